@@ -1,0 +1,59 @@
+# pv_library(<name> SOURCES ... DEPS ...)
+# One static library per source folder; the repository root is the include root,
+# so headers are included as "folder/Header.h".
+function(pv_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
+endfunction()
+
+# pv_test(<name> SOURCES ... DEPS ...)
+# A GoogleTest executable whose cases are registered with CTest one by one.
+function(pv_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 300)
+endfunction()
+
+# pv_bench(<name> SOURCES ... DEPS ...)
+function(pv_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# pv_folder_library(<name> DEPS ...)
+# The static library of a source folder: every .cpp in the folder (and its
+# subfolders named in SUBDIRS). Nothing is made while the folder has no sources.
+function(pv_folder_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub IN LISTS ARG_SUBDIRS)
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+  if(sources)
+    pv_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
+  endif()
+endfunction()
+
+# pv_folder_tests(<prefix> DEPS ...)
+# One test program per *_test.cpp file of the folder, so that the tests of one
+# unit build and run on their own.
+function(pv_folder_tests prefix)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  set(deps)
+  foreach(dep IN LISTS ARG_DEPS)
+    if(TARGET ${dep})
+      list(APPEND deps ${dep})
+    endif()
+  endforeach()
+  foreach(t IN LISTS tests)
+    get_filename_component(stem ${t} NAME_WE)
+    pv_test(${prefix}_${stem} SOURCES ${t} DEPS ${deps})
+  endforeach()
+endfunction()

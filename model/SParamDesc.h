@@ -1,0 +1,41 @@
+#pragma once
+// The descriptor of one editable value and the constant tables made of them.
+
+#include <cstdint>
+
+class IAccessor;
+class IStringConverter;
+
+// Value kind: 0..3 layout entries without a value, 4 text, 5/9/10 numeric,
+// 6/7/8 enumerated (8 a two-state switch).
+typedef int32_t PTYPE;
+// Storage rule: one accessor class per code (bit fields of 1..4 bytes in either
+// byte order, signed or unsigned, optional remapping; or a fixed-length text).
+typedef int32_t ATYPE;
+
+// Field order is that of the constant tables; the last three are filled at run
+// time (completion attaches accessor and converter, a section the data pointer).
+struct SParamDesc {
+  const char* name;
+  const char* unit;
+  int32_t id;            // table-relative; -1 for entries that are no parameter
+  PTYPE ptype;
+  ATYPE atype;
+  uint32_t offset;       // byte offset of the value's container within the record
+  uint16_t firstBit;     // lowest bit of the value within its container
+  uint16_t lastBit;      // highest bit of the value within its container
+  int32_t def;
+  int32_t min;           // frames: width in columns
+  int32_t max;           // frames: height in rows
+  int32_t initial;
+  uint32_t flags;        // frames: the frame style
+  const char* format;    // value-format text
+  IAccessor* accessor = nullptr;
+  IStringConverter* converter = nullptr;
+  void* data = nullptr;
+};
+
+struct TABLEDESC {
+  const SParamDesc* entries;
+  uint32_t count;
+};
