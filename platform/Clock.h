@@ -2,6 +2,7 @@
 // The system clocks: a 64-bit monotonic microsecond count for deadlines and
 // time stamps. Tests may substitute a clock they advance by hand.
 
+#include <atomic>
 #include <cstdint>
 
 namespace platform {
@@ -24,12 +25,12 @@ void SetClockForTesting(const IClock* clock);
 class CManualClock : public IClock {
 public:
   explicit CManualClock(uint64_t startMicros = 0) : mNow(startMicros) {}
-  uint64_t NowMicros() const override { return mNow; }
+  uint64_t NowMicros() const override { return mNow.load(); }
   void Advance(uint64_t micros) { mNow += micros; }
   void Set(uint64_t micros) { mNow = micros; }
 
 private:
-  uint64_t mNow;
+  std::atomic<uint64_t> mNow;  // read by worker threads while a test advances it
 };
 
 }  // namespace platform
