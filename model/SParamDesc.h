@@ -38,4 +38,8 @@ struct SParamDesc {
 struct TABLEDESC {
   const SParamDesc* entries;
   uint32_t count;
+  // Size in bytes of the record that the entries' offsets count into; completion
+  // refuses a field that would reach past it, so a transcription fault in a table
+  // fails loudly when the table is first used instead of corrupting memory.
+  uint32_t recordSize;
 };
