@@ -1,0 +1,160 @@
+#include "foundation/AsyncDispatchImpl.h"
+
+#include "platform/RunLoop.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace {
+
+// The live dispatchers by id. Announcements and timer firings name a
+// dispatcher by id and reach it only through this table, so nothing ever
+// touches a dispatcher after its destructor has begun.
+struct Registry {
+  std::mutex mutex;
+  std::map<uint64_t, CAsyncDispatchImpl*> live;
+};
+
+Registry& TheRegistry() {
+  static Registry registry;
+  return registry;
+}
+
+uint64_t NextDispatcherId() {
+  static std::atomic<uint64_t> next{1};
+  return next++;
+}
+
+}  // namespace
+
+IAsyncDispatch* AsyncDispatchCreate() { return new CAsyncDispatchImpl(); }
+
+CAsyncDispatchImpl::CAsyncDispatchImpl()
+    : mId(NextDispatcherId()), mOwnerThread(std::this_thread::get_id()) {
+  {
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    registry.live.emplace(mId, this);
+  }
+  mHandlerRef = platform::InstallCustomEventHandler(&CAsyncDispatchImpl::EventHandler);
+}
+
+CAsyncDispatchImpl::~CAsyncDispatchImpl() {
+  {
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    registry.live.erase(mId);
+  }
+  platform::RemoveCustomEventHandler(mHandlerRef);
+  // Owners destroy their timers first; a timer left running would otherwise
+  // keep firing into the void for the life of the process.
+  for (const auto& [id, ref] : mRunningTimers) {
+    if (ref != 0) platform::RemoveTimer(ref);
+  }
+  TQBStMutexLock lock(mQueueLock);
+  mQueue.clear();  // dropped without delivery
+}
+
+bool CAsyncDispatchImpl::CreateTimer(IAsyncDispatchHandler* handler, int32_t* id) {
+  for (int32_t candidate = kFirstTimerId; candidate <= kLastTimerId; ++candidate) {
+    if (mTimers.count(candidate) == 0) {
+      mTimers[candidate] = TimerEvent{handler, 0};
+      mRunningTimers[candidate] = 0;
+      *id = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+void CAsyncDispatchImpl::StopRunningTimer(int32_t id) {
+  uint64_t& ref = mRunningTimers[id];
+  if (ref != 0) {
+    platform::RemoveTimer(ref);
+    ref = 0;
+  }
+}
+
+bool CAsyncDispatchImpl::SetTimerPeriod(int32_t id, int32_t ms) {
+  auto timer = mTimers.find(id);
+  if (timer == mTimers.end()) return false;
+  StopRunningTimer(id);
+  if (ms > 0) {
+    const uint64_t periodMicros = static_cast<uint64_t>(ms) * 1000u;
+    const uint64_t dispatcherId = mId;
+    mRunningTimers[id] = platform::AddTimer(
+        periodMicros, periodMicros,
+        [dispatcherId](uint64_t ref) { EventLoopTimerProc(dispatcherId, ref); });
+    timer->second.periodMs = ms;
+  } else {
+    timer->second.periodMs = 0;
+  }
+  return true;
+}
+
+bool CAsyncDispatchImpl::DestroyTimer(int32_t id) {
+  if (mTimers.erase(id) == 0) return false;
+  StopRunningTimer(id);
+  mRunningTimers.erase(id);
+  return true;
+}
+
+void CAsyncDispatchImpl::NotifyEvent(IAsyncDispatchHandler* handler, int32_t type, int32_t param,
+                                     bool forceQueue) {
+  if (!forceQueue && std::this_thread::get_id() == mOwnerThread) {
+    handler->OnAsyncEvent(type, param);
+    return;
+  }
+  {
+    TQBStMutexLock lock(mQueueLock);
+    mQueue.push_back(QueuedEvent{handler, type, param});
+  }
+  // One announcement per item; the first one to arrive delivers the whole queue.
+  platform::PostCustomEvent(mId);
+}
+
+bool CAsyncDispatchImpl::EventHandler(uint64_t dispatcherId) {
+  // Whichever dispatcher's handler is asked serves the dispatcher the event names.
+  OnFlushQueue(dispatcherId);
+  return true;
+}
+
+void CAsyncDispatchImpl::OnFlushQueue(uint64_t dispatcherId) {
+  Registry& registry = TheRegistry();
+  // The dispatcher is looked up again for every item: a handler may destroy it.
+  for (;;) {
+    QueuedEvent item;
+    {
+      std::lock_guard<std::mutex> lock(registry.mutex);
+      auto live = registry.live.find(dispatcherId);
+      if (live == registry.live.end()) return;
+      CAsyncDispatchImpl* self = live->second;
+      TQBStMutexLock queueLock(self->mQueueLock);
+      if (self->mQueue.empty()) return;
+      item = self->mQueue.front();
+      self->mQueue.pop_front();
+    }
+    // No lock is held while the handler runs, so it may post again.
+    item.handler->OnAsyncEvent(item.type, item.param);
+  }
+}
+
+void CAsyncDispatchImpl::EventLoopTimerProc(uint64_t dispatcherId, uint64_t timerRef) {
+  CAsyncDispatchImpl* self;
+  {
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    auto live = registry.live.find(dispatcherId);
+    if (live == registry.live.end()) return;
+    self = live->second;
+  }
+  // Timers are created, changed and fired on the owner thread only, so the
+  // timer tables need no lock.
+  for (const auto& [id, ref] : self->mRunningTimers) {
+    if (ref != timerRef) continue;
+    auto timer = self->mTimers.find(id);
+    if (timer == self->mTimers.end()) return;
+    timer->second.handler->OnAsyncTimer(id);
+    return;
+  }
+}

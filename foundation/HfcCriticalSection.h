@@ -1,0 +1,22 @@
+#pragma once
+// The framework's common recursive lock (sink lists, queues, rings, buffers).
+
+#include <pthread.h>
+
+class CHfcCriticalSection {
+public:
+  CHfcCriticalSection();
+  CHfcCriticalSection(const CHfcCriticalSection&) = delete;
+  CHfcCriticalSection& operator=(const CHfcCriticalSection&) = delete;
+  virtual ~CHfcCriticalSection();
+
+  // The system status, 0 on success. Each Lock needs its Unlock.
+  int Lock();
+  // True when taken, also when the calling thread already holds it; false when
+  // another thread holds it. Never blocks.
+  bool TryLock();
+  int Unlock();
+
+private:
+  pthread_mutex_t mMutex{};
+};

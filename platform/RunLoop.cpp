@@ -1,0 +1,254 @@
+#include "platform/RunLoop.h"
+
+#include "platform/Clock.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr uint64_t kNoLimit = std::numeric_limits<uint64_t>::max();
+// RunUntil looks at its predicate at least this often, so a condition that a
+// worker makes true without posting is still noticed.
+constexpr uint64_t kPollMicros = 2000;
+
+struct Timer {
+  uint64_t dueMicros;
+  uint64_t intervalMicros;
+  std::shared_ptr<TimerCallback> callback;
+};
+
+struct Loop {
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::optional<std::thread::id> mainThread;
+  uint64_t nextRef = 1;
+  std::map<uint64_t, std::shared_ptr<CustomEventHandler>> handlers;  // ascending = install order
+  std::deque<uint64_t> events;
+  std::map<uint64_t, Timer> timers;
+  std::vector<bool> modalEnded;  // one entry per nested modal run, innermost last
+};
+
+Loop& TheLoop() {
+  static Loop loop;
+  return loop;
+}
+
+// The first thread that uses the loop becomes the main thread.
+void ClaimMainThread(Loop& loop) {
+  if (!loop.mainThread) loop.mainThread = std::this_thread::get_id();
+}
+
+void HandleEvent(Loop& loop, uint64_t payload) {
+  // Walk the handlers from the newest down, looking each one up again so that a
+  // handler removed by an earlier one is never called.
+  uint64_t below = kNoLimit;
+  for (;;) {
+    std::shared_ptr<CustomEventHandler> handler;
+    {
+      std::lock_guard<std::mutex> lock(loop.mutex);
+      auto it = loop.handlers.lower_bound(below);
+      if (it == loop.handlers.begin()) return;
+      --it;
+      below = it->first;
+      handler = it->second;
+    }
+    if ((*handler)(payload)) return;
+  }
+}
+
+// Fires the due timer with the earliest due time; false when none is due.
+bool FireOneDueTimer(Loop& loop, uint64_t now) {
+  uint64_t ref = 0;
+  std::shared_ptr<TimerCallback> callback;
+  {
+    std::lock_guard<std::mutex> lock(loop.mutex);
+    auto due = loop.timers.end();
+    for (auto it = loop.timers.begin(); it != loop.timers.end(); ++it) {
+      if (it->second.dueMicros <= now &&
+          (due == loop.timers.end() || it->second.dueMicros < due->second.dueMicros)) {
+        due = it;
+      }
+    }
+    if (due == loop.timers.end()) return false;
+    ref = due->first;
+    callback = due->second.callback;
+    Timer& timer = due->second;
+    if (timer.intervalMicros == 0) {
+      loop.timers.erase(due);
+    } else {
+      // A late timer fires once, not once for every interval it missed.
+      timer.dueMicros += timer.intervalMicros;
+      if (timer.dueMicros <= now) timer.dueMicros = now + timer.intervalMicros;
+    }
+  }
+  (*callback)(ref);
+  return true;
+}
+
+bool ModalEndRequested(const Loop& loop) {
+  return !loop.modalEnded.empty() && loop.modalEnded.back();
+}
+
+}  // namespace
+
+void SetMainThread() {
+  Loop& loop = TheLoop();
+  std::lock_guard<std::mutex> lock(loop.mutex);
+  loop.mainThread = std::this_thread::get_id();
+}
+
+bool IsMainThread() {
+  Loop& loop = TheLoop();
+  std::lock_guard<std::mutex> lock(loop.mutex);
+  return loop.mainThread == std::this_thread::get_id();
+}
+
+uint64_t InstallCustomEventHandler(CustomEventHandler handler) {
+  Loop& loop = TheLoop();
+  std::lock_guard<std::mutex> lock(loop.mutex);
+  ClaimMainThread(loop);
+  const uint64_t ref = loop.nextRef++;
+  loop.handlers.emplace(ref, std::make_shared<CustomEventHandler>(std::move(handler)));
+  return ref;
+}
+
+void RemoveCustomEventHandler(uint64_t handlerRef) {
+  Loop& loop = TheLoop();
+  std::lock_guard<std::mutex> lock(loop.mutex);
+  loop.handlers.erase(handlerRef);
+}
+
+void PostCustomEvent(uint64_t payload) {
+  Loop& loop = TheLoop();
+  {
+    std::lock_guard<std::mutex> lock(loop.mutex);
+    loop.events.push_back(payload);
+  }
+  loop.wake.notify_all();
+}
+
+uint64_t AddTimer(uint64_t delayMicros, uint64_t intervalMicros, TimerCallback callback) {
+  Loop& loop = TheLoop();
+  const uint64_t now = MonotonicMicros();
+  uint64_t ref;
+  {
+    std::lock_guard<std::mutex> lock(loop.mutex);
+    ClaimMainThread(loop);
+    ref = loop.nextRef++;
+    loop.timers.emplace(ref, Timer{now + delayMicros, intervalMicros,
+                                   std::make_shared<TimerCallback>(std::move(callback))});
+  }
+  loop.wake.notify_all();  // a thread waiting for work may now have an earlier deadline
+  return ref;
+}
+
+void RemoveTimer(uint64_t timerRef) {
+  Loop& loop = TheLoop();
+  std::lock_guard<std::mutex> lock(loop.mutex);
+  loop.timers.erase(timerRef);
+}
+
+int32_t RunPending() {
+  Loop& loop = TheLoop();
+  size_t pending;
+  {
+    std::lock_guard<std::mutex> lock(loop.mutex);
+    ClaimMainThread(loop);
+    pending = loop.events.size();
+  }
+  int32_t handled = 0;
+  // Only the events present at the call: a handler that keeps posting cannot
+  // hold this pass forever.
+  for (; pending > 0; --pending) {
+    uint64_t payload;
+    {
+      std::lock_guard<std::mutex> lock(loop.mutex);
+      if (loop.events.empty()) break;
+      payload = loop.events.front();
+      loop.events.pop_front();
+    }
+    HandleEvent(loop, payload);
+    ++handled;
+  }
+  const uint64_t now = MonotonicMicros();
+  while (FireOneDueTimer(loop, now)) ++handled;
+  return handled;
+}
+
+bool WaitForWork(uint64_t maxMicros) {
+  Loop& loop = TheLoop();
+  const uint64_t start = MonotonicMicros();
+  const uint64_t limit = maxMicros == kNoLimit ? kNoLimit : start + maxMicros;
+  std::unique_lock<std::mutex> lock(loop.mutex);
+  ClaimMainThread(loop);
+  for (;;) {
+    if (!loop.events.empty() || ModalEndRequested(loop)) return true;
+    uint64_t nextDue = kNoLimit;
+    for (const auto& [ref, timer] : loop.timers) nextDue = std::min(nextDue, timer.dueMicros);
+    const uint64_t now = MonotonicMicros();
+    if (nextDue <= now) return true;
+    if (limit <= now) return false;
+    const uint64_t until = std::min(nextDue, limit);
+    if (until == kNoLimit) {
+      loop.wake.wait(lock);
+    } else {
+      loop.wake.wait_for(lock, std::chrono::microseconds(until - now));
+    }
+  }
+}
+
+bool RunUntil(const std::function<bool()>& done, uint64_t timeoutMicros) {
+  const uint64_t start = MonotonicMicros();
+  for (;;) {
+    RunPending();
+    if (done()) return true;
+    const uint64_t elapsed = MonotonicMicros() - start;
+    if (elapsed >= timeoutMicros) return false;
+    WaitForWork(std::min(kPollMicros, timeoutMicros - elapsed));
+  }
+}
+
+void RunModal() {
+  Loop& loop = TheLoop();
+  size_t level;
+  {
+    std::lock_guard<std::mutex> lock(loop.mutex);
+    ClaimMainThread(loop);
+    loop.modalEnded.push_back(false);
+    level = loop.modalEnded.size() - 1;
+  }
+  for (;;) {
+    RunPending();
+    {
+      std::lock_guard<std::mutex> lock(loop.mutex);
+      if (loop.modalEnded[level]) {
+        loop.modalEnded.pop_back();
+        return;
+      }
+    }
+    WaitForWork(kNoLimit);
+  }
+}
+
+void EndModal() {
+  Loop& loop = TheLoop();
+  {
+    std::lock_guard<std::mutex> lock(loop.mutex);
+    if (loop.modalEnded.empty()) return;
+    loop.modalEnded.back() = true;
+  }
+  loop.wake.notify_all();
+}
+
+}  // namespace platform
