@@ -1,0 +1,228 @@
+#include "platform/RunLoop.h"
+
+#include "platform/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <limits>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr uint64_t kNoLimit = std::numeric_limits<uint64_t>::max();
+constexpr uint64_t kGenerous = 10'000'000;  // a deadline that only a hang reaches
+
+class RunLoopTest : public ::testing::Test {
+protected:
+  void SetUp() override { platform::SetMainThread(); }
+  void TearDown() override {
+    for (uint64_t ref : mHandlers) platform::RemoveCustomEventHandler(ref);
+    for (uint64_t ref : mTimers) platform::RemoveTimer(ref);
+    platform::SetClockForTesting(nullptr);
+    while (platform::RunPending() > 0) {
+    }
+  }
+  uint64_t Install(platform::CustomEventHandler handler) {
+    mHandlers.push_back(platform::InstallCustomEventHandler(std::move(handler)));
+    return mHandlers.back();
+  }
+  uint64_t Timer(uint64_t delay, uint64_t interval, platform::TimerCallback callback) {
+    mTimers.push_back(platform::AddTimer(delay, interval, std::move(callback)));
+    return mTimers.back();
+  }
+
+  std::vector<uint64_t> mHandlers;
+  std::vector<uint64_t> mTimers;
+};
+
+TEST_F(RunLoopTest, WorkerPostsAreHandledOnTheMainThreadInOrder) {
+  std::vector<uint64_t> seen;
+  bool allOnMain = true;
+  Install([&](uint64_t payload) {
+    seen.push_back(payload);
+    allOnMain = allOnMain && platform::IsMainThread();
+    return true;
+  });
+  std::thread worker([] {
+    EXPECT_FALSE(platform::IsMainThread());
+    for (uint64_t i = 1; i <= 3; ++i) platform::PostCustomEvent(i);
+  });
+  worker.join();
+  EXPECT_TRUE(seen.empty());  // nothing runs until the loop is pumped
+  EXPECT_EQ(platform::RunPending(), 3);
+  EXPECT_EQ(seen, (std::vector<uint64_t>{1, 2, 3}));
+  EXPECT_TRUE(allOnMain);
+}
+
+TEST_F(RunLoopTest, NewestHandlerFirstAndUnhandledEventsPassDown) {
+  std::vector<int> calls;
+  Install([&](uint64_t) { calls.push_back(1); return true; });
+  Install([&](uint64_t payload) { calls.push_back(2); return payload == 7; });
+  platform::PostCustomEvent(7);
+  platform::PostCustomEvent(8);
+  platform::RunPending();
+  EXPECT_EQ(calls, (std::vector<int>{2, 2, 1}));
+}
+
+TEST_F(RunLoopTest, HandlerRemovedByANewerOneIsNotCalled) {
+  bool olderCalled = false;
+  const uint64_t older = Install([&](uint64_t) { olderCalled = true; return true; });
+  Install([&](uint64_t) {
+    platform::RemoveCustomEventHandler(older);
+    return false;
+  });
+  platform::PostCustomEvent(1);
+  platform::RunPending();
+  EXPECT_FALSE(olderCalled);
+}
+
+TEST_F(RunLoopTest, EventsPostedDuringAPassWaitForTheNextPass) {
+  int handled = 0;
+  Install([&](uint64_t) {
+    if (++handled == 1) platform::PostCustomEvent(2);
+    return true;
+  });
+  platform::PostCustomEvent(1);
+  EXPECT_EQ(platform::RunPending(), 1);
+  EXPECT_EQ(platform::RunPending(), 1);
+  EXPECT_EQ(handled, 2);
+}
+
+TEST_F(RunLoopTest, TimerFiresAfterItsDelayThenEveryInterval) {
+  platform::CManualClock clock(1'000'000);
+  platform::SetClockForTesting(&clock);
+  std::vector<uint64_t> firedAt;
+  const uint64_t ref = Timer(500, 100, [&](uint64_t timerRef) {
+    EXPECT_EQ(timerRef, mTimers.back());
+    firedAt.push_back(clock.NowMicros());
+  });
+  EXPECT_NE(ref, 0u);
+  clock.Advance(499);
+  platform::RunPending();
+  EXPECT_TRUE(firedAt.empty());
+  clock.Advance(1);
+  platform::RunPending();
+  clock.Advance(100);
+  platform::RunPending();
+  EXPECT_EQ(firedAt, (std::vector<uint64_t>{1'000'500, 1'000'600}));
+}
+
+TEST_F(RunLoopTest, LateTimerFiresOnceThenKeepsItsInterval) {
+  platform::CManualClock clock;
+  platform::SetClockForTesting(&clock);
+  int fired = 0;
+  Timer(100, 100, [&](uint64_t) { ++fired; });
+  clock.Advance(1000);
+  platform::RunPending();
+  EXPECT_EQ(fired, 1);
+  clock.Advance(99);
+  platform::RunPending();
+  EXPECT_EQ(fired, 1);
+  clock.Advance(1);
+  platform::RunPending();
+  EXPECT_EQ(fired, 2);
+}
+
+TEST_F(RunLoopTest, OneShotTimerAndRemovalFromItsOwnCallback) {
+  platform::CManualClock clock;
+  platform::SetClockForTesting(&clock);
+  int oneShot = 0;
+  int selfRemoving = 0;
+  Timer(10, 0, [&](uint64_t) { ++oneShot; });
+  Timer(10, 10, [&](uint64_t ref) {
+    ++selfRemoving;
+    platform::RemoveTimer(ref);
+  });
+  for (int i = 0; i < 3; ++i) {
+    clock.Advance(10);
+    platform::RunPending();
+  }
+  EXPECT_EQ(oneShot, 1);
+  EXPECT_EQ(selfRemoving, 1);
+}
+
+TEST_F(RunLoopTest, WaitForWorkReportsWhatIsThere) {
+  platform::CManualClock clock;
+  platform::SetClockForTesting(&clock);
+  EXPECT_FALSE(platform::WaitForWork(0));
+  Timer(50, 50, [](uint64_t) {});
+  EXPECT_FALSE(platform::WaitForWork(0));
+  clock.Advance(50);
+  EXPECT_TRUE(platform::WaitForWork(0));
+  platform::RunPending();
+  platform::PostCustomEvent(1);
+  EXPECT_TRUE(platform::WaitForWork(0));
+}
+
+TEST_F(RunLoopTest, WaitForWorkWakesWhenAnotherThreadPosts) {
+  std::thread worker([] { platform::PostCustomEvent(5); });
+  EXPECT_TRUE(platform::WaitForWork(kNoLimit));
+  worker.join();
+}
+
+TEST_F(RunLoopTest, RunUntilSeesWorkOfAnotherThread) {
+  std::atomic<bool> done{false};
+  Install([&](uint64_t payload) {
+    done = payload == 42;
+    return true;
+  });
+  std::thread worker([] { platform::PostCustomEvent(42); });
+  EXPECT_TRUE(platform::RunUntil([&] { return done.load(); }, kGenerous));
+  worker.join();
+}
+
+TEST_F(RunLoopTest, RunUntilGivesUpAtItsDeadline) {
+  platform::CManualClock clock;
+  platform::SetClockForTesting(&clock);
+  // The only thing that moves the clock is a timer of the loop itself.
+  Timer(0, 1000, [&](uint64_t) { clock.Advance(1000); });
+  EXPECT_FALSE(platform::RunUntil([] { return false; }, 5000));
+  EXPECT_GE(clock.NowMicros(), 5000u);
+}
+
+TEST_F(RunLoopTest, ModalRunsNestAndEndInnermostFirst) {
+  std::vector<int> trace;
+  Install([&](uint64_t payload) {
+    trace.push_back(static_cast<int>(payload));
+    if (payload == 1) {
+      platform::PostCustomEvent(2);  // handled by the inner run
+      platform::RunModal();
+      trace.push_back(-1);
+      platform::PostCustomEvent(3);  // handled by the outer run
+    } else {
+      platform::EndModal();
+    }
+    return true;
+  });
+  platform::PostCustomEvent(1);
+  platform::RunModal();
+  EXPECT_EQ(trace, (std::vector<int>{1, 2, -1, 3}));
+}
+
+TEST_F(RunLoopTest, ModalRunDeliversTimersAndEndsFromAnotherThread) {
+  platform::CManualClock clock;
+  platform::SetClockForTesting(&clock);
+  std::thread ender;
+  int fired = 0;
+  Timer(0, 100, [&](uint64_t) {
+    if (++fired == 1) ender = std::thread([] { platform::EndModal(); });
+  });
+  platform::RunModal();
+  ender.join();
+  EXPECT_GE(fired, 1);
+}
+
+TEST_F(RunLoopTest, EndModalOutsideAModalRunIsIgnored) {
+  platform::EndModal();
+  Install([](uint64_t) {
+    platform::EndModal();
+    return true;
+  });
+  platform::PostCustomEvent(1);
+  platform::RunModal();  // ends through the handler, not through the earlier call
+  SUCCEED();
+}
+
+}  // namespace
