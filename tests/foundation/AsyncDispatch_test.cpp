@@ -1,0 +1,269 @@
+#include "foundation/AsyncDispatch.h"
+
+#include "platform/Clock.h"
+#include "platform/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Records what reaches it and on which thread; an optional hook runs on each event.
+class CRecordingHandler : public IAsyncDispatchHandler {
+public:
+  void OnAsyncTimer(int32_t id) override {
+    timers.push_back(id);
+    allOnMain = allOnMain && platform::IsMainThread();
+    if (onTimer) onTimer(id);
+  }
+  void OnAsyncEvent(int32_t type, int32_t param) override {
+    events.emplace_back(type, param);
+    allOnMain = allOnMain && platform::IsMainThread();
+    if (onEvent) onEvent(type);
+  }
+
+  std::vector<std::pair<int32_t, int32_t>> events;
+  std::vector<int32_t> timers;
+  bool allOnMain = true;
+  std::function<void(int32_t)> onEvent;
+  std::function<void(int32_t)> onTimer;
+};
+
+using Events = std::vector<std::pair<int32_t, int32_t>>;
+
+class AsyncDispatchTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    platform::SetMainThread();
+    mDispatch.reset(AsyncDispatchCreate());
+  }
+  void TearDown() override {
+    mDispatch.reset();
+    while (platform::RunPending() > 0) {
+    }
+  }
+  void PostFromWorker(std::vector<int32_t> types) {
+    std::thread worker([&] {
+      for (int32_t type : types) mDispatch->NotifyEvent(&mHandler, type, type * 10, false);
+    });
+    worker.join();
+  }
+
+  std::unique_ptr<IAsyncDispatch> mDispatch;
+  CRecordingHandler mHandler;
+};
+
+TEST_F(AsyncDispatchTest, MainThreadPostIsDeliveredBeforeItReturns) {
+  mDispatch->NotifyEvent(&mHandler, 5, -7, false);
+  EXPECT_EQ(mHandler.events, (Events{{5, -7}}));
+  EXPECT_EQ(platform::RunPending(), 0);
+}
+
+TEST_F(AsyncDispatchTest, ForcedMainThreadPostWaitsForTheLoop) {
+  mDispatch->NotifyEvent(&mHandler, 5, 0, true);
+  EXPECT_TRUE(mHandler.events.empty());
+  platform::RunPending();
+  EXPECT_EQ(mHandler.events, (Events{{5, 0}}));
+}
+
+TEST_F(AsyncDispatchTest, WorkerPostsArriveInOrderOnTheMainThread) {
+  PostFromWorker({1, 2, 3});
+  EXPECT_TRUE(mHandler.events.empty());
+  EXPECT_EQ(platform::RunPending(), 3);  // one announcement per post
+  EXPECT_EQ(mHandler.events, (Events{{1, 10}, {2, 20}, {3, 30}}));
+  EXPECT_TRUE(mHandler.allOnMain);
+}
+
+TEST_F(AsyncDispatchTest, FirstAnnouncementDeliversTheWholeQueue) {
+  PostFromWorker({1, 2, 3});
+  // Handle only the first announcement: a handler installed on top swallows
+  // the others after passing the first one down.
+  int announcements = 0;
+  const uint64_t gate = platform::InstallCustomEventHandler([&](uint64_t) {
+    return ++announcements > 1;
+  });
+  platform::RunPending();
+  platform::RemoveCustomEventHandler(gate);
+  EXPECT_EQ(announcements, 3);
+  EXPECT_EQ(mHandler.events, (Events{{1, 10}, {2, 20}, {3, 30}}));
+}
+
+TEST_F(AsyncDispatchTest, UnforcedMainThreadPostOvertakesQueuedOnes) {
+  PostFromWorker({1, 2});
+  mDispatch->NotifyEvent(&mHandler, 3, 30, false);
+  platform::RunPending();
+  EXPECT_EQ(mHandler.events, (Events{{3, 30}, {1, 10}, {2, 20}}));
+}
+
+TEST_F(AsyncDispatchTest, PostFromAHandlerIsServedByTheSameFlush) {
+  mHandler.onEvent = [&](int32_t type) {
+    if (type == 1) mDispatch->NotifyEvent(&mHandler, 2, 0, true);
+  };
+  mDispatch->NotifyEvent(&mHandler, 1, 0, true);
+  EXPECT_EQ(platform::RunPending(), 1);  // only the first announcement was pending
+  EXPECT_EQ(mHandler.events, (Events{{1, 0}, {2, 0}}));
+  platform::RunPending();  // the second announcement finds the queue empty
+  EXPECT_EQ(mHandler.events.size(), 2u);
+}
+
+TEST_F(AsyncDispatchTest, EventsOfADestroyedDispatcherAreDropped) {
+  // A dispatcher that stays alive keeps a handler installed, so the stale
+  // announcements do reach a handler, which must not touch the dead one.
+  std::unique_ptr<IAsyncDispatch> survivor(AsyncDispatchCreate());
+  PostFromWorker({1, 2});
+  mDispatch.reset();
+  EXPECT_EQ(platform::RunPending(), 2);
+  EXPECT_TRUE(mHandler.events.empty());
+}
+
+TEST_F(AsyncDispatchTest, HandlerMayDestroyItsDispatcherDuringAFlush) {
+  mHandler.onEvent = [&](int32_t) { mDispatch.reset(); };
+  PostFromWorker({1, 2, 3});
+  platform::RunPending();
+  EXPECT_EQ(mHandler.events, (Events{{1, 10}}));
+}
+
+TEST_F(AsyncDispatchTest, EachDispatcherServesItsOwnQueue) {
+  std::unique_ptr<IAsyncDispatch> second(AsyncDispatchCreate());
+  CRecordingHandler other;
+  std::thread worker([&] {
+    mDispatch->NotifyEvent(&mHandler, 1, 0, false);
+    second->NotifyEvent(&other, 2, 0, false);
+  });
+  worker.join();
+  platform::RunPending();
+  EXPECT_EQ(mHandler.events, (Events{{1, 0}}));
+  EXPECT_EQ(other.events, (Events{{2, 0}}));
+}
+
+TEST_F(AsyncDispatchTest, ManyWorkersKeepTheirOwnOrder) {
+  constexpr int32_t kPerWorker = 200;
+  std::vector<std::thread> workers;
+  for (int32_t w = 0; w < 3; ++w) {
+    workers.emplace_back([&, w] {
+      for (int32_t i = 0; i < kPerWorker; ++i) mDispatch->NotifyEvent(&mHandler, w, i, false);
+    });
+  }
+  EXPECT_TRUE(platform::RunUntil([&] { return mHandler.events.size() == 3u * kPerWorker; },
+                                 10'000'000));
+  for (auto& worker : workers) worker.join();
+  std::vector<int32_t> next(3, 0);
+  for (const auto& [worker, param] : mHandler.events) EXPECT_EQ(param, next[worker]++);
+  EXPECT_TRUE(mHandler.allOnMain);
+}
+
+class AsyncDispatchTimerTest : public AsyncDispatchTest {
+protected:
+  void SetUp() override {
+    platform::SetClockForTesting(&mClock);
+    AsyncDispatchTest::SetUp();
+  }
+  void TearDown() override {
+    AsyncDispatchTest::TearDown();
+    platform::SetClockForTesting(nullptr);
+  }
+  void AdvanceMs(uint64_t ms) {
+    mClock.Advance(ms * 1000);
+    platform::RunPending();
+  }
+
+  platform::CManualClock mClock{5'000'000};
+};
+
+TEST_F(AsyncDispatchTimerTest, IdsStartAt128AndAreReused) {
+  int32_t a = 0, b = 0, c = 0;
+  ASSERT_TRUE(mDispatch->CreateTimer(&mHandler, &a));
+  ASSERT_TRUE(mDispatch->CreateTimer(&mHandler, &b));
+  EXPECT_EQ(a, 128);
+  EXPECT_EQ(b, 129);
+  EXPECT_TRUE(mDispatch->DestroyTimer(128));
+  EXPECT_FALSE(mDispatch->DestroyTimer(128));
+  ASSERT_TRUE(mDispatch->CreateTimer(&mHandler, &c));
+  EXPECT_EQ(c, 128);
+}
+
+TEST_F(AsyncDispatchTimerTest, The1025thLiveTimerCannotBeCreated) {
+  int32_t id = 0;
+  for (int32_t expected = 128; expected <= 1151; ++expected) {
+    ASSERT_TRUE(mDispatch->CreateTimer(&mHandler, &id));
+    ASSERT_EQ(id, expected);
+  }
+  id = -1;
+  EXPECT_FALSE(mDispatch->CreateTimer(&mHandler, &id));
+  EXPECT_EQ(id, -1);
+  EXPECT_TRUE(mDispatch->DestroyTimer(700));
+  EXPECT_TRUE(mDispatch->CreateTimer(&mHandler, &id));
+  EXPECT_EQ(id, 700);
+}
+
+TEST_F(AsyncDispatchTimerTest, PeriodOfAnUnknownOrNeverRunTimer) {
+  EXPECT_FALSE(mDispatch->SetTimerPeriod(999, 100));
+  int32_t id = 0;
+  ASSERT_TRUE(mDispatch->CreateTimer(&mHandler, &id));
+  EXPECT_TRUE(mDispatch->SetTimerPeriod(id, 0));
+  AdvanceMs(10'000);
+  EXPECT_TRUE(mHandler.timers.empty());
+}
+
+TEST_F(AsyncDispatchTimerTest, RunningTimerFiresEveryPeriodOnTheMainThread) {
+  int32_t id = 0;
+  ASSERT_TRUE(mDispatch->CreateTimer(&mHandler, &id));
+  ASSERT_TRUE(mDispatch->SetTimerPeriod(id, 100));
+  AdvanceMs(99);
+  EXPECT_TRUE(mHandler.timers.empty());
+  AdvanceMs(1);
+  AdvanceMs(100);
+  EXPECT_EQ(mHandler.timers, (std::vector<int32_t>{id, id}));
+  EXPECT_TRUE(mHandler.allOnMain);
+  EXPECT_TRUE(mDispatch->SetTimerPeriod(id, -5));  // stops like 0
+  AdvanceMs(1000);
+  EXPECT_EQ(mHandler.timers.size(), 2u);
+}
+
+TEST_F(AsyncDispatchTimerTest, NewPeriodRestartsTheTimer) {
+  int32_t id = 0;
+  ASSERT_TRUE(mDispatch->CreateTimer(&mHandler, &id));
+  ASSERT_TRUE(mDispatch->SetTimerPeriod(id, 100));
+  AdvanceMs(60);
+  ASSERT_TRUE(mDispatch->SetTimerPeriod(id, 250));
+  AdvanceMs(40);   // the old period would have fired here
+  AdvanceMs(209);  // 249 ms after the restart
+  EXPECT_TRUE(mHandler.timers.empty());
+  AdvanceMs(1);
+  EXPECT_EQ(mHandler.timers.size(), 1u);
+}
+
+TEST_F(AsyncDispatchTimerTest, TimersOfSeveralHandlersAndStopFromTheCallback) {
+  CRecordingHandler other;
+  int32_t mine = 0, theirs = 0;
+  ASSERT_TRUE(mDispatch->CreateTimer(&mHandler, &mine));
+  ASSERT_TRUE(mDispatch->CreateTimer(&other, &theirs));
+  mHandler.onTimer = [&](int32_t id) { mDispatch->SetTimerPeriod(id, 0); };
+  mDispatch->SetTimerPeriod(mine, 50);
+  mDispatch->SetTimerPeriod(theirs, 50);
+  AdvanceMs(50);
+  AdvanceMs(50);
+  EXPECT_EQ(mHandler.timers, (std::vector<int32_t>{mine}));
+  EXPECT_EQ(other.timers, (std::vector<int32_t>{theirs, theirs}));
+}
+
+TEST_F(AsyncDispatchTimerTest, DestroyedTimersAndDispatchersNoLongerFire) {
+  int32_t destroyed = 0, leftRunning = 0;
+  ASSERT_TRUE(mDispatch->CreateTimer(&mHandler, &destroyed));
+  ASSERT_TRUE(mDispatch->CreateTimer(&mHandler, &leftRunning));
+  mDispatch->SetTimerPeriod(destroyed, 10);
+  mDispatch->SetTimerPeriod(leftRunning, 10);
+  EXPECT_TRUE(mDispatch->DestroyTimer(destroyed));
+  AdvanceMs(10);
+  EXPECT_EQ(mHandler.timers, (std::vector<int32_t>{leftRunning}));
+  mDispatch.reset();
+  AdvanceMs(10);
+  EXPECT_EQ(mHandler.timers.size(), 1u);
+}
+
+}  // namespace
