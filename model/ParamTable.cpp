@@ -1,0 +1,121 @@
+#include "model/ParamTable.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "foundation/CLocale.h"
+#include "foundation/mathutl.h"
+#include "model/AccessorPool.h"
+#include "model/Accessors.h"
+#include "model/ConverterPool.h"
+
+namespace {
+
+// Values whose flags place them outside the section's record are pointed
+// elsewhere by their section, so the record does not bound them.
+constexpr uint32_t kOutsideRecord = 0x10 | 0x20 | 0x40 | 0x400;
+
+std::string Describe(const SParamDesc& entry, uint32_t position) {
+  return "parameter table entry " + std::to_string(position) + " (id " + std::to_string(entry.id) +
+         ", \"" + (entry.name ? entry.name : "") + "\")";
+}
+
+// Throws when the entry's accessor would reach outside a record of recordSize
+// bytes; recordSize 0 leaves the table unchecked.
+void CheckFits(const SParamDesc& entry, uint32_t position, uint32_t recordSize) {
+  if (recordSize == 0 || !entry.accessor || (entry.flags & kOutsideRecord)) return;
+  const SAccessorExtent extent = AccessorExtent(entry.atype);
+  std::string fault;
+  if (extent.usesBits && entry.firstBit > entry.lastBit) {
+    fault = "first bit " + std::to_string(entry.firstBit) + " above last bit " +
+            std::to_string(entry.lastBit);
+  } else if (extent.usesBits && entry.lastBit >= extent.bytes * 8) {
+    fault = "last bit " + std::to_string(entry.lastBit) + " outside its " +
+            std::to_string(extent.bytes) + "-byte container";
+  } else {
+    const int64_t first = int64_t{entry.offset} + std::min(extent.copyDistance, 0);
+    const int64_t end = int64_t{entry.offset} + extent.bytes + std::max(extent.copyDistance, 0);
+    if (first < 0 || end > recordSize)
+      fault = "ATYPE " + std::to_string(entry.atype) + " at offset " + std::to_string(entry.offset) +
+              " reaches outside the " + std::to_string(recordSize) + "-byte record";
+  }
+  if (!fault.empty()) throw std::out_of_range(Describe(entry, position) + ": " + fault);
+}
+
+}  // namespace
+
+CParamTable* CParamTable::GetInstance(const TABLEDESC& table, unsigned char modelId) {
+  static CParamTablePool pool;
+  return pool.Get(table, modelId);
+}
+
+CParamTable* CParamTable::CParamTablePool::Get(const TABLEDESC& table, unsigned char modelId) {
+  std::lock_guard<std::mutex> hold(mLock);
+  auto& slot = mTables[{&table, modelId}];
+  if (!slot) {
+    try {
+      slot = std::make_unique<CParamTable>(table, modelId);
+    } catch (...) {
+      mTables.erase({&table, modelId});
+      throw;
+    }
+  }
+  return slot.get();
+}
+
+CParamTable::CParamTable(const TABLEDESC& table, unsigned char modelId)
+    : mEntries(table.entries, table.entries + (table.entries ? table.count : 0)) {
+  for (uint32_t position = 0; position < mEntries.size(); ++position) {
+    SParamDesc& entry = mEntries[position];
+    SetupEntry(&entry, modelId);
+    CheckFits(entry, position, table.recordSize);
+    if (entry.id != -1 && entry.ptype != 0 && entry.atype != 0) mIdIndex[entry.id] = position;
+  }
+}
+
+void CParamTable::SetupEntry(SParamDesc* entry, unsigned char modelId) {
+  static CAccessorPool apool;
+  static CStringConverterPool spool;
+  if (entry->accessor && entry->converter) return;
+  const std::string format = extractformatforpmid(entry->format, modelId);
+  entry->accessor = apool.Get(modelId, entry->ptype, entry->atype, entry->firstBit, entry->lastBit,
+                              format.c_str());
+  entry->converter = spool.Get(modelId, entry->ptype, entry->min, entry->max, format.c_str());
+  if (entry->converter) {
+    const auto range = entry->converter->Range();
+    entry->min = range.first;
+    entry->max = range.second;
+  }
+  entry->initial = entry->def;
+  if (entry->ptype == 0) {
+    entry->id = -1;
+    entry->flags |= 0x1;
+  }
+}
+
+std::string CParamTable::extractformatforpmid(const char* format, unsigned char modelId) {
+  const std::vector<std::string> items = mathutl::breakstring(format, '\f');
+  if (items.size() == 1) return items[0];
+  for (size_t i = 0; i + 1 < items.size(); i += 2) {
+    if (strtoull_l(items[i].c_str(), nullptr, 0, HfcCLocale()) == modelId) return items[i + 1];
+  }
+  return std::string();
+}
+
+std::vector<std::string> CParamTable::FormatFaults(const TABLEDESC& table, unsigned char modelId) {
+  std::vector<std::string> faults;
+  for (uint32_t position = 0; table.entries && position < table.count; ++position) {
+    const SParamDesc& entry = table.entries[position];
+    const std::string format = extractformatforpmid(entry.format, modelId);
+    const std::string fault = ValueFormatFault(entry.ptype, entry.min, entry.max, format.c_str());
+    if (!fault.empty()) faults.push_back(Describe(entry, position) + ": " + fault);
+  }
+  return faults;
+}
+
+int32_t CParamTable::GetIndex(int32_t id) const {
+  const auto found = mIdIndex.find(id);
+  return found == mIdIndex.end() ? -1 : static_cast<int32_t>(found->second);
+}

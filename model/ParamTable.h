@@ -1,0 +1,64 @@
+#pragma once
+// The completed, shared copy of one constant parameter table for one
+// instrument model id: every entry gets its model's format text, a pooled
+// accessor and converter and the converter's range, and entries are indexed by
+// their table-relative id. Tables are built on first request, checked against
+// their record, and kept for the life of the process; a table never changes
+// afterwards and may be read from any thread.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/SParamDesc.h"
+
+class CParamTable {
+ public:
+  // The completed table of the pair, built on the first request; never null.
+  // Safe to call from several threads at once. Throws std::out_of_range when an
+  // entry's field does not fit its record (see TABLEDESC::recordSize); nothing
+  // is kept of such a table.
+  static CParamTable* GetInstance(const TABLEDESC& table, unsigned char modelId);
+
+  // Completes one entry in place: accessor, converter, range, initial value;
+  // a label (PTYPE 0) ends with id -1 and flag 0x1.
+  static void SetupEntry(SParamDesc* entry, unsigned char modelId);
+
+  // The variant of a format text for a model id. Variants are written as
+  // "model<FF>format<FF>model<FF>format..."; a text without form feeds serves
+  // every model; no matching pair gives the empty text.
+  static std::string extractformatforpmid(const char* format, unsigned char modelId);
+
+  // Every format fault of a table for a model id, one message per faulty entry
+  // (entry position, id and name, then the fault); empty for a sound table.
+  static std::vector<std::string> FormatFaults(const TABLEDESC& table, unsigned char modelId);
+
+  CParamTable(const TABLEDESC& table, unsigned char modelId);
+
+  uint32_t GetCount() const { return static_cast<uint32_t>(mEntries.size()); }
+  // The completed entry at a position; null at or beyond the count.
+  const SParamDesc* GetAt(uint32_t index) const {
+    return index < mEntries.size() ? &mEntries[index] : nullptr;
+  }
+  // Position of the entry with a table-relative id (the last one when several
+  // share it); -1 for ids not in the index (layout entries, entries without a
+  // stored value).
+  int32_t GetIndex(int32_t id) const;
+
+  class CParamTablePool {
+   public:
+    CParamTable* Get(const TABLEDESC& table, unsigned char modelId);
+
+   private:
+    std::mutex mLock;
+    std::map<std::pair<const TABLEDESC*, unsigned char>, std::unique_ptr<CParamTable>> mTables;
+  };
+
+ private:
+  std::vector<SParamDesc> mEntries;
+  std::map<int32_t, uint32_t> mIdIndex;
+};
