@@ -1,0 +1,114 @@
+#include "platform/ProgressWindow.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace platform {
+
+namespace {
+
+class CDefaultProgressPresenter : public IProgressWindowPresenter {
+public:
+  IProgressWindow* CreateProgressWindow() override { return new CHeadlessProgressWindow(); }
+};
+
+CDefaultProgressPresenter gDefaultPresenter;
+std::atomic<IProgressWindowPresenter*> gPresenter{nullptr};
+
+}  // namespace
+
+IProgressWindow* ProgressWindowCreate() {
+  IProgressWindowPresenter* presenter = gPresenter.load();
+  return (presenter != nullptr ? presenter : &gDefaultPresenter)->CreateProgressWindow();
+}
+
+void SetProgressWindowPresenter(IProgressWindowPresenter* presenter) { gPresenter = presenter; }
+
+CHeadlessProgressWindow::CHeadlessProgressWindow(CHeadlessProgressPresenter* presenter)
+    : mPresenter(presenter) {
+  if (mPresenter != nullptr) {
+    mPresenter->mWindows.push_back(this);
+  }
+}
+
+CHeadlessProgressWindow::~CHeadlessProgressWindow() {
+  if (mPresenter != nullptr) {
+    std::erase(mPresenter->mWindows, this);
+  }
+}
+
+bool CHeadlessProgressWindow::Show(const std::string& title, IProgressWindowHandler* handler) {
+  if (mShown) {
+    return false;
+  }
+  mShown = true;
+  mHandler = handler;
+  mTitle = title;
+  mPercentage = 0;
+  mText.clear();
+  mCancelEnabled = true;
+  if (mPresenter != nullptr) {
+    // The most recently shown window goes last, where ShownWindow looks first.
+    std::erase(mPresenter->mWindows, this);
+    mPresenter->mWindows.push_back(this);
+    ++mPresenter->mShowCount;
+  }
+  Changed();
+  return true;
+}
+
+void CHeadlessProgressWindow::Hide() {
+  mShown = false;
+  mHandler = nullptr;
+}
+
+bool CHeadlessProgressWindow::SetTitle(const std::string& title) {
+  if (!mShown) {
+    return false;
+  }
+  mTitle = title;
+  Changed();
+  return true;
+}
+
+void CHeadlessProgressWindow::SetPercentage(int32_t percent) {
+  mPercentage = std::clamp(percent, 0, 100);
+  Changed();
+}
+
+void CHeadlessProgressWindow::SetText(const std::string& text) {
+  mText = text;
+  if (mPresenter != nullptr && mShown) {
+    mPresenter->mTexts.push_back(text);
+  }
+  Changed();
+}
+
+void CHeadlessProgressWindow::SetCancelEnabled(bool enabled) { mCancelEnabled = enabled; }
+
+void CHeadlessProgressWindow::PressCancel() {
+  if (mShown && mCancelEnabled && mHandler != nullptr) {
+    mHandler->OnProgressCancel();
+  }
+}
+
+void CHeadlessProgressWindow::Changed() {
+  if (mPresenter != nullptr && mShown && mPresenter->OnChange) {
+    mPresenter->OnChange(*this);
+  }
+}
+
+IProgressWindow* CHeadlessProgressPresenter::CreateProgressWindow() {
+  return new CHeadlessProgressWindow(this);
+}
+
+CHeadlessProgressWindow* CHeadlessProgressPresenter::ShownWindow() const {
+  for (auto it = mWindows.rbegin(); it != mWindows.rend(); ++it) {
+    if ((*it)->IsShown()) {
+      return *it;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace platform
