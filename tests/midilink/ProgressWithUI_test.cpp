@@ -1,0 +1,196 @@
+#include "midilink/ProgressWithUI.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "midilink/TransferResult.h"
+#include "platform/Clock.h"
+#include "platform/ProgressWindow.h"
+#include "platform/RunLoop.h"
+
+namespace {
+
+// Runs a step on the main loop from inside a modal run: each posted step may
+// post the next one, so a test scripts what happens while the wait blocks.
+class PostedSteps {
+public:
+  explicit PostedSteps(std::function<bool()> step) : mStep(std::move(step)) {
+    mHandler = platform::InstallCustomEventHandler([this](uint64_t payload) {
+      if (payload != kPayload) return false;
+      if (mStep()) platform::PostCustomEvent(kPayload);
+      return true;
+    });
+  }
+  ~PostedSteps() { platform::RemoveCustomEventHandler(mHandler); }
+  void Start() { platform::PostCustomEvent(kPayload); }
+
+private:
+  static constexpr uint64_t kPayload = 0x5445535453544550;  // never a window's event
+  std::function<bool()> mStep;
+  uint64_t mHandler = 0;
+};
+
+class ProgressWithUITest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    platform::SetMainThread();
+    platform::SetProgressWindowPresenter(&presenter);
+    platform::SetClockForTesting(&clock);
+    progress = std::make_unique<ProgressWithUI>();
+  }
+  void TearDown() override {
+    progress.reset();
+    platform::RunPending();  // drop what the window left on the loop
+    platform::SetClockForTesting(nullptr);
+    platform::SetProgressWindowPresenter(nullptr);
+  }
+  platform::CHeadlessProgressWindow& Window() {
+    platform::CHeadlessProgressWindow* window = presenter.ShownWindow();
+    EXPECT_NE(nullptr, window);
+    return *window;
+  }
+
+  platform::CManualClock clock{1'000'000'000};
+  platform::CHeadlessProgressPresenter presenter;
+  std::unique_ptr<ProgressWithUI> progress;
+};
+
+TEST_F(ProgressWithUITest, ShowsTitleForTheHostAndRefusesASecondWindow) {
+  progress->Initialize(true);
+  ASSERT_TRUE(progress->UIActivate(nullptr));
+  EXPECT_EQ("pocketVERSAL Editor", Window().Title());
+  ASSERT_TRUE(progress->UIConfigure("Receiving...", 1024, 1024, 0));
+  platform::RunPending();
+  EXPECT_FALSE(progress->UIActivate(nullptr));
+  EXPECT_EQ(1, presenter.ShowCount());
+  EXPECT_EQ("Receiving...\n", Window().Text());
+  progress->Initialize(false);
+  EXPECT_EQ("pocketVERSAL Plug-In Editor", Window().Title());
+  progress->UIDeactivate();
+  EXPECT_EQ(nullptr, presenter.ShownWindow());
+  EXPECT_FALSE(progress->UIConfigure("x", 1, 1, 0));
+}
+
+struct PositionCase {
+  const char* caption;
+  uint32_t total, scale, offset, range, value;
+  const char* secondLine;
+  int32_t percentage;
+  const char* text;
+};
+
+TEST_F(ProgressWithUITest, ScalesPositionsAndWritesTheSecondLine) {
+  const PositionCase cases[] = {
+      {nullptr, 0, 0, 0, 1, 0, "", 0, "Transferring...\n"},
+      {"Receiving...", 1024, 1024, 0, 2048, 1024, nullptr, 50, "Receiving...\n50 %"},
+      {"PROGRAM A", 1000, 1000, 0, 200, 200, "SEQ", 100, "PROGRAM A\nSEQ"},
+      {"Bank", 4, 1, 2, 1, 1, nullptr, 75, "Bank\n75 %"},
+      // Counts beyond 32 bits in the middle still scale.
+      {"Big", 1024, 1024, 0, 10'000'000, 5'000'000, nullptr, 50, "Big\n50 %"},
+  };
+  ASSERT_TRUE(progress->UIActivate(nullptr));
+  for (const PositionCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_TRUE(progress->UIConfigure(c.caption, c.total, c.scale, c.offset));
+    progress->NotifyPos(c.range, c.value, c.secondLine);
+    platform::RunPending();
+    EXPECT_EQ(c.percentage, Window().Percentage());
+    EXPECT_EQ(c.text, Window().Text());
+  }
+}
+
+TEST_F(ProgressWithUITest, FirstResultStandsAndACancelReplacesIt) {
+  progress->Arm(false);
+  progress->NotifyEnd(0);
+  progress->NotifyEnd(kResultTimeout);
+  EXPECT_EQ(0, progress->Wait(0));
+
+  progress->Arm(false);
+  progress->NotifyEnd(0);
+  progress->OnAsyncCanceled();
+  EXPECT_EQ(kResultCancelled, progress->Wait(0));
+  EXPECT_TRUE(progress->IsCancelled());
+}
+
+TEST_F(ProgressWithUITest, PlainWaitTimesOutOnTheClock) {
+  const uint64_t start = clock.NowMicros();
+  std::atomic<bool> done{false};
+  std::thread advance([&] {
+    while (!done) {
+      clock.Advance(50'000);
+      std::this_thread::yield();
+    }
+  });
+  progress->Arm(false);
+  EXPECT_EQ(kResultTimeout, progress->Wait(1000));
+  done = true;
+  advance.join();
+  EXPECT_GE(clock.NowMicros() - start, 1'000'000u);
+}
+
+// An answer that arrives between arming and waiting (a fast instrument) ends
+// the wait at once instead of being overwritten by the pending mark.
+TEST_F(ProgressWithUITest, ResultBeforeTheWaitIsKept) {
+  progress->Arm(false);
+  progress->NotifyEnd(0xC0000003);
+  EXPECT_EQ(static_cast<int32_t>(0xC0000003), progress->Wait(XEvent::kInfinite));
+
+  ASSERT_TRUE(progress->UIActivate(nullptr));
+  progress->Arm(true);
+  progress->NotifyEnd(0);
+  EXPECT_EQ(0, progress->Wait(10000));
+}
+
+TEST_F(ProgressWithUITest, ModalTimeoutCountsFromTheLastProgress) {
+  ASSERT_TRUE(progress->UIActivate(nullptr));
+  // Each step is one second; reports stop after 30 of them.
+  int32_t seconds = 0;
+  PostedSteps steps([&] {
+    clock.Advance(1'000'000);
+    ++seconds;
+    if (seconds <= 30) progress->RecordActivity();
+    return seconds < 100;
+  });
+  progress->Arm(true);
+  steps.Start();
+  EXPECT_EQ(kResultTimeout, progress->Wait(10000));
+  EXPECT_GE(seconds, 40);  // the step already queued when the timeout hit may run too
+  EXPECT_LE(seconds, 41);
+}
+
+TEST_F(ProgressWithUITest, CancelEndsTheModalWaitAndStaysUntilTheWindowCloses) {
+  ASSERT_TRUE(progress->UIActivate(nullptr));
+  ASSERT_TRUE(progress->UIConfigure("Receiving...", 1024, 1024, 0));
+  presenter.OnChange = [](platform::CHeadlessProgressWindow& window) {
+    if (window.Percentage() >= 50) window.PressCancel();
+  };
+  progress->Arm(true);
+  progress->NotifyPos(100, 60, nullptr);
+  EXPECT_EQ(kResultCancelled, progress->Wait(10000));
+  EXPECT_TRUE(progress->IsCancelled());
+  presenter.OnChange = nullptr;
+  progress->UIDeactivate();
+  EXPECT_FALSE(progress->IsCancelled());
+}
+
+// The request to end a modal run that nobody ran must not end the run of the
+// window's next showing.
+TEST_F(ProgressWithUITest, StaleEndRequestDoesNotEndALaterRun) {
+  ASSERT_TRUE(progress->UIActivate(nullptr));
+  progress->Arm(true);
+  progress->NotifyEnd(0);
+  progress->UIDeactivate();
+  ASSERT_TRUE(progress->UIActivate(nullptr));
+  PostedSteps steps([&] {
+    clock.Advance(100'000);
+    return true;
+  });
+  progress->Arm(true);
+  steps.Start();
+  EXPECT_EQ(kResultTimeout, progress->Wait(1000));
+}
+
+}  // namespace
