@@ -1,0 +1,99 @@
+#include "core/CTavoArchiver.h"
+
+#include "core/CMakeTree.h"
+#include "core/CTavoArchiverDecoder.h"
+#include "core/CTavoArchiverEncoder.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::array<uint16_t, 256> makeCrcTable() {
+  std::array<uint16_t, 256> table{};
+  for (uint32_t i = 0; i < 256; ++i) {
+    uint32_t r = i;
+    for (int k = 0; k < 8; ++k) r = (r & 1) ? (r >> 1) ^ 0xA001u : r >> 1;
+    table[i] = static_cast<uint16_t>(r);
+  }
+  return table;
+}
+
+constexpr uint8_t kTag[4] = {'T', 'A', 'V', 'O'};
+
+void put32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+uint32_t get32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+// The coder's working state (about 100 KB), kept for the process: one
+// compression at a time.
+CTavoArchiverEncoder g_encoder;
+
+}  // namespace
+
+constinit const std::array<uint16_t, 256> CTavoArchiver::s_crctable = makeCrcTable();
+
+std::unique_ptr<uint8_t[]> CTavoArchiver::compressData(const uint8_t* source, uint32_t length,
+                                                       uint32_t& outputLength) {
+  std::unique_ptr<uint8_t[]> block(new uint8_t[size_t{length} + getHeaderSize()]);
+  uint8_t* data = block.get() + getHeaderSize();
+  // A coded block must stay smaller than its source: equal sizes mean stored.
+  uint32_t packed = 0;
+  if (length == 0 || !g_encoder.encode(source, length, data, length - 1, packed)) {
+    if (length != 0) std::memcpy(data, source, length);
+    packed = length;
+  }
+  setHeaderInfo(block.get(), packed, length, calcCrc(0, source, length));
+  outputLength = packed + getHeaderSize();
+  return block;
+}
+
+uint32_t CTavoArchiver::extractData(const uint8_t* block, size_t blockSize, uint8_t* destination,
+                                    uint32_t capacity) {
+  uint32_t packed = 0;
+  uint32_t unpacked = 0;
+  uint16_t crc = 0;
+  if (blockSize < getHeaderSize() || !getHeaderInfo(block, packed, unpacked, crc)) return 0;
+  if (unpacked > capacity || packed > blockSize - getHeaderSize()) return 0;
+  const uint8_t* data = block + getHeaderSize();
+  if (packed == unpacked) {
+    if (unpacked == 0) return 0;
+    std::memcpy(destination, data, unpacked);
+    return calcCrc(0, destination, unpacked) == crc ? unpacked : 0;
+  }
+  CTavoArchiverDecoder decoder(data, packed, unpacked, crc, destination);
+  return decoder.extract();
+}
+
+bool CTavoArchiver::getHeaderInfo(const uint8_t* block, uint32_t& packedSize, uint32_t& unpackedSize,
+                                  uint16_t& crc) {
+  if (std::memcmp(block, kTag, sizeof kTag) != 0) return false;
+  packedSize = get32(block + 4);
+  unpackedSize = get32(block + 8);
+  crc = static_cast<uint16_t>(block[12] | block[13] << 8);
+  return true;
+}
+
+void CTavoArchiver::setHeaderInfo(uint8_t* block, uint32_t packedSize, uint32_t unpackedSize, uint16_t crc) {
+  std::memcpy(block, kTag, sizeof kTag);
+  put32(block + 4, packedSize);
+  put32(block + 8, unpackedSize);
+  block[12] = static_cast<uint8_t>(crc);
+  block[13] = static_cast<uint8_t>(crc >> 8);
+  block[14] = 0;
+  block[15] = 0;
+}
+
+int CTavoArchiver::makeTree(int n, const uint16_t* frequencies, uint8_t* lengths, uint16_t* codes) {
+  CMakeTree tree;
+  return tree.makeTree(n, frequencies, lengths, codes);
+}
+
+uint16_t CTavoArchiver::calcCrc(uint16_t crc, const uint8_t* data, size_t length) {
+  for (size_t i = 0; i < length; ++i) crc = static_cast<uint16_t>(s_crctable[(crc ^ data[i]) & 0xFF] ^ (crc >> 8));
+  return crc;
+}
