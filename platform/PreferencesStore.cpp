@@ -1,0 +1,292 @@
+#include "platform/PreferencesStore.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+// File format, one value a line after the header:
+//   <kind> TAB <key> TAB <value> LF
+// kind is 'i' (64-bit integer), 'r' (real) or 's' (string). Keys and strings
+// are written byte for byte except the backslash, control bytes and DEL, which
+// are written as \xHH, so any text (line feeds, tabs, UTF-8) round-trips.
+constexpr std::string_view kHeader = "pocketVERSAL preferences 1";
+constexpr char kTempSuffix[] = ".tmp";
+
+using Values = std::map<std::string, PreferenceValue>;
+
+void Report(const std::string& text) { fprintf(stderr, "pocketVERSAL preferences: %s\n", text.c_str()); }
+
+std::string ErrnoText(const std::string& what, const std::string& path, int error) {
+  return what + " " + path + ": " + strerror(error);
+}
+
+void Escape(std::string_view text, std::string* out) {
+  static const char kHex[] = "0123456789ABCDEF";
+  for (const char ch : text) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F || c == '\\') {
+      out->append("\\x");
+      out->push_back(kHex[c >> 4]);
+      out->push_back(kHex[c & 0xF]);
+    } else {
+      out->push_back(ch);
+    }
+  }
+}
+
+bool Unescape(std::string_view text, std::string* out) {
+  out->clear();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out->push_back(text[i]);
+      continue;
+    }
+    unsigned value = 0;
+    if (i + 4 > text.size() || text[i + 1] != 'x') return false;
+    const char* first = text.data() + i + 2;
+    const auto [end, error] = std::from_chars(first, first + 2, value, 16);
+    if (error != std::errc() || end != first + 2) return false;
+    out->push_back(static_cast<char>(value));
+    i += 3;
+  }
+  return true;
+}
+
+template <typename Number>
+bool ParseNumber(std::string_view text, Number* value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *value);
+  return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+bool ParseLine(std::string_view line, Values* values) {
+  const size_t tab1 = line.find('\t');
+  if (tab1 != 1) return false;
+  const size_t tab2 = line.find('\t', tab1 + 1);
+  if (tab2 == std::string_view::npos) return false;
+  std::string key;
+  if (!Unescape(line.substr(tab1 + 1, tab2 - tab1 - 1), &key)) return false;
+  const std::string_view text = line.substr(tab2 + 1);
+  switch (line[0]) {
+    case 'i': {
+      int64_t number;
+      if (!ParseNumber(text, &number)) return false;
+      (*values)[key] = number;
+      return true;
+    }
+    case 'r': {
+      double number;
+      if (!ParseNumber(text, &number)) return false;
+      (*values)[key] = number;
+      return true;
+    }
+    case 's': {
+      std::string value;
+      if (!Unescape(text, &value)) return false;
+      (*values)[key] = std::move(value);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// Parses a whole file; false (with the number of the bad line) when corrupt.
+bool Parse(std::string_view content, Values* values, size_t* badLine) {
+  values->clear();
+  size_t lineNumber = 0;
+  while (!content.empty()) {
+    const size_t end = content.find('\n');
+    if (end == std::string_view::npos) {  // every line, the last included, ends with LF
+      *badLine = lineNumber + 1;
+      return false;
+    }
+    const std::string_view line = content.substr(0, end);
+    content = content.substr(end + 1);
+    ++lineNumber;
+    const bool ok = (lineNumber == 1) ? line == kHeader : ParseLine(line, values);
+    if (!ok) {
+      *badLine = lineNumber;
+      return false;
+    }
+  }
+  if (lineNumber == 0) {
+    *badLine = 1;
+    return false;
+  }
+  return true;
+}
+
+std::string Serialise(const Values& values) {
+  std::string out(kHeader);
+  out.push_back('\n');
+  for (const auto& [key, value] : values) {
+    const int64_t* integer = std::get_if<int64_t>(&value);
+    const double* real = std::get_if<double>(&value);
+    out.push_back(integer ? 'i' : real ? 'r' : 's');
+    out.push_back('\t');
+    Escape(key, &out);
+    out.push_back('\t');
+    char number[64];
+    if (integer) {
+      out.append(number, std::to_chars(number, number + sizeof number, *integer).ptr);
+    } else if (real) {
+      out.append(number, std::to_chars(number, number + sizeof number, *real).ptr);
+    } else {
+      Escape(std::get<std::string>(value), &out);
+    }
+    out.push_back('\n');
+  }
+  return out;
+}
+
+// Reads the file into values; a missing file is an empty store.
+void Load(const std::string& path, Values* values) {
+  values->clear();
+  if (path.empty()) return;
+  FILE* file = fopen(path.c_str(), "rb");
+  if (!file) {
+    if (errno != ENOENT) Report(ErrnoText("cannot read", path, errno) + "; using empty preferences");
+    return;
+  }
+  std::string content;
+  char buffer[4096];
+  size_t got;
+  while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, got);
+  const bool readError = ferror(file) != 0;
+  const int error = errno;
+  fclose(file);
+  if (readError) {
+    Report(ErrnoText("cannot read", path, error) + "; using empty preferences");
+    return;
+  }
+  size_t badLine = 0;
+  if (!Parse(content, values, &badLine)) {
+    values->clear();
+    Report("file " + path + " is corrupt at line " + std::to_string(badLine) + "; using empty preferences");
+  }
+}
+
+bool MakeFolders(const std::string& folder) {
+  for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    const std::string part = folder.substr(0, slash);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      Report(ErrnoText("cannot create folder", part, errno));
+      return false;
+    }
+    if (slash == std::string::npos) return true;
+  }
+}
+
+bool WriteAll(int fd, const std::string& data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Writes a temporary file beside the target, flushes it to the disk and renames
+// it over the target: the old file stays whole until the new one is complete.
+bool WriteAtomically(const std::string& path, const std::string& data) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = path.substr(0, slash);
+  if (!folder.empty() && !MakeFolders(folder)) return false;
+  const std::string temp = path + kTempSuffix;
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    Report(ErrnoText("cannot write", temp, errno));
+    return false;
+  }
+  bool ok = WriteAll(fd, data) && fsync(fd) == 0;
+  int error = errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && rename(temp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    Report(ErrnoText("cannot write", path, error));
+    unlink(temp.c_str());
+    return false;
+  }
+  // Makes the rename itself durable; the file is already complete either way.
+  const int dir = open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return true;
+}
+
+std::string FileNameForDomain(const std::string& domain) {
+  std::string name = domain;
+  for (char& c : name) {
+    if (c == '/') c = '_';  // a domain never names another folder
+  }
+  return name + ".prefs";
+}
+
+}  // namespace
+
+std::string PreferencesFolder() {
+  const char* config = getenv("XDG_CONFIG_HOME");
+  if (config && config[0] == '/') return config;
+  const char* home = getenv("HOME");
+  if (!home || home[0] != '/') {
+    const passwd* user = getpwuid(getuid());
+    home = user ? user->pw_dir : nullptr;
+  }
+  if (!home || home[0] != '/') return std::string();
+  return std::string(home) + "/.config";
+}
+
+CPreferencesStore::CPreferencesStore(const std::string& domain) {
+  const std::string folder = PreferencesFolder();
+  if (folder.empty()) {
+    Report("no configuration folder (HOME is not set); preferences are not kept");
+  } else {
+    mPath = folder + "/" + FileNameForDomain(domain);
+  }
+  Load(mPath, &mValues);
+}
+
+const PreferenceValue* CPreferencesStore::Find(const std::string& key) const {
+  const auto it = mValues.find(key);
+  return it == mValues.end() ? nullptr : &it->second;
+}
+
+void CPreferencesStore::Set(const std::string& key, PreferenceValue value) {
+  mValues[key] = value;
+  mPending[key] = std::move(value);
+}
+
+bool CPreferencesStore::Synchronize() {
+  Values current;
+  Load(mPath, &current);
+  for (const auto& [key, value] : mPending) current[key] = value;
+  mValues = std::move(current);
+  if (mPending.empty()) return true;
+  if (mPath.empty() || !WriteAtomically(mPath, Serialise(mValues))) return false;
+  mPending.clear();
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#include "platform/Alert.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+platform::SAlertRequest TwoButtons() {
+  platform::SAlertRequest request;
+  request.title = "Title";
+  request.message = "Message";
+  request.buttons = {"OK", "Cancel"};
+  request.cancelItem = 2;
+  return request;
+}
+
+TEST(Alert, ScriptedPresenterAnswersInTurnAndRecords) {
+  platform::CScriptedAlertPresenter presenter;
+  platform::SetAlertPresenter(&presenter);
+  presenter.QueueAnswer(2);
+  presenter.QueueAnswer(7);  // no such button: the default counts
+  EXPECT_EQ(platform::RunAlert(TwoButtons()), 2);
+  EXPECT_EQ(platform::RunAlert(TwoButtons()), 1);
+  EXPECT_EQ(platform::RunAlert(TwoButtons()), 1);  // queue empty
+  platform::SetAlertPresenter(nullptr);
+  ASSERT_EQ(presenter.Requests().size(), 3u);
+  EXPECT_EQ(presenter.Requests()[0].title, "Title");
+  EXPECT_EQ(presenter.Requests()[0].buttons, (std::vector<std::string>{"OK", "Cancel"}));
+}
+
+TEST(Alert, HeadlessDefaultSaysWhatWasAskedAndAnswersTheDefault) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(platform::RunAlert(TwoButtons()), 1);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("Title"), std::string::npos);
+  EXPECT_NE(said.find("Message"), std::string::npos);
+  EXPECT_NE(said.find("[OK]"), std::string::npos);
+}
+
+}  // namespace
