@@ -45,8 +45,8 @@ class CParamTable {
     return index < mEntries.size() ? &mEntries[index] : nullptr;
   }
   // Position of the entry with a table-relative id (the last one when several
-  // share it); -1 for ids not in the index (layout entries, entries without a
-  // stored value).
+  // share it); -1 for ids not in the index, which leaves out labels and every
+  // entry with PTYPE or ATYPE 0.
   int32_t GetIndex(int32_t id) const;
 
   class CParamTablePool {
