@@ -1,0 +1,106 @@
+#include "midilink/MIDIFramer.h"
+
+#include "midilink/SysExMessages.h"
+
+namespace {
+
+// The length of a short message by its status byte; 0 ends the cutting.
+uint32_t ShortLength(uint8_t status) {
+  if (status < 0x80) return 0;  // running status is not followed
+  switch (status & 0xF0) {
+    case 0x80:
+    case 0x90:
+    case 0xA0:
+    case 0xB0:
+    case 0xE0:
+      return 3;
+    case 0xC0:
+    case 0xD0:
+      return 2;
+    default:
+      break;
+  }
+  switch (status) {
+    case 0xF2:
+      return 3;
+    case 0xF3:
+      return 2;
+    case 0xF6:
+    case 0xF8:
+    case 0xFA:
+    case 0xFB:
+    case 0xFC:
+    case 0xFE:
+    case 0xFF:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+bool IsRealtime(uint8_t b) { return b >= 0xF8; }
+
+}  // namespace
+
+void CMIDIFramer::CutShortMessages(const uint8_t* bytes, uint32_t length, IMIDIInCallback* callback,
+                                   IMIDIIn* source) {
+  uint32_t pos = 0;
+  while (pos < length) {
+    const uint32_t n = ShortLength(bytes[pos]);
+    if (n == 0 || n > length - pos) return;
+    if (callback != nullptr) callback->OnMIDIShort(source, 0, bytes + pos, n);
+    pos += n;
+  }
+}
+
+void CMIDIFramer::FramePacket(const uint8_t* bytes, uint32_t length, IMIDIInCallback* callback,
+                              IMIDIIn* source) {
+  if (length == 0) return;
+  if (bytes[0] == 0xF0) {
+    // A new message; one still open was cut short and is dropped.
+    mCollecting = true;
+    mBuffer.clear();
+    mTotal = 0;
+  }
+  if (!mCollecting) {
+    CutShortMessages(bytes, length, callback, source);
+    return;
+  }
+  bool ended = false;
+  for (uint32_t i = 0; i < length; ++i) {
+    const uint8_t b = bytes[i];
+    if (IsRealtime(b)) {
+      // A clock or active sensing amid a SysEx is no part of its data.
+      if (ShortLength(b) != 0 && callback != nullptr) callback->OnMIDIShort(source, 0, bytes + i, 1);
+      continue;
+    }
+    if (++mTotal > Z52407::kMaxSysExMessageLength) {
+      Reset();  // no message of the protocol is this long: drop it whole
+      return;
+    }
+    mBuffer.push_back(b);
+    ended = b == 0xF7;
+  }
+  if (ended) {
+    mCollecting = false;
+    if (!mBuffer.empty() && callback != nullptr) {
+      callback->OnMIDILong(source, 0, mBuffer.data(), static_cast<uint32_t>(mBuffer.size()));
+    }
+    mBuffer.clear();
+    mTotal = 0;
+  }
+}
+
+void CMIDIFramer::EndOfList(IMIDIInCallback* callback, IMIDIIn* source) {
+  if (mBuffer.size() <= kPartLength) return;
+  if (callback != nullptr) {
+    callback->OnMIDILong(source, 0, mBuffer.data(), static_cast<uint32_t>(mBuffer.size()));
+  }
+  mBuffer.clear();
+}
+
+void CMIDIFramer::Reset() {
+  mCollecting = false;
+  mBuffer.clear();
+  mTotal = 0;
+}

@@ -1,0 +1,139 @@
+#include "midilink/MIDIFramer.h"
+
+#include <gtest/gtest.h>
+
+#include "midilink/SysExMessages.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Packets = std::vector<Bytes>;
+
+struct Report {
+  bool isLong;
+  Bytes bytes;
+  bool operator==(const Report& o) const { return isLong == o.isLong && bytes == o.bytes; }
+};
+
+Report S(Bytes b) { return {false, std::move(b)}; }
+Report L(Bytes b) { return {true, std::move(b)}; }
+
+class Recorder : public IMIDIInCallback {
+public:
+  void OnMIDIShort(IMIDIIn*, int64_t t, const void* b, uint32_t n) override {
+    EXPECT_EQ(0, t);
+    reports.push_back({false, Bytes(static_cast<const uint8_t*>(b), static_cast<const uint8_t*>(b) + n)});
+  }
+  void OnMIDILong(IMIDIIn*, int64_t t, const void* b, uint32_t n) override {
+    EXPECT_EQ(0, t);
+    reports.push_back({true, Bytes(static_cast<const uint8_t*>(b), static_cast<const uint8_t*>(b) + n)});
+  }
+  std::vector<Report> reports;
+};
+
+// Frames the packets as one packet list.
+std::vector<Report> Frame(CMIDIFramer& framer, const Packets& packets) {
+  Recorder rec;
+  for (const Bytes& p : packets) framer.FramePacket(p.data(), static_cast<uint32_t>(p.size()), &rec, nullptr);
+  framer.EndOfList(&rec, nullptr);
+  return rec.reports;
+}
+
+struct Case {
+  const char* what;
+  Packets packets;
+  std::vector<Report> expected;
+};
+
+TEST(MIDIFramer, CutsPacketsIntoMessages) {
+  const Case cases[] = {
+      {"two notes", {{0x90, 0x3C, 0x64, 0x80, 0x3C, 0x00}}, {S({0x90, 0x3C, 0x64}), S({0x80, 0x3C, 0x00})}},
+      {"running status is dropped", {{0x3C, 0x64}}, {}},
+      {"clocks, then half a note", {{0xF8, 0xF8, 0x90, 0x3C}}, {S({0xF8}), S({0xF8})}},
+      {"program change, song select, tune request", {{0xC1, 0x05, 0xF3, 0x02, 0xF6}},
+       {S({0xC1, 0x05}), S({0xF3, 0x02}), S({0xF6})}},
+      {"undefined status ends the packet", {{0xF8, 0xF4, 0xF8}}, {S({0xF8})}},
+      {"empty packet", {{}}, {}},
+      {"SysEx over three packets", {{0xF0, 0x01}, {0x02}, {0x03, 0xF7}}, {L({0xF0, 0x01, 0x02, 0x03, 0xF7})}},
+      {"F7 followed by more does not end", {{0xF0, 0x01, 0xF7, 0x02}}, {}},
+      {"realtime amid a SysEx stays out of it", {{0xF0, 0x01, 0x02}, {0xF8}, {0x03, 0xFE, 0xF7}},
+       {S({0xF8}), S({0xFE}), L({0xF0, 0x01, 0x02, 0x03, 0xF7})}},
+      {"a new F0 drops the message cut short", {{0xF0, 0x01}, {0xF0, 0x02, 0xF7}}, {L({0xF0, 0x02, 0xF7})}},
+      {"short messages after a SysEx", {{0xF0, 0xF7}, {0xB0, 0x07, 0x64}}, {L({0xF0, 0xF7}), S({0xB0, 0x07, 0x64})}},
+  };
+  for (const Case& c : cases) {
+    CMIDIFramer framer;
+    EXPECT_EQ(c.expected, Frame(framer, c.packets)) << c.what;
+  }
+}
+
+TEST(MIDIFramer, ReportsALongSysExInParts) {
+  CMIDIFramer framer;
+  Bytes first(5000, 0x11);
+  first[0] = 0xF0;
+  auto reports = Frame(framer, {first});
+  ASSERT_EQ(1u, reports.size());
+  EXPECT_EQ(L(first), reports[0]);
+  reports = Frame(framer, {{0x22, 0x33}});  // 4096 bytes or less wait for more
+  EXPECT_TRUE(reports.empty());
+  reports = Frame(framer, {{0x44, 0xF7}});
+  ASSERT_EQ(1u, reports.size());
+  EXPECT_EQ(L({0x22, 0x33, 0x44, 0xF7}), reports[0]);
+}
+
+TEST(MIDIFramer, DropsASysExLongerThanAnyMessageOfTheProtocol) {
+  CMIDIFramer framer;
+  Recorder rec;
+  Bytes chunk(1024, 0x11);
+  chunk[0] = 0xF0;
+  uint32_t sent = 0;
+  while (sent <= Z52407::kMaxSysExMessageLength) {
+    framer.FramePacket(chunk.data(), 1024, &rec, nullptr);
+    framer.EndOfList(&rec, nullptr);
+    sent += 1024;
+    chunk[0] = 0x11;
+  }
+  size_t reported = 0;
+  for (const auto& r : rec.reports) reported += r.bytes.size();
+  EXPECT_LE(reported, Z52407::kMaxSysExMessageLength);
+  // The rest of the oversized message and its F7 are dropped; the next
+  // message arrives whole.
+  rec.reports.clear();
+  const Bytes tail = {0x11, 0xF7};
+  framer.FramePacket(tail.data(), 2, &rec, nullptr);
+  const Bytes next = {0xF0, 0x42, 0xF7};
+  framer.FramePacket(next.data(), 3, &rec, nullptr);
+  ASSERT_EQ(1u, rec.reports.size());
+  EXPECT_EQ(L(next), rec.reports[0]);
+}
+
+TEST(MIDIFramer, TheLargestDumpPassesWhole) {
+  CMIDIFramer framer;
+  Recorder rec;
+  Bytes msg(Z52407::kMaxSysExMessageLength, 0x11);
+  msg.front() = 0xF0;
+  msg.back() = 0xF7;
+  for (size_t pos = 0; pos < msg.size(); pos += 1024) {
+    framer.FramePacket(msg.data() + pos, static_cast<uint32_t>(std::min<size_t>(1024, msg.size() - pos)), &rec,
+                       nullptr);
+    framer.EndOfList(&rec, nullptr);
+  }
+  Bytes joined;
+  for (const auto& r : rec.reports) joined.insert(joined.end(), r.bytes.begin(), r.bytes.end());
+  EXPECT_EQ(msg, joined);
+}
+
+TEST(MIDIFramer, WithoutACallbackTheBufferIsStillEmptied) {
+  CMIDIFramer framer;
+  Bytes big(5000, 0x11);
+  big[0] = 0xF0;
+  framer.FramePacket(big.data(), 5000, nullptr, nullptr);
+  framer.EndOfList(nullptr, nullptr);
+  Recorder rec;
+  const Bytes end = {0x22, 0xF7};
+  framer.FramePacket(end.data(), 2, &rec, nullptr);
+  ASSERT_EQ(1u, rec.reports.size());
+  EXPECT_EQ(L(end), rec.reports[0]);
+}
+
+}  // namespace
