@@ -1,0 +1,124 @@
+#include "midilink/MIDIOut.h"
+
+#include "midilink/IMIDIOut.h"
+#include "midilink/TransferClock.h"
+#include "midilink/TransferResult.h"
+
+#include <algorithm>
+#include <cstring>
+
+CMIDIOut::CMIDIOut() : mCoreOut(MIDIOutCreate()) {
+  // Made once for the object's life: the link's worker may reach for it at any
+  // time between open and close.
+  mSendLock.Create();
+}
+
+CMIDIOut::~CMIDIOut() {
+  Close();
+  mThread.Join();
+  mWake.Destroy();
+}
+
+bool CMIDIOut::Open(const MIDIDevKey* key, int32_t a, int32_t b, int32_t capacity) {
+  if (mDevType == kDevTypeInstrument) {
+    Close();
+  }
+  if (key == nullptr) {
+    return false;
+  }
+  mDevType = key->type;
+  if (key->type != kDevTypeInstrument) {
+    return false;
+  }
+  mOut = mCoreOut.get();
+  if (!mOut->Open(key, a, b)) {
+    mOut = nullptr;
+    return false;
+  }
+  mQueue.commit(capacity);
+  mWake.Create();
+  mWake.Reset();
+  mOpen = true;
+  if (!mThread.Run(this)) {
+    Close();
+    return false;
+  }
+  return true;
+}
+
+void CMIDIOut::Close() {
+  mOpen = false;
+  mWake.Set();
+  mThread.Join();
+  mWake.Destroy();
+  if (mDevType == kDevTypeInstrument && mOut != nullptr) {
+    mOut->Close();
+  }
+  mOut = nullptr;
+  mQueue.decommit();
+}
+
+bool CMIDIOut::ClearPendings() {
+  if (!mOpen) {
+    return false;
+  }
+  mQueue.clear();
+  mWake.Set();
+  return true;
+}
+
+int32_t CMIDIOut::SendShort(int64_t timeStamp, const void* bytes, uint32_t length) {
+  if (!mOpen) {
+    return kResultFailed;
+  }
+  EventQueue::Event event;
+  event.time = LinkTimeStampToMicros(timeStamp);
+  event.length = std::min<uint32_t>(length, sizeof event.data);
+  std::memcpy(event.data, bytes, event.length);
+  // A full queue refuses the push itself, also when another thread filled it
+  // after a look at the count.
+  if (!mQueue.push(event)) {
+    return kResultQueueFull;
+  }
+  mWake.Set();
+  return kResultOK;
+}
+
+int32_t CMIDIOut::SendLong(const void* bytes, uint32_t length) {
+  if (!mOpen) {
+    return kResultFailed;
+  }
+  const bool sent = mOut->SendLong(bytes, length, XEvent::kInfinite);
+  mWake.Set();
+  return sent ? kResultOK : kResultFailed;
+}
+
+int CMIDIOut::ThreadProc() {
+  uint32_t waitMs = XEvent::kInfinite;
+  while (mOpen) {
+    if (waitMs != 0) {
+      WaitEventOnClock(mWake, waitMs);
+      if (!mOpen) {
+        break;
+      }
+    }
+    int64_t due;
+    if (!mQueue.peeknext(&due)) {
+      waitMs = XEvent::kInfinite;
+      continue;
+    }
+    const int64_t delayMs = (due - static_cast<int64_t>(LinkNowMs()) * 1000) / 1000;
+    if (delayMs > 0) {
+      waitMs = static_cast<uint32_t>(std::min<int64_t>(delayMs, XEvent::kInfinite - 1));
+      continue;
+    }
+    pthread_mutex_lock(&mSendLock.mMutex);
+    EventQueue::Event event;
+    if (mQueue.pop(&event)) {
+      mOut->SendShort(event.data, event.length);
+    }
+    pthread_mutex_unlock(&mSendLock.mMutex);
+    waitMs = 0;
+  }
+  return 0;
+}
