@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -35,18 +36,27 @@ private:
     return false;
   }
 
-  // Compiled once per process; the folder stays until the process ends.
+  // A folder removed when the process ends.
+  struct STempFolder {
+    std::string path;
+    ~STempFolder() {
+      std::error_code ignored;
+      if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+  };
+
+  // Compiled once per process, kept until the process ends.
   static bool TryCompiled() {
-    static const std::string folder = [] {
+    static STempFolder folder;
+    static const bool compiled = [] {
       char pattern[] = "/tmp/pv-locale-XXXXXX";
-      if (!mkdtemp(pattern)) return std::string();
-      const std::string dir = pattern;
-      const std::string command = "localedef -i de_DE -f UTF-8 " + dir + "/de_DE.UTF-8 >/dev/null 2>&1";
-      if (std::system(command.c_str()) != 0) return std::string();
-      return dir;
+      if (!mkdtemp(pattern)) return false;
+      folder.path = pattern;
+      const std::string command = "localedef -i de_DE -f UTF-8 " + folder.path + "/de_DE.UTF-8 >/dev/null 2>&1";
+      return std::system(command.c_str()) == 0;
     }();
-    if (folder.empty()) return false;
-    setenv("LOCPATH", folder.c_str(), 1);
+    if (!compiled) return false;
+    setenv("LOCPATH", folder.path.c_str(), 1);
     if (setlocale(LC_ALL, "de_DE.UTF-8") && HasComma()) return true;
     setlocale(LC_ALL, "C");
     return false;
