@@ -4,6 +4,7 @@
 #include "core/CTavoArchiverDecoder.h"
 #include "core/CTavoArchiverEncoder.h"
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -17,6 +18,22 @@ constexpr std::array<uint16_t, 256> makeCrcTable() {
   }
   return table;
 }
+
+// The CRC table, with rows for eight bytes at a time: row k advances a byte
+// through k further zero bytes; row 0 is the byte table itself.
+constexpr std::array<std::array<uint16_t, 256>, 8> makeCrcSlices() {
+  std::array<std::array<uint16_t, 256>, 8> slices{};
+  slices[0] = makeCrcTable();
+  for (int k = 1; k < 8; ++k) {
+    for (int i = 0; i < 256; ++i) {
+      const uint16_t prev = slices[k - 1][i];
+      slices[k][i] = static_cast<uint16_t>((prev >> 8) ^ slices[0][prev & 0xFF]);
+    }
+  }
+  return slices;
+}
+
+constexpr std::array<std::array<uint16_t, 256>, 8> s_crctable = makeCrcSlices();
 
 constexpr uint8_t kTag[4] = {'T', 'A', 'V', 'O'};
 
@@ -34,8 +51,6 @@ uint32_t get32(const uint8_t* p) {
 CTavoArchiverEncoder g_encoder;
 
 }  // namespace
-
-constinit const std::array<uint16_t, 256> CTavoArchiver::s_crctable = makeCrcTable();
 
 std::unique_ptr<uint8_t[]> CTavoArchiver::compressData(const uint8_t* source, uint32_t length,
                                                        uint32_t& outputLength) {
@@ -94,6 +109,13 @@ int CTavoArchiver::makeTree(int n, const uint16_t* frequencies, uint8_t* lengths
 }
 
 uint16_t CTavoArchiver::calcCrc(uint16_t crc, const uint8_t* data, size_t length) {
-  for (size_t i = 0; i < length; ++i) crc = static_cast<uint16_t>(s_crctable[(crc ^ data[i]) & 0xFF] ^ (crc >> 8));
+  const auto& t = s_crctable;
+  size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    const uint8_t* p = data + i;
+    crc = static_cast<uint16_t>(t[7][(crc ^ p[0]) & 0xFF] ^ t[6][((crc >> 8) ^ p[1]) & 0xFF] ^ t[5][p[2]] ^
+                                t[4][p[3]] ^ t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]]);
+  }
+  for (; i < length; ++i) crc = static_cast<uint16_t>(t[0][(crc ^ data[i]) & 0xFF] ^ (crc >> 8));
   return crc;
 }

@@ -10,7 +10,6 @@
 // would not make them smaller. A coded block is always smaller than its
 // source, so packed size == unpacked size marks a stored block.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -61,7 +60,4 @@ public:
 
   // CRC-16 with the reflected polynomial 0xA001, no final inversion; start with 0.
   static uint16_t calcCrc(uint16_t crc, const uint8_t* data, size_t length);
-
-private:
-  static const std::array<uint16_t, 256> s_crctable;
 };

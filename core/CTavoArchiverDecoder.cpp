@@ -49,7 +49,19 @@ uint32_t CTavoArchiverDecoder::extract() {
   return CTavoArchiver::calcCrc(0, mDest, mUnpackedSize) == mCrc ? mUnpackedSize : 0;
 }
 
-void CTavoArchiverDecoder::fillbuf() {
+inline void CTavoArchiverDecoder::fillbuf() {
+  if (mBitCount > 56) return;
+  if (mInEnd - mIn >= 8) {
+    // Whole bytes that fit; the bits of a partly fitting byte land where the
+    // next fill puts the same byte again.
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v = (v << 8) | mIn[i];
+    const int bytes = (64 - mBitCount) >> 3;
+    mBitBuf |= v >> mBitCount;
+    mIn += bytes;
+    mBitCount += bytes * 8;
+    return;
+  }
   while (mBitCount <= 56) {
     uint64_t byte = 0;
     if (mIn < mInEnd) {
@@ -62,7 +74,7 @@ void CTavoArchiverDecoder::fillbuf() {
   }
 }
 
-uint32_t CTavoArchiverDecoder::getbits(int n) {
+inline uint32_t CTavoArchiverDecoder::getbits(int n) {
   if (n == 0) return 0;
   if (mBitCount < n) fillbuf();
   const uint32_t v = static_cast<uint32_t>(mBitBuf >> (64 - n));
@@ -73,7 +85,7 @@ uint32_t CTavoArchiverDecoder::getbits(int n) {
 
 // A correct stream holds every bit it uses; the zero bits supplied past its
 // end are only look-ahead.
-bool CTavoArchiverDecoder::overrun() const {
+inline bool CTavoArchiverDecoder::overrun() const {
   return static_cast<uint64_t>(mPadBytes) * 8 > static_cast<uint64_t>(mBitCount);
 }
 
@@ -190,7 +202,7 @@ bool CTavoArchiverDecoder::read_block_header() {
 }
 
 // Needs 16 valid bits: the table's index bits, then one bit per tree level.
-uint32_t CTavoArchiverDecoder::decodeSymbol(const uint16_t* table, int tablebits, int nchar,
+inline uint32_t CTavoArchiverDecoder::decodeSymbol(const uint16_t* table, int tablebits, int nchar,
                                             const uint8_t* len) {
   uint32_t j = table[mBitBuf >> (64 - tablebits)];
   for (int bit = 63 - tablebits; j >= static_cast<uint32_t>(nchar); --bit) {
@@ -201,9 +213,9 @@ uint32_t CTavoArchiverDecoder::decodeSymbol(const uint16_t* table, int tablebits
   return j;
 }
 
-uint32_t CTavoArchiverDecoder::decode_c() { return decodeSymbol(mCTable, kCTableBits, kNC, mCLen); }
+inline uint32_t CTavoArchiverDecoder::decode_c() { return decodeSymbol(mCTable, kCTableBits, kNC, mCLen); }
 
-uint32_t CTavoArchiverDecoder::decode_p() {
+inline uint32_t CTavoArchiverDecoder::decode_p() {
   const uint32_t j = decodeSymbol(mPtTable, kPtTableBits, kNP, mPtLen);
   return j > 1 ? (1u << (j - 1)) + getbits(static_cast<int>(j - 1)) : j;
 }

@@ -55,7 +55,8 @@ bool CTavoArchiverEncoder::encode(const uint8_t* source, uint32_t length, uint8_
     const uint32_t lastLen = matchLen;
     const uint32_t lastDistance = distance;
     const uint32_t next = pos + 1;
-    matchLen = findMatch(next, distance);
+    // A long match is taken without looking for a longer one behind it.
+    matchLen = lastLen < kLazyLimit ? findMatch(next, distance) : 0;
     insert(next);
     if (matchLen > lastLen || lastLen < CTavoArchiver::kThreshold) {
       output(source[pos], 0);
@@ -77,14 +78,14 @@ bool CTavoArchiverEncoder::encode(const uint8_t* source, uint32_t length, uint8_
   return !mUnpackable;
 }
 
-uint32_t CTavoArchiverEncoder::hashAt(uint32_t pos) const {
+inline uint32_t CTavoArchiverEncoder::hashAt(uint32_t pos) const {
   const uint32_t key = (static_cast<uint32_t>(mSource[pos]) << 16) |
                        (static_cast<uint32_t>(mSource[pos + 1]) << 8) | mSource[pos + 2];
   return key * 2654435761u >> (32 - kHashBits);
 }
 
 // Positions with fewer than 3 bytes left start no match and join no chain.
-void CTavoArchiverEncoder::insert(uint32_t pos) {
+inline void CTavoArchiverEncoder::insert(uint32_t pos) {
   if (pos + CTavoArchiver::kThreshold > mLength) return;
   const uint32_t h = hashAt(pos);
   mPrev[pos % kChainSlots] = mHead[h];
@@ -106,7 +107,7 @@ uint32_t CTavoArchiverEncoder::findMatch(uint32_t pos, uint32_t& distance) const
       if (len > best) {
         best = len;
         distance = dist;
-        if (len == max) break;
+        if (len >= max || len >= kNiceLength) break;
       }
     }
     cand = mPrev[static_cast<uint32_t>(cand) % kChainSlots];
@@ -114,7 +115,7 @@ uint32_t CTavoArchiverEncoder::findMatch(uint32_t pos, uint32_t& distance) const
   return best >= CTavoArchiver::kThreshold ? best : 0;
 }
 
-void CTavoArchiverEncoder::output(uint32_t c, uint32_t p) {
+inline void CTavoArchiverEncoder::output(uint32_t c, uint32_t p) {
   if ((mOutputMask >>= 1) == 0) {
     mOutputMask = 0x80;
     if (mOutputPos >= kBufSize - 24) {
@@ -269,10 +270,10 @@ void CTavoArchiverEncoder::write_c_len() {
   }
 }
 
-void CTavoArchiverEncoder::encode_c(uint32_t c) { putbits(mCLen[c], mCCode[c]); }
+inline void CTavoArchiverEncoder::encode_c(uint32_t c) { putbits(mCLen[c], mCCode[c]); }
 
 // The bit-length class of p, then the bits of p below its top bit.
-void CTavoArchiverEncoder::encode_p(uint32_t p) {
+inline void CTavoArchiverEncoder::encode_p(uint32_t p) {
   const int c = std::bit_width(p);
   putbits(mPtLen[c], mPtCode[c]);
   if (c > 1) putbits(c - 1, p & (0xFFFFu >> (17 - c)));
@@ -280,7 +281,7 @@ void CTavoArchiverEncoder::encode_p(uint32_t p) {
 
 // Writes the n low bits of x, most significant first. A byte that would not
 // fit the capacity makes the output unpackable.
-void CTavoArchiverEncoder::putbits(int n, uint32_t x) {
+inline void CTavoArchiverEncoder::putbits(int n, uint32_t x) {
   if (n == 0 || mUnpackable) return;
   mBitBuf = (mBitBuf << n) | (x & ((1u << n) - 1));
   mBitCount += n;

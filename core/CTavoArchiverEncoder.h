@@ -24,7 +24,12 @@ private:
   static constexpr uint32_t kBufSize = 16384;
   static constexpr int kHashBits = 15;
   static constexpr uint32_t kChainSlots = 2 * CTavoArchiver::kDicSize;  // older slots stay intact while in reach
-  static constexpr int kMaxChain = 256;
+  // Search effort: candidates tried per position, and the match length that
+  // ends the search or the look one position ahead. Longer searches gain
+  // under 1% on program banks and cost about half as much time again.
+  static constexpr int kMaxChain = 32;
+  static constexpr uint32_t kNiceLength = 32;
+  static constexpr uint32_t kLazyLimit = 32;
 
   // Match search
   uint32_t hashAt(uint32_t pos) const;

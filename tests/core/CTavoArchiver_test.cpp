@@ -57,6 +57,22 @@ TEST(CTavoArchiverCrc, KnownValues) {
   }
 }
 
+// The CRC runs eight bytes at a time; a plain bitwise CRC checks every length
+// and alignment of the tail.
+TEST(CTavoArchiverCrc, AgreesWithBitwiseCrc) {
+  const Bytes data = ArchiveSamples::Random(300, 4);
+  uint16_t bitwise = 0;
+  for (size_t n = 0; n <= data.size(); ++n) {
+    EXPECT_EQ(CTavoArchiver::calcCrc(0, data.data(), n), bitwise) << n;
+    if (n == data.size()) break;
+    bitwise ^= data[n];
+    for (int k = 0; k < 8; ++k) bitwise = (bitwise & 1) ? (bitwise >> 1) ^ 0xA001 : bitwise >> 1;
+  }
+  // Continuing from a partial CRC gives the CRC of the whole.
+  const uint16_t head = CTavoArchiver::calcCrc(0, data.data(), 13);
+  EXPECT_EQ(CTavoArchiver::calcCrc(head, data.data() + 13, data.size() - 13), bitwise);
+}
+
 TEST(CTavoArchiverHeader, StoredBlockIsByteExact) {
   const Bytes block = Compress(FromText("abc"));
   const Bytes expected = {'T', 'A', 'V', 'O', 3, 0, 0, 0, 3, 0, 0, 0, 0x38, 0x97, 0, 0, 'a', 'b', 'c'};
@@ -253,12 +269,16 @@ TEST_F(CTavoArchiverRefusal, StoredBlockWithWrongCrc) {
   EXPECT_EQ(Expand(block, mOut, 1000), 0u);
 }
 
-// Damaged blocks: every truncation of the coded data (with the header telling
-// the shorter size) and a change of every byte must answer 0 or, where the
-// change does not matter, exactly the source; never other data.
+// Damaged blocks. Every truncation of the coded data (with the header telling
+// the shorter size) is refused or, where only padding was cut, exact: the
+// expander refuses a stream that needs more bits than it holds. A changed byte
+// is refused or harmless, except that the block's only check is a CRC-16:
+// Huffman codes resynchronise after a damaged stretch, so about one damaged
+// block in 65,536 decodes to different bytes with the same CRC. Such a block
+// must carry exactly the header's CRC, and it stays that rare.
 class CTavoArchiverDamage : public testing::TestWithParam<RoundTrip> {};
 
-TEST_P(CTavoArchiverDamage, EveryTruncationAndChangedByteIsRefusedOrExact) {
+TEST_P(CTavoArchiverDamage, TruncatedOrChangedBlocksAreRefused) {
   const Bytes& source = GetParam().source;
   const uint32_t size = static_cast<uint32_t>(source.size());
   const Bytes block = Compress(source);
@@ -271,12 +291,18 @@ TEST_P(CTavoArchiverDamage, EveryTruncationAndChangedByteIsRefusedOrExact) {
     ASSERT_TRUE(result == 0 || (result == size && out == source)) << "cut at " << cut;
   }
   const Bytes flips = ArchiveSamples::Random(block.size(), 11);
+  int crcCollisions = 0;
   for (size_t at = 0; at < block.size(); ++at) {
     Bytes damaged = block;
     damaged[at] ^= flips[at] != 0 ? flips[at] : 0x80;
     const uint32_t result = Expand(damaged, out, size);
-    ASSERT_TRUE(result == 0 || (result == size && out == source)) << "byte " << at;
+    if (result == 0 || (result == size && out == source)) continue;
+    const Header h = HeaderOf(damaged);
+    ASSERT_EQ(result, h.unpacked) << "byte " << at;
+    ASSERT_EQ(CTavoArchiver::calcCrc(0, out.data(), result), h.crc) << "byte " << at;
+    ++crcCollisions;
   }
+  EXPECT_LE(crcCollisions, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

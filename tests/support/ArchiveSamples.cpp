@@ -57,9 +57,9 @@ std::vector<uint8_t> ProgramBank(size_t programs) {
   bank.reserve(programs * kProgramSize);
   for (size_t p = 0; p < programs; ++p) {
     std::vector<uint8_t> record = families[rng.below(families.size())];
-    std::string name = std::string(kAdjectives[rng.below(kAdjectives.size())]) + " " +
-                       kNouns[rng.below(kNouns.size())];
-    if (rng.below(3) == 0) name += " " + std::to_string(rng.below(10));
+    std::string name = kAdjectives[rng.below(kAdjectives.size())];
+    name.append(" ").append(kNouns[rng.below(kNouns.size())]);
+    if (rng.below(3) == 0) name.append(" ").append(1, static_cast<char>('0' + rng.below(10)));
     name.resize(16, ' ');
     std::memcpy(record.data(), name.data(), 16);
     // Edits of a program: some parameters moved a little, a few set anew.
