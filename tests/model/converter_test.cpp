@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 
 #include "model/ConverterPool.h"
 #include "model/StringConverters.h"
+#include "tests/support/DecimalCommaLocale.h"
 
 namespace {
 
@@ -305,14 +305,12 @@ TEST(FormatFaultTest, LongOutputIsCut) {
 }
 
 TEST(LocaleTest, NumbersIgnoreTheUsersLocale) {
-  const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
-  if (!german) german = std::setlocale(LC_ALL, "de_DE");
-  if (!german) GTEST_SKIP() << "no locale with a decimal comma installed";
+  testsupport::CDecimalCommaLocale comma;
+  if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma available";
   const CStringConverterCont converter(-115, 115, kIntensity);
   EXPECT_EQ(converter.Format(80), Both("+05.00"));
   EXPECT_EQ(converter.Parse("0.25"), 25);
   EXPECT_EQ(CStringConverterCont(0, 10, "0~10\t0.5~1.5\t%.1f,v").Format(0), Both("0.5"));
-  std::setlocale(LC_ALL, "C");
 }
 
 }  // namespace
