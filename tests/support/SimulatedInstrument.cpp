@@ -1,0 +1,528 @@
+#include "tests/support/SimulatedInstrument.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "midilink/CoreMIDIEndpoints.h"
+#include "platform/Clock.h"
+
+namespace layout = Z52407::layout;
+using namespace Z52407;
+
+namespace {
+
+constexpr uint8_t kStatusOk = 0x00;
+constexpr uint8_t kStatusRefused = 0x01;   // a request the instrument cannot carry out
+constexpr uint8_t kStatusNoData = 0x03;    // a song that holds nothing
+
+uint32_t ProgramOffset(int32_t bank, int32_t index) {
+  return layout::kProgramBankOffset + bank * layout::kProgramBankSize + index * layout::kProgramSize;
+}
+
+uint32_t CombiOffset(int32_t bank, int32_t index) {
+  return CSimulatedInstrument::kCombiBankOffset + bank * CSimulatedInstrument::kCombiBankSize +
+         index * layout::kCombiSize;
+}
+
+uint32_t KitNumber(int32_t bank, int32_t index) { return bank == 0 ? index : 32 + index; }
+
+}  // namespace
+
+CSimulatedInstrument::CSimulatedInstrument() : CSimulatedInstrument(Config()) {}
+
+CSimulatedInstrument::CSimulatedInstrument(const Config& config)
+    : mConfig(config), mChannel(config.globalChannel & 0x0F), mImage(layout::kImageSize, 0),
+      mFilter(config.sysExFilter) {
+  mImage[layout::kModeOffset] = config.mode;
+  mImage[layout::kGlobalChannelOffset] = mChannel;
+  platform::VirtualMidiDeviceSpec spec;
+  spec.name = config.deviceName;
+  spec.manufacturer = config.manufacturer;
+  spec.model = config.model;
+  spec.sourceName = config.sourceName;
+  spec.destinationName = config.destinationName;
+  spec.pacing = config.pacing;
+  mDevice = platform::VirtualMidi::Instance().AddDevice(spec);
+  mDevice->SetReceiver([this](const uint8_t* bytes, size_t length) { OnPackets(bytes, length); });
+}
+
+CSimulatedInstrument::~CSimulatedInstrument() {
+  mDevice.reset();  // waits for a delivery in progress
+}
+
+MIDIDevKey CSimulatedInstrument::InputKey() const {
+  const platform::MidiRef ref = mDevice->Source();
+  return MIDIDevKey(kDevTypeInstrument, getEndPointString(ref).c_str(), &ref, sizeof ref);
+}
+
+MIDIDevKey CSimulatedInstrument::OutputKey() const {
+  const platform::MidiRef ref = mDevice->Destination();
+  return MIDIDevKey(kDevTypeInstrument, getEndPointString(ref).c_str(), &ref, sizeof ref);
+}
+
+// --- Memory ----------------------------------------------------------------
+
+CSimulatedInstrument::Bytes CSimulatedInstrument::ReadImage(uint32_t offset, uint32_t length) const {
+  std::lock_guard<std::mutex> lock(mMutex);
+  if (offset > mImage.size() || length > mImage.size() - offset) return {};
+  return Bytes(mImage.begin() + offset, mImage.begin() + offset + length);
+}
+
+void CSimulatedInstrument::WriteImage(uint32_t offset, const Bytes& bytes) {
+  std::lock_guard<std::mutex> lock(mMutex);
+  if (offset > mImage.size() || bytes.size() > mImage.size() - offset) return;
+  std::copy(bytes.begin(), bytes.end(), mImage.begin() + offset);
+}
+
+void CSimulatedInstrument::FillImage(uint32_t seed) {
+  std::lock_guard<std::mutex> lock(mMutex);
+  uint32_t x = seed;
+  for (uint32_t i = 0; i < mImage.size(); ++i) {
+    x = x * 1664525u + 1013904223u + i;
+    mImage[i] = static_cast<uint8_t>(x >> 24);
+  }
+  mImage[layout::kModeOffset] = mConfig.mode;
+  mImage[layout::kGlobalChannelOffset] = mChannel;
+}
+
+uint8_t CSimulatedInstrument::Mode() const {
+  std::lock_guard<std::mutex> lock(mMutex);
+  return mImage[layout::kModeOffset];
+}
+
+uint8_t CSimulatedInstrument::SysExFilter() const {
+  std::lock_guard<std::mutex> lock(mMutex);
+  return mFilter;
+}
+
+void CSimulatedInstrument::SetSong(int32_t song, const Bytes& control, const Bytes& events) {
+  std::lock_guard<std::mutex> lock(mMutex);
+  if (song < 0 || song >= static_cast<int32_t>(kSongCount)) return;
+  mSongs[song] = Song{false, control, events};
+}
+
+bool CSimulatedInstrument::SongEmpty(int32_t song) const {
+  std::lock_guard<std::mutex> lock(mMutex);
+  return song < 0 || song >= static_cast<int32_t>(kSongCount) || mSongs[song].empty;
+}
+
+std::optional<int32_t> CSimulatedInstrument::ParamValue(uint8_t kind, int32_t id) const {
+  std::lock_guard<std::mutex> lock(mMutex);
+  auto it = mParams.find({kind, id});
+  return it == mParams.end() ? std::nullopt : std::optional<int32_t>(it->second);
+}
+
+std::optional<int32_t> CSimulatedInstrument::DrumkitParamValue(uint32_t kit, uint32_t key,
+                                                               int32_t parameter) const {
+  std::lock_guard<std::mutex> lock(mMutex);
+  auto it = mKitParams.find({kit, key, parameter});
+  return it == mKitParams.end() ? std::nullopt : std::optional<int32_t>(it->second);
+}
+
+std::optional<int32_t> CSimulatedInstrument::ArpPatternParamValue(uint32_t pattern, int32_t parameter,
+                                                                  uint32_t step) const {
+  std::lock_guard<std::mutex> lock(mMutex);
+  auto it = mPatternParams.find({pattern, parameter, step});
+  return it == mPatternParams.end() ? std::nullopt : std::optional<int32_t>(it->second);
+}
+
+// --- Panel -----------------------------------------------------------------
+
+void CSimulatedInstrument::PanelParamChange(uint8_t kind, int32_t id, int32_t value) {
+  std::lock_guard<std::mutex> lock(mMutex);
+  mParams[{kind, id & 0xFFFF}] = value;
+  Emit(BuildParamChange(mChannel, kind, id, value), 0);
+}
+
+void CSimulatedInstrument::PanelDrumkitParamChange(uint32_t kit, uint32_t key, int32_t parameter, int32_t value) {
+  std::lock_guard<std::mutex> lock(mMutex);
+  mKitParams[{kit, key, parameter}] = value;
+  Emit(BuildDrumkitParamChange(mChannel, kit, key, parameter, value), 0);
+}
+
+void CSimulatedInstrument::PanelArpPatternParamChange(uint32_t pattern, int32_t parameter, uint32_t step,
+                                                      int32_t value, int32_t selector) {
+  std::lock_guard<std::mutex> lock(mMutex);
+  mPatternParams[{pattern, parameter, step}] = value;
+  Emit(BuildArpPatternParamChange(mChannel, pattern, parameter, step, value, selector), 0);
+}
+
+void CSimulatedInstrument::PanelModeChange(uint8_t mode) {
+  std::lock_guard<std::mutex> lock(mMutex);
+  mImage[layout::kModeOffset] = mode;
+  Emit(BuildModeChange(mChannel, mode), 0);
+}
+
+void CSimulatedInstrument::PanelSend(const Bytes& bytes) {
+  std::lock_guard<std::mutex> lock(mMutex);
+  Emit(bytes, 0);
+}
+
+// --- Faults ----------------------------------------------------------------
+
+void CSimulatedInstrument::SetAnswerDelay(uint32_t ms) {
+  std::lock_guard<std::mutex> lock(mMutex);
+  mDelayMs = ms;
+}
+
+void CSimulatedInstrument::DropNextAnswers(uint32_t count) {
+  std::lock_guard<std::mutex> lock(mMutex);
+  mDrop = count;
+}
+
+void CSimulatedInstrument::TruncateNextAnswer(uint32_t keepBytes, bool closeWithF7) {
+  std::lock_guard<std::mutex> lock(mMutex);
+  mTruncate = std::make_pair(keepBytes, closeWithF7);
+}
+
+void CSimulatedInstrument::CorruptNextAnswer(uint32_t offset, uint8_t value) {
+  std::lock_guard<std::mutex> lock(mMutex);
+  mCorrupt = std::make_pair(offset, value);
+}
+
+void CSimulatedInstrument::FailNextRequest(uint8_t status) {
+  std::lock_guard<std::mutex> lock(mMutex);
+  mFailStatus = status;
+}
+
+void CSimulatedInstrument::SetSilent(bool silent) {
+  std::lock_guard<std::mutex> lock(mMutex);
+  mSilent = silent;
+}
+
+void CSimulatedInstrument::VanishAfterReceiving(uint32_t bytes) {
+  std::lock_guard<std::mutex> lock(mMutex);
+  mVanishAfterReceiving = bytes;
+}
+
+void CSimulatedInstrument::VanishWhileAnswering(uint32_t bytes) {
+  std::lock_guard<std::mutex> lock(mMutex);
+  mVanishWhileAnswering = bytes;
+}
+
+void CSimulatedInstrument::Vanish() { mDevice->Remove(); }
+
+// --- Inspection ------------------------------------------------------------
+
+std::vector<CSimulatedInstrument::Bytes> CSimulatedInstrument::Received() const {
+  std::lock_guard<std::mutex> lock(mMutex);
+  return mReceived;
+}
+
+std::vector<CSimulatedInstrument::Bytes> CSimulatedInstrument::Sent() const {
+  std::lock_guard<std::mutex> lock(mMutex);
+  return mSent;
+}
+
+bool CSimulatedInstrument::WaitForReceived(size_t count, uint32_t timeoutMs) const {
+  std::unique_lock<std::mutex> lock(mMutex);
+  return mChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return mReceived.size() >= count; });
+}
+
+bool CSimulatedInstrument::WaitForSent(size_t count, uint32_t timeoutMs) const {
+  std::unique_lock<std::mutex> lock(mMutex);
+  return mChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return mSent.size() >= count; });
+}
+
+uint32_t CSimulatedInstrument::StoreCount() const {
+  std::lock_guard<std::mutex> lock(mMutex);
+  return mStores;
+}
+
+// --- Receiving -------------------------------------------------------------
+
+void CSimulatedInstrument::OnPackets(const uint8_t* bytes, size_t length) {
+  bool vanish = false;
+  {
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (mVanishAfterReceiving) {
+      const uint32_t left = *mVanishAfterReceiving;
+      if (length >= left) {
+        length = left;
+        vanish = true;
+        mVanishAfterReceiving.reset();
+      } else {
+        *mVanishAfterReceiving = left - static_cast<uint32_t>(length);
+      }
+    }
+  }
+  // Each packet the host sends is one packet list of the instrument's input.
+  mFramer.FramePacket(bytes, static_cast<uint32_t>(length), this, nullptr);
+  mFramer.EndOfList(this, nullptr);
+  if (vanish) mDevice->Remove();
+}
+
+void CSimulatedInstrument::OnMIDIShort(IMIDIIn*, int64_t, const void* bytes, uint32_t length) {
+  const auto* b = static_cast<const uint8_t*>(bytes);
+  std::lock_guard<std::mutex> lock(mMutex);
+  mReceived.emplace_back(b, b + length);
+  mChanged.notify_all();
+}
+
+void CSimulatedInstrument::OnMIDILong(IMIDIIn*, int64_t, const void* bytes, uint32_t length) {
+  const auto* b = static_cast<const uint8_t*>(bytes);
+  if (length != 0 && b[0] == 0xF0) mCollecting.clear();
+  mCollecting.insert(mCollecting.end(), b, b + length);
+  if (mCollecting.empty() || mCollecting.back() != 0xF7) return;
+  Bytes message;
+  message.swap(mCollecting);
+  std::lock_guard<std::mutex> lock(mMutex);
+  mReceived.push_back(message);
+  Handle(message);
+  mChanged.notify_all();
+}
+
+void CSimulatedInstrument::Handle(const Bytes& m) {
+  const uint32_t n = static_cast<uint32_t>(m.size());
+  if (IsIdentityRequest(m.data(), n)) {
+    if (mConfig.answersIdentity && (m[2] == 0x7F || m[2] == mChannel)) {
+      Answer(BuildIdentityReply(mChannel, mConfig.identity));
+    }
+    return;
+  }
+  if (IsInstrumentMessage(m.data(), n, mChannel)) HandleInstrumentMessage(m);
+  // GM System On, Master Volume and anything else are only recorded.
+}
+
+void CSimulatedInstrument::HandleInstrumentMessage(const Bytes& m) {
+  const uint8_t* b = m.data();
+  const uint32_t n = static_cast<uint32_t>(m.size());
+  const uint8_t function = b[6];
+  // Messages that are answered may be made to fail instead.
+  const bool answered = function == kSXModeAndStateRequest || function == kSXDumpRequest ||
+                        function == kSXCurDumpRequest || function == kSXDump || function == kSXCurDump ||
+                        function == kSXModeChange || function == kSXStoreRequest || function == kSXWriteRequest;
+  if (answered && mFailStatus) {
+    const uint8_t status = *mFailStatus;
+    mFailStatus.reset();
+    Result(status);
+    return;
+  }
+  switch (function) {
+    case kSXModeAndStateRequest: {
+      MODEANDSTATE s = mConfig.state;
+      s.mode = mImage[layout::kModeOffset];
+      Answer(BuildModeAndStateReply(mChannel, s));
+      return;
+    }
+    case kSXCurDumpRequest: {
+      uint8_t buffer = 0;
+      if (!ParseCurBuffer(b, n, mChannel, &buffer)) return Result(kStatusRefused);
+      const uint32_t offset = buffer == kCurProgram ? layout::kCurrentProgramOffset
+                              : buffer == kCurCombi ? layout::kCurrentCombiOffset
+                                                    : layout::kCurrentSongTimbresOffset;
+      const uint32_t size = buffer == kCurProgram ? layout::kProgramSize : layout::kCombiSize;
+      Answer(BuildWithData(BuildCurDumpHeader(mChannel, buffer), mImage.data() + offset, size));
+      return;
+    }
+    case kSXDumpRequest: {
+      SDumpAddress a;
+      if (!ParseDumpAddress(b, n, mChannel, &a)) return Result(kStatusRefused);
+      AnswerDump(a);
+      return;
+    }
+    case kSXDump: {
+      SDumpAddress a;
+      if (n < kDumpHeaderLength + 1 || !ParseDumpAddress(b, n, mChannel, &a)) return Result(kStatusRefused);
+      TakeDump(a, UnpackSysExData(b + kDumpHeaderLength, n - kDumpHeaderLength - 1));
+      return;
+    }
+    case kSXCurDump: {
+      uint8_t buffer = 0;
+      if (n < kCurDumpHeaderLength + 1 || !ParseCurBuffer(b, n, mChannel, &buffer)) return Result(kStatusRefused);
+      TakeCurDump(buffer, UnpackSysExData(b + kCurDumpHeaderLength, n - kCurDumpHeaderLength - 1));
+      return;
+    }
+    case kSXParamChange: {
+      uint8_t kind = 0;
+      int32_t id = 0, value = 0;
+      if (ParseParamChange(b, n, mChannel, &kind, &id, &value)) mParams[{kind, id}] = value;
+      return;
+    }
+    case kSXDrumkitParamChange: {
+      uint32_t kit = 0, key = 0;
+      int32_t parameter = 0, value = 0;
+      if (ParseDrumkitParamChange(b, n, mChannel, &kit, &key, &parameter, &value)) {
+        mKitParams[{kit, key, parameter}] = value;
+      }
+      return;
+    }
+    case kSXArpPatternParamChange: {
+      uint32_t pattern = 0, step = 0;
+      int32_t parameter = 0, value = 0, selector = 0;
+      if (ParseArpPatternParamChange(b, n, mChannel, &pattern, &parameter, &step, &value, &selector)) {
+        mPatternParams[{pattern, parameter, step}] = value;
+      }
+      return;
+    }
+    case kSXModeChange: {
+      uint8_t mode = 0;
+      if (!ParseModeChange(b, n, mChannel, &mode) || mode > 6 || mode == 5) return Result(kStatusRefused);
+      mImage[layout::kModeOffset] = mode;
+      Result(kStatusOk);
+      return;
+    }
+    case kSXSysExFilter: {
+      uint8_t command = 0, value = 0;
+      if (!ParseSysExFilter(b, n, mChannel, &command, &value)) return;
+      if (command == kFilterQuery) Answer(BuildSysExFilter(mChannel, kFilterAnswer, mFilter));
+      if (command == kFilterSet) mFilter = value & 1;
+      return;
+    }
+    case kSXStoreRequest: {
+      uint8_t type = 0, bank = 0;
+      if (!ParseStoreRequest(b, n, mChannel, &type, &bank)) return Result(kStatusRefused);
+      ++mStores;
+      Result(kStatusOk);
+      return;
+    }
+    case kSXWriteRequest: {
+      uint8_t type = 0, bank = 0, index = 0;
+      if (!ParseWriteRequest(b, n, mChannel, &type, &bank, &index)) return Result(kStatusRefused);
+      const bool program = type == 0;
+      const uint32_t from = program ? layout::kCurrentProgramOffset : layout::kCurrentCombiOffset;
+      const uint32_t to = program ? ProgramOffset(bank, index) : CombiOffset(bank, index);
+      const uint32_t size = program ? layout::kProgramSize : layout::kCombiSize;
+      std::memmove(mImage.data() + to, mImage.data() + from, size);
+      Result(kStatusOk);
+      return;
+    }
+    default:
+      return;  // results, replies and unknown functions are not for the instrument
+  }
+}
+
+std::pair<uint32_t, uint32_t> CSimulatedInstrument::DumpRange(const SDumpAddress& a) const {
+  switch (a.type) {
+    case kDumpProgram:
+      return {ProgramOffset(a.bank, a.index), layout::kProgramSize};
+    case kDumpProgramBank:
+      return {ProgramOffset(a.bank, 0), layout::kProgramBankSize};
+    case kDumpCombi:
+      return {CombiOffset(a.bank, a.index), layout::kCombiSize};
+    case kDumpCombiBank:
+      return {CombiOffset(a.bank, 0), kCombiBankSize};
+    case kDumpSongTimbre:
+      return {kSongOffset + a.index * kSongRecordSize, layout::kCombiSize};
+    case kDumpGlobal:
+      return {layout::kGlobalOffset, layout::kGlobalSize};
+    case kDumpDrumkit:
+      return {layout::kDrumKitOffset + KitNumber(a.bank, a.index) * layout::kDrumKitSize, layout::kDrumKitSize};
+    case kDumpDrumkitBank:
+      return {layout::kDrumKitOffset + KitNumber(a.bank, 0) * layout::kDrumKitSize,
+              (a.bank == 0 ? 32 : 16) * layout::kDrumKitSize};
+    case kDumpArpPattern:
+      return {layout::kArpPatternOffset + a.index * layout::kArpPatternSize, layout::kArpPatternSize};
+    case kDumpArpPatternAll:
+      return {layout::kArpPatternOffset, layout::kUserArpPatternCount * layout::kArpPatternSize};
+    default:
+      return {0, 0};  // song control and events live outside the image
+  }
+}
+
+uint8_t CSimulatedInstrument::DumpBankByte(const SDumpAddress& a) const {
+  switch (a.type) {
+    case kDumpProgram:
+    case kDumpProgramBank:
+      return ProgramDumpBankByte(a.bank);
+    case kDumpCombi:
+    case kDumpCombiBank:
+      return CombiBankByte(a.bank);
+    case kDumpDrumkitBank:
+      return DrumkitBankByte(a.bank);
+    default:
+      return 0;
+  }
+}
+
+void CSimulatedInstrument::AnswerDump(const SDumpAddress& a) {
+  if (a.type == kDumpDrumkit) {
+    uint8_t bankByte = 0, index = 0;
+    DrumkitAddress(KitNumber(a.bank, a.index), &bankByte, &index);
+    const auto [offset, size] = DumpRange(a);
+    Answer(BuildWithData(BuildDumpHeader(mChannel, a.type, bankByte, index), mImage.data() + offset, size));
+    return;
+  }
+  if (a.type == kDumpSongTimbre || a.type == kDumpSongControl || a.type == kDumpSongEvent) {
+    const Song& song = mSongs[a.index];
+    if (song.empty && a.type != kDumpSongControl) return Result(kStatusNoData);
+    const SysExBytes header = BuildDumpHeader(mChannel, a.type, 0, a.index);
+    if (a.type == kDumpSongControl) {
+      const Bytes control = song.empty ? Bytes{0x00} : song.control;  // an empty song: one byte
+      Answer(BuildWithData(header, control.data(), static_cast<uint32_t>(control.size())));
+    } else if (a.type == kDumpSongEvent) {
+      Answer(BuildWithData(header, song.events.data(), static_cast<uint32_t>(song.events.size())));
+    } else {
+      const auto [offset, size] = DumpRange(a);
+      Answer(BuildWithData(header, mImage.data() + offset, size));
+    }
+    return;
+  }
+  const auto [offset, size] = DumpRange(a);
+  Answer(BuildWithData(BuildDumpHeader(mChannel, a.type, DumpBankByte(a), a.index), mImage.data() + offset,
+                       size));
+}
+
+void CSimulatedInstrument::TakeDump(const SDumpAddress& a, const Bytes& data) {
+  if (a.type == kDumpSongControl) {
+    Song& song = mSongs[a.index];
+    song.empty = data.size() <= 1;
+    song.control = song.empty ? Bytes() : data;
+    return Result(kStatusOk);
+  }
+  if (a.type == kDumpSongEvent) {
+    mSongs[a.index].events = data;
+    return Result(kStatusOk);
+  }
+  const auto [offset, size] = DumpRange(a);
+  if (size == 0 || data.size() < size) return Result(kStatusRefused);  // a short dump changes nothing
+  std::copy(data.begin(), data.begin() + size, mImage.begin() + offset);
+  if (a.type == kDumpSongTimbre) mSongs[a.index].empty = false;
+  Result(kStatusOk);
+}
+
+void CSimulatedInstrument::TakeCurDump(uint8_t buffer, const Bytes& data) {
+  const uint32_t offset = buffer == kCurProgram ? layout::kCurrentProgramOffset
+                          : buffer == kCurCombi ? layout::kCurrentCombiOffset
+                                                : layout::kCurrentSongTimbresOffset;
+  const uint32_t size = buffer == kCurProgram ? layout::kProgramSize : layout::kCombiSize;
+  if (data.size() < size) return Result(kStatusRefused);
+  std::copy(data.begin(), data.begin() + size, mImage.begin() + offset);
+  Result(kStatusOk);
+}
+
+// --- Sending ---------------------------------------------------------------
+
+void CSimulatedInstrument::Answer(Bytes m) {
+  if (mSilent) return;
+  if (mDrop != 0) {
+    --mDrop;
+    return;
+  }
+  if (mTruncate) {
+    if (mTruncate->first < m.size()) {
+      m.resize(mTruncate->first);
+      if (mTruncate->second) m.push_back(0xF7);
+    }
+    mTruncate.reset();
+  }
+  if (mCorrupt) {
+    if (mCorrupt->first < m.size()) m[mCorrupt->first] = mCorrupt->second;
+    mCorrupt.reset();
+  }
+  if (mVanishWhileAnswering) {
+    m.resize(std::min<size_t>(m.size(), *mVanishWhileAnswering));
+    mVanishWhileAnswering.reset();
+    Emit(m, 0);
+    mDevice->RemoveAfterSending();
+    return;
+  }
+  Emit(m, mDelayMs == 0 ? 0 : platform::MonotonicMicros() + mDelayMs * 1000ull);
+}
+
+void CSimulatedInstrument::Emit(const Bytes& m, uint64_t notBefore) {
+  mSent.push_back(m);
+  mChanged.notify_all();
+  mDevice->Send(m.data(), m.size(), notBefore);
+}
