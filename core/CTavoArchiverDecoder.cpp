@@ -12,7 +12,6 @@ CTavoArchiverDecoder::CTavoArchiverDecoder(const uint8_t* codedData, uint32_t pa
                                            uint32_t unpackedSize, uint16_t crc, uint8_t* destination)
     : mIn(codedData),
       mInEnd(codedData + packedSize),
-      mPackedSize(packedSize),
       mUnpackedSize(unpackedSize),
       mCrc(crc),
       mDest(destination) {}

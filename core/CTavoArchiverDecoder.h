@@ -40,7 +40,6 @@ private:
 
   const uint8_t* mIn;
   const uint8_t* mInEnd;
-  uint32_t mPackedSize;
   uint32_t mUnpackedSize;
   uint16_t mCrc;
   uint8_t* mDest;
