@@ -46,7 +46,7 @@ uint32_t get32(const uint8_t* p) {
          static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
-// The coder's working state (about 100 KB), kept for the process: one
+// The coder's working state (about 220 KB), kept for the process: one
 // compression at a time.
 CTavoArchiverEncoder g_encoder;
 

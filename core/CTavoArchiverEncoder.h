@@ -2,7 +2,7 @@
 // The -lh5- coder of the block compressor: LZSS with a one-step lazy match
 // over an 8 KiB window (hash chains over the source, which stays in memory),
 // symbols collected in a buffer and sent in blocks with static Huffman codes.
-// Large (about 100 KB): CTavoArchiver keeps one instance in static storage.
+// Large (about 220 KB): CTavoArchiver keeps one instance in static storage.
 
 #include "core/CTavoArchiver.h"
 
@@ -11,8 +11,9 @@
 class CTavoArchiverEncoder {
 public:
   // Codes length bytes of source into destination, which holds capacity
-  // bytes. Answers the number of coded bytes, or false when the coded form
-  // would need more than capacity bytes (the caller then stores the source).
+  // bytes, and sets packedSize to the number of coded bytes. False when the
+  // coded form would need more than capacity bytes (the caller then stores
+  // the source).
   bool encode(const uint8_t* source, uint32_t length, uint8_t* destination, uint32_t capacity,
               uint32_t& packedSize);
 
