@@ -146,7 +146,8 @@ struct VirtualMidi::Impl {
     d->removed = true;
     devices.erase(std::remove(devices.begin(), devices.end(), d), devices.end());
     for (auto& job : d->tx) {
-      if (job.sysex != nullptr) failed.push_back(job.sysex);
+      // The request in the receiver's hands is ended by the transmit thread.
+      if (job.sysex != nullptr && job.sysex != txRequestInFlight) failed.push_back(job.sysex);
     }
     d->tx.clear();
     d->rx.clear();
@@ -278,8 +279,18 @@ struct VirtualMidi::Impl {
       txDeviceInFlight = nullptr;
       txRequestInFlight = nullptr;
       changed.notify_all();
-      // Unplugged or withdrawn meanwhile: the job is no longer ours.
-      if (d->removed || d->tx.empty() || d->tx.front().sysex != request) continue;
+      if (d->removed) {
+        // Unplugged while it took the chunk: the send ended with it, well
+        // only when that was the last chunk.
+        if (request != nullptr) {
+          request->data += bytes.size();
+          request->bytesToSend -= static_cast<uint32_t>(bytes.size());
+          Complete(lock, request, request->bytesToSend == 0 ? kMidiOk : kMidiErrObjectRemoved);
+        }
+        continue;
+      }
+      // Withdrawn meanwhile: the job is no longer ours.
+      if (d->tx.empty() || d->tx.front().sysex != request) continue;
       if (request == nullptr) {
         d->tx.pop_front();
         continue;

@@ -312,7 +312,7 @@ TEST(VirtualMidi, RemovalFromTheReceiverItself) {
   ASSERT_EQ(kMidiOk, Sys().SendSysex(&req));
   ASSERT_TRUE(c.Wait());
   EXPECT_EQ(kMidiErrObjectRemoved, c.status);
-  EXPECT_GT(req.bytesToSend, 0u);  // the chunk in hand when it vanished is not counted as sent
+  EXPECT_EQ(48u, req.bytesToSend);  // the chunk in hand when it vanished was taken
 }
 
 TEST(VirtualMidi, RemoveAfterSendingDeliversWhatWasSentFirst) {
