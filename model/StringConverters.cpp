@@ -187,16 +187,16 @@ std::string CStringConverterCont::Format(int32_t value) const {
 
 int32_t CStringConverterCont::Parse(const char* text) const {
   if (!text) text = "";
+  char* end = nullptr;
+  const double typed = strtod_l(text, &end, HfcCLocale());
+  const bool number = end != text;
   for (const entry& line : mEntries) {
     if (LabelLine(line)) {
       const std::string label = mathutl::extractsubstring(line.printfText.c_str(), 0, '|');
       if (mathutl::strcmprank(text, label.c_str()) > 0) return line.rawLow;
       continue;
     }
-    if (SilentLine(line)) continue;
-    char* end = nullptr;
-    const double typed = strtod_l(text, &end, HfcCLocale());
-    if (end == text) continue;
+    if (SilentLine(line) || !number) continue;
     int32_t raw = 0;
     if (WideLine(line) ? RawOf<double>(line, typed, &raw) : RawOf<float>(line, typed, &raw))
       return raw;

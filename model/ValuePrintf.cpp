@@ -46,7 +46,7 @@ CValuePrintf::CValuePrintf(const std::string& text, size_t argumentCount) {
     const size_t start = pos - 1;
     SPiece conversion;
     conversion.conversion = true;
-    for (; pos < text.size() && std::strchr("-+ #0", text[pos]) && text[pos]; ++pos) {
+    for (; pos < text.size() && text[pos] && std::strchr("-+ #0", text[pos]); ++pos) {
       switch (text[pos]) {
         case '-': conversion.left = true; break;
         case '+': conversion.plus = true; break;
