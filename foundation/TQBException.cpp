@@ -17,10 +17,10 @@ std::string& TQBException::getErrorMessage(std::string& out) const {
 }
 
 TQBNullException::TQBNullException(const char* name, const char* message)
-    : TQBException((OrEmpty(name) + " is NULL").c_str(), message) {}
+    : TQBException(OrEmpty(name).append(" is NULL").c_str(), message) {}
 
 TQBIfNotException::TQBIfNotException(const char* expression, const char* message)
-    : TQBException(("(" + OrEmpty(expression) + ") is not").c_str(), message) {}
+    : TQBException(std::string("(").append(OrEmpty(expression)).append(") is not").c_str(), message) {}
 
 TQBMacOSException::TQBMacOSException(int32_t id, const char* message)
-    : TQBException(("MacOS Error ID=" + std::to_string(id)).c_str(), message), id(id) {}
+    : TQBException(std::string("MacOS Error ID=").append(std::to_string(id)).c_str(), message), id(id) {}
