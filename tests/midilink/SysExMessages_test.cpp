@@ -13,7 +13,7 @@ using Bytes = std::vector<uint8_t>;
 
 Bytes H(uint8_t channel, std::initializer_list<uint8_t> rest) {
   Bytes b = {0xF0, 0x42, static_cast<uint8_t>(0x30 + channel), 0x00, 0x01, 0x0D};
-  b.insert(b.end(), rest);
+  for (uint8_t byte : rest) b.push_back(byte);  // insert() of a list trips a false g++ 12 bounds warning
   return b;
 }
 
