@@ -1200,7 +1200,9 @@ void CRemoteMIDIImpl::OnMIDILong(IMIDIIn* source, int64_t /*timeStamp*/, const v
   const auto* b = static_cast<const uint8_t*>(bytes);
   uint32_t pos = 0;
   while (pos < length) {
-    if (!mRcv.InMessage()) {
+    // A part that begins with F0 starts a new message even while one is being
+    // collected: the input dropped the rest of a message that was cut short.
+    if (!mRcv.InMessage() || b[pos] == 0xF0) {
       const uint8_t* f0 = static_cast<const uint8_t*>(std::memchr(b + pos, 0xF0, length - pos));
       if (f0 == nullptr) {
         return;

@@ -370,6 +370,19 @@ TEST_F(RemoteMIDITest, ChangesFromThePanelAreReported) {
   EXPECT_EQ(eModeMulti, link->GetMode());
 }
 
+TEST_F(RemoteMIDITest, MessageCutShortAfterItsFirstPartDoesNotSwallowTheNext) {
+  CSimulatedInstrument& sim = Connected();
+  // More than one part's worth of a current program dump, then no F7: the input
+  // has already handed on the first part when the next message begins.
+  Bytes cut = BuildCurDumpHeader(0, 0);
+  cut.resize(cut.size() + 5000, 0x11);
+  sim.PanelSend(cut);
+  sim.PanelSend(BuildParamChange(0, 3, 0x0102, -5));
+  ASSERT_TRUE(callback.WaitFor("ParamChange", 1));
+  EXPECT_EQ((std::vector<int64_t>{3, 0x0102, -5}), callback.Reports("ParamChange").at(0).args);
+  EXPECT_EQ(0u, callback.Reports("CurProgDump").size());
+}
+
 // --- Results, timeouts, cancel, busy ------------------------------------------------
 
 TEST_F(RemoteMIDITest, InstrumentStatusesBecomeResultCodes) {
