@@ -8,14 +8,20 @@ function(pv_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
 endfunction()
 
-# pv_test(<name> SOURCES ... DEPS ...)
+# pv_test(<name> [PREFIX <folder>] SOURCES ... DEPS ...)
 # A GoogleTest executable whose cases are registered with CTest one by one.
+# Cases are named "<PREFIX>.<suite>.<case>" in CTest when a PREFIX is given,
+# so that `ctest -R '^model\.'` runs one folder's tests.
 function(pv_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set(prefix "")
+  if(ARG_PREFIX)
+    set(prefix "${ARG_PREFIX}.")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 300)
+                       TEST_PREFIX "${prefix}" PROPERTIES TIMEOUT 300)
 endfunction()
 
 # pv_bench(<name> SOURCES ... DEPS ...)
@@ -54,6 +60,6 @@ function(pv_folder_tests prefix)
   endforeach()
   foreach(t IN LISTS tests)
     get_filename_component(stem ${t} NAME_WE)
-    pv_test(${prefix}_${stem} SOURCES ${t} DEPS ${deps})
+    pv_test(${prefix}_${stem} PREFIX ${prefix} SOURCES ${t} DEPS ${deps})
   endforeach()
 endfunction()

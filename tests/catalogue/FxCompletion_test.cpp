@@ -11,7 +11,7 @@
 #include "model/Accessor.h"
 #include "model/ParamTable.h"
 #include "model/StringConverter.h"
-#include "tests/catalogue/FxPartFigures.h"
+#include "tests/catalogue/FxFigures.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "catalogue/FxCatalogue.h"
 #include "catalogue/FxFormats.h"
 #include "catalogue/FxTypes.h"
-#include "tests/catalogue/FxPartFigures.h"
+#include "tests/catalogue/FxFigures.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ const SParamDesc* RowById(uint32_t type, int32_t id) {
   return nullptr;
 }
 
-std::map<uint32_t, std::map<int32_t, int32_t>> PartInitials() {
+std::map<uint32_t, std::map<int32_t, int32_t>> RowInitials() {
   std::map<uint32_t, std::map<int32_t, int32_t>> out;
   for (const FxRowInitial& r : FX_ROW_INITIALS) out[r.type][r.id] = r.initial;
   return out;
@@ -254,7 +254,7 @@ TEST(FxTables, ParameterRowsUseTheCataloguesVocabulary) {
 }
 
 TEST(FxTables, IdsAreThoseOfTheRowTables) {
-  const auto part = PartInitials();
+  const auto rows = RowInitials();
   for (uint32_t t = 0; t < FX_TYPE_COUNT; ++t) {
     SCOPED_TRACE(t);
     std::set<int32_t> ids;
@@ -264,8 +264,8 @@ TEST(FxTables, IdsAreThoseOfTheRowTables) {
       EXPECT_TRUE(ids.insert(r->id).second) << "id " << r->id << " repeats";
     }
     std::set<int32_t> expected;
-    if (part.count(t))
-      for (const auto& [id, initial] : part.at(t)) expected.insert(id);
+    if (rows.count(t))
+      for (const auto& [id, initial] : rows.at(t)) expected.insert(id);
     EXPECT_EQ(ids, expected);
   }
 }
