@@ -417,7 +417,11 @@ TEST_F(RemoteMIDITest, RequestTimesOutOnlyWhenItsTimeHasPassed) {
 TEST_F(RemoteMIDITest, CancelEndsABankTransmissionWithF7AndBlocksUntilTheWindowCloses) {
   CSimulatedInstrument& sim = Connected();
   sim.Device().SetPacing(platform::VirtualMidiPacing{200'000, 1024});
+  const size_t beforeWindow = sim.Received().size();
   ASSERT_TRUE(link->UIActivate());
+  // The window's All Sound Off leaves through the timed queue; let it arrive so
+  // that it is not taken for the cut dump below.
+  ASSERT_TRUE(sim.WaitForReceived(beforeWindow + 1));
   ASSERT_TRUE(link->UIConfigure("PROGRAM A", 1024, 1024, 0));
   int32_t nested = 0;
   std::future<int32_t> other;
