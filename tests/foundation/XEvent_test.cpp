@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
 
 class XEventTest : public ::testing::Test {
 protected:
@@ -45,6 +49,28 @@ TEST_F(XEventTest, SetWakesAForeverWaiter) {
   EXPECT_FALSE(mEvent.Wait(0));
 }
 
+TEST_F(XEventTest, TimedWaitOnAnUnsetEventLastsAtLeastItsTimeout) {
+  const Clock::time_point start = Clock::now();
+  EXPECT_FALSE(mEvent.Wait(50));
+  EXPECT_GE(Clock::now() - start, milliseconds(50));
+}
+
+TEST_F(XEventTest, SetFromAnotherThreadEndsATimedWaitEarly) {
+  // The setter pauses so that the set usually lands while the wait is blocked;
+  // the checks hold whichever comes first.
+  std::thread setter([&] {
+    SleepCurrentThread(20);
+    mEvent.Set();
+  });
+  const Clock::time_point start = Clock::now();
+  const bool woke = mEvent.Wait(5000);
+  const Clock::duration waited = Clock::now() - start;
+  setter.join();
+  EXPECT_TRUE(woke);
+  EXPECT_LT(waited, milliseconds(5000));
+  EXPECT_FALSE(mEvent.Wait(0));
+}
+
 TEST_F(XEventTest, RecreatingKeepsTheEventUsable) {
   ASSERT_TRUE(mEvent.Create());
   mEvent.Reset();
@@ -78,13 +104,25 @@ TEST(XEventDeadline, IsComputedWithoutOverflow) {
   }
 }
 
+TEST(SleepCurrentThread, LastsAtLeastTheTimeGiven) {
+  const Clock::time_point start = Clock::now();
+  SleepCurrentThread(50);
+  EXPECT_GE(Clock::now() - start, milliseconds(50));
+}
+
 TEST(SleepCurrentThread, SleepsOnSeveralThreadsAtOnce) {
-  std::thread a([] { SleepCurrentThread(5); });
-  std::thread b([] { SleepCurrentThread(5); });
-  SleepCurrentThread(0);
+  Clock::duration slept[2]{};
+  auto sleeper = [&slept](int i) {
+    const Clock::time_point start = Clock::now();
+    SleepCurrentThread(50);
+    slept[i] = Clock::now() - start;
+  };
+  std::thread a(sleeper, 0);
+  std::thread b(sleeper, 1);
   a.join();
   b.join();
-  SUCCEED();
+  EXPECT_GE(slept[0], milliseconds(50));
+  EXPECT_GE(slept[1], milliseconds(50));
 }
 
 }  // namespace
