@@ -20,7 +20,9 @@ namespace {
 // are written byte for byte except the backslash, control bytes and DEL, which
 // are written as \xHH, so any text (line feeds, tabs, UTF-8) round-trips.
 constexpr std::string_view kHeader = "pocketVERSAL preferences 1";
-constexpr char kTempSuffix[] = ".tmp";
+// mkostemp fills in the X's; the name never ends in ".prefs", so a leftover
+// from a crash is never taken for a domain's file.
+constexpr char kTempSuffix[] = ".tmp.XXXXXX";
 
 using Values = std::map<std::string, PreferenceValue>;
 
@@ -149,13 +151,16 @@ std::string Serialise(const Values& values) {
   return out;
 }
 
-// Reads the file into values; a missing file is an empty store.
-void Load(const std::string& path, Values* values) {
-  values->clear();
+// Reads the file into values; a missing file is an empty store. Without a path
+// there is nothing to read, and a file that cannot be read or is corrupt leaves
+// the values as they were, with a message that ends in `fallback`, what the
+// caller goes on with.
+void Load(const std::string& path, Values* values, const std::string& fallback) {
   if (path.empty()) return;
   FILE* file = fopen(path.c_str(), "rb");
   if (!file) {
-    if (errno != ENOENT) Report(ErrnoText("cannot read", path, errno) + "; using empty preferences");
+    if (errno == ENOENT) values->clear();
+    else Report(ErrnoText("cannot read", path, errno) + "; " + fallback);
     return;
   }
   std::string content;
@@ -166,14 +171,16 @@ void Load(const std::string& path, Values* values) {
   const int error = errno;
   fclose(file);
   if (readError) {
-    Report(ErrnoText("cannot read", path, error) + "; using empty preferences");
+    Report(ErrnoText("cannot read", path, error) + "; " + fallback);
     return;
   }
+  Values read;
   size_t badLine = 0;
-  if (!Parse(content, values, &badLine)) {
-    values->clear();
-    Report("file " + path + " is corrupt at line " + std::to_string(badLine) + "; using empty preferences");
+  if (!Parse(content, &read, &badLine)) {
+    Report("file " + path + " is corrupt at line " + std::to_string(badLine) + "; " + fallback);
+    return;
   }
+  *values = std::move(read);
 }
 
 bool MakeFolders(const std::string& folder) {
@@ -202,17 +209,23 @@ bool WriteAll(int fd, const std::string& data) {
 
 // Writes a temporary file beside the target, flushes it to the disk and renames
 // it over the target: the old file stays whole until the new one is complete.
+// Each write makes a temporary file of its own, so stores or processes writing
+// the same domain at once never write into one another's file.
 bool WriteAtomically(const std::string& path, const std::string& data) {
   const size_t slash = path.rfind('/');
   const std::string folder = path.substr(0, slash);
   if (!folder.empty() && !MakeFolders(folder)) return false;
-  const std::string temp = path + kTempSuffix;
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  std::string temp = path + kTempSuffix;
+  const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
-    Report(ErrnoText("cannot write", temp, errno));
+    Report(ErrnoText("cannot write", path, errno));
     return false;
   }
-  bool ok = WriteAll(fd, data) && fsync(fd) == 0;
+  // A first file is the user's alone (mkostemp makes it 0600); a rewrite keeps
+  // the permissions the user gave the old one.
+  struct stat old;
+  bool ok = (stat(path.c_str(), &old) != 0 || fchmod(fd, old.st_mode & 0777) == 0) &&
+            WriteAll(fd, data) && fsync(fd) == 0;
   int error = errno;
   if (close(fd) != 0 && ok) {
     ok = false;
@@ -265,7 +278,7 @@ CPreferencesStore::CPreferencesStore(const std::string& domain) {
   } else {
     mPath = folder + "/" + FileNameForDomain(domain);
   }
-  Load(mPath, &mValues);
+  Load(mPath, &mValues, "using empty preferences");
 }
 
 const PreferenceValue* CPreferencesStore::Find(const std::string& key) const {
@@ -279,10 +292,10 @@ void CPreferencesStore::Set(const std::string& key, PreferenceValue value) {
 }
 
 bool CPreferencesStore::Synchronize() {
-  Values current;
-  Load(mPath, &current);
-  for (const auto& [key, value] : mPending) current[key] = value;
-  mValues = std::move(current);
+  // A file that cannot be read back leaves the values held as the base, so the
+  // rewrite never drops what this store already has.
+  Load(mPath, &mValues, "keeping the values in memory");
+  for (const auto& [key, value] : mPending) mValues[key] = value;
   if (mPending.empty()) return true;
   if (mPath.empty() || !WriteAtomically(mPath, Serialise(mValues))) return false;
   mPending.clear();

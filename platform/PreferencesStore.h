@@ -28,8 +28,10 @@ public:
   void Set(const std::string& key, PreferenceValue value);
 
   // Rereads the file, applies the pending changes and, when there were any,
-  // writes the file atomically. False (with a message on standard error, the
-  // changes kept pending) when the file could not be written.
+  // writes the file atomically. A file that cannot be read back or is corrupt
+  // leaves the values held as they were (with a message on standard error), so
+  // the rewrite keeps them. False (with a message, the changes kept pending)
+  // when the file could not be written.
   bool Synchronize();
 
   // The file that holds the domain; empty when no configuration folder is known.

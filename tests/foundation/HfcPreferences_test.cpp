@@ -1,12 +1,12 @@
 #include "foundation/HfcPreferences.h"
 
 #include "platform/PreferencesStore.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempConfigFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
@@ -106,13 +106,17 @@ TEST_F(HfcPreferencesTest, GetKeyAndSetKey) {
 TEST_F(HfcPreferencesTest, FailedWriteKeepsTheOldFile) {
   mPrefs.WriteInteger("Int", 1);
   ASSERT_TRUE(mPrefs.Synchronize());
-  const std::string temp = mFolder.Path() + "/" + kDomain + ".prefs.tmp";
-  ASSERT_EQ(mkdir(temp.c_str(), 0700), 0);  // in the way of the temporary file
   mPrefs.WriteInteger("Int", 2);
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(mPrefs.Synchronize());
-  mPrefs.Close();
-  testing::internal::GetCapturedStderr();
+  mPrefs.WriteString("Long", std::string(8192, 'x').c_str());
+  {
+    // Writes past 1 KiB fail, as on a full disk; the messages stay below that.
+    testsupport::CFileSizeLimit limit(1024);
+    ASSERT_TRUE(limit.Applied());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(mPrefs.Synchronize());
+    mPrefs.Close();
+    testing::internal::GetCapturedStderr();
+  }
   ASSERT_TRUE(mPrefs.Open(kDomain));
   EXPECT_EQ(mPrefs.ReadInteger("Int", 0), 1);
 }

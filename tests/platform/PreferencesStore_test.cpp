@@ -1,12 +1,19 @@
 #include "platform/PreferencesStore.h"
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempConfigFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -23,6 +30,19 @@ protected:
   }
   static void WriteFile(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
+  }
+  static unsigned Mode(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 0777;
+  }
+  std::vector<std::string> FolderEntries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(mFolder.Path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   testsupport::CTempConfigFolder mFolder;
@@ -89,19 +109,61 @@ TEST_F(PreferencesStoreTest, FailedWriteKeepsTheOldFileAndTheChanges) {
   ASSERT_TRUE(store.Synchronize());
   const std::string before = ReadFile(store.FilePath());
 
-  // A folder where the temporary file must go makes the write fail.
-  ASSERT_EQ(mkdir((store.FilePath() + ".tmp").c_str(), 0700), 0);
+  // A file size limit below the new content makes the write fail part way, as
+  // a full disk would; the message still fits in the captured error output.
   store.Set("a", int64_t{2});
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(store.Synchronize());
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write"), std::string::npos);
+  store.Set("long", std::string(8192, 'x'));
+  {
+    testsupport::CFileSizeLimit limit(1024);
+    ASSERT_TRUE(limit.Applied());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.Synchronize());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write"), std::string::npos);
+  }
   EXPECT_EQ(ReadFile(store.FilePath()), before);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Domain.prefs"});  // no temporary left
   EXPECT_EQ(*store.Find("a"), PreferenceValue(int64_t{2}));
 
   // Still pending: the next synchronise writes it.
-  ASSERT_EQ(rmdir((store.FilePath() + ".tmp").c_str()), 0);
   ASSERT_TRUE(store.Synchronize());
   EXPECT_EQ(*CPreferencesStore("Domain").Find("a"), PreferenceValue(int64_t{2}));
+}
+
+TEST_F(PreferencesStoreTest, NewFileIsTheUsersAloneAndARewriteKeepsThePermissions) {
+  CPreferencesStore store("Domain");
+  store.Set("a", int64_t{1});
+  ASSERT_TRUE(store.Synchronize());
+  EXPECT_EQ(Mode(store.FilePath()), 0600u);
+
+  ASSERT_EQ(chmod(store.FilePath().c_str(), 0640), 0);
+  store.Set("a", int64_t{2});
+  ASSERT_TRUE(store.Synchronize());
+  EXPECT_EQ(Mode(store.FilePath()), 0640u);
+  EXPECT_EQ(*CPreferencesStore("Domain").Find("a"), PreferenceValue(int64_t{2}));
+}
+
+TEST_F(PreferencesStoreTest, StoresSynchronisingAtOnceNeverShareATemporaryFile) {
+  // Each thread stands for a process with a store of its own on the same domain.
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 20;
+  std::vector<std::unique_ptr<CPreferencesStore>> stores;
+  for (int t = 0; t < kThreads; ++t) stores.push_back(std::make_unique<CPreferencesStore>("Domain"));
+  std::atomic<int> failures{0};
+  testing::internal::CaptureStderr();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < kRounds; ++round) {
+        stores[t]->Set("thread " + std::to_string(t), int64_t{round});
+        if (!stores[t]->Synchronize()) ++failures;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  CPreferencesStore reopened("Domain");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // neither failed writes nor torn files
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"Domain.prefs"});
 }
 
 TEST_F(PreferencesStoreTest, CorruptFileGivesAnEmptyStoreAndAMessage) {
@@ -119,6 +181,31 @@ TEST_F(PreferencesStoreTest, CorruptFileGivesAnEmptyStoreAndAMessage) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("corrupt"), std::string::npos) << content;
     EXPECT_EQ(store.Find("key"), nullptr) << content;
   }
+}
+
+TEST_F(PreferencesStoreTest, SynchroniseOverACorruptFileKeepsTheValuesHeld) {
+  {
+    CPreferencesStore writer("Domain");
+    writer.Set("a", int64_t{1});
+    writer.Set("b", std::string("two"));
+    ASSERT_TRUE(writer.Synchronize());
+  }
+  CPreferencesStore store("Domain");
+  WriteFile(store.FilePath(), "garbage\n");
+  store.Set("c", 3.5);
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(store.Synchronize());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("corrupt"), std::string::npos);
+  ASSERT_NE(store.Find("a"), nullptr);
+  EXPECT_EQ(*store.Find("a"), PreferenceValue(int64_t{1}));
+
+  CPreferencesStore reopened("Domain");
+  ASSERT_NE(reopened.Find("a"), nullptr);
+  ASSERT_NE(reopened.Find("b"), nullptr);
+  ASSERT_NE(reopened.Find("c"), nullptr);
+  EXPECT_EQ(*reopened.Find("a"), PreferenceValue(int64_t{1}));
+  EXPECT_EQ(*reopened.Find("b"), PreferenceValue(std::string("two")));
+  EXPECT_EQ(*reopened.Find("c"), PreferenceValue(3.5));
 }
 
 TEST_F(PreferencesStoreTest, CreatesMissingFolders) {
