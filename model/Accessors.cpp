@@ -78,8 +78,8 @@ int32_t FootSwitch::Read(uint32_t f, uint32_t) {
 uint32_t FootSwitch::Write(int32_t v) {
   if (v <= 14) return static_cast<uint32_t>(v);
   if (v == 15) return 17;
-  if (v <= 33) return static_cast<uint32_t>(v + 4);
-  return static_cast<uint32_t>(v + 16);
+  if (v <= 33) return static_cast<uint32_t>(v) + 4;
+  return static_cast<uint32_t>(v) + 16;
 }
 
 }  // namespace accessor_rules
@@ -102,7 +102,7 @@ int32_t CAcccessorU16SampleNumWithDKIT::GetRaw(const void* data, uint32_t offset
 int32_t CAcccessorU16SampleNumWithDKIT::PutRaw(void* data, uint32_t offset, int32_t value) const {
   if (!data) return 0;
   const bool shifted = mDrumKitMode.load(std::memory_order_relaxed) && value > 47;
-  StoreField(data, offset, static_cast<uint32_t>(shifted ? value + 96 : value));
+  StoreField(data, offset, static_cast<uint32_t>(value) + (shifted ? 96u : 0u));
   return GetRaw(data, offset);
 }
 
@@ -151,7 +151,7 @@ template <size_t N>
 std::string CAccessorStr<N>::Put(void* data, uint32_t offset, const char* text) const {
   uint8_t* p = static_cast<uint8_t*>(data) + offset;
   const size_t length = CopiedLength(text, N);
-  std::memcpy(p, text, length);
+  if (length > 0) std::memcpy(p, text, length);  // a null text has no bytes to copy from
   std::memset(p + length, ' ', N - length);
   return TwoPart(std::string(reinterpret_cast<const char*>(p), N));
 }

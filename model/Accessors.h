@@ -37,7 +37,10 @@ class CAccessorBitField : public IAccessorI {
   uint32_t mSign;  // 1 << (last - first): the sign bit of a signed field
 };
 
-// Read and write rules, from the field value f to the raw value and back.
+// Read and write rules, from the field value f to the raw value and back. A
+// received message may carry any 32-bit value, so the arithmetic runs in
+// uint32_t: it wraps as two's complement instead of overflowing, and the field
+// keeps only its own bits of the result.
 namespace accessor_rules {
 struct Plain {
   static int32_t Read(uint32_t f, uint32_t) { return static_cast<int32_t>(f); }
@@ -49,12 +52,16 @@ struct Signed {  // two's complement within the field
 };
 template <int32_t Bias>  // stored value = value + Bias
 struct Biased {
-  static int32_t Read(uint32_t f, uint32_t) { return static_cast<int32_t>(f) - Bias; }
-  static uint32_t Write(int32_t v) { return static_cast<uint32_t>(v + Bias); }
+  static int32_t Read(uint32_t f, uint32_t) {
+    return static_cast<int32_t>(f - static_cast<uint32_t>(Bias));
+  }
+  static uint32_t Write(int32_t v) {
+    return static_cast<uint32_t>(v) + static_cast<uint32_t>(Bias);
+  }
 };
 struct Step4From1 {  // 1, 2, 3 ... stored as 0, 4, 8 ...
   static int32_t Read(uint32_t f, uint32_t) { return static_cast<int32_t>(f >> 2) + 1; }
-  static uint32_t Write(int32_t v) { return static_cast<uint32_t>(v - 1) * 4; }
+  static uint32_t Write(int32_t v) { return (static_cast<uint32_t>(v) - 1) * 4; }
 };
 struct Times16 {
   static int32_t Read(uint32_t f, uint32_t) { return static_cast<int32_t>(f >> 4); }
@@ -62,7 +69,7 @@ struct Times16 {
 };
 struct CombiStatus {  // code 2 is skipped
   static int32_t Read(uint32_t f, uint32_t) { return static_cast<int32_t>(f > 2 ? f - 1 : f); }
-  static uint32_t Write(int32_t v) { return static_cast<uint32_t>(v > 1 ? v + 1 : v); }
+  static uint32_t Write(int32_t v) { return static_cast<uint32_t>(v) + (v > 1 ? 1u : 0u); }
 };
 struct FxBus1 {  // on/off stored as 7/0
   static int32_t Read(uint32_t f, uint32_t) { return f != 0 ? 1 : 0; }
@@ -83,8 +90,12 @@ struct FootPedal {
 };
 template <int32_t First>  // 0 is "none"; types 1.. are stored from First + 1 on
 struct TypeFrom {
-  static int32_t Read(uint32_t f, uint32_t) { return f > 0 ? static_cast<int32_t>(f) - First : 0; }
-  static uint32_t Write(int32_t v) { return static_cast<uint32_t>(v > 0 ? v + First : v); }
+  static int32_t Read(uint32_t f, uint32_t) {
+    return f > 0 ? static_cast<int32_t>(f - static_cast<uint32_t>(First)) : 0;
+  }
+  static uint32_t Write(int32_t v) {
+    return static_cast<uint32_t>(v) + (v > 0 ? static_cast<uint32_t>(First) : 0u);
+  }
 };
 }  // namespace accessor_rules
 

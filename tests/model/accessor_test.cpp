@@ -93,6 +93,18 @@ INSTANTIATE_TEST_SUITE_P(
         PutCase{"UBF24L", 5, 27, 0, 23, {0, 0, 0}, 0x123456, {0x56, 0x34, 0x12}, 0x123456},
         PutCase{"SBF24L", 5, 28, 0, 23, {0, 0, 0}, -2, {0xFE, 0xFF, 0xFF}, -2},
         PutCase{"SBF24L bits 8..15 of three", 5, 28, 8, 15, {0x11, 0x22, 0x33}, -128, {0x11, 0x80, 0x33}, -128},
+        // Values far outside a field wrap as 32-bit two's complement before the
+        // field's bits are cut out.
+        PutCase{"SBF8C64 largest wraps", 5, 8, 0, 7, {0x00}, INT32_MAX, {0x3F}, -1},
+        PutCase{"SBF8C64 smallest wraps", 5, 8, 0, 7, {0xFF}, INT32_MIN, {0x40}, 0},
+        PutCase{"SBF8C2 largest wraps", 5, 9, 0, 7, {0x00}, INT32_MAX, {0x01}, -1},
+        PutCase{"UBF8SF2 smallest wraps", 5, 3, 0, 7, {0x00}, INT32_MIN, {0xFC}, 64},
+        PutCase{"UBF8SF2 largest wraps", 5, 3, 0, 7, {0x00}, INT32_MAX, {0xF8}, 63},
+        PutCase{"CMBSTS largest wraps", 5, 6, 0, 7, {0xFF}, INT32_MAX, {0x00}, 0},
+        PutCase{"FOOTSW largest wraps", 5, 13, 0, 7, {0x00}, INT32_MAX, {0x0F}, 0},
+        PutCase{"MFX1TYPE largest wraps", 5, 15, 0, 7, {0x00}, INT32_MAX, {133}, -1},
+        PutCase{"MFX2TYPE largest wraps", 5, 16, 0, 7, {0x00}, INT32_MAX, {137}, -1},
+        PutCase{"UBF32BSF4 largest", 5, 22, 0, 31, {0, 0, 0, 0}, INT32_MAX, {0xFF, 0xFF, 0xFF, 0xF0}, 0x0FFFFFFF},
         PutCase{"mapped position below the list", 6, 2, 0, 7, {0x01}, -1, {0x00}, 0},
         PutCase{"mapped position beyond the list", 6, 2, 0, 7, {0x01}, 2, {0x00}, 0},
         PutCase{"mapped through FXBUS2", 6, 11, 0, 7, {0x00}, 6, {0x0C}, 6,
@@ -157,6 +169,49 @@ TEST(AccessorTest, EveryIntegerKindReadsNullDataAsZero) {
     IAccessorI* accessor = IntegerAccessor(pool, 5, atype, 0, 7);
     ASSERT_NE(accessor, nullptr) << atype;
     EXPECT_EQ(accessor->GetRaw(nullptr, 0), 0) << atype;
+  }
+}
+
+// Received messages carry any 32-bit value; every kind must store some bits
+// and read back what it stored, without arithmetic overflow and without
+// touching bytes other than its field and its copy.
+TEST(AccessorTest, EveryIntegerKindTakesTheExtremeValues) {
+  const int32_t extremes[] = {INT32_MIN, INT32_MAX, -1};
+  // Enumerations hold the extremes as codes, so their positions write them too.
+  const char* const extremeCodes = "-2147483648\tLow\n2147483647\tHigh\n-1\tMinus";
+  constexpr uint32_t kAt = 300;  // room for a copy 264 bytes either side
+  for (bool drumKitMode : {false, true}) {
+    CAccessorPool pool;
+    for (PTYPE ptype : {5, 6}) {
+      for (ATYPE atype = 2; atype <= 28; ++atype) {
+        IAccessorI* accessor = IntegerAccessor(pool, ptype, atype, 0, 31, extremeCodes);
+        if (!accessor) continue;  // the kinds that have no enumeration
+        if (auto* sample = dynamic_cast<CAcccessorU16SampleNumWithDKIT*>(accessor))
+          sample->SetDKITSelectMode(drumKitMode);
+        const SAccessorExtent extent = AccessorExtent(atype);
+        const auto outsideUntouched = [&](const Bytes& record) {
+          for (uint32_t i = 0; i < record.size(); ++i) {
+            const bool field = i >= kAt && i < kAt + extent.bytes;
+            const bool copy = extent.copyDistance != 0 &&
+                              i == kAt + static_cast<uint32_t>(extent.copyDistance);
+            if (!field && !copy && record[i] != kGuard) return false;
+          }
+          return true;
+        };
+        for (int32_t value : extremes) {
+          SCOPED_TRACE(testing::Message() << "PTYPE " << ptype << " ATYPE " << atype << " value "
+                                          << value << " drum-kit mode " << drumKitMode);
+          Bytes record(2 * kAt, kGuard);
+          const int32_t stored = accessor->PutRaw(record.data(), kAt, value);
+          EXPECT_EQ(stored, accessor->GetRaw(record.data(), kAt));
+          for (int32_t position : {value, 0, 1, 2}) {  // 0-2: an enumeration's extreme codes
+            const int32_t put = accessor->Put(record.data(), kAt, position);
+            EXPECT_EQ(put, accessor->Get(record.data(), kAt)) << "Put " << position;
+          }
+          EXPECT_TRUE(outsideUntouched(record));
+        }
+      }
+    }
   }
 }
 
@@ -266,6 +321,19 @@ TEST(AccessorTest, BlankFilledLongText) {
   EXPECT_EQ(text->Get(record.data(), 0), std::string("File\0File\0", 10));
   record[2] = 0;
   EXPECT_EQ(text->Get(record.data(), 0), std::string("Fi\0Fi\0", 6));
+}
+
+TEST(AccessorTest, NullTextWritesAsTheEmptyText) {
+  CAccessorPool pool;
+  for (ATYPE atype : {1, 31, 32, 33}) {
+    SCOPED_TRACE(atype);
+    auto* text = dynamic_cast<IAccessorS*>(pool.Get(0, 4, atype, 0, 0, ""));
+    ASSERT_NE(text, nullptr);
+    Bytes fromNull(AccessorExtent(atype).bytes, '#');
+    Bytes fromEmpty = fromNull;
+    EXPECT_EQ(text->Put(fromNull.data(), 0, nullptr), text->Put(fromEmpty.data(), 0, ""));
+    EXPECT_EQ(fromNull, fromEmpty);
+  }
 }
 
 TEST(AccessorPoolTest, OneAccessorPerStorageDescription) {
