@@ -22,10 +22,12 @@ std::string Describe(const SParamDesc& entry, uint32_t position) {
          ", \"" + (entry.name ? entry.name : "") + "\")";
 }
 
-// Throws when the entry's accessor would reach outside a record of recordSize
-// bytes; recordSize 0 leaves the table unchecked.
+// Throws when the entry's bit range does not fit its container, or when its
+// accessor would reach outside a record of recordSize bytes. Every entry with
+// an accessor has its bits checked; the record bound applies only to values the
+// record holds (not those of kOutsideRecord, nor any when recordSize is 0).
 void CheckFits(const SParamDesc& entry, uint32_t position, uint32_t recordSize) {
-  if (recordSize == 0 || !entry.accessor || (entry.flags & kOutsideRecord)) return;
+  if (!entry.accessor) return;
   const SAccessorExtent extent = AccessorExtent(entry.atype);
   std::string fault;
   if (extent.usesBits && entry.firstBit > entry.lastBit) {
@@ -34,7 +36,7 @@ void CheckFits(const SParamDesc& entry, uint32_t position, uint32_t recordSize) 
   } else if (extent.usesBits && entry.lastBit >= extent.bytes * 8) {
     fault = "last bit " + std::to_string(entry.lastBit) + " outside its " +
             std::to_string(extent.bytes) + "-byte container";
-  } else {
+  } else if (recordSize != 0 && !(entry.flags & kOutsideRecord)) {
     const int64_t first = int64_t{entry.offset} + std::min(extent.copyDistance, 0);
     const int64_t end = int64_t{entry.offset} + extent.bytes + std::max(extent.copyDistance, 0);
     if (first < 0 || end > recordSize)

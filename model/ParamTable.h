@@ -20,8 +20,8 @@ class CParamTable {
  public:
   // The completed table of the pair, built on the first request; never null.
   // Safe to call from several threads at once. Throws std::out_of_range when an
-  // entry's field does not fit its record (see TABLEDESC::recordSize); nothing
-  // is kept of such a table.
+  // entry's bits do not fit their container or its field does not fit its record
+  // (see TABLEDESC::recordSize); nothing is kept of such a table.
   static CParamTable* GetInstance(const TABLEDESC& table, unsigned char modelId);
 
   // Completes one entry in place: accessor, converter, range, initial value;

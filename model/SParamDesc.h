@@ -42,7 +42,9 @@ struct TABLEDESC {
   // refuses a field that would reach past it, so a transcription fault in a table
   // fails loudly when the table is first used instead of corrupting memory.
   // Entries whose flags place the value outside the record (0x10, 0x20, 0x40,
-  // 0x400) are not checked. 0 leaves the whole table unchecked: only for tables
-  // that no single record bounds (values held by their section, not in a record).
+  // 0x400) are not checked against it. 0 leaves the whole table unchecked
+  // against a record: only for tables that no single record bounds (values held
+  // by their section, not in a record). The bit range of every field is checked
+  // against its container in any case.
   uint32_t recordSize;
 };

@@ -188,7 +188,12 @@ INSTANTIATE_TEST_SUITE_P(
         BoundsCase{"other flags do not exempt", Field(2, 500, 0, 7, 5, 0x80), 64, false},
         BoundsCase{"no accessor", Field(29, 500, 0, 7), 64, true},
         BoundsCase{"layout entry", Field(2, 500, 9, 0, 1), 64, true},
-        BoundsCase{"unchecked table", Field(2, 500, 0, 7), 0, true}));
+        BoundsCase{"unchecked table", Field(2, 500, 0, 7), 0, true},
+        // The bits must fit the container wherever the record lies.
+        BoundsCase{"bits of a value held outside", Field(2, 500, 0, 9, 5, 0x10), 64, false},
+        BoundsCase{"first bit above last outside", Field(2, 500, 5, 3, 5, 0x400), 64, false},
+        BoundsCase{"bits in an unchecked table", Field(18, 500, 0, 16), 0, false},
+        BoundsCase{"first bit above last unchecked", Field(25, 500, 9, 8), 0, false}));
 
 TEST(ParamTableTest, ABadTableIsNotKept) {
   static const SParamDesc entries[] = {
