@@ -54,6 +54,9 @@ bool SoundIndex2BankProg(const Z52407::SSoundIndex& index, eBankID* bank, int32_
 }
 
 bool Int2BankProg(int32_t number, eBankID* bank, int32_t* program, eMode mode) {
+  if (number < 0) {
+    return false;
+  }
   int32_t b = number / kSoundsPerBank;
   switch (mode) {
     case eModeProgPlay:

@@ -31,7 +31,7 @@ Z52407::SSoundIndex BankProg2SoundIndex(Z52407::eBankID bank, int32_t program, e
 bool SoundIndex2BankProg(const Z52407::SSoundIndex& index, Z52407::eBankID* bank,
                          int32_t* program, eMode mode);
 // Splits a flat sound number (list position * 128 + program) under the limit of
-// the mode; false and nothing written beyond it. number must not be negative.
+// the mode; false and nothing written beyond it or below 0.
 bool Int2BankProg(int32_t number, Z52407::eBankID* bank, int32_t* program, eMode mode);
 
 // The default name of category 0-7 when useDefault, else "-----"; always true.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -74,6 +75,8 @@ TEST(XEUtilsBanks, FlatNumbersSplitUnderTheLimitOfTheMode) {
       {639, eModeProgPlay, true, 6, 127},   {383, eModeCombiPlay, true, 2, 127},
       {384, eModeCombiEdit, false, 0, 0},   {127, eModeMulti, true, 0, 127},
       {128, eModeMulti, false, 0, 0},       {5000, eModeGlobal, true, 39, 8},
+      {-1, eModeProgPlay, false, 0, 0},     {-1, eModeGlobal, false, 0, 0},
+      {INT32_MIN, eModeCombiPlay, false, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.number << " mode " << int(c.mode));
