@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,93 @@ TEST(MidiChannelListTest, MarksTheGlobalChannel) {
   EXPECT_EQ(channels.Parse("1"), 0);
   EXPECT_EQ(channels.Parse("3"), 2);
   EXPECT_EQ(channels.Parse("global"), 16);
+  CStringConverterEnumCombiMIDICh::SetGlobalChannel(0);
+}
+
+// The entries of a converter whose long text, or whose short text where it
+// differs from the long one, does not parse back to the entry.
+struct Unparsed {
+  std::vector<int32_t> byLong, byShort;
+};
+
+Unparsed RoundTrip(const IStringConverter& converter) {
+  Unparsed unparsed;
+  const auto [first, last] = converter.Range();
+  for (int32_t value = first; value <= last; ++value) {
+    const std::string both = converter.Format(value);
+    const std::string longText = both.c_str();
+    const std::string shortText = both.c_str() + longText.size() + 1;
+    if (converter.Parse(longText.c_str()) != value) unparsed.byLong.push_back(value);
+    if (shortText != longText && converter.Parse(shortText.c_str()) != value)
+      unparsed.byShort.push_back(value);
+  }
+  return unparsed;
+}
+
+TEST(SpecialListRoundTrip, SampleLists) {
+  for (bool drums : {false, true}) {
+    CStringConverterEnumMSDSROMMono mono;
+    mono.Init(drums);
+    const Unparsed unparsed = RoundTrip(mono);
+    EXPECT_EQ(unparsed.byLong, std::vector<int32_t>{}) << "drums " << drums;
+    EXPECT_EQ(unparsed.byShort, std::vector<int32_t>{}) << "drums " << drums;
+
+    CStringConverterEnumMSDSROMStereo stereo;
+    stereo.Init(drums);
+    const Unparsed stereoUnparsed = RoundTrip(stereo);
+    EXPECT_EQ(stereoUnparsed.byLong, std::vector<int32_t>{}) << "stereo samples " << drums;
+    EXPECT_EQ(stereoUnparsed.byShort, std::vector<int32_t>{}) << "stereo samples " << drums;
+  }
+}
+
+// User names that repeat, are blank, empty, a prefix of another or a GM kit's
+// name: the numbering prefix still tells every entry apart.
+TEST(SpecialListRoundTrip, DrumKits) {
+  constexpr uint32_t kKits = 34;  // internal kits and two user kits
+  std::vector<uint8_t> image(kKits * CStringConverterEnumDKit::kRecordBytes, ' ');
+  const char* const names[] = {"Power Kit", "Power", "Power", "STANDARD", "power kit"};
+  const auto kit = [&](uint32_t i) { return &image[i * CStringConverterEnumDKit::kRecordBytes]; };
+  for (uint32_t i = 0; i < std::size(names); ++i)
+    std::memcpy(kit(i), names[i], std::strlen(names[i]));
+  std::memset(kit(32), 0, 24);
+  std::memcpy(kit(33), "Power", 5);
+  CStringConverterEnumDKit kits;
+  kits.Init(image.data(), kKits);
+  ASSERT_EQ(kits.Range().second, 42);
+  const Unparsed unparsed = RoundTrip(kits);
+  EXPECT_EQ(unparsed.byLong, std::vector<int32_t>{});
+  EXPECT_EQ(unparsed.byShort, std::vector<int32_t>{});
+}
+
+TEST(SpecialListRoundTrip, ArpeggioPatterns) {
+  std::vector<uint8_t> image(640 * CStringConverterEnumArppat::kRecordBytes, ' ');
+  std::memcpy(&image[0], "UP", 2);  // a preset's name
+  std::memcpy(&image[1 * CStringConverterEnumArppat::kRecordBytes], "Mine", 4);
+  std::memcpy(&image[600 * CStringConverterEnumArppat::kRecordBytes], "Mine", 4);
+  CStringConverterEnumArppat patterns;
+  patterns.Init(image.data(), 640);
+  const Unparsed unparsed = RoundTrip(patterns);
+  EXPECT_EQ(unparsed.byLong, std::vector<int32_t>{});
+  EXPECT_EQ(unparsed.byShort, std::vector<int32_t>{});
+}
+
+// Parse reads long texts only, so the short text of "Global Channel" ("Gch")
+// selects nothing and gives entry 0; every other short text is its long text.
+TEST(SpecialListRoundTrip, MidiChannels) {
+  CStringConverterEnumCombiMIDICh named;
+  named.Init("Gch");
+  CStringConverterEnumCombiMIDICh plain;
+  for (int32_t global = 0; global < 16; ++global) {
+    SCOPED_TRACE(global);
+    CStringConverterEnumCombiMIDICh::SetGlobalChannel(global);
+    const Unparsed unparsedNamed = RoundTrip(named);
+    EXPECT_EQ(unparsedNamed.byLong, std::vector<int32_t>{});
+    EXPECT_EQ(unparsedNamed.byShort, std::vector<int32_t>{16});
+    EXPECT_EQ(named.Parse("Gch"), 0);
+    const Unparsed unparsedPlain = RoundTrip(plain);
+    EXPECT_EQ(unparsedPlain.byLong, std::vector<int32_t>{});
+    EXPECT_EQ(unparsedPlain.byShort, std::vector<int32_t>{});
+  }
   CStringConverterEnumCombiMIDICh::SetGlobalChannel(0);
 }
 
