@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,10 @@ struct RoundTrip {
   double maxRatio;  // packed / unpacked
 };
 
+// Names the case in test listings instead of dumping the object's bytes,
+// which hold heap addresses and change from run to run.
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
+
 class CTavoArchiverRoundTrip : public testing::TestWithParam<RoundTrip> {};
 
 TEST_P(CTavoArchiverRoundTrip, ExpandsToTheSource) {
@@ -226,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 b.resize(60000, 0);
                                 return b;
                               }(), true, 0.4}),
-    [](const testing::TestParamInfo<RoundTrip>& info) { return std::string(info.param.name); });
+    testing::PrintToStringParamName());
 
 class CTavoArchiverRefusal : public testing::Test {
 protected:
@@ -275,16 +280,28 @@ TEST_F(CTavoArchiverRefusal, StoredBlockWithWrongCrc) {
 // is refused or harmless, except that the block's only check is a CRC-16:
 // Huffman codes resynchronise after a damaged stretch, so about one damaged
 // block in 65,536 decodes to different bytes with the same CRC. Such a block
-// must carry exactly the header's CRC, and it stays that rare.
-class CTavoArchiverDamage : public testing::TestWithParam<RoundTrip> {};
+// must carry exactly the header's CRC, and it stays that rare. Samples of a
+// few kilobytes fit in one Huffman block; 20 programs take two, so that
+// damage also reaches a later block's header and codes. That sample is tried
+// at every fifth truncation point and byte only, so that the sweep stays quick.
+struct Damage {
+  const char* name;
+  Bytes source;
+  size_t stride;
+};
+
+void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
+
+class CTavoArchiverDamage : public testing::TestWithParam<Damage> {};
 
 TEST_P(CTavoArchiverDamage, TruncatedOrChangedBlocksAreRefused) {
   const Bytes& source = GetParam().source;
+  const size_t stride = GetParam().stride;
   const uint32_t size = static_cast<uint32_t>(source.size());
   const Bytes block = Compress(source);
   ASSERT_LT(block.size() - 16, source.size());
   Bytes out;
-  for (size_t cut = 16; cut < block.size(); ++cut) {
+  for (size_t cut = 16; cut < block.size(); cut += stride) {
     Bytes part(block.begin(), block.begin() + cut);
     Put32(part, 4, static_cast<uint32_t>(cut - 16));
     const uint32_t result = Expand(part, out, size);
@@ -292,7 +309,7 @@ TEST_P(CTavoArchiverDamage, TruncatedOrChangedBlocksAreRefused) {
   }
   const Bytes flips = ArchiveSamples::Random(block.size(), 11);
   int crcCollisions = 0;
-  for (size_t at = 0; at < block.size(); ++at) {
+  for (size_t at = 0; at < block.size(); at += stride) {
     Bytes damaged = block;
     damaged[at] ^= flips[at] != 0 ? flips[at] : 0x80;
     const uint32_t result = Expand(damaged, out, size);
@@ -307,9 +324,10 @@ TEST_P(CTavoArchiverDamage, TruncatedOrChangedBlocksAreRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Samples, CTavoArchiverDamage,
-    testing::Values(RoundTrip{"ProgramBank", ArchiveSamples::ProgramBank(6), true, 1.0},
-                    RoundTrip{"Text", ArchiveSamples::Text(6000), true, 1.0},
-                    RoundTrip{"Mixed", ArchiveSamples::Mixed(9000), true, 1.0}),
-    [](const testing::TestParamInfo<RoundTrip>& info) { return std::string(info.param.name); });
+    testing::Values(Damage{"ProgramBank", ArchiveSamples::ProgramBank(6), 1},
+                    Damage{"Text", ArchiveSamples::Text(6000), 1},
+                    Damage{"Mixed", ArchiveSamples::Mixed(9000), 1},
+                    Damage{"ProgramBankInTwoBlocks", ArchiveSamples::ProgramBank(20), 5}),
+    testing::PrintToStringParamName());
 
 }  // namespace
