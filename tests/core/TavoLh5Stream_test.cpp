@@ -34,6 +34,7 @@ public:
     for (int i = 0; i < n; ++i) v = (v << 1) | bit();
     return v;
   }
+  size_t position() const { return mPos; }
 
 private:
   const Bytes& mData;
@@ -144,6 +145,14 @@ Bytes ReferenceDecode(const Bytes& coded, size_t size) {
       for (int k = 0; k < c - 253; ++k) out.push_back(out.at(out.size() - distance));
     }
   }
+  // The method's bit stream ends in the last coded byte, whose remaining bits
+  // are zero: the coded data holds nothing else, and needs no bit past it.
+  const size_t end = 8 * coded.size();
+  if (in.position() > end || end - in.position() >= 8) {
+    ADD_FAILURE() << "the stream ends at bit " << in.position() << " of " << end;
+  } else {
+    EXPECT_EQ(in.bits(static_cast<int>(end - in.position())), 0u) << "padding bits are set";
+  }
   out.resize(size);
   return out;
 }
@@ -174,13 +183,14 @@ TEST(TavoLh5Stream, ReferenceDecoderReadsTheCompressorsOutput) {
       {"Zeros", Bytes(40000, 0)},
   };
   for (const auto& [name, source] : samples) {
+    SCOPED_TRACE(name);
     const Bytes block = Compress(source);
     uint32_t packed = 0, unpacked = 0;
     uint16_t crc = 0;
     ASSERT_TRUE(CTavoArchiver::getHeaderInfo(block.data(), packed, unpacked, crc));
-    ASSERT_LT(packed, unpacked) << name;
+    ASSERT_LT(packed, unpacked);
     const Bytes coded(block.begin() + 16, block.end());
-    EXPECT_EQ(ReferenceDecode(coded, source.size()), source) << name;
+    EXPECT_EQ(ReferenceDecode(coded, source.size()), source);
   }
 }
 
@@ -225,11 +235,12 @@ TEST(TavoLh5Stream, HandAssembledStreamsDecode) {
       {"ZeroRunsAndSkip", Aaaa(), "aaaaaa"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     const Bytes expected(c.expected.begin(), c.expected.end());
-    EXPECT_EQ(ReferenceDecode(c.stream, expected.size()), expected) << c.name;
+    EXPECT_EQ(ReferenceDecode(c.stream, expected.size()), expected);
     Bytes out;
-    EXPECT_EQ(ExpandStream(c.stream, expected, out), expected.size()) << c.name;
-    EXPECT_EQ(out, expected) << c.name;
+    EXPECT_EQ(ExpandStream(c.stream, expected, out), expected.size());
+    EXPECT_EQ(out, expected);
   }
 }
 
