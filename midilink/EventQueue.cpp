@@ -68,17 +68,3 @@ void EventQueue::clear() {
   mCount = mHead = mTail = 0;
   mLock.Unlock();
 }
-
-int32_t EventQueue::count() {
-  mLock.Lock();
-  const int32_t n = mCount;
-  mLock.Unlock();
-  return n;
-}
-
-int32_t EventQueue::capacity() {
-  mLock.Lock();
-  const int32_t n = mCapacity;
-  mLock.Unlock();
-  return n;
-}

@@ -36,9 +36,6 @@ public:
   // Drops every event.
   void clear();
 
-  int32_t count();
-  int32_t capacity();
-
 private:
   int32_t prev(int32_t index) const { return index == 0 ? mCapacity - 1 : index - 1; }
   int32_t next(int32_t index) const { return index + 1 == mCapacity ? 0 : index + 1; }

@@ -250,10 +250,6 @@ bool ParseIdentityReply(const uint8_t* b, uint32_t length, DEVICEINQUIRYDATA* id
   return true;
 }
 
-bool IsGMSystemOn(const uint8_t* b, uint32_t length) {
-  return b != nullptr && length >= 5 && b[0] == 0xF0 && b[1] == 0x7E && b[3] == 0x09 && b[4] == 0x01;
-}
-
 bool ParseMasterVolume(const uint8_t* b, uint32_t length, int32_t channel, uint32_t* volume) {
   if (b == nullptr || length < 7 || b[0] != 0xF0 || b[1] != 0x7F || b[2] != (channel & 0x0F) ||
       b[3] != 0x04 || b[4] != 0x01) {

@@ -158,7 +158,6 @@ bool IsIdentityRequest(const uint8_t* b, uint32_t length);
 // the channel is the device ID kept to 0..15.
 bool ParseIdentityReply(const uint8_t* b, uint32_t length, DEVICEINQUIRYDATA* identity,
                         int32_t* channel);
-bool IsGMSystemOn(const uint8_t* b, uint32_t length);
 // Master Volume with the channel as device ID: x * 128 + y.
 bool ParseMasterVolume(const uint8_t* b, uint32_t length, int32_t channel, uint32_t* volume);
 
