@@ -147,8 +147,8 @@ SysExBytes BuildDrumkitParamChange(int32_t channel, uint32_t kit, uint32_t key, 
 SysExBytes BuildArpPatternParamChange(int32_t channel, uint32_t pattern, int32_t parameter,
                                       uint32_t step, int32_t value, int32_t selector) {
   SysExBytes m = BuildHeader(channel, kSXArpPatternParamChange);
-  // The selector is the caller's and travels as given.
-  m.push_back(static_cast<uint8_t>(selector));
+  // A data byte: a selector of 0x80 or more would put a status byte inside the message.
+  m.push_back(selector & 0x7F);
   m.push_back((pattern >> 7) & 0x7F);
   m.push_back(pattern & 0x7F);
   m.push_back(parameter >= 6 && parameter <= 21 ? (step & 0x7F) : 0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "midilink/SXSig.h"
@@ -107,6 +108,11 @@ TEST(SysExMessages, ArpeggioPatternParameterChange) {
 
   m = BuildArpPatternParamChange(0, 640, 2, 0, 0, 0);  // beyond the user patterns
   EXPECT_FALSE(ParseArpPatternParamChange(m.data(), 19, 0, &pattern, &parameter, &step, &value, &selector));
+
+  // Every byte between F0 and F7 stays a data byte, whatever selector the caller gives.
+  m = BuildArpPatternParamChange(0, 300, 5, 9, 100, 0x83);
+  EXPECT_EQ(0x03, m[7]);
+  EXPECT_TRUE(std::all_of(m.begin() + 1, m.end() - 1, [](uint8_t b) { return b < 0x80; }));
 }
 
 TEST(SysExMessages, ShortMessagesAreExact) {
