@@ -568,7 +568,8 @@ int32_t CRemoteMIDIImpl::GetGlobalChannel() const { return mGlobalChannel; }
 const MODEANDSTATE* CRemoteMIDIImpl::GetModeAndState() const { return &mModeAndState; }
 BankMap CRemoteMIDIImpl::GetBankMap() { return static_cast<BankMap>(mBankMap.load()); }
 void CRemoteMIDIImpl::SetBankMap(BankMap map) { mBankMap = map == kBankMapCC0_63 ? kBankMapCC0_63 : kBankMapCC0Zero; }
-void CRemoteMIDIImpl::SetGlobalChannel(int32_t channel) { mGlobalChannel = channel; }
+// The channel goes into status bytes and SysEx headers: it stays 0..15.
+void CRemoteMIDIImpl::SetGlobalChannel(int32_t channel) { mGlobalChannel = channel & 0x0F; }
 
 eDevType CRemoteMIDIImpl::GetDevType() {
   mOutLock.Lock();

@@ -181,6 +181,20 @@ TEST_F(RemoteMIDITest, ConnectByNames) {
   EXPECT_FALSE(link->Connect(&callback, false, "USB-MIDI #2"));
 }
 
+TEST_F(RemoteMIDITest, GlobalChannelStaysAChannel) {
+  CSimulatedInstrument& sim = Connected();
+  link->SetGlobalChannel(-1);
+  EXPECT_EQ(15, link->GetGlobalChannel());
+  link->SetGlobalChannel(0x42);
+  EXPECT_EQ(2, link->GetGlobalChannel());
+  // The window's All Sound Off goes out on that channel, not as another status.
+  const size_t before = sim.Received().size();
+  ASSERT_TRUE(link->UIActivate());
+  ASSERT_TRUE(sim.WaitForReceived(before + 1));
+  EXPECT_EQ((Bytes{0xB2, 120, 0}), LastReceived(sim));
+  link->UIDeactivate();
+}
+
 // --- Requests and dumps ------------------------------------------------------------
 
 struct RequestCase {
