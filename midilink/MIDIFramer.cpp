@@ -75,7 +75,7 @@ void CMIDIFramer::FramePacket(const uint8_t* bytes, uint32_t length, IMIDIInCall
       continue;
     }
     if (++mTotal > Z52407::kMaxSysExMessageLength) {
-      Reset();  // no message of the protocol is this long: drop it whole
+      Reset();  // far longer than any message of the protocol: drop it whole
       return;
     }
     mBuffer.push_back(b);

@@ -8,7 +8,7 @@
 // messages from its start; running status, system-common bytes other than
 // F2, F3 and F6, and a message cut short end the packet. A SysEx longer than
 // kPartLength is reported in parts at the end of each packet list, and one
-// that grows past the largest message of the protocol is dropped.
+// that grows past the cap on a message (kMaxSysExMessageLength) is dropped.
 
 #include <cstdint>
 #include <vector>

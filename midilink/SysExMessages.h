@@ -46,9 +46,13 @@ inline constexpr uint32_t kSysExHeaderLength = 6;     // F0 42 3g 00 01 0D
 inline constexpr uint32_t kDumpHeaderLength = 12;     // function 0x73 up to its spare byte
 inline constexpr uint32_t kCurDumpHeaderLength = 9;   // function 0x75 up to its spare byte
 
-// The largest message of the protocol: a dump of the first drum-kit bank.
-inline constexpr uint32_t kMaxSysExMessageLength =
-    kDumpHeaderLength + PackedSize(32 * layout::kDrumKitSize) + 1;
+// The cap on a received message. The largest message of the protocol, a dump
+// of the first drum-kit bank, is 319,209 bytes; the cap leaves room above it,
+// so that a dump a little longer than expected is not lost, and still bounds a
+// message that never ends.
+inline constexpr uint32_t kMaxSysExMessageLength = 512 * 1024;
+static_assert(kMaxSysExMessageLength >=
+              kDumpHeaderLength + PackedSize(32 * layout::kDrumKitSize) + 1 + 64 * 1024);
 
 enum eSysExFunction : uint8_t {
   kSXModeAndStateRequest = 0x12,

@@ -107,7 +107,7 @@ TEST(MIDIFramer, DropsASysExLongerThanAnyMessageOfTheProtocol) {
   EXPECT_EQ(L(next), rec.reports[0]);
 }
 
-TEST(MIDIFramer, TheLargestDumpPassesWhole) {
+TEST(MIDIFramer, AMessageAsLongAsTheCapPassesWhole) {
   CMIDIFramer framer;
   Recorder rec;
   Bytes msg(Z52407::kMaxSysExMessageLength, 0x11);

@@ -301,7 +301,8 @@ TEST(SysExMessages, DumpWithDataAndTheLargestMessage) {
   EXPECT_EQ(12u + 1710u + 1u, m.size());
   EXPECT_EQ(0xF7, m.back());
   EXPECT_EQ(data, UnpackSysExData(m.data() + 12, static_cast<uint32_t>(m.size() - 13)));
-  EXPECT_EQ(12u + PackedSize(279296) + 1u, kMaxSysExMessageLength);
+  // The cap on a received message leaves room above the largest one, a dump of the first drum-kit bank.
+  EXPECT_LT(12u + PackedSize(279296) + 1u + 1024u, kMaxSysExMessageLength);
 }
 
 TEST(SXSigTest, Matching) {
