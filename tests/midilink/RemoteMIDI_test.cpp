@@ -171,6 +171,13 @@ TEST_F(RemoteMIDITest, SearchWithoutAnInstrumentFailsAndClosesItsWindow) {
   EXPECT_EQ(kResultFailed, link->SendParamChange(2, 1, 1));
 }
 
+// Without the worker nothing goes out: a transfer fails instead of pretending.
+TEST_F(RemoteMIDITest, TransferOnALinkThatNeverConnectedFails) {
+  link = std::make_unique<CRemoteMIDIImpl>();
+  EXPECT_EQ(kResultFailed, link->SendSysEXFilter(eSysExStatSet, true));
+  EXPECT_EQ(kResultFailed, link->SendSysEXFilter(eSysExStatQuery, false));
+}
+
 TEST_F(RemoteMIDITest, ConnectByNames) {
   CSimulatedInstrument& sim = AddInstrument();
   link = std::make_unique<CRemoteMIDIImpl>();
