@@ -55,6 +55,9 @@ uint32_t DrumkitBankTotal(uint8_t bankByte) { return bankByte == 0 ? 319229 : 23
 // Loops go on while results are not negative and return the last.
 bool Failed(int32_t r) { return r < 0; }
 
+// A record of fixed size leaves whole: a buffer must hold all of it.
+bool Holds(const void* bytes, uint32_t length, uint32_t size) { return bytes != nullptr && length >= size; }
+
 }  // namespace
 
 namespace Z52407 {
@@ -255,6 +258,10 @@ int32_t CRemoteMIDIImpl::HandleSendSysex(const uint8_t* header, uint32_t headerL
         return kResultFailed;
       }
     }
+  }
+  // A dump's header leaves its message open: F7 follows the data, even when
+  // there is none.
+  if (headerLength != 0 && header[headerLength - 1] != kF7) {
     packet[fill++] = kF7;
   }
   if (fill > 0) {
@@ -888,18 +895,21 @@ int32_t CRemoteMIDIImpl::SendArpPatStoreBankReq() { return StoreRequest(kStoreAr
 
 int32_t CRemoteMIDIImpl::SendCurProgDump(const void* bytes, uint32_t length) {
   if (!mConnected) return kResultFailed;
+  if (!Holds(bytes, length, layout::kProgramSize)) return kResultFailed;
   return Session(PortFlags(5, 7), 1720, BuildCurDumpHeader(mGlobalChannel, kCurProgram), 8,
                  HeaderSig({kSXResult, 0x00}), HeaderSig({kSXResult}), 0, bytes, length);
 }
 
 int32_t CRemoteMIDIImpl::SendCurCombiDump(const void* bytes, uint32_t length) {
   if (!mConnected) return kResultFailed;
+  if (!Holds(bytes, length, layout::kCombiSize)) return kResultFailed;
   return Session(PortFlags(5, 7), 1574, BuildCurDumpHeader(mGlobalChannel, kCurCombi), 10,
                  HeaderSig({kSXResult, 0x00}), HeaderSig({kSXResult}), 0, bytes, length);
 }
 
 int32_t CRemoteMIDIImpl::SendCurSongTimbreDump(const void* bytes, uint32_t length) {
   if (!mConnected) return kResultFailed;
+  if (!Holds(bytes, length, layout::kCombiSize)) return kResultFailed;
   return Session(5, 1574, BuildCurDumpHeader(mGlobalChannel, kCurSongTimbre), 10,
                  HeaderSig({kSXResult, 0x00}), HeaderSig({kSXResult}), 0, bytes, length);
 }
@@ -908,9 +918,8 @@ int32_t CRemoteMIDIImpl::ProgDump(int32_t bank, int32_t index, const uint8_t* by
                                   uint32_t length, bool write) {
   int32_t r;
   if (index >= 0) {
-    // A program record is sent whole, whatever length the caller gives; a
-    // shorter buffer cannot hold one.
-    if (length < layout::kProgramSize) return kResultFailed;
+    // A program record is sent whole, whatever length the caller gives.
+    if (!Holds(bytes, length, layout::kProgramSize)) return kResultFailed;
     r = Session(PortFlags(5, 7), 1723,
                 BuildDumpHeader(mGlobalChannel, kDumpProgram, ProgramDumpBankByte(bank), index), 10,
                 HeaderSig({kSXResult, 0x00}), HeaderSig({kSXResult}), 0, bytes, layout::kProgramSize);
@@ -920,6 +929,7 @@ int32_t CRemoteMIDIImpl::ProgDump(int32_t bank, int32_t index, const uint8_t* by
     }
     return r;
   }
+  if (!Holds(bytes, length, layout::kProgramBankSize)) return kResultFailed;
   r = Session(7, 218857, BuildDumpHeader(mGlobalChannel, kDumpProgramBank, ProgramDumpBankByte(bank), -1),
               10, HeaderSig({kSXResult, 0x00}), HeaderSig({kSXResult}), 20000, bytes, length);
   if (write && !Failed(r)) {
@@ -938,7 +948,7 @@ int32_t CRemoteMIDIImpl::SendProgDump(eBankID bank, int32_t index, const void* b
   const auto* data = static_cast<const uint8_t*>(bytes);
   if (bank >= 0) return ProgDump(bank, index, data, length, write);
   // Every bank from the caller's buffer, which must hold them all.
-  if (length < layout::kUserProgramBankCount * layout::kProgramBankSize) return kResultFailed;
+  if (!Holds(bytes, length, layout::kUserProgramBankCount * layout::kProgramBankSize)) return kResultFailed;
   int32_t r = kResultOK;
   for (int32_t b = 0; b < 4 && !Failed(r); ++b) {
     r = ProgDump(b, -1, data + b * layout::kProgramBankSize, layout::kProgramBankSize, write);
@@ -950,6 +960,7 @@ int32_t CRemoteMIDIImpl::CombiDump(int32_t bank, int32_t index, const uint8_t* b
                                    uint32_t length, bool write) {
   int32_t r;
   if (index >= 0) {
+    if (!Holds(bytes, length, layout::kCombiSize)) return kResultFailed;
     r = Session(PortFlags(5, 7), 1577,
                 BuildDumpHeader(mGlobalChannel, kDumpCombi, static_cast<uint8_t>(bank), index), 10,
                 HeaderSig({kSXResult, 0x00}), HeaderSig({kSXResult}), 0, bytes, length);
@@ -959,6 +970,7 @@ int32_t CRemoteMIDIImpl::CombiDump(int32_t bank, int32_t index, const uint8_t* b
     }
     return r;
   }
+  if (!Holds(bytes, length, kCombiBankSize)) return kResultFailed;
   r = Session(7, 200132, BuildDumpHeader(mGlobalChannel, kDumpCombiBank, CombiBankByte(bank), -1), 10,
               HeaderSig({kSXResult, 0x00}), HeaderSig({kSXResult}), 20000, bytes, length);
   if (write && !Failed(r)) {
@@ -973,7 +985,7 @@ int32_t CRemoteMIDIImpl::SendCombiDump(eBankID bank, int32_t index, const void* 
   if (!mConnected) return kResultFailed;
   const auto* data = static_cast<const uint8_t*>(bytes);
   if (bank >= 0) return CombiDump(bank, index, data, length, write);
-  if (length < kCombiBankCount * kCombiBankSize) return kResultFailed;
+  if (!Holds(bytes, length, kCombiBankCount * kCombiBankSize)) return kResultFailed;
   int32_t r = kResultOK;
   for (int32_t b = 0; b < static_cast<int32_t>(kCombiBankCount) && !Failed(r); ++b) {
     r = CombiDump(b, -1, data + b * kCombiBankSize, kCombiBankSize, write);
@@ -987,8 +999,11 @@ int32_t CRemoteMIDIImpl::SendSongTimbreDump(int32_t song, const void* bytes, uin
     return Session(7, 1577, BuildDumpHeader(mGlobalChannel, kDumpSongTimbre, 0, s), 10,
                    HeaderSig({kSXResult, 0x00}), HeaderSig({kSXResult}), 0, data, size);
   };
-  if (song >= 0) return one(song, bytes, length);
-  if (length < kSongCount * layout::kCombiSize) return kResultFailed;
+  if (song >= 0) {
+    if (!Holds(bytes, length, layout::kCombiSize)) return kResultFailed;
+    return one(song, bytes, length);
+  }
+  if (!Holds(bytes, length, kSongCount * layout::kCombiSize)) return kResultFailed;
   const auto* data = static_cast<const uint8_t*>(bytes);
   int32_t r = kResultOK;
   for (int32_t s = 0; s < static_cast<int32_t>(kSongCount); ++s) {
@@ -1027,7 +1042,7 @@ int32_t CRemoteMIDIImpl::SendSongSetDump(int32_t song, const void* timbres, uint
   const auto* records = static_cast<const uint8_t*>(timbres);
   // The control data is the caller's: the song's own track and tempo word go
   // into a copy. Bytes 1, 4 and 5 must exist for that.
-  if (controlLength < 6) return kResultFailed;
+  if (!Holds(control, controlLength, 6)) return kResultFailed;
   std::vector<uint8_t> ctrl(static_cast<const uint8_t*>(control),
                             static_cast<const uint8_t*>(control) + controlLength);
   auto sendSong = [&](int32_t s, const uint8_t* record, uint32_t timbreBytes) {
@@ -1061,10 +1076,10 @@ int32_t CRemoteMIDIImpl::SendSongSetDump(int32_t song, const void* timbres, uint
     return SendSongEventDump(song, events, eventsLength);
   }
   if (song >= 0) {
-    if (timbresLength < kSongRecordSize) return kResultFailed;
+    if (!Holds(timbres, timbresLength, kSongRecordSize)) return kResultFailed;
     return sendSong(song, records, timbresLength);
   }
-  if (timbresLength < kSongCount * kSongRecordSize) return kResultFailed;
+  if (!Holds(timbres, timbresLength, kSongCount * kSongRecordSize)) return kResultFailed;
   int32_t r = kResultOK;
   for (int32_t s = 0; s < static_cast<int32_t>(kSongCount); ++s) {
     r = sendSong(s, records + s * kSongRecordSize, layout::kCombiSize);
@@ -1076,6 +1091,7 @@ int32_t CRemoteMIDIImpl::SendSongSetDump(int32_t song, const void* timbres, uint
 
 int32_t CRemoteMIDIImpl::SendGlobalDump(const void* bytes, uint32_t length) {
   if (!mConnected) return kResultFailed;
+  if (!Holds(bytes, length, layout::kGlobalSize)) return kResultFailed;
   return Session(15, 9604, BuildDumpHeader(mGlobalChannel, kDumpGlobal, 0, -1), 10,
                  HeaderSig({kSXResult, 0x00}), HeaderSig({kSXResult}), 0, bytes, length);
 }
@@ -1095,14 +1111,16 @@ int32_t CRemoteMIDIImpl::SendDrumkitDump(eBankID bank, int32_t kit, const void* 
     uint8_t bankByte = DrumkitBankByte(bank);
     uint8_t index = static_cast<uint8_t>(kit);
     if (kit >= 32) DrumkitAddress(static_cast<uint32_t>(kit), &bankByte, &index);
+    if (!Holds(bytes, length, layout::kDrumKitSize)) return kResultFailed;
     r = DrumkitDumpOne(kDumpDrumkit, bankByte, index, bytes, length, PortFlags(5, 7), 9998, 0);
   } else if (bank > 1) {
     return 1;
   } else if (bank >= 0) {
     const uint8_t bankByte = DrumkitBankByte(bank);
+    if (!Holds(bytes, length, bankByte == 0 ? kDrumKitBank0Size : kDrumKitBank1Size)) return kResultFailed;
     r = DrumkitDumpOne(kDumpDrumkitBank, bankByte, -1, bytes, length, 7, DrumkitBankTotal(bankByte), 0);
   } else {
-    if (length < kDrumKitBank0Size + kDrumKitBank1Size) return kResultFailed;
+    if (!Holds(bytes, length, kDrumKitBank0Size + kDrumKitBank1Size)) return kResultFailed;
     const auto* data = static_cast<const uint8_t*>(bytes);
     r = DrumkitDumpOne(kDumpDrumkitBank, 0x00, -1, data, kDrumKitBank0Size, 7,
                        DrumkitBankTotal(0x00), 10000);
@@ -1123,9 +1141,11 @@ int32_t CRemoteMIDIImpl::SendArpPatternDump(int32_t pattern, const void* bytes, 
   if (!mConnected) return kResultFailed;
   int32_t r;
   if (pattern >= 0) {
+    if (!Holds(bytes, length, layout::kArpPatternSize)) return kResultFailed;
     r = Session(5, 498, BuildDumpHeader(mGlobalChannel, kDumpArpPattern, 0, pattern), 8,
                 HeaderSig({kSXResult, 0x00}), HeaderSig({kSXResult}), 3000, bytes, length);
   } else {
+    if (!Holds(bytes, length, layout::kUserArpPatternCount * layout::kArpPatternSize)) return kResultFailed;
     r = Session(7, 310128, BuildDumpHeader(mGlobalChannel, kDumpArpPatternAll, 0, -1), 8,
                 HeaderSig({kSXResult, 0x00}), HeaderSig({kSXResult}), 20000, bytes, length);
   }

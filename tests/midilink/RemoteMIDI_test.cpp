@@ -331,6 +331,51 @@ TEST_F(RemoteMIDITest, DumpWithWriteAndStoreFollowsWithTheRequest) {
   EXPECT_EQ(kResultFailed, link->SendProgDump(eBankID(-1), -1, program.data(), layout::kProgramSize, false));
 }
 
+TEST_F(RemoteMIDITest, SongDataWithoutBytesStillEndsItsMessage) {
+  CSimulatedInstrument& sim = Connected();
+  sim.SetSong(3, Bytes(8, 1), Bytes(4, 2));
+  const Bytes events = Pattern(4, 1);
+  ASSERT_EQ(0, link->SendSongEventDump(3, events.data(), 0));
+  Bytes closed = BuildDumpHeader(0, kDumpSongEvent, 0, 3);
+  closed.push_back(0xF7);
+  EXPECT_EQ(closed, LastReceived(sim));
+  ASSERT_EQ(0, link->SendSongControlDump(3, nullptr, 0));
+  closed = BuildDumpHeader(0, kDumpSongControl, 0, 3);
+  closed.push_back(0xF7);
+  EXPECT_EQ(closed, LastReceived(sim));
+  EXPECT_TRUE(sim.SongEmpty(3));
+}
+
+// A record of fixed size leaves whole or not at all.
+TEST_F(RemoteMIDITest, DumpOfAFixedSizeRecordRefusesAShortBuffer) {
+  namespace L = layout;
+  const Bytes big = Pattern(L::kUserProgramBankCount * L::kProgramBankSize, 3);
+  const void* d = big.data();
+  const std::pair<const char*, std::function<int32_t(IRemoteMIDI&)>> cases[] = {
+      {"global, none", [](IRemoteMIDI& l) { return l.SendGlobalDump(nullptr, 0); }},
+      {"global", [d](IRemoteMIDI& l) { return l.SendGlobalDump(d, L::kGlobalSize - 1); }},
+      {"program bank", [d](IRemoteMIDI& l) { return l.SendProgDump(eBankID(1), -1, d, L::kProgramBankSize - 1, false); }},
+      {"combination", [d](IRemoteMIDI& l) { return l.SendCombiDump(eBankID(0), 2, d, 0, false); }},
+      {"combination bank", [d](IRemoteMIDI& l) { return l.SendCombiDump(eBankID(2), -1, d, L::kCombiSize, false); }},
+      {"song timbres", [d](IRemoteMIDI& l) { return l.SendSongTimbreDump(5, d, L::kCombiSize - 1); }},
+      {"drum kit", [d](IRemoteMIDI& l) { return l.SendDrumkitDump(eBankID(0), 40, d, 0, false); }},
+      {"drum kit bank 0", [d](IRemoteMIDI& l) { return l.SendDrumkitDump(eBankID(0), -1, d, 16 * L::kDrumKitSize, false); }},
+      {"arpeggio pattern", [](IRemoteMIDI& l) { return l.SendArpPatternDump(7, nullptr, L::kArpPatternSize, false); }},
+      {"all arpeggio patterns", [d](IRemoteMIDI& l) { return l.SendArpPatternDump(-1, d, L::kArpPatternSize, false); }},
+      {"current program", [d](IRemoteMIDI& l) { return l.SendCurProgDump(d, L::kProgramSize - 1); }},
+      {"current combination", [d](IRemoteMIDI& l) { return l.SendCurCombiDump(d, 0); }},
+      {"current song timbres", [d](IRemoteMIDI& l) { return l.SendCurSongTimbreDump(d, L::kCombiSize - 1); }},
+  };
+  CSimulatedInstrument& sim = Connected();
+  const size_t before = sim.Received().size();
+  for (const auto& [name, call] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(kResultFailed, call(*link));
+  }
+  platform::VirtualMidi::Instance().WaitIdle();
+  EXPECT_EQ(before, sim.Received().size());
+}
+
 // The message leaves in packets of 1024 bytes, the last one shorter.
 TEST_F(RemoteMIDITest, BankDumpLeavesIn1024BytePackets) {
   CSimulatedInstrument& sim = Connected();
