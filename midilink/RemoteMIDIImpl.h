@@ -99,8 +99,8 @@ public:
   int32_t SendDrumKitStoreBankReq() override;
   int32_t SendArpPatStoreBankReq() override;
 
-  // Dumps. A record of fixed size leaves whole: a buffer (or its null) that
-  // cannot hold it is refused with 0x80000001 before anything is sent. Song
+  // Dumps. A record of fixed size leaves whole: a null buffer, or one shorter
+  // than the record, is refused with 0x80000001 before anything is sent. Song
   // control and event data vary in length and may be empty.
   int32_t SendCurProgDump(const void* bytes, uint32_t length) override;
   int32_t SendProgDump(Z52407::eBankID bank, int32_t index, const void* bytes, uint32_t length,
