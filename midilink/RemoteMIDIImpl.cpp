@@ -772,8 +772,8 @@ int32_t CRemoteMIDIImpl::SendSongTimbreCtrlDumpReq(int32_t song) {
   int32_t r = kResultOK;
   for (int32_t s = 0; s < static_cast<int32_t>(kSongCount); ++s) {
     r = SendSongTimbreDumpReq(s);
-    if (r == kResultCancelled) return r;
-    if (Failed(r)) continue;  // a song that cannot be served, or no answer: the next song
+    if (r == cannotServe) continue;  // an empty song: the next one
+    if (Failed(r)) return r;         // no answer from this song means none from the rest
     r = SendSongControlDumpReq(s);
     if (Failed(r)) return r;
   }

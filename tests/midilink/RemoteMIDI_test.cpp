@@ -275,6 +275,26 @@ TEST_F(RemoteMIDITest, AllBankRequestsLoopOverTheBanks) {
   }
 }
 
+TEST_F(RemoteMIDITest, EverySongsTimbresAndControlSkipOnlyEmptySongs) {
+  CSimulatedInstrument& sim = Connected();
+  sim.SetSong(7, Bytes(8, 1), Bytes(4, 2));
+  sim.SetSong(9, Bytes(8, 3), Bytes(4, 4));
+  ASSERT_EQ(0, link->SendSongTimbreCtrlDumpReq(-1));
+  const auto timbres = callback.Reports("SongTimbreDump");
+  const auto control = callback.Reports("SongCtrlDump");
+  ASSERT_EQ(2u, timbres.size());
+  ASSERT_EQ(2u, control.size());
+  EXPECT_EQ((std::vector<int64_t>{9}), timbres[1].args);
+  EXPECT_EQ(Bytes(8, 3), control[1].bytes);
+  // A silent instrument ends the loop at its first song, after one timeout.
+  sim.SetSilent(true);
+  InstallClock(1000);
+  const size_t before = sim.Received().size();
+  EXPECT_EQ(kResultTimeout, link->SendSongTimbreCtrlDumpReq(-1));
+  platform::VirtualMidi::Instance().WaitIdle();
+  EXPECT_EQ(before + 1, sim.Received().size());
+}
+
 struct DumpCase {
   const char* name;
   std::function<int32_t(IRemoteMIDI&, const Bytes&)> call;
