@@ -1253,6 +1253,11 @@ void CRemoteMIDIImpl::OnMIDILong(IMIDIIn* source, int64_t /*timeStamp*/, const v
 }
 
 void CRemoteMIDIImpl::OnRcvSysEx(bool final) {
+  // The rest of a cancelled message is discarded: what was collected before
+  // the cancel is no whole message, neither for the callback nor as an answer.
+  if (mRcv.Cancelled()) {
+    return;
+  }
   const std::vector<uint8_t>& raw = mRcv.Raw();
   const uint8_t* b = raw.data();
   const uint32_t len = static_cast<uint32_t>(raw.size());

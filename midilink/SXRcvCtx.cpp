@@ -84,3 +84,10 @@ void SXRcvCtx::Cancel() {
   mCancelled = true;
   mLock.Unlock();
 }
+
+bool SXRcvCtx::Cancelled() {
+  mLock.Lock();
+  const bool cancelled = mCancelled;
+  mLock.Unlock();
+  return cancelled;
+}

@@ -32,6 +32,7 @@ public:
   bool GetEstimation(uint32_t* total, SXSig* header);
   // The rest of the message is no longer collected.
   void Cancel();
+  bool Cancelled();
 
   // Receive thread only: the raw bytes, the unpacked data, the count.
   const std::vector<uint8_t>& Raw() const { return mRaw; }

@@ -536,6 +536,30 @@ TEST_F(RemoteMIDITest, CancelEndsABankTransmissionWithF7AndBlocksUntilTheWindowC
   EXPECT_EQ(0, link->SendParamChange(2, 1, 1));
 }
 
+TEST_F(RemoteMIDITest, CancelDuringADumpDiscardsTheRestOfIt) {
+  CSimulatedInstrument& sim = Connected();
+  sim.FillImage(8);
+  sim.Device().SetPacing(platform::VirtualMidiPacing{200'000, 1024});
+  bool pressed = false;
+  presenter.OnChange = [&](platform::CHeadlessProgressWindow& window) {
+    if (window.Percentage() >= 5 && !pressed) {
+      pressed = true;
+      window.PressCancel();
+    }
+  };
+  EXPECT_EQ(kResultCancelled, link->SendProgDumpReq(eBankID(0), -1));
+  presenter.OnChange = nullptr;
+  // The bank goes on arriving; once all of it is in, nothing of it has been reported.
+  ASSERT_TRUE(platform::VirtualMidi::Instance().WaitIdle());
+  EXPECT_TRUE(callback.Reports("ProgDump").empty());
+  // The next dump arrives whole.
+  ASSERT_EQ(0, link->SendProgDumpReq(eBankID(0), 3));
+  const auto reports = callback.Reports("ProgDump");
+  ASSERT_EQ(1u, reports.size());
+  EXPECT_EQ(sim.ReadImage(layout::kProgramBankOffset + 3 * layout::kProgramSize, layout::kProgramSize),
+            reports[0].bytes);
+}
+
 TEST_F(RemoteMIDITest, FullOutputQueueIsReported) {
   Connected();
   const uint8_t note[3] = {0x90, 60, 100};
