@@ -140,11 +140,17 @@ int32_t CRemoteMIDIImpl::DoSXSession_No_Connect_lookup(uint32_t flags, uint32_t 
                                                        const void* payload, uint32_t payloadLength,
                                                        uint32_t rxTotal, const SXSig& ok,
                                                        const SXSig& fail, uint32_t timeoutMs) {
-  int32_t r = mSession.Begin(flags, txTotal, header, headerLength,
-                             static_cast<const uint8_t*>(payload), payloadLength, rxTotal, ok, fail);
+  const int32_t r = mSession.Begin(flags, txTotal, header, headerLength,
+                                   static_cast<const uint8_t*>(payload), payloadLength, rxTotal, ok,
+                                   fail);
   if (r < 0) {
     return r;
   }
+  return RunBegunSession(flags, timeoutMs);
+}
+
+int32_t CRemoteMIDIImpl::RunBegunSession(uint32_t flags, uint32_t timeoutMs) {
+  int32_t r = kResultOK;
   // Without the worker nothing can be sent: the session fails instead of
   // pretending. The worker only stops under the session lock, so it cannot
   // stop while this session runs.
@@ -1207,10 +1213,23 @@ void CRemoteMIDIImpl::OnAsyncEvent(int32_t type, int32_t /*param*/) {
   }
   uint32_t estimate = 0;
   SXSig header;
-  if (mRcv.GetEstimation(&estimate, &header) && header.Bytes().size() >= 7 &&
-      estimate >= kUnaskedDumpMinimum && mConnected) {
-    Session(kSXWait | kSXShowRX, 1, SysExBytes(), estimate, header, header, 0);
+  if (!mRcv.GetEstimation(&estimate, &header) || header.Bytes().size() < 7 ||
+      estimate < kUnaskedDumpMinimum || !mConnected) {
+    return;
   }
+  constexpr uint32_t flags = kSXWait | kSXShowRX;
+  if (mSession.Begin(flags, 1, nullptr, 0, nullptr, 0, estimate, header, header) < 0) {
+    return;
+  }
+  // The dump's last part may have come while the session began, before its
+  // wait could take it: the session waits only while that dump still arrives.
+  uint32_t still = 0;
+  SXSig arriving;
+  if (!mRcv.GetEstimation(&still, &arriving) || arriving.Bytes() != header.Bytes()) {
+    mSession.End();
+    return;
+  }
+  RunBegunSession(flags, 0);
 }
 
 void CRemoteMIDIImpl::OnMIDILong(IMIDIIn* source, int64_t /*timeStamp*/, const void* bytes,

@@ -147,6 +147,9 @@ private:
                                         uint32_t headerLength, const void* payload,
                                         uint32_t payloadLength, uint32_t rxTotal, const SXSig& ok,
                                         const SXSig& fail, uint32_t timeoutMs);
+  // The rest of a transfer that has begun: the worker sends, the answer, the
+  // timeout or a cancel ends the wait, and the session ends.
+  int32_t RunBegunSession(uint32_t flags, uint32_t timeoutMs);
   int32_t Session(uint32_t flags, uint32_t txTotal, const Z52407::SysExBytes& header,
                   uint32_t rxTotal, const SXSig& ok, const SXSig& fail, uint32_t timeoutMs,
                   const void* payload = nullptr, uint32_t payloadLength = 0);

@@ -20,6 +20,7 @@ bool SXRcvCtx::End() {
   mEstimate = 0;
   mReceived = 0;
   mInMessage = false;
+  mEnded = false;
   mCancelled = false;
   mLock.Unlock();
   return true;
@@ -48,6 +49,9 @@ void SXRcvCtx::Write(const uint8_t* bytes, uint32_t length, bool final) {
   if (collect) {
     mReceived += length;
   }
+  if (mInMessage && final) {
+    mEnded = true;
+  }
   mLock.Unlock();
   // The decoder belongs to the receive thread alone.
   if (collect && unpacking) {
@@ -70,7 +74,7 @@ void SXRcvCtx::Estimated(uint32_t total, uint32_t headerLength, bool final) {
 
 bool SXRcvCtx::GetEstimation(uint32_t* total, SXSig* header) {
   mLock.Lock();
-  const bool known = mInMessage && mUnpacking && !mCancelled;
+  const bool known = mInMessage && mUnpacking && !mEnded && !mCancelled;
   if (known) {
     *total = mEstimate;
     *header = SXSig(mRaw);

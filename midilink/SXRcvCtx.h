@@ -24,11 +24,12 @@ public:
   bool InMessage();
 
   // Collects bytes of the message; nothing when no message is being received
-  // or it was cancelled.
+  // or it was cancelled. final: the part ends the message.
   void Write(const uint8_t* bytes, uint32_t length, bool final);
   // Once the header is complete: unpacks the bytes after it from here on.
   void Estimated(uint32_t total, uint32_t headerLength, bool final);
-  // The estimate and the header of a message whose data is being unpacked.
+  // The estimate and the header of a message whose data is being unpacked and
+  // whose last part has not been written yet.
   bool GetEstimation(uint32_t* total, SXSig* header);
   // The rest of the message is no longer collected.
   void Cancel();
@@ -47,5 +48,6 @@ private:
   uint32_t mEstimate = 0;
   uint32_t mReceived = 0;
   bool mInMessage = false;
+  bool mEnded = false;  // the last part was written
   bool mCancelled = false;
 };

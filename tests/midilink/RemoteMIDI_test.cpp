@@ -7,6 +7,7 @@
 #include <future>
 #include <thread>
 
+#include "foundation/AsyncDispatch.h"
 #include "tests/support/RecordingMIDICallback.h"
 #include "tests/support/SimulatedInstrument.h"
 #include "midilink/TransferClock.h"
@@ -589,6 +590,51 @@ TEST_F(RemoteMIDITest, LargeUnaskedDumpOpensAReceiveTransfer) {
   EXPECT_EQ(bank, callback.Reports("ProgDump").at(0).bytes);
   platform::RunPending();
   EXPECT_EQ(nullptr, presenter.ShownWindow());
+}
+
+// The dump's last part lands while its receive transfer begins, before the
+// transfer waits: the transfer must not wait for an end that has already come.
+TEST_F(RemoteMIDITest, UnaskedDumpEndingWhileItsTransferBeginsEndsTheTransfer) {
+  CSimulatedInstrument& sim = Connected();
+  sim.FillImage(5);
+  const Bytes bank = sim.ReadImage(layout::kProgramBankOffset, layout::kProgramBankSize);
+  const Bytes dump = BuildWithData(BuildDumpHeader(0, kDumpProgramBank, 0, -1), bank.data(), layout::kProgramBankSize);
+  const size_t cut = dump.size() - 100;
+  // Queued on the main loop behind the transfer: it runs inside the
+  // transfer's wait when there is one, and then ends it.
+  struct Probe : IAsyncDispatchHandler {
+    std::function<void()> run;
+    bool ran = false;
+    void OnAsyncTimer(int32_t) override {}
+    void OnAsyncEvent(int32_t, int32_t) override {
+      ran = true;
+      run();
+    }
+  } probe;
+  bool waited = false;
+  probe.run = [&] {
+    if (platform::CHeadlessProgressWindow* window = presenter.ShownWindow()) {
+      waited = true;
+      window->PressCancel();
+    }
+  };
+  const std::unique_ptr<IAsyncDispatch> dispatch(AsyncDispatchCreate());
+  bool began = false;
+  presenter.OnChange = [&](platform::CHeadlessProgressWindow&) {
+    if (began) return;
+    began = true;  // the transfer's window opens
+    sim.PanelSend(Bytes(dump.begin() + cut, dump.end()));
+    EXPECT_TRUE(callback.WaitFor("ProgDump", 1));
+    dispatch->NotifyEvent(&probe, 0, 0, true);
+  };
+  sim.PanelSend(Bytes(dump.begin(), dump.begin() + cut));
+  ASSERT_TRUE(platform::VirtualMidi::Instance().WaitIdle());
+  ASSERT_TRUE(platform::RunUntil([&] { return probe.ran; }, 10'000'000));
+  presenter.OnChange = nullptr;
+  EXPECT_TRUE(began);
+  EXPECT_FALSE(waited);
+  EXPECT_EQ(nullptr, presenter.ShownWindow());
+  EXPECT_EQ(bank, callback.Reports("ProgDump").at(0).bytes);
 }
 
 // --- Faults ---------------------------------------------------------------------------
