@@ -1255,7 +1255,7 @@ void CRemoteMIDIImpl::OnMIDILong(IMIDIIn* source, int64_t /*timeStamp*/, const v
     const bool final = f7 != nullptr;
     const uint32_t end = final ? static_cast<uint32_t>(f7 - b) : length;
     mRcv.Write(b + pos, end - pos, final);
-    OnRcvSysEx(final);
+    OnRcvSysEx(source, final);
     if (final) {
       mRcv.End();
       pos = end + 1;
@@ -1271,7 +1271,7 @@ void CRemoteMIDIImpl::OnMIDILong(IMIDIIn* source, int64_t /*timeStamp*/, const v
   }
 }
 
-void CRemoteMIDIImpl::OnRcvSysEx(bool final) {
+void CRemoteMIDIImpl::OnRcvSysEx(IMIDIIn* source, bool final) {
   // The rest of a cancelled message is discarded: what was collected before
   // the cancel is no whole message, neither for the callback nor as an answer.
   if (mRcv.Cancelled()) {
@@ -1286,7 +1286,9 @@ void CRemoteMIDIImpl::OnRcvSysEx(bool final) {
   DEVICEINQUIRYDATA identity;
   int32_t replyChannel = 0;
   if (ParseIdentityReply(b, len, &identity, &replyChannel)) {
-    if (final) {
+    // The search moves on from input to input: a late reply from the input
+    // tried before must not end the identity request of the next one.
+    if (final && source == mIn.load()) {
       mIdentity = identity;
       SetGlobalChannel(replyChannel);
       mSession.NotifyEndRX(b, len, kResultOK);

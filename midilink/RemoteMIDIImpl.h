@@ -171,7 +171,7 @@ private:
   void ClearState();
 
   // Receive.
-  void OnRcvSysEx(bool final);
+  void OnRcvSysEx(IMIDIIn* source, bool final);
   void OnRcvDump(const uint8_t* raw, uint32_t length, bool final);
   void OnRcvCurDump(const uint8_t* raw, uint32_t length, bool final);
   void TrackProgramChange(uint8_t channel, uint8_t program);
