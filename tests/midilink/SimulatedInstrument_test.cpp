@@ -20,7 +20,7 @@ namespace layout = Z52407::layout;
 
 Bytes H(std::initializer_list<uint8_t> rest) {
   Bytes b = {0xF0, 0x42, 0x30, 0x00, 0x01, 0x0D};
-  b.insert(b.end(), rest);
+  for (uint8_t byte : rest) b.push_back(byte);  // insert() of a list trips a false g++ 12 bounds warning
   return b;
 }
 
