@@ -94,31 +94,29 @@ int32_t CMIDIOut::SendLong(const void* bytes, uint32_t length) {
 }
 
 int CMIDIOut::ThreadProc() {
-  uint32_t waitMs = XEvent::kInfinite;
   while (mOpen) {
-    if (waitMs != 0) {
-      WaitEventOnClock(mWake, waitMs);
-      if (!mOpen) {
-        break;
+    int64_t due = 0;
+    const bool queued = mQueue.peeknext(&due);
+    const int64_t now = static_cast<int64_t>(LinkNowMs()) * 1000;
+    const int64_t delayMs = queued ? (due - now) / 1000 : 0;
+    if (queued && delayMs <= 0) {
+      pthread_mutex_lock(&mSendLock.mMutex);
+      EventQueue::Event event;
+      if (mQueue.pop(&event)) {
+        mOut->SendShort(event.data, event.length);
       }
-    }
-    int64_t due;
-    if (!mQueue.peeknext(&due)) {
-      waitMs = XEvent::kInfinite;
+      pthread_mutex_unlock(&mSendLock.mMutex);
       continue;
     }
-    const int64_t delayMs = (due - static_cast<int64_t>(LinkNowMs()) * 1000) / 1000;
-    if (delayMs > 0) {
-      waitMs = static_cast<uint32_t>(std::min<int64_t>(delayMs, XEvent::kInfinite - 1));
-      continue;
+    if (mSleepHook) {
+      mSleepHook(now, queued ? std::optional<int64_t>(due) : std::nullopt);
     }
-    pthread_mutex_lock(&mSendLock.mMutex);
-    EventQueue::Event event;
-    if (mQueue.pop(&event)) {
-      mOut->SendShort(event.data, event.length);
-    }
-    pthread_mutex_unlock(&mSendLock.mMutex);
-    waitMs = 0;
+    // The head is looked at again after every slice of the wait: a push wakes
+    // the thread at once, a substitute clock moved by a test is seen within
+    // one slice.
+    const uint32_t waitMs = queued ? static_cast<uint32_t>(std::min<int64_t>(delayMs, XEvent::kInfinite - 1))
+                                   : XEvent::kInfinite;
+    WaitEventOnClockSlice(mWake, waitMs);
   }
   return 0;
 }

@@ -16,7 +16,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class IMIDIOut;
 
@@ -45,6 +47,14 @@ public:
   int32_t SendLong(const void* bytes, uint32_t length);
   XMutex& SendLock() { return mSendLock; }
 
+  // Called on the sending thread each time it goes to sleep, with the link
+  // time it has just looked at and the due time of the head event it waits
+  // for (none when nothing is queued), both in microseconds: everything due by
+  // the time looked at has been sent. It lets a test that drives a substitute
+  // clock know that the thread has seen a moment. Set while closed.
+  using SleepHook = std::function<void(int64_t seenMicros, std::optional<int64_t> dueMicros)>;
+  void SetSleepHook(SleepHook hook) { mSleepHook = std::move(hook); }
+
   int ThreadProc() override;
 
 private:
@@ -56,4 +66,5 @@ private:
   XEvent mWake;
   XThread mThread;
   std::atomic<bool> mOpen{false};
+  SleepHook mSleepHook;
 };

@@ -39,11 +39,15 @@ bool WaitEventOnClock(XEvent& event, uint32_t ms) {
   for (;;) {
     const uint64_t now = LinkNowMs();
     const uint64_t left = deadline > now ? deadline - now : 0;
-    if (event.Wait(static_cast<uint32_t>(std::min<uint64_t>(left, kSliceMs)))) {
+    if (WaitEventOnClockSlice(event, static_cast<uint32_t>(std::min<uint64_t>(left, kSliceMs)))) {
       return true;
     }
     if (left == 0) {
       return false;
     }
   }
+}
+
+bool WaitEventOnClockSlice(XEvent& event, uint32_t ms) {
+  return event.Wait(ms == XEvent::kInfinite ? XEvent::kInfinite : std::min(ms, kSliceMs));
 }

@@ -22,3 +22,9 @@ int64_t LinkTimeStampToMicros(int64_t timeStamp);
 // Waits on the event for up to ms milliseconds of the platform clock
 // (XEvent::kInfinite: no limit). True when the event was set.
 bool WaitEventOnClock(XEvent& event, uint32_t ms);
+
+// Waits on the event for up to ms milliseconds, but at most one short slice of
+// real time (XEvent::kInfinite: no limit). A caller that looks at the platform
+// clock after every return sees a substitute clock moved by a test within one
+// slice. True when the event was set.
+bool WaitEventOnClockSlice(XEvent& event, uint32_t ms);

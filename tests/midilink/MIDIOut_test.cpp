@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "midilink/IMIDIOut.h"
@@ -73,6 +74,11 @@ protected:
       received.emplace_back(bytes, bytes + length);
       changed.notify_all();
     });
+    out.SetSleepHook([this](int64_t seen, std::optional<int64_t> due) {
+      std::lock_guard<std::mutex> lock(mutex);
+      lastSleep = Sleep{seen, due};
+      changed.notify_all();
+    });
     std::vector<MIDIDevKey> keys;
     std::unique_ptr<IMIDIOut>(MIDIOutCreate())->AppendEnumDevices(&keys);
     for (const MIDIDevKey& key : keys) {
@@ -98,6 +104,16 @@ protected:
     changed.wait_for(lock, std::chrono::seconds(10), [&] { return received.size() >= n; });
     return received;
   }
+  // Waits (with a generous real limit) until the sending thread goes to sleep
+  // having looked at the clock at `seen` or later, with the head event due at
+  // `due`: whatever it was going to send by then has left.
+  bool WaitAsleep(uint64_t seen, uint64_t due) {
+    std::unique_lock<std::mutex> lock(mutex);
+    return changed.wait_for(lock, std::chrono::seconds(10), [&] {
+      return lastSleep && lastSleep->seen >= static_cast<int64_t>(seen) &&
+             lastSleep->due == static_cast<int64_t>(due);
+    });
+  }
   std::vector<Bytes> Received() {
     platform::VirtualMidi::Instance().WaitIdle();
     std::lock_guard<std::mutex> lock(mutex);
@@ -115,6 +131,11 @@ protected:
   std::mutex mutex;
   std::condition_variable changed;
   std::vector<Bytes> received;
+  struct Sleep {
+    int64_t seen;
+    std::optional<int64_t> due;
+  };
+  std::optional<Sleep> lastSleep;  // the sending thread's latest
 };
 
 TEST_F(MIDIOutTest, SendsInTimeOrderWhenDue) {
@@ -127,11 +148,14 @@ TEST_F(MIDIOutTest, SendsInTimeOrderWhenDue) {
 }
 
 TEST_F(MIDIOutTest, PastEventGoesAtOnceAndAFutureOneWhenTheClockGetsThere) {
+  const uint64_t start = clock.NowMicros();
   const int64_t now = LinkTimeStampNow();
   ASSERT_EQ(0, Send(now + 20'000, 1));
   ASSERT_EQ(0, Send(now - 1000, 2));
   EXPECT_EQ((std::vector<int>{2}), Tags(WaitReceived(1)));
   clock.Advance(19'000);
+  // 1 ms before its time, seen by the thread: the event stays queued.
+  ASSERT_TRUE(WaitAsleep(start + 19'000, start + 20'000));
   EXPECT_EQ((std::vector<int>{2}), Tags(Received()));
   clock.Advance(1'000);
   EXPECT_EQ((std::vector<int>{2, 1}), Tags(WaitReceived(2)));
@@ -149,7 +173,14 @@ TEST_F(MIDIOutTest, StampsAcrossThe32BitWrapKeepOrderAndDueTime) {
   ASSERT_EQ(0, Send(after, 2));           // due now
   ASSERT_EQ(0, Send(after + 1000, 3));    // due 1 ms before the first
   EXPECT_EQ((std::vector<int>{2}), Tags(WaitReceived(1)));
-  clock.Advance(2000);
+  const uint64_t wrapped = clock.NowMicros();
+  ASSERT_TRUE(WaitAsleep(wrapped, wrapped + 1000));
+  EXPECT_EQ((std::vector<int>{2}), Tags(Received()));
+  clock.Advance(1000);
+  EXPECT_EQ((std::vector<int>{2, 3}), Tags(WaitReceived(2)));
+  ASSERT_TRUE(WaitAsleep(wrapped + 1000, wrapped + 2000));
+  EXPECT_EQ((std::vector<int>{2, 3}), Tags(Received()));
+  clock.Advance(1000);
   EXPECT_EQ((std::vector<int>{2, 3, 1}), Tags(WaitReceived(3)));
 }
 
