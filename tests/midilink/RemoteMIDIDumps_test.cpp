@@ -1,0 +1,411 @@
+// Requests and dumps of the MIDI link end to end, byte for byte. The expected
+// messages are written out here from the message layouts, with a packer of the
+// test's own, so that a builder and a parser of the link that were wrong in the
+// same way (the simulated instrument uses both) would still be caught.
+
+#include "midilink/RemoteMIDIImpl.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "midilink/TransferResult.h"
+#include "platform/ProgressWindow.h"
+#include "platform/RunLoop.h"
+#include "tests/support/RecordingMIDICallback.h"
+#include "tests/support/SimulatedInstrument.h"
+
+using namespace Z52407;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+namespace L = layout;
+using S = CSimulatedInstrument;
+
+// A global channel other than 0, so that a header that leaves it out shows.
+constexpr uint8_t kChannel = 3;
+constexpr uint32_t kKit = L::kDrumKitSize;
+constexpr int32_t kNoDataForSong = static_cast<int32_t>(0xC0000003);
+
+Bytes Pattern(uint32_t length, uint32_t seed) {
+  Bytes b(length);
+  uint32_t x = seed;
+  for (uint8_t& v : b) {
+    x = x * 1103515245u + 12345u;
+    v = static_cast<uint8_t>(x >> 16);  // every value, so the top bits travel too
+  }
+  return b;
+}
+
+Bytes Slice(const Bytes& b, uint32_t from, uint32_t length) {
+  return Bytes(b.begin() + from, b.begin() + from + length);
+}
+
+// The instrument's message: F0 42 3g 00 01 0D, the body from the function
+// byte on, F7.
+Bytes Msg(std::initializer_list<uint8_t> body) {
+  Bytes m = {0xF0, 0x42, static_cast<uint8_t>(0x30 | kChannel), 0x00, 0x01, 0x0D};
+  for (uint8_t b : body) m.push_back(b);  // insert() of a list trips a false g++ 12 bounds warning
+  m.push_back(0xF7);
+  return m;
+}
+
+// A dump: the header up to its spare byte, the data in groups of seven bytes,
+// each group behind a byte that holds the group's top bits (bit i for its
+// byte i), then F7.
+Bytes Dump(std::initializer_list<uint8_t> head, const Bytes& data) {
+  Bytes m = Msg(head);
+  m.pop_back();
+  for (size_t g = 0; g < data.size(); g += 7) {
+    const size_t k = std::min<size_t>(7, data.size() - g);
+    uint8_t top = 0;
+    for (size_t i = 0; i < k; ++i) top |= static_cast<uint8_t>((data[g + i] >> 7) << i);
+    m.push_back(top);
+    for (size_t i = 0; i < k; ++i) m.push_back(data[g + i] & 0x7F);
+  }
+  m.push_back(0xF7);
+  return m;
+}
+
+uint32_t ProgramOffset(int32_t bank, int32_t index) {
+  return L::kProgramBankOffset + bank * L::kProgramBankSize + index * L::kProgramSize;
+}
+uint32_t CombiOffset(int32_t bank, int32_t index) {
+  return S::kCombiBankOffset + bank * S::kCombiBankSize + index * L::kCombiSize;
+}
+uint32_t KitOffset(int32_t kit) { return L::kDrumKitOffset + kit * kKit; }
+uint32_t PatternOffset(int32_t pattern) { return L::kArpPatternOffset + pattern * L::kArpPatternSize; }
+uint32_t SongOffset(int32_t song) { return S::kSongOffset + song * S::kSongRecordSize; }
+
+// Equal message lists; a difference is told by message and byte, not printed
+// whole (dumps run to hundreds of kilobytes).
+::testing::AssertionResult SameMessages(const std::vector<Bytes>& want, const std::vector<Bytes>& got) {
+  if (want.size() != got.size()) {
+    return ::testing::AssertionFailure() << got.size() << " messages, " << want.size() << " expected";
+  }
+  for (size_t i = 0; i < want.size(); ++i) {
+    if (want[i] == got[i]) continue;
+    const auto diff = std::mismatch(want[i].begin(), want[i].end(), got[i].begin(), got[i].end());
+    return ::testing::AssertionFailure() << "message " << i << " (" << got[i].size() << " bytes, "
+                                         << want[i].size() << " expected) differs at byte "
+                                         << (diff.first - want[i].begin());
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// A report the callback is expected to receive.
+struct Report {
+  std::string name;
+  std::vector<int64_t> args;
+  Bytes bytes;
+};
+
+// The instrument alone on the virtual system, connected by the search.
+class RemoteMIDIDumpsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    platform::SetMainThread();
+    platform::SetProgressWindowPresenter(&presenter);
+    S::Config config;
+    config.globalChannel = kChannel;
+    sim = std::make_unique<S>(config);
+    link = std::make_unique<CRemoteMIDIImpl>();
+    ASSERT_TRUE(link->Connect(&callback, false));
+  }
+  void TearDown() override {
+    link.reset();
+    sim.reset();
+    platform::RunPending();
+    platform::SetProgressWindowPresenter(nullptr);
+  }
+  std::vector<Bytes> ReceivedSince(size_t from) const {
+    const std::vector<Bytes> all = sim->Received();
+    return std::vector<Bytes>(all.begin() + static_cast<ptrdiff_t>(std::min(from, all.size())), all.end());
+  }
+
+  platform::CHeadlessProgressPresenter presenter;
+  RecordingMIDICallback callback;
+  std::unique_ptr<S> sim;
+  std::unique_ptr<CRemoteMIDIImpl> link;
+};
+
+TEST_F(RemoteMIDIDumpsTest, ConnectAsksForTheIdentityAndSetsTheSysExFilter) {
+  EXPECT_TRUE(SameMessages({{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7},  // identity request, to every device
+                            Msg({0x55, 0x00, 0x00}),                // filter query
+                            Msg({0x55, 0x02, 0x01}),                // filter set
+                            Msg({0x12})},                           // mode and state
+                           sim->Received()));
+}
+
+struct RequestCase {
+  const char* name;
+  std::function<int32_t(IRemoteMIDI&)> call;
+  std::vector<Bytes> requests;  // what the instrument receives, in order
+  std::vector<Report> reports;  // what the callback is told, in order
+};
+
+TEST_F(RemoteMIDIDumpsTest, EveryRequestLeavesWithItsExactBytesAndBringsTheMemory) {
+  sim->FillImage(29);
+  const Bytes control = Pattern(300, 1);
+  const Bytes events = Pattern(64, 2);
+  sim->SetSong(7, control, events);
+  auto image = [&](uint32_t offset, uint32_t length) { return sim->ReadImage(offset, length); };
+  const RequestCase cases[] = {
+      {"song control", [](IRemoteMIDI& l) { return l.SendSongControlDumpReq(7); },
+       {Msg({0x72, 0x08, 0x00, 0x00, 0x07})}, {{"SongCtrlDump", {7}, control}}},
+      {"song events", [](IRemoteMIDI& l) { return l.SendSongEventDumpReq(7); },
+       {Msg({0x72, 0x09, 0x00, 0x00, 0x07})}, {{"SongEventDump", {7}, events}}},
+      {"song timbres then control", [](IRemoteMIDI& l) { return l.SendSongTimbreCtrlDumpReq(7); },
+       {Msg({0x72, 0x02, 0x00, 0x00, 0x07}), Msg({0x72, 0x08, 0x00, 0x00, 0x07})},
+       {{"SongTimbreDump", {7}, image(SongOffset(7), L::kCombiSize)}, {"SongCtrlDump", {7}, control}}},
+      {"combination", [](IRemoteMIDI& l) { return l.SendCombiDumpReq(eBankID(2), 127); },
+       {Msg({0x72, 0x01, 0x02, 0x00, 0x7F})}, {{"CombiDump", {2, 127}, image(CombiOffset(2, 127), L::kCombiSize)}}},
+      {"combination bank", [](IRemoteMIDI& l) { return l.SendCombiDumpReq(eBankID(1), -1); },
+       {Msg({0x72, 0x11, 0x01, 0x00, 0x00})}, {{"CombiDump", {1, -1}, image(CombiOffset(1, 0), S::kCombiBankSize)}}},
+      {"every combination bank", [](IRemoteMIDI& l) { return l.SendCombiDumpReq(eBankID(-1), -1); },
+       {Msg({0x72, 0x11, 0x00, 0x00, 0x00}), Msg({0x72, 0x11, 0x01, 0x00, 0x00}), Msg({0x72, 0x11, 0x02, 0x00, 0x00})},
+       {{"CombiDump", {0, -1}, image(CombiOffset(0, 0), S::kCombiBankSize)},
+        {"CombiDump", {1, -1}, image(CombiOffset(1, 0), S::kCombiBankSize)},
+        {"CombiDump", {2, -1}, image(CombiOffset(2, 0), S::kCombiBankSize)}}},
+      {"drum kit of bank 0", [](IRemoteMIDI& l) { return l.SendDrumkitDumpReq(eBankID(0), 9); },
+       {Msg({0x72, 0x04, 0x00, 0x00, 0x09})}, {{"DrumkitDump", {0, 9}, image(KitOffset(9), kKit)}}},
+      {"drum kit of bank 1", [](IRemoteMIDI& l) { return l.SendDrumkitDumpReq(eBankID(1), 5); },
+       {Msg({0x72, 0x04, 0x40, 0x00, 0x05})}, {{"DrumkitDump", {1, 5}, image(KitOffset(37), kKit)}}},
+      {"drum kit 40", [](IRemoteMIDI& l) { return l.SendDrumkitDumpReq(eBankID(0), 40); },
+       {Msg({0x72, 0x04, 0x40, 0x00, 0x08})}, {{"DrumkitDump", {1, 8}, image(KitOffset(40), kKit)}}},
+      {"drum kit bank 0", [](IRemoteMIDI& l) { return l.SendDrumkitDumpReq(eBankID(0), -1); },
+       {Msg({0x72, 0x12, 0x00, 0x00, 0x00})}, {{"DrumkitDump", {0, -1}, image(KitOffset(0), 32 * kKit)}}},
+      {"both drum kit banks", [](IRemoteMIDI& l) { return l.SendDrumkitDumpReq(eBankID(-1), -1); },
+       {Msg({0x72, 0x12, 0x00, 0x00, 0x00}), Msg({0x72, 0x12, 0x40, 0x00, 0x00})},
+       {{"DrumkitDump", {0, -1}, image(KitOffset(0), 32 * kKit)},
+        {"DrumkitDump", {1, -1}, image(KitOffset(32), 16 * kKit)}}},
+      {"global", [](IRemoteMIDI& l) { return l.SendGlobalDumpReq(); },
+       {Msg({0x72, 0x03, 0x00, 0x00, 0x00})}, {{"GlobalDump", {}, image(L::kGlobalOffset, L::kGlobalSize)}}},
+      {"arpeggio pattern 300", [](IRemoteMIDI& l) { return l.SendArpPatternDumpReq(300); },
+       {Msg({0x72, 0x16, 0x00, 0x02, 0x2C})},
+       {{"ArpPatternDump", {300}, image(PatternOffset(300), L::kArpPatternSize)}}},
+      {"SysEx filter query", [](IRemoteMIDI& l) { return l.SendSysEXFilter(eSysExStatQuery, false); },
+       {Msg({0x55, 0x00, 0x00})}, {}},
+  };
+  for (const RequestCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    callback.Clear();
+    const size_t before = sim->Received().size();
+    ASSERT_EQ(0, c.call(*link));
+    EXPECT_TRUE(SameMessages(c.requests, ReceivedSince(before)));
+    const auto reports = callback.Reports();
+    ASSERT_EQ(c.reports.size(), reports.size());
+    for (size_t i = 0; i < reports.size(); ++i) {
+      EXPECT_EQ(c.reports[i].name, reports[i].name);
+      EXPECT_EQ(c.reports[i].args, reports[i].args);
+      EXPECT_TRUE(c.reports[i].bytes == reports[i].bytes)
+          << reports[i].name << ": " << reports[i].bytes.size() << " bytes, " << c.reports[i].bytes.size()
+          << " in the instrument";
+    }
+  }
+}
+
+struct DumpCase {
+  const char* name;
+  uint32_t length;  // of the data sent
+  std::function<int32_t(IRemoteMIDI&, const Bytes&)> call;
+  std::function<std::vector<Bytes>(const Bytes&)> messages;  // what the instrument receives, in order
+  std::function<Bytes()> held;  // what the instrument holds afterwards where the data went
+};
+
+TEST_F(RemoteMIDIDumpsTest, EveryDumpLeavesWithItsExactBytesAndIsStored) {
+  auto image = [&](uint32_t offset, uint32_t length) { return [=, this] { return sim->ReadImage(offset, length); }; };
+  // Song data lies outside the image: the instrument gives it back on request.
+  auto songData = [&](std::function<int32_t(IRemoteMIDI&)> request, const char* report) {
+    return [=, this] {
+      callback.Clear();
+      EXPECT_EQ(0, request(*link));
+      const auto reports = callback.Reports(report);
+      return reports.size() == 1 ? reports[0].bytes : Bytes();
+    };
+  };
+  const uint32_t kitBank0 = 32 * kKit;
+  const uint32_t allPatterns = L::kUserArpPatternCount * L::kArpPatternSize;
+  const DumpCase cases[] = {
+      {"program", L::kProgramSize,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendProgDump(eBankID(3), 127, d.data(), L::kProgramSize, false); },
+       [](const Bytes& d) { return std::vector<Bytes>{Dump({0x73, 0x00, 0x03, 0x00, 0x7F, 0x24}, d)}; },
+       image(ProgramOffset(3, 127), L::kProgramSize)},
+      {"every program bank, stored", 4 * L::kProgramBankSize,
+       [](IRemoteMIDI& l, const Bytes& d) {
+         return l.SendProgDump(eBankID(-1), -1, d.data(), static_cast<uint32_t>(d.size()), true);
+       },
+       [](const Bytes& d) {
+         std::vector<Bytes> m;
+         for (uint8_t b = 0; b < 4; ++b) {
+           m.push_back(Dump({0x73, 0x0F, b, 0x00, 0x00, 0x24}, Slice(d, b * L::kProgramBankSize, L::kProgramBankSize)));
+           m.push_back(Msg({0x76, 0x00, b}));
+         }
+         return m;
+       },
+       image(ProgramOffset(0, 0), 4 * L::kProgramBankSize)},
+      {"combination", L::kCombiSize,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendCombiDump(eBankID(1), 3, d.data(), L::kCombiSize, false); },
+       [](const Bytes& d) { return std::vector<Bytes>{Dump({0x73, 0x01, 0x01, 0x00, 0x03, 0x24}, d)}; },
+       image(CombiOffset(1, 3), L::kCombiSize)},
+      {"combination bank", S::kCombiBankSize,
+       [](IRemoteMIDI& l, const Bytes& d) {
+         return l.SendCombiDump(eBankID(2), -1, d.data(), S::kCombiBankSize, false);
+       },
+       [](const Bytes& d) { return std::vector<Bytes>{Dump({0x73, 0x11, 0x02, 0x00, 0x00, 0x24}, d)}; },
+       image(CombiOffset(2, 0), S::kCombiBankSize)},
+      {"every combination bank, stored", 3 * S::kCombiBankSize,
+       [](IRemoteMIDI& l, const Bytes& d) {
+         return l.SendCombiDump(eBankID(-1), -1, d.data(), static_cast<uint32_t>(d.size()), true);
+       },
+       [](const Bytes& d) {
+         std::vector<Bytes> m;
+         for (uint8_t b = 0; b < 3; ++b) {
+           m.push_back(Dump({0x73, 0x11, b, 0x00, 0x00, 0x24}, Slice(d, b * S::kCombiBankSize, S::kCombiBankSize)));
+           m.push_back(Msg({0x76, 0x01, b}));
+         }
+         return m;
+       },
+       image(CombiOffset(0, 0), 3 * S::kCombiBankSize)},
+      {"global", L::kGlobalSize,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendGlobalDump(d.data(), L::kGlobalSize); },
+       [](const Bytes& d) { return std::vector<Bytes>{Dump({0x73, 0x03, 0x00, 0x00, 0x00, 0x24}, d)}; },
+       image(L::kGlobalOffset, L::kGlobalSize)},
+      {"drum kit 40", kKit,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendDrumkitDump(eBankID(0), 40, d.data(), kKit, false); },
+       [](const Bytes& d) { return std::vector<Bytes>{Dump({0x73, 0x04, 0x40, 0x00, 0x08, 0x24}, d)}; },
+       image(KitOffset(40), kKit)},
+      {"drum kit bank 1", 16 * kKit,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendDrumkitDump(eBankID(1), -1, d.data(), 16 * kKit, false); },
+       [](const Bytes& d) { return std::vector<Bytes>{Dump({0x73, 0x12, 0x40, 0x00, 0x00, 0x24}, d)}; },
+       image(KitOffset(32), 16 * kKit)},
+      {"both drum kit banks, stored", 48 * kKit,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendDrumkitDump(eBankID(-1), -1, d.data(), 48 * kKit, true); },
+       [=](const Bytes& d) {
+         return std::vector<Bytes>{Dump({0x73, 0x12, 0x00, 0x00, 0x00, 0x24}, Slice(d, 0, kitBank0)),
+                                   Dump({0x73, 0x12, 0x40, 0x00, 0x00, 0x24}, Slice(d, kitBank0, 16 * kKit)),
+                                   Msg({0x76, 0x04, 0x00})};
+       },
+       image(KitOffset(0), 48 * kKit)},
+      {"arpeggio pattern 300", L::kArpPatternSize,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendArpPatternDump(300, d.data(), L::kArpPatternSize, false); },
+       [](const Bytes& d) { return std::vector<Bytes>{Dump({0x73, 0x16, 0x00, 0x02, 0x2C, 0x00}, d)}; },
+       image(PatternOffset(300), L::kArpPatternSize)},
+      {"every arpeggio pattern, stored", allPatterns,
+       [=](IRemoteMIDI& l, const Bytes& d) { return l.SendArpPatternDump(-1, d.data(), allPatterns, true); },
+       [](const Bytes& d) {
+         return std::vector<Bytes>{Dump({0x73, 0x17, 0x00, 0x00, 0x00, 0x00}, d), Msg({0x76, 0x17, 0x00})};
+       },
+       image(PatternOffset(0), allPatterns)},
+      {"song timbres", L::kCombiSize,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendSongTimbreDump(127, d.data(), L::kCombiSize); },
+       [](const Bytes& d) { return std::vector<Bytes>{Dump({0x73, 0x02, 0x00, 0x00, 0x7F, 0x24}, d)}; },
+       image(SongOffset(127), L::kCombiSize)},
+      {"song control", 700,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendSongControlDump(9, d.data(), 700); },
+       [](const Bytes& d) { return std::vector<Bytes>{Dump({0x73, 0x08, 0x00, 0x00, 0x09, 0x24}, d)}; },
+       songData([](IRemoteMIDI& l) { return l.SendSongControlDumpReq(9); }, "SongCtrlDump")},
+      {"song events", 30,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendSongEventDump(9, d.data(), 30); },
+       [](const Bytes& d) { return std::vector<Bytes>{Dump({0x73, 0x09, 0x00, 0x00, 0x09, 0x00}, d)}; },
+       songData([](IRemoteMIDI& l) { return l.SendSongEventDumpReq(9); }, "SongEventDump")},
+      {"current program", L::kProgramSize,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendCurProgDump(d.data(), L::kProgramSize); },
+       [](const Bytes& d) { return std::vector<Bytes>{Dump({0x75, 0x00, 0x00}, d)}; },
+       image(L::kCurrentProgramOffset, L::kProgramSize)},
+      {"current combination", L::kCombiSize,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendCurCombiDump(d.data(), L::kCombiSize); },
+       [](const Bytes& d) { return std::vector<Bytes>{Dump({0x75, 0x01, 0x24}, d)}; },
+       image(L::kCurrentCombiOffset, L::kCombiSize)},
+      {"current song timbres", L::kCombiSize,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendCurSongTimbreDump(d.data(), L::kCombiSize); },
+       [](const Bytes& d) { return std::vector<Bytes>{Dump({0x75, 0x02, 0x24}, d)}; },
+       image(L::kCurrentSongTimbresOffset, L::kCombiSize)},
+  };
+  uint32_t seed = 100;
+  for (const DumpCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes data = Pattern(c.length, seed++);
+    const size_t before = sim->Received().size();
+    ASSERT_EQ(0, c.call(*link, data));
+    EXPECT_TRUE(SameMessages(c.messages(data), ReceivedSince(before)));
+    EXPECT_TRUE(data == c.held()) << "the instrument holds other data";
+  }
+}
+
+struct SongSetCase {
+  const char* name;
+  int32_t song;
+  bool newSong;
+  std::vector<uint8_t> recordTail;  // empty marker, track, word (low byte first)
+  uint32_t timbresLength;
+  bool controlRefused;  // the instrument answers the control dump with "no data": nothing more goes
+  // The control data as it leaves: from byte 0 with these bytes replaced, cut
+  // to `controlLength`.
+  std::vector<std::pair<uint32_t, uint8_t>> controlChanges;
+  uint32_t controlLength;
+};
+
+// A song goes as control, timbre and event dumps; the control data carries the
+// song's track and word from its record (or those of a new song), and a song
+// marked empty sends one control byte.
+TEST_F(RemoteMIDIDumpsTest, SongSetLeavesAsControlTimbreAndEventDumps) {
+  const Bytes control = Pattern(40, 7);
+  const Bytes events = Pattern(30, 8);
+  const SongSetCase cases[] = {
+      {"new song", 5, true, {0x00, 0x0B, 0x11, 0x22}, L::kCombiSize, false, {{1, 0x00}, {4, 0x10}, {5, 0x27}}, 40},
+      {"song of the record", 6, false, {0x00, 0x13, 0x34, 0x12}, S::kSongRecordSize, false,
+       {{1, 0x03}, {4, 0x34}, {5, 0x12}}, 40},
+      {"song marked empty", 7, false, {0x01, 0x13, 0x34, 0x12}, S::kSongRecordSize, false, {}, 1},
+      {"song the instrument cannot take", 8, false, {0x00, 0x02, 0x01, 0x00}, S::kSongRecordSize, true,
+       {{1, 0x02}, {4, 0x01}, {5, 0x00}}, 40},
+  };
+  for (const SongSetCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes record = Pattern(L::kCombiSize, static_cast<uint32_t>(c.song));
+    record.insert(record.end(), c.recordTail.begin(), c.recordTail.end());
+    Bytes sentControl = control;
+    for (const auto& [at, value] : c.controlChanges) sentControl[at] = value;
+    sentControl.resize(c.controlLength);
+    const uint8_t song = static_cast<uint8_t>(c.song);
+    std::vector<Bytes> expected = {Dump({0x73, 0x08, 0x00, 0x00, song, 0x24}, sentControl)};
+    if (c.controlRefused) {
+      sim->FailNextRequest(0x03);
+    } else {
+      expected.push_back(Dump({0x73, 0x02, 0x00, 0x00, song, 0x24}, Slice(record, 0, c.timbresLength)));
+      expected.push_back(Dump({0x73, 0x09, 0x00, 0x00, song, 0x00}, events));
+    }
+    const size_t before = sim->Received().size();
+    EXPECT_EQ(c.controlRefused ? kNoDataForSong : 0,
+              link->SendSongSetDump(c.song, record.data(), c.timbresLength, control.data(),
+                                    static_cast<uint32_t>(control.size()), events.data(),
+                                    static_cast<uint32_t>(events.size()), c.newSong));
+    EXPECT_TRUE(SameMessages(expected, ReceivedSince(before)));
+  }
+}
+
+// Deleting a song is a one-byte control dump, and succeeds whatever the
+// instrument answers.
+TEST_F(RemoteMIDIDumpsTest, SongDeleteIsAOneByteControlDump) {
+  sim->SetSong(9, Pattern(20, 1), Pattern(10, 2));
+  const Bytes data = {0x80, 0x11, 0x22};
+  const Bytes expected = Dump({0x73, 0x08, 0x00, 0x00, 0x09, 0x24}, {0x80});
+  size_t before = sim->Received().size();
+  sim->FailNextRequest(0x03);
+  EXPECT_EQ(0, link->SendSongDeleteDump(9, data.data()));
+  EXPECT_TRUE(SameMessages({expected}, ReceivedSince(before)));
+  EXPECT_FALSE(sim->SongEmpty(9));
+  before = sim->Received().size();
+  EXPECT_EQ(0, link->SendSongDeleteDump(9, data.data()));
+  EXPECT_TRUE(SameMessages({expected}, ReceivedSince(before)));
+  EXPECT_TRUE(sim->SongEmpty(9));
+}
+
+}  // namespace
