@@ -35,15 +35,15 @@ int32_t Resolve(const char* path, char* resolved, bool* isDirectory) {
 
 }  // namespace
 
-int32_t FSPathMakeSpec(const char* path, tagHfcFileSpec* spec, bool* isDirectory) {
-  if (!spec || !path) return kHfcParamErr;
-  return Resolve(path, spec->path, isDirectory);
+int32_t FSPathMakeSpec(const char* path, tagHfcFileSpec* record, bool* isDirectory) {
+  if (!record || !path) return kHfcParamErr;
+  return Resolve(path, record->path, isDirectory);
 }
 
-int32_t FSSpecMakePath(const tagHfcFileSpec* spec, char* path, uint32_t length) {
-  if (!spec || !path) return kHfcParamErr;
+int32_t FSSpecMakePath(const tagHfcFileSpec* record, char* path, uint32_t length) {
+  if (!record || !path) return kHfcParamErr;
   char resolved[sizeof(tagHfcFileSpec::path)];
-  const int32_t status = Resolve(spec->path, resolved, nullptr);
+  const int32_t status = Resolve(record->path, resolved, nullptr);
   if (status != kHfcNoErr) return status;
   if (strlen(resolved) >= length) return kHfcParamErr;
   strcpy(path, resolved);

@@ -27,10 +27,10 @@ enum : int32_t {
 // Makes the record of an existing file or folder; isDirectory (optional)
 // receives whether it is a folder. kHfcParamErr when no record or path is given
 // or the path is too long, kHfcFileNotFoundErr when nothing is there.
-int32_t FSPathMakeSpec(const char* path, tagHfcFileSpec* spec, bool* isDirectory);
+int32_t FSPathMakeSpec(const char* path, tagHfcFileSpec* record, bool* isDirectory);
 // The record's path into the buffer; kHfcParamErr when no record is given or
 // the buffer is too small, kHfcFileNotFoundErr when the file is gone.
-int32_t FSSpecMakePath(const tagHfcFileSpec* spec, char* path, uint32_t length);
+int32_t FSSpecMakePath(const tagHfcFileSpec* record, char* path, uint32_t length);
 
 // Classic resources do not exist here: no resource is ever found, and locking
 // or unlocking a handle does nothing.

@@ -64,7 +64,7 @@ struct Port {
 
 struct CVirtualMidiDevice::State {
   MidiRef device = 0, entity = 0, source = 0, destination = 0;
-  VirtualMidiDeviceSpec spec;
+  VirtualMidiDeviceSpec description;
   bool removed = false;
   bool inSysex = false;  // an unterminated SysEx goes on in the next Send
   uint64_t rxBusyUntil = 0;
@@ -123,8 +123,8 @@ struct VirtualMidi::Impl {
   }
 
   void ScheduleTxChunk(State& d, TxJob& job) {
-    job.chunk = std::min<size_t>(job.sysex->bytesToSend, PacketCap(d.spec.pacing));
-    job.due = std::max(MonotonicMicros(), d.txBusyUntil) + WireMicros(d.spec.pacing, job.chunk);
+    job.chunk = std::min<size_t>(job.sysex->bytesToSend, PacketCap(d.description.pacing));
+    job.due = std::max(MonotonicMicros(), d.txBusyUntil) + WireMicros(d.description.pacing, job.chunk);
     d.txBusyUntil = job.due;
   }
 
@@ -132,7 +132,7 @@ struct VirtualMidi::Impl {
     size_t bytes = 0;
     for (const auto& p : packets) bytes += p.data.size();
     RxJob job;
-    job.due = std::max({MonotonicMicros(), notBefore, d.rxBusyUntil}) + WireMicros(d.spec.pacing, bytes);
+    job.due = std::max({MonotonicMicros(), notBefore, d.rxBusyUntil}) + WireMicros(d.description.pacing, bytes);
     d.rxBusyUntil = job.due;
     job.packets = std::move(packets);
     job.alone = alone;
@@ -330,7 +330,7 @@ void CVirtualMidiDevice::Send(const uint8_t* bytes, size_t length, uint64_t notB
   std::lock_guard<std::mutex> lock(sys.mutex);
   State& s = *mState;
   if (s.removed || s.source == 0) return;
-  const size_t cap = PacketCap(s.spec.pacing);
+  const size_t cap = PacketCap(s.description.pacing);
   size_t i = 0;
   while (i < length) {
     if (s.inSysex || bytes[i] == 0xF0) {
@@ -387,7 +387,7 @@ void CVirtualMidiDevice::SetReceiver(Receiver receiver) {
 void CVirtualMidiDevice::SetPacing(const VirtualMidiPacing& pacing) {
   auto& sys = *VirtualMidi::Instance().mImpl;
   std::lock_guard<std::mutex> lock(sys.mutex);
-  mState->spec.pacing = pacing;
+  mState->description.pacing = pacing;
 }
 
 void CVirtualMidiDevice::Remove() { VirtualMidi::Instance().mImpl->Remove(mState); }
@@ -421,14 +421,14 @@ IMidiSystem& MidiSystem() { return VirtualMidi::Instance(); }
 VirtualMidi::VirtualMidi() : mImpl(std::make_unique<Impl>()) {}
 VirtualMidi::~VirtualMidi() = default;
 
-std::unique_ptr<CVirtualMidiDevice> VirtualMidi::AddDevice(const VirtualMidiDeviceSpec& spec) {
+std::unique_ptr<CVirtualMidiDevice> VirtualMidi::AddDevice(const VirtualMidiDeviceSpec& description) {
   auto state = std::make_shared<State>();
   std::lock_guard<std::mutex> lock(mImpl->mutex);
-  state->spec = spec;
+  state->description = description;
   state->device = mImpl->NewRef();
   state->entity = mImpl->NewRef();
-  if (spec.hasSource) state->source = mImpl->NewRef();
-  if (spec.hasDestination) state->destination = mImpl->NewRef();
+  if (description.hasSource) state->source = mImpl->NewRef();
+  if (description.hasDestination) state->destination = mImpl->NewRef();
   mImpl->devices.push_back(state);
   return std::unique_ptr<CVirtualMidiDevice>(new CVirtualMidiDevice(state));
 }
@@ -488,19 +488,19 @@ MidiStatus VirtualMidi::StringProperty(MidiRef object, MidiProperty property, st
   std::lock_guard<std::mutex> lock(mImpl->mutex);
   if (value == nullptr || object == 0) return kMidiErrBadArgument;
   for (const auto& d : mImpl->devices) {
-    const VirtualMidiDeviceSpec& spec = d->spec;
+    const VirtualMidiDeviceSpec& description = d->description;
     const std::optional<std::string>* found = nullptr;
     if (object == d->device || object == d->entity || object == d->source || object == d->destination) {
       if (property == MidiProperty::Manufacturer) {
-        found = &spec.manufacturer;
+        found = &description.manufacturer;
       } else if (property == MidiProperty::Model) {
-        found = &spec.model;
+        found = &description.model;
       } else if (object == d->source) {
-        found = &spec.sourceName;
+        found = &description.sourceName;
       } else if (object == d->destination) {
-        found = &spec.destinationName;
+        found = &description.destinationName;
       } else if (object == d->device) {
-        found = &spec.name;
+        found = &description.name;
       } else {
         return kMidiErrNoProperty;  // an entity has no name of its own here
       }
@@ -577,7 +577,7 @@ MidiStatus VirtualMidi::Send(MidiRef outputPort, MidiRef destination, const Midi
   for (const auto& p : packets) {
     if (p.data.empty()) continue;
     TxJob job;
-    job.due = std::max(MonotonicMicros(), d->txBusyUntil) + WireMicros(d->spec.pacing, p.data.size());
+    job.due = std::max(MonotonicMicros(), d->txBusyUntil) + WireMicros(d->description.pacing, p.data.size());
     d->txBusyUntil = job.due;
     job.bytes = p.data;
     d->tx.push_back(std::move(job));

@@ -91,7 +91,7 @@ class VirtualMidi : public IMidiSystem {
 public:
   static VirtualMidi& Instance();
 
-  std::unique_ptr<CVirtualMidiDevice> AddDevice(const VirtualMidiDeviceSpec& spec);
+  std::unique_ptr<CVirtualMidiDevice> AddDevice(const VirtualMidiDeviceSpec& description);
   // Blocks until nothing waits for delivery in either direction; false after
   // timeoutMs. For tests on unpaced devices or a clock that is being advanced.
   bool WaitIdle(uint32_t timeoutMs = 10000);

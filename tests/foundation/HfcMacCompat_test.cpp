@@ -27,20 +27,20 @@ TEST(HfcMacCompat, LengthPrefixedStrings) {
 }
 
 TEST(HfcMacCompat, FileRecords) {
-  char folder[] = "/tmp/pv-spec-XXXXXX";
+  char folder[] = "/tmp/pv-record-XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
-  tagHfcFileSpec spec;
+  tagHfcFileSpec record;
   bool isDirectory = false;
-  EXPECT_EQ(FSPathMakeSpec(folder, &spec, &isDirectory), kHfcNoErr);
+  EXPECT_EQ(FSPathMakeSpec(folder, &record, &isDirectory), kHfcNoErr);
   EXPECT_TRUE(isDirectory);
   char path[1024];
-  EXPECT_EQ(FSSpecMakePath(&spec, path, sizeof path), kHfcNoErr);
+  EXPECT_EQ(FSSpecMakePath(&record, path, sizeof path), kHfcNoErr);
   EXPECT_STREQ(path, folder);
-  EXPECT_EQ(FSSpecMakePath(&spec, path, 5), kHfcParamErr);
+  EXPECT_EQ(FSSpecMakePath(&record, path, 5), kHfcParamErr);
   EXPECT_EQ(FSSpecMakePath(nullptr, path, sizeof path), kHfcParamErr);
   EXPECT_EQ(FSPathMakeSpec(folder, nullptr, nullptr), kHfcParamErr);
   rmdir(folder);
-  EXPECT_EQ(FSPathMakeSpec(folder, &spec, nullptr), kHfcFileNotFoundErr);
+  EXPECT_EQ(FSPathMakeSpec(folder, &record, nullptr), kHfcFileNotFoundErr);
 }
 
 TEST(HfcMacCompat, NoClassicResources) {

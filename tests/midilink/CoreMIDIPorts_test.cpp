@@ -20,14 +20,14 @@ using platform::VirtualMidi;
 
 std::unique_ptr<platform::CVirtualMidiDevice> Device(const char* name, const char* maker, const char* model,
                                                      platform::VirtualMidiPacing pacing = {}) {
-  platform::VirtualMidiDeviceSpec spec;
-  spec.name = name;
-  if (maker) spec.manufacturer = maker;
-  if (model) spec.model = model;
-  spec.sourceName = "Out";
-  spec.destinationName = "In";
-  spec.pacing = pacing;
-  return VirtualMidi::Instance().AddDevice(spec);
+  platform::VirtualMidiDeviceSpec description;
+  description.name = name;
+  if (maker) description.manufacturer = maker;
+  if (model) description.model = model;
+  description.sourceName = "Out";
+  description.destinationName = "In";
+  description.pacing = pacing;
+  return VirtualMidi::Instance().AddDevice(description);
 }
 
 MIDIDevKey KeyOf(platform::MidiRef endpoint, const char* name = "k") {
@@ -69,17 +69,17 @@ TEST(CoreMIDIPorts, FindsTheInstrumentByManufacturerAndModel) {
 }
 
 TEST(CoreMIDIPorts, PortNames) {
-  platform::VirtualMidiDeviceSpec spec;
-  spec.name = "pocketVERSAL";
-  spec.sourceName = "Port 1";
-  auto full = VirtualMidi::Instance().AddDevice(spec);
+  platform::VirtualMidiDeviceSpec description;
+  description.name = "pocketVERSAL";
+  description.sourceName = "Port 1";
+  auto full = VirtualMidi::Instance().AddDevice(description);
   EXPECT_EQ("pocketVERSAL:Port 1", getEndPointString(full->Source()));
-  spec.sourceName.reset();
-  auto noEndpointName = VirtualMidi::Instance().AddDevice(spec);
+  description.sourceName.reset();
+  auto noEndpointName = VirtualMidi::Instance().AddDevice(description);
   EXPECT_EQ("pocketVERSAL:", getEndPointString(noEndpointName->Source()));
-  spec.name.reset();
-  spec.sourceName = "Port 1";
-  auto noDeviceName = VirtualMidi::Instance().AddDevice(spec);
+  description.name.reset();
+  description.sourceName = "Port 1";
+  auto noDeviceName = VirtualMidi::Instance().AddDevice(description);
   EXPECT_EQ("", getEndPointString(noDeviceName->Source()));
   EXPECT_EQ("", getEndPointString(12345678));
 }

@@ -63,12 +63,12 @@ class MIDIOutTest : public ::testing::Test {
 protected:
   void SetUp() override {
     platform::SetClockForTesting(&clock);
-    platform::VirtualMidiDeviceSpec spec;
-    spec.name = "pocketVERSAL";
-    spec.manufacturer = "TAVO INC.";
-    spec.model = "pocketVERSAL";
-    spec.destinationName = "MIDI In";
-    device = platform::VirtualMidi::Instance().AddDevice(spec);
+    platform::VirtualMidiDeviceSpec description;
+    description.name = "pocketVERSAL";
+    description.manufacturer = "TAVO INC.";
+    description.model = "pocketVERSAL";
+    description.destinationName = "MIDI In";
+    device = platform::VirtualMidi::Instance().AddDevice(description);
     device->SetReceiver([this](const uint8_t* bytes, size_t length) {
       std::lock_guard<std::mutex> lock(mutex);
       received.emplace_back(bytes, bytes + length);

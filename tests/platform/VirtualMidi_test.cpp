@@ -69,14 +69,14 @@ private:
 };
 
 VirtualMidiDeviceSpec Spec(const char* name, VirtualMidiPacing pacing = {}) {
-  VirtualMidiDeviceSpec spec;
-  spec.name = name;
-  spec.manufacturer = "Maker";
-  spec.model = "Model X";
-  spec.sourceName = "Out 1";
-  spec.destinationName = "In 1";
-  spec.pacing = pacing;
-  return spec;
+  VirtualMidiDeviceSpec description;
+  description.name = name;
+  description.manufacturer = "Maker";
+  description.model = "Model X";
+  description.sourceName = "Out 1";
+  description.destinationName = "In 1";
+  description.pacing = pacing;
+  return description;
 }
 
 Bytes SysEx(size_t total) {

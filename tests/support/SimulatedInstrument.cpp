@@ -36,14 +36,14 @@ CSimulatedInstrument::CSimulatedInstrument(const Config& config)
       mFilter(config.sysExFilter) {
   mImage[layout::kModeOffset] = config.mode;
   mImage[layout::kGlobalChannelOffset] = mChannel;
-  platform::VirtualMidiDeviceSpec spec;
-  spec.name = config.deviceName;
-  spec.manufacturer = config.manufacturer;
-  spec.model = config.model;
-  spec.sourceName = config.sourceName;
-  spec.destinationName = config.destinationName;
-  spec.pacing = config.pacing;
-  mDevice = platform::VirtualMidi::Instance().AddDevice(spec);
+  platform::VirtualMidiDeviceSpec description;
+  description.name = config.deviceName;
+  description.manufacturer = config.manufacturer;
+  description.model = config.model;
+  description.sourceName = config.sourceName;
+  description.destinationName = config.destinationName;
+  description.pacing = config.pacing;
+  mDevice = platform::VirtualMidi::Instance().AddDevice(description);
   mDevice->SetReceiver([this](const uint8_t* bytes, size_t length) { OnPackets(bytes, length); });
 }
 
