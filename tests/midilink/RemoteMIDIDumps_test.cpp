@@ -19,6 +19,7 @@
 #include "platform/ProgressWindow.h"
 #include "platform/RunLoop.h"
 #include "tests/support/RecordingMIDICallback.h"
+#include "tests/support/TestBytes.h"
 #include "tests/support/SimulatedInstrument.h"
 
 using namespace Z52407;
@@ -34,15 +35,7 @@ constexpr uint8_t kChannel = 3;
 constexpr uint32_t kKit = L::kDrumKitSize;
 constexpr int32_t kNoDataForSong = static_cast<int32_t>(0xC0000003);
 
-Bytes Pattern(uint32_t length, uint32_t seed) {
-  Bytes b(length);
-  uint32_t x = seed;
-  for (uint8_t& v : b) {
-    x = x * 1103515245u + 12345u;
-    v = static_cast<uint8_t>(x >> 16);  // every value, so the top bits travel too
-  }
-  return b;
-}
+using testsupport::PatternBytes;
 
 Bytes Slice(const Bytes& b, uint32_t from, uint32_t length) {
   return Bytes(b.begin() + from, b.begin() + from + length);
@@ -153,8 +146,8 @@ struct RequestCase {
 
 TEST_F(RemoteMIDIDumpsTest, EveryRequestLeavesWithItsExactBytesAndBringsTheMemory) {
   sim->FillImage(29);
-  const Bytes control = Pattern(300, 1);
-  const Bytes events = Pattern(64, 2);
+  const Bytes control = PatternBytes(300, 1);
+  const Bytes events = PatternBytes(64, 2);
   sim->SetSong(7, control, events);
   auto image = [&](uint32_t offset, uint32_t length) { return sim->ReadImage(offset, length); };
   const RequestCase cases[] = {
@@ -332,7 +325,7 @@ TEST_F(RemoteMIDIDumpsTest, EveryDumpLeavesWithItsExactBytesAndIsStored) {
   uint32_t seed = 100;
   for (const DumpCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Bytes data = Pattern(c.length, seed++);
+    const Bytes data = PatternBytes(c.length, seed++);
     const size_t before = sim->Received().size();
     ASSERT_EQ(0, c.call(*link, data));
     EXPECT_TRUE(SameMessages(c.messages(data), ReceivedSince(before)));
@@ -357,8 +350,8 @@ struct SongSetCase {
 // song's track and word from its record (or those of a new song), and a song
 // marked empty sends one control byte.
 TEST_F(RemoteMIDIDumpsTest, SongSetLeavesAsControlTimbreAndEventDumps) {
-  const Bytes control = Pattern(40, 7);
-  const Bytes events = Pattern(30, 8);
+  const Bytes control = PatternBytes(40, 7);
+  const Bytes events = PatternBytes(30, 8);
   const SongSetCase cases[] = {
       {"new song", 5, true, {0x00, 0x0B, 0x11, 0x22}, L::kCombiSize, false, {{1, 0x00}, {4, 0x10}, {5, 0x27}}, 40},
       {"song of the record", 6, false, {0x00, 0x13, 0x34, 0x12}, S::kSongRecordSize, false,
@@ -369,7 +362,7 @@ TEST_F(RemoteMIDIDumpsTest, SongSetLeavesAsControlTimbreAndEventDumps) {
   };
   for (const SongSetCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Bytes record = Pattern(L::kCombiSize, static_cast<uint32_t>(c.song));
+    Bytes record = PatternBytes(L::kCombiSize, static_cast<uint32_t>(c.song));
     record.insert(record.end(), c.recordTail.begin(), c.recordTail.end());
     Bytes sentControl = control;
     for (const auto& [at, value] : c.controlChanges) sentControl[at] = value;
@@ -394,7 +387,7 @@ TEST_F(RemoteMIDIDumpsTest, SongSetLeavesAsControlTimbreAndEventDumps) {
 // Deleting a song is a one-byte control dump, and succeeds whatever the
 // instrument answers.
 TEST_F(RemoteMIDIDumpsTest, SongDeleteIsAOneByteControlDump) {
-  sim->SetSong(9, Pattern(20, 1), Pattern(10, 2));
+  sim->SetSong(9, PatternBytes(20, 1), PatternBytes(10, 2));
   const Bytes data = {0x80, 0x11, 0x22};
   const Bytes expected = Dump({0x73, 0x08, 0x00, 0x00, 0x09, 0x24}, {0x80});
   size_t before = sim->Received().size();

@@ -9,6 +9,7 @@
 
 #include "foundation/AsyncDispatch.h"
 #include "tests/support/RecordingMIDICallback.h"
+#include "tests/support/TestBytes.h"
 #include "tests/support/SimulatedInstrument.h"
 #include "midilink/TransferClock.h"
 #include "midilink/TransferResult.h"
@@ -23,11 +24,7 @@ namespace {
 
 constexpr int32_t kStatus(uint8_t s) { return static_cast<int32_t>(0xC0000000u | s); }
 
-Bytes Pattern(uint32_t length, uint32_t seed) {
-  Bytes b(length);
-  for (uint32_t i = 0; i < length; ++i) b[i] = static_cast<uint8_t>((i * 131 + seed * 7 + (i >> 8)) & 0xFF);
-  return b;
-}
+using testsupport::PatternBytes;
 
 // Test clocks that never run backwards: real time times a factor, plus the
 // jumps a test makes. Installed for the rest of a test, so that nothing
@@ -332,7 +329,7 @@ TEST_F(RemoteMIDITest, EveryDumpArrivesWholeAtTheInstrument) {
   uint32_t seed = 1;
   for (const DumpCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Bytes data = Pattern(c.length, seed++);
+    const Bytes data = PatternBytes(c.length, seed++);
     ASSERT_EQ(0, c.call(*link, data));
     EXPECT_EQ(data, sim.ReadImage(c.offset, c.length));
   }
@@ -340,10 +337,10 @@ TEST_F(RemoteMIDITest, EveryDumpArrivesWholeAtTheInstrument) {
 
 TEST_F(RemoteMIDITest, DumpWithWriteAndStoreFollowsWithTheRequest) {
   CSimulatedInstrument& sim = Connected();
-  const Bytes program = Pattern(layout::kProgramSize, 4);
+  const Bytes program = PatternBytes(layout::kProgramSize, 4);
   ASSERT_EQ(0, link->SendProgDump(eBankID(0), 1, program.data(), layout::kProgramSize, true));
   EXPECT_EQ((Bytes{0xF0, 0x42, 0x30, 0x00, 0x01, 0x0D, 0x77, 0x00, 0x00, 0x00, 0x01, 0xF7}), LastReceived(sim));
-  const Bytes kits = Pattern(layout::kDrumKitSize, 5);
+  const Bytes kits = PatternBytes(layout::kDrumKitSize, 5);
   ASSERT_EQ(0, link->SendDrumkitDump(eBankID(0), 2, kits.data(), layout::kDrumKitSize, true));
   EXPECT_EQ(1u, sim.StoreCount());
   EXPECT_EQ(kResultCancelled, link->SendProgDump(eBankID(6), 0, program.data(), layout::kProgramSize, false));
@@ -355,7 +352,7 @@ TEST_F(RemoteMIDITest, DumpWithWriteAndStoreFollowsWithTheRequest) {
 TEST_F(RemoteMIDITest, SongDataWithoutBytesStillEndsItsMessage) {
   CSimulatedInstrument& sim = Connected();
   sim.SetSong(3, Bytes(8, 1), Bytes(4, 2));
-  const Bytes events = Pattern(4, 1);
+  const Bytes events = PatternBytes(4, 1);
   ASSERT_EQ(0, link->SendSongEventDump(3, events.data(), 0));
   Bytes closed = BuildDumpHeader(0, kDumpSongEvent, 0, 3);
   closed.push_back(0xF7);
@@ -370,7 +367,7 @@ TEST_F(RemoteMIDITest, SongDataWithoutBytesStillEndsItsMessage) {
 // A record of fixed size leaves whole or not at all.
 TEST_F(RemoteMIDITest, DumpOfAFixedSizeRecordRefusesAShortBuffer) {
   namespace L = layout;
-  const Bytes big = Pattern(L::kUserProgramBankCount * L::kProgramBankSize, 3);
+  const Bytes big = PatternBytes(L::kUserProgramBankCount * L::kProgramBankSize, 3);
   const void* d = big.data();
   const std::pair<const char*, std::function<int32_t(IRemoteMIDI&)>> cases[] = {
       {"global, none", [](IRemoteMIDI& l) { return l.SendGlobalDump(nullptr, 0); }},
@@ -415,7 +412,7 @@ TEST_F(RemoteMIDITest, BankDumpLeavesIn1024BytePackets) {
       device->Send(ok.data(), ok.size());
     }
   });
-  const Bytes bank = Pattern(layout::kProgramBankSize, 9);
+  const Bytes bank = PatternBytes(layout::kProgramBankSize, 9);
   ASSERT_EQ(0, link->SendProgDump(eBankID(0), -1, bank.data(), layout::kProgramBankSize, false));
   std::lock_guard<std::mutex> lock(recorder->mutex);
   const std::vector<Bytes>& packets = recorder->packets;
@@ -474,7 +471,7 @@ TEST_F(RemoteMIDITest, MessageCutShortAfterItsFirstPartDoesNotSwallowTheNext) {
 
 TEST_F(RemoteMIDITest, InstrumentStatusesBecomeResultCodes) {
   CSimulatedInstrument& sim = Connected();
-  const Bytes program = Pattern(layout::kProgramSize, 1);
+  const Bytes program = PatternBytes(layout::kProgramSize, 1);
   sim.FailNextRequest(3);
   EXPECT_EQ(kStatus(3), link->SendProgDump(eBankID(0), 0, program.data(), layout::kProgramSize, false));
   sim.FailNextRequest(0x41);
@@ -520,7 +517,7 @@ TEST_F(RemoteMIDITest, CancelEndsABankTransmissionWithF7AndBlocksUntilTheWindowC
       window.PressCancel();
     }
   };
-  const Bytes bank = Pattern(layout::kProgramBankSize, 2);
+  const Bytes bank = PatternBytes(layout::kProgramBankSize, 2);
   const size_t before = sim.Received().size();
   EXPECT_EQ(kResultCancelled, link->SendProgDump(eBankID(0), -1, bank.data(), layout::kProgramBankSize, false));
   presenter.OnChange = nullptr;
@@ -684,7 +681,7 @@ TEST_F(RemoteMIDITest, VanishingInstrumentEndsEveryWaitAndDisconnectReturns) {
   {
     CSimulatedInstrument& sim = Connected();
     sim.VanishAfterReceiving(5000);
-    const Bytes bank = Pattern(layout::kProgramBankSize, 6);
+    const Bytes bank = PatternBytes(layout::kProgramBankSize, 6);
     EXPECT_EQ(kResultFailed, link->SendProgDump(eBankID(0), -1, bank.data(), layout::kProgramBankSize, false));
     EXPECT_EQ(kResultFailed, link->SendParamChange(2, 1, 1));
     link->Disconnect();

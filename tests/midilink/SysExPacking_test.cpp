@@ -4,19 +4,13 @@
 
 #include <numeric>
 
+#include "tests/support/TestBytes.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Pattern(uint32_t n) {
-  Bytes b(n);
-  uint32_t x = 12345;
-  for (auto& v : b) {
-    x = x * 1103515245 + 12345;
-    v = static_cast<uint8_t>(x >> 16);
-  }
-  return b;
-}
+Bytes Pattern(uint32_t n) { return testsupport::PatternBytes(n, 12345); }
 
 TEST(SysExPacking, PacksGroupsOfSevenBehindTheirTopBits) {
   EXPECT_EQ((Bytes{0x55, 0x7F, 0x00, 0x7F, 0x00, 0x7F, 0x00, 0x7F}),
