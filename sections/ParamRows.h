@@ -1,0 +1,23 @@
+#pragma once
+// Builders for the rows of the records' parameter tables, whose entries carry
+// no name and no unit, so a row lists only what describes the value.
+
+#include <cstdint>
+
+#include "model/SParamDesc.h"
+
+// Columns in the order of SParamDesc: id, value kind, storage rule, byte offset
+// in the record, first and last bit, default, minimum, maximum, initial value,
+// flags, value format.
+constexpr SParamDesc ParamRow(int32_t id, PTYPE ptype, ATYPE atype, uint32_t offset,
+                              uint16_t firstBit, uint16_t lastBit, int32_t def, int32_t min,
+                              int32_t max, int32_t initial, uint32_t flags, const char* format) {
+  return SParamDesc{"",  "",  id,      ptype, atype, offset, firstBit, lastBit,
+                    def, min, max, initial, flags, format};
+}
+
+// An empty layout entry (id 0, kind 0): a gap on the page, no value.
+constexpr SParamDesc BlankRow() { return ParamRow(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ""); }
+
+// The id of a record's name entry (0xFFFF0000 as a signed id).
+inline constexpr int32_t kNameParamId = static_cast<int32_t>(0xFFFF0000u);

@@ -1,0 +1,55 @@
+#pragma once
+// Value formats shared by the parameter tables of the instrument's records:
+// vocabularies that several tables show, written once. Formats of the effect
+// pages that the records reuse (FMT_UNSIGNED, MENUSTR_BASENOTE2, ...) stay in
+// the effect catalogue's header.
+
+#include "catalogue/FxFormats.h"
+
+inline constexpr char FMT_OFFON[] = "0\tOff\n1\tOn";
+inline constexpr char FMT_UNSIGNED02[] = "%02.0f,v";
+inline constexpr char FMT_UNSIGNED03[] = "%03.0f,v";
+inline constexpr char FMT_SIGNED03[] = "%+03.0f,v";
+
+// The 128 MIDI note names, C-1 (note 0) to G9 (note 127).
+inline constexpr char FMT_NOTENAMES[] =
+    "C-1\nC#-1\nD-1\nD#-1\nE-1\nF-1\nF#-1\nG-1\nG#-1\nA-1\nA#-1\nB-1\n"
+    "C0\nC#0\nD0\nD#0\nE0\nF0\nF#0\nG0\nG#0\nA0\nA#0\nB0\n"
+    "C1\nC#1\nD1\nD#1\nE1\nF1\nF#1\nG1\nG#1\nA1\nA#1\nB1\n"
+    "C2\nC#2\nD2\nD#2\nE2\nF2\nF#2\nG2\nG#2\nA2\nA#2\nB2\n"
+    "C3\nC#3\nD3\nD#3\nE3\nF3\nF#3\nG3\nG#3\nA3\nA#3\nB3\n"
+    "C4\nC#4\nD4\nD#4\nE4\nF4\nF#4\nG4\nG#4\nA4\nA#4\nB4\n"
+    "C5\nC#5\nD5\nD#5\nE5\nF5\nF#5\nG5\nG#5\nA5\nA#5\nB5\n"
+    "C6\nC#6\nD6\nD#6\nE6\nF6\nF#6\nG6\nG#6\nA6\nA#6\nB6\n"
+    "C7\nC#7\nD7\nD#7\nE7\nF7\nF#7\nG7\nG#7\nA7\nA#7\nB7\n"
+    "C8\nC#8\nD8\nD#8\nE8\nF8\nF#8\nG8\nG#8\nA8\nA#8\nB8\n"
+    "C9\nC#9\nD9\nD#9\nE9\nF9\nF#9\nG9";
+
+// LFO waveforms 0 to 17; 12 and up are the random ones.
+inline constexpr char FMT_LFOWAVEFORM[] =
+    "0\tTriangle            \n"
+    "1\tSaw                 \n"
+    "2\tSquare              \n"
+    "3\tSine                \n"
+    "4\tGuitar              \n"
+    "5\tExponential Triangle\n"
+    "6\tExponential Saw Down\n"
+    "7\tExponential Saw Up  \n"
+    "8\tStep Triangle-4     \n"
+    "9\tStep Triangle-6     \n"
+    "10\tStep Saw-4          \n"
+    "11\tStep Saw-6          \n"
+    "12\tRandom1(S/H)        \n"
+    "13\tRandom2(S/H)        \n"
+    "14\tRandom3(S/H)        \n"
+    "15\tRandom4(Continuous) \n"
+    "16\tRandom5(Continuous) \n"
+    "17\tRandom6(Continuous) ";
+
+// Pitch and modulation amounts in semitones, finer near 0.
+inline constexpr char FMT_FIVESEGMENT[] =
+    "-115~-61\t-12~-1.2\t%+06.2f,v\n"
+    "-60~-51\t-1~-0.55\t%+06.2f,v\n"
+    "-50~50\t-0.5~0.5\t%+06.2f,v\n"
+    "51~60\t0.55~1\t%+06.2f,v\n"
+    "61~115\t1.2~12\t%+06.2f,v";
