@@ -21,3 +21,13 @@ constexpr SParamDesc BlankRow() { return ParamRow(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 
 
 // The id of a record's name entry (0xFFFF0000 as a signed id).
 inline constexpr int32_t kNameParamId = static_cast<int32_t>(0xFFFF0000u);
+
+// A row of a table whose entries are named (the name is the entry's key, as
+// in the software setup); the initial value is the default.
+constexpr SParamDesc NamedParamRow(const char* name, uint32_t id, PTYPE ptype, ATYPE atype,
+                                   uint32_t offset, uint16_t firstBit, uint16_t lastBit,
+                                   int32_t def, int32_t min, int32_t max, uint32_t flags,
+                                   const char* format) {
+  return SParamDesc{name, "",  static_cast<int32_t>(id), ptype, atype, offset, firstBit, lastBit,
+                    def,  min, max,                      def,   flags, format};
+}

@@ -53,3 +53,12 @@ inline constexpr char FMT_FIVESEGMENT[] =
     "-50~50\t-0.5~0.5\t%+06.2f,v\n"
     "51~60\t0.55~1\t%+06.2f,v\n"
     "61~115\t1.2~12\t%+06.2f,v";
+
+// Pan 0-127: L063 to L000, C064, R065 to R127.
+inline constexpr char FMT_PAN[] = "0~63\tL%03.0f,v\n64\tC064\n65~127\tR%03.0f,v";
+
+// Lists kept in SectionFormats.cpp.
+extern const char FMT_KNOB_ASSIGN[];     // knob B assigns 0-142, each with the controller it sends
+extern const char FMT_FX_TYPES[];        // effect types 0-134 ("000:", "S01:", "088:", "D00:")
+extern const char FMT_FX_TYPES_MFX2[];   // types 0-120 as the second master effect numbers them
+extern const char FMT_ARP_RESOLUTION[];  // arpeggiator resolutions 1/24 to 1/4
