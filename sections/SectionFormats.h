@@ -54,7 +54,7 @@ inline constexpr char FMT_FIVESEGMENT[] =
     "51~60\t0.55~1\t%+06.2f,v\n"
     "61~115\t1.2~12\t%+06.2f,v";
 
-// Pan 0-127: L063 to L000, C064, R065 to R127.
+// Pan 0-127: L000 to L063, C064, R065 to R127, the raw value printed.
 inline constexpr char FMT_PAN[] = "0~63\tL%03.0f,v\n64\tC064\n65~127\tR%03.0f,v";
 
 // Lists kept in SectionFormats.cpp.
