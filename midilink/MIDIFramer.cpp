@@ -46,6 +46,10 @@ void CMIDIFramer::CutShortMessages(const uint8_t* bytes, uint32_t length, IMIDII
                                    IMIDIIn* source) {
   uint32_t pos = 0;
   while (pos < length) {
+    if (IsRealtime(bytes[pos]) && ShortLength(bytes[pos]) == 0) {
+      ++pos;  // an undefined realtime byte stands alone and means nothing
+      continue;
+    }
     const uint32_t n = ShortLength(bytes[pos]);
     if (n == 0 || n > length - pos) return;
     if (callback != nullptr) callback->OnMIDIShort(source, 0, bytes + pos, n);

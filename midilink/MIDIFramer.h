@@ -4,7 +4,8 @@
 // A packet that begins with F0 starts a SysEx; its bytes and those of the
 // following packets are collected until a packet ends with F7. Realtime
 // bytes (F8 to FF) that arrive amid a SysEx are reported on their own and
-// kept out of it. A packet that is not part of a SysEx is cut into short
+// kept out of it; the undefined ones (F9, FD) are dropped wherever they
+// arrive. A packet that is not part of a SysEx is cut into short
 // messages from its start; running status, system-common bytes other than
 // F2, F3 and F6, and a message cut short end the packet. A SysEx longer than
 // kPartLength is reported in parts at the end of each packet list, and one

@@ -1441,6 +1441,11 @@ void CRemoteMIDIImpl::OnMIDIShort(IMIDIIn* source, int64_t /*timeStamp*/, const 
     return;
   }
   const auto* b = static_cast<const uint8_t*>(bytes);
+  // A status byte where a data byte belongs makes no message: nothing of it
+  // is tracked or passed on.
+  for (uint32_t i = 1; i < length; ++i) {
+    if (b[i] >= 0x80) return;
+  }
   const uint8_t status = b[0];
   IRemoteMIDICallback* cb = mCallback;
   if (mMode == eModeMulti && (status == 0xFA || status == 0xFB || status == 0xFC)) {
@@ -1482,7 +1487,7 @@ void CRemoteMIDIImpl::TrackProgramChange(uint8_t n, uint8_t p) {
   const uint8_t cc32 = mCC32[0];
   int32_t bank;
   if (mode == eModeCombiPlay || mode == eModeCombiEdit) {
-    bank = cc32 > 7 ? cc32 - 1 : cc32;
+    bank = cc32 == kUnknownBank ? -1 : cc32 > 7 ? cc32 - 1 : cc32;
     if (mode == eModeCombiPlay) mCombiMemory = static_cast<uint16_t>((bank & 0xFF) | p << 8);
   } else if (mode == eModeProgPlay || mode == eModeProgEdit) {
     if (cc0 == 120) bank = 16;

@@ -29,9 +29,25 @@ SysExBytes Closed(SysExBytes m) {
   return m;
 }
 
+// The bytes of a message before its F7. Lengths are counted without the F7,
+// so that a message one byte short never takes its F7 for its last field.
+uint32_t BodyLength(const uint8_t* b, uint32_t length) {
+  return length > 0 && b[length - 1] == 0xF7 ? length - 1 : length;
+}
+
+// At least `needed` bytes before F7, and every one of them after the F0 a
+// data byte: a status byte inside a field is refused, never read as a value.
+bool HasFields(const uint8_t* b, uint32_t length, uint32_t needed) {
+  if (b == nullptr || BodyLength(b, length) < needed) return false;
+  for (uint32_t i = 1; i < needed; ++i) {
+    if (b[i] >= 0x80) return false;
+  }
+  return true;
+}
+
 // The instrument header, the function byte and at least `needed` bytes.
 bool Is(const uint8_t* b, uint32_t length, int32_t channel, uint8_t function, uint32_t needed) {
-  return length >= needed && length >= 7 && IsInstrumentMessage(b, length, channel) && b[6] == function;
+  return IsInstrumentMessage(b, length, channel) && b[6] == function && HasFields(b, length, needed);
 }
 
 uint8_t IndexHigh(uint8_t type, int32_t index) {
@@ -231,17 +247,17 @@ SysExBytes BuildWithData(const SysExBytes& header, const void* data, uint32_t le
 // --- Parsers ----------------------------------------------------------------
 
 bool IsInstrumentMessage(const uint8_t* b, uint32_t length, int32_t channel) {
-  return b != nullptr && length >= 7 && b[0] == 0xF0 && b[1] == kMaker && b[2] == ChannelByte(channel) &&
+  return HasFields(b, length, 7) && b[0] == 0xF0 && b[1] == kMaker && b[2] == ChannelByte(channel) &&
          b[3] == kModel[0] && b[4] == kModel[1] && b[5] == kModel[2];
 }
 
 bool IsIdentityRequest(const uint8_t* b, uint32_t length) {
-  return b != nullptr && length >= 5 && b[0] == 0xF0 && b[1] == 0x7E && b[3] == 0x06 && b[4] == 0x01;
+  return HasFields(b, length, 5) && b[0] == 0xF0 && b[1] == 0x7E && b[3] == 0x06 && b[4] == 0x01;
 }
 
 bool ParseIdentityReply(const uint8_t* b, uint32_t length, DEVICEINQUIRYDATA* id, int32_t* channel) {
-  if (b == nullptr || length <= 13 || b[1] != 0x7E || b[3] != 0x06 || b[4] != 0x02 ||
-      b[5] != kMaker || b[6] != 0x0D || b[7] != 0x01) {
+  if (!HasFields(b, length, 14) || b[1] != 0x7E || b[3] != 0x06 || b[4] != 0x02 || b[5] != kMaker ||
+      b[6] != 0x0D || b[7] != 0x01) {
     return false;
   }
   *id = DEVICEINQUIRYDATA{b[5], b[6], b[7], b[8], b[9], {b[10], b[11], b[12], b[13]}};
@@ -251,11 +267,11 @@ bool ParseIdentityReply(const uint8_t* b, uint32_t length, DEVICEINQUIRYDATA* id
 }
 
 bool ParseMasterVolume(const uint8_t* b, uint32_t length, int32_t channel, uint32_t* volume) {
-  if (b == nullptr || length < 7 || b[0] != 0xF0 || b[1] != 0x7F || b[2] != (channel & 0x0F) ||
+  if (!HasFields(b, length, 7) || b[0] != 0xF0 || b[1] != 0x7F || b[2] != (channel & 0x0F) ||
       b[3] != 0x04 || b[4] != 0x01) {
     return false;
   }
-  *volume = (b[5] & 0x7Fu) * 128 + (b[6] & 0x7Fu);
+  *volume = b[5] * 128u + b[6];
   return true;
 }
 
@@ -326,7 +342,10 @@ bool ParseSysExFilter(const uint8_t* b, uint32_t length, int32_t channel, uint8_
 }
 
 bool ParseDumpAddress(const uint8_t* b, uint32_t length, int32_t channel, SDumpAddress* address) {
-  if (!(Is(b, length, channel, kSXDump, 11) || Is(b, length, channel, kSXDumpRequest, 11))) return false;
+  // A dump's header ends with its spare byte; a request ends after the index.
+  if (!(Is(b, length, channel, kSXDump, kDumpHeaderLength) || Is(b, length, channel, kSXDumpRequest, 11))) {
+    return false;
+  }
   const uint8_t type = b[7];
   const int32_t bankByte = b[8] & 0x7F;
   const int32_t song = (b[10] & 0x7F) | (b[9] & 0x7F) << 7;
@@ -341,8 +360,9 @@ bool ParseDumpAddress(const uint8_t* b, uint32_t length, int32_t channel, SDumpA
       break;
     case kDumpCombi:
     case kDumpCombiBank:
+      // Every bank byte names a bank (0x40 and above banks 7 and above): the
+      // owner of the memory decides whether it has room for it.
       a.bank = CombiBankFromByte(b[8]);
-      if (a.bank >= static_cast<int32_t>(kCombiBankCount)) return false;
       a.index = type == kDumpCombi ? (b[10] & 0x7F) : -1;
       break;
     case kDumpSongTimbre:
@@ -375,7 +395,8 @@ bool ParseDumpAddress(const uint8_t* b, uint32_t length, int32_t channel, SDumpA
 }
 
 bool ParseCurBuffer(const uint8_t* b, uint32_t length, int32_t channel, uint8_t* buffer) {
-  if (!(Is(b, length, channel, kSXCurDump, 8) || Is(b, length, channel, kSXCurDumpRequest, 8))) {
+  if (!(Is(b, length, channel, kSXCurDump, kCurDumpHeaderLength) ||
+        Is(b, length, channel, kSXCurDumpRequest, 8))) {
     return false;
   }
   if (b[7] > kCurSongTimbre) return false;
@@ -411,7 +432,7 @@ bool ParseWriteRequest(const uint8_t* b, uint32_t length, int32_t channel, uint8
                        uint8_t* index) {
   if (!Is(b, length, channel, kSXWriteRequest, 11)) return false;
   const uint32_t banks = b[7] == 0 ? layout::kUserProgramBankCount : b[7] == 1 ? kCombiBankCount : 0;
-  if (b[8] >= banks || b[10] > 0x7F) return false;
+  if (b[8] >= banks) return false;
   *type = b[7];
   *bank = b[8];
   *index = b[10];

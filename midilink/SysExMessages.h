@@ -4,10 +4,12 @@
 //
 // Every instrument message begins with the header F0 42 3g 00 01 0D (g the
 // global channel 0..15) and a function byte. Parsers take the bytes of one
-// message from its F0; the closing F7 may or may not be included. A parser
-// answers false, and fills nothing, for a message that is too short, not
-// addressed with the given channel, or carries a number outside what the
-// instrument's memory holds.
+// message from its F0; the closing F7 may or may not be included, and lengths
+// count only the bytes before it. A parser answers false, and fills nothing,
+// for a message that is too short, holds a status byte (0x80 or above) in a
+// field it reads, is not addressed with the given channel, or carries a
+// number outside what the instrument's memory holds. Bytes after the fields
+// a parser reads are not looked at.
 
 #include <cstdint>
 #include <vector>
@@ -184,16 +186,19 @@ bool ParseSysExFilter(const uint8_t* b, uint32_t length, int32_t channel, uint8_
 
 // What a dump or dump request addresses: bank (-1 where the type has none)
 // and index (-1 for a whole bank or every pattern). Programs: banks 0-3;
-// combinations: banks 0-2; songs 0-127; kits 0-31 of bank 0 and 0-15 of
+// combinations: any bank the bank byte names (whether the memory has it is
+// the owner's to decide); songs 0-127; kits 0-31 of bank 0 and 0-15 of
 // bank 1; patterns 0-639.
 struct SDumpAddress {
   uint8_t type = 0;
   int32_t bank = -1;
   int32_t index = -1;
 };
-// Reads bytes 7 to 10 of a dump (0x73) or dump request (0x72).
+// Reads bytes 7 to 10 of a dump (0x73, whose header must reach its spare
+// byte 11) or dump request (0x72).
 bool ParseDumpAddress(const uint8_t* b, uint32_t length, int32_t channel, SDumpAddress* address);
-// Byte 7 of a current-buffer dump (0x75) or its request (0x74).
+// Byte 7 of a current-buffer dump (0x75, whose header must reach its spare
+// byte 8) or its request (0x74).
 bool ParseCurBuffer(const uint8_t* b, uint32_t length, int32_t channel, uint8_t* buffer);
 // Store requests of the listed types and banks.
 bool ParseStoreRequest(const uint8_t* b, uint32_t length, int32_t channel, uint8_t* type,

@@ -53,6 +53,9 @@ TEST(MIDIFramer, CutsPacketsIntoMessages) {
       {"program change, song select, tune request", {{0xC1, 0x05, 0xF3, 0x02, 0xF6}},
        {S({0xC1, 0x05}), S({0xF3, 0x02}), S({0xF6})}},
       {"undefined status ends the packet", {{0xF8, 0xF4, 0xF8}}, {S({0xF8})}},
+      {"undefined realtime bytes are dropped", {{0xF9, 0x90, 0x3C, 0x64, 0xFD, 0xFE}},
+       {S({0x90, 0x3C, 0x64}), S({0xFE})}},
+      {"undefined realtime bytes amid a SysEx", {{0xF0, 0x01, 0xF9}, {0xFD, 0x02, 0xF7}}, {L({0xF0, 0x01, 0x02, 0xF7})}},
       {"empty packet", {{}}, {}},
       {"SysEx over three packets", {{0xF0, 0x01}, {0x02}, {0x03, 0xF7}}, {L({0xF0, 0x01, 0x02, 0x03, 0xF7})}},
       {"F7 followed by more does not end", {{0xF0, 0x01, 0xF7, 0x02}}, {}},
@@ -79,6 +82,27 @@ TEST(MIDIFramer, ReportsALongSysExInParts) {
   reports = Frame(framer, {{0x44, 0xF7}});
   ASSERT_EQ(1u, reports.size());
   EXPECT_EQ(L({0x22, 0x33, 0x44, 0xF7}), reports[0]);
+}
+
+// What a packet list has collected of an unfinished SysEx is handed on only
+// once it is longer than a part.
+TEST(MIDIFramer, PartBoundary) {
+  for (uint32_t collected : {CMIDIFramer::kPartLength - 1, CMIDIFramer::kPartLength, CMIDIFramer::kPartLength + 1}) {
+    SCOPED_TRACE(collected);
+    CMIDIFramer framer;
+    Bytes begun(collected, 0x11);
+    begun[0] = 0xF0;
+    const auto reports = Frame(framer, {begun});
+    if (collected > CMIDIFramer::kPartLength) {
+      EXPECT_EQ(std::vector<Report>{L(begun)}, reports);
+    } else {
+      EXPECT_TRUE(reports.empty());
+    }
+    // The message ends whole either way.
+    Bytes rest = collected > CMIDIFramer::kPartLength ? Bytes{} : begun;
+    rest.push_back(0xF7);
+    EXPECT_EQ(std::vector<Report>{L(rest)}, Frame(framer, {{0xF7}}));
+  }
 }
 
 TEST(MIDIFramer, DropsASysExLongerThanAnyMessageOfTheProtocol) {

@@ -137,6 +137,38 @@ TEST_F(RemoteMIDITest, SearchFindsTheInstrumentByItsIdentityAmongOtherPorts) {
   EXPECT_EQ("Searching...", presenter.Texts().front().substr(0, 12));
 }
 
+// The search moves on from pair to pair: a reply that comes late, from the
+// input tried before, must not end the identity request of the next pair,
+// which would join an output to another device's input.
+TEST_F(RemoteMIDITest, LateIdentityReplyFromTheInputTriedBeforeEndsNothing) {
+  CSimulatedInstrument& late = AddInstrument();
+  CSimulatedInstrument::Config muteConfig;
+  muteConfig.deviceName = "Mute";
+  muteConfig.answersIdentity = false;
+  CSimulatedInstrument& mute = AddInstrument(muteConfig);
+  // Answered after the first pair's request has timed out, while the second one waits.
+  late.SetAnswerDelay(1700);
+  InstallClock(1);
+  auto pair = [](const CSimulatedInstrument& out, const CSimulatedInstrument& in) {
+    return "\"" + out.OutputKey().name + "\" -> \"" + in.InputKey().name + "\"";
+  };
+  const std::vector<std::string> pairs = {pair(late, late), pair(late, mute), pair(mute, late)};
+  std::vector<std::string> tried;
+  presenter.OnChange = [&](platform::CHeadlessProgressWindow& window) {
+    for (const std::string& p : pairs) {
+      if (!window.Text().ends_with(p) || (!tried.empty() && tried.back() == p)) continue;
+      tried.push_back(p);
+      if (p == pairs[1]) late.DropNextAnswers(1);  // only the late answer to the first request comes
+      if (p == pairs[2]) window.PressCancel();
+    }
+  };
+  link = std::make_unique<CRemoteMIDIImpl>();
+  EXPECT_FALSE(link->Connect(&callback, false));
+  presenter.OnChange = nullptr;
+  EXPECT_EQ(pairs, tried) << "the second pair ended before its time";
+  EXPECT_EQ(1u, late.Sent().size());
+}
+
 TEST_F(RemoteMIDITest, ConnectSetsTheSysExFilterAndDisconnectRestoresIt) {
   for (uint8_t initial : {uint8_t{0}, uint8_t{1}}) {
     CSimulatedInstrument::Config config;
@@ -467,6 +499,21 @@ TEST_F(RemoteMIDITest, MessageCutShortAfterItsFirstPartDoesNotSwallowTheNext) {
   EXPECT_EQ(0u, callback.Reports("CurProgDump").size());
 }
 
+// A combination dump of a bank the image may not hold is reported all the
+// same; headers without their spare byte are no dumps.
+TEST_F(RemoteMIDITest, DumpsAreReportedByTheirHeaderWhole) {
+  CSimulatedInstrument& sim = Connected();
+  const Bytes combi = PatternBytes(layout::kCombiSize, 3);
+  sim.PanelSend({0xF0, 0x42, 0x30, 0x00, 0x01, 0x0D, 0x73, 0x00, 0x02, 0x00, 0x05, 0xF7});
+  sim.PanelSend({0xF0, 0x42, 0x30, 0x00, 0x01, 0x0D, 0x75, 0x00, 0xF7});
+  sim.PanelSend(BuildWithData(BuildDumpHeader(0, kDumpCombi, 0x40, 5), combi.data(), layout::kCombiSize));
+  ASSERT_TRUE(callback.WaitFor("CombiDump", 1));
+  EXPECT_EQ((std::vector<int64_t>{7, 5}), callback.Reports("CombiDump")[0].args);
+  EXPECT_EQ(combi, callback.Reports("CombiDump")[0].bytes);
+  EXPECT_TRUE(callback.Reports("ProgDump").empty());
+  EXPECT_TRUE(callback.Reports("CurProgDump").empty());
+}
+
 // --- Results, timeouts, cancel, busy ------------------------------------------------
 
 TEST_F(RemoteMIDITest, InstrumentStatusesBecomeResultCodes) {
@@ -754,6 +801,48 @@ TEST_F(RemoteMIDITest, ReceivedProgramChangesAreTrackedByMode) {
   EXPECT_EQ((std::vector<int64_t>{4, 3, 7, 7}), callback.Reports("TimbreSound").at(1).args);
   EXPECT_TRUE(link->GetSongRunning());
   EXPECT_EQ((std::vector<int64_t>{0xFA, 1, 0}), callback.Reports("PlayStopContinue").at(0).args);
+}
+
+// Program changes and bank selects count on the global channel only; every
+// message is passed on all the same. One that holds a status byte where its
+// data belongs is no message: it is neither tracked nor passed on.
+TEST_F(RemoteMIDITest, ProgramChangesCountOnTheGlobalChannelOnly) {
+  CSimulatedInstrument::Config config;
+  config.globalChannel = 5;
+  CSimulatedInstrument& sim = AddInstrument(config);
+  link = std::make_unique<CRemoteMIDIImpl>();
+  ASSERT_TRUE(link->Connect(&callback, false));
+  ASSERT_EQ(eModeProgPlay, link->GetMode());
+  const std::vector<Bytes> sent = {{0xB4, 0x00, 0x79}, {0xB6, 0x20, 0x02}, {0xC4, 0x07}, {0xC6, 0x07},
+                                   {0xC5, 0x85}, {0xB5, 0x20, 0x81}, {0xC5, 0x07}};
+  for (const Bytes& m : sent) sim.PanelSend(m);
+  ASSERT_TRUE(platform::VirtualMidi::Instance().WaitIdle());
+  // The bank selects of other channels left the global one unknown: bank 0 in program mode.
+  const auto programs = callback.Reports("ProgramChange");
+  ASSERT_EQ(1u, programs.size());
+  EXPECT_EQ((std::vector<int64_t>{0, 7}), programs[0].args);
+  std::vector<Bytes> forwarded;
+  for (const auto& r : callback.Reports("ShortMsg")) forwarded.push_back(r.bytes);
+  EXPECT_EQ((std::vector<Bytes>{sent[0], sent[1], sent[2], sent[3], sent[6]}), forwarded);
+}
+
+// In combination mode the bank is the CC32 value (above 7 one less); before
+// any bank select since the connect it is unknown.
+TEST_F(RemoteMIDITest, CombinationBankOfAProgramChange) {
+  CSimulatedInstrument& sim = Connected();
+  ASSERT_EQ(0, link->SendModeChange(eModeCombiPlay));
+  sim.PanelSend({0xC0, 0x03});
+  ASSERT_TRUE(callback.WaitFor("ProgramChange", 1));
+  EXPECT_EQ((std::vector<int64_t>{-1, 3}), callback.Reports("ProgramChange").at(0).args);
+  EXPECT_EQ(0x03FF, link->GetBnkPgmPair());
+  for (uint8_t cc32 : {uint8_t{7}, uint8_t{8}}) {
+    sim.PanelSend({0xB0, 0x20, cc32});
+    sim.PanelSend({0xC0, 0x04});
+  }
+  ASSERT_TRUE(callback.WaitFor("ProgramChange", 3));
+  EXPECT_EQ((std::vector<int64_t>{7, 4}), callback.Reports("ProgramChange").at(1).args);
+  EXPECT_EQ((std::vector<int64_t>{7, 4}), callback.Reports("ProgramChange").at(2).args);
+  EXPECT_EQ(0x0407, link->GetBnkPgmPair());
 }
 
 }  // namespace

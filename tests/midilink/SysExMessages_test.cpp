@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <optional>
 
 #include "midilink/SXSig.h"
 
@@ -177,7 +179,9 @@ TEST(SysExMessages, DumpAddressesAreCheckedAgainstTheMemory) {
       {kDumpProgram, 4, 0, 0, false, 0, 0},  // no fifth user bank
       {kDumpProgramBank, 0, 0, 0, true, 0, -1},
       {kDumpCombi, 2, 0, 9, true, 2, 9},
-      {kDumpCombiBank, 0x40, 0, 0, false, 0, 0},  // bank 7: not in the memory
+      {kDumpCombi, 0x03, 0, 5, true, 3, 5},  // whether the memory has the bank is not the parser's to say
+      {kDumpCombiBank, 0x40, 0, 0, true, 7, -1},
+      {kDumpCombi, 0x41, 0, 9, true, 8, 9},
       {kDumpSongTimbre, 0, 0, 127, true, -1, 127},
       {kDumpSongControl, 0, 1, 0, false, 0, 0},  // song 128
       {kDumpGlobal, 0, 0, 0, true, -1, -1},
@@ -303,6 +307,193 @@ TEST(SysExMessages, DumpWithDataAndTheLargestMessage) {
   EXPECT_EQ(data, UnpackSysExData(m.data() + 12, static_cast<uint32_t>(m.size() - 13)));
   // The cap on a received message leaves room above the largest one, a dump of the first drum-kit bank.
   EXPECT_LT(12u + PackedSize(279296) + 1u + 1024u, kMaxSysExMessageLength);
+}
+
+// What a parser read, as numbers; nullopt when it refused the message.
+using Parsed = std::optional<std::vector<int64_t>>;
+using Parser = std::function<Parsed(const uint8_t*, uint32_t)>;
+
+struct FormCase {
+  const char* name;
+  Bytes body;  // the exact message without its F7
+  Parser parse;
+  std::vector<int64_t> parsed;
+};
+
+Parsed Refused() { return std::nullopt; }
+
+std::vector<FormCase> EveryMessage() {
+  return {
+      {"instrument message", H(0, {0x12}),
+       [](const uint8_t* b, uint32_t n) { return IsInstrumentMessage(b, n, 0) ? Parsed(std::vector<int64_t>{}) : Refused(); }, {}},
+      {"identity request", {0xF0, 0x7E, 0x7F, 0x06, 0x01},
+       [](const uint8_t* b, uint32_t n) { return IsIdentityRequest(b, n) ? Parsed(std::vector<int64_t>{}) : Refused(); }, {}},
+      {"identity reply", {0xF0, 0x7E, 0x02, 0x06, 0x02, 0x42, 0x0D, 0x01, 0x05, 0x00, 0x01, 0x02, 0x03, 0x04},
+       [](const uint8_t* b, uint32_t n) {
+         DEVICEINQUIRYDATA id{};
+         int32_t channel = 0;
+         if (!ParseIdentityReply(b, n, &id, &channel)) return Refused();
+         return Parsed{{channel, id.memberLow, id.version[0], id.version[3]}};
+       },
+       {2, 5, 1, 4}},
+      {"master volume", {0xF0, 0x7F, 0x00, 0x04, 0x01, 0x01, 0x02},
+       [](const uint8_t* b, uint32_t n) {
+         uint32_t volume = 0;
+         return ParseMasterVolume(b, n, 0, &volume) ? Parsed{{volume}} : Refused();
+       },
+       {130}},
+      {"result", H(0, {0x24, 0x03}),
+       [](const uint8_t* b, uint32_t n) {
+         int32_t code = 0;
+         return ParseResult(b, n, 0, &code) ? Parsed{{code}} : Refused();
+       },
+       {static_cast<int32_t>(0xC0000003)}},
+      {"parameter change", H(1, {0x41, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}),
+       [](const uint8_t* b, uint32_t n) {
+         uint8_t kind = 0;
+         int32_t id = 0, value = 0;
+         return ParseParamChange(b, n, 1, &kind, &id, &value) ? Parsed{{kind, id, value}} : Refused();
+       },
+       {2, 0, 0}},
+      {"drum-kit parameter change", H(0, {0x53, 0x3C, 0x40, 0x01, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00, 0x05}),
+       [](const uint8_t* b, uint32_t n) {
+         uint32_t kit = 0, key = 0;
+         int32_t parameter = 0, value = 0;
+         if (!ParseDrumkitParamChange(b, n, 0, &kit, &key, &parameter, &value)) return Refused();
+         return Parsed{{kit, key, parameter, value}};
+       },
+       {33, 60, 7, 5}},
+      {"arpeggio-pattern parameter change",
+       H(0, {0x54, 0x03, 0x02, 0x2C, 0x00, 0x09, 0x00, 0x05, 0x00, 0x00, 0x00, 0x00, 0x06}),
+       [](const uint8_t* b, uint32_t n) {
+         uint32_t pattern = 0, step = 0;
+         int32_t parameter = 0, value = 0, selector = 0;
+         if (!ParseArpPatternParamChange(b, n, 0, &pattern, &parameter, &step, &value, &selector)) return Refused();
+         return Parsed{{pattern, parameter, step, value, selector}};
+       },
+       {300, 5, 9, 6, 3}},
+      {"mode-and-state reply", H(0, {0x42, 0x02, 0x05, 0x00, 0x00, 0x01}),
+       [](const uint8_t* b, uint32_t n) {
+         MODEANDSTATE s{};
+         if (!ParseModeAndStateReply(b, n, 0, &s)) return Refused();
+         return Parsed{{s.mode, s.options, s.state1, s.state2, s.variant, s.marker}};
+       },
+       {2, 5, 0, 0, 1, kModeAndStateMarker}},
+      {"mode change", H(0, {0x4E, 0x04}),
+       [](const uint8_t* b, uint32_t n) {
+         uint8_t mode = 0;
+         return ParseModeChange(b, n, 0, &mode) ? Parsed{{mode}} : Refused();
+       },
+       {4}},
+      {"SysEx filter", H(0, {0x55, 0x01, 0x01}),
+       [](const uint8_t* b, uint32_t n) {
+         uint8_t command = 0, value = 0;
+         return ParseSysExFilter(b, n, 0, &command, &value) ? Parsed{{command, value}} : Refused();
+       },
+       {1, 1}},
+      {"dump request", H(0, {0x72, 0x00, 0x02, 0x00, 0x05}),
+       [](const uint8_t* b, uint32_t n) {
+         SDumpAddress a;
+         return ParseDumpAddress(b, n, 0, &a) ? Parsed{{a.type, a.bank, a.index}} : Refused();
+       },
+       {0, 2, 5}},
+      {"dump header", H(3, {0x73, 0x00, 0x02, 0x00, 0x05, 0x24}),
+       [](const uint8_t* b, uint32_t n) {
+         SDumpAddress a;
+         return ParseDumpAddress(b, n, 3, &a) ? Parsed{{a.type, a.bank, a.index}} : Refused();
+       },
+       {0, 2, 5}},
+      {"current-buffer dump request", H(0, {0x74, 0x01}),
+       [](const uint8_t* b, uint32_t n) {
+         uint8_t buffer = 0;
+         return ParseCurBuffer(b, n, 0, &buffer) ? Parsed{{buffer}} : Refused();
+       },
+       {1}},
+      {"current-buffer dump header", H(0, {0x75, 0x02, 0x24}),
+       [](const uint8_t* b, uint32_t n) {
+         uint8_t buffer = 0;
+         return ParseCurBuffer(b, n, 0, &buffer) ? Parsed{{buffer}} : Refused();
+       },
+       {2}},
+      {"store request", H(0, {0x76, 0x01, 0x02}),
+       [](const uint8_t* b, uint32_t n) {
+         uint8_t type = 0, bank = 0;
+         return ParseStoreRequest(b, n, 0, &type, &bank) ? Parsed{{type, bank}} : Refused();
+       },
+       {1, 2}},
+      {"write request", H(0, {0x77, 0x00, 0x03, 0x00, 0x7F}),
+       [](const uint8_t* b, uint32_t n) {
+         uint8_t type = 0, bank = 0, index = 0;
+         return ParseWriteRequest(b, n, 0, &type, &bank, &index) ? Parsed{{type, bank, index}} : Refused();
+       },
+       {0, 3, 127}},
+  };
+}
+
+Bytes WithF7(Bytes m, bool f7) {
+  if (f7) m.push_back(0xF7);
+  return m;
+}
+
+Parsed ParseAs(const FormCase& c, const Bytes& m) { return c.parse(m.data(), static_cast<uint32_t>(m.size())); }
+
+// Lengths count the bytes before F7, whether the F7 is there or not: one byte
+// short is refused, exact and longer are read alike.
+TEST(SysExMessages, ShortExactAndLongFormsWithAndWithoutF7) {
+  for (const FormCase& c : EveryMessage()) {
+    SCOPED_TRACE(c.name);
+    const Bytes shortForm(c.body.begin(), c.body.end() - 1);
+    Bytes longForm = c.body;
+    longForm.push_back(0x00);
+    for (bool f7 : {false, true}) {
+      SCOPED_TRACE(f7 ? "with F7" : "without F7");
+      EXPECT_EQ(Refused(), ParseAs(c, WithF7(shortForm, f7)));
+      EXPECT_EQ(Parsed(c.parsed), ParseAs(c, WithF7(c.body, f7)));
+      EXPECT_EQ(Parsed(c.parsed), ParseAs(c, WithF7(longForm, f7)));
+    }
+  }
+}
+
+// A status byte (0x80 or above, F7 included) in any byte a parser reads
+// refuses the message: no field takes a value a data byte cannot carry.
+TEST(SysExMessages, StatusByteInsideTheFieldsIsRefused) {
+  for (const FormCase& c : EveryMessage()) {
+    SCOPED_TRACE(c.name);
+    for (size_t at = 1; at < c.body.size(); ++at) {
+      for (uint8_t status : {uint8_t{0x80}, uint8_t{0xF7}}) {
+        Bytes m = c.body;
+        m[at] = status;
+        EXPECT_EQ(Refused(), ParseAs(c, WithF7(m, true))) << "byte " << at << " = " << int(status);
+      }
+    }
+  }
+}
+
+// Messages one byte short but closed with F7, which once passed with the F7
+// as their last field.
+TEST(SysExMessages, ShortMessagesClosedWithF7AreRefused) {
+  uint8_t kind = 0;
+  int32_t id = 0, value = 0;
+  const Bytes param = {0xF0, 0x42, 0x31, 0x00, 0x01, 0x0D, 0x41, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF7};
+  EXPECT_FALSE(ParseParamChange(param.data(), 17, 1, &kind, &id, &value));
+  MODEANDSTATE state{};
+  const Bytes reply = {0xF0, 0x42, 0x30, 0x00, 0x01, 0x0D, 0x42, 0x02, 0x05, 0x00, 0x00, 0xF7};
+  EXPECT_FALSE(ParseModeAndStateReply(reply.data(), 12, 0, &state));
+  uint32_t volume = 0;
+  const Bytes master = {0xF0, 0x7F, 0x00, 0x04, 0x01, 0x01, 0xF7};
+  EXPECT_FALSE(ParseMasterVolume(master.data(), 7, 0, &volume));
+  DEVICEINQUIRYDATA identity{};
+  int32_t channel = 0;
+  const Bytes identityReply = {0xF0, 0x7E, 0x00, 0x06, 0x02, 0x42, 0x0D, 0x01, 0x00, 0x00, 0x01, 0x02, 0x03, 0xF7};
+  EXPECT_FALSE(ParseIdentityReply(identityReply.data(), 14, &identity, &channel));
+  // A program dump header without its spare byte is no empty program dump.
+  SDumpAddress address;
+  const Bytes dump = {0xF0, 0x42, 0x33, 0x00, 0x01, 0x0D, 0x73, 0x00, 0x02, 0x00, 0x05, 0xF7};
+  EXPECT_FALSE(ParseDumpAddress(dump.data(), 12, 3, &address));
+  uint8_t buffer = 0;
+  const Bytes current = {0xF0, 0x42, 0x30, 0x00, 0x01, 0x0D, 0x75, 0x00, 0xF7};
+  EXPECT_FALSE(ParseCurBuffer(current.data(), 9, 0, &buffer));
+  EXPECT_FALSE(IsInstrumentMessage(H(0, {0xF7}).data(), 7, 0));
 }
 
 TEST(SXSigTest, Matching) {

@@ -27,6 +27,11 @@ uint32_t CombiOffset(int32_t bank, int32_t index) {
 
 uint32_t KitNumber(int32_t bank, int32_t index) { return bank == 0 ? index : 32 + index; }
 
+// The parser names every combination bank a bank byte can; this memory holds three.
+bool InMemory(const SDumpAddress& a) {
+  return (a.type != kDumpCombi && a.type != kDumpCombiBank) || a.bank < static_cast<int32_t>(kCombiBankCount);
+}
+
 }  // namespace
 
 CSimulatedInstrument::CSimulatedInstrument() : CSimulatedInstrument(Config()) {}
@@ -318,13 +323,15 @@ void CSimulatedInstrument::HandleInstrumentMessage(const Bytes& m) {
     }
     case kSXDumpRequest: {
       SDumpAddress a;
-      if (!ParseDumpAddress(b, n, mChannel, &a)) return Result(kStatusRefused);
+      if (!ParseDumpAddress(b, n, mChannel, &a) || !InMemory(a)) return Result(kStatusRefused);
       AnswerDump(a);
       return;
     }
     case kSXDump: {
       SDumpAddress a;
-      if (n < kDumpHeaderLength + 1 || !ParseDumpAddress(b, n, mChannel, &a)) return Result(kStatusRefused);
+      if (n < kDumpHeaderLength + 1 || !ParseDumpAddress(b, n, mChannel, &a) || !InMemory(a)) {
+        return Result(kStatusRefused);
+      }
       TakeDump(a, UnpackSysExData(b + kDumpHeaderLength, n - kDumpHeaderLength - 1));
       return;
     }
