@@ -1,0 +1,71 @@
+#pragma once
+// Memory images and streams for the persistence tests: an image is a plain
+// byte buffer of the image's size, filled with reproducible bytes.
+
+#include "core/CExportPcg.h"
+#include "model/RemoteSynthLayout.h"
+#include "tests/support/TestBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+namespace persisttest {
+
+using Bytes = std::vector<uint8_t>;
+
+inline Bytes Image(uint32_t seed) { return testsupport::PatternBytes(Z52407::layout::kImageSize, seed); }
+
+inline Z52407::CHUNK_REMOTESYNTH* AsImage(Bytes& image) {
+  return reinterpret_cast<Z52407::CHUNK_REMOTESYNTH*>(image.data());
+}
+
+inline Bytes BytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
+inline std::string TextOf(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+inline uint32_t Get32(const Bytes& b, size_t at) {
+  return uint32_t{b[at]} << 24 | uint32_t{b[at + 1]} << 16 | uint32_t{b[at + 2]} << 8 | b[at + 3];
+}
+inline void Put32(Bytes& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+}
+
+// The image written as a PCG file.
+inline Bytes ExportPcg(Bytes& image) {
+  std::ostringstream out;
+  EXPECT_TRUE(CExportPcg(AsImage(image), out).saveAs(Z52407::FTYPE_PCG));
+  return BytesOf(out.str());
+}
+
+// A stream buffer that takes at most `capacity` bytes, then refuses, as a full
+// disk would.
+class CLimitedStreamBuf : public std::streambuf {
+public:
+  explicit CLimitedStreamBuf(size_t capacity) : mCapacity(capacity) {}
+  const std::string& written() const { return mWritten; }
+
+protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    if (mWritten.size() >= mCapacity) return traits_type::eof();
+    mWritten.push_back(traits_type::to_char_type(c));
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    const size_t room = mCapacity - mWritten.size();
+    const size_t taken = std::min(room, static_cast<size_t>(n));
+    mWritten.append(s, taken);
+    return static_cast<std::streamsize>(taken);
+  }
+
+private:
+  size_t mCapacity;
+  std::string mWritten;
+};
+
+}  // namespace persisttest
