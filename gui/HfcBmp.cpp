@@ -1,0 +1,186 @@
+#include "gui/HfcBmp.h"
+
+#include "foundation/HfcBundle.h"
+#include "platform/Bundle.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+uint32_t* PixelRow(uint32_t* first, int rowBytes, int y) {
+  return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(first) + static_cast<size_t>(y) * rowBytes);
+}
+
+// The resource folder of the bundle the images come from: the one given to
+// HfcMacSetBundle, else the bundle of the running program.
+std::string ImageResourceFolder() {
+  if (const HfcBundleRef bundle = HfcMacGetBundle()) return bundle->ResourceFolder();
+  char exe[4096];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return std::string();
+  exe[n] = '\0';
+  const std::string folder = platform::BundleFolderFromImagePath(exe);
+  return folder.empty() ? std::string() : CHfcBundle(folder).ResourceFolder();
+}
+
+}  // namespace
+
+CHfcBmp::~CHfcBmp() { Dispose(); }
+
+void CHfcBmp::Dispose() {
+  free(mPixels);
+  mPixels = nullptr;
+  mWidth = 0;
+  mHeight = 0;
+  mLockCount = 0;
+}
+
+bool CHfcBmp::Create(int w, int h) {
+  Dispose();
+  if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return false;
+  mPixels = static_cast<uint32_t*>(calloc(static_cast<size_t>(w) * h, sizeof(uint32_t)));
+  if (!mPixels) return false;
+  mWidth = w;
+  mHeight = h;
+  return true;
+}
+
+void CHfcBmp::Destroy() { Dispose(); }
+
+bool CHfcBmp::Load(int) {
+  Dispose();
+  return false;
+}
+
+bool CHfcBmp::LoadPNG(int id) { return Load(id); }
+
+bool CHfcBmp::Load(const char* name) {
+  Dispose();
+  return LoadPNG(name, nullptr, 0);
+}
+
+bool CHfcBmp::LoadPNG(const char* name, unsigned char*, unsigned long) {
+  Dispose();
+  if (!name) return false;
+  char file[256];
+  const int n = snprintf(file, sizeof file, "%s.png", name);
+  if (n < 0 || static_cast<size_t>(n) >= sizeof file || strchr(name, '/')) return false;
+  const std::string folder = ImageResourceFolder();
+  if (folder.empty()) return false;
+  const std::string path = folder + "/" + file;
+  if (path.size() >= 1024) return false;
+  return LoadPNGFromFile(path.c_str(), nullptr, 0);
+}
+
+bool CHfcBmp::LoadPNGFromFile(const char* path, unsigned char* buffer, unsigned long size) {
+  Dispose();
+  if (!path) return false;
+  FILE* f = fopen(path, "rb");
+  if (!f) return false;
+  struct stat st {};
+  bool ok = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+            static_cast<uint64_t>(st.st_size) <= kMaxPngFileBytes;
+  const size_t length = ok ? static_cast<size_t>(st.st_size) : 0;
+  std::unique_ptr<unsigned char[]> own;
+  unsigned char* data = buffer;
+  if (ok && (!buffer || size < length)) {
+    own.reset(new (std::nothrow) unsigned char[length]);
+    data = own.get();
+    ok = data != nullptr;
+  }
+  ok = ok && fread(data, 1, length, f) == length;
+  fclose(f);
+  return ok && LoadPNGFromMemory(data, length);
+}
+
+uint32_t* CHfcBmp::LockPixels() {
+  if (!mPixels) return nullptr;
+  ++mLockCount;
+  return mPixels;
+}
+
+void CHfcBmp::UnlockPixels() {
+  if (mLockCount > 0) --mLockCount;
+}
+
+int CHfcBmp::GetRowBytes() const { return mWidth * 4; }
+
+bool CHfcBmp::Resize(int w, int h) {
+  Destroy();
+  return Create(w, h);
+}
+
+uint32_t CHfcBmp::GetPixel(int x, int y) {
+  if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) return 0;
+  uint32_t* p = LockPixels();
+  if (!p) return 0;
+  const uint32_t v = PixelRow(p, GetRowBytes(), y)[x];
+  UnlockPixels();
+  return v;
+}
+
+void CHfcBmp::MakeAlphaPreMultiplied() {
+  if (mPreMultiplied) return;
+  uint32_t* p = LockPixels();
+  if (!p) return;
+  for (int y = 0; y < mHeight; ++y) {
+    uint32_t* row = PixelRow(p, GetRowBytes(), y);
+    for (int x = 0; x < mWidth; ++x) {
+      const uint32_t a = row[x] >> 24;
+      const uint32_t d = a > 0 ? a + 1 : 0;
+      const auto mul = [d](uint32_t c) { return (c * d) >> 8; };
+      row[x] = (a << 24) | (mul((row[x] >> 16) & 0xFF) << 16) | (mul((row[x] >> 8) & 0xFF) << 8) |
+               mul(row[x] & 0xFF);
+    }
+  }
+  UnlockPixels();
+  mPreMultiplied = true;
+}
+
+void CHfcBmp::FilterColor(uint32_t colour, CHfcBmp* src, int sx, int sy) {
+  if (!src) return;
+  // The source must cover the area; what it does not cover is left alone.
+  if (sx < 0 || sy < 0 || sx + mWidth > src->GetWidth() || sy + mHeight > src->GetHeight()) return;
+  uint32_t* s = src->LockPixels();
+  if (!s) return;
+  uint32_t* d = LockPixels();
+  if (!d) {
+    src->UnlockPixels();
+    return;
+  }
+  for (int y = 0; y < mHeight; ++y) {
+    const uint32_t* in = PixelRow(s, src->GetRowBytes(), sy + y) + sx;
+    uint32_t* out = PixelRow(d, GetRowBytes(), y);
+    for (int x = 0; x < mWidth; ++x) {
+      uint32_t v = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        v |= ((((colour >> shift) & 0xFF) * ((in[x] >> shift) & 0xFF)) >> 8) << shift;
+      }
+      out[x] = v;
+    }
+  }
+  UnlockPixels();
+  src->UnlockPixels();
+}
+
+platform::SPixelBuffer CHfcBmp::GetPort() {
+  platform::SPixelBuffer b;
+  b.pixels = mPixels;
+  b.width = mWidth;
+  b.height = mHeight;
+  b.rowBytes = GetRowBytes();
+  b.premultiplied = false;
+  return b;
+}
+
+int HfcGetBmpTextWidth(const tagHfcBmpFontInfo* font, const char* text) {
+  if (!font || !text) return 0;
+  int width = 0;
+  for (; *text; ++text) width += font->advance[HfcGlyphIndex(*text)];
+  return width;
+}
