@@ -124,12 +124,16 @@ void CHfcDrawContext::FillCircle(float cx, float cy, float r) { FillArc(cx, cy, 
 
 void CHfcDrawContext::FrameCircle(float cx, float cy, float r) { FrameArc(cx, cy, r, 0.0f, kTwoPi, false); }
 
+void CHfcDrawContext::AddPieSlice(float cx, float cy, float r, float start, float end, bool clockwise) {
+  mGraphics->BeginPath();
+  mGraphics->MoveToPoint(cx, PortHeight() - cy);
+  mGraphics->AddArc(cx, PortHeight() - cy, r, start, end, clockwise);
+}
+
 void CHfcDrawContext::FillArc(float cx, float cy, float r, float start, float end, bool clockwise) {
   platform::CGraphics2D* g = PortGraphics();
   if (!g) return;
-  g->BeginPath();
-  g->MoveToPoint(cx, PortHeight() - cy);
-  g->AddArc(cx, PortHeight() - cy, r, start, end, clockwise);
+  AddPieSlice(cx, cy, r, start, end, clockwise);
   g->FillPath();
 }
 
@@ -153,9 +157,7 @@ void CHfcDrawContext::ClearArc(float cx, float cy, float r, float start, float e
   platform::CGraphics2D* g = PortGraphics();
   if (!g) return;
   g->SaveState();
-  g->BeginPath();
-  g->MoveToPoint(cx, PortHeight() - cy);
-  g->AddArc(cx, PortHeight() - cy, r, start, end, clockwise);
+  AddPieSlice(cx, cy, r, start, end, clockwise);
   g->ClosePath();
   g->ClipToPath();
   g->ClearRect(0, 0, static_cast<float>(mPort.width), PortHeight());

@@ -116,6 +116,8 @@ protected:
   float PortHeight() const { return static_cast<float>(mPort.height); }
 
 private:
+  // A new path from the centre along the arc, in port mode.
+  void AddPieSlice(float cx, float cy, float r, float start, float end, bool clockwise);
   // Draws the clipped image of the area at the given top in the 2D space.
   void DrawBitmap(float height, int x, int y, int w, int h, CHfcBmp* bmp, float alpha, int sx, int sy);
 
