@@ -19,6 +19,14 @@ constexpr SParamDesc ParamRow(int32_t id, PTYPE ptype, ATYPE atype, uint32_t off
 // An empty layout entry (id 0, kind 0): a gap on the page, no value.
 constexpr SParamDesc BlankRow() { return ParamRow(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ""); }
 
+// A caption on the page: a layout entry with a text and no value.
+constexpr SParamDesc LabelRow(const char* text) {
+  return SParamDesc{text, "", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ""};
+}
+
+// An id from 0x80000000 up as the signed 32-bit id a descriptor holds.
+constexpr int32_t PID(uint32_t id) { return static_cast<int32_t>(id); }
+
 // The id of a record's name entry (0xFFFF0000 as a signed id).
 inline constexpr int32_t kNameParamId = static_cast<int32_t>(0xFFFF0000u);
 

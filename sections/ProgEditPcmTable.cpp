@@ -62,32 +62,11 @@ constexpr char FMT_AMSSOURCE[] =
     "Gate2+Damper";
 constexpr char FMT_AMSMIXERTYPE[] =
     "0\tA + B\n1\tAmt A x B\n2\tOffset\n3\tSmoothing\n4\tShape\n5\tQuantize\n6\tGate Control";
-constexpr char FMT_SCALE[] =
-    "Equal Temperament\n"
-    "Pure Major\n"
-    "Pure Minor\n"
-    "Arabic\n"
-    "Pythagoras\n"
-    "Werkmeister\n"
-    "Kirnberger\n"
-    "Slendro\n"
-    "Pelog\n"
-    "Stretch\n"
-    "User All Notes Scale\n"
-    "User Octave Scale 00\n"
-    "User Octave Scale 01\n"
-    "User Octave Scale 02\n"
-    "User Octave Scale 03";
-constexpr char FMT_KEYNAMES[] = "C\nC#\nD\nD#\nE\nF\nF#\nG\nG#\nA\nA#\nB";
 constexpr char FMT_KEYTRACKSLOPE[] = "-100\t-Inf\n100\t+Inf\n%+03.0f,v";
 constexpr char FMT_EGCURVE[] = "0\t0 (Linear)|0L\n10\t10 (Exp/Log)|10E\n%.0f,v\n";
-constexpr char FMT_STARTOFFSET[] = "Off\n1st\n2nd\n3rd\n4th\n5th\n6th\n7th\n8th\n";
-constexpr char FMT_MONOSTEREO[] = "0\tMono\n1\tStereo";
 constexpr char FMT_FIXEDAMS[] = "0\tFixed Value\n1\tAMS";
 constexpr char FMT_MULTISAMPLE[] = "%03.0f:Multisample %03.0f,v,v";
 constexpr char FMT_SIGNED04[] = "%+04.0f,v";
-constexpr char FMT_OFF03[] = "0\tOff\n%03.0f,v";
-constexpr char FMT_XFADECURVE[] = "0\tLinear\n1\tPower\n2\tLayer";
 constexpr char FMT_LFOPHASE[] = "-36~36\t-180~180\t%+04.0f,v\n37\tRND";
 constexpr char FMT_SYMMETRY[] = "0\tSymmetric\n1\tAsymmetric";
 constexpr char FMT_FILTERTYPE[] = "0\tLPF\n1\tHPF\n2\tBPF\n3\tBRF";
@@ -111,8 +90,8 @@ const SParamDesc TABLE_PROGEDITPCM[680] = {
     ParamRow(0x000C, 8, 2,  1, 6, 6, 0,    0,   1, 0, 0x000, FMT_OFFON),
     ParamRow(0x000D, 6, 2,  5, 0, 7, 0,    0, 127, 0, 0x100, FMT_NOTENAMES),
     ParamRow(0x000E, 6, 2,  6, 0, 7, 0,    0, 127, 0, 0x100, FMT_NOTENAMES),
-    ParamRow(0x000F, 6, 2, 11, 0, 7, 0,    0,   0, 0, 0x000, FMT_SCALE),
-    ParamRow(0x0010, 6, 2, 12, 0, 7, 0,    0,   0, 0, 0x000, FMT_KEYNAMES),
+    ParamRow(0x000F, 6, 2, 11, 0, 7, 0,    0,   0, 0, 0x000, FMTSTR_SCALETYPE),
+    ParamRow(0x0010, 6, 2, 12, 0, 7, 0,    0,   0, 0, 0x000, FMTSTR_TONE12),
     ParamRow(0x0011, 5, 2, 13, 0, 7, 0,    0,   7, 0, 0x000, FMT_UNSIGNED),
     ParamRow(0x0012, 6, 2, 18, 0, 7, 0,    0, 127, 0, 0x100, FMT_NOTENAMES),
     ParamRow(0x0013, 6, 2, 19, 0, 7, 0,    0, 127, 0, 0x100, FMT_NOTENAMES),
@@ -180,38 +159,38 @@ const SParamDesc TABLE_PROGEDITPCM[680] = {
     ParamRow(0x1302, 5, 25, 478, 0, 13, 0, 0, 999, 0, 0x000, FMT_MULTISAMPLE),
   // Oscillator 1
     ParamRow(0x0300, 5,  2,  96, 0,  1,   0,     0,    1,   0, 0x000, FMT_UNSIGNED),
-    ParamRow(0x0301, 5,  2,  97, 0,  7,   0,     0,    1,   0, 0x000, FMT_MONOSTEREO),
+    ParamRow(0x0301, 5,  2,  97, 0,  7,   0,     0,    1,   0, 0x000, FMTSTR_PCMBANK),
     ParamRow(0x0303, 5,  2, 100, 0,  7,   0,     0,  127,   0, 0x000, FMT_UNSIGNED03),
-    ParamRow(0x0304, 6,  2, 101, 0,  3,   0,     0,    8,   0, 0x000, FMT_STARTOFFSET),
+    ParamRow(0x0304, 6,  2, 101, 0,  3,   0,     0,    8,   0, 0x000, FMTSTR_STARTOFFSET),
     ParamRow(0x0305, 8,  2, 101, 7,  7,   0,     0,    0,   0, 0x000, FMT_OFFON),
     ParamRow(0x0306, 5,  2, 104, 0,  1,   0,     0,    1,   0, 0x000, FMT_UNSIGNED),
-    ParamRow(0x0307, 5,  2, 105, 0,  7,   0,     0,    1,   0, 0x000, FMT_MONOSTEREO),
+    ParamRow(0x0307, 5,  2, 105, 0,  7,   0,     0,    1,   0, 0x000, FMTSTR_PCMBANK),
     ParamRow(0x0308, 5, 25, 106, 0, 13,   0,     0,  999,   0, 0x000, FMT_MULTISAMPLE),
     ParamRow(0x0309, 5,  2, 108, 0,  7,   0,     0,  127,   0, 0x000, FMT_UNSIGNED03),
-    ParamRow(0x030A, 6,  2, 109, 0,  3,   0,     0,    0,   0, 0x000, FMT_STARTOFFSET),
+    ParamRow(0x030A, 6,  2, 109, 0,  3,   0,     0,    0,   0, 0x000, FMTSTR_STARTOFFSET),
     ParamRow(0x030B, 5,  2, 109, 7,  7,   0,     0,    1,   0, 0x000, FMT_UNSIGNED),
     ParamRow(0x030C, 5,  2, 112, 0,  1,   0,     0,    1,   0, 0x000, FMT_UNSIGNED),
-    ParamRow(0x030D, 5,  2, 113, 0,  7,   0,     0,    1,   0, 0x000, FMT_MONOSTEREO),
+    ParamRow(0x030D, 5,  2, 113, 0,  7,   0,     0,    1,   0, 0x000, FMTSTR_PCMBANK),
     ParamRow(0x030E, 5, 25, 114, 0, 13,   0,     0,  999,   0, 0x000, FMT_MULTISAMPLE),
     ParamRow(0x030F, 5,  2, 116, 0,  7,   0,     0,  127,   0, 0x000, FMT_UNSIGNED03),
-    ParamRow(0x0310, 6,  2, 117, 0,  3,   0,     0,    8,   0, 0x000, FMT_STARTOFFSET),
+    ParamRow(0x0310, 6,  2, 117, 0,  3,   0,     0,    8,   0, 0x000, FMTSTR_STARTOFFSET),
     ParamRow(0x0311, 5,  2, 117, 7,  7,   0,     0,    1,   0, 0x000, FMT_UNSIGNED),
     ParamRow(0x0312, 5,  2, 120, 0,  1,   0,     0,    1,   0, 0x000, FMT_UNSIGNED),
-    ParamRow(0x0313, 5,  2, 121, 0,  7,   0,     0,    1,   0, 0x000, FMT_MONOSTEREO),
+    ParamRow(0x0313, 5,  2, 121, 0,  7,   0,     0,    1,   0, 0x000, FMTSTR_PCMBANK),
     ParamRow(0x0314, 5, 25, 122, 0, 13,   0,     0,  999,   0, 0x000, FMT_MULTISAMPLE),
     ParamRow(0x0315, 5,  2, 124, 0,  7,   0,     0,  127,   0, 0x000, FMT_UNSIGNED03),
-    ParamRow(0x0316, 6,  2, 125, 0,  3,   0,     0,    0,   0, 0x000, FMT_STARTOFFSET),
+    ParamRow(0x0316, 6,  2, 125, 0,  3,   0,     0,    0,   0, 0x000, FMTSTR_STARTOFFSET),
     ParamRow(0x0317, 8,  2, 125, 7,  7,   0,     0,    0,   0, 0x000, FMT_OFFON),
     ParamRow(0x0318, 5,  2, 128, 0,  7,   1,     1,  127,   1, 0x000, FMT_UNSIGNED03),
-    ParamRow(0x0319, 5,  2, 129, 0,  7,   0,     0,  127,   0, 0x000, FMT_OFF03),
-    ParamRow(0x031A, 6,  2, 130, 0,  1,   0,     0,    2,   0, 0x000, FMT_XFADECURVE),
+    ParamRow(0x0319, 5,  2, 129, 0,  7,   0,     0,  127,   0, 0x000, FMTSTR_FLOAT030_WITHOFF),
+    ParamRow(0x031A, 6,  2, 130, 0,  1,   0,     0,    2,   0, 0x000, FMTSTR_XFADECURVE),
     ParamRow(0x031B, 5,  2, 132, 0,  7,   1,     1,  127,   1, 0x000, FMT_UNSIGNED03),
-    ParamRow(0x031C, 5,  2, 133, 0,  7,   0,     0,  127,   0, 0x000, FMT_OFF03),
-    ParamRow(0x031D, 6,  2, 134, 0,  1,   0,     0,    2,   0, 0x000, FMT_XFADECURVE),
+    ParamRow(0x031C, 5,  2, 133, 0,  7,   0,     0,  127,   0, 0x000, FMTSTR_FLOAT030_WITHOFF),
+    ParamRow(0x031D, 6,  2, 134, 0,  1,   0,     0,    2,   0, 0x000, FMTSTR_XFADECURVE),
     ParamRow(0x031E, 5,  2, 136, 0,  7,   1,     1,  127,   1, 0x000, FMT_UNSIGNED03),
-    ParamRow(0x031F, 5,  2, 137, 0,  7,   0,     0,  127,   0, 0x000, FMT_OFF03),
-    ParamRow(0x0320, 6,  2, 138, 0,  1,   0,     0,    2,   0, 0x000, FMT_XFADECURVE),
-    ParamRow(0x0321, 5,  2, 140, 0,  6,   0,     0,   97,   0, 0x000, "00~25\t0~50\t%04.0f,v\n26~40\t60~200\t%04.0f,v\n41~56\t250~1000\t%04.0f,v\n57~96\t1100~5000\t%04.0f,v\n97\tKeyOff"),
+    ParamRow(0x031F, 5,  2, 137, 0,  7,   0,     0,  127,   0, 0x000, FMTSTR_FLOAT030_WITHOFF),
+    ParamRow(0x0320, 6,  2, 138, 0,  1,   0,     0,    2,   0, 0x000, FMTSTR_XFADECURVE),
+    ParamRow(0x0321, 5,  2, 140, 0,  6,   0,     0,   97,   0, 0x000, FMTSTR_DELAYSTART),
     ParamRow(0x0322, 8,  2, 140, 7,  7,   0,     0,    1,   0, 0x000, "0\tKey\n1\tKey+Damper"),
     ParamRow(0x0323, 5,  2, 141, 0,  7,   1,     1,  127,   1, 0x000, FMT_UNSIGNED03),
     ParamRow(0x0324, 5,  2, 142, 0,  7, 127,     1,  127, 127, 0x000, FMT_UNSIGNED03),
@@ -257,7 +236,7 @@ const SParamDesc TABLE_PROGEDITPCM[680] = {
     ParamRow(0x0513, 5,  2, 185, 0,  5,   1,     1,   32,   0, 0x000, FMT_UNSIGNED02),
     ParamRow(0x0600, 6,  7, 216, 0,  7,   2,     0,    0,   2, 0x000, "-2\t32'\n-1\t16'\n0\t8'\n1\t4'"),
     ParamRow(0x0601, 5,  7, 217, 0,  7,   0,   -12,   12,   0, 0x000, FMT_SIGNED03),
-    ParamRow(0x0602, 5, 26, 218, 0, 15,   0, -1200, 1200,   0, 0x000, "%+05.0f,v"),
+    ParamRow(0x0602, 5, 26, 218, 0, 15,   0, -1200, 1200,   0, 0x000, FMTSTR_FLOAT040_SIGNED),
     ParamRow(0x0603, 6,  2, 200, 0,  7,   0,     0,    0,   0, 0x000, FMT_AMSSOURCE),
     ParamRow(0x0604, 5,  7, 201, 0,  7,   0,  -115,  115,   0, 0x000, FMT_FIVESEGMENT),
     ParamRow(0x0605, 5,  7, 220, 0,  7,   0,   -10,   20,   0, 0x000, "-10~20\t-1~2\t%+.1f,v"),
@@ -266,7 +245,7 @@ const SParamDesc TABLE_PROGEDITPCM[680] = {
     ParamRow(0x0608, 5,  7, 205, 0,  7,   0,  -115,  115,   0, 0x000, FMT_FIVESEGMENT),
     ParamRow(0x0609, 5,  7, 222, 0,  7,   0,  -115,  115,   0, 0x000, FMT_FIVESEGMENT),
     ParamRow(0x060A, 5,  7, 223, 0,  7,   0,  -115,  115,   0, 0x000, FMT_FIVESEGMENT),
-    ParamRow(0x060B, 6,  2, 224, 0,  0,   0,     0,    0,   0, 0x000, "0\tDIS\n1\tENA"),
+    ParamRow(0x060B, 6,  2, 224, 0,  0,   0,     0,    0,   0, 0x000, FMTSTR_DISENA),
     ParamRow(0x060C, 6,  2, 224, 1,  1,   0,     0,    0,   0, 0x000, FMT_OFFON),
     ParamRow(0x060D, 6,  2, 224, 2,  2,   0,     0,    0,   0, 0x000, "0\tRate\n1\tTime"),
     ParamRow(0x060E, 5,  2, 225, 0,  7,   0,     0,  127,   0, 0x000, FMT_UNSIGNED03),
@@ -430,7 +409,7 @@ const SParamDesc TABLE_PROGEDITPCM[680] = {
     ParamRow(0x0E04, 5,  7, 416, 0,  7,   0,  -100,  100,   0, 0x000, FMT_KEYTRACKSLOPE),
     ParamRow(0x0E05, 5,  7, 417, 0,  7,   0,  -100,  100,   0, 0x000, FMT_KEYTRACKSLOPE),
     ParamRow(0x0E06, 5,  7, 418, 0,  7,   0,  -100,  100,   0, 0x000, FMT_KEYTRACKSLOPE),
-    ParamRow(0x0F00, 5,  2, 425, 0,  6,  64,     0,  127,  64, 0x000, "0\tRND\n1~63\tL%03.0f,v\n64\tC064\n65~127\tR%03.0f,v"),
+    ParamRow(0x0F00, 5,  2, 425, 0,  6,  64,     0,  127,  64, 0x000, FMTSTR_PAN_WITH_RND),
     ParamRow(0x0F01, 6,  2, 420, 0,  7,   0,     0,    0,   0, 0x000, FMT_AMSSOURCE),
     ParamRow(0x0F02, 5,  7, 421, 0,  7,   0,   -99,   99,   0, 0x000, FMT_SIGNED03),
     ParamRow(0x0F03, 5,  2, 426, 0,  7,   0,     0,  127,   0, 0x000, FMT_UNSIGNED03),
@@ -480,38 +459,38 @@ const SParamDesc TABLE_PROGEDITPCM[680] = {
     ParamRow(0x1114, 6,  2, 455, 0,  7,   0,     0,   99,   0, 0x000, FMT_AMSSOURCE),  // gate source 2 shares source B's byte, as in mixer 1
   // Oscillator 2: oscillator 1 with id + 0x1000 and byte + 380
     ParamRow(0x1300, 5,  2, 476, 0,  1,   0,     0,    1,   0, 0x000, FMT_UNSIGNED),
-    ParamRow(0x1301, 5,  2, 477, 0,  7,   0,     0,    1,   0, 0x000, FMT_MONOSTEREO),
+    ParamRow(0x1301, 5,  2, 477, 0,  7,   0,     0,    1,   0, 0x000, FMTSTR_PCMBANK),
     ParamRow(0x1303, 5,  2, 480, 0,  7,   0,     0,  127,   0, 0x000, FMT_UNSIGNED03),
-    ParamRow(0x1304, 6,  2, 481, 0,  3,   0,     0,    8,   0, 0x000, FMT_STARTOFFSET),
+    ParamRow(0x1304, 6,  2, 481, 0,  3,   0,     0,    8,   0, 0x000, FMTSTR_STARTOFFSET),
     ParamRow(0x1305, 8,  2, 481, 7,  7,   0,     0,    0,   0, 0x000, FMT_OFFON),
     ParamRow(0x1306, 5,  2, 484, 0,  1,   0,     0,    1,   0, 0x000, FMT_UNSIGNED),
-    ParamRow(0x1307, 5,  2, 485, 0,  7,   0,     0,    1,   0, 0x000, FMT_MONOSTEREO),
+    ParamRow(0x1307, 5,  2, 485, 0,  7,   0,     0,    1,   0, 0x000, FMTSTR_PCMBANK),
     ParamRow(0x1308, 5, 25, 486, 0, 13,   0,     0,  999,   0, 0x000, FMT_MULTISAMPLE),
     ParamRow(0x1309, 5,  2, 488, 0,  7,   0,     0,  127,   0, 0x000, FMT_UNSIGNED03),
-    ParamRow(0x130A, 6,  2, 489, 0,  3,   0,     0,    0,   0, 0x000, FMT_STARTOFFSET),
+    ParamRow(0x130A, 6,  2, 489, 0,  3,   0,     0,    0,   0, 0x000, FMTSTR_STARTOFFSET),
     ParamRow(0x130B, 5,  2, 489, 7,  7,   0,     0,    1,   0, 0x000, FMT_UNSIGNED),
     ParamRow(0x130C, 5,  2, 492, 0,  1,   0,     0,    1,   0, 0x000, FMT_UNSIGNED),
-    ParamRow(0x130D, 5,  2, 493, 0,  7,   0,     0,    1,   0, 0x000, FMT_MONOSTEREO),
+    ParamRow(0x130D, 5,  2, 493, 0,  7,   0,     0,    1,   0, 0x000, FMTSTR_PCMBANK),
     ParamRow(0x130E, 5, 25, 494, 0, 13,   0,     0,  999,   0, 0x000, FMT_MULTISAMPLE),
     ParamRow(0x130F, 5,  2, 496, 0,  7,   0,     0,  127,   0, 0x000, FMT_UNSIGNED03),
-    ParamRow(0x1310, 6,  2, 497, 0,  3,   0,     0,    8,   0, 0x000, FMT_STARTOFFSET),
+    ParamRow(0x1310, 6,  2, 497, 0,  3,   0,     0,    8,   0, 0x000, FMTSTR_STARTOFFSET),
     ParamRow(0x1311, 5,  2, 497, 7,  7,   0,     0,    1,   0, 0x000, FMT_UNSIGNED),
     ParamRow(0x1312, 5,  2, 500, 0,  1,   0,     0,    1,   0, 0x000, FMT_UNSIGNED),
-    ParamRow(0x1313, 5,  2, 501, 0,  7,   0,     0,    1,   0, 0x000, FMT_MONOSTEREO),
+    ParamRow(0x1313, 5,  2, 501, 0,  7,   0,     0,    1,   0, 0x000, FMTSTR_PCMBANK),
     ParamRow(0x1314, 5, 25, 502, 0, 13,   0,     0,  999,   0, 0x000, FMT_MULTISAMPLE),
     ParamRow(0x1315, 5,  2, 504, 0,  7,   0,     0,  127,   0, 0x000, FMT_UNSIGNED03),
-    ParamRow(0x1316, 6,  2, 505, 0,  3,   0,     0,    0,   0, 0x000, FMT_STARTOFFSET),
+    ParamRow(0x1316, 6,  2, 505, 0,  3,   0,     0,    0,   0, 0x000, FMTSTR_STARTOFFSET),
     ParamRow(0x1317, 8,  2, 505, 7,  7,   0,     0,    0,   0, 0x000, FMT_OFFON),
     ParamRow(0x1318, 5,  2, 508, 0,  7,   1,     1,  127,   1, 0x000, FMT_UNSIGNED03),
-    ParamRow(0x1319, 5,  2, 509, 0,  7,   0,     0,  127,   0, 0x000, FMT_OFF03),
-    ParamRow(0x131A, 6,  2, 510, 0,  1,   0,     0,    2,   0, 0x000, FMT_XFADECURVE),
+    ParamRow(0x1319, 5,  2, 509, 0,  7,   0,     0,  127,   0, 0x000, FMTSTR_FLOAT030_WITHOFF),
+    ParamRow(0x131A, 6,  2, 510, 0,  1,   0,     0,    2,   0, 0x000, FMTSTR_XFADECURVE),
     ParamRow(0x131B, 5,  2, 512, 0,  7,   1,     1,  127,   1, 0x000, FMT_UNSIGNED03),
-    ParamRow(0x131C, 5,  2, 513, 0,  7,   0,     0,  127,   0, 0x000, FMT_OFF03),
-    ParamRow(0x131D, 6,  2, 514, 0,  1,   0,     0,    2,   0, 0x000, FMT_XFADECURVE),
+    ParamRow(0x131C, 5,  2, 513, 0,  7,   0,     0,  127,   0, 0x000, FMTSTR_FLOAT030_WITHOFF),
+    ParamRow(0x131D, 6,  2, 514, 0,  1,   0,     0,    2,   0, 0x000, FMTSTR_XFADECURVE),
     ParamRow(0x131E, 5,  2, 516, 0,  7,   1,     1,  127,   1, 0x000, FMT_UNSIGNED03),
-    ParamRow(0x131F, 5,  2, 517, 0,  7,   0,     0,  127,   0, 0x000, FMT_OFF03),
-    ParamRow(0x1320, 6,  2, 518, 0,  1,   0,     0,    2,   0, 0x000, FMT_XFADECURVE),
-    ParamRow(0x1321, 5,  2, 520, 0,  6,   0,     0,   97,   0, 0x000, "00~25\t0~50\t%04.0f,v\n26~40\t60~200\t%04.0f,v\n41~56\t250~1000\t%04.0f,v\n57~96\t1100~5000\t%04.0f,v\n97\tKeyOff"),
+    ParamRow(0x131F, 5,  2, 517, 0,  7,   0,     0,  127,   0, 0x000, FMTSTR_FLOAT030_WITHOFF),
+    ParamRow(0x1320, 6,  2, 518, 0,  1,   0,     0,    2,   0, 0x000, FMTSTR_XFADECURVE),
+    ParamRow(0x1321, 5,  2, 520, 0,  6,   0,     0,   97,   0, 0x000, FMTSTR_DELAYSTART),
     ParamRow(0x1322, 8,  2, 520, 7,  7,   0,     0,    1,   0, 0x000, "0\tKey\n1\tKey+Damper"),
     ParamRow(0x1323, 5,  2, 521, 0,  7,   1,     1,  127,   1, 0x000, FMT_UNSIGNED03),
     ParamRow(0x1324, 5,  2, 522, 0,  7, 127,     1,  127, 127, 0x000, FMT_UNSIGNED03),
@@ -557,7 +536,7 @@ const SParamDesc TABLE_PROGEDITPCM[680] = {
     ParamRow(0x1513, 5,  2, 565, 0,  5,   1,     1,   32,   0, 0x000, FMT_UNSIGNED02),
     ParamRow(0x1600, 6,  7, 596, 0,  7,   2,     0,    0,   2, 0x000, "-2\t32'\n-1\t16'\n0\t8'\n1\t4'"),
     ParamRow(0x1601, 5,  7, 597, 0,  7,   0,   -12,   12,   0, 0x000, FMT_SIGNED03),
-    ParamRow(0x1602, 5, 26, 598, 0, 15,   0, -1200, 1200,   0, 0x000, "%+05.0f,v"),
+    ParamRow(0x1602, 5, 26, 598, 0, 15,   0, -1200, 1200,   0, 0x000, FMTSTR_FLOAT040_SIGNED),
     ParamRow(0x1603, 6,  2, 580, 0,  7,   0,     0,    0,   0, 0x000, FMT_AMSSOURCE),
     ParamRow(0x1604, 5,  7, 581, 0,  7,   0,  -115,  115,   0, 0x000, FMT_FIVESEGMENT),
     ParamRow(0x1605, 5,  7, 600, 0,  7,   0,   -10,   20,   0, 0x000, "-10~20\t-1~2\t%+.1f,v"),
@@ -566,7 +545,7 @@ const SParamDesc TABLE_PROGEDITPCM[680] = {
     ParamRow(0x1608, 5,  7, 585, 0,  7,   0,  -115,  115,   0, 0x000, FMT_FIVESEGMENT),
     ParamRow(0x1609, 5,  7, 602, 0,  7,   0,  -115,  115,   0, 0x000, FMT_FIVESEGMENT),
     ParamRow(0x160A, 5,  7, 603, 0,  7,   0,  -115,  115,   0, 0x000, FMT_FIVESEGMENT),
-    ParamRow(0x160B, 6,  2, 604, 0,  0,   0,     0,    0,   0, 0x000, "0\tDIS\n1\tENA"),
+    ParamRow(0x160B, 6,  2, 604, 0,  0,   0,     0,    0,   0, 0x000, FMTSTR_DISENA),
     ParamRow(0x160C, 6,  2, 604, 1,  1,   0,     0,    0,   0, 0x000, FMT_OFFON),
     ParamRow(0x160D, 6,  2, 604, 2,  2,   0,     0,    0,   0, 0x000, "0\tRate\n1\tTime"),
     ParamRow(0x160E, 5,  2, 605, 0,  7,   0,     0,  127,   0, 0x000, FMT_UNSIGNED03),
@@ -730,7 +709,7 @@ const SParamDesc TABLE_PROGEDITPCM[680] = {
     ParamRow(0x1E04, 5,  7, 796, 0,  7,   0,  -100,  100,   0, 0x000, FMT_KEYTRACKSLOPE),
     ParamRow(0x1E05, 5,  7, 797, 0,  7,   0,  -100,  100,   0, 0x000, FMT_KEYTRACKSLOPE),
     ParamRow(0x1E06, 5,  7, 798, 0,  7,   0,  -100,  100,   0, 0x000, FMT_KEYTRACKSLOPE),
-    ParamRow(0x1F00, 5,  2, 805, 0,  6,  64,     0,  127,  64, 0x000, "0\tRND\n1~63\tL%03.0f,v\n64\tC064\n65~127\tR%03.0f,v"),
+    ParamRow(0x1F00, 5,  2, 805, 0,  6,  64,     0,  127,  64, 0x000, FMTSTR_PAN_WITH_RND),
     ParamRow(0x1F01, 6,  2, 800, 0,  7,   0,     0,    0,   0, 0x000, FMT_AMSSOURCE),
     ParamRow(0x1F02, 5,  7, 801, 0,  7,   0,   -99,   99,   0, 0x000, FMT_SIGNED03),
     ParamRow(0x1F03, 5,  2, 806, 0,  7,   0,     0,  127,   0, 0x000, FMT_UNSIGNED03),

@@ -57,6 +57,64 @@ inline constexpr char FMT_FIVESEGMENT[] =
 // Pan 0-127: L000 to L063, C064, R065 to R127, the raw value printed.
 inline constexpr char FMT_PAN[] = "0~63\tL%03.0f,v\n64\tC064\n65~127\tR%03.0f,v";
 
+inline constexpr char FMTSTR_DISENA[] = "0\tDIS\n1\tENA";
+inline constexpr char FMTSTR_FLOAT040_SIGNED[] = "%+05.0f,v";
+inline constexpr char FMTSTR_FLOAT030_WITHOFF[] = "0\tOff\n%03.0f,v";
+// Channels 0-15 shown 1 to 16.
+inline constexpr char FMTSTR_MIDICH16[] = "0~15\t1~16\t%.0f,v";
+// Pan with 0 as a random position.
+inline constexpr char FMTSTR_PAN_WITH_RND[] = "0\tRND\n1~63\tL%03.0f,v\n64\tC064\n65~127\tR%03.0f,v";
+// A start delay in milliseconds, or until the key is released.
+inline constexpr char FMTSTR_DELAYSTART[] =
+    "00~25\t0~50\t%04.0f,v\n"
+    "26~40\t60~200\t%04.0f,v\n"
+    "41~56\t250~1000\t%04.0f,v\n"
+    "57~96\t1100~5000\t%04.0f,v\n"
+    "97\tKeyOff";
+inline constexpr char FMTSTR_SCALETYPE[] =
+    "Equal Temperament\n"
+    "Pure Major\n"
+    "Pure Minor\n"
+    "Arabic\n"
+    "Pythagoras\n"
+    "Werkmeister\n"
+    "Kirnberger\n"
+    "Slendro\n"
+    "Pelog\n"
+    "Stretch\n"
+    "User All Notes Scale\n"
+    "User Octave Scale 00\n"
+    "User Octave Scale 01\n"
+    "User Octave Scale 02\n"
+    "User Octave Scale 03";
+inline constexpr char FMTSTR_TONE12[] = "C\nC#\nD\nD#\nE\nF\nF#\nG\nG#\nA\nA#\nB";
+
+// Samples of an oscillator or a drum key.
+inline constexpr char FMTSTR_PCMBANK[] = "0\tMono\n1\tStereo";
+inline constexpr char FMTSTR_STARTOFFSET[] = "Off\n1st\n2nd\n3rd\n4th\n5th\n6th\n7th\n8th\n";
+inline constexpr char FMTSTR_XFADECURVE[] = "0\tLinear\n1\tPower\n2\tLayer";
+
+// Effect routing of a sound's insert effects and of timbres and drum keys.
+inline constexpr char FMTSTR_EFFECTBUSSEL[] = "0\tL/R\n1\tOff";
+inline constexpr char FMTSTR_EFFECTBUSSEL_WITHIFX[] =
+    "0\tL/R\n1\tIFX1\n2\tIFX2\n3\tIFX3\n4\tIFX4\n5\tIFX5\n6\tOff";
+inline constexpr char FMTSTR_EFFECTBUSSEL_WITHIFXDKIT[] =
+    "0\tDKit\n1\tL/R\n2\tIFX1\n3\tIFX2\n4\tIFX3\n5\tIFX4\n6\tIFX5\n7\tOff";
+inline constexpr char FMTSTR_FXCTRLBUS[] = "0\tOff\n1\t1\n2\t2";
+inline constexpr char FMTSTR_FXCTRLBUSSEL[] = "0\tOff\n1\t1\n2\t2\n";
+inline constexpr char FMTSTR_AUXBUSSEL[] = "0\tOff\n1\t1\n2\t2\n3\t3\n4\t4\n5\t1/2\n6\t3/4\n";
+// Where a chained insert effect sends: the effects after it.
+inline constexpr char FMTSTR_IFX1_CHAINTO[] = "2\tIFX2\n3\tIFX3\n4\tIFX4\n5\tIFX5";
+inline constexpr char FMTSTR_IFX2_CHAINTO[] = "3\tIFX3\n4\tIFX4\n5\tIFX5";
+inline constexpr char FMTSTR_IFX3_CHAINTO[] = "4\tIFX4\n5\tIFX5";
+
+// Arpeggiator: the pattern number (presets P0-P4, then the user patterns),
+// gate and velocity, which have a "Step" value for user patterns.
+inline constexpr char FMTSTR_ARP_PATTERNNO[] =
+    "0~4\t0~4\tP%.0f,v\n5~1028\t0~1023\tU%03.0f(INT),v\n1029~1156\t1024~1151\tU%03.0f(USER),v";
+inline constexpr char FMTSTR_ARP_GATE[] = "0~100\t%03.0f%%,v\n101\tStep";
+inline constexpr char FMTSTR_ARP_VELOCITY[] = "1~127\t%03.0f,v\n128\tKey\n129\tStep";
+
 // Lists kept in SectionFormats.cpp.
 extern const char FMT_KNOB_ASSIGN[];     // knob B assigns 0-142, each with the controller it sends
 extern const char FMT_FX_TYPES[];        // effect types 0-134 ("000:", "S01:", "088:", "D00:")

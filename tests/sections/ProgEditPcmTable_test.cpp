@@ -5,17 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "foundation/mathutl.h"
 #include "model/ParamTable.h"
 #include "model/StringConverter.h"
 #include "sections/ParamRows.h"
 #include "sections/ProgEditPcmTable.h"
+#include "tests/support/TableChecks.h"
 
 namespace {
 
@@ -49,8 +48,6 @@ uint32_t ContainerBytes(ATYPE atype) {
       return 0;
   }
 }
-
-bool SignedField(ATYPE atype) { return atype == 7 || atype == 26; }
 
 // Everything but id and offset, which the oscillator copies shift.
 void ExpectSameShape(const SParamDesc& a, const SParamDesc& b) {
@@ -145,63 +142,23 @@ TEST(ProgEditPcmTable, Oscillator2RepeatsOscillator1) {
   EXPECT_EQ(At(679).id, 0x2114);
 }
 
-TEST(ProgEditPcmTable, EveryFieldFitsItsContainerAndThePart) {
-  for (uint32_t i = 0; i < TABLEDESC_PROGEDITPCM.count; ++i) {
-    const SParamDesc& e = At(i);
-    if (e.ptype == 0) continue;
-    SCOPED_TRACE(i);
-    const uint32_t bytes = ContainerBytes(e.atype);
-    ASSERT_NE(bytes, 0u) << "ATYPE " << e.atype;
-    EXPECT_LE(e.offset + bytes, PROGEDITPCM_SIZE);
-    if (e.ptype == 4) continue;
-    EXPECT_LE(e.firstBit, e.lastBit);
-    EXPECT_LT(e.lastBit, bytes * 8);
-  }
-  // The last byte of the part is used, the one after it is not reachable.
+TEST(ProgEditPcmTable, FieldsFitTheirBitsAndThePart) {
+  EXPECT_EQ(table_checks::FieldFaults(TABLEDESC_PROGEDITPCM), std::vector<std::string>{});
+  // The last byte of the part is used.
   EXPECT_EQ(ById(0x2112)->offset, PROGEDITPCM_SIZE - 4);
   EXPECT_EQ(Completed()->GetCount(), 680u);
-}
-
-// Values each field can hold: a numeric range, or every code of an enumeration.
-TEST(ProgEditPcmTable, ValuesFitTheirBits) {
-  for (uint32_t i = 0; i < TABLEDESC_PROGEDITPCM.count; ++i) {
-    const SParamDesc& e = At(i);
-    if (e.ptype < 5) continue;
-    SCOPED_TRACE(testing::Message() << "entry " << i << " id " << e.id);
-    const int32_t width = e.lastBit - e.firstBit + 1;
-    const int32_t low = SignedField(e.atype) ? -(1 << (width - 1)) : 0;
-    const int32_t high = SignedField(e.atype) ? (1 << (width - 1)) - 1 : (1 << width) - 1;
-    std::vector<int32_t> codes{e.min, e.max};
-    if (e.ptype != 5) {
-      std::vector<int> listed;
-      mathutl::breakenumstring(e.format, &listed, nullptr, nullptr);
-      codes.assign(listed.begin(), listed.end());
-    }
-    for (int32_t code : codes) {
-      EXPECT_GE(code, low);
-      EXPECT_LE(code, high);
-    }
-  }
   // The single-bit value of mixer 1's gate group holds 0 and 1.
   EXPECT_EQ(ById(0x100D)->max, 1);
   EXPECT_EQ(ById(0x200D)->max, 1);
 }
 
 // Two fields on the same bits are the gate sources of the AMS mixers, which
-// reuse source B's byte: Gate Control hides source B.
+// reuse source B's byte: Gate Control hides source B. The name entry lies
+// over the common rows.
 TEST(ProgEditPcmTable, OnlyTheGateSourcesShareBits) {
-  std::map<uint32_t, std::vector<int32_t>> owners;
-  for (uint32_t i = 0; i < TABLEDESC_PROGEDITPCM.count; ++i) {
-    const SParamDesc& e = At(i);
-    if (e.ptype == 0 || e.ptype == 4) continue;
-    for (uint32_t bit = e.firstBit; bit <= e.lastBit; ++bit)
-      owners[e.offset * 8 + bit].push_back(e.id);
-  }
   std::set<std::pair<int32_t, int32_t>> shared;
-  for (const auto& [bit, ids] : owners) {
-    ASSERT_LE(ids.size(), 2u) << "bit " << bit;
-    if (ids.size() == 2) shared.insert({ids[0], ids[1]});
-  }
+  for (const auto& pair : table_checks::SharedBits(TABLEDESC_PROGEDITPCM))
+    if (pair.first != kNameParamId) shared.insert(pair);
   const std::set<std::pair<int32_t, int32_t>> gateSources{
       {0x1003, 0x1014}, {0x1103, 0x1114}, {0x2003, 0x2014}, {0x2103, 0x2114}};
   EXPECT_EQ(shared, gateSources);
