@@ -21,7 +21,7 @@ function(pv_test name)
     set(prefix "${ARG_PREFIX}.")
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       TEST_PREFIX "${prefix}" NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+                       TEST_PREFIX "${prefix}" NO_PRETTY_VALUES PROPERTIES TIMEOUT 300 ENVIRONMENT PV_MIDI=virtual)
 endfunction()
 
 # pv_bench(<name> SOURCES ... DEPS ...)

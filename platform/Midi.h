@@ -24,6 +24,7 @@ constexpr MidiStatus kMidiErrInvalidRef = -1;     // no such object, or of the w
 constexpr MidiStatus kMidiErrNoProperty = -2;     // the object has no such property
 constexpr MidiStatus kMidiErrBadArgument = -3;    // null or empty data, null procedure
 constexpr MidiStatus kMidiErrObjectRemoved = -4;  // the destination vanished before a send ended
+constexpr MidiStatus kMidiErrSystem = -5;         // the system refused: no room for a port, a destination that takes nothing
 
 enum class MidiProperty { Name, Manufacturer, Model };
 
@@ -39,8 +40,9 @@ using MidiReadProc = void (*)(const MidiPacketList& packets, void* readRef, void
 
 // A SysEx send in progress. The system advances data and bytesToSend as it
 // sends, and calls the completion exactly once, on one of its own threads,
-// with complete set: status is kMidiOk when every byte went out and
-// kMidiErrObjectRemoved when the destination vanished first. The request must
+// with complete set: status is kMidiOk when every byte went out,
+// kMidiErrObjectRemoved when the destination vanished first and
+// kMidiErrSystem when it stopped taking data. The request must
 // stay valid until then (or until MidiCancelSysex returns).
 struct MidiSysexRequest {
   MidiRef destination = 0;
@@ -84,7 +86,9 @@ public:
   virtual void CancelSysex(MidiSysexRequest* request) = 0;
 };
 
-// The process's MIDI system (the in-process virtual system).
+// The process's MIDI system: the ALSA sequencer's where one can be opened,
+// else the in-process virtual system (with one line on standard error saying
+// why). PV_MIDI=virtual in the environment chooses the virtual system.
 IMidiSystem& MidiSystem();
 
 }  // namespace platform

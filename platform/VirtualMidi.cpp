@@ -416,8 +416,6 @@ VirtualMidi& VirtualMidi::Instance() {
   return instance;
 }
 
-IMidiSystem& MidiSystem() { return VirtualMidi::Instance(); }
-
 VirtualMidi::VirtualMidi() : mImpl(std::make_unique<Impl>()) {}
 VirtualMidi::~VirtualMidi() = default;
 

@@ -1,6 +1,6 @@
 #pragma once
-// The in-process virtual MIDI system: the MIDI system of every build until a
-// backend for real hardware exists. Test code (and the simulated instrument)
+// The in-process virtual MIDI system: the MIDI system of the tests, and of a
+// machine without a sequencer. Test code (and the simulated instrument)
 // plugs devices in and out with any names and properties; each device has
 // one entity with at most one source and one destination.
 //

@@ -1,0 +1,666 @@
+#include "platform/AlsaMidi.h"
+
+#include <alsa/asoundlib.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/AlsaEndpointTable.h"
+#include "platform/AlsaMidiCodec.h"
+#include "platform/AlsaSequencerRoom.h"
+#include "platform/MidiWirePacer.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kClientName = "pocketVERSAL Editor";
+constexpr size_t kLargestRound = 65536;     // bytes read before they are handed on
+constexpr uint64_t kRetryMicros = 1000;     // a full queue of another program is looked at again after this
+constexpr uint64_t kStallMicros = 5000000;  // and given up when it has taken nothing for this long
+constexpr int kInputPool = 2000;            // events our queue holds (the most a client may ask)
+
+uint64_t NowMicros() {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
+
+// Bytes an event takes on the wire, for pacing.
+size_t WireBytes(const snd_seq_event_t& e) { return e.type == SND_SEQ_EVENT_SYSEX ? e.data.ext.len : 3; }
+
+AlsaCardInfo CardInfo(int card) {
+  AlsaCardInfo info;
+  snd_ctl_t* ctl = nullptr;
+  const std::string name = "hw:" + std::to_string(card);
+  if (snd_ctl_open(&ctl, name.c_str(), 0) < 0) return info;
+  snd_ctl_card_info_t* card_info = nullptr;
+  snd_ctl_card_info_alloca(&card_info);
+  if (snd_ctl_card_info(ctl, card_info) >= 0) {
+    info.id = snd_ctl_card_info_get_id(card_info);
+    info.name = snd_ctl_card_info_get_name(card_info);
+    info.longName = snd_ctl_card_info_get_longname(card_info);
+  }
+  snd_ctl_close(ctl);
+  return info;
+}
+
+struct Conn {
+  void* connRef = nullptr;
+  int client = 0;
+  int port = 0;
+  MidiDecodeState decode;
+};
+
+struct Port {
+  MidiRef client = 0;
+  bool input = false;
+  int alsaPort = -1;  // an input's port of our sequencer client
+  MidiReadProc proc = nullptr;
+  void* readRef = nullptr;
+  std::map<MidiRef, Conn> sources;  // connected source -> its connection
+};
+
+// A SysEx request on its way: the events of the chunk in hand go out one by
+// one, so that a full queue holds up only the event it refused.
+struct TxJob {
+  MidiSysexRequest* request = nullptr;
+  MidiEncodeState encode;
+  std::vector<snd_seq_event_t> events;
+  size_t next = 0;   // the event to send next
+  size_t chunk = 0;  // bytes of the request the events stand for; 0: none encoded
+};
+
+// What goes to one destination, in order.
+struct TxQueue {
+  int client = 0;
+  int port = 0;
+  bool kernel = false;   // a driver's port: paced, as it cannot refuse
+  bool removed = false;  // the destination has gone
+  std::deque<TxJob> jobs;
+  uint64_t due = 0;
+  uint64_t stalledSince = 0;
+  CMidiWirePacer pacer;
+};
+
+struct Delivery {
+  MidiRef port = 0;
+  MidiRef source = 0;
+  MidiPacketList packets;
+};
+
+}  // namespace
+
+struct AlsaMidi::Impl {
+  snd_seq_t* seq;
+  int seqFd = -1;  // for questions the library does not ask
+  int ownPort = -1;
+  int wakeFd = -1;
+  // Guards every call on seq except the receive thread's reads. Never taken
+  // before mutex is let go.
+  std::mutex seqMutex;
+
+  std::mutex mutex;
+  std::condition_variable txWake, changed;
+  CAlsaEndpointTable table;
+  std::map<MidiRef, std::string> clients;
+  std::map<MidiRef, Port> ports;
+  std::map<MidiRef, TxQueue> tx;  // by destination; kept while it exists, for its pacing
+  std::vector<std::pair<MidiSysexRequest*, MidiStatus>> failed;
+  MidiRef rxPortInFlight = 0;
+  MidiSysexRequest* txRequestInFlight = nullptr;
+  MidiSysexRequest* completing = nullptr;
+  bool stop = false;
+  std::thread rxThread, txThread;
+
+  Impl(snd_seq_t* s, int ownClient) : seq(s), table(ownClient) {}
+
+  ~Impl() {
+    if (rxThread.joinable()) {
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        stop = true;
+      }
+      const uint64_t one = 1;
+      [[maybe_unused]] ssize_t n = write(wakeFd, &one, sizeof one);
+      txWake.notify_all();
+      rxThread.join();
+      txThread.join();
+    }
+    if (wakeFd >= 0) close(wakeFd);
+    snd_seq_close(seq);
+  }
+
+  void Start() {
+    rxThread = std::thread([this] { RxLoop(); });
+    txThread = std::thread([this] { TxLoop(); });
+  }
+
+  // --- the other clients' ports ---------------------------------------------
+
+  std::vector<AlsaPortInfo> ListPorts() {
+    std::vector<AlsaPortInfo> list;
+    snd_seq_client_info_t* client = nullptr;
+    snd_seq_port_info_t* port = nullptr;
+    snd_seq_client_info_alloca(&client);
+    snd_seq_port_info_alloca(&port);
+    std::lock_guard<std::mutex> lock(seqMutex);
+    snd_seq_client_info_set_client(client, -1);
+    while (snd_seq_query_next_client(seq, client) >= 0) {
+      const int number = snd_seq_client_info_get_client(client);
+      snd_seq_port_info_set_client(port, number);
+      snd_seq_port_info_set_port(port, -1);
+      while (snd_seq_query_next_port(seq, port) >= 0) {
+        AlsaPortInfo p;
+        p.client = number;
+        p.port = snd_seq_port_info_get_port(port);
+        p.clientName = snd_seq_client_info_get_name(client);
+        p.portName = snd_seq_port_info_get_name(port);
+        p.capability = snd_seq_port_info_get_capability(port);
+        p.card = snd_seq_client_info_get_card(client);
+        p.kernel = snd_seq_client_info_get_type(client) == SND_SEQ_KERNEL_CLIENT;
+        list.push_back(std::move(p));
+      }
+    }
+    return list;
+  }
+
+  void Rescan() {
+    std::vector<AlsaPortInfo> list = ListPorts();
+    std::lock_guard<std::mutex> lock(mutex);
+    Vanished(table.Update(list, &CardInfo));
+  }
+
+  // Under mutex: endpoints that have gone leave the input ports, and what
+  // waits to go to them ends (on the transmit thread).
+  void Vanished(const std::vector<MidiRef>& refs) {
+    for (MidiRef ref : refs) {
+      for (auto& [r, port] : ports) port.sources.erase(ref);
+      auto q = tx.find(ref);
+      if (q != tx.end()) q->second.removed = true;
+    }
+    if (!refs.empty()) txWake.notify_all();
+  }
+
+  // --- sending ------------------------------------------------------------------
+
+  int Write(snd_seq_event_t e, int client, int port) {
+    snd_seq_ev_set_source(&e, ownPort);
+    snd_seq_ev_set_dest(&e, client, port);
+    snd_seq_ev_set_direct(&e);
+    std::lock_guard<std::mutex> lock(seqMutex);
+    const int r = snd_seq_event_output_direct(seq, &e);
+    return r < 0 ? r : 0;
+  }
+
+  // As Write, but -EAGAIN without sending while the receiving program's
+  // queue is too full for the event: what does not fit would cost it all it
+  // holds.
+  int WriteIfRoom(const snd_seq_event_t& e, int client, int port) {
+    if (!SequencerHasRoom(seqFd, client, SequencerCells(e))) return -EAGAIN;
+    return Write(e, client, port);
+  }
+
+  static MidiStatus WriteStatus(int r) {
+    if (r == 0) return kMidiOk;
+    return r == -ENOENT || r == -ENXIO ? kMidiErrObjectRemoved : kMidiErrSystem;
+  }
+
+  // Under mutex: the queue of a destination, made on first use.
+  TxQueue& QueueFor(MidiRef destination, const CAlsaEndpointTable::Endpoint& e) {
+    auto [it, fresh] = tx.try_emplace(destination);
+    if (fresh) {
+      it->second.client = e.client;
+      it->second.port = e.port;
+      it->second.kernel = table.IsKernelEndpoint(destination);
+    }
+    return it->second;
+  }
+
+  void Complete(std::unique_lock<std::mutex>& lock, MidiSysexRequest* request, MidiStatus status) {
+    completing = request;
+    lock.unlock();
+    request->status = status;
+    request->complete = true;
+    if (request->completion != nullptr) request->completion(request);
+    lock.lock();
+    completing = nullptr;
+    changed.notify_all();
+  }
+
+  void TxLoop() {
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!stop) {
+      for (auto it = tx.begin(); it != tx.end();) {
+        if (!it->second.removed) {
+          ++it;
+          continue;
+        }
+        for (const TxJob& job : it->second.jobs) failed.emplace_back(job.request, kMidiErrObjectRemoved);
+        it = tx.erase(it);
+      }
+      if (!failed.empty()) {
+        const auto [request, status] = failed.front();
+        failed.erase(failed.begin());
+        Complete(lock, request, status);
+        continue;
+      }
+      TxQueue* q = nullptr;
+      for (auto& [ref, queue] : tx) {
+        if (!queue.jobs.empty() && (q == nullptr || queue.due < q->due)) q = &queue;
+      }
+      if (q == nullptr) {
+        txWake.wait(lock);
+        continue;
+      }
+      uint64_t now = NowMicros();
+      if (q->due > now) {
+        txWake.wait_for(lock, std::chrono::microseconds(q->due - now));
+        continue;
+      }
+      SendStep(lock, *q, now);
+    }
+  }
+
+  // Sends the next event of the queue's first request; ends the request when
+  // its last byte went out or the destination refused it.
+  void SendStep(std::unique_lock<std::mutex>& lock, TxQueue& q, uint64_t now) {
+    TxJob* job = &q.jobs.front();
+    MidiSysexRequest* request = job->request;
+    if (job->chunk == 0) {
+      job->chunk = std::min<size_t>(request->bytesToSend, kMaxSysexEventBytes);
+      job->events.clear();
+      job->next = 0;
+      EncodeMidiBytes(request->data, job->chunk, job->encode, job->events);
+    }
+    if (job->next < job->events.size()) {
+      const snd_seq_event_t e = job->events[job->next];
+      if (q.kernel) {
+        const uint64_t ready = q.pacer.ReadyAt(now, WireBytes(e));
+        if (ready > now) {
+          q.due = ready;
+          return;
+        }
+      }
+      txRequestInFlight = request;
+      lock.unlock();
+      const int r = WriteIfRoom(e, q.client, q.port);
+      lock.lock();
+      txRequestInFlight = nullptr;
+      changed.notify_all();
+      job = &q.jobs.front();  // other requests may have been withdrawn meanwhile
+      now = NowMicros();
+      if (r == -EAGAIN && !q.removed) {
+        // The receiving program's queue is full: look again shortly, unless
+        // it has taken nothing for long.
+        if (q.stalledSince == 0) q.stalledSince = now;
+        if (now - q.stalledSince < kStallMicros) {
+          q.due = now + kRetryMicros;
+          return;
+        }
+      }
+      if (r < 0) {
+        q.jobs.pop_front();
+        q.stalledSince = 0;
+        Complete(lock, request, q.removed ? kMidiErrObjectRemoved : WriteStatus(r));
+        return;
+      }
+      q.stalledSince = 0;
+      q.due = now;  // behind the other destinations' turns
+      if (q.kernel) q.pacer.Sent(now, WireBytes(e));
+      if (++job->next < job->events.size()) return;
+    }
+    request->data += job->chunk;
+    request->bytesToSend -= static_cast<uint32_t>(job->chunk);
+    job->chunk = 0;
+    if (request->bytesToSend == 0) {
+      q.jobs.pop_front();
+      Complete(lock, request, kMidiOk);
+    }
+  }
+
+  // --- receiving ----------------------------------------------------------------
+
+  void RxLoop() {
+    const int count = snd_seq_poll_descriptors_count(seq, POLLIN);
+    std::vector<pollfd> fds(static_cast<size_t>(std::max(count, 0)) + 1);
+    snd_seq_poll_descriptors(seq, fds.data(), static_cast<unsigned>(fds.size() - 1), POLLIN);
+    fds.back() = pollfd{wakeFd, POLLIN, 0};
+    for (;;) {
+      // Events the library has read ahead wait in its buffer, unseen by poll.
+      if (snd_seq_event_input_pending(seq, 0) == 0 && poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
+        return;
+      }
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (stop) return;
+      }
+      ReadRound();
+    }
+  }
+
+  // Reads what has arrived (up to a bound) and hands it on.
+  void ReadRound() {
+    std::vector<Delivery> round;
+    size_t bytes = 0;
+    bool rescan = false;
+    while (bytes < kLargestRound) {
+      snd_seq_event_t* ev = nullptr;
+      const int r = snd_seq_event_input(seq, &ev);
+      if (r == -ENOSPC) continue;  // our queue overflowed; what is left is read on
+      if (r < 0 || ev == nullptr) break;
+      if (ev->source.client == SND_SEQ_CLIENT_SYSTEM) {
+        rescan = Announced(*ev) || rescan;
+        continue;
+      }
+      std::lock_guard<std::mutex> lock(mutex);
+      bytes += Decode(*ev, round);
+    }
+    if (rescan) Rescan();
+    for (Delivery& d : round) Deliver(d);
+  }
+
+  // A change of the system's clients and ports; true when they are to be
+  // listed again.
+  bool Announced(const snd_seq_event_t& ev) {
+    switch (ev.type) {
+      case SND_SEQ_EVENT_CLIENT_EXIT:
+      case SND_SEQ_EVENT_PORT_EXIT: {
+        // Forgotten now, so that a new port at the same address is new.
+        std::lock_guard<std::mutex> lock(mutex);
+        const int port = ev.type == SND_SEQ_EVENT_CLIENT_EXIT ? -1 : ev.data.addr.port;
+        Vanished(table.Forget(ev.data.addr.client, port));
+        return true;
+      }
+      case SND_SEQ_EVENT_CLIENT_START:
+      case SND_SEQ_EVENT_CLIENT_CHANGE:
+      case SND_SEQ_EVENT_PORT_START:
+      case SND_SEQ_EVENT_PORT_CHANGE:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // Under mutex: the packets of an event that arrived at an input port from
+  // a source connected to it; returns their bytes.
+  size_t Decode(const snd_seq_event_t& ev, std::vector<Delivery>& round) {
+    for (auto& [ref, port] : ports) {
+      if (!port.input || port.alsaPort != ev.dest.port) continue;
+      for (auto& [source, conn] : port.sources) {
+        if (conn.client != ev.source.client || conn.port != ev.source.port) continue;
+        MidiPacketList packets;
+        DecodeMidiEvent(ev, conn.decode, packets);
+        if (packets.empty()) return 0;
+        if (round.empty() || round.back().port != ref || round.back().source != source) {
+          round.push_back(Delivery{ref, source, {}});
+        }
+        size_t bytes = 0;
+        for (auto& p : packets) {
+          bytes += p.data.size();
+          round.back().packets.push_back(std::move(p));
+        }
+        return bytes;
+      }
+      return 0;
+    }
+    return 0;
+  }
+
+  void Deliver(const Delivery& d) {
+    std::unique_lock<std::mutex> lock(mutex);
+    auto it = ports.find(d.port);
+    if (it == ports.end()) return;
+    auto conn = it->second.sources.find(d.source);
+    if (conn == it->second.sources.end()) return;
+    const MidiReadProc proc = it->second.proc;
+    void* readRef = it->second.readRef;
+    void* connRef = conn->second.connRef;
+    rxPortInFlight = d.port;
+    lock.unlock();
+    proc(d.packets, readRef, connRef);
+    lock.lock();
+    rxPortInFlight = 0;
+    changed.notify_all();
+  }
+};
+
+// --- AlsaMidi ----------------------------------------------------------------
+
+AlsaMidi::AlsaMidi(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
+AlsaMidi::~AlsaMidi() = default;
+
+std::unique_ptr<AlsaMidi> AlsaMidi::Open(std::string* why) {
+  auto fail = [&](const std::string& reason) {
+    if (why != nullptr) *why = reason;
+    return std::unique_ptr<AlsaMidi>();
+  };
+  // Asked first, so that the library has nothing to complain of on its own.
+  if (access("/dev/snd/seq", R_OK | W_OK) != 0) return fail(std::string("/dev/snd/seq: ") + std::strerror(errno));
+  snd_seq_t* seq = nullptr;
+  int r = snd_seq_open(&seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK);
+  if (r < 0) return fail(std::string("cannot open the sequencer: ") + snd_strerror(r));
+  snd_seq_set_client_name(seq, kClientName);
+  auto impl = std::make_unique<Impl>(seq, snd_seq_client_id(seq));  // closes seq from here on
+  // Our own port: it hears the system's announcements and sends our events.
+  impl->ownPort = snd_seq_create_simple_port(
+      seq, "Editor", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_NO_EXPORT,
+      SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+  if (impl->ownPort < 0) return fail(std::string("cannot make a port: ") + snd_strerror(impl->ownPort));
+  r = snd_seq_connect_from(seq, impl->ownPort, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE);
+  if (r < 0) return fail(std::string("cannot hear the announcements: ") + snd_strerror(r));
+  snd_seq_set_client_pool_input(seq, kInputPool);  // a smaller queue serves too
+  pollfd fd{};
+  if (snd_seq_poll_descriptors(seq, &fd, 1, POLLIN) != 1) return fail("no descriptor of the sequencer");
+  impl->seqFd = fd.fd;
+  impl->wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (impl->wakeFd < 0) return fail(std::string("eventfd: ") + std::strerror(errno));
+  impl->Rescan();
+  impl->Start();
+  return std::unique_ptr<AlsaMidi>(new AlsaMidi(std::move(impl)));
+}
+
+uint32_t AlsaMidi::NumberOfSources() {
+  std::lock_guard<std::mutex> lock(mImpl->mutex);
+  return mImpl->table.Count(true);
+}
+
+MidiRef AlsaMidi::Source(uint32_t index) {
+  std::lock_guard<std::mutex> lock(mImpl->mutex);
+  return mImpl->table.At(true, index);
+}
+
+uint32_t AlsaMidi::NumberOfDestinations() {
+  std::lock_guard<std::mutex> lock(mImpl->mutex);
+  return mImpl->table.Count(false);
+}
+
+MidiRef AlsaMidi::Destination(uint32_t index) {
+  std::lock_guard<std::mutex> lock(mImpl->mutex);
+  return mImpl->table.At(false, index);
+}
+
+MidiStatus AlsaMidi::EndpointEntity(MidiRef endpoint, MidiRef* entity) {
+  std::lock_guard<std::mutex> lock(mImpl->mutex);
+  return mImpl->table.EndpointEntity(endpoint, entity);
+}
+
+MidiStatus AlsaMidi::EntityDevice(MidiRef entity, MidiRef* device) {
+  std::lock_guard<std::mutex> lock(mImpl->mutex);
+  return mImpl->table.EntityDevice(entity, device);
+}
+
+MidiStatus AlsaMidi::StringProperty(MidiRef object, MidiProperty property, std::string* value) {
+  std::lock_guard<std::mutex> lock(mImpl->mutex);
+  return mImpl->table.StringProperty(object, property, value);
+}
+
+MidiStatus AlsaMidi::ClientCreate(const std::string& name, MidiRef* client) {
+  if (client == nullptr) return kMidiErrBadArgument;
+  std::lock_guard<std::mutex> lock(mImpl->mutex);
+  *client = mImpl->table.NewRef();
+  mImpl->clients[*client] = name;
+  return kMidiOk;
+}
+
+MidiStatus AlsaMidi::ClientDispose(MidiRef client) {
+  Impl& m = *mImpl;
+  std::unique_lock<std::mutex> lock(m.mutex);
+  if (m.clients.erase(client) == 0) return kMidiErrInvalidRef;
+  std::vector<MidiRef> gone;
+  std::vector<int> alsaPorts;
+  for (auto it = m.ports.begin(); it != m.ports.end();) {
+    if (it->second.client != client) {
+      ++it;
+      continue;
+    }
+    gone.push_back(it->first);
+    if (it->second.alsaPort >= 0) alsaPorts.push_back(it->second.alsaPort);
+    it = m.ports.erase(it);
+  }
+  if (std::this_thread::get_id() != m.rxThread.get_id()) {
+    m.changed.wait(lock, [&] { return std::find(gone.begin(), gone.end(), m.rxPortInFlight) == gone.end(); });
+  }
+  lock.unlock();
+  std::lock_guard<std::mutex> seqLock(m.seqMutex);
+  for (int p : alsaPorts) snd_seq_delete_port(m.seq, p);  // and with them their connections
+  return kMidiOk;
+}
+
+MidiStatus AlsaMidi::OutputPortCreate(MidiRef client, const std::string&, MidiRef* port) {
+  if (port == nullptr) return kMidiErrBadArgument;
+  std::lock_guard<std::mutex> lock(mImpl->mutex);
+  if (mImpl->clients.count(client) == 0) return kMidiErrInvalidRef;
+  *port = mImpl->table.NewRef();
+  mImpl->ports[*port] = Port{client, false, -1, nullptr, nullptr, {}};
+  return kMidiOk;
+}
+
+MidiStatus AlsaMidi::InputPortCreate(MidiRef client, const std::string& name, MidiReadProc proc,
+                                     void* readRef, MidiRef* port) {
+  if (port == nullptr || proc == nullptr) return kMidiErrBadArgument;
+  Impl& m = *mImpl;
+  {
+    std::lock_guard<std::mutex> lock(m.mutex);
+    if (m.clients.count(client) == 0) return kMidiErrInvalidRef;
+  }
+  int alsaPort = -1;
+  {
+    // Only we connect sources to it, so others are not offered it.
+    std::lock_guard<std::mutex> seqLock(m.seqMutex);
+    alsaPort = snd_seq_create_simple_port(m.seq, name.c_str(), SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_NO_EXPORT,
+                                          SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+  }
+  if (alsaPort < 0) return kMidiErrSystem;
+  {
+    std::lock_guard<std::mutex> lock(m.mutex);
+    if (m.clients.count(client) != 0) {
+      *port = m.table.NewRef();
+      m.ports[*port] = Port{client, true, alsaPort, proc, readRef, {}};
+      return kMidiOk;
+    }
+  }
+  std::lock_guard<std::mutex> seqLock(m.seqMutex);  // the client went meanwhile
+  snd_seq_delete_port(m.seq, alsaPort);
+  return kMidiErrInvalidRef;
+}
+
+MidiStatus AlsaMidi::PortConnectSource(MidiRef inputPort, MidiRef source, void* connRef) {
+  Impl& m = *mImpl;
+  int alsaPort = -1;
+  Conn conn;
+  {
+    std::lock_guard<std::mutex> lock(m.mutex);
+    auto it = m.ports.find(inputPort);
+    const CAlsaEndpointTable::Endpoint* e = m.table.Find(source);
+    if (it == m.ports.end() || !it->second.input || e == nullptr || !e->source) return kMidiErrInvalidRef;
+    auto known = it->second.sources.find(source);
+    if (known != it->second.sources.end()) {
+      known->second.connRef = connRef;
+      return kMidiOk;
+    }
+    conn = Conn{connRef, e->client, e->port, {}};
+    it->second.sources[source] = conn;  // before the first event can arrive
+    alsaPort = it->second.alsaPort;
+  }
+  int r = 0;
+  {
+    std::lock_guard<std::mutex> seqLock(m.seqMutex);
+    r = snd_seq_connect_from(m.seq, alsaPort, conn.client, conn.port);
+  }
+  if (r >= 0 || r == -EBUSY) return kMidiOk;
+  std::lock_guard<std::mutex> lock(m.mutex);
+  auto it = m.ports.find(inputPort);
+  if (it != m.ports.end()) it->second.sources.erase(source);
+  return kMidiErrInvalidRef;
+}
+
+MidiStatus AlsaMidi::Send(MidiRef outputPort, MidiRef destination, const MidiPacketList& packets) {
+  Impl& m = *mImpl;
+  int client = 0, port = 0;
+  {
+    std::lock_guard<std::mutex> lock(m.mutex);
+    auto it = m.ports.find(outputPort);
+    const CAlsaEndpointTable::Endpoint* e = m.table.Find(destination);
+    if (it == m.ports.end() || it->second.input || e == nullptr || e->source) return kMidiErrInvalidRef;
+    client = e->client;
+    port = e->port;
+  }
+  MidiEncodeState state;
+  std::vector<snd_seq_event_t> events;
+  for (const MidiPacket& p : packets) EncodeMidiBytes(p.data.data(), p.data.size(), state, events);
+  for (const snd_seq_event_t& e : events) {
+    int r = m.WriteIfRoom(e, client, port);
+    for (const uint64_t since = NowMicros(); r == -EAGAIN && NowMicros() - since < kStallMicros;) {
+      std::this_thread::sleep_for(std::chrono::microseconds(kRetryMicros));  // its queue is full
+      r = m.WriteIfRoom(e, client, port);
+    }
+    if (r < 0) return r == -ENOENT || r == -ENXIO ? kMidiErrInvalidRef : kMidiErrSystem;
+    std::lock_guard<std::mutex> lock(m.mutex);
+    const CAlsaEndpointTable::Endpoint* dest = m.table.Find(destination);
+    if (dest != nullptr) {
+      TxQueue& q = m.QueueFor(destination, *dest);
+      if (q.kernel) q.pacer.Sent(NowMicros(), WireBytes(e));  // later SysEx waits for these too
+    }
+  }
+  return kMidiOk;
+}
+
+MidiStatus AlsaMidi::SendSysex(MidiSysexRequest* request) {
+  if (request == nullptr || request->data == nullptr || request->bytesToSend == 0) return kMidiErrBadArgument;
+  Impl& m = *mImpl;
+  std::lock_guard<std::mutex> lock(m.mutex);
+  const CAlsaEndpointTable::Endpoint* e = m.table.Find(request->destination);
+  if (e == nullptr || e->source) return kMidiErrInvalidRef;
+  request->complete = false;
+  request->status = kMidiOk;
+  TxQueue& q = m.QueueFor(request->destination, *e);
+  q.jobs.push_back(TxJob{request, {}, {}, 0, 0});
+  m.txWake.notify_all();
+  return kMidiOk;
+}
+
+void AlsaMidi::CancelSysex(MidiSysexRequest* request) {
+  Impl& m = *mImpl;
+  std::unique_lock<std::mutex> lock(m.mutex);
+  if (std::this_thread::get_id() != m.txThread.get_id()) {
+    m.changed.wait(lock, [&] { return m.txRequestInFlight != request && m.completing != request; });
+  }
+  std::erase_if(m.failed, [&](const auto& f) { return f.first == request; });
+  for (auto& [ref, q] : m.tx) {
+    std::erase_if(q.jobs, [&](const TxJob& job) { return job.request == request; });
+  }
+}
+
+}  // namespace platform
