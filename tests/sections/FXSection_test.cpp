@@ -182,8 +182,9 @@ TEST(FXSectionLinked, PutReachesTheInstrumentAndItsPanelReachesTheSection) {
   RecordingSectionSink sink;
   section.AdviseSink(&sink);
 
+  const size_t before = linked.Instrument().Received().size();
   section.PutParamI(kBase + 13, -20);
-  ASSERT_TRUE(linked.Instrument().WaitForReceived(1));
+  ASSERT_TRUE(linked.Instrument().WaitForReceived(before + 1));
   EXPECT_EQ(-20, linked.Instrument().ParamValue(eModeProgPlay, kBase + 13));
 
   linked.Route(eModeProgPlay, [&](int32_t id, int32_t value) {
