@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -46,9 +47,11 @@ uint32_t get32(const uint8_t* p) {
          static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
-// The coder's working state (about 220 KB), kept for the process: one
-// compression at a time.
+// The coder's working state (about 220 KB), kept for the process. Streams are
+// saved from the host's thread (its song) and from the editor's (files), so
+// compressions take turns on it.
 CTavoArchiverEncoder g_encoder;
+std::mutex g_encoderLock;
 
 }  // namespace
 
@@ -58,7 +61,12 @@ std::unique_ptr<uint8_t[]> CTavoArchiver::compressData(const uint8_t* source, ui
   uint8_t* data = block.get() + getHeaderSize();
   // A coded block must stay smaller than its source: equal sizes mean stored.
   uint32_t packed = 0;
-  if (length == 0 || !g_encoder.encode(source, length, data, length - 1, packed)) {
+  bool coded = false;
+  if (length != 0) {
+    const std::lock_guard<std::mutex> hold(g_encoderLock);
+    coded = g_encoder.encode(source, length, data, length - 1, packed);
+  }
+  if (!coded) {
     if (length != 0) std::memcpy(data, source, length);
     packed = length;
   }

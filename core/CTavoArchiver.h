@@ -33,8 +33,8 @@ public:
 
   // Compresses length bytes into a new block of outputLength = 16 + packed
   // size bytes (never more than length + 16). The coder keeps its working
-  // state in static storage: one compression at a time. An allocation failure
-  // throws.
+  // state in static storage; calls from several threads take turns on it. An
+  // allocation failure throws.
   static std::unique_ptr<uint8_t[]> compressData(const uint8_t* source, uint32_t length,
                                                  uint32_t& outputLength);
 

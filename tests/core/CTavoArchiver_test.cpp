@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -320,6 +321,27 @@ TEST_P(CTavoArchiverDamage, TruncatedOrChangedBlocksAreRefused) {
     ++crcCollisions;
   }
   EXPECT_LE(crcCollisions, 1);
+}
+
+// Saves run on the host's thread and on the editor's at once: compressions
+// that overlap must each give the block they give alone.
+TEST(CTavoArchiver, ConcurrentCompressionsGiveTheirOwnBlocks) {
+  const std::vector<Bytes> sources = {ArchiveSamples::ProgramBank(40), ArchiveSamples::Text(60000),
+                                      ArchiveSamples::Mixed(60000), ArchiveSamples::ProgramBank(25)};
+  std::vector<Bytes> alone;
+  for (const Bytes& s : sources) alone.push_back(Compress(s));
+
+  std::vector<int> mismatches(sources.size(), 0);
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < sources.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 4; ++round) {
+        if (Compress(sources[t]) != alone[t]) ++mismatches[t];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(mismatches, std::vector<int>(sources.size(), 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
