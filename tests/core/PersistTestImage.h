@@ -2,7 +2,9 @@
 // Memory images and streams for the persistence tests: an image is a plain
 // byte buffer of the image's size, filled with reproducible bytes.
 
+#include "core/CDirtyFlagSet.h"
 #include "core/CExportPcg.h"
+#include "core/PersistStream.h"
 #include "model/RemoteSynthLayout.h"
 #include "tests/support/TestBytes.h"
 
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -40,6 +43,55 @@ inline Bytes ExportPcg(Bytes& image) {
   std::ostringstream out;
   EXPECT_TRUE(CExportPcg(AsImage(image), out).saveAs(Z52407::FTYPE_PCG));
   return BytesOf(out.str());
+}
+
+// The selection the setup builds with every filter switch on.
+inline Z52407::FXBFILTERINFO AllFilter() { return {0x87, 0x80, 128, 0xFF, 128, 0x8F, 0x80, 128, 48, 0xFF, {0, 0}}; }
+
+inline Z52407::RTCSTAT RtcState(uint32_t seed) {
+  Z52407::RTCSTAT state;
+  const Bytes bytes = testsupport::PatternBytes(sizeof state, seed);
+  std::copy(bytes.begin(), bytes.end(), &state.rows[0][0]);
+  return state;
+}
+
+inline Z52407::PERSISTPARAMS Params(Bytes& image, Z52407::FTYPE type, uint32_t index = 0,
+                                    const Z52407::FXBFILTERINFO& filter = AllFilter(),
+                                    const Z52407::RTCSTAT& rtc = RtcState(1)) {
+  Z52407::PERSISTPARAMS p{};
+  p.type = type;
+  p.index = index;
+  p.image = AsImage(image);
+  p.filter = filter;
+  p.rtcState = rtc;
+  return p;
+}
+
+// The stream a save writes; empty when the save failed.
+inline Bytes Save(const Z52407::PERSISTPARAMS& params) {
+  std::ostringstream out;
+  if (!Z52407::PersistSaveStream(out, 0, &params)) return {};
+  return BytesOf(out.str());
+}
+
+struct Loaded {
+  bool ok = false;
+  Z52407::PERSISTPARAMS params{};
+  CDirtyFlagSet dirty;
+};
+
+inline Loaded Load(const Bytes& stream, Z52407::PERSISTPARAMS params) {
+  std::istringstream in(TextOf(stream));
+  Loaded r;
+  r.ok = Z52407::PersistLoadStream(in, 0, &params, r.dirty);
+  r.params = params;
+  return r;
+}
+
+inline bool SameParams(const Z52407::PERSISTPARAMS& a, const Z52407::PERSISTPARAMS& b) {
+  return a.type == b.type && a.index == b.index && a.image == b.image &&
+         std::memcmp(&a.filter, &b.filter, sizeof a.filter) == 0 &&
+         std::memcmp(&a.rtcState, &b.rtcState, sizeof a.rtcState) == 0;
 }
 
 // A stream buffer that takes at most `capacity` bytes, then refuses, as a full
