@@ -2,8 +2,10 @@
 // step 0 are repeated for every step with id + 256 s and byte + 8 s.
 
 #include <array>
+#include <vector>
 
 #include "sections/ArpPatternTable.h"
+#include "sections/InitChunkBuilder.h"
 #include "sections/ParamRows.h"
 #include "sections/SectionFormats.h"
 
@@ -84,4 +86,40 @@ constinit const std::array<SParamDesc, kEntries> TABLE_ARPPATTERN = BuildTable()
 
 namespace Z52407 {
 const TABLEDESC TABLEDESC_ARPPATTERN = {TABLE_ARPPATTERN.data(), kEntries, ARPPATTERN_SIZE};
+}  // namespace Z52407
+
+namespace Z52407 {
+
+const uint8_t* INITCHUNK_ARPPATTERN() {
+  static const std::vector<uint8_t> record =
+      CInitChunkBuilder(ARPPATTERN_SIZE)
+          .Defaults(TABLEDESC_ARPPATTERN)
+          .Text(TABLEDESC_ARPPATTERN, kNameParamId, "ArpeggioPat000")
+          .Record();
+  return record.data();
+}
+
+const uint8_t* VINITCHUNK_ARPPATTERN_ROM() {
+  // Name and the direction the preset plays (byte 24, bits 0-1).
+  struct SPreset {
+    const char* name;
+    int32_t direction;
+  };
+  static constexpr SPreset kPresets[ARPPATTERN_PRESETS] = {
+      {"UP", 0}, {"DOWN", 1}, {"ALT1", 2}, {"ALT2", 3}, {"RANDOM", 2}};
+  static const std::vector<uint8_t> records = [] {
+    std::vector<uint8_t> all;
+    for (const SPreset& preset : kPresets) {
+      const std::vector<uint8_t> one = CInitChunkBuilder(ARPPATTERN_SIZE)
+                                           .Defaults(TABLEDESC_ARPPATTERN)
+                                           .Text(TABLEDESC_ARPPATTERN, kNameParamId, preset.name)
+                                           .Value(TABLEDESC_ARPPATTERN, 1, preset.direction)
+                                           .Record();
+      all.insert(all.end(), one.begin(), one.end());
+    }
+    return all;
+  }();
+  return records.data();
+}
+
 }  // namespace Z52407

@@ -20,3 +20,11 @@ namespace Z52407 {
 // step (16 values and a layout entry).
 extern const TABLEDESC TABLEDESC_ARPPATTERN;
 }  // namespace Z52407
+
+namespace Z52407 {
+inline constexpr uint32_t ARPPATTERN_PRESETS = 5;
+// The factory user pattern "ArpeggioPat000": every entry's initial value.
+const uint8_t* INITCHUNK_ARPPATTERN();
+// The five preset patterns UP, DOWN, ALT1, ALT2 and RANDOM, back to back.
+const uint8_t* VINITCHUNK_ARPPATTERN_ROM();
+}  // namespace Z52407

@@ -2,8 +2,10 @@
 // kit bytes); every other key repeats them with id + 256 k and byte + 68 k.
 
 #include <array>
+#include <vector>
 
 #include "sections/DrumKitTable.h"
+#include "sections/InitChunkBuilder.h"
 #include "sections/ParamRows.h"
 #include "sections/SectionFormats.h"
 
@@ -116,4 +118,14 @@ constinit const std::array<SParamDesc, kEntries> TABLE_DRUMKIT = BuildTable();
 
 namespace Z52407 {
 const TABLEDESC TABLEDESC_DRUMKIT = {TABLE_DRUMKIT.data(), kEntries, DRUMKIT_SIZE};
+}  // namespace Z52407
+
+namespace Z52407 {
+const uint8_t* INITCHUNK_DRUMKIT() {
+  static const std::vector<uint8_t> record = CInitChunkBuilder(DRUMKIT_SIZE)
+                                                 .Defaults(TABLEDESC_DRUMKIT)
+                                                 .Text(TABLEDESC_DRUMKIT, kNameParamId, "Drumkit00")
+                                                 .Record();
+  return record.data();
+}
 }  // namespace Z52407

@@ -21,3 +21,8 @@ namespace Z52407 {
 // 8,833 entries: the name, then the 69 entries of each key in key order.
 extern const TABLEDESC TABLEDESC_DRUMKIT;
 }  // namespace Z52407
+
+namespace Z52407 {
+// The factory kit "Drumkit00": every entry's initial value.
+const uint8_t* INITCHUNK_DRUMKIT();
+}  // namespace Z52407

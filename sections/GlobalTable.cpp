@@ -2,8 +2,10 @@
 // is cents. The entries follow the order of the record's settings.
 
 #include <iterator>
+#include <vector>
 
 #include "sections/GlobalTables.h"
+#include "sections/InitChunkBuilder.h"
 #include "sections/ParamRows.h"
 #include "sections/SectionFormats.h"
 
@@ -489,4 +491,16 @@ const SParamDesc TABLE_GLOBAL[] = {
 
 namespace Z52407 {
 const TABLEDESC TABLEDESC_GLOBAL = {TABLE_GLOBAL, std::size(TABLE_GLOBAL), GLOBAL_RECORD_SIZE};
+}  // namespace Z52407
+
+namespace Z52407 {
+const uint8_t* INITCHUNK_GLOBAL() {
+  static const std::vector<uint8_t> record =
+      CInitChunkBuilder(GLOBAL_RECORD_SIZE)
+          .Defaults(TABLEDESC_GLOBAL)
+          .Bytes(EXTCONTROL_SETS_OFFSET, VINITCHUNK_EXTCONTROL.data(), VINITCHUNK_EXTCONTROL.size())
+          .Fill(5312, 2 * 64 * 24, ' ')
+          .Record();
+  return record.data();
+}
 }  // namespace Z52407

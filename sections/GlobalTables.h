@@ -27,3 +27,9 @@ using ExtControlSets = std::array<uint8_t, EXTCONTROL_SET_COUNT * EXTCONTROL_SET
 extern const ExtControlSets VINITCHUNK_EXTCONTROL;
 
 }  // namespace Z52407
+
+namespace Z52407 {
+// The factory global record: every entry's initial value, the factory
+// external-control sets, blank sub-category names.
+const uint8_t* INITCHUNK_GLOBAL();
+}  // namespace Z52407
