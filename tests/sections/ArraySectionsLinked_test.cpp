@@ -18,19 +18,13 @@
 #include "sections/SoundTables.h"
 #include "tests/support/LinkedArrayInstrument.h"
 #include "tests/support/RecordingSectionSink.h"
+#include "tests/support/SectionTestHelpers.h"
 #include "tests/support/TestRemoteSynth.h"
 
 namespace {
 
 namespace layout = Z52407::layout;
 using Bytes = CSimulatedInstrument::Bytes;
-
-class PlainSection : public CSectionImplBaseT<PlainSection, Z52407::ISection> {
-public:
-  void Init(IHostProxy* host, const TABLEDESC& table, eMode mode, uint8_t* record) {
-    BindSection(host, table, mode, 0, record, SOUND_RECORD_SIZE, nullptr);
-  }
-};
 
 // How many messages of a function the instrument has received.
 size_t CountOf(CLinkedArrayInstrument& linked, uint8_t function) {
@@ -102,7 +96,7 @@ TEST(ArpPatternSectionLinked, ExactMessagesBothWays) {
   uint8_t* image = host.Image();
   PlainSection combination;
   combination.Init(&host, Z52407::TABLEDESC_COMBIPLAY, eModeCombiPlay,
-                   image + layout::kCurrentCombiOffset);
+                   image + layout::kCurrentCombiOffset, SOUND_RECORD_SIZE);
   CArpPatSectionImpl arp;
   CGlobalSectionImpl global;
   arp.Init(&host, image + layout::kArpPatternOffset, &global);

@@ -14,6 +14,7 @@
 #include "sections/ParamRows.h"
 #include "tests/support/RecordingRemoteMIDI.h"
 #include "tests/support/RecordingSectionSink.h"
+#include "tests/support/SectionTestHelpers.h"
 #include "tests/support/TestRemoteSynth.h"
 
 namespace {
@@ -37,12 +38,7 @@ protected:
   uint8_t& KeyByte(uint32_t kit, int32_t key, uint32_t byte) {
     return Kit(kit)[byte + DRUMKIT_KEY_SIZE * key];
   }
-  std::vector<std::vector<int64_t>> Sends(const char* name = "SendDrumkitParamChange") {
-    std::vector<std::vector<int64_t>> out;
-    for (const auto& call : link.Calls())
-      if (call.name == name) out.push_back(call.args);
-    return out;
-  }
+  std::vector<std::vector<int64_t>> Sends() { return CallArgs(link, "SendDrumkitParamChange"); }
 
   RecordingRemoteMIDI link;
   TestRemoteSynth host{&link};

@@ -19,6 +19,7 @@
 #include "sections/SoundTables.h"
 #include "tests/support/RecordingRemoteMIDI.h"
 #include "tests/support/RecordingSectionSink.h"
+#include "tests/support/SectionTestHelpers.h"
 #include "tests/support/TestRemoteSynth.h"
 
 namespace {
@@ -27,22 +28,18 @@ namespace layout = Z52407::layout;
 
 // A sound section reduced to its table: enough to be the target of the
 // arpeggiator ids.
-class PlainSection : public CSectionImplBaseT<PlainSection, Z52407::ISection> {
-public:
-  void Init(IHostProxy* host, const TABLEDESC& table, eMode mode, uint8_t* record) {
-    BindSection(host, table, mode, 0, record, SOUND_RECORD_SIZE, nullptr);
-  }
-};
-
 class GlobalSectionTest : public ::testing::Test {
 protected:
   GlobalSectionTest() {
     platform::SetMainThread();
     uint8_t* image = host.Image();
     // The program's arpeggiator lies where the combination's does.
-    program.Init(&host, Z52407::TABLEDESC_COMBIPLAY, eModeProgPlay, image + layout::kCurrentProgramOffset);
-    combination.Init(&host, Z52407::TABLEDESC_COMBIPLAY, eModeCombiPlay, image + layout::kCurrentCombiOffset);
-    multi.Init(&host, Z52407::TABLEDESC_MULTI, eModeMulti, image + layout::kCurrentSongTimbresOffset);
+    program.Init(&host, Z52407::TABLEDESC_COMBIPLAY, eModeProgPlay,
+                 image + layout::kCurrentProgramOffset, SOUND_RECORD_SIZE);
+    combination.Init(&host, Z52407::TABLEDESC_COMBIPLAY, eModeCombiPlay,
+                     image + layout::kCurrentCombiOffset, SOUND_RECORD_SIZE);
+    multi.Init(&host, Z52407::TABLEDESC_MULTI, eModeMulti,
+               image + layout::kCurrentSongTimbresOffset, SOUND_RECORD_SIZE);
     arp.Init(&host, image + layout::kArpPatternOffset, &global);
     global.Init(&host, nullptr, &arp, &program, &program, &combination, &multi,
                 reinterpret_cast<Z52407::CHUNK_REMOTESYNTH*>(image));
@@ -64,12 +61,7 @@ protected:
   uint8_t* UserPattern(uint32_t user) {
     return Image() + layout::kArpPatternOffset + user * ARPPATTERN_SIZE;
   }
-  std::vector<std::vector<int64_t>> Calls(const char* name) {
-    std::vector<std::vector<int64_t>> out;
-    for (const auto& call : link.Calls())
-      if (call.name == name) out.push_back(call.args);
-    return out;
-  }
+  std::vector<std::vector<int64_t>> Calls(const char* name) { return CallArgs(link, name); }
 
   RecordingRemoteMIDI link;
   TestRemoteSynth host{&link};
