@@ -1,6 +1,7 @@
 #include "gui/HfcDrag.h"
 
 #include "gui/HfcOffscreenContext.h"
+#include "gui/HfcSingleton.h"
 
 #include <cstring>
 
@@ -8,18 +9,10 @@ CHfcDrag* CHfcDrag::sm_pInstance = nullptr;
 int CHfcDrag::sm_iRefCount = 0;
 
 bool CHfcDrag::Initialize() {
-  if (sm_iRefCount++ == 0) sm_pInstance = new CHfcDrag();
-  return sm_pInstance != nullptr;
+  return HfcSingletonStart(sm_pInstance, sm_iRefCount, [] { return new CHfcDrag(); });
 }
 
-bool CHfcDrag::Uninitialize() {
-  if (sm_iRefCount <= 0) return false;
-  if (--sm_iRefCount == 0) {
-    delete sm_pInstance;
-    sm_pInstance = nullptr;
-  }
-  return true;
-}
+bool CHfcDrag::Uninitialize() { return HfcSingletonStop(sm_pInstance, sm_iRefCount); }
 
 bool CHfcDrag::IsFormatAvailable(uint32_t) { return false; }
 

@@ -1,23 +1,16 @@
 #include "gui/HfcKey.h"
 
 #include "gui/HfcListeners.h"
+#include "gui/HfcSingleton.h"
 
 CHfcKey* CHfcKey::sm_pInstance = nullptr;
 int CHfcKey::sm_iRefCount = 0;
 
 bool CHfcKey::Initialize() {
-  if (sm_iRefCount++ == 0) sm_pInstance = new CHfcKey();
-  return sm_pInstance != nullptr;
+  return HfcSingletonStart(sm_pInstance, sm_iRefCount, [] { return new CHfcKey(); });
 }
 
-bool CHfcKey::Uninitialize() {
-  if (sm_iRefCount <= 0) return false;
-  if (--sm_iRefCount == 0) {
-    delete sm_pInstance;
-    sm_pInstance = nullptr;
-  }
-  return true;
-}
+bool CHfcKey::Uninitialize() { return HfcSingletonStop(sm_pInstance, sm_iRefCount); }
 
 void CHfcKey::SetFocus(CHfcKeyListener* listener, void* target) {
   if (listener == mListener) return;

@@ -28,9 +28,10 @@ public:
   // Tells the listener it lost the focus and forgets listener and target.
   virtual void OnKeyLostFocus();
 
+  virtual ~CHfcKey() = default;
+
 protected:
   CHfcKey() = default;
-  virtual ~CHfcKey() = default;
 
 private:
   CHfcKeyListener* mListener = nullptr;

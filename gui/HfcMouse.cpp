@@ -1,6 +1,7 @@
 #include "gui/HfcMouse.h"
 
 #include "gui/HfcListeners.h"
+#include "gui/HfcSingleton.h"
 #include "gui/HfcWindow.h"
 #include "platform/WindowHost.h"
 
@@ -12,27 +13,13 @@ int CHfcMouse::m_iNumCursors = 0;
 int CHfcMouse::m_piMacCursorId[CHfcMouse::kCursorCount] = {};
 
 bool CHfcMouse::Initialize(bool full) {
-  if (sm_iRefCount == 0) {
-    sm_pInstance = new CHfcMouse(full);
+  return HfcSingletonStart(sm_pInstance, sm_iRefCount, [full] {
     MacLoadOemCursors();
-    sm_iRefCount = 1;
-  } else {
-    ++sm_iRefCount;
-  }
-  return sm_pInstance != nullptr;
+    return new CHfcMouse(full);
+  });
 }
 
-bool CHfcMouse::Uninitialize() {
-  const bool wasPositive = sm_iRefCount > 0;
-  if (sm_iRefCount == 1) {
-    sm_iRefCount = 0;
-    delete sm_pInstance;
-    sm_pInstance = nullptr;
-    return true;
-  }
-  if (wasPositive) --sm_iRefCount;
-  return wasPositive;
-}
+bool CHfcMouse::Uninitialize() { return HfcSingletonStop(sm_pInstance, sm_iRefCount); }
 
 void CHfcMouse::MacLoadOemCursors() {
   for (int i = 0; i < kCursorCount; ++i) m_piMacCursorId[i] = i;

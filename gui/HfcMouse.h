@@ -91,9 +91,10 @@ public:
   tagHfcPoint mPressPointInWindow = {0, 0};
   int mPressModifiers = 0;
 
+  virtual ~CHfcMouse() = default;
+
 protected:
   explicit CHfcMouse(bool full) : mFull(full) {}
-  virtual ~CHfcMouse() = default;
 
 private:
   void SetCaptureWindow(CHfcWindow* window);

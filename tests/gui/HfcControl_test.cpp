@@ -17,9 +17,7 @@ using guitest::CLogListener;
 using guitest::Log;
 using guitest::SMouseService;
 
-bool Same(const tagHfcRect& a, const tagHfcRect& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
+using guitest::Same;
 
 class CControlTest : public ::testing::Test {
 protected:

@@ -16,9 +16,7 @@ using guitest::CLogLayer;
 using guitest::Log;
 using guitest::SMouseService;
 
-bool Same(const tagHfcRect& a, const tagHfcRect& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
+using guitest::Same;
 
 class CLayerTest : public ::testing::Test {
 protected:

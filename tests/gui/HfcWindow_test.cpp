@@ -18,9 +18,7 @@ using guitest::CLogLayer;
 using guitest::Log;
 using guitest::SMouseService;
 
-bool Same(const tagHfcRect& a, const tagHfcRect& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
+using guitest::Same;
 
 std::string Str(const tagHfcRect& r) {
   return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +

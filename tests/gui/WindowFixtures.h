@@ -15,6 +15,10 @@ namespace guitest {
 
 using Log = std::vector<std::string>;
 
+inline bool Same(const tagHfcRect& a, const tagHfcRect& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 inline std::string Point(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
 // A control that logs "<name> <event> <x,y>" and answers `takes` for the
