@@ -1,15 +1,9 @@
 #include "platform/AlsaMidi.h"
 
-#include <alsa/asoundlib.h>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -19,7 +13,7 @@
 
 #include "platform/AlsaEndpointTable.h"
 #include "platform/AlsaMidiCodec.h"
-#include "platform/AlsaSequencerRoom.h"
+#include "platform/Clock.h"
 #include "platform/MidiWirePacer.h"
 
 namespace platform {
@@ -29,32 +23,12 @@ constexpr const char* kClientName = "pocketVERSAL Editor";
 constexpr size_t kLargestRound = 65536;     // bytes read before they are handed on
 constexpr uint64_t kRetryMicros = 1000;     // a full queue of another program is looked at again after this
 constexpr uint64_t kStallMicros = 5000000;  // and given up when it has taken nothing for this long
-constexpr int kInputPool = 2000;            // events our queue holds (the most a client may ask)
-
-uint64_t NowMicros() {
-  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                   std::chrono::steady_clock::now().time_since_epoch())
-                                   .count());
-}
+// The transmit thread waits in slices this short, so that a clock a test
+// moves by hand is followed.
+constexpr uint64_t kPollMicros = 5000;
 
 // Bytes an event takes on the wire, for pacing.
 size_t WireBytes(const snd_seq_event_t& e) { return e.type == SND_SEQ_EVENT_SYSEX ? e.data.ext.len : 3; }
-
-AlsaCardInfo CardInfo(int card) {
-  AlsaCardInfo info;
-  snd_ctl_t* ctl = nullptr;
-  const std::string name = "hw:" + std::to_string(card);
-  if (snd_ctl_open(&ctl, name.c_str(), 0) < 0) return info;
-  snd_ctl_card_info_t* card_info = nullptr;
-  snd_ctl_card_info_alloca(&card_info);
-  if (snd_ctl_card_info(ctl, card_info) >= 0) {
-    info.id = snd_ctl_card_info_get_id(card_info);
-    info.name = snd_ctl_card_info_get_name(card_info);
-    info.longName = snd_ctl_card_info_get_longname(card_info);
-  }
-  snd_ctl_close(ctl);
-  return info;
-}
 
 struct Conn {
   void* connRef = nullptr;
@@ -103,14 +77,7 @@ struct Delivery {
 }  // namespace
 
 struct AlsaMidi::Impl {
-  snd_seq_t* seq;
-  int seqFd = -1;  // for questions the library does not ask
-  int ownPort = -1;
-  int wakeFd = -1;
-  // Guards every call on seq except the receive thread's reads. Never taken
-  // before mutex is let go.
-  std::mutex seqMutex;
-
+  std::unique_ptr<IAlsaSequencer> seq;
   std::mutex mutex;
   std::condition_variable txWake, changed;
   CAlsaEndpointTable table;
@@ -124,62 +91,32 @@ struct AlsaMidi::Impl {
   bool stop = false;
   std::thread rxThread, txThread;
 
-  Impl(snd_seq_t* s, int ownClient) : seq(s), table(ownClient) {}
+  explicit Impl(std::unique_ptr<IAlsaSequencer> sequencer)
+      : seq(std::move(sequencer)), table(seq->ClientId()) {}
 
   ~Impl() {
-    if (rxThread.joinable()) {
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        stop = true;
-      }
-      const uint64_t one = 1;
-      [[maybe_unused]] ssize_t n = write(wakeFd, &one, sizeof one);
-      txWake.notify_all();
-      rxThread.join();
-      txThread.join();
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      stop = true;
     }
-    if (wakeFd >= 0) close(wakeFd);
-    snd_seq_close(seq);
+    seq->Wake();
+    txWake.notify_all();
+    rxThread.join();
+    txThread.join();
   }
 
   void Start() {
+    Rescan();
     rxThread = std::thread([this] { RxLoop(); });
     txThread = std::thread([this] { TxLoop(); });
   }
 
   // --- the other clients' ports ---------------------------------------------
 
-  std::vector<AlsaPortInfo> ListPorts() {
-    std::vector<AlsaPortInfo> list;
-    snd_seq_client_info_t* client = nullptr;
-    snd_seq_port_info_t* port = nullptr;
-    snd_seq_client_info_alloca(&client);
-    snd_seq_port_info_alloca(&port);
-    std::lock_guard<std::mutex> lock(seqMutex);
-    snd_seq_client_info_set_client(client, -1);
-    while (snd_seq_query_next_client(seq, client) >= 0) {
-      const int number = snd_seq_client_info_get_client(client);
-      snd_seq_port_info_set_client(port, number);
-      snd_seq_port_info_set_port(port, -1);
-      while (snd_seq_query_next_port(seq, port) >= 0) {
-        AlsaPortInfo p;
-        p.client = number;
-        p.port = snd_seq_port_info_get_port(port);
-        p.clientName = snd_seq_client_info_get_name(client);
-        p.portName = snd_seq_port_info_get_name(port);
-        p.capability = snd_seq_port_info_get_capability(port);
-        p.card = snd_seq_client_info_get_card(client);
-        p.kernel = snd_seq_client_info_get_type(client) == SND_SEQ_KERNEL_CLIENT;
-        list.push_back(std::move(p));
-      }
-    }
-    return list;
-  }
-
   void Rescan() {
-    std::vector<AlsaPortInfo> list = ListPorts();
+    std::vector<AlsaPortInfo> list = seq->ListPorts();
     std::lock_guard<std::mutex> lock(mutex);
-    Vanished(table.Update(list, &CardInfo));
+    Vanished(table.Update(list, [this](int card) { return seq->CardInfo(card); }));
   }
 
   // Under mutex: endpoints that have gone leave the input ports, and what
@@ -195,24 +132,7 @@ struct AlsaMidi::Impl {
 
   // --- sending ------------------------------------------------------------------
 
-  int Write(snd_seq_event_t e, int client, int port) {
-    snd_seq_ev_set_source(&e, ownPort);
-    snd_seq_ev_set_dest(&e, client, port);
-    snd_seq_ev_set_direct(&e);
-    std::lock_guard<std::mutex> lock(seqMutex);
-    const int r = snd_seq_event_output_direct(seq, &e);
-    return r < 0 ? r : 0;
-  }
-
-  // As Write, but -EAGAIN without sending while the receiving program's
-  // queue is too full for the event: what does not fit would cost it all it
-  // holds.
-  int WriteIfRoom(const snd_seq_event_t& e, int client, int port) {
-    if (!SequencerHasRoom(seqFd, client, SequencerCells(e))) return -EAGAIN;
-    return Write(e, client, port);
-  }
-
-  static MidiStatus WriteStatus(int r) {
+  static MidiStatus SendStatus(int r) {
     if (r == 0) return kMidiOk;
     return r == -ENOENT || r == -ENXIO ? kMidiErrObjectRemoved : kMidiErrSystem;
   }
@@ -264,9 +184,9 @@ struct AlsaMidi::Impl {
         txWake.wait(lock);
         continue;
       }
-      uint64_t now = NowMicros();
+      uint64_t now = MonotonicMicros();
       if (q->due > now) {
-        txWake.wait_for(lock, std::chrono::microseconds(q->due - now));
+        txWake.wait_for(lock, std::chrono::microseconds(std::min(q->due - now, kPollMicros)));
         continue;
       }
       SendStep(lock, *q, now);
@@ -295,12 +215,12 @@ struct AlsaMidi::Impl {
       }
       txRequestInFlight = request;
       lock.unlock();
-      const int r = WriteIfRoom(e, q.client, q.port);
+      const int r = seq->Send(e, q.client, q.port);
       lock.lock();
       txRequestInFlight = nullptr;
       changed.notify_all();
       job = &q.jobs.front();  // other requests may have been withdrawn meanwhile
-      now = NowMicros();
+      now = MonotonicMicros();
       if (r == -EAGAIN && !q.removed) {
         // The receiving program's queue is full: look again shortly, unless
         // it has taken nothing for long.
@@ -313,7 +233,7 @@ struct AlsaMidi::Impl {
       if (r < 0) {
         q.jobs.pop_front();
         q.stalledSince = 0;
-        Complete(lock, request, q.removed ? kMidiErrObjectRemoved : WriteStatus(r));
+        Complete(lock, request, q.removed ? kMidiErrObjectRemoved : SendStatus(r));
         return;
       }
       q.stalledSince = 0;
@@ -333,15 +253,8 @@ struct AlsaMidi::Impl {
   // --- receiving ----------------------------------------------------------------
 
   void RxLoop() {
-    const int count = snd_seq_poll_descriptors_count(seq, POLLIN);
-    std::vector<pollfd> fds(static_cast<size_t>(std::max(count, 0)) + 1);
-    snd_seq_poll_descriptors(seq, fds.data(), static_cast<unsigned>(fds.size() - 1), POLLIN);
-    fds.back() = pollfd{wakeFd, POLLIN, 0};
     for (;;) {
-      // Events the library has read ahead wait in its buffer, unseen by poll.
-      if (snd_seq_event_input_pending(seq, 0) == 0 && poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
-        return;
-      }
+      seq->Wait();
       {
         std::lock_guard<std::mutex> lock(mutex);
         if (stop) return;
@@ -356,10 +269,8 @@ struct AlsaMidi::Impl {
     size_t bytes = 0;
     bool rescan = false;
     while (bytes < kLargestRound) {
-      snd_seq_event_t* ev = nullptr;
-      const int r = snd_seq_event_input(seq, &ev);
-      if (r == -ENOSPC) continue;  // our queue overflowed; what is left is read on
-      if (r < 0 || ev == nullptr) break;
+      const snd_seq_event_t* ev = nullptr;
+      if (seq->Read(&ev) != 0) break;
       if (ev->source.client == SND_SEQ_CLIENT_SYSTEM) {
         rescan = Announced(*ev) || rescan;
         continue;
@@ -438,37 +349,16 @@ struct AlsaMidi::Impl {
 
 // --- AlsaMidi ----------------------------------------------------------------
 
-AlsaMidi::AlsaMidi(std::unique_ptr<Impl> impl) : mImpl(std::move(impl)) {}
+AlsaMidi::AlsaMidi(std::unique_ptr<IAlsaSequencer> sequencer) : mImpl(std::make_unique<Impl>(std::move(sequencer))) {
+  mImpl->Start();
+}
+
 AlsaMidi::~AlsaMidi() = default;
 
 std::unique_ptr<AlsaMidi> AlsaMidi::Open(std::string* why) {
-  auto fail = [&](const std::string& reason) {
-    if (why != nullptr) *why = reason;
-    return std::unique_ptr<AlsaMidi>();
-  };
-  // Asked first, so that the library has nothing to complain of on its own.
-  if (access("/dev/snd/seq", R_OK | W_OK) != 0) return fail(std::string("/dev/snd/seq: ") + std::strerror(errno));
-  snd_seq_t* seq = nullptr;
-  int r = snd_seq_open(&seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK);
-  if (r < 0) return fail(std::string("cannot open the sequencer: ") + snd_strerror(r));
-  snd_seq_set_client_name(seq, kClientName);
-  auto impl = std::make_unique<Impl>(seq, snd_seq_client_id(seq));  // closes seq from here on
-  // Our own port: it hears the system's announcements and sends our events.
-  impl->ownPort = snd_seq_create_simple_port(
-      seq, "Editor", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_NO_EXPORT,
-      SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
-  if (impl->ownPort < 0) return fail(std::string("cannot make a port: ") + snd_strerror(impl->ownPort));
-  r = snd_seq_connect_from(seq, impl->ownPort, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE);
-  if (r < 0) return fail(std::string("cannot hear the announcements: ") + snd_strerror(r));
-  snd_seq_set_client_pool_input(seq, kInputPool);  // a smaller queue serves too
-  pollfd fd{};
-  if (snd_seq_poll_descriptors(seq, &fd, 1, POLLIN) != 1) return fail("no descriptor of the sequencer");
-  impl->seqFd = fd.fd;
-  impl->wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (impl->wakeFd < 0) return fail(std::string("eventfd: ") + std::strerror(errno));
-  impl->Rescan();
-  impl->Start();
-  return std::unique_ptr<AlsaMidi>(new AlsaMidi(std::move(impl)));
+  std::unique_ptr<IAlsaSequencer> sequencer = OpenAlsaSequencer(kClientName, why);
+  if (!sequencer) return nullptr;
+  return std::make_unique<AlsaMidi>(std::move(sequencer));
 }
 
 uint32_t AlsaMidi::NumberOfSources() {
@@ -533,8 +423,7 @@ MidiStatus AlsaMidi::ClientDispose(MidiRef client) {
     m.changed.wait(lock, [&] { return std::find(gone.begin(), gone.end(), m.rxPortInFlight) == gone.end(); });
   }
   lock.unlock();
-  std::lock_guard<std::mutex> seqLock(m.seqMutex);
-  for (int p : alsaPorts) snd_seq_delete_port(m.seq, p);  // and with them their connections
+  for (int p : alsaPorts) m.seq->DeletePort(p);
   return kMidiOk;
 }
 
@@ -555,13 +444,7 @@ MidiStatus AlsaMidi::InputPortCreate(MidiRef client, const std::string& name, Mi
     std::lock_guard<std::mutex> lock(m.mutex);
     if (m.clients.count(client) == 0) return kMidiErrInvalidRef;
   }
-  int alsaPort = -1;
-  {
-    // Only we connect sources to it, so others are not offered it.
-    std::lock_guard<std::mutex> seqLock(m.seqMutex);
-    alsaPort = snd_seq_create_simple_port(m.seq, name.c_str(), SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_NO_EXPORT,
-                                          SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
-  }
+  const int alsaPort = m.seq->CreateInputPort(name);
   if (alsaPort < 0) return kMidiErrSystem;
   {
     std::lock_guard<std::mutex> lock(m.mutex);
@@ -571,8 +454,7 @@ MidiStatus AlsaMidi::InputPortCreate(MidiRef client, const std::string& name, Mi
       return kMidiOk;
     }
   }
-  std::lock_guard<std::mutex> seqLock(m.seqMutex);  // the client went meanwhile
-  snd_seq_delete_port(m.seq, alsaPort);
+  m.seq->DeletePort(alsaPort);  // the client went meanwhile
   return kMidiErrInvalidRef;
 }
 
@@ -594,11 +476,7 @@ MidiStatus AlsaMidi::PortConnectSource(MidiRef inputPort, MidiRef source, void* 
     it->second.sources[source] = conn;  // before the first event can arrive
     alsaPort = it->second.alsaPort;
   }
-  int r = 0;
-  {
-    std::lock_guard<std::mutex> seqLock(m.seqMutex);
-    r = snd_seq_connect_from(m.seq, alsaPort, conn.client, conn.port);
-  }
+  const int r = m.seq->ConnectFrom(alsaPort, conn.client, conn.port);
   if (r >= 0 || r == -EBUSY) return kMidiOk;
   std::lock_guard<std::mutex> lock(m.mutex);
   auto it = m.ports.find(inputPort);
@@ -621,17 +499,18 @@ MidiStatus AlsaMidi::Send(MidiRef outputPort, MidiRef destination, const MidiPac
   std::vector<snd_seq_event_t> events;
   for (const MidiPacket& p : packets) EncodeMidiBytes(p.data.data(), p.data.size(), state, events);
   for (const snd_seq_event_t& e : events) {
-    int r = m.WriteIfRoom(e, client, port);
-    for (const uint64_t since = NowMicros(); r == -EAGAIN && NowMicros() - since < kStallMicros;) {
+    int r = m.seq->Send(e, client, port);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::microseconds(kStallMicros);
+    while (r == -EAGAIN && std::chrono::steady_clock::now() < giveUp) {
       std::this_thread::sleep_for(std::chrono::microseconds(kRetryMicros));  // its queue is full
-      r = m.WriteIfRoom(e, client, port);
+      r = m.seq->Send(e, client, port);
     }
     if (r < 0) return r == -ENOENT || r == -ENXIO ? kMidiErrInvalidRef : kMidiErrSystem;
     std::lock_guard<std::mutex> lock(m.mutex);
     const CAlsaEndpointTable::Endpoint* dest = m.table.Find(destination);
     if (dest != nullptr) {
       TxQueue& q = m.QueueFor(destination, *dest);
-      if (q.kernel) q.pacer.Sent(NowMicros(), WireBytes(e));  // later SysEx waits for these too
+      if (q.kernel) q.pacer.Sent(MonotonicMicros(), WireBytes(e));  // later SysEx waits for these too
     }
   }
   return kMidiOk;

@@ -10,13 +10,14 @@
 // SysEx requests, one event of at most kMaxSysexEventBytes at a time: to a
 // driver's port no faster than a MIDI cable drains (CMidiWirePacer), to
 // another program's port whenever its queue has room for the next event
-// (AlsaSequencerRoom.h). Short messages leave at once from the caller's
+// (see IAlsaSequencer::Send). Short messages leave at once from the caller's
 // thread. The system's input ports are ports of the one sequencer client;
 // everything is sent from its own port.
 
 #include <memory>
 #include <string>
 
+#include "platform/AlsaSequencer.h"
 #include "platform/Midi.h"
 
 namespace platform {
@@ -26,6 +27,9 @@ public:
   // The system on a newly opened sequencer client; null, with the reason in
   // why, when no sequencer can be opened.
   static std::unique_ptr<AlsaMidi> Open(std::string* why);
+  // The system on a given sequencer (the tests' stand-in). Pacing and
+  // waiting go by platform::MonotonicMicros.
+  explicit AlsaMidi(std::unique_ptr<IAlsaSequencer> sequencer);
   ~AlsaMidi() override;
 
   uint32_t NumberOfSources() override;
@@ -47,7 +51,6 @@ public:
 
 private:
   struct Impl;
-  explicit AlsaMidi(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> mImpl;
 };
 

@@ -1,4 +1,3 @@
-// End to end on the machine's ALSA sequencer: skipped where there is none.
 #include "platform/AlsaMidi.h"
 
 #include <alsa/asoundlib.h>
@@ -11,12 +10,16 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/AlsaMidiCodec.h"
 #include "platform/AlsaSequencerRoom.h"
+#include "platform/Clock.h"
+#include "platform/MidiWirePacer.h"
 #include "tests/support/TestBytes.h"
 
 namespace platform {
@@ -24,8 +27,542 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr const char* kLoopName = "pv loop test";
 constexpr auto kPatience = std::chrono::seconds(120);
+
+// Records what an input port is handed; may hold the read procedure until
+// it is let go.
+struct Recorder {
+  std::mutex mutex;
+  std::condition_variable cv;
+  std::vector<Bytes> packets;
+  size_t bytes = 0;
+  void* connRef = nullptr;
+  bool hold = false, held = false;
+  bool disposed = false;  // set once ClientDispose has returned
+
+  static void Read(const MidiPacketList& list, void* self, void* conn) {
+    auto* r = static_cast<Recorder*>(self);
+    std::unique_lock<std::mutex> lock(r->mutex);
+    EXPECT_FALSE(r->disposed) << "a read procedure ran after its client was disposed";
+    r->connRef = conn;
+    for (const auto& p : list) {
+      r->packets.push_back(p.data);
+      r->bytes += p.data.size();
+    }
+    r->held = r->hold;
+    r->cv.notify_all();
+    r->cv.wait(lock, [&] { return !r->hold; });
+    r->held = false;
+    EXPECT_FALSE(r->disposed) << "a client was disposed while its read procedure ran";
+  }
+  bool WaitBytes(size_t n) {
+    std::unique_lock<std::mutex> lock(mutex);
+    return cv.wait_for(lock, kPatience, [&] { return bytes >= n; });
+  }
+  void Set(bool Recorder::*flag, bool value) {
+    std::lock_guard<std::mutex> lock(mutex);
+    this->*flag = value;
+    cv.notify_all();
+  }
+  bool WaitFor(bool Recorder::*flag, std::chrono::milliseconds patience) {
+    std::unique_lock<std::mutex> lock(mutex);
+    return cv.wait_for(lock, patience, [&] { return this->*flag; });
+  }
+};
+
+struct Completion {
+  std::mutex mutex;
+  std::condition_variable cv;
+  int calls = 0;
+  MidiStatus status = 1;
+  static void Proc(MidiSysexRequest* r) {
+    auto* c = static_cast<Completion*>(r->completionRef);
+    std::lock_guard<std::mutex> lock(c->mutex);
+    EXPECT_TRUE(r->complete);
+    ++c->calls;
+    c->status = r->status;
+    c->cv.notify_all();
+  }
+  bool Wait() {
+    std::unique_lock<std::mutex> lock(mutex);
+    return cv.wait_for(lock, kPatience, [&] { return calls > 0; });
+  }
+};
+
+// A request to send bytes, reporting to c.
+MidiSysexRequest Request(MidiRef destination, const Bytes& bytes, Completion& c) {
+  MidiSysexRequest r;
+  r.destination = destination;
+  r.data = bytes.data();
+  r.bytesToSend = static_cast<uint32_t>(bytes.size());
+  r.completion = &Completion::Proc;
+  r.completionRef = &c;
+  return r;
+}
+
+Bytes Dump() {
+  Bytes dump = testsupport::PatternBytes(218844, 3);
+  for (uint8_t& b : dump) b &= 0x7F;
+  dump.front() = 0xF0;
+  dump.back() = 0xF7;
+  return dump;
+}
+
+// --- the system's threads, on a stand-in sequencer -------------------------
+
+constexpr int kOwnClient = 128;
+constexpr unsigned kBoth = SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ | SND_SEQ_PORT_CAP_WRITE |
+                           SND_SEQ_PORT_CAP_SUBS_WRITE;
+
+AlsaPortInfo Port(int client, int port, const char* clientName, const char* portName, int card = -1) {
+  AlsaPortInfo p;
+  p.client = client;
+  p.port = port;
+  p.clientName = clientName;
+  p.portName = portName;
+  p.capability = kBoth;
+  p.card = card;
+  p.kernel = card >= 0;
+  return p;
+}
+
+snd_seq_event_t Event(snd_seq_event_type_t type) {
+  snd_seq_event_t e;
+  snd_seq_ev_clear(&e);
+  e.type = type;
+  return e;
+}
+
+// A sequencer of the test's making: the test lists its ports, lets events
+// arrive and announcements come, and sees what was sent.
+class CFakeSequencer : public IAlsaSequencer {
+public:
+  struct Sent {
+    int client = 0, port = 0;
+    Bytes bytes;  // as decoded
+  };
+
+  void SetPorts(std::vector<AlsaPortInfo> ports) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mPorts = std::move(ports);
+  }
+  // An event arrives at our port from another client's.
+  void Arrive(int ourPort, int client, int port, snd_seq_event_t e, Bytes data = {}) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    e.source.client = static_cast<unsigned char>(client);
+    e.source.port = static_cast<unsigned char>(port);
+    e.dest.client = kOwnClient;
+    e.dest.port = static_cast<unsigned char>(ourPort);
+    mIncoming.push_back({e, std::move(data)});
+    mChanged.notify_all();
+  }
+  void ArriveSysex(int ourPort, int client, int port, Bytes data) {
+    snd_seq_event_t e = Event(SND_SEQ_EVENT_SYSEX);
+    e.flags = SND_SEQ_EVENT_LENGTH_VARIABLE;
+    Arrive(ourPort, client, port, e, std::move(data));
+  }
+  void Announce(snd_seq_event_type_t type, int client, int port) {
+    snd_seq_event_t e = Event(type);
+    e.data.addr.client = static_cast<unsigned char>(client);
+    e.data.addr.port = static_cast<unsigned char>(port);
+    Arrive(0, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE, e);
+  }
+  // Blocks until every event that arrived has been handed on.
+  bool WaitRead() {
+    std::unique_lock<std::mutex> lock(mMutex);
+    return mChanged.wait_for(lock, kPatience, [&] { return mIncoming.empty() && mReaderWaits; });
+  }
+
+  void SetRoom(bool room) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mRoom = room;
+  }
+  // Sends fail with error once this many more have gone.
+  void FailSendsAfter(size_t sends, int error) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mFailAfter = mSent.size() + sends;
+    mError = error;
+  }
+  bool WaitSent(size_t n) {
+    std::unique_lock<std::mutex> lock(mMutex);
+    return mChanged.wait_for(lock, kPatience, [&] { return mSent.size() >= n; });
+  }
+  bool WaitRefused(size_t n) {
+    std::unique_lock<std::mutex> lock(mMutex);
+    return mChanged.wait_for(lock, kPatience, [&] { return mRefused >= n; });
+  }
+  std::vector<Sent> SentEvents() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mSent;
+  }
+  std::vector<int> CreatedPorts() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mCreated;
+  }
+  std::vector<int> DeletedPorts() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mDeleted;
+  }
+  std::vector<std::vector<int>> Connections() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mConnections;
+  }
+
+  int ClientId() override { return kOwnClient; }
+  std::vector<AlsaPortInfo> ListPorts() override {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mPorts;
+  }
+  AlsaCardInfo CardInfo(int card) override {
+    return card == 1 ? AlsaCardInfo{"pv", "pocketVERSAL", "TAVO INC. pocketVERSAL at usb-0000:00:14.0-2, full speed"}
+                     : AlsaCardInfo{};
+  }
+  int CreateInputPort(const std::string&) override {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mCreated.push_back(static_cast<int>(mCreated.size()) + 1);  // 0 is our own port
+    return mCreated.back();
+  }
+  void DeletePort(int port) override {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mDeleted.push_back(port);
+  }
+  int ConnectFrom(int ourPort, int client, int port) override {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mConnections.push_back({ourPort, client, port});
+    return 0;
+  }
+  int Send(const snd_seq_event_t& event, int client, int port) override {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mChanged.notify_all();
+    if (!mRoom) {
+      ++mRefused;
+      return -EAGAIN;
+    }
+    if (mSent.size() >= mFailAfter) return mError;
+    MidiDecodeState state;
+    MidiPacketList packets;
+    DecodeMidiEvent(event, state, packets);
+    Sent sent{client, port, {}};
+    for (const auto& p : packets) sent.bytes.insert(sent.bytes.end(), p.data.begin(), p.data.end());
+    mSent.push_back(std::move(sent));
+    return 0;
+  }
+  int Read(const snd_seq_event_t** event) override {
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (mIncoming.empty()) return -EAGAIN;
+    mCurrent = std::move(mIncoming.front());
+    mIncoming.pop_front();
+    if (mCurrent.event.type == SND_SEQ_EVENT_SYSEX) {
+      mCurrent.event.data.ext.len = static_cast<unsigned>(mCurrent.data.size());
+      mCurrent.event.data.ext.ptr = mCurrent.data.data();
+    }
+    *event = &mCurrent.event;
+    return 0;
+  }
+  void Wait() override {
+    std::unique_lock<std::mutex> lock(mMutex);
+    mReaderWaits = true;
+    mChanged.notify_all();
+    mChanged.wait(lock, [&] { return !mIncoming.empty() || mWoken; });
+    mReaderWaits = false;
+    mWoken = false;
+  }
+  void Wake() override {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mWoken = true;
+    mChanged.notify_all();
+  }
+
+private:
+  struct Incoming {
+    snd_seq_event_t event;
+    Bytes data;
+  };
+  std::mutex mMutex;
+  std::condition_variable mChanged;
+  std::vector<AlsaPortInfo> mPorts;
+  std::deque<Incoming> mIncoming;
+  Incoming mCurrent;
+  bool mReaderWaits = false, mWoken = false, mRoom = true;
+  size_t mRefused = 0;
+  size_t mFailAfter = std::numeric_limits<size_t>::max();
+  int mError = 0;
+  std::vector<Sent> mSent;
+  std::vector<int> mCreated, mDeleted;
+  std::vector<std::vector<int>> mConnections;
+};
+
+// A program's port (client 20) and the instrument's, behind a sound card
+// (client 24).
+class AlsaMidiThreads : public ::testing::Test {
+protected:
+  AlsaMidiThreads() {
+    auto fake = std::make_unique<CFakeSequencer>();
+    seq = fake.get();
+    seq->SetPorts({Port(20, 0, "Synth", "Synth In"), Port(24, 0, "pocketVERSAL", "pocketVERSAL MIDI 1", 1)});
+    sys = std::make_unique<AlsaMidi>(std::move(fake));
+    program = Endpoint(false, "Synth In");
+    instrument = Endpoint(false, "pocketVERSAL MIDI 1");
+  }
+
+  MidiRef Endpoint(bool source, const std::string& name) {
+    const uint32_t n = source ? sys->NumberOfSources() : sys->NumberOfDestinations();
+    for (uint32_t i = 0; i < n; ++i) {
+      const MidiRef e = source ? sys->Source(i) : sys->Destination(i);
+      std::string s;
+      if (sys->StringProperty(e, MidiProperty::Name, &s) == kMidiOk && s == name) return e;
+    }
+    return 0;
+  }
+
+  // An input port connected to a source; returns the sequencer's port.
+  int Listen(MidiRef source, MidiRef* client, MidiRef* port, Recorder* r) {
+    EXPECT_EQ(kMidiOk, sys->ClientCreate("in", client));
+    EXPECT_EQ(kMidiOk, sys->InputPortCreate(*client, "Input Port", &Recorder::Read, r, port));
+    EXPECT_EQ(kMidiOk, sys->PortConnectSource(*port, source, &connMark));
+    return seq->CreatedPorts().back();
+  }
+
+  int connMark = 0;
+  Recorder rec;  // outlives sys, whose receive thread calls it
+  CFakeSequencer* seq = nullptr;
+  std::unique_ptr<AlsaMidi> sys;
+  MidiRef program = 0, instrument = 0;
+};
+
+TEST_F(AlsaMidiThreads, EndpointsFollowTheAnnouncements) {
+  ASSERT_NE(0u, program);
+  ASSERT_NE(0u, instrument);
+  std::string s;
+  ASSERT_EQ(kMidiOk, sys->StringProperty(instrument, MidiProperty::Manufacturer, &s));
+  EXPECT_EQ("TAVO INC.", s);
+  ASSERT_EQ(kMidiOk, sys->StringProperty(instrument, MidiProperty::Model, &s));
+  EXPECT_EQ("pocketVERSAL", s);
+
+  seq->SetPorts({Port(20, 0, "Synth", "Synth In"), Port(24, 0, "pocketVERSAL", "pocketVERSAL MIDI 1", 1),
+                 Port(30, 0, "Other", "Other In")});
+  seq->Announce(SND_SEQ_EVENT_PORT_START, 30, 0);
+  ASSERT_TRUE(seq->WaitRead());
+  EXPECT_EQ(3u, sys->NumberOfDestinations());
+  EXPECT_NE(0u, Endpoint(false, "Other In"));
+
+  // The program quits and starts again at the same address before the
+  // system looks: a new endpoint all the same.
+  seq->Announce(SND_SEQ_EVENT_CLIENT_EXIT, 20, -1);
+  seq->Announce(SND_SEQ_EVENT_CLIENT_START, 20, -1);
+  ASSERT_TRUE(seq->WaitRead());
+  const MidiRef again = Endpoint(false, "Synth In");
+  EXPECT_GT(again, program);
+  EXPECT_EQ(kMidiErrInvalidRef, sys->StringProperty(program, MidiProperty::Name, &s));
+
+  seq->SetPorts({Port(24, 0, "pocketVERSAL", "pocketVERSAL MIDI 1", 1)});
+  seq->Announce(SND_SEQ_EVENT_PORT_EXIT, 30, 0);  // the program's exit is found by the listing
+  ASSERT_TRUE(seq->WaitRead());
+  EXPECT_EQ(1u, sys->NumberOfDestinations());
+  EXPECT_EQ(instrument, sys->Destination(0));
+}
+
+TEST_F(AlsaMidiThreads, ReceivedEventsReachTheReadProcedureInPackets) {
+  const MidiRef source = Endpoint(true, "Synth In");
+  MidiRef client = 0, port = 0;
+  const int ours = Listen(source, &client, &port, &rec);
+  EXPECT_EQ((std::vector<std::vector<int>>{{ours, 20, 0}}), seq->Connections());
+
+  snd_seq_event_t note = Event(SND_SEQ_EVENT_NOTEON);
+  note.data.note.note = 0x3C;
+  note.data.note.velocity = 0x64;
+  seq->Arrive(ours, 20, 0, note);
+  seq->ArriveSysex(ours, 20, 0, {0xF0, 0x01, 0x02});
+  seq->Arrive(ours, 20, 0, Event(SND_SEQ_EVENT_CLOCK));
+  seq->Arrive(ours, 24, 0, note);  // from a source not connected
+  seq->ArriveSysex(ours, 20, 0, {0x03, 0xF7});
+  seq->Arrive(ours, 20, 0, Event(SND_SEQ_EVENT_PORT_START));  // no MIDI message
+  ASSERT_TRUE(seq->WaitRead());
+  std::lock_guard<std::mutex> lock(rec.mutex);
+  EXPECT_EQ((std::vector<Bytes>{{0x90, 0x3C, 0x64}, {0xF0, 0x01, 0x02}, {0xF8}, {0x03, 0xF7}}), rec.packets);
+  EXPECT_EQ(&connMark, rec.connRef);
+}
+
+TEST_F(AlsaMidiThreads, ShortMessagesLeaveAtOnceWithRunningStatus) {
+  MidiRef client = 0, out = 0;
+  ASSERT_EQ(kMidiOk, sys->ClientCreate("out", &client));
+  ASSERT_EQ(kMidiOk, sys->OutputPortCreate(client, "Output Port", &out));
+  MidiPacketList notes(2);
+  notes[0].data = {0x90, 0x3C, 0x64};
+  notes[1].data = {0x3E, 0x64};
+  ASSERT_EQ(kMidiOk, sys->Send(out, program, notes));
+  const auto sent = seq->SentEvents();
+  ASSERT_EQ(2u, sent.size());
+  EXPECT_EQ((Bytes{0x90, 0x3C, 0x64}), sent[0].bytes);
+  EXPECT_EQ((Bytes{0x90, 0x3E, 0x64}), sent[1].bytes);
+  EXPECT_EQ(20, sent[1].client);
+
+  const MidiRef source = Endpoint(true, "Synth In");
+  EXPECT_EQ(kMidiErrInvalidRef, sys->Send(out, source, notes));  // a source takes nothing
+  EXPECT_EQ(kMidiErrInvalidRef, sys->Send(out, 0, notes));
+  EXPECT_EQ(kMidiErrInvalidRef, sys->Send(client, program, notes));  // a client is no port
+  MidiSysexRequest none;
+  none.destination = program;
+  EXPECT_EQ(kMidiErrBadArgument, sys->SendSysex(&none));
+  seq->FailSendsAfter(0, -ENOENT);
+  EXPECT_EQ(kMidiErrInvalidRef, sys->Send(out, program, notes));
+  seq->FailSendsAfter(0, -EPERM);
+  EXPECT_EQ(kMidiErrSystem, sys->Send(out, program, notes));
+}
+
+TEST_F(AlsaMidiThreads, ADumpWaitsForRoomAndGoesOutWhole) {
+  seq->SetRoom(false);
+  const Bytes dump = Dump();
+  Completion c;
+  MidiSysexRequest request = Request(program, dump, c);
+  ASSERT_EQ(kMidiOk, sys->SendSysex(&request));
+  ASSERT_TRUE(seq->WaitRefused(3));  // looked, and looked again
+  EXPECT_TRUE(seq->SentEvents().empty());
+  seq->SetRoom(true);
+  ASSERT_TRUE(c.Wait());
+  EXPECT_EQ(kMidiOk, c.status);
+  EXPECT_EQ(0u, request.bytesToSend);
+  Bytes rebuilt;
+  for (const auto& s : seq->SentEvents()) {
+    EXPECT_LE(s.bytes.size(), kMaxSysexEventBytes);
+    EXPECT_EQ(20, s.client);
+    rebuilt.insert(rebuilt.end(), s.bytes.begin(), s.bytes.end());
+  }
+  EXPECT_EQ(dump, rebuilt);
+  std::lock_guard<std::mutex> lock(c.mutex);
+  EXPECT_EQ(1, c.calls);
+}
+
+// A clock moved by hand, from the real time on, for the test's length.
+struct ManualClockScope {
+  ManualClockScope() : clock(MonotonicMicros()) { SetClockForTesting(&clock); }
+  ~ManualClockScope() { SetClockForTesting(nullptr); }
+  CManualClock clock;
+};
+
+TEST_F(AlsaMidiThreads, ADumpToADriverLeavesNoFasterThanACable) {
+  ManualClockScope time;
+  CManualClock& clock = time.clock;
+  Bytes msg(2048, 0x11);
+  msg.front() = 0xF0;
+  msg.back() = 0xF7;
+  Completion c;
+  MidiSysexRequest request = Request(instrument, msg, c);
+  ASSERT_EQ(kMidiOk, sys->SendSysex(&request));
+  // What the driver's buffer may hold goes at once, then one event for
+  // every event's time on the cable.
+  ASSERT_TRUE(seq->WaitSent(4));
+  EXPECT_EQ(4u, seq->SentEvents().size());
+  clock.Advance(kMaxSysexEventBytes * CMidiWirePacer::kMicrosPerByte);
+  ASSERT_TRUE(seq->WaitSent(5));
+  EXPECT_EQ(5u, seq->SentEvents().size());
+  clock.Advance(3 * kMaxSysexEventBytes * CMidiWirePacer::kMicrosPerByte);
+  ASSERT_TRUE(c.Wait());
+  EXPECT_EQ(kMidiOk, c.status);
+  EXPECT_EQ(8u, seq->SentEvents().size());
+}
+
+TEST_F(AlsaMidiThreads, ADestinationThatGoesEndsItsSends) {
+  struct Case {
+    const char* what;
+    int error;  // 0: the announcement comes first
+    MidiStatus status;
+  };
+  for (const Case& k : {Case{"announced", 0, kMidiErrObjectRemoved}, Case{"no such port", -ENOENT, kMidiErrObjectRemoved},
+                        Case{"no such client", -ENXIO, kMidiErrObjectRemoved}, Case{"refused", -EPERM, kMidiErrSystem}}) {
+    SCOPED_TRACE(k.what);
+    seq->SetPorts({Port(20, 0, "Synth", "Synth In"), Port(24, 0, "pocketVERSAL", "pocketVERSAL MIDI 1", 1)});
+    seq->Announce(SND_SEQ_EVENT_CLIENT_START, 20, -1);
+    ASSERT_TRUE(seq->WaitRead());
+    const MidiRef destination = Endpoint(false, "Synth In");
+    const Bytes dump = Dump();
+    Completion first, second;
+    MidiSysexRequest a = Request(destination, dump, first), b = Request(destination, dump, second);
+    if (k.error == 0) {
+      seq->SetRoom(false);
+    } else {
+      seq->FailSendsAfter(3, k.error);
+    }
+    ASSERT_EQ(kMidiOk, sys->SendSysex(&a));
+    ASSERT_EQ(kMidiOk, sys->SendSysex(&b));
+    if (k.error == 0) {
+      ASSERT_TRUE(seq->WaitRefused(1));
+      seq->SetPorts({Port(24, 0, "pocketVERSAL", "pocketVERSAL MIDI 1", 1)});
+      seq->Announce(SND_SEQ_EVENT_CLIENT_EXIT, 20, -1);
+    }
+    ASSERT_TRUE(first.Wait());
+    EXPECT_EQ(k.status, first.status);
+    EXPECT_EQ(dump.size() - (k.error == 0 ? 0 : 3 * kMaxSysexEventBytes), a.bytesToSend);
+    if (k.error == 0) {
+      ASSERT_TRUE(second.Wait());
+      EXPECT_EQ(kMidiErrObjectRemoved, second.status);
+    } else {
+      sys->CancelSysex(&b);  // the port may come back: no need to wait for a second refusal
+    }
+    seq->SetRoom(true);
+    seq->FailSendsAfter(std::numeric_limits<size_t>::max() / 2, 0);
+    std::lock_guard<std::mutex> lock(first.mutex);
+    EXPECT_EQ(1, first.calls);
+  }
+}
+
+TEST_F(AlsaMidiThreads, AWithdrawnRequestIsNeverCompleted) {
+  seq->SetRoom(false);
+  const Bytes dump = Dump();
+  Completion withdrawn, later;
+  MidiSysexRequest a = Request(program, dump, withdrawn);
+  ASSERT_EQ(kMidiOk, sys->SendSysex(&a));
+  ASSERT_TRUE(seq->WaitRefused(1));
+  sys->CancelSysex(&a);
+  seq->SetRoom(true);
+  const Bytes small = {0xF0, 0x01, 0xF7};
+  MidiSysexRequest b = Request(program, small, later);
+  ASSERT_EQ(kMidiOk, sys->SendSysex(&b));
+  ASSERT_TRUE(later.Wait());
+  EXPECT_EQ((Bytes{0xF0, 0x01, 0xF7}), seq->SentEvents().back().bytes);
+  std::lock_guard<std::mutex> lock(withdrawn.mutex);
+  EXPECT_EQ(0, withdrawn.calls);
+}
+
+TEST_F(AlsaMidiThreads, NoReadProcedureRunsOnceItsClientIsDisposed) {
+  const MidiRef source = Endpoint(true, "Synth In");
+  MidiRef client = 0, port = 0;
+  const int ours = Listen(source, &client, &port, &rec);
+  std::atomic<bool> feeding{true};
+  std::thread feeder([&] {
+    while (feeding) seq->ArriveSysex(ours, 20, 0, Bytes(64, 0x11));
+  });
+  ASSERT_TRUE(rec.WaitBytes(64 * 100));  // deliveries are under way
+  ASSERT_EQ(kMidiOk, sys->ClientDispose(client));
+  rec.Set(&Recorder::disposed, true);
+  feeding = false;
+  feeder.join();
+  ASSERT_TRUE(seq->WaitRead());  // the rest was read, and handed to nobody
+  EXPECT_EQ(std::vector<int>{ours}, seq->DeletedPorts());
+  EXPECT_EQ(kMidiErrInvalidRef, sys->ClientDispose(client));
+}
+
+TEST_F(AlsaMidiThreads, DisposeWaitsForAReadInProgress) {
+  const MidiRef source = Endpoint(true, "Synth In");
+  MidiRef client = 0, port = 0;
+  const int ours = Listen(source, &client, &port, &rec);
+  rec.Set(&Recorder::hold, true);
+  seq->Arrive(ours, 20, 0, Event(SND_SEQ_EVENT_CLOCK));
+  ASSERT_TRUE(rec.WaitFor(&Recorder::held, kPatience));
+  std::thread disposer([&] {
+    EXPECT_EQ(kMidiOk, sys->ClientDispose(client));
+    rec.Set(&Recorder::disposed, true);
+  });
+  // While the read procedure is held, dispose does not return.
+  EXPECT_FALSE(rec.WaitFor(&Recorder::disposed, std::chrono::milliseconds(200)));
+  rec.Set(&Recorder::hold, false);
+  disposer.join();
+  EXPECT_TRUE(rec.WaitFor(&Recorder::disposed, kPatience));
+}
+
+// --- end to end on the machine's sequencer (skipped where there is none) ---
+
+constexpr const char* kLoopName = "pv loop test";
 
 // A second sequencer client of the test process: what arrives at its
 // "loop in" port leaves its "loop out" port for whoever subscribed to it.
@@ -107,57 +644,6 @@ private:
   std::atomic<size_t> mRemoveAfter{std::numeric_limits<size_t>::max()};
 };
 
-// Records what an input port is handed.
-struct Recorder {
-  std::mutex mutex;
-  std::condition_variable cv;
-  std::vector<Bytes> packets;
-  size_t bytes = 0;
-  std::atomic<bool> disposed{false};
-
-  static void Read(const MidiPacketList& list, void* self, void*) {
-    auto* r = static_cast<Recorder*>(self);
-    EXPECT_FALSE(r->disposed.load()) << "a read procedure ran after its client was disposed";
-    std::lock_guard<std::mutex> lock(r->mutex);
-    for (const auto& p : list) {
-      r->packets.push_back(p.data);
-      r->bytes += p.data.size();
-    }
-    r->cv.notify_all();
-  }
-  bool WaitBytes(size_t n) {
-    std::unique_lock<std::mutex> lock(mutex);
-    return cv.wait_for(lock, kPatience, [&] { return bytes >= n; });
-  }
-};
-
-struct Completion {
-  std::mutex mutex;
-  std::condition_variable cv;
-  int calls = 0;
-  MidiStatus status = 1;
-  static void Proc(MidiSysexRequest* r) {
-    auto* c = static_cast<Completion*>(r->completionRef);
-    std::lock_guard<std::mutex> lock(c->mutex);
-    EXPECT_TRUE(r->complete);
-    ++c->calls;
-    c->status = r->status;
-    c->cv.notify_all();
-  }
-  bool Wait() {
-    std::unique_lock<std::mutex> lock(mutex);
-    return cv.wait_for(lock, kPatience, [&] { return calls > 0; });
-  }
-};
-
-Bytes Dump() {
-  Bytes dump = testsupport::PatternBytes(218844, 3);
-  for (uint8_t& b : dump) b &= 0x7F;
-  dump.front() = 0xF0;
-  dump.back() = 0xF7;
-  return dump;
-}
-
 class AlsaMidiLoop : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -195,16 +681,6 @@ protected:
     return 0;
   }
 
-  MidiSysexRequest Request(const Bytes& bytes, Completion& c) {
-    MidiSysexRequest r;
-    r.destination = destination;
-    r.data = bytes.data();
-    r.bytesToSend = static_cast<uint32_t>(bytes.size());
-    r.completion = &Completion::Proc;
-    r.completionRef = &c;
-    return r;
-  }
-
   CLoopClient loop;
   Recorder rec;  // outlives sys, whose receive thread calls it
   std::unique_ptr<AlsaMidi> sys;
@@ -220,7 +696,7 @@ TEST_F(AlsaMidiLoop, ShortMessagesAndADumpGoRoundByteForByte) {
 
   const Bytes dump = Dump();
   Completion c;
-  MidiSysexRequest request = Request(dump, c);
+  MidiSysexRequest request = Request(destination, dump, c);
   ASSERT_EQ(kMidiOk, sys->SendSysex(&request));
   ASSERT_TRUE(c.Wait());
   EXPECT_EQ(kMidiOk, c.status);
@@ -245,7 +721,7 @@ TEST_F(AlsaMidiLoop, APortRemovedMidSendEndsTheSendWithTheRemovalStatus) {
   loop.RemoveInputAfter(4096);
   const Bytes dump = Dump();
   Completion c;
-  MidiSysexRequest request = Request(dump, c);
+  MidiSysexRequest request = Request(destination, dump, c);
   ASSERT_EQ(kMidiOk, sys->SendSysex(&request));
   ASSERT_TRUE(c.Wait());
   EXPECT_EQ(kMidiErrObjectRemoved, c.status);
@@ -258,11 +734,11 @@ TEST_F(AlsaMidiLoop, APortRemovedMidSendEndsTheSendWithTheRemovalStatus) {
 TEST_F(AlsaMidiLoop, NoReadProcedureRunsOnceItsClientIsDisposed) {
   const Bytes dump = Dump();
   Completion c;
-  MidiSysexRequest request = Request(dump, c);
+  MidiSysexRequest request = Request(destination, dump, c);
   ASSERT_EQ(kMidiOk, sys->SendSysex(&request));
   ASSERT_TRUE(rec.WaitBytes(4096));  // deliveries are under way
   ASSERT_EQ(kMidiOk, sys->ClientDispose(receiver));
-  rec.disposed = true;
+  rec.Set(&Recorder::disposed, true);
   ASSERT_TRUE(c.Wait());  // the rest goes round to nobody
   EXPECT_EQ(kMidiOk, c.status);
 }
