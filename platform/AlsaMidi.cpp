@@ -259,18 +259,23 @@ struct AlsaMidi::Impl {
         std::lock_guard<std::mutex> lock(mutex);
         if (stop) return;
       }
-      ReadRound();
+      // A sequencer that fails for good is not read again, rather than
+      // waited on in a busy loop.
+      if (!ReadRound()) return;
     }
   }
 
-  // Reads what has arrived (up to a bound) and hands it on.
-  void ReadRound() {
+  // Reads what has arrived (up to a bound) and hands it on; false when the
+  // sequencer failed.
+  bool ReadRound() {
     std::vector<Delivery> round;
     size_t bytes = 0;
     bool rescan = false;
+    int r = 0;
     while (bytes < kLargestRound) {
       const snd_seq_event_t* ev = nullptr;
-      if (seq->Read(&ev) != 0) break;
+      r = seq->Read(&ev);
+      if (r != 0) break;
       if (ev->source.client == SND_SEQ_CLIENT_SYSTEM) {
         rescan = Announced(*ev) || rescan;
         continue;
@@ -280,6 +285,7 @@ struct AlsaMidi::Impl {
     }
     if (rescan) Rescan();
     for (Delivery& d : round) Deliver(d);
+    return r == 0 || r == -EAGAIN || r == -EINTR;
   }
 
   // A change of the system's clients and ports; true when they are to be
