@@ -16,7 +16,7 @@ public:
   // A zero-filled record of size bytes.
   explicit CInitChunkBuilder(uint32_t size);
 
-  // Every row's initial value (an editor value: a list position for enumerations)
+  // Every row's default (an editor value: a list position for enumerations)
   // into the table's fields at base + the row's offset. Throws
   // std::out_of_range when a field would reach past the record.
   CInitChunkBuilder& Defaults(const TABLEDESC& table, uint32_t base = 0);
