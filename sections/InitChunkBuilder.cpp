@@ -27,9 +27,14 @@ CInitChunkBuilder::CInitChunkBuilder(uint32_t size) : mRecord(size, 0) {}
 CInitChunkBuilder& CInitChunkBuilder::Defaults(const TABLEDESC& table, uint32_t base) {
   const CParamTable* completed = CParamTable::GetInstance(table, kModelId);
   for (uint32_t i = 0; i < completed->GetCount(); ++i) {
+    // Completion sets every row's initial value to its default; the table's
+    // own column holds what a new record starts with, unless it lies outside
+    // the row's range, where the default stands in.
     const SParamDesc& row = *completed->GetAt(i);
     if (HoldsValue(row) && row.ptype != 4) {
-      static_cast<const IAccessorI*>(row.accessor)->Put(Field(row, base), 0, row.def);
+      const int32_t initial = table.entries[i].initial;
+      const int32_t value = initial >= row.min && initial <= row.max ? initial : row.def;
+      static_cast<const IAccessorI*>(row.accessor)->Put(Field(row, base), 0, value);
     }
   }
   return *this;

@@ -1,10 +1,12 @@
 #pragma once
 // Builds the initial record of a section (the image a new program, setup or
 // other record starts from) from its parameter table: every parameter row's
-// default written through the row's own accessor, then the values that differ
-// from the table's defaults. Rows whose value lives outside the record (flags
-// 0x10, 0x20, 0x40, 0x400) and layout entries are left alone. Bytes that no row
-// covers stay zero unless set explicitly.
+// initial value written through the row's own accessor (its default where the
+// table's initial value lies outside the row's range, so the record reads a
+// valid value in every row), then the values the table does not give. Rows
+// whose value lives outside the record (flags 0x10, 0x20, 0x40, 0x400) and
+// layout entries are left alone. Bytes that no row covers stay zero unless set
+// explicitly.
 
 #include <cstdint>
 #include <vector>
@@ -16,7 +18,7 @@ public:
   // A zero-filled record of size bytes.
   explicit CInitChunkBuilder(uint32_t size);
 
-  // Every row's default (an editor value: a list position for enumerations)
+  // Every row's initial value (an editor value: a list position for enumerations)
   // into the table's fields at base + the row's offset. Throws
   // std::out_of_range when a field would reach past the record.
   CInitChunkBuilder& Defaults(const TABLEDESC& table, uint32_t base = 0);
