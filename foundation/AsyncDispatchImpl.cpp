@@ -29,6 +29,11 @@ uint64_t NextDispatcherId() {
 
 IAsyncDispatch* AsyncDispatchCreate() { return new CAsyncDispatchImpl(); }
 
+platform::CustomEventKind CAsyncDispatchImpl::AnnouncementKind() {
+  static const platform::CustomEventKind kind = platform::NewCustomEventKind();
+  return kind;
+}
+
 CAsyncDispatchImpl::CAsyncDispatchImpl()
     : mId(NextDispatcherId()), mOwnerThread(std::this_thread::get_id()) {
   {
@@ -36,7 +41,7 @@ CAsyncDispatchImpl::CAsyncDispatchImpl()
     std::lock_guard<std::mutex> lock(registry.mutex);
     registry.live.emplace(mId, this);
   }
-  mHandlerRef = platform::InstallCustomEventHandler(&CAsyncDispatchImpl::EventHandler);
+  mHandlerRef = platform::InstallCustomEventHandler(AnnouncementKind(), &CAsyncDispatchImpl::EventHandler);
 }
 
 CAsyncDispatchImpl::~CAsyncDispatchImpl() {
@@ -110,7 +115,7 @@ void CAsyncDispatchImpl::NotifyEvent(IAsyncDispatchHandler* handler, int32_t typ
     mQueue.push_back(QueuedEvent{handler, type, param});
   }
   // One announcement per item; the first one to arrive delivers the whole queue.
-  platform::PostCustomEvent(mId);
+  platform::PostCustomEvent(AnnouncementKind(), mId);
 }
 
 bool CAsyncDispatchImpl::EventHandler(uint64_t dispatcherId) {

@@ -1,11 +1,12 @@
 #pragma once
 // The dispatcher on the platform run loop. Queued work is announced by a
-// custom run-loop event that carries the dispatcher's id; the handler looks the
-// id up among the live dispatchers, so an announcement that outlives its
-// dispatcher is dropped without touching it.
+// custom run-loop event of the dispatchers' own kind that carries the
+// dispatcher's id; the handler looks the id up among the live dispatchers, so
+// an announcement that outlives its dispatcher is dropped without touching it.
 
 #include "foundation/AsyncDispatch.h"
 #include "foundation/TQBMutex.h"
+#include "platform/RunLoop.h"
 
 #include <deque>
 #include <map>
@@ -21,6 +22,10 @@ public:
   bool DestroyTimer(int32_t id) override;
   void NotifyEvent(IAsyncDispatchHandler* handler, int32_t type, int32_t param,
                    bool forceQueue) override;
+
+  // The kind of run-loop event that every dispatcher's announcements share;
+  // no other receiver sees it.
+  static platform::CustomEventKind AnnouncementKind();
 
 private:
   struct QueuedEvent {

@@ -10,12 +10,20 @@
 
 namespace {
 
-// A run-loop event names one showing of one window: the generation in the high
-// bits, the kind in the low bit. Events left from an earlier showing match no
-// handler and are dropped, so a stale request to end cannot end a later run.
+// The windows' run-loop events are of their own kind, which no other receiver
+// sees. An event names one showing of one window: the generation in the high
+// bits, update or break in the low bit. Events left from an earlier showing
+// match no handler and are dropped, so a stale request to end cannot end a
+// later run. The generation also names the showing's modal run, so a request
+// to end ends this window's run and no other.
 constexpr uint64_t kKindUpdate = 0;
 constexpr uint64_t kKindBreak = 1;
 std::atomic<uint64_t> gNextGeneration{1};
+
+platform::CustomEventKind WindowEventKind() {
+  static const platform::CustomEventKind kind = platform::NewCustomEventKind();
+  return kind;
+}
 
 class CAsyncProgressUIImpl : public IAsyncProgressUI, private platform::IProgressWindowHandler {
 public:
@@ -35,7 +43,7 @@ public:
     }
     const uint64_t generation = gNextGeneration++;
     mEventHandler = platform::InstallCustomEventHandler(
-        [this, generation](uint64_t payload) { return HandleEvent(generation, payload); });
+        WindowEventKind(), [this, generation](uint64_t payload) { return HandleEvent(generation, payload); });
     TQBStMutexLock lock(mMutex);
     mGeneration = generation;
     mText.clear();
@@ -49,14 +57,14 @@ public:
       return false;
     }
     mModalRunning = true;
-    platform::RunModal();
+    platform::RunModal(mGeneration);
     mModalRunning = false;
     return true;
   }
 
   void EndModal() override {
     if (mModalRunning) {
-      platform::EndModal();
+      platform::EndModal(mGeneration);
       mModalRunning = false;
     }
     if (mActive) {
@@ -88,14 +96,14 @@ public:
     if (mActive && (text != mText || percentage != mPercentage)) {
       mText = text;
       mPercentage = percentage;
-      platform::PostCustomEvent(mGeneration << 1 | kKindUpdate);
+      platform::PostCustomEvent(WindowEventKind(), mGeneration << 1 | kKindUpdate);
     }
   }
 
   void NotifyBreak() override {
     TQBStMutexLock lock(mMutex);
     if (mActive) {
-      platform::PostCustomEvent(mGeneration << 1 | kKindBreak);
+      platform::PostCustomEvent(WindowEventKind(), mGeneration << 1 | kKindBreak);
     }
   }
 
@@ -106,7 +114,7 @@ private:
     }
     if ((payload & 1) == kKindBreak) {
       if (mModalRunning) {
-        platform::EndModal();
+        platform::EndModal(generation);
         mModalRunning = false;
       }
       return true;

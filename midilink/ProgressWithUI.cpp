@@ -105,11 +105,11 @@ int32_t ProgressWithUI::Wait(uint32_t timeoutMs) {
     mTimeoutMs = timeoutMs;
     RecordActivity();
     mDispatch->SetTimerPeriod(mTimerId, kTimerPeriodMs);
-    const bool ran = mUI->RunModal();
+    mUI->RunModal();
     mDispatch->SetTimerPeriod(mTimerId, 0);
-    if (!ran) {
-      NotifyEnd(kResultFailed);
-    }
+    // Only this wait's end request ends its run. A run that ended without a
+    // result (its window closed under it) or could not run at all fails.
+    NotifyEnd(kResultFailed);
   } else if (!WaitEventOnClock(mAnswer, timeoutMs)) {
     NotifyEnd(kResultTimeout);
   }

@@ -28,15 +28,31 @@ struct Timer {
   std::shared_ptr<TimerCallback> callback;
 };
 
+struct Handler {
+  CustomEventKind kind;
+  std::shared_ptr<CustomEventHandler> handle;
+};
+
+struct Event {
+  CustomEventKind kind;
+  uint64_t payload;
+};
+
+struct ModalRun {
+  uint64_t id;
+  bool ended;
+};
+
 struct Loop {
   std::mutex mutex;
   std::condition_variable wake;
   std::optional<std::thread::id> mainThread;
   uint64_t nextRef = 1;
-  std::map<uint64_t, std::shared_ptr<CustomEventHandler>> handlers;  // ascending = install order
-  std::deque<uint64_t> events;
+  CustomEventKind nextKind = 1;
+  std::map<uint64_t, Handler> handlers;  // ascending = install order
+  std::deque<Event> events;
   std::map<uint64_t, Timer> timers;
-  std::vector<bool> modalEnded;  // one entry per nested modal run, innermost last
+  std::vector<ModalRun> modalRuns;  // the nested modal runs, innermost last
 };
 
 Loop& TheLoop() {
@@ -49,21 +65,23 @@ void ClaimMainThread(Loop& loop) {
   if (!loop.mainThread) loop.mainThread = std::this_thread::get_id();
 }
 
-void HandleEvent(Loop& loop, uint64_t payload) {
-  // Walk the handlers from the newest down, looking each one up again so that a
-  // handler removed by an earlier one is never called.
+void HandleEvent(Loop& loop, const Event& event) {
+  // Walk the handlers of the event's kind from the newest down, looking each
+  // one up again so that a handler removed by an earlier one is never called.
   uint64_t below = kNoLimit;
   for (;;) {
     std::shared_ptr<CustomEventHandler> handler;
     {
       std::lock_guard<std::mutex> lock(loop.mutex);
       auto it = loop.handlers.lower_bound(below);
-      if (it == loop.handlers.begin()) return;
-      --it;
+      do {
+        if (it == loop.handlers.begin()) return;
+        --it;
+      } while (it->second.kind != event.kind);
       below = it->first;
-      handler = it->second;
+      handler = it->second.handle;
     }
-    if ((*handler)(payload)) return;
+    if ((*handler)(event.payload)) return;
   }
 }
 
@@ -96,8 +114,9 @@ bool FireOneDueTimer(Loop& loop, uint64_t now) {
   return true;
 }
 
+// Only the innermost run can return: an outer one asked to end waits for it.
 bool ModalEndRequested(const Loop& loop) {
-  return !loop.modalEnded.empty() && loop.modalEnded.back();
+  return !loop.modalRuns.empty() && loop.modalRuns.back().ended;
 }
 
 }  // namespace
@@ -114,12 +133,18 @@ bool IsMainThread() {
   return loop.mainThread == std::this_thread::get_id();
 }
 
-uint64_t InstallCustomEventHandler(CustomEventHandler handler) {
+CustomEventKind NewCustomEventKind() {
+  Loop& loop = TheLoop();
+  std::lock_guard<std::mutex> lock(loop.mutex);
+  return loop.nextKind++;
+}
+
+uint64_t InstallCustomEventHandler(CustomEventKind kind, CustomEventHandler handler) {
   Loop& loop = TheLoop();
   std::lock_guard<std::mutex> lock(loop.mutex);
   ClaimMainThread(loop);
   const uint64_t ref = loop.nextRef++;
-  loop.handlers.emplace(ref, std::make_shared<CustomEventHandler>(std::move(handler)));
+  loop.handlers.emplace(ref, Handler{kind, std::make_shared<CustomEventHandler>(std::move(handler))});
   return ref;
 }
 
@@ -129,11 +154,11 @@ void RemoveCustomEventHandler(uint64_t handlerRef) {
   loop.handlers.erase(handlerRef);
 }
 
-void PostCustomEvent(uint64_t payload) {
+void PostCustomEvent(CustomEventKind kind, uint64_t payload) {
   Loop& loop = TheLoop();
   {
     std::lock_guard<std::mutex> lock(loop.mutex);
-    loop.events.push_back(payload);
+    loop.events.push_back(Event{kind, payload});
   }
   loop.wake.notify_all();
 }
@@ -171,14 +196,14 @@ int32_t RunPending() {
   // Only the events present at the call: a handler that keeps posting cannot
   // hold this pass forever.
   for (; pending > 0; --pending) {
-    uint64_t payload;
+    Event event;
     {
       std::lock_guard<std::mutex> lock(loop.mutex);
       if (loop.events.empty()) break;
-      payload = loop.events.front();
+      event = loop.events.front();
       loop.events.pop_front();
     }
-    HandleEvent(loop, payload);
+    HandleEvent(loop, event);
     ++handled;
   }
   const uint64_t now = MonotonicMicros();
@@ -219,21 +244,22 @@ bool RunUntil(const std::function<bool()>& done, uint64_t timeoutMicros) {
   }
 }
 
-void RunModal() {
+void RunModal(uint64_t run) {
   Loop& loop = TheLoop();
   size_t level;
   {
     std::lock_guard<std::mutex> lock(loop.mutex);
     ClaimMainThread(loop);
-    loop.modalEnded.push_back(false);
-    level = loop.modalEnded.size() - 1;
+    loop.modalRuns.push_back(ModalRun{run, false});
+    level = loop.modalRuns.size() - 1;
   }
   for (;;) {
     RunPending();
     {
+      // Runs nested in this one have returned: it is the innermost again.
       std::lock_guard<std::mutex> lock(loop.mutex);
-      if (loop.modalEnded[level]) {
-        loop.modalEnded.pop_back();
+      if (loop.modalRuns[level].ended) {
+        loop.modalRuns.pop_back();
         return;
       }
     }
@@ -241,12 +267,14 @@ void RunModal() {
   }
 }
 
-void EndModal() {
+void EndModal(uint64_t run) {
   Loop& loop = TheLoop();
   {
     std::lock_guard<std::mutex> lock(loop.mutex);
-    if (loop.modalEnded.empty()) return;
-    loop.modalEnded.back() = true;
+    auto it = std::find_if(loop.modalRuns.rbegin(), loop.modalRuns.rend(),
+                           [run](const ModalRun& m) { return m.id == run && !m.ended; });
+    if (it == loop.modalRuns.rend()) return;
+    it->ended = true;
   }
   loop.wake.notify_all();
 }

@@ -16,8 +16,12 @@
 
 namespace platform {
 
+// Custom events carry a kind and a payload. Every receiver of custom events
+// takes a kind of its own and installs its handlers for that kind only, so an
+// event reaches only the receiver it was posted for, whatever its payload.
+using CustomEventKind = uint32_t;
 // Handles one custom event; returns true when handled. An unhandled event is
-// offered to the handler installed before it.
+// offered to the handler of its kind installed before it.
 using CustomEventHandler = std::function<bool(uint64_t payload)>;
 // Called when a timer fires, with the timer's reference.
 using TimerCallback = std::function<void(uint64_t timerRef)>;
@@ -27,14 +31,17 @@ void SetMainThread();
 // True on the main thread; false on every thread while none has been claimed.
 bool IsMainThread();
 
-// Installs a handler for custom events; the most recently installed handler is
-// asked first. Returns a nonzero reference for RemoveCustomEventHandler.
-uint64_t InstallCustomEventHandler(CustomEventHandler handler);
+// A kind that no other caller is given; any thread may ask.
+CustomEventKind NewCustomEventKind();
+// Installs a handler for the custom events of one kind; of the handlers of a
+// kind the most recently installed is asked first. Returns a nonzero reference
+// for RemoveCustomEventHandler.
+uint64_t InstallCustomEventHandler(CustomEventKind kind, CustomEventHandler handler);
 void RemoveCustomEventHandler(uint64_t handlerRef);
 
 // Appends a custom event to the main queue; any thread may post. An event that
-// no handler takes is dropped.
-void PostCustomEvent(uint64_t payload);
+// no handler of its kind takes is dropped.
+void PostCustomEvent(CustomEventKind kind, uint64_t payload);
 
 // Adds a timer that first fires delayMicros from now and then every
 // intervalMicros (0: fires once and is removed). Returns a nonzero reference.
@@ -56,9 +63,12 @@ bool WaitForWork(uint64_t maxMicros);
 // few milliseconds) or timeoutMicros have passed; returns done()'s last answer.
 bool RunUntil(const std::function<bool()>& done, uint64_t timeoutMicros);
 
-// Runs the loop until EndModal is called; runs may nest, EndModal ends the
-// innermost one. EndModal may be called from any thread.
-void RunModal();
-void EndModal();
+// Runs the loop until EndModal is called with the same run id. Runs may nest;
+// each ends only by its own id, and a run asked to end while a run inside it
+// still goes returns once that one has returned. The id is the caller's choice
+// (one run at a time per id). EndModal may be called from any thread; an id
+// that is not running is ignored.
+void RunModal(uint64_t run);
+void EndModal(uint64_t run);
 
 }  // namespace platform

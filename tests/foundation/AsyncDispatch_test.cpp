@@ -1,5 +1,7 @@
 #include "foundation/AsyncDispatch.h"
 
+#include "foundation/AsyncDispatchImpl.h"
+
 #include "platform/Clock.h"
 #include "platform/RunLoop.h"
 
@@ -84,7 +86,7 @@ TEST_F(AsyncDispatchTest, FirstAnnouncementDeliversTheWholeQueue) {
   // Handle only the first announcement: a handler installed on top swallows
   // the others after passing the first one down.
   int announcements = 0;
-  const uint64_t gate = platform::InstallCustomEventHandler([&](uint64_t) {
+  const uint64_t gate = platform::InstallCustomEventHandler(CAsyncDispatchImpl::AnnouncementKind(), [&](uint64_t) {
     return ++announcements > 1;
   });
   platform::RunPending();

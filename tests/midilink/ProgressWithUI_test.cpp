@@ -4,12 +4,16 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 
+#include "foundation/AsyncDispatch.h"
 #include "midilink/TransferResult.h"
 #include "platform/Clock.h"
 #include "platform/ProgressWindow.h"
 #include "platform/RunLoop.h"
+#include "tests/midilink/ModalWatchdog.h"
 
 namespace {
 
@@ -18,17 +22,16 @@ namespace {
 class PostedSteps {
 public:
   explicit PostedSteps(std::function<bool()> step) : mStep(std::move(step)) {
-    mHandler = platform::InstallCustomEventHandler([this](uint64_t payload) {
-      if (payload != kPayload) return false;
-      if (mStep()) platform::PostCustomEvent(kPayload);
+    mHandler = platform::InstallCustomEventHandler(mKind, [this](uint64_t) {
+      if (mStep()) platform::PostCustomEvent(mKind, 0);
       return true;
     });
   }
   ~PostedSteps() { platform::RemoveCustomEventHandler(mHandler); }
-  void Start() { platform::PostCustomEvent(kPayload); }
+  void Start() { platform::PostCustomEvent(mKind, 0); }
 
 private:
-  static constexpr uint64_t kPayload = 0x5445535453544550;  // never a window's event
+  const platform::CustomEventKind mKind = platform::NewCustomEventKind();
   std::function<bool()> mStep;
   uint64_t mHandler = 0;
 };
@@ -191,6 +194,69 @@ TEST_F(ProgressWithUITest, StaleEndRequestDoesNotEndALaterRun) {
   progress->Arm(true);
   steps.Start();
   EXPECT_EQ(kResultTimeout, progress->Wait(1000));
+}
+
+class CountingHandler : public IAsyncDispatchHandler {
+public:
+  void OnAsyncTimer(int32_t) override {}
+  void OnAsyncEvent(int32_t, int32_t) override { ++events; }
+  int32_t events = 0;
+};
+
+// Dispatchers and the window both post to the main loop; neither takes the
+// other's events, whichever was made first and whatever numbers the events
+// carry. So many dispatchers that their ids run through the numbers the
+// window's own events carry.
+TEST_F(ProgressWithUITest, DispatcherAndWindowEventsReachOnlyTheirOwnReceiver) {
+  constexpr int32_t kDispatchers = 256;
+  for (bool duringTheRun : {false, true}) {
+    SCOPED_TRACE(duringTheRun ? "dispatchers made during the modal run" : "dispatchers made before the window");
+    std::vector<std::unique_ptr<IAsyncDispatch>> dispatchers;
+    auto make = [&] {
+      for (int32_t i = 0; i < kDispatchers; ++i) dispatchers.emplace_back(AsyncDispatchCreate());
+    };
+    if (!duringTheRun) make();
+    ASSERT_TRUE(progress->UIActivate(nullptr));
+    ASSERT_TRUE(progress->UIConfigure("Receiving...", 1024, 1024, 0));
+    CountingHandler handler;
+    std::thread worker;
+    PostedSteps steps([&] {
+      if (duringTheRun) make();
+      worker = std::thread([&] {
+        for (auto& dispatch : dispatchers) dispatch->NotifyEvent(&handler, 1, 0, false);
+        progress->NotifyPos(100, 50, nullptr);
+        progress->NotifyEnd(0);
+      });
+      return false;
+    });
+    int32_t result = ProgressWithUI::kPending;
+    {
+      ModalWatchdog watchdog([this](uint64_t micros) { clock.Advance(micros); },
+                             [this] { progress->UIDeactivate(); });
+      progress->Arm(true);
+      steps.Start();
+      result = progress->Wait(10000);
+      worker.join();
+    }
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(kDispatchers, handler.events);  // all of them, before the end request
+    EXPECT_EQ(50, Window().Percentage());
+    progress->UIDeactivate();
+    dispatchers.clear();
+    platform::RunPending();
+  }
+}
+
+// A window closed under a modal wait ends it as failed, not as pending.
+TEST_F(ProgressWithUITest, WindowClosedUnderAModalWaitFailsIt) {
+  ASSERT_TRUE(progress->UIActivate(nullptr));
+  PostedSteps steps([&] {
+    progress->UIDeactivate();
+    return false;
+  });
+  progress->Arm(true);
+  steps.Start();
+  EXPECT_EQ(kResultFailed, progress->Wait(10000));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/ProgressWindow.h"
 #include "platform/RunLoop.h"
+#include "tests/midilink/ModalWatchdog.h"
 
 using namespace Z52407;
 using Bytes = std::vector<uint8_t>;
@@ -611,6 +612,60 @@ TEST_F(RemoteMIDITest, FullOutputQueueIsReported) {
   const int64_t later = LinkTimeStampNow() + 60'000'000;
   for (int i = 0; i < 1024; ++i) ASSERT_EQ(0, link->SendShortMsg(later, note, 3));
   EXPECT_EQ(kResultQueueFull, link->SendShortMsg(later, note, 3));
+}
+
+// Other receivers keep the main loop busy while a bank dump is requested with
+// its window: dispatchers made before it (so many that their ids run through
+// the numbers the window's events carry) and one made during its modal run.
+// The request returns when its dump has arrived, and every event reaches the
+// dispatcher it was posted to.
+TEST_F(RemoteMIDITest, DumpRequestUnderDispatcherTrafficReturnsWithItsDump) {
+  CSimulatedInstrument& sim = Connected();
+  sim.FillImage(12);
+  sim.Device().SetPacing(platform::VirtualMidiPacing{1'000'000, 1024});
+  struct Counter : IAsyncDispatchHandler {
+    void OnAsyncTimer(int32_t) override {}
+    void OnAsyncEvent(int32_t, int32_t) override { ++events; }
+    std::atomic<int64_t> events{0};
+  } counter;
+  std::vector<std::unique_ptr<IAsyncDispatch>> before;
+  for (int32_t i = 0; i < 128; ++i) before.emplace_back(AsyncDispatchCreate());
+  std::atomic<bool> stop{false};
+  std::atomic<int64_t> posted{0};
+  std::thread traffic([&] {
+    for (size_t i = 0; !stop; i = (i + 1) % before.size()) {
+      before[i]->NotifyEvent(&counter, 1, 0, false);
+      // A steady flow that keeps a few hundred events ahead of the main loop.
+      ++posted;
+      while (posted - counter.events > 256 && !stop) std::this_thread::yield();
+    }
+  });
+  std::unique_ptr<IAsyncDispatch> during;
+  presenter.OnChange = [&](platform::CHeadlessProgressWindow& window) {
+    if (during || window.Percentage() < 5) return;
+    during.reset(AsyncDispatchCreate());
+    during->NotifyEvent(&counter, 2, 0, true);
+    ++posted;
+  };
+  TestClock& time = InstallClock(1);
+  int32_t result = ProgressWithUI::kPending;
+  size_t dumpsAtReturn = 0;
+  {
+    ModalWatchdog watchdog([&time](uint64_t micros) { time.Jump(micros / 1000); },
+                           [this] { link->UIDeactivate(); });
+    result = link->SendProgDumpReq(eBankID(2), -1);
+    dumpsAtReturn = callback.Reports("ProgDump").size();
+  }
+  stop = true;
+  traffic.join();
+  presenter.OnChange = nullptr;
+  EXPECT_EQ(0, result);
+  EXPECT_TRUE(during != nullptr) << "the window showed no progress";
+  ASSERT_EQ(1u, dumpsAtReturn);
+  EXPECT_EQ(sim.ReadImage(layout::kProgramBankOffset + 2 * layout::kProgramBankSize, layout::kProgramBankSize),
+            callback.Reports("ProgDump")[0].bytes);
+  EXPECT_TRUE(platform::RunUntil([&] { return counter.events == posted; }, 10'000'000));
+  EXPECT_EQ(posted.load(), counter.events.load());
 }
 
 // --- Unasked dumps ---------------------------------------------------------------------

@@ -13,6 +13,7 @@ namespace {
 
 constexpr uint64_t kNoLimit = std::numeric_limits<uint64_t>::max();
 constexpr uint64_t kGenerous = 10'000'000;  // a deadline that only a hang reaches
+const platform::CustomEventKind kKind = platform::NewCustomEventKind();
 
 class RunLoopTest : public ::testing::Test {
 protected:
@@ -25,7 +26,7 @@ protected:
     }
   }
   uint64_t Install(platform::CustomEventHandler handler) {
-    mHandlers.push_back(platform::InstallCustomEventHandler(std::move(handler)));
+    mHandlers.push_back(platform::InstallCustomEventHandler(kKind, std::move(handler)));
     return mHandlers.back();
   }
   uint64_t Timer(uint64_t delay, uint64_t interval, platform::TimerCallback callback) {
@@ -47,7 +48,7 @@ TEST_F(RunLoopTest, WorkerPostsAreHandledOnTheMainThreadInOrder) {
   });
   std::thread worker([] {
     EXPECT_FALSE(platform::IsMainThread());
-    for (uint64_t i = 1; i <= 3; ++i) platform::PostCustomEvent(i);
+    for (uint64_t i = 1; i <= 3; ++i) platform::PostCustomEvent(kKind, i);
   });
   worker.join();
   EXPECT_TRUE(seen.empty());  // nothing runs until the loop is pumped
@@ -60,8 +61,8 @@ TEST_F(RunLoopTest, NewestHandlerFirstAndUnhandledEventsPassDown) {
   std::vector<int> calls;
   Install([&](uint64_t) { calls.push_back(1); return true; });
   Install([&](uint64_t payload) { calls.push_back(2); return payload == 7; });
-  platform::PostCustomEvent(7);
-  platform::PostCustomEvent(8);
+  platform::PostCustomEvent(kKind, 7);
+  platform::PostCustomEvent(kKind, 8);
   platform::RunPending();
   EXPECT_EQ(calls, (std::vector<int>{2, 2, 1}));
 }
@@ -73,7 +74,7 @@ TEST_F(RunLoopTest, HandlerRemovedByANewerOneIsNotCalled) {
     platform::RemoveCustomEventHandler(older);
     return false;
   });
-  platform::PostCustomEvent(1);
+  platform::PostCustomEvent(kKind, 1);
   platform::RunPending();
   EXPECT_FALSE(olderCalled);
 }
@@ -81,10 +82,10 @@ TEST_F(RunLoopTest, HandlerRemovedByANewerOneIsNotCalled) {
 TEST_F(RunLoopTest, EventsPostedDuringAPassWaitForTheNextPass) {
   int handled = 0;
   Install([&](uint64_t) {
-    if (++handled == 1) platform::PostCustomEvent(2);
+    if (++handled == 1) platform::PostCustomEvent(kKind, 2);
     return true;
   });
-  platform::PostCustomEvent(1);
+  platform::PostCustomEvent(kKind, 1);
   EXPECT_EQ(platform::RunPending(), 1);
   EXPECT_EQ(platform::RunPending(), 1);
   EXPECT_EQ(handled, 2);
@@ -152,12 +153,12 @@ TEST_F(RunLoopTest, WaitForWorkReportsWhatIsThere) {
   clock.Advance(50);
   EXPECT_TRUE(platform::WaitForWork(0));
   platform::RunPending();
-  platform::PostCustomEvent(1);
+  platform::PostCustomEvent(kKind, 1);
   EXPECT_TRUE(platform::WaitForWork(0));
 }
 
 TEST_F(RunLoopTest, WaitForWorkWakesWhenAnotherThreadPosts) {
-  std::thread worker([] { platform::PostCustomEvent(5); });
+  std::thread worker([] { platform::PostCustomEvent(kKind, 5); });
   EXPECT_TRUE(platform::WaitForWork(kNoLimit));
   worker.join();
 }
@@ -168,7 +169,7 @@ TEST_F(RunLoopTest, RunUntilSeesWorkOfAnotherThread) {
     done = payload == 42;
     return true;
   });
-  std::thread worker([] { platform::PostCustomEvent(42); });
+  std::thread worker([] { platform::PostCustomEvent(kKind, 42); });
   EXPECT_TRUE(platform::RunUntil([&] { return done.load(); }, kGenerous));
   worker.join();
 }
@@ -182,23 +183,75 @@ TEST_F(RunLoopTest, RunUntilGivesUpAtItsDeadline) {
   EXPECT_GE(clock.NowMicros(), 5000u);
 }
 
+TEST_F(RunLoopTest, EventsReachOnlyTheHandlersOfTheirKind) {
+  const platform::CustomEventKind other = platform::NewCustomEventKind();
+  EXPECT_NE(kKind, other);
+  std::vector<uint64_t> mine, theirs;
+  Install([&](uint64_t payload) {
+    mine.push_back(payload);
+    return true;
+  });
+  mHandlers.push_back(platform::InstallCustomEventHandler(other, [&](uint64_t payload) {
+    theirs.push_back(payload);
+    return false;  // declined: offered to older handlers of its kind only
+  }));
+  platform::PostCustomEvent(kKind, 7);
+  platform::PostCustomEvent(other, 7);
+  platform::PostCustomEvent(other, 8);
+  EXPECT_EQ(platform::RunPending(), 3);
+  EXPECT_EQ(mine, (std::vector<uint64_t>{7}));
+  EXPECT_EQ(theirs, (std::vector<uint64_t>{7, 8}));
+}
+
 TEST_F(RunLoopTest, ModalRunsNestAndEndInnermostFirst) {
   std::vector<int> trace;
   Install([&](uint64_t payload) {
     trace.push_back(static_cast<int>(payload));
     if (payload == 1) {
-      platform::PostCustomEvent(2);  // handled by the inner run
-      platform::RunModal();
+      platform::PostCustomEvent(kKind, 2);  // handled by the inner run
+      platform::RunModal(20);
       trace.push_back(-1);
-      platform::PostCustomEvent(3);  // handled by the outer run
+      platform::PostCustomEvent(kKind, 3);  // handled by the outer run
     } else {
-      platform::EndModal();
+      platform::EndModal(payload == 2 ? 20 : 10);
     }
     return true;
   });
-  platform::PostCustomEvent(1);
-  platform::RunModal();
+  platform::PostCustomEvent(kKind, 1);
+  platform::RunModal(10);
   EXPECT_EQ(trace, (std::vector<int>{1, 2, -1, 3}));
+}
+
+// Ending an outer run leaves the run inside it going: the outer one returns
+// once the inner one has ended by its own id.
+TEST_F(RunLoopTest, EachModalRunEndsOnlyByItsOwnId) {
+  std::vector<int> trace;
+  Install([&](uint64_t payload) {
+    trace.push_back(static_cast<int>(payload));
+    switch (payload) {
+      case 1:
+        platform::PostCustomEvent(kKind, 2);
+        platform::RunModal(20);
+        trace.push_back(-20);
+        break;
+      case 2:
+        platform::EndModal(10);  // the outer run, asked from inside the inner one
+        platform::EndModal(30);  // no such run
+        platform::PostCustomEvent(kKind, 3);
+        break;
+      case 3:
+        platform::PostCustomEvent(kKind, 4);  // still handled by the inner run
+        break;
+      default:
+        platform::EndModal(20);
+        break;
+    }
+    return true;
+  });
+  platform::PostCustomEvent(kKind, 1);
+  platform::RunModal(10);
+  trace.push_back(-10);
+  EXPECT_EQ(trace, (std::vector<int>{1, 2, 3, 4, -20, -10}));
 }
 
 TEST_F(RunLoopTest, ModalRunDeliversTimersAndEndsFromAnotherThread) {
@@ -207,21 +260,21 @@ TEST_F(RunLoopTest, ModalRunDeliversTimersAndEndsFromAnotherThread) {
   std::thread ender;
   int fired = 0;
   Timer(0, 100, [&](uint64_t) {
-    if (++fired == 1) ender = std::thread([] { platform::EndModal(); });
+    if (++fired == 1) ender = std::thread([] { platform::EndModal(5); });
   });
-  platform::RunModal();
+  platform::RunModal(5);
   ender.join();
   EXPECT_GE(fired, 1);
 }
 
 TEST_F(RunLoopTest, EndModalOutsideAModalRunIsIgnored) {
-  platform::EndModal();
+  platform::EndModal(5);
   Install([](uint64_t) {
-    platform::EndModal();
+    platform::EndModal(5);
     return true;
   });
-  platform::PostCustomEvent(1);
-  platform::RunModal();  // ends through the handler, not through the earlier call
+  platform::PostCustomEvent(kKind, 1);
+  platform::RunModal(5);  // ends through the handler, not through the earlier call
   SUCCEED();
 }
 
