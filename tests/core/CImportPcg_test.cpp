@@ -295,6 +295,41 @@ TEST(CImportPcg, WhichBanksAndChunksAreTaken) {
   }
 }
 
+// A file with a bank of every kind and the global block, its bytes changed
+// one at a time (each header byte, every 31st after): the import takes the
+// file or refuses it and leaves the image and the flags alone. Changed record
+// bytes always fail their bank's checksum.
+TEST(CImportPcg, ChangedBytesAreTakenOrRefusedWhole) {
+  const Bytes file =
+      PcgBuilder()
+          .Append(PcgBuilder::Group("PRG1", PcgBuilder::Bank("PBK1", 0x24, 2, 1496, 1, Records(2, 1496, 40))))
+          .Append(PcgBuilder::Group("CMB1", PcgBuilder::Bank("CBK1", 0x24, 1, 1368, 2, Records(1, 1368, 41))))
+          .Append(PcgBuilder::Group("DKT1", PcgBuilder::Bank("DBK1", 0x24, 1, 8728, 0x20000, Records(1, 8728, 42))))
+          .Append(PcgBuilder::Group("ARP1", PcgBuilder::Bank("ABK1", 0x24, 2, 424, 0, Records(2, 424, 43))))
+          .Append(PcgBuilder::Global(Records(1, 8392, 44)))
+          .Take();
+  Bytes target = Image(45);
+  const Bytes before = target;
+  ASSERT_TRUE(Import(file, target).ok);
+  target = before;
+  const Bytes flips = testsupport::PatternBytes(static_cast<uint32_t>(file.size()), 46);
+  int refused = 0;
+  for (size_t at = 0; at < file.size(); at += at < 64 ? 1 : 31) {
+    Bytes changed = file;
+    changed[at] ^= flips[at] != 0 ? flips[at] : 0x01;
+    const Result r = Import(changed, target);
+    if (r.ok) {
+      target = before;
+      continue;
+    }
+    ++refused;
+    ASSERT_TRUE(target == before) << at;
+    EXPECT_FALSE(r.dirty.isDirty()) << at;
+    EXPECT_FALSE(r.error.empty()) << at;
+  }
+  EXPECT_GT(refused, 400);
+}
+
 // More records than a bank holds: a program bank takes 128, the rest of the
 // file's bank stays out of the next bank.
 TEST(CImportPcg, ProgramBankTakesAtMost128) {

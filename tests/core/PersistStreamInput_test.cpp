@@ -181,6 +181,36 @@ TEST(PersistStreamInput, PassedOverBlocksAreBounded) {
   EXPECT_TRUE(target == before);
 }
 
+// Bytes of a filtered set changed one at a time (every byte of the headers,
+// the selection and the compressed blocks, every 61st of the raw tail): a
+// load either takes the stream (a changed data byte is still data) or refuses
+// it and leaves everything as it was.
+TEST(PersistStreamInput, ChangedBytesLoadOrAreRefusedWhole) {
+  Bytes source = SmallSource();
+  const Bytes whole = Save(Params(source, FTYPE_HOSTBANK, 0, kSmallFilter));
+  const std::vector<size_t> lengths = BlockLengthsAt(whole, 3, 160 + 32);
+  const size_t tail = lengths.back() + 4 + Get32(whole, lengths.back());
+  const Bytes flips = testsupport::PatternBytes(static_cast<uint32_t>(whole.size()), 310);
+  Bytes target = Image(311);
+  const Bytes before = target;
+  const PERSISTPARAMS params = Params(target, FTYPE_NONE, 0, AllFilter(), RtcState(312));
+  int taken = 0;
+  for (size_t at = 0; at < whole.size(); at += at < tail ? 1 : 61) {
+    Bytes stream = whole;
+    stream[at] ^= flips[at] != 0 ? flips[at] : 0x01;
+    const Loaded r = Load(stream, params);
+    if (r.ok) {
+      ++taken;
+      target = before;
+      continue;
+    }
+    ASSERT_TRUE(target == before) << at;
+    EXPECT_TRUE(SameParams(r.params, params)) << at;
+    EXPECT_FALSE(r.dirty.isDirty()) << at;
+  }
+  EXPECT_GT(taken, 0);
+}
+
 TEST(PersistStreamInput, DamagedHostChunks) {
   Bytes source = SmallSource();
   const Bytes whole = Save(Params(source, FTYPE_HOSTPROG));
