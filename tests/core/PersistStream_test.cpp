@@ -136,6 +136,22 @@ TEST(PersistStream, EveryKindRoundTrips) {
   }
 }
 
+// Streams of version 0 hold no valid realtime-control state: it is passed
+// over, everything else loads.
+TEST(PersistStream, VersionZeroKeepsTheRealtimeState) {
+  Bytes source = Image(121);
+  for (FTYPE type : {FTYPE_ALLDATA, FTYPE_FILTERED}) {
+    Bytes stream = Save(Params(source, type, 0, AllFilter(), RtcState(15)));
+    stream[11] = 0;
+    Bytes target = Image(122);
+    const Loaded r = Load(stream, Params(target, FTYPE_NONE, 0, AllFilter(), RtcState(16)));
+    ASSERT_TRUE(r.ok) << type;
+    const RTCSTAT kept = RtcState(16);
+    EXPECT_EQ(std::memcmp(&r.params.rtcState, &kept, sizeof kept), 0) << type;
+    EXPECT_TRUE(std::equal(source.begin() + 8392, source.end(), target.begin() + 8392)) << type;
+  }
+}
+
 // A changed realtime-control state alone is a change of the current state.
 TEST(PersistStream, RealtimeStateAloneMarksCurrent) {
   Bytes image = Image(101);
