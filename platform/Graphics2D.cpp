@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -79,15 +80,20 @@ struct SRgba {
   double r = 0, g = 0, b = 0, a = 0;
 };
 
-// A straight-alpha buffer is drawn through a premultiplied copy (the shadow)
-// of the area an operation can touch; pixels the operation leaves alone keep
-// their words. A premultiplied buffer is drawn on directly.
+// Paths, clips and extents live in a context of the buffer's size. A
+// premultiplied buffer is that context's surface and is drawn on directly. A
+// straight-alpha buffer has no pixels there (a recording surface): each
+// operation draws on a premultiplied copy of just the area it can touch, with
+// the same user space, clips and path, and writes back only the pixels it
+// changed, so every other word keeps its exact value.
 class CCairoGraphics final : public CGraphics2D {
 public:
   CCairoGraphics(const SPixelBuffer& buffer, std::function<void()> onFlush)
       : mBuffer(buffer), mOnFlush(std::move(onFlush)) {}
 
   ~CCairoGraphics() override {
+    while (!mSaved.empty()) RestoreState();
+    for (cairo_path_t* clip : mClips) cairo_path_destroy(clip);
     if (mCr) cairo_destroy(mCr);
     if (mSurface) cairo_surface_destroy(mSurface);
   }
@@ -98,16 +104,14 @@ public:
                                                      CAIRO_FORMAT_ARGB32, mBuffer.width, mBuffer.height,
                                                      mBuffer.rowBytes);
     } else {
-      mSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, mBuffer.width, mBuffer.height);
+      const cairo_rectangle_t bounds = {0, 0, static_cast<double>(mBuffer.width),
+                                        static_cast<double>(mBuffer.height)};
+      mSurface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &bounds);
     }
     if (cairo_surface_status(mSurface) != CAIRO_STATUS_SUCCESS) return false;
     mCr = cairo_create(mSurface);
     if (cairo_status(mCr) != CAIRO_STATUS_SUCCESS) return false;
-    // User space with the origin at the bottom left and y upwards.
-    cairo_translate(mCr, 0, mBuffer.height);
-    cairo_scale(mCr, 1, -1);
-    cairo_select_font_face(mCr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    ApplyFontSize();
+    SetUserSpace(mCr, 0, 0);
     return true;
   }
 
@@ -128,17 +132,23 @@ public:
   void ClosePath() override { cairo_close_path(mCr); }
 
   void StrokePath() override {
-    ApplyStroke();
+    cairo_set_line_width(mCr, mLineWidth);
     double x0, y0, x1, y1;
     cairo_stroke_extents(mCr, &x0, &y0, &x1, &y1);
-    Paint(UserBox(x0, y0, x1, y1), [this] { cairo_stroke(mCr); });
+    Paint(UserBox(x0, y0, x1, y1), [this](cairo_t* cr) {
+      SetSource(cr, mStroke);
+      cairo_set_line_width(cr, mLineWidth);
+      cairo_stroke(cr);
+    });
   }
 
   void FillPath() override {
-    SetSource(mFill);
     double x0, y0, x1, y1;
     cairo_fill_extents(mCr, &x0, &y0, &x1, &y1);
-    Paint(UserBox(x0, y0, x1, y1), [this] { cairo_fill(mCr); });
+    Paint(UserBox(x0, y0, x1, y1), [this](cairo_t* cr) {
+      SetSource(cr, mFill);
+      cairo_fill(cr);
+    });
   }
 
   void FillRect(float x, float y, float w, float h) override {
@@ -158,17 +168,20 @@ public:
     cairo_rectangle(mCr, x, y, w, h);
     double x0, y0, x1, y1;
     cairo_fill_extents(mCr, &x0, &y0, &x1, &y1);
-    Paint(UserBox(x0, y0, x1, y1), [this] {
-      cairo_set_operator(mCr, CAIRO_OPERATOR_CLEAR);
-      cairo_fill(mCr);
-      cairo_set_operator(mCr, CAIRO_OPERATOR_OVER);
+    Paint(UserBox(x0, y0, x1, y1), [](cairo_t* cr) {
+      cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+      cairo_fill(cr);
+      cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     });
   }
 
-  void ClipToPath() override { cairo_clip(mCr); }
+  void ClipToPath() override {
+    mClips.push_back(cairo_copy_path(mCr));
+    cairo_clip(mCr);
+  }
   void SaveState() override {
     cairo_save(mCr);
-    mSaved.push_back({mFill, mStroke, mLineWidth, mAlpha});
+    mSaved.push_back({mFill, mStroke, mLineWidth, mAlpha, mClips.size()});
   }
   void RestoreState() override {
     if (mSaved.empty()) return;
@@ -179,6 +192,10 @@ public:
     mStroke = s.stroke;
     mLineWidth = s.lineWidth;
     mAlpha = s.alpha;
+    while (mClips.size() > s.clips) {
+      cairo_path_destroy(mClips.back());
+      mClips.pop_back();
+    }
   }
 
   void SetFillColor(float r, float g, float b, float a) override { mFill = {r, g, b, a}; }
@@ -214,45 +231,46 @@ public:
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
     cairo_rectangle(mCr, x, y, w, h);
     const double weight = std::clamp(static_cast<double>(alpha), 0.0, 1.0) * mAlpha;
-    Paint(UserBox(x, y, x + w, y + h), [&] {
-      cairo_save(mCr);
-      cairo_clip(mCr);
-      cairo_set_source(mCr, pattern);
-      cairo_paint_with_alpha(mCr, weight);
-      cairo_restore(mCr);
+    Paint(UserBox(x, y, x + w, y + h), [&](cairo_t* cr) {
+      cairo_save(cr);
+      cairo_clip(cr);
+      cairo_set_source(cr, pattern);
+      cairo_paint_with_alpha(cr, weight);
+      cairo_restore(cr);
     });
     cairo_pattern_destroy(pattern);
     cairo_surface_destroy(src);
   }
 
   void SelectFont(const char* name, float size) override {
-    cairo_select_font_face(mCr, name && name[0] ? name : "sans-serif", CAIRO_FONT_SLANT_NORMAL,
-                           CAIRO_FONT_WEIGHT_NORMAL);
+    mFontName = name && name[0] ? name : "sans-serif";
     SetFontSize(size);
   }
-  void SetFontSize(float size) override {
-    mFontSize = size;
-    ApplyFontSize();
-  }
+  void SetFontSize(float size) override { mFontSize = size; }
   void SetCharacterSpacing(float spacing) override { mSpacing = spacing; }
 
   void ShowTextAtPoint(float x, float y, const char* text, int32_t length) override {
     cairo_new_path(mCr);
     if (!text || length <= 0) return;
-    SetSource(mFill);
     double x0, y0, x1, y1;
     cairo_clip_extents(mCr, &x0, &y0, &x1, &y1);
-    Paint(UserBox(x0, y0, x1, y1), [&] {
-      cairo_move_to(mCr, x, y);
+    Paint(UserBox(x0, y0, x1, y1), [&](cairo_t* cr) {
+      SetSource(cr, mFill);
+      cairo_select_font_face(cr, mFontName.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+      // The y-up user space would turn glyphs upside down; the font matrix turns them back.
+      cairo_matrix_t m;
+      cairo_matrix_init(&m, mFontSize, 0, 0, -mFontSize, 0, 0);
+      cairo_set_font_matrix(cr, &m);
+      cairo_move_to(cr, x, y);
       for (int32_t i = 0; i < length; ++i) {
         const uint8_t byte = static_cast<uint8_t>(text[i]);
         if (byte == 0) continue;
         char utf8[4] = {};
         EncodeUtf8(MacRomanToUnicode(byte), utf8);
-        cairo_show_text(mCr, utf8);
-        if (mSpacing != 0) cairo_rel_move_to(mCr, mSpacing, 0);
+        cairo_show_text(cr, utf8);
+        if (mSpacing != 0) cairo_rel_move_to(cr, mSpacing, 0);
       }
-      cairo_new_path(mCr);
+      cairo_new_path(cr);
     });
   }
 
@@ -266,18 +284,17 @@ private:
     SRgba fill, stroke;
     float lineWidth;
     float alpha;
+    size_t clips;
   };
 
-  void SetSource(const SRgba& c) { cairo_set_source_rgba(mCr, c.r, c.g, c.b, c.a * mAlpha); }
-  void ApplyStroke() {
-    SetSource(mStroke);
-    cairo_set_line_width(mCr, mLineWidth);
-  }
-  void ApplyFontSize() {
-    // The y-up user space would turn glyphs upside down; the font matrix turns them back.
-    cairo_matrix_t m;
-    cairo_matrix_init(&m, mFontSize, 0, 0, -mFontSize, 0, 0);
-    cairo_set_font_matrix(mCr, &m);
+  void SetSource(cairo_t* cr, const SRgba& c) const { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * mAlpha); }
+
+  // User space with the origin at the bottom left of the buffer and y
+  // upwards, on a surface whose top-left pixel is the buffer's (dx, dy).
+  void SetUserSpace(cairo_t* cr, int32_t dx, int32_t dy) const {
+    cairo_identity_matrix(cr);
+    cairo_translate(cr, -dx, mBuffer.height - dy);
+    cairo_scale(cr, 1, -1);
   }
 
   // The device pixels a user-space box can touch, with a pixel of margin for
@@ -292,55 +309,58 @@ private:
     return b;
   }
 
-  // Runs one drawing operation that uses up the current path.
+  // Runs one drawing operation on the current path and uses the path up.
   template <typename Draw>
   void Paint(SBox box, Draw&& draw) {
     if (mBuffer.premultiplied) {
-      draw();
+      draw(mCr);
       cairo_new_path(mCr);
       return;
     }
-    if (box.Empty()) {
-      cairo_new_path(mCr);
-      return;
-    }
+    if (!box.Empty()) PaintStraight(box, draw);
+    cairo_new_path(mCr);
+  }
+
+  template <typename Draw>
+  void PaintStraight(SBox box, Draw& draw) {
     const int32_t w = box.x1 - box.x0;
     const int32_t h = box.y1 - box.y0;
-    std::vector<uint32_t> before(static_cast<size_t>(w) * h);
-    uint32_t* shadow = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(mSurface));
-    const int32_t stride = cairo_image_surface_get_stride(mSurface);
-    cairo_surface_flush(mSurface);
+    cairo_surface_t* area = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(area);
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+      cairo_destroy(cr);
+      cairo_surface_destroy(area);
+      return;
+    }
+    uint32_t* pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(area));
+    const int32_t stride = cairo_image_surface_get_stride(area);
     for (int32_t y = 0; y < h; ++y) {
       const uint32_t* in = Row(mBuffer.pixels, mBuffer.rowBytes, box.y0 + y) + box.x0;
-      uint32_t* s = Row(shadow, stride, box.y0 + y) + box.x0;
-      for (int32_t x = 0; x < w; ++x) {
-        before[static_cast<size_t>(y) * w + x] = in[x];
-        s[x] = PremultiplyPixel(in[x]);
-      }
+      uint32_t* out = Row(pixels, stride, y);
+      for (int32_t x = 0; x < w; ++x) out[x] = PremultiplyPixel(in[x]);
     }
-    cairo_surface_mark_dirty_rectangle(mSurface, box.x0, box.y0, w, h);
+    cairo_surface_mark_dirty(area);
 
-    // Nothing outside the box may change: the shadow is only valid inside it.
+    SetUserSpace(cr, box.x0, box.y0);
+    for (cairo_path_t* clip : mClips) {
+      cairo_append_path(cr, clip);
+      cairo_clip(cr);
+    }
     cairo_path_t* path = cairo_copy_path(mCr);
-    cairo_new_path(mCr);
-    cairo_save(mCr);
-    cairo_rectangle(mCr, box.x0, mBuffer.height - box.y1, w, h);
-    cairo_clip(mCr);
-    cairo_append_path(mCr, path);
+    cairo_append_path(cr, path);
     cairo_path_destroy(path);
-    draw();
-    cairo_restore(mCr);
-    cairo_new_path(mCr);
-    cairo_surface_flush(mSurface);
+    draw(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(area);
 
     for (int32_t y = 0; y < h; ++y) {
       uint32_t* out = Row(mBuffer.pixels, mBuffer.rowBytes, box.y0 + y) + box.x0;
-      const uint32_t* s = Row(shadow, stride, box.y0 + y) + box.x0;
+      const uint32_t* drawn = Row(pixels, stride, y);
       for (int32_t x = 0; x < w; ++x) {
-        const uint32_t old = before[static_cast<size_t>(y) * w + x];
-        if (s[x] != PremultiplyPixel(old)) out[x] = UnpremultiplyPixel(s[x]);
+        if (drawn[x] != PremultiplyPixel(out[x])) out[x] = UnpremultiplyPixel(drawn[x]);
       }
     }
+    cairo_surface_destroy(area);
   }
 
   SPixelBuffer mBuffer;
@@ -350,9 +370,11 @@ private:
   SRgba mFill, mStroke;
   float mLineWidth = 1.0f;
   float mAlpha = 1.0f;
+  std::string mFontName = "sans-serif";
   float mFontSize = 12.0f;
   float mSpacing = 0.0f;
   std::vector<SState> mSaved;
+  std::vector<cairo_path_t*> mClips;  // every clip of the current state, in order
 };
 
 }  // namespace
