@@ -21,6 +21,8 @@ int CHfcControl::sm_iGlobalKnobMode = 2;
 
 CHfcControl::~CHfcControl() {
   if (mCreated) CHfcControl::Destroy();
+  // A layer may hold a control that was never created: it must not keep it.
+  if (mParent) mParent->RemoveControl(this, false);
 }
 
 void CHfcControl::SetRect(int left, int top, int right, int bottom) {

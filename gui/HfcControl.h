@@ -26,7 +26,7 @@ public:
   CHfcControl() = default;
   CHfcControl(const CHfcControl&) = delete;
   CHfcControl& operator=(const CHfcControl&) = delete;
-  // A control still created is destroyed first.
+  // A control still created is destroyed first; it leaves its layer in any case.
   ~CHfcControl() override;
 
   // The drag mode of knobs: 0 absolute circular, 1 relative circular, 2 linear.

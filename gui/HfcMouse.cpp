@@ -78,6 +78,11 @@ void CHfcMouse::GetPoint(tagHfcPoint* point) {
   if (host) host->GetPointer(&point->x, &point->y);
 }
 
+void CHfcMouse::ForgetWindow(CHfcWindow* window) {
+  if (mPressWindow == window) mPressWindow = nullptr;
+  if (mCaptureWindow == window) SetCaptureWindow(nullptr);
+}
+
 void CHfcMouse::MacAddEventListener(CHfcMouseListener* listener) {
   mListenerLock.Lock();
   mListeners.push_back(listener);

@@ -68,6 +68,8 @@ public:
   CHfcMouseListener* GetCapture() const { return mCapture; }
   // The pointer in global coordinates, as the window of the last press sees it.
   void GetPoint(tagHfcPoint* point);
+  // A window going away is no longer the press or capture window.
+  void ForgetWindow(CHfcWindow* window);
   void MacAddEventListener(CHfcMouseListener* listener);
   void MacRemoveEventListener(CHfcMouseListener* listener);
 

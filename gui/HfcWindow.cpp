@@ -28,9 +28,10 @@ CHfcWindow::CHfcWindow() : mKeyFocus(new CHfcKeyFocus()) {}
 CHfcWindow::~CHfcWindow() {
   KillTimer();
   MacUninstallDragEventHandler();
-  delete mKeyFocus;
   // Layers left on the stack are not the window's: they only lose their window.
   while (mLayerCount > 0) RemoveLayer(mLayers[mLayerCount - 1], false);
+  delete mKeyFocus;
+  if (CHfcMouse::sm_pInstance) CHfcMouse::sm_pInstance->ForgetWindow(this);
 }
 
 void CHfcWindow::SetNativeWindow(platform::IWindowHost* host) {

@@ -383,4 +383,37 @@ TEST_F(CWindowTest, DestroyedLayersLeaveTheStack) {
   EXPECT_EQ(window.GetLayerCount(), 0) << "a deleted layer leaves the stack";
 }
 
+TEST(HfcWindowLifetime, PartsGoingAwayInAnyOrderLeaveNothingBehind) {
+  platform::COffscreenWindowHost host(50, 50);
+  SMouseService mouse;
+  Log log;
+  CLogLayer layer(&log, "layer");
+  {
+    CHfcWindow window;
+    window.SetNativeWindow(&host);
+    ASSERT_TRUE(layer.Create(0, 0, 50, 50, &window));
+    {
+      CLogControl never(&log, "never");  // added without being created
+      layer.AddControl(&never, false);
+    }
+    EXPECT_TRUE(layer.GetControls().empty());
+    CLogControl focused(&log, "focused");
+    focused.Place(0, 0, 10, 10);
+    layer.AddControl(&focused, false);
+    focused.SetFocus(0);
+    window.OnHfcMouseMoveGlobal(mouse.get(), 5, 5, 0);
+    ASSERT_TRUE(focused.SetMouseCapture());
+    focused.ReleaseMouseCapture();
+    layer.RemoveControl(&focused, false);
+    mouse->SetCapture(&layer, &window);
+    EXPECT_TRUE(host.PointerGrabbed());
+  }  // the window goes first, with the layer still on its stack
+  EXPECT_EQ(layer.GetWindow(), nullptr);
+  EXPECT_EQ(mouse->mPressWindow, nullptr);
+  EXPECT_FALSE(host.PointerGrabbed());
+  CHfcMouse::SetCursorById(3);  // no window to set it on
+  EXPECT_EQ(host.Cursor(), 0);
+  mouse->ReleaseCapture();
+}
+
 }  // namespace
