@@ -1,9 +1,14 @@
 #include "gui/HfcDrag.h"
 
+#include "foundation/HfcSystem.h"
+#include "gui/HfcBmp.h"
+#include "gui/HfcMouse.h"
 #include "gui/HfcOffscreenContext.h"
+#include "gui/HfcWindow.h"
 #include "gui/HfcSingleton.h"
 
 #include <cstring>
+#include <map>
 
 CHfcDrag* CHfcDrag::sm_pInstance = nullptr;
 int CHfcDrag::sm_iRefCount = 0;
@@ -87,8 +92,45 @@ int CHfcDragFlavor::GetIndex(int i) const {
   return item ? item->index : 0;
 }
 
-int CHfcDragFlavor::TrackDrag(int, int) {
+int CHfcDragFlavor::TrackDrag(int x, int y) {
   if (mReceived || !mCreated || mItems.empty()) return 0;
-  // No drag source on this platform yet: nothing is sent.
-  return 0;
+  // The drag leaves from the window of the press that started it.
+  CHfcMouse* mouse = CHfcMouse::sm_pInstance;
+  CHfcWindow* window = mouse ? mouse->mPressWindow : nullptr;
+  platform::IWindowHost* host = window ? window->GetNativeWindow() : nullptr;
+  if (!host) {
+    HfcDebugPrintf("Failed to NewDrag()\n");
+    return 0;
+  }
+  platform::SHostDrag drag;
+  tagHfcPoint pointer = {0, 0};
+  mouse->GetPoint(&pointer);
+  drag.x = pointer.x;
+  drag.y = pointer.y;
+  // Flavours with the same index are one drag item.
+  std::map<int, std::vector<platform::SHostDragFlavor>> items;
+  for (const tagFlavorData& item : mItems) {
+    platform::SHostDragFlavor f;
+    f.type = item.type;
+    f.isFile = item.type == kTypeFile && !item.data;
+    f.filePath = item.file.path;
+    if (item.data && item.size > 0) {
+      const auto* bytes = static_cast<const uint8_t*>(item.data);
+      f.data.assign(bytes, bytes + item.size);
+    }
+    items[item.index].push_back(std::move(f));
+  }
+  for (auto& [index, flavours] : items) drag.items.push_back(std::move(flavours));
+  platform::SImage image;
+  CHfcBmp* bmp = mImage ? mImage->GetBmp() : nullptr;
+  if (uint32_t* pixels = bmp ? bmp->LockPixels() : nullptr) {
+    image = {pixels, bmp->GetWidth(), bmp->GetHeight(), bmp->GetRowBytes()};
+  }
+  const int32_t actions = host->TrackDrag(drag, image, x, y);
+  if (image.pixels) bmp->UnlockPixels();
+  host->SetCursor(0);
+  if (actions & platform::kHostDropCopy) return kEffectCopy;
+  if (actions & platform::kHostDropMove) return kEffectMove;
+  if (actions & platform::kHostDropAlias) return kEffectLink;
+  return kEffectNone;
 }

@@ -72,8 +72,9 @@ public:
   int GetIndex(int i = 0) const;
   int GetCount() const { return static_cast<int>(mItems.size()); }
   CHfcOffscreenContext* GetImage() const { return mImage; }
-  // Sends the flavour as a drag; 0 for a received flavour, one not created or
-  // without items, and wherever the platform offers no drag source.
+  // Sends the flavour as a drag from the window of the last press, the image
+  // at (x, y) from the pointer; the effect the receiver chose. 0 for a
+  // received flavour, one not created or without items, or without a window.
   int TrackDrag(int x, int y);
 
   // Set for a flavour built by a window from a drag it receives.

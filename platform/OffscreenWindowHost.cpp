@@ -90,6 +90,12 @@ bool COffscreenWindowHost::SetDragReceiver(IHostDragReceiver* receiver) {
   return true;
 }
 
+int32_t COffscreenWindowHost::TrackDrag(const SHostDrag& drag, const SImage&, int32_t, int32_t) {
+  mSentDrag = drag;
+  ++mSentDragCount;
+  return mNextDragActions;
+}
+
 std::vector<uint32_t> COffscreenWindowHost::Snapshot() const {
   std::vector<uint32_t> out(mPixels.size());
   std::transform(mPixels.begin(), mPixels.end(), out.begin(), UnpremultiplyPixel);

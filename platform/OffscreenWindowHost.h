@@ -40,6 +40,7 @@ public:
 
   bool SetDragReceiver(IHostDragReceiver* receiver) override;
   void SetDropAction(int32_t action) override { mDropAction = action; }
+  int32_t TrackDrag(const SHostDrag& drag, const SImage& image, int32_t offsetX, int32_t offsetY) override;
 
   // What the tests look at and do.
   // The client area as straight-alpha 0xAARRGGBB words, row by row.
@@ -56,6 +57,10 @@ public:
   int32_t TimerCount() const { return static_cast<int32_t>(mTimers.size()); }
   IHostDragReceiver* DragReceiver() const { return mDragReceiver; }
   int32_t DropAction() const { return mDropAction; }
+  // What the next drag sent from the window ends with, and the last one sent.
+  void SetDropActionsOfNextDrag(int32_t actions) { mNextDragActions = actions; }
+  const SHostDrag& SentDrag() const { return mSentDrag; }
+  int32_t SentDragCount() const { return mSentDragCount; }
 
 private:
   void Allocate();
@@ -72,6 +77,9 @@ private:
   bool mSystemFocus = true;  // the system's keyboard focus is in the window
   IHostDragReceiver* mDragReceiver = nullptr;
   int32_t mDropAction = kHostDropNone;
+  int32_t mNextDragActions = kHostDropNone;
+  SHostDrag mSentDrag;
+  int32_t mSentDragCount = 0;
 };
 
 }  // namespace platform

@@ -117,6 +117,10 @@ public:
   // Drags from other programs over the window; one receiver (null: none).
   virtual bool SetDragReceiver(IHostDragReceiver* receiver) = 0;
   virtual void SetDropAction(int32_t action) = 0;
+  // Sends a drag from the window, the image's top-left corner at the offset
+  // from the pointer, until the user drops or cancels; the drop actions the
+  // receiver chose (kHostDrop... bits), kHostDropNone when cancelled.
+  virtual int32_t TrackDrag(const SHostDrag& drag, const SImage& image, int32_t offsetX, int32_t offsetY) = 0;
 };
 
 }  // namespace platform

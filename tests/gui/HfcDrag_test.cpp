@@ -1,7 +1,10 @@
 #include "gui/HfcDrag.h"
 
 #include "gui/HfcBmp.h"
+#include "gui/HfcMouse.h"
 #include "gui/HfcOffscreenContext.h"
+#include "gui/HfcWindow.h"
+#include "platform/OffscreenWindowHost.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +71,48 @@ TEST(HfcDragFlavor, SendingNeedsACreatedFlavourWithItemsOfItsOwn) {
   f.SetReceived(true);
   EXPECT_EQ(f.TrackDrag(0, 0), 0) << "received";
   EXPECT_TRUE(f.IsReceived());
+}
+
+TEST(HfcDragFlavor, SendingGroupsFlavoursIntoItemsAndReportsTheDropEffect) {
+  CHfcDragFlavor f;
+  f.Create(8, 8);
+  f.AddData(HfcFourCC("TEXT"), "abc", 3, -1);
+  f.AddData(HfcFourCC("styl"), "s", 1, 0);
+  const tagHfcFileRef file = {"/tmp/x.syx"};
+  f.AddMacFSRef(&file, -1);
+  EXPECT_EQ(f.TrackDrag(4, 4), 0) << "no window to send it from";
+
+  platform::COffscreenWindowHost host(20, 20);
+  CHfcWindow window;
+  window.SetNativeWindow(&host);
+  CHfcMouse::Initialize(false);
+  window.OnHfcMouseLButtonDownGlobal(CHfcMouse::sm_pInstance, 3, 3, 0);
+  host.MovePointer(5, 6);
+  host.SetCursor(2);
+  const struct {
+    int32_t actions;
+    int effect;
+  } drops[] = {{platform::kHostDropNone, 0},
+               {platform::kHostDropMove, 1},
+               {platform::kHostDropCopy, 2},
+               {platform::kHostDropAlias, 3},
+               {platform::kHostDropCopy | platform::kHostDropMove | platform::kHostDropAlias, 2},
+               {platform::kHostDropMove | platform::kHostDropAlias, 1}};
+  for (const auto& d : drops) {
+    host.SetDropActionsOfNextDrag(d.actions);
+    EXPECT_EQ(f.TrackDrag(4, 4), d.effect) << d.actions;
+  }
+  EXPECT_EQ(host.Cursor(), 0) << "the arrow after the drag";
+  const platform::SHostDrag& sent = host.SentDrag();
+  EXPECT_EQ(sent.x, 5);
+  EXPECT_EQ(sent.y, 6);
+  ASSERT_EQ(sent.items.size(), 2u);
+  ASSERT_EQ(sent.items[0].size(), 2u) << "index 0 holds two flavours";
+  EXPECT_EQ(sent.items[0][0].data, (std::vector<uint8_t>{'a', 'b', 'c'}));
+  EXPECT_EQ(sent.items[0][1].type, HfcFourCC("styl"));
+  EXPECT_TRUE(sent.items[1][0].isFile);
+  EXPECT_EQ(sent.items[1][0].filePath, "/tmp/x.syx");
+  CHfcMouse::Uninitialize();
 }
 
 TEST(HfcDrag, CountsItsStarts) {
