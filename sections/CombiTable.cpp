@@ -1,8 +1,12 @@
 // The combination record. Rows: see ParamRow.
 
+#include <vector>
+
+#include "sections/InitChunkBuilder.h"
 #include "sections/ParamRows.h"
 #include "sections/SectionFormats.h"
 #include "sections/SoundTables.h"
+#include "sections/TimbreTables.h"
 
 namespace {
 
@@ -136,4 +140,18 @@ const SParamDesc TABLE_COMBIPLAY[119] = {
 
 namespace Z52407 {
 const TABLEDESC TABLEDESC_COMBIPLAY = {TABLE_COMBIPLAY, 119, SOUND_RECORD_SIZE};
+}  // namespace Z52407
+
+namespace Z52407 {
+const uint8_t* INITCHUNK_COMBI() {
+  static const std::vector<uint8_t> record = [] {
+    CInitChunkBuilder builder(SOUND_RECORD_SIZE);
+    builder.Defaults(TABLEDESC_COMBIPLAY).Text(TABLEDESC_COMBIPLAY, kNameParamId, "INIT COMBI");
+    for (uint32_t t = 0; t < 16; ++t) {
+      builder.Defaults(TABLEDESC_COMBIPLAYTRK, SOUND_TIMBRES_OFFSET + TIMBRE_RECORD_SIZE * t);
+    }
+    return builder.Record();
+  }();
+  return record.data();
+}
 }  // namespace Z52407

@@ -1,8 +1,12 @@
 // The current song's timbre record. Rows: see ParamRow.
 
+#include <vector>
+
+#include "sections/InitChunkBuilder.h"
 #include "sections/ParamRows.h"
 #include "sections/SectionFormats.h"
 #include "sections/SoundTables.h"
+#include "sections/TimbreTables.h"
 
 namespace {
 
@@ -160,4 +164,18 @@ const SParamDesc TABLE_MULTI[135] = {
 
 namespace Z52407 {
 const TABLEDESC TABLEDESC_MULTI = {TABLE_MULTI, 135, SOUND_RECORD_SIZE};
+}  // namespace Z52407
+
+namespace Z52407 {
+const uint8_t* INITCHUNK_SEQTIMBRE() {
+  static const std::vector<uint8_t> record = [] {
+    CInitChunkBuilder builder(SOUND_RECORD_SIZE);
+    builder.Defaults(TABLEDESC_MULTI).Fill(0, 24, ' ');
+    for (uint32_t t = 0; t < 16; ++t) {
+      builder.Defaults(TABLEDESC_MULTITRK, SOUND_TIMBRES_OFFSET + TIMBRE_RECORD_SIZE * t);
+    }
+    return builder.Record();
+  }();
+  return record.data();
+}
 }  // namespace Z52407

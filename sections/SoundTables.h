@@ -14,3 +14,10 @@ namespace Z52407 {
 extern const TABLEDESC TABLEDESC_COMBIPLAY;  // 119 entries
 extern const TABLEDESC TABLEDESC_MULTI;      // 135 entries
 }  // namespace Z52407
+
+namespace Z52407 {
+// The factory combination "INIT COMBI" and the empty song's timbre record
+// (its name 24 blanks): every entry's initial value, timbres included.
+const uint8_t* INITCHUNK_COMBI();
+const uint8_t* INITCHUNK_SEQTIMBRE();
+}  // namespace Z52407

@@ -27,7 +27,6 @@ public:
   // group (timbres 0-5, 6-11).
   int32_t PutParamIEx(int32_t id, int32_t value, uint32_t flags, eChgSource source) override;
   bool PrepareParamDesc(uint32_t index, SParamDesc* desc) const override;
-  void InitSolo() { mSolo = 0; }
 
 protected:
   int32_t ExternalStatus() const override { return 2; }  // EXT
@@ -44,7 +43,6 @@ public:
   int32_t GetSwitchControlChange(int32_t) const override { return -1; }
   int32_t GetTimbre0ParamIdBase() const override { return kTimbre0Base; }
   bool PrepareParamDesc(uint32_t index, SParamDesc* desc) const override;
-  void InitSolo() { mSolo = 0; }
 
 protected:
   int32_t ExternalStatus() const override { return 4; }  // EX2

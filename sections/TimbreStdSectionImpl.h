@@ -72,6 +72,8 @@ public:
   const Z52407::CHUNK_PROG* GetChunkProg(int32_t programValue) const;
 
   void PostPropsChanged(int32_t id) { PostEvent(kSectionEventParamProps, id); }
+  // The solo switch is the editor's own and starts off.
+  void InitSolo() { mSolo = 0; }
   int32_t GetTimbre() const { return mTimbre; }
 
   // Hooks of the section template.
