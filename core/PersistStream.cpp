@@ -1,6 +1,6 @@
 #include "core/PersistStream.h"
 
-#include "core/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "core/CDirtyFlagSet.h"
 #include "core/CExportPcg.h"
 #include "core/CImportPcg.h"
@@ -130,8 +130,9 @@ bool PersistSaveStream(std::ostream& out, uint8_t modelId, const PERSISTPARAMS* 
 }
 
 bool PersistSaveStream(const char* path, uint8_t modelId, const PERSISTPARAMS* params) {
-  if (!params || !params->image) return false;
-  return WriteFileAtomically(path, [&](std::ostream& out) { return PersistSaveStream(out, modelId, params); });
+  if (!path || !params || !params->image) return false;
+  return platform::WriteFileAtomically(
+      path, [&](std::ostream& out) { return PersistSaveStream(out, modelId, params); }, platform::NewFileAccess::kUmask);
 }
 
 bool PersistLoadStream(std::istream& in, uint8_t, PERSISTPARAMS* params, CDirtyFlagSet& dirty) {

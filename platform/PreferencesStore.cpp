@@ -1,12 +1,14 @@
 #include "platform/PreferencesStore.h"
 
+#include "platform/AtomicFile.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <pwd.h>
+#include <ostream>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,9 +22,6 @@ namespace {
 // are written byte for byte except the backslash, control bytes and DEL, which
 // are written as \xHH, so any text (line feeds, tabs, UTF-8) round-trips.
 constexpr std::string_view kHeader = "pocketVERSAL preferences 1";
-// mkostemp fills in the X's; the name never ends in ".prefs", so a leftover
-// from a crash is never taken for a domain's file.
-constexpr char kTempSuffix[] = ".tmp.XXXXXX";
 
 using Values = std::map<std::string, PreferenceValue>;
 
@@ -194,59 +193,16 @@ bool MakeFolders(const std::string& folder) {
   }
 }
 
-bool WriteAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Writes a temporary file beside the target, flushes it to the disk and renames
-// it over the target: the old file stays whole until the new one is complete.
 // Each write makes a temporary file of its own, so stores or processes writing
 // the same domain at once never write into one another's file.
 bool WriteAtomically(const std::string& path, const std::string& data) {
   const size_t slash = path.rfind('/');
-  const std::string folder = path.substr(0, slash);
-  if (!folder.empty() && !MakeFolders(folder)) return false;
-  std::string temp = path + kTempSuffix;
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
-    Report(ErrnoText("cannot write", path, errno));
-    return false;
-  }
-  // A first file is the user's alone (mkostemp makes it 0600); a rewrite keeps
-  // the permissions the user gave the old one.
-  struct stat old;
-  bool ok = (stat(path.c_str(), &old) != 0 || fchmod(fd, old.st_mode & 0777) == 0) &&
-            WriteAll(fd, data) && fsync(fd) == 0;
-  int error = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (ok && rename(temp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
-    Report(ErrnoText("cannot write", path, error));
-    unlink(temp.c_str());
-    return false;
-  }
-  // Makes the rename itself durable; the file is already complete either way.
-  const int dir = open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
-  return true;
+  if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash))) return false;
+  const bool ok = WriteFileAtomically(
+      path, [&data](std::ostream& out) { return bool(out.write(data.data(), static_cast<std::streamsize>(data.size()))); },
+      NewFileAccess::kUserOnly);
+  if (!ok) Report(ErrnoText("cannot write", path, errno));
+  return ok;
 }
 
 std::string FileNameForDomain(const std::string& domain) {

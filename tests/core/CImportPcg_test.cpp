@@ -64,6 +64,7 @@ public:
     Put32(sub, 8, bankId);
     const uint8_t sum = static_cast<uint8_t>(Sum(sub.data(), 12) + Sum(records.data(), records.size()));
     Bytes chunk = Header(id, static_cast<uint32_t>(12 + records.size()), version, 1, sum);
+    chunk.reserve(chunk.size() + sub.size() + records.size());  // also spares g++ 12 a false bounds warning
     chunk.insert(chunk.end(), sub.begin(), sub.end());
     chunk.insert(chunk.end(), records.begin(), records.end());
     return chunk;

@@ -1,9 +1,8 @@
 // Data files written for the user: saved through a temporary file beside the
 // target, so that a failed save leaves the old file whole.
 
-#include "core/AtomicFile.h"
-
 #include "core/PersistStream.h"
+#include "platform/AtomicFile.h"
 #include "tests/core/PersistTestImage.h"
 #include "tests/support/FileSizeLimit.h"
 
@@ -18,8 +17,10 @@ namespace {
 using namespace persisttest;
 using namespace Z52407;
 namespace fs = std::filesystem;
+using platform::WriteFileAtomically;
+constexpr auto kUmask = platform::NewFileAccess::kUmask;
 
-class AtomicFileTest : public testing::Test {
+class PersistFilesTest : public testing::Test {
 protected:
   void SetUp() override {
     char pattern[] = "/tmp/pv-files-XXXXXX";
@@ -46,7 +47,7 @@ protected:
   fs::path mFolder;
 };
 
-TEST_F(AtomicFileTest, SavedFilesLoadAndAreRecognised) {
+TEST_F(PersistFilesTest, SavedFilesLoadAndAreRecognised) {
   Bytes image = Image(400);
   struct Case {
     FTYPE type;
@@ -80,7 +81,7 @@ TEST_F(AtomicFileTest, SavedFilesLoadAndAreRecognised) {
 
 // A save that fails part-way (the disk is full) leaves the old file as it was
 // and no temporary file behind.
-TEST_F(AtomicFileTest, FailedSaveKeepsTheOldFile) {
+TEST_F(PersistFilesTest, FailedSaveKeepsTheOldFile) {
   const std::string path = PathOf("data.PVLall");
   const Bytes old = BytesOf("the file that was there before");
   Write(path, old);
@@ -101,11 +102,11 @@ TEST_F(AtomicFileTest, FailedSaveKeepsTheOldFile) {
   EXPECT_EQ(Names().size(), 1u);
 }
 
-TEST_F(AtomicFileTest, RewriteKeepsPermissions) {
+TEST_F(PersistFilesTest, RewriteKeepsPermissions) {
   const std::string path = PathOf("kept.PVLdk");
   Write(path, BytesOf("old"));
   ASSERT_EQ(chmod(path.c_str(), 0640), 0);
-  ASSERT_TRUE(WriteFileAtomically(path.c_str(), [](std::ostream& out) { return bool(out << "new"); }));
+  ASSERT_TRUE(WriteFileAtomically(path, [](std::ostream& out) { return bool(out << "new"); }, kUmask));
   struct stat st;
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -114,18 +115,18 @@ TEST_F(AtomicFileTest, RewriteKeepsPermissions) {
   const mode_t mask = umask(022);
   umask(mask);
   const std::string fresh = PathOf("fresh.PVLdk");
-  ASSERT_TRUE(WriteFileAtomically(fresh.c_str(), [](std::ostream& out) { return bool(out << "x"); }));
+  ASSERT_TRUE(WriteFileAtomically(fresh, [](std::ostream& out) { return bool(out << "x"); }, kUmask));
   ASSERT_EQ(stat(fresh.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
 }
 
-TEST_F(AtomicFileTest, MissingPlaces) {
+TEST_F(PersistFilesTest, MissingPlaces) {
   Bytes image = Image(403);
   const PERSISTPARAMS params = Params(image, FTYPE_CURPROG);
   const std::string nowhere = PathOf("no-such-folder/file.PVLpr");
   EXPECT_FALSE(PersistSaveStream(nowhere.c_str(), 0, &params));
   EXPECT_FALSE(PersistSaveStream(static_cast<const char*>(nullptr), 0, &params));
-  EXPECT_FALSE(WriteFileAtomically("", [](std::ostream&) { return true; }));
+  EXPECT_FALSE(WriteFileAtomically("", [](std::ostream&) { return true; }, kUmask));
 
   PERSISTPARAMS load = Params(image, FTYPE_NONE);
   CDirtyFlagSet dirty;
@@ -139,10 +140,13 @@ TEST_F(AtomicFileTest, MissingPlaces) {
   EXPECT_TRUE(Names().empty());
 
   // A writer that reports failure leaves nothing.
-  EXPECT_FALSE(WriteFileAtomically(PathOf("x").c_str(), [](std::ostream& out) {
-    out << "partial";
-    return false;
-  }));
+  EXPECT_FALSE(WriteFileAtomically(
+      PathOf("x"),
+      [](std::ostream& out) {
+        out << "partial";
+        return false;
+      },
+      kUmask));
   EXPECT_TRUE(Names().empty());
 }
 
