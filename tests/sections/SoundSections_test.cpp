@@ -17,6 +17,7 @@
 #include "platform/RunLoop.h"
 #include "platform/VirtualMidi.h"
 #include "sections/GlobalTables.h"
+#include "sections/RTCSectionImpl.h"
 #include "sections/SoundTables.h"
 #include "tests/support/LinkedInstrument.h"
 #include "tests/support/RecordingSectionSink.h"
@@ -248,6 +249,39 @@ TEST_F(SoundSectionsTest, FactoryRecords) {
     EXPECT_EQ(record[620] | (record[621] << 8), 12000);
     for (uint32_t t = 0; t < 16; ++t) EXPECT_EQ(record[664 + 44 * t + 14], 64) << "pan";
   }
+}
+
+TEST_F(SoundSectionsTest, AReinitialisationRebuildsEveryTimbresFilter) {
+  for (int32_t t = 0; t < 16; ++t) Combi()[664 + 44 * t + 27] = t % 2 ? 0x10 : 0;  // sub 0x28
+  for (int32_t t = 0; t < 16; ++t) {
+    auto* timbre = dynamic_cast<CTimbreStdSectionImpl*>(combi.GetTrack()->GetAt(t));
+    ASSERT_NE(timbre, nullptr);
+    EXPECT_FALSE(timbre->IsEnableControlChange(7)) << "empty before";
+  }
+  RecordingSectionSink timbreSink;
+  combi.GetTrack()->GetAt(15)->AdviseSink(&timbreSink);
+  combi.OnReinitialized(nullptr);
+  platform::RunPending();
+  for (int32_t t = 0; t < 16; ++t) {
+    auto* timbre = dynamic_cast<CTimbreStdSectionImpl*>(combi.GetTrack()->GetAt(t));
+    EXPECT_EQ(timbre->IsEnableControlChange(7), t % 2 == 1) << t;
+  }
+  EXPECT_EQ(timbreSink.Count(kSectionEventReinitialized), 1u);
+  EXPECT_EQ(sink.Count(kSectionEventReinitialized), 1u);
+  combi.GetTrack()->GetAt(15)->UnadviseSink(&timbreSink);
+}
+
+TEST_F(SoundSectionsTest, ATimbresChannelChangeResetsTheKnobMemory) {
+  Z52407CRTCSectionImpl rtc;
+  rtc.Init(&host, nullptr, nullptr, &combi, &multi, &global);
+  auto* chunk = reinterpret_cast<Z52407::CHUNK_REMOTESYNTH*>(host.Image());
+  Z52407CCombiPlaySectionImpl withRtc;
+  withRtc.Init(&host, &rtc, chunk, nullptr, nullptr, &global);
+  Z52407::RTCSTAT stat{};
+  rtc.RestoreStat(&stat, 0);
+  withRtc.GetTrack()->GetAt(4)->PutParamI(0x904, 3);
+  ASSERT_TRUE(rtc.SaveStat(&stat));
+  EXPECT_EQ(stat.rows[4][0], 64) << "knob values back to rest";
 }
 
 // --- Against the simulated instrument ---
