@@ -7,6 +7,7 @@
 #include "gui/HfcKey.h"
 #include "gui/HfcMouse.h"
 #include "gui/controls/HfcDragStep.h"
+#include "gui/controls/HfcStrip.h"
 
 #include <algorithm>
 #include <climits>
@@ -174,11 +175,7 @@ void CHfcCtrlCharEditText::DrawText(CHfcDrawContext* ctx) {
     int x = mRect.left;
     if (mEngine->mAlignment == 2) x = mRect.right - tw;
     if (mEngine->mAlignment == 1) x = mRect.left + (width - tw) / 2;
-    uint32_t colour = mTextColor;
-    if (!mEnabled) {
-      const auto alpha = static_cast<uint32_t>(static_cast<float>(colour >> 24) * mDisabledAlpha);
-      colour = (alpha << 24) | (colour & 0xFFFFFF);
-    }
+    const uint32_t colour = mEnabled ? mTextColor : HfcFadeColour(mTextColor, mDisabledAlpha);
     ctx->DrawBmpTextProportional(x, mRect.top, mText, width, mFontInfo, colour, false);
     return;
   }
