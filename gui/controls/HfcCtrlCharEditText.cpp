@@ -49,21 +49,23 @@ bool CHfcCtrlCharEditText::Create(tagHfcCtrlCharEditTextParam* p, int id, int su
   return CreateCommon(CommonOf(*p), EForm::kPlain, id, sub, nullptr);
 }
 
+void CHfcCtrlCharEditText::StoreEx(const tagHfcCtrlCharEditTextParamEx& p) {
+  mCursorColor = p.cursorColor;
+  mDragFactor = p.dragFactor;
+  mFineDragFactor = p.fineDragFactor;
+  mReserved = p.reserved3;
+}
+
 bool CHfcCtrlCharEditText::CreateEx(tagHfcCtrlCharEditTextParamEx* p, int id, int sub) {
   if (!p) return false;
-  mCursorColor = p->cursorColor;
-  mDragFactor = p->dragFactor;
-  mFineDragFactor = p->fineDragFactor;
-  mReserved = p->reserved3;
+  StoreEx(*p);
   return CreateCommon(CommonOf(*p), EForm::kEx, id, sub, nullptr);
 }
 
 bool CHfcCtrlCharEditText::CreateEx2(tagHfcCtrlCharEditTextParamEx2* p, int id, int sub) {
+  // Proportional text is measured with the font info.
   if (!p || (p->proportional && !p->fontInfo)) return false;
-  mCursorColor = p->cursorColor;
-  mDragFactor = p->dragFactor;
-  mFineDragFactor = p->fineDragFactor;
-  mReserved = p->reserved3;
+  StoreEx(*p);
   return CreateCommon(CommonOf(*p), EForm::kEx2, id, sub, p);
 }
 

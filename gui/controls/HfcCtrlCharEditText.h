@@ -50,24 +50,9 @@ struct tagHfcCtrlCharEditTextParamEx {
   int32_t reserved3;
 };
 
-struct tagHfcCtrlCharEditTextParamEx2 {
-  int32_t x, y, w, h;
-  CHfcBmp* font;
-  CHfcBmp* background;
-  CHfcBmp* overlay;
-  int32_t bgX, bgY;
-  int32_t cellWidth, cellHeight;
-  int32_t lines, characters;
-  int32_t min, max;
-  int32_t reserved1;
-  int32_t reserved2;
-  uint32_t selectionColor;
-  uint32_t backColor;
-  uint32_t cursorColor;
-  double dragFactor, fineDragFactor;
-  int32_t reserved3;
-  bool proportional;             // needs fontInfo
-  tagHfcBmpFontInfo* fontInfo;   // its strip becomes the record's font
+struct tagHfcCtrlCharEditTextParamEx2 : tagHfcCtrlCharEditTextParamEx {
+  bool proportional;            // needs fontInfo
+  tagHfcBmpFontInfo* fontInfo;  // its strip becomes the record's font
   uint32_t textColor;
 };
 
@@ -137,6 +122,7 @@ private:
   enum class EForm { kPlain, kEx, kEx2 };
   template <typename Record>
   static SCommon CommonOf(const Record& r);
+  void StoreEx(const tagHfcCtrlCharEditTextParamEx& p);
   bool CreateCommon(const SCommon& c, EForm form, int id, int sub, const tagHfcCtrlCharEditTextParamEx2* ex2);
   void StopEditing();
   void Commit();

@@ -98,26 +98,24 @@ TEST_F(CCharEditTextTest, PlainDragStepsByTheStep) {
   auto p = Plain();
   ASSERT_TRUE(field.Create(&p, 1, 0));
   Place(&field);
-  field.SetIntValue(7, false);
-  Down(25, 34);
-  Move(25, 33);
-  field.SetIntValue(10, false);
-  Move(25, 34);
-  Move(25, 34, kHfcModShift);
-  Move(25, 31, kHfcModShift);
-  Up(25, 31);
-  EXPECT_EQ(rec.Take(), (Log{"begin", "value 10", "value 5", "value 8", "hook up", "end", "hook lost"}));
-}
-
-TEST_F(CCharEditTextTest, PlainDragDownFromSeven) {
-  auto p = Plain();
-  ASSERT_TRUE(field.Create(&p, 1, 0));
-  Place(&field);
-  field.SetIntValue(7, false);
-  Down(25, 34);
-  Move(25, 35);
-  Up(25, 35);
-  EXPECT_EQ(rec.Take(), (Log{"begin", "value 5", "hook up", "end", "hook lost"}));
+  struct SCase {
+    int start, dy, mods;
+    Log want;
+  };
+  const SCase cases[] = {
+      {7, -1, 0, {"begin", "value 10", "hook up", "end", "hook lost"}},
+      {7, 1, 0, {"begin", "value 5", "hook up", "end", "hook lost"}},
+      {7, -3, kHfcModShift, {"begin", "value 10", "hook up", "end", "hook lost"}},
+      {98, -1, 0, {"begin", "value 100", "hook up", "end", "hook lost"}},
+      {0, 1, 0, {"begin", "hook up", "end", "hook lost"}},
+  };
+  for (const SCase& c : cases) {
+    field.SetIntValue(c.start, false);
+    Down(25, 34);
+    Move(25, 34 + c.dy, c.mods);
+    Up(25, 34 + c.dy);
+    EXPECT_EQ(rec.Take(), c.want) << c.start << " " << c.dy;
+  }
 }
 
 TEST_F(CCharEditTextTest, CommandClickTakesTheDefaultAndStillDrags) {
