@@ -73,7 +73,9 @@ constexpr char FMT_FILTERTYPE[] = "0\tLPF\n1\tHPF\n2\tBPF\n3\tBRF";
 
 const SParamDesc TABLE_PROGEDITPCM[680] = {
   //        id kind acc  off from to def   min   max init  flags  format
-    ParamRow(kNameParamId, 4, 31, 0, 0, 0, 0, 0, 0, 0, 0x000, ""),
+    // The program name lies before the oscillator part, not at its byte 0:
+    // read-only here, so a put through this table cannot write the part.
+    ParamRow(kNameParamId, 4, 31, 0, 0, 0, 0, 0, 0, 0, 0x002, ""),
   // Common rows
     ParamRow(0x0000, 6, 2,  0, 0, 2, 0,    0,   0, 0, 0x000, "0\tSingle\n1\tDouble\n2\tDrums"),
     ParamRow(0x0001, 8, 2,  0, 6, 6, 0,    0,   0, 0, 0x000, FMT_OFFON),

@@ -58,7 +58,11 @@ public:
   void SendMIDIParam(const SParamDesc& desc);
 
 private:
-  static bool IsOwn(int32_t id) { return (id & 0xFF00) == 0x2300; }
+  // The edit buffer's page and the program name, which lies at the record's
+  // start, before the oscillator part.
+  static bool IsOwn(int32_t id) {
+    return (id & 0xFF00) == 0x2300 || id == static_cast<int32_t>(0xFFFF0000u);
+  }
   void ResetEditBuffer();
 
   Z52407CRTCSectionImpl* mRtc = nullptr;
