@@ -1,4 +1,4 @@
-// The drum-kit and arpeggio-pattern sections against the simulated
+// The drum-kit, arpeggio-pattern and global sections against the simulated
 // instrument: the exact messages their puts and selections produce, and the
 // instrument's own changes arriving in the right record with a notice.
 
@@ -17,6 +17,7 @@
 #include "sections/GlobalSectionImpl.h"
 #include "sections/SoundTables.h"
 #include "tests/support/LinkedArrayInstrument.h"
+#include "tests/support/LinkedInstrument.h"
 #include "tests/support/RecordingSectionSink.h"
 #include "tests/support/SectionTestHelpers.h"
 #include "tests/support/TestRemoteSynth.h"
@@ -132,6 +133,43 @@ TEST(ArpPatternSectionLinked, ExactMessagesBothWays) {
   platform::VirtualMidi::Instance().WaitIdle();
   EXPECT_EQ(CountOf(linked, 0x54), 1u) << "nothing is sent back";
   arp.UnadviseSink(&sink);
+}
+
+TEST(GlobalSectionLinked, TheSoundsArpeggiatorFromThePanel) {
+  CLinkedInstrument linked;
+  ASSERT_TRUE(linked.Connected());
+  TestRemoteSynth host(linked.Link());
+  uint8_t* image = host.Image();
+  PlainSection combination;
+  combination.Init(&host, Z52407::TABLEDESC_COMBIPLAY, eModeCombiPlay,
+                   image + layout::kCurrentCombiOffset, SOUND_RECORD_SIZE);
+  CArpPatSectionImpl arp;
+  CGlobalSectionImpl global;
+  arp.Init(&host, image + layout::kArpPatternOffset, &global);
+  global.Init(&host, nullptr, &arp, nullptr, nullptr, &combination, nullptr,
+              reinterpret_cast<Z52407::CHUNK_REMOTESYNTH*>(image));
+  host.SetVirtualMode(eModeCombiPlay);
+  RecordingSectionSink sink, arpSink;
+  global.AdviseSink(&sink);
+  arp.AdviseSink(&arpSink);
+  linked.Route(eModeGlobal, [&](int32_t id, int32_t value) {
+    global.OnRcvMIDIParam(id, value, eChgSourceRemoteParam);
+  });
+  linked.Instrument().PanelParamChange(eModeGlobal, 0x5401, 3);
+  linked.Instrument().PanelParamChange(eModeGlobal, 0x5400, 12);
+  ASSERT_TRUE(platform::RunUntil(
+      [&] {
+        return sink.Count(kSectionEventParamValue, 0x5400) > 0 &&
+               arpSink.Count(kSectionEventReinitialized) > 0;
+      },
+      10000000));
+  EXPECT_EQ((image[layout::kCurrentCombiOffset + 630] >> 2) & 7, 3);
+  EXPECT_EQ(image[layout::kCurrentCombiOffset + 628], 12);
+  EXPECT_EQ(sink.Count(kSectionEventParamValue, 0x5401), 1u);
+  EXPECT_EQ(arp.GetCurSel(), 12u) << "the pattern section follows";
+  EXPECT_EQ(arpSink.Count(kSectionEventReinitialized), 1u);
+  global.UnadviseSink(&sink);
+  arp.UnadviseSink(&arpSink);
 }
 
 }  // namespace
