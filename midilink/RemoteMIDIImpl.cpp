@@ -3,6 +3,7 @@
 #include "midilink/IMIDIOut.h"
 #include "midilink/TransferClock.h"
 #include "midilink/TransferResult.h"
+#include "midilink/TransferTotals.h"
 #include "model/XEUtils.h"
 
 #include <algorithm>
@@ -21,36 +22,36 @@ constexpr uint8_t kF7 = 0xF7;
 constexpr uint8_t kUnknownBank = 0xFF;
 // CC32 of the GM banks (6 to 15) after CC0 121; anything above names no bank.
 constexpr uint8_t kLastGMBankSelect = 9;
-
-constexpr uint32_t kCombiBankSize = layout::kCombiSize * 128;           // 175,104
-constexpr uint32_t kDrumKitBank0Size = layout::kDrumKitSize * 32;       // 279,296
-constexpr uint32_t kDrumKitBank1Size = layout::kDrumKitSize * 16;       // 139,648
-constexpr uint32_t kSongRecordSize = layout::kCombiSize + 4;            // timbres, marker, track, word
 constexpr uint16_t kNewSongWord = 10000;
 
-// What a dump is expected to bring, for progress.
+// The total bytes of a drum-kit bank dump, for progress.
+uint32_t DrumkitBankTotal(uint8_t bankByte) {
+  return bankByte == 0 ? kDrumKitBank0DumpTotal : kDrumKitBank1DumpTotal;
+}
+
+// What a dump is expected to bring, for progress. The program dump is
+// estimated as long as the current program's, as the instrument's figures have it.
 uint32_t DumpEstimate(uint8_t type, uint8_t bankByte) {
   switch (type) {
-    case kDumpProgram: return 1720;
-    case kDumpProgramBank: return 218857;
-    case kDumpCombi: return 1577;
-    case kDumpCombiBank: return 200132;
-    case kDumpSongTimbre: return 1577;
-    case kDumpGlobal: return 9604;
-    case kDumpDrumkit: return 9998;
-    case kDumpDrumkitBank: return bankByte == 0 ? 319229 : 234509;
-    case kDumpSongControl: return 6677;
-    case kDumpSongEvent: return 30;
-    case kDumpArpPattern: return 498;
-    case kDumpArpPatternAll: return 310128;
+    case kDumpProgram: return kCurProgramDumpLength;
+    case kDumpProgramBank: return kProgramBankDumpLength;
+    case kDumpCombi: return kCombiDumpLength;
+    case kDumpCombiBank: return kCombiBankDumpLength;
+    case kDumpSongTimbre: return kCombiDumpLength;
+    case kDumpGlobal: return kGlobalDumpLength;
+    case kDumpDrumkit: return kDrumKitDumpTotal;
+    case kDumpDrumkitBank: return DrumkitBankTotal(bankByte);
+    case kDumpSongControl: return kSongControlDumpTotal;
+    case kDumpSongEvent: return kSongEventDumpTotal;
+    case kDumpArpPattern: return kArpPatternDumpLength;
+    case kDumpArpPatternAll: return kArpPatternAllDumpTotal;
     default: return 0;
   }
 }
 
-uint32_t CurDumpEstimate(uint8_t buffer) { return buffer == kCurProgram ? 1720 : 1574; }
-
-// The total bytes a drum-kit bank dump sends, for progress.
-uint32_t DrumkitBankTotal(uint8_t bankByte) { return bankByte == 0 ? 319229 : 234509; }
+uint32_t CurDumpEstimate(uint8_t buffer) {
+  return buffer == kCurProgram ? kCurProgramDumpLength : kCurCombiDumpLength;
+}
 
 // Loops go on while results are not negative and return the last.
 bool Failed(int32_t r) { return r < 0; }
@@ -317,7 +318,7 @@ void CRemoteMIDIImpl::buildMidiDeviceArray() {
 
 int32_t CRemoteMIDIImpl::SendIdentityRequest() {
   const SysExBytes request = BuildIdentityRequest();
-  return Session(kSXSend | kSXWait, static_cast<uint32_t>(request.size()), request, 15,
+  return Session(kSXAsk, static_cast<uint32_t>(request.size()), request, 15,
                  SXSig(6, 0xF0, 0x7E, 0xFF, 0x06, 0x02, 0x42), SXSig(), 1000);
 }
 
@@ -361,8 +362,7 @@ bool CRemoteMIDIImpl::Connect(IRemoteMIDICallback* callback, bool standalone) {
       UIWait(50);
       mIn = it->first.get();
       if (SendIdentityRequest() == kResultOK) {
-        mOutKey = outKey;
-        mInKey = it->second;
+        SetKeys(outKey, it->second);
         mInHolder = std::move(it->first);
         inputs.erase(it);
         mConnected = true;
@@ -475,8 +475,7 @@ bool CRemoteMIDIImpl::ConnectPair(std::unique_ptr<IMIDIIn> input, const MIDIDevK
   if (SendIdentityRequest() != kResultOK) {
     return false;  // the disconnect that follows closes both
   }
-  mOutKey = outputKey;
-  mInKey = inputKey;
+  SetKeys(outputKey, inputKey);
   mConnected = true;
   return true;
 }
@@ -528,8 +527,15 @@ void CRemoteMIDIImpl::Disconnect() {
   ClearState();
   mRcv.End();
   mCallback = nullptr;
-  mOutKey = MIDIDevKey(kDevTypeOther, nullptr, nullptr, 0);
-  mInKey = MIDIDevKey(kDevTypeOther, nullptr, nullptr, 0);
+  const MIDIDevKey none(kDevTypeOther, nullptr, nullptr, 0);
+  SetKeys(none, none);
+}
+
+void CRemoteMIDIImpl::SetKeys(const MIDIDevKey& output, const MIDIDevKey& input) {
+  mRecordLock.Lock();
+  mOutKey = output;
+  mInKey = input;
+  mRecordLock.Unlock();
 }
 
 void CRemoteMIDIImpl::ClearState() {
@@ -540,19 +546,30 @@ void CRemoteMIDIImpl::ClearState() {
   mCombiMemory = 0xFFFF;
   mSongMemory = 0xFFFF;
   mBankMap = kBankMapCC0Zero;
+  mRecordLock.Lock();
   mIdentity = DEVICEINQUIRYDATA{};
   mModeAndState = MODEANDSTATE{};
+  mRecordLock.Unlock();
   OnModeChanged();
 }
 
 bool CRemoteMIDIImpl::GetConnectionState(MIDIDevKey* output, MIDIDevKey* input,
                                          DEVICEINQUIRYDATA* identity,
                                          MODEANDSTATE* modeAndState) const {
+  mRecordLock.Lock();
   if (output != nullptr) *output = mOutKey;
   if (input != nullptr) *input = mInKey;
   if (identity != nullptr) *identity = mIdentity;
   if (modeAndState != nullptr) *modeAndState = mModeAndState;
+  mRecordLock.Unlock();
   return mConnected;
+}
+
+MODEANDSTATE CRemoteMIDIImpl::ModeAndState() const {
+  mRecordLock.Lock();
+  const MODEANDSTATE state = mModeAndState;
+  mRecordLock.Unlock();
+  return state;
 }
 
 // --- State ----------------------------------------------------------------------
@@ -578,7 +595,12 @@ uint16_t CRemoteMIDIImpl::GetBnkPgmPair() const {
 }
 
 int32_t CRemoteMIDIImpl::GetGlobalChannel() const { return mGlobalChannel; }
-const MODEANDSTATE* CRemoteMIDIImpl::GetModeAndState() const { return &mModeAndState; }
+
+const MODEANDSTATE* CRemoteMIDIImpl::GetModeAndState() const {
+  mModeAndStateCopy = ModeAndState();
+  return &mModeAndStateCopy;
+}
+
 BankMap CRemoteMIDIImpl::GetBankMap() { return static_cast<BankMap>(mBankMap.load()); }
 void CRemoteMIDIImpl::SetBankMap(BankMap map) { mBankMap = map == kBankMapCC0_63 ? kBankMapCC0_63 : kBankMapCC0Zero; }
 // The channel goes into status bytes and SysEx headers: it stays 0..15.
@@ -595,28 +617,36 @@ void CRemoteMIDIImpl::SetPrgChgToGUI(bool /*on*/) {}
 bool CRemoteMIDIImpl::GetSongRunning() { return mSongRunning; }
 
 int32_t CRemoteMIDIImpl::GetSystemVersion() const {
-  return mIdentity.version[0] << 16 | mIdentity.version[1] << 8 | mIdentity.version[2];
+  mRecordLock.Lock();
+  const DEVICEINQUIRYDATA identity = mIdentity;
+  mRecordLock.Unlock();
+  return identity.version[0] << 16 | identity.version[1] << 8 | identity.version[2];
 }
 
 int32_t CRemoteMIDIImpl::HasEXBVortane() const {
-  if (mModeAndState.marker != kModeAndStateMarker || !(mModeAndState.options & 1)) {
+  const MODEANDSTATE state = ModeAndState();
+  if (state.marker != kModeAndStateMarker || !(state.options & 1)) {
     return 0;
   }
-  return 1 + (mModeAndState.variant & 1);
+  return 1 + (state.variant & 1);
 }
 
 bool CRemoteMIDIImpl::HasEXBQ512() const {
-  return mModeAndState.marker == kModeAndStateMarker && (mModeAndState.options & 4);
+  const MODEANDSTATE state = ModeAndState();
+  return state.marker == kModeAndStateMarker && (state.options & 4);
 }
 
 bool CRemoteMIDIImpl::HasEXBFireWire() const {
-  return mModeAndState.marker == kModeAndStateMarker && (mModeAndState.options & 2);
+  const MODEANDSTATE state = ModeAndState();
+  return state.marker == kModeAndStateMarker && (state.options & 2);
 }
 
 void CRemoteMIDIImpl::Fake_FullOption() {
+  mRecordLock.Lock();
   mModeAndState.options = 7;
   mModeAndState.variant = 1;
   mModeAndState.marker = kModeAndStateMarker;
+  mRecordLock.Unlock();
 }
 
 std::vector<MIDIDevKey>* CRemoteMIDIImpl::GetMIDIInKeyDevArray() { return &mInKeys; }
@@ -692,35 +722,38 @@ int32_t CRemoteMIDIImpl::SendProgramChange(eBankID bank, uint32_t program) {
 
 int32_t CRemoteMIDIImpl::SendModeAndStateReq() {
   if (!mConnected) return kResultFailed;
-  return Session(kSXSend | kSXWait, 8, BuildModeAndStateRequest(mGlobalChannel), 13,
+  return Session(kSXAsk, 8, BuildModeAndStateRequest(mGlobalChannel), 13,
                  HeaderSig({kSXModeAndStateReply}), SXSig(), 0);
 }
 
 int32_t CRemoteMIDIImpl::SendCurProgDumpReq() {
   if (!mConnected) return kResultFailed;
-  return Session(PortFlags(5, 13), 9, BuildCurDumpRequest(mGlobalChannel, kCurProgram), 1720,
+  return Session(PortFlags(kSXAsk, kSXAskShowRX), 9, BuildCurDumpRequest(mGlobalChannel, kCurProgram),
+                 kCurProgramDumpLength,
                  HeaderSig({kSXCurDump, 0xFF}), HeaderSig({kSXResult}), 0);
 }
 
 int32_t CRemoteMIDIImpl::SendCurCombiDumpReq() {
   if (!mConnected) return kResultFailed;
-  return Session(PortFlags(5, 13), 9, BuildCurDumpRequest(mGlobalChannel, kCurCombi), 1574,
+  return Session(PortFlags(kSXAsk, kSXAskShowRX), 9, BuildCurDumpRequest(mGlobalChannel, kCurCombi),
+                 kCurCombiDumpLength,
                  HeaderSig({kSXCurDump, kCurCombi}), HeaderSig({kSXResult}), 0);
 }
 
 int32_t CRemoteMIDIImpl::SendCurSongTimbreDumpReq() {
   if (!mConnected) return kResultFailed;
-  return Session(5, 9, BuildCurDumpRequest(mGlobalChannel, kCurSongTimbre), 1574,
+  return Session(kSXAsk, 9, BuildCurDumpRequest(mGlobalChannel, kCurSongTimbre), kCurCombiDumpLength,
                  HeaderSig({kSXCurDump, kCurSongTimbre}), HeaderSig({kSXResult}), 0);
 }
 
 int32_t CRemoteMIDIImpl::ProgDumpReq(int32_t bank, int32_t index) {
   const uint8_t bankByte = static_cast<uint8_t>(bank);
   if (index >= 0) {
-    return Session(5, 12, BuildDumpRequest(mGlobalChannel, kDumpProgram, bankByte, index), 1723,
+    return Session(kSXAsk, 12, BuildDumpRequest(mGlobalChannel, kDumpProgram, bankByte, index), kProgramDumpLength,
                    HeaderSig({kSXDump, 0xFF}), HeaderSig({kSXResult}), 0);
   }
-  return Session(13, 12, BuildDumpRequest(mGlobalChannel, kDumpProgramBank, bankByte, -1), 218857,
+  return Session(kSXAskShowRX, 12, BuildDumpRequest(mGlobalChannel, kDumpProgramBank, bankByte, -1),
+                 kProgramBankDumpLength,
                  HeaderSig({kSXDump, 0xFF}), HeaderSig({kSXResult}), 0);
 }
 
@@ -735,10 +768,11 @@ int32_t CRemoteMIDIImpl::SendProgDumpReq(eBankID bank, int32_t index) {
 int32_t CRemoteMIDIImpl::CombiDumpReq(int32_t bank, int32_t index) {
   const uint8_t bankByte = static_cast<uint8_t>(bank);
   if (index >= 0) {
-    return Session(5, 12, BuildDumpRequest(mGlobalChannel, kDumpCombi, bankByte, index), 1577,
+    return Session(kSXAsk, 12, BuildDumpRequest(mGlobalChannel, kDumpCombi, bankByte, index), kCombiDumpLength,
                    HeaderSig({kSXDump, kDumpCombi}), HeaderSig({kSXResult}), 0);
   }
-  return Session(13, 12, BuildDumpRequest(mGlobalChannel, kDumpCombiBank, bankByte, -1), 200132,
+  return Session(kSXAskShowRX, 12, BuildDumpRequest(mGlobalChannel, kDumpCombiBank, bankByte, -1),
+                 kCombiBankDumpLength,
                  HeaderSig({kSXDump, kDumpCombiBank}), HeaderSig({kSXResult}), 0);
 }
 
@@ -753,7 +787,7 @@ int32_t CRemoteMIDIImpl::SendCombiDumpReq(eBankID bank, int32_t index) {
 int32_t CRemoteMIDIImpl::SendSongTimbreDumpReq(int32_t song) {
   if (!mConnected) return kResultFailed;
   auto one = [this](int32_t s) {
-    return Session(13, 12, BuildDumpRequest(mGlobalChannel, kDumpSongTimbre, 0, s), 1577,
+    return Session(kSXAskShowRX, 12, BuildDumpRequest(mGlobalChannel, kDumpSongTimbre, 0, s), kCombiDumpLength,
                    HeaderSig({kSXDump, kDumpSongTimbre}), HeaderSig({kSXResult}), 0);
   };
   if (song >= 0) return one(song);
@@ -788,7 +822,7 @@ int32_t CRemoteMIDIImpl::SendSongTimbreCtrlDumpReq(int32_t song) {
 
 int32_t CRemoteMIDIImpl::SendGlobalDumpReq() {
   if (!mConnected) return kResultFailed;
-  return Session(13, 12, BuildDumpRequest(mGlobalChannel, kDumpGlobal, 0, -1), 9604,
+  return Session(kSXAskShowRX, 12, BuildDumpRequest(mGlobalChannel, kDumpGlobal, 0, -1), kGlobalDumpLength,
                  HeaderSig({kSXDump, kDumpGlobal}), HeaderSig({kSXResult}), 0);
 }
 
@@ -798,12 +832,12 @@ int32_t CRemoteMIDIImpl::SendDrumkitDumpReq(eBankID bank, int32_t kit) {
     uint8_t bankByte = DrumkitBankByte(bank);
     uint8_t index = static_cast<uint8_t>(kit);
     if (kit >= 32) DrumkitAddress(static_cast<uint32_t>(kit), &bankByte, &index);
-    return Session(5, 12, BuildDumpRequest(mGlobalChannel, kDumpDrumkit, bankByte, index), 9998,
+    return Session(kSXAsk, 12, BuildDumpRequest(mGlobalChannel, kDumpDrumkit, bankByte, index), kDrumKitDumpTotal,
                    HeaderSig({kSXDump, kDumpDrumkit}), HeaderSig({kSXResult}), 0);
   }
   if (bank > 1) return 1;
   auto one = [this](uint8_t bankByte) {
-    return Session(13, 12, BuildDumpRequest(mGlobalChannel, kDumpDrumkitBank, bankByte, -1),
+    return Session(kSXAskShowRX, 12, BuildDumpRequest(mGlobalChannel, kDumpDrumkitBank, bankByte, -1),
                    DrumkitBankTotal(bankByte), HeaderSig({kSXDump, kDumpDrumkitBank}),
                    HeaderSig({kSXResult}), 0);
   };
@@ -820,30 +854,32 @@ int32_t CRemoteMIDIImpl::SendDrumkitDumpReq(eBankID bank, int32_t kit) {
 int32_t CRemoteMIDIImpl::SendArpPatternDumpReq(int32_t pattern) {
   if (!mConnected) return kResultFailed;
   if (pattern >= 0) {
-    return Session(5, 12, BuildDumpRequest(mGlobalChannel, kDumpArpPattern, 0, pattern), 498,
+    return Session(kSXAsk, 12, BuildDumpRequest(mGlobalChannel, kDumpArpPattern, 0, pattern), kArpPatternDumpLength,
                    HeaderSig({kSXDump, kDumpArpPattern}), HeaderSig({kSXResult}), 0);
   }
-  return Session(13, 12, BuildDumpRequest(mGlobalChannel, kDumpArpPatternAll, 0, -1), 310128,
+  return Session(kSXAskShowRX, 12, BuildDumpRequest(mGlobalChannel, kDumpArpPatternAll, 0, -1),
+                 kArpPatternAllDumpTotal,
                  HeaderSig({kSXDump, kDumpArpPatternAll}), HeaderSig({kSXResult}), 0);
 }
 
 int32_t CRemoteMIDIImpl::SendSongControlDumpReq(int32_t song) {
   if (!mConnected) return kResultFailed;
   if (song < 0) return 1;
-  return Session(13, 12, BuildDumpRequest(mGlobalChannel, kDumpSongControl, 0, song), 6677,
+  return Session(kSXAskShowRX, 12, BuildDumpRequest(mGlobalChannel, kDumpSongControl, 0, song),
+                 kSongControlDumpTotal,
                  HeaderSig({kSXDump, kDumpSongControl}), HeaderSig({kSXResult}), 0);
 }
 
 int32_t CRemoteMIDIImpl::SendSongEventDumpReq(int32_t song) {
   if (!mConnected) return kResultFailed;
   if (song < 0) return 1;
-  return Session(5, 12, BuildDumpRequest(mGlobalChannel, kDumpSongEvent, 0, song), 30,
+  return Session(kSXAsk, 12, BuildDumpRequest(mGlobalChannel, kDumpSongEvent, 0, song), kSongEventDumpTotal,
                  HeaderSig({kSXDump, kDumpSongEvent}), HeaderSig({kSXResult}), 0);
 }
 
 int32_t CRemoteMIDIImpl::SendSysEXFilter(eSysExStatCmd command, bool value) {
   if (command == eSysExStatQuery) {
-    return Session(5, 10, BuildSysExFilter(mGlobalChannel, kFilterQuery, 0), 10,
+    return Session(kSXAsk, 10, BuildSysExFilter(mGlobalChannel, kFilterQuery, 0), 10,
                    HeaderSig({kSXSysExFilter, kFilterAnswer}), HeaderSig({kSXResult}), 0);
   }
   if (command == eSysExStatSet) {
@@ -857,7 +893,7 @@ int32_t CRemoteMIDIImpl::SendSysEXFilter(eSysExStatCmd command, bool value) {
 
 int32_t CRemoteMIDIImpl::WriteRequest(uint8_t type, int32_t bank, int32_t index) {
   if (!mConnected) return kResultFailed;
-  return Session(5, 12,
+  return Session(kSXAsk, 12,
                  BuildWriteRequest(mGlobalChannel, type, static_cast<uint8_t>(bank),
                                    static_cast<uint8_t>(index)),
                  10, HeaderSig({kSXResult, 0x00}), HeaderSig({kSXResult}), 20000);
@@ -865,7 +901,7 @@ int32_t CRemoteMIDIImpl::WriteRequest(uint8_t type, int32_t bank, int32_t index)
 
 int32_t CRemoteMIDIImpl::StoreRequest(uint8_t type, uint8_t bankByte, uint32_t timeoutMs) {
   if (!mConnected) return kResultFailed;
-  return Session(5, 10, BuildStoreRequest(mGlobalChannel, type, bankByte), 10,
+  return Session(kSXAsk, 10, BuildStoreRequest(mGlobalChannel, type, bankByte), 10,
                  HeaderSig({kSXResult, 0x00}), HeaderSig({kSXResult}), timeoutMs);
 }
 
@@ -899,36 +935,42 @@ int32_t CRemoteMIDIImpl::SendArpPatStoreBankReq() { return StoreRequest(kStoreAr
 
 // --- Dumps ----------------------------------------------------------------------------
 
+int32_t CRemoteMIDIImpl::DumpSession(uint32_t flags, uint32_t txTotal, const SysExBytes& header,
+                                     uint32_t rxTotal, uint32_t timeoutMs, const void* bytes,
+                                     uint32_t size) {
+  return Session(flags, txTotal, header, rxTotal, HeaderSig({kSXResult, 0x00}), HeaderSig({kSXResult}),
+                 timeoutMs, bytes, size);
+}
+
 int32_t CRemoteMIDIImpl::SendCurProgDump(const void* bytes, uint32_t length) {
   if (!mConnected) return kResultFailed;
   if (!Holds(bytes, length, layout::kProgramSize)) return kResultFailed;
-  return Session(PortFlags(5, 7), 1720, BuildCurDumpHeader(mGlobalChannel, kCurProgram), 8,
-                 HeaderSig({kSXResult, 0x00}), HeaderSig({kSXResult}), 0, bytes, length);
+  return DumpSession(PortFlags(kSXAsk, kSXAskShowTX), kCurProgramDumpLength,
+                     BuildCurDumpHeader(mGlobalChannel, kCurProgram), 8, 0, bytes, layout::kProgramSize);
 }
 
 int32_t CRemoteMIDIImpl::SendCurCombiDump(const void* bytes, uint32_t length) {
   if (!mConnected) return kResultFailed;
   if (!Holds(bytes, length, layout::kCombiSize)) return kResultFailed;
-  return Session(PortFlags(5, 7), 1574, BuildCurDumpHeader(mGlobalChannel, kCurCombi), 10,
-                 HeaderSig({kSXResult, 0x00}), HeaderSig({kSXResult}), 0, bytes, length);
+  return DumpSession(PortFlags(kSXAsk, kSXAskShowTX), kCurCombiDumpLength,
+                     BuildCurDumpHeader(mGlobalChannel, kCurCombi), 10, 0, bytes, layout::kCombiSize);
 }
 
 int32_t CRemoteMIDIImpl::SendCurSongTimbreDump(const void* bytes, uint32_t length) {
   if (!mConnected) return kResultFailed;
   if (!Holds(bytes, length, layout::kCombiSize)) return kResultFailed;
-  return Session(5, 1574, BuildCurDumpHeader(mGlobalChannel, kCurSongTimbre), 10,
-                 HeaderSig({kSXResult, 0x00}), HeaderSig({kSXResult}), 0, bytes, length);
+  return DumpSession(kSXAsk, kCurCombiDumpLength, BuildCurDumpHeader(mGlobalChannel, kCurSongTimbre), 10, 0,
+                     bytes, layout::kCombiSize);
 }
 
 int32_t CRemoteMIDIImpl::ProgDump(int32_t bank, int32_t index, const uint8_t* bytes,
                                   uint32_t length, bool write) {
   int32_t r;
   if (index >= 0) {
-    // A program record is sent whole, whatever length the caller gives.
     if (!Holds(bytes, length, layout::kProgramSize)) return kResultFailed;
-    r = Session(PortFlags(5, 7), 1723,
-                BuildDumpHeader(mGlobalChannel, kDumpProgram, ProgramDumpBankByte(bank), index), 10,
-                HeaderSig({kSXResult, 0x00}), HeaderSig({kSXResult}), 0, bytes, layout::kProgramSize);
+    r = DumpSession(PortFlags(kSXAsk, kSXAskShowTX), kProgramDumpLength,
+                    BuildDumpHeader(mGlobalChannel, kDumpProgram, ProgramDumpBankByte(bank), index), 10, 0,
+                    bytes, layout::kProgramSize);
     if (write && !Failed(r)) {
       SleepCurrentThread(100);
       r = SendProgWriteReq(static_cast<eBankID>(bank), index);
@@ -936,8 +978,9 @@ int32_t CRemoteMIDIImpl::ProgDump(int32_t bank, int32_t index, const uint8_t* by
     return r;
   }
   if (!Holds(bytes, length, layout::kProgramBankSize)) return kResultFailed;
-  r = Session(7, 218857, BuildDumpHeader(mGlobalChannel, kDumpProgramBank, ProgramDumpBankByte(bank), -1),
-              10, HeaderSig({kSXResult, 0x00}), HeaderSig({kSXResult}), 20000, bytes, length);
+  r = DumpSession(kSXAskShowTX, kProgramBankDumpLength,
+                  BuildDumpHeader(mGlobalChannel, kDumpProgramBank, ProgramDumpBankByte(bank), -1), 10, 20000,
+                  bytes, layout::kProgramBankSize);
   if (write && !Failed(r)) {
     SleepCurrentThread(100);
     r = SendProgBankStoreReq(static_cast<eBankID>(bank));
@@ -967,9 +1010,9 @@ int32_t CRemoteMIDIImpl::CombiDump(int32_t bank, int32_t index, const uint8_t* b
   int32_t r;
   if (index >= 0) {
     if (!Holds(bytes, length, layout::kCombiSize)) return kResultFailed;
-    r = Session(PortFlags(5, 7), 1577,
-                BuildDumpHeader(mGlobalChannel, kDumpCombi, static_cast<uint8_t>(bank), index), 10,
-                HeaderSig({kSXResult, 0x00}), HeaderSig({kSXResult}), 0, bytes, length);
+    r = DumpSession(PortFlags(kSXAsk, kSXAskShowTX), kCombiDumpLength,
+                    BuildDumpHeader(mGlobalChannel, kDumpCombi, static_cast<uint8_t>(bank), index), 10, 0,
+                    bytes, layout::kCombiSize);
     if (write && !Failed(r)) {
       SleepCurrentThread(100);
       r = SendCombiWriteReq(static_cast<eBankID>(bank), index);
@@ -977,8 +1020,9 @@ int32_t CRemoteMIDIImpl::CombiDump(int32_t bank, int32_t index, const uint8_t* b
     return r;
   }
   if (!Holds(bytes, length, kCombiBankSize)) return kResultFailed;
-  r = Session(7, 200132, BuildDumpHeader(mGlobalChannel, kDumpCombiBank, CombiBankByte(bank), -1), 10,
-              HeaderSig({kSXResult, 0x00}), HeaderSig({kSXResult}), 20000, bytes, length);
+  r = DumpSession(kSXAskShowTX, kCombiBankDumpLength,
+                  BuildDumpHeader(mGlobalChannel, kDumpCombiBank, CombiBankByte(bank), -1), 10, 20000, bytes,
+                  kCombiBankSize);
   if (write && !Failed(r)) {
     SleepCurrentThread(100);
     r = SendCombiBankStoreReq(static_cast<eBankID>(bank));
@@ -1001,19 +1045,19 @@ int32_t CRemoteMIDIImpl::SendCombiDump(eBankID bank, int32_t index, const void* 
 
 int32_t CRemoteMIDIImpl::SendSongTimbreDump(int32_t song, const void* bytes, uint32_t length) {
   if (!mConnected) return kResultFailed;
-  auto one = [this](int32_t s, const void* data, uint32_t size) {
-    return Session(7, 1577, BuildDumpHeader(mGlobalChannel, kDumpSongTimbre, 0, s), 10,
-                   HeaderSig({kSXResult, 0x00}), HeaderSig({kSXResult}), 0, data, size);
+  auto one = [this](int32_t s, const void* data) {
+    return DumpSession(kSXAskShowTX, kCombiDumpLength, BuildDumpHeader(mGlobalChannel, kDumpSongTimbre, 0, s), 10,
+                       0, data, layout::kCombiSize);
   };
   if (song >= 0) {
     if (!Holds(bytes, length, layout::kCombiSize)) return kResultFailed;
-    return one(song, bytes, length);
+    return one(song, bytes);
   }
   if (!Holds(bytes, length, kSongCount * layout::kCombiSize)) return kResultFailed;
   const auto* data = static_cast<const uint8_t*>(bytes);
   int32_t r = kResultOK;
   for (int32_t s = 0; s < static_cast<int32_t>(kSongCount); ++s) {
-    r = one(s, data + s * layout::kCombiSize, layout::kCombiSize);
+    r = one(s, data + s * layout::kCombiSize);
     if (Failed(r)) return r;
     SleepCurrentThread(50);
   }
@@ -1023,19 +1067,22 @@ int32_t CRemoteMIDIImpl::SendSongTimbreDump(int32_t song, const void* bytes, uin
 int32_t CRemoteMIDIImpl::SendSongControlDump(int32_t song, const void* bytes, uint32_t length) {
   if (!mConnected) return kResultFailed;
   if (song < 0) return 1;
-  return Session(5, 6677, BuildDumpHeader(mGlobalChannel, kDumpSongControl, 0, song), 10,
-                 HeaderSig({kSXResult, 0x00}), HeaderSig({kSXResult}), 0, bytes, length);
+  return DumpSession(kSXAsk, kSongControlDumpTotal, BuildDumpHeader(mGlobalChannel, kDumpSongControl, 0, song), 10,
+                     0, bytes, length);
 }
 
 int32_t CRemoteMIDIImpl::SendSongEventDump(int32_t song, const void* bytes, uint32_t length) {
   if (!mConnected) return kResultFailed;
   if (song < 0) return 1;
-  return Session(5, 30, BuildDumpHeader(mGlobalChannel, kDumpSongEvent, 0, song), 10,
-                 HeaderSig({kSXResult, 0x00}), HeaderSig({kSXResult}), 0, bytes, length);
+  return DumpSession(kSXAsk, kSongEventDumpTotal, BuildDumpHeader(mGlobalChannel, kDumpSongEvent, 0, song), 10, 0,
+                     bytes, length);
 }
 
 int32_t CRemoteMIDIImpl::SendSongDeleteDump(int32_t song, const void* data) {
-  SendSongControlDump(song, data, 1);
+  const int32_t r = SendSongControlDump(song, data, 1);
+  // What the instrument answers does not matter (a song that is empty already
+  // may be refused); a transfer that failed, or never began, does.
+  if (Failed(r) && (r & kResultStatusBase) != kResultStatusBase) return r;
   SleepCurrentThread(100);
   return kResultOK;
 }
@@ -1051,7 +1098,8 @@ int32_t CRemoteMIDIImpl::SendSongSetDump(int32_t song, const void* timbres, uint
   if (!Holds(control, controlLength, 6)) return kResultFailed;
   std::vector<uint8_t> ctrl(static_cast<const uint8_t*>(control),
                             static_cast<const uint8_t*>(control) + controlLength);
-  auto sendSong = [&](int32_t s, const uint8_t* record, uint32_t timbreBytes) {
+  // One song from its record: control, timbres, events.
+  auto sendSong = [&](int32_t s, const uint8_t* record) {
     int32_t r;
     if (record[layout::kCombiSize] != 0) {  // marked empty
       r = SendSongControlDump(s, ctrl.data(), 1);
@@ -1063,13 +1111,14 @@ int32_t CRemoteMIDIImpl::SendSongSetDump(int32_t song, const void* timbres, uint
     }
     if (r == cannotServe || Failed(r)) return r;
     SleepCurrentThread(100);
-    r = SendSongTimbreDump(s, record, timbreBytes);
+    r = SendSongTimbreDump(s, record, layout::kCombiSize);
     if (Failed(r)) return r;
     SleepCurrentThread(100);
     return SendSongEventDump(s, events, eventsLength);
   };
   if (newSong) {
     if (song < 0) return kResultOK;
+    if (!Holds(timbres, timbresLength, layout::kCombiSize)) return kResultFailed;
     ctrl[1] = 0;
     ctrl[4] = kNewSongWord & 0xFF;
     ctrl[5] = kNewSongWord >> 8;
@@ -1083,12 +1132,12 @@ int32_t CRemoteMIDIImpl::SendSongSetDump(int32_t song, const void* timbres, uint
   }
   if (song >= 0) {
     if (!Holds(timbres, timbresLength, kSongRecordSize)) return kResultFailed;
-    return sendSong(song, records, timbresLength);
+    return sendSong(song, records);
   }
   if (!Holds(timbres, timbresLength, kSongCount * kSongRecordSize)) return kResultFailed;
   int32_t r = kResultOK;
   for (int32_t s = 0; s < static_cast<int32_t>(kSongCount); ++s) {
-    r = sendSong(s, records + s * kSongRecordSize, layout::kCombiSize);
+    r = sendSong(s, records + s * kSongRecordSize);
     if (Failed(r) && r != cannotServe) return r;
     SleepCurrentThread(100);
   }
@@ -1098,15 +1147,8 @@ int32_t CRemoteMIDIImpl::SendSongSetDump(int32_t song, const void* timbres, uint
 int32_t CRemoteMIDIImpl::SendGlobalDump(const void* bytes, uint32_t length) {
   if (!mConnected) return kResultFailed;
   if (!Holds(bytes, length, layout::kGlobalSize)) return kResultFailed;
-  return Session(15, 9604, BuildDumpHeader(mGlobalChannel, kDumpGlobal, 0, -1), 10,
-                 HeaderSig({kSXResult, 0x00}), HeaderSig({kSXResult}), 0, bytes, length);
-}
-
-int32_t CRemoteMIDIImpl::DrumkitDumpOne(uint8_t type, uint8_t bankByte, int32_t index,
-                                        const void* bytes, uint32_t length, uint32_t flags,
-                                        uint32_t txTotal, uint32_t timeoutMs) {
-  return Session(flags, txTotal, BuildDumpHeader(mGlobalChannel, type, bankByte, index), 10,
-                 HeaderSig({kSXResult, 0x00}), HeaderSig({kSXResult}), timeoutMs, bytes, length);
+  return DumpSession(kSXAskShowBoth, kGlobalDumpLength, BuildDumpHeader(mGlobalChannel, kDumpGlobal, 0, -1), 10, 0,
+                     bytes, layout::kGlobalSize);
 }
 
 int32_t CRemoteMIDIImpl::SendDrumkitDump(eBankID bank, int32_t kit, const void* bytes,
@@ -1118,21 +1160,26 @@ int32_t CRemoteMIDIImpl::SendDrumkitDump(eBankID bank, int32_t kit, const void* 
     uint8_t index = static_cast<uint8_t>(kit);
     if (kit >= 32) DrumkitAddress(static_cast<uint32_t>(kit), &bankByte, &index);
     if (!Holds(bytes, length, layout::kDrumKitSize)) return kResultFailed;
-    r = DrumkitDumpOne(kDumpDrumkit, bankByte, index, bytes, length, PortFlags(5, 7), 9998, 0);
+    r = DumpSession(PortFlags(kSXAsk, kSXAskShowTX), kDrumKitDumpTotal,
+                    BuildDumpHeader(mGlobalChannel, kDumpDrumkit, bankByte, index), 10, 0, bytes,
+                    layout::kDrumKitSize);
   } else if (bank > 1) {
     return 1;
   } else if (bank >= 0) {
     const uint8_t bankByte = DrumkitBankByte(bank);
-    if (!Holds(bytes, length, bankByte == 0 ? kDrumKitBank0Size : kDrumKitBank1Size)) return kResultFailed;
-    r = DrumkitDumpOne(kDumpDrumkitBank, bankByte, -1, bytes, length, 7, DrumkitBankTotal(bankByte), 0);
+    const uint32_t size = bankByte == 0 ? kDrumKitBank0Size : kDrumKitBank1Size;
+    if (!Holds(bytes, length, size)) return kResultFailed;
+    r = DumpSession(kSXAskShowTX, DrumkitBankTotal(bankByte),
+                    BuildDumpHeader(mGlobalChannel, kDumpDrumkitBank, bankByte, -1), 10, 0, bytes, size);
   } else {
     if (!Holds(bytes, length, kDrumKitBank0Size + kDrumKitBank1Size)) return kResultFailed;
     const auto* data = static_cast<const uint8_t*>(bytes);
-    r = DrumkitDumpOne(kDumpDrumkitBank, 0x00, -1, data, kDrumKitBank0Size, 7,
-                       DrumkitBankTotal(0x00), 10000);
+    r = DumpSession(kSXAskShowTX, DrumkitBankTotal(0x00), BuildDumpHeader(mGlobalChannel, kDumpDrumkitBank, 0x00, -1),
+                    10, 10000, data, kDrumKitBank0Size);
     if (!Failed(r)) {
-      r = DrumkitDumpOne(kDumpDrumkitBank, 0x40, -1, data + kDrumKitBank0Size, kDrumKitBank1Size, 7,
-                         DrumkitBankTotal(0x40), 10000);
+      r = DumpSession(kSXAskShowTX, DrumkitBankTotal(0x40),
+                      BuildDumpHeader(mGlobalChannel, kDumpDrumkitBank, 0x40, -1), 10, 10000,
+                      data + kDrumKitBank0Size, kDrumKitBank1Size);
     }
   }
   if (store && !Failed(r)) {
@@ -1148,12 +1195,12 @@ int32_t CRemoteMIDIImpl::SendArpPatternDump(int32_t pattern, const void* bytes, 
   int32_t r;
   if (pattern >= 0) {
     if (!Holds(bytes, length, layout::kArpPatternSize)) return kResultFailed;
-    r = Session(5, 498, BuildDumpHeader(mGlobalChannel, kDumpArpPattern, 0, pattern), 8,
-                HeaderSig({kSXResult, 0x00}), HeaderSig({kSXResult}), 3000, bytes, length);
+    r = DumpSession(kSXAsk, kArpPatternDumpLength, BuildDumpHeader(mGlobalChannel, kDumpArpPattern, 0, pattern), 8,
+                    3000, bytes, layout::kArpPatternSize);
   } else {
-    if (!Holds(bytes, length, layout::kUserArpPatternCount * layout::kArpPatternSize)) return kResultFailed;
-    r = Session(7, 310128, BuildDumpHeader(mGlobalChannel, kDumpArpPatternAll, 0, -1), 8,
-                HeaderSig({kSXResult, 0x00}), HeaderSig({kSXResult}), 20000, bytes, length);
+    if (!Holds(bytes, length, kArpPatternAllSize)) return kResultFailed;
+    r = DumpSession(kSXAskShowTX, kArpPatternAllDumpTotal,
+                    BuildDumpHeader(mGlobalChannel, kDumpArpPatternAll, 0, -1), 8, 20000, bytes, kArpPatternAllSize);
   }
   if (store && !Failed(r)) {
     SleepCurrentThread(100);
@@ -1177,7 +1224,7 @@ int32_t CRemoteMIDIImpl::SendGMSystemOn() {
 int32_t CRemoteMIDIImpl::SendModeChange(uint8_t mode) {
   mMode = mode;
   if (!mConnected) return kResultFailed;
-  return Session(5, 9, BuildModeChange(mGlobalChannel, mode), 10, HeaderSig({kSXResult, 0x00}),
+  return Session(kSXAsk, 9, BuildModeChange(mGlobalChannel, mode), 10, HeaderSig({kSXResult, 0x00}),
                  HeaderSig({kSXResult}), 5000);
 }
 
@@ -1217,7 +1264,7 @@ void CRemoteMIDIImpl::OnAsyncEvent(int32_t type, int32_t /*param*/) {
       estimate < kUnaskedDumpMinimum || !mConnected) {
     return;
   }
-  constexpr uint32_t flags = kSXWait | kSXShowRX;
+  constexpr uint32_t flags = kSXReceive;
   if (mSession.Begin(flags, 1, nullptr, 0, nullptr, 0, estimate, header, header) < 0) {
     return;
   }
@@ -1289,7 +1336,9 @@ void CRemoteMIDIImpl::OnRcvSysEx(IMIDIIn* source, bool final) {
     // The search moves on from input to input: a late reply from the input
     // tried before must not end the identity request of the next one.
     if (final && source == mIn.load()) {
+      mRecordLock.Lock();
       mIdentity = identity;
+      mRecordLock.Unlock();
       SetGlobalChannel(replyChannel);
       mSession.NotifyEndRX(b, len, kResultOK);
     }
@@ -1335,10 +1384,11 @@ void CRemoteMIDIImpl::OnRcvSysEx(IMIDIIn* source, bool final) {
     case kSXModeAndStateReply: {
       MODEANDSTATE state;
       if (!ParseModeAndStateReply(b, len, channel, &state)) return;
-      state.marker = kModeAndStateMarker;
+      mRecordLock.Lock();
       mModeAndState = state;
+      mRecordLock.Unlock();
       mMode = state.mode;
-      if (cb != nullptr) r = cb->OnRcvModeAndState(this, &mModeAndState);
+      if (cb != nullptr) r = cb->OnRcvModeAndState(this, &state);
       break;
     }
     case kSXModeChange: {

@@ -60,6 +60,8 @@ public:
   eMode GetMode() const override;
   uint16_t GetBnkPgmPair() const override;
   int32_t GetGlobalChannel() const override;
+  // A copy of the record taken at the call, which the next call replaces;
+  // for the main thread.
   const MODEANDSTATE* GetModeAndState() const override;
   BankMap GetBankMap() override;
   void SetBankMap(BankMap map) override;
@@ -99,9 +101,10 @@ public:
   int32_t SendDrumKitStoreBankReq() override;
   int32_t SendArpPatStoreBankReq() override;
 
-  // Dumps. A record of fixed size leaves whole: a null buffer, or one shorter
-  // than the record, is refused with 0x80000001 before anything is sent. Song
-  // control and event data vary in length and may be empty.
+  // Dumps. A record of fixed size leaves whole and alone: exactly its size is
+  // sent from the caller's buffer, and a null buffer, or one shorter than the
+  // record, is refused with 0x80000001 before anything is sent. Song control
+  // and event data vary in length and may be empty.
   int32_t SendCurProgDump(const void* bytes, uint32_t length) override;
   int32_t SendProgDump(Z52407::eBankID bank, int32_t index, const void* bytes, uint32_t length,
                        bool write) override;
@@ -115,6 +118,8 @@ public:
   int32_t SendSongTimbreDump(int32_t song, const void* bytes, uint32_t length) override;
   int32_t SendSongControlDump(int32_t song, const void* bytes, uint32_t length) override;
   int32_t SendSongEventDump(int32_t song, const void* bytes, uint32_t length) override;
+  // 0 whatever the instrument answers; the failure of the transfer itself
+  // (not connected, busy, cancelled, no answer) is returned.
   int32_t SendSongDeleteDump(int32_t song, const void* data) override;
   int32_t SendGlobalDump(const void* bytes, uint32_t length) override;
   int32_t SendDrumkitDump(Z52407::eBankID bank, int32_t kit, const void* bytes, uint32_t length,
@@ -169,6 +174,8 @@ private:
   bool FinishConnect(bool windowOpened);
   void StopWorker();
   void ClearState();
+  void SetKeys(const MIDIDevKey& output, const MIDIDevKey& input);
+  MODEANDSTATE ModeAndState() const;
 
   // Receive.
   void OnRcvSysEx(IMIDIIn* source, bool final);
@@ -184,8 +191,9 @@ private:
   int32_t CombiDump(int32_t bank, int32_t index, const uint8_t* bytes, uint32_t length, bool write);
   int32_t StoreRequest(uint8_t type, uint8_t bankByte, uint32_t timeoutMs);
   int32_t WriteRequest(uint8_t type, int32_t bank, int32_t index);
-  int32_t DrumkitDumpOne(uint8_t type, uint8_t bankByte, int32_t index, const void* bytes,
-                         uint32_t length, uint32_t flags, uint32_t txTotal, uint32_t timeoutMs);
+  // A dump answered by a result: the header, `size` bytes of data packed, F7.
+  int32_t DumpSession(uint32_t flags, uint32_t txTotal, const Z52407::SysExBytes& header, uint32_t rxTotal,
+                      uint32_t timeoutMs, const void* bytes, uint32_t size);
 
   std::unique_ptr<IAsyncDispatch> mDispatch;
   Z52407::IRemoteMIDICallback* mCallback = nullptr;
@@ -196,11 +204,20 @@ private:
   std::unique_ptr<CMIDIOut> mOut;
   std::unique_ptr<IMIDIIn> mInHolder;
   std::atomic<IMIDIIn*> mIn{nullptr};  // the input whose messages count
-  MIDIDevKey mOutKey;
-  MIDIDevKey mInKey;
   std::atomic<bool> mConnected{false};
   std::vector<MIDIDevKey> mInKeys;
   std::vector<MIDIDevKey> mOutKeys;
+
+  // The records of the connection: the identity and the mode and state are
+  // written on the receive thread, the keys by Connect and Disconnect, and all
+  // of them read on the callers' threads. Each is read and written whole under
+  // mRecordLock.
+  mutable CHfcCriticalSection mRecordLock;
+  MIDIDevKey mOutKey;
+  MIDIDevKey mInKey;
+  DEVICEINQUIRYDATA mIdentity{};
+  MODEANDSTATE mModeAndState{};
+  mutable MODEANDSTATE mModeAndStateCopy{};  // what GetModeAndState hands out
 
   std::atomic<int32_t> mGlobalChannel{0};
   std::atomic<uint8_t> mMode{0};
@@ -210,8 +227,6 @@ private:
   std::atomic<uint16_t> mSongMemory{0xFFFF};
   std::atomic<uint8_t> mCC0[16];
   std::atomic<uint8_t> mCC32[16];
-  DEVICEINQUIRYDATA mIdentity{};
-  MODEANDSTATE mModeAndState{};
   std::atomic<bool> mSongRunning{false};
   std::atomic<int32_t> mFilterValue{-1};
 

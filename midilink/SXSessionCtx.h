@@ -23,6 +23,15 @@ enum : uint32_t {
   kSXShowRX = 8,      // show receive progress
 };
 
+// The combinations the transfers use.
+enum : uint32_t {
+  kSXAsk = kSXSend | kSXWait,                  // send and wait for the answer
+  kSXAskShowTX = kSXAsk | kSXShowTX,           // ... showing the message leave
+  kSXAskShowRX = kSXAsk | kSXShowRX,           // ... showing the answer arrive
+  kSXAskShowBoth = kSXAskShowTX | kSXShowRX,
+  kSXReceive = kSXWait | kSXShowRX,            // send nothing, show a dump arrive
+};
+
 class SXSessionCtx {
 public:
   // parentWindow points at the owner's parent window, read when a session opens

@@ -205,14 +205,19 @@ TEST_F(RemoteMIDIDumpsTest, EveryRequestLeavesWithItsExactBytesAndBringsTheMemor
   }
 }
 
+uint32_t Size(const Bytes& b) { return static_cast<uint32_t>(b.size()); }
+
 struct DumpCase {
   const char* name;
   uint32_t length;  // of the data sent
+  bool fixed;       // a record of fixed size: the caller's buffer holds more than it
   std::function<int32_t(IRemoteMIDI&, const Bytes&)> call;
   std::function<std::vector<Bytes>(const Bytes&)> messages;  // what the instrument receives, in order
   std::function<Bytes()> held;  // what the instrument holds afterwards where the data went
 };
 
+// Each dump sends its record (or records) and nothing more, whatever length
+// the caller's buffer has.
 TEST_F(RemoteMIDIDumpsTest, EveryDumpLeavesWithItsExactBytesAndIsStored) {
   auto image = [&](uint32_t offset, uint32_t length) { return [=, this] { return sim->ReadImage(offset, length); }; };
   // Song data lies outside the image: the instrument gives it back on request.
@@ -227,14 +232,16 @@ TEST_F(RemoteMIDIDumpsTest, EveryDumpLeavesWithItsExactBytesAndIsStored) {
   const uint32_t kitBank0 = 32 * kKit;
   const uint32_t allPatterns = L::kUserArpPatternCount * L::kArpPatternSize;
   const DumpCase cases[] = {
-      {"program", L::kProgramSize,
-       [](IRemoteMIDI& l, const Bytes& d) { return l.SendProgDump(eBankID(3), 127, d.data(), L::kProgramSize, false); },
+      {"program", L::kProgramSize, true,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendProgDump(eBankID(3), 127, d.data(), Size(d), false); },
        [](const Bytes& d) { return std::vector<Bytes>{Dump({0x73, 0x00, 0x03, 0x00, 0x7F, 0x24}, d)}; },
        image(ProgramOffset(3, 127), L::kProgramSize)},
-      {"every program bank, stored", 4 * L::kProgramBankSize,
-       [](IRemoteMIDI& l, const Bytes& d) {
-         return l.SendProgDump(eBankID(-1), -1, d.data(), static_cast<uint32_t>(d.size()), true);
-       },
+      {"program bank", L::kProgramBankSize, true,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendProgDump(eBankID(1), -1, d.data(), Size(d), false); },
+       [](const Bytes& d) { return std::vector<Bytes>{Dump({0x73, 0x0F, 0x01, 0x00, 0x00, 0x24}, d)}; },
+       image(ProgramOffset(1, 0), L::kProgramBankSize)},
+      {"every program bank, stored", 4 * L::kProgramBankSize, true,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendProgDump(eBankID(-1), -1, d.data(), Size(d), true); },
        [](const Bytes& d) {
          std::vector<Bytes> m;
          for (uint8_t b = 0; b < 4; ++b) {
@@ -244,20 +251,16 @@ TEST_F(RemoteMIDIDumpsTest, EveryDumpLeavesWithItsExactBytesAndIsStored) {
          return m;
        },
        image(ProgramOffset(0, 0), 4 * L::kProgramBankSize)},
-      {"combination", L::kCombiSize,
-       [](IRemoteMIDI& l, const Bytes& d) { return l.SendCombiDump(eBankID(1), 3, d.data(), L::kCombiSize, false); },
+      {"combination", L::kCombiSize, true,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendCombiDump(eBankID(1), 3, d.data(), Size(d), false); },
        [](const Bytes& d) { return std::vector<Bytes>{Dump({0x73, 0x01, 0x01, 0x00, 0x03, 0x24}, d)}; },
        image(CombiOffset(1, 3), L::kCombiSize)},
-      {"combination bank", S::kCombiBankSize,
-       [](IRemoteMIDI& l, const Bytes& d) {
-         return l.SendCombiDump(eBankID(2), -1, d.data(), S::kCombiBankSize, false);
-       },
+      {"combination bank", S::kCombiBankSize, true,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendCombiDump(eBankID(2), -1, d.data(), Size(d), false); },
        [](const Bytes& d) { return std::vector<Bytes>{Dump({0x73, 0x11, 0x02, 0x00, 0x00, 0x24}, d)}; },
        image(CombiOffset(2, 0), S::kCombiBankSize)},
-      {"every combination bank, stored", 3 * S::kCombiBankSize,
-       [](IRemoteMIDI& l, const Bytes& d) {
-         return l.SendCombiDump(eBankID(-1), -1, d.data(), static_cast<uint32_t>(d.size()), true);
-       },
+      {"every combination bank, stored", 3 * S::kCombiBankSize, true,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendCombiDump(eBankID(-1), -1, d.data(), Size(d), true); },
        [](const Bytes& d) {
          std::vector<Bytes> m;
          for (uint8_t b = 0; b < 3; ++b) {
@@ -267,67 +270,73 @@ TEST_F(RemoteMIDIDumpsTest, EveryDumpLeavesWithItsExactBytesAndIsStored) {
          return m;
        },
        image(CombiOffset(0, 0), 3 * S::kCombiBankSize)},
-      {"global", L::kGlobalSize,
-       [](IRemoteMIDI& l, const Bytes& d) { return l.SendGlobalDump(d.data(), L::kGlobalSize); },
+      {"global", L::kGlobalSize, true,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendGlobalDump(d.data(), Size(d)); },
        [](const Bytes& d) { return std::vector<Bytes>{Dump({0x73, 0x03, 0x00, 0x00, 0x00, 0x24}, d)}; },
        image(L::kGlobalOffset, L::kGlobalSize)},
-      {"drum kit 40", kKit,
-       [](IRemoteMIDI& l, const Bytes& d) { return l.SendDrumkitDump(eBankID(0), 40, d.data(), kKit, false); },
+      {"drum kit 40", kKit, true,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendDrumkitDump(eBankID(0), 40, d.data(), Size(d), false); },
        [](const Bytes& d) { return std::vector<Bytes>{Dump({0x73, 0x04, 0x40, 0x00, 0x08, 0x24}, d)}; },
        image(KitOffset(40), kKit)},
-      {"drum kit bank 1", 16 * kKit,
-       [](IRemoteMIDI& l, const Bytes& d) { return l.SendDrumkitDump(eBankID(1), -1, d.data(), 16 * kKit, false); },
+      {"drum kit bank 0", 32 * kKit, true,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendDrumkitDump(eBankID(0), -1, d.data(), Size(d), false); },
+       [](const Bytes& d) { return std::vector<Bytes>{Dump({0x73, 0x12, 0x00, 0x00, 0x00, 0x24}, d)}; },
+       image(KitOffset(0), 32 * kKit)},
+      {"drum kit bank 1", 16 * kKit, true,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendDrumkitDump(eBankID(1), -1, d.data(), Size(d), false); },
        [](const Bytes& d) { return std::vector<Bytes>{Dump({0x73, 0x12, 0x40, 0x00, 0x00, 0x24}, d)}; },
        image(KitOffset(32), 16 * kKit)},
-      {"both drum kit banks, stored", 48 * kKit,
-       [](IRemoteMIDI& l, const Bytes& d) { return l.SendDrumkitDump(eBankID(-1), -1, d.data(), 48 * kKit, true); },
+      {"both drum kit banks, stored", 48 * kKit, true,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendDrumkitDump(eBankID(-1), -1, d.data(), Size(d), true); },
        [=](const Bytes& d) {
          return std::vector<Bytes>{Dump({0x73, 0x12, 0x00, 0x00, 0x00, 0x24}, Slice(d, 0, kitBank0)),
                                    Dump({0x73, 0x12, 0x40, 0x00, 0x00, 0x24}, Slice(d, kitBank0, 16 * kKit)),
                                    Msg({0x76, 0x04, 0x00})};
        },
        image(KitOffset(0), 48 * kKit)},
-      {"arpeggio pattern 300", L::kArpPatternSize,
-       [](IRemoteMIDI& l, const Bytes& d) { return l.SendArpPatternDump(300, d.data(), L::kArpPatternSize, false); },
+      {"arpeggio pattern 300", L::kArpPatternSize, true,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendArpPatternDump(300, d.data(), Size(d), false); },
        [](const Bytes& d) { return std::vector<Bytes>{Dump({0x73, 0x16, 0x00, 0x02, 0x2C, 0x00}, d)}; },
        image(PatternOffset(300), L::kArpPatternSize)},
-      {"every arpeggio pattern, stored", allPatterns,
-       [=](IRemoteMIDI& l, const Bytes& d) { return l.SendArpPatternDump(-1, d.data(), allPatterns, true); },
+      {"every arpeggio pattern, stored", allPatterns, true,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendArpPatternDump(-1, d.data(), Size(d), true); },
        [](const Bytes& d) {
          return std::vector<Bytes>{Dump({0x73, 0x17, 0x00, 0x00, 0x00, 0x00}, d), Msg({0x76, 0x17, 0x00})};
        },
        image(PatternOffset(0), allPatterns)},
-      {"song timbres", L::kCombiSize,
-       [](IRemoteMIDI& l, const Bytes& d) { return l.SendSongTimbreDump(127, d.data(), L::kCombiSize); },
+      {"song timbres", L::kCombiSize, true,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendSongTimbreDump(127, d.data(), Size(d)); },
        [](const Bytes& d) { return std::vector<Bytes>{Dump({0x73, 0x02, 0x00, 0x00, 0x7F, 0x24}, d)}; },
        image(SongOffset(127), L::kCombiSize)},
-      {"song control", 700,
-       [](IRemoteMIDI& l, const Bytes& d) { return l.SendSongControlDump(9, d.data(), 700); },
+      {"song control", 700, false,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendSongControlDump(9, d.data(), Size(d)); },
        [](const Bytes& d) { return std::vector<Bytes>{Dump({0x73, 0x08, 0x00, 0x00, 0x09, 0x24}, d)}; },
        songData([](IRemoteMIDI& l) { return l.SendSongControlDumpReq(9); }, "SongCtrlDump")},
-      {"song events", 30,
-       [](IRemoteMIDI& l, const Bytes& d) { return l.SendSongEventDump(9, d.data(), 30); },
+      {"song events", 30, false,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendSongEventDump(9, d.data(), Size(d)); },
        [](const Bytes& d) { return std::vector<Bytes>{Dump({0x73, 0x09, 0x00, 0x00, 0x09, 0x00}, d)}; },
        songData([](IRemoteMIDI& l) { return l.SendSongEventDumpReq(9); }, "SongEventDump")},
-      {"current program", L::kProgramSize,
-       [](IRemoteMIDI& l, const Bytes& d) { return l.SendCurProgDump(d.data(), L::kProgramSize); },
+      {"current program", L::kProgramSize, true,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendCurProgDump(d.data(), Size(d)); },
        [](const Bytes& d) { return std::vector<Bytes>{Dump({0x75, 0x00, 0x00}, d)}; },
        image(L::kCurrentProgramOffset, L::kProgramSize)},
-      {"current combination", L::kCombiSize,
-       [](IRemoteMIDI& l, const Bytes& d) { return l.SendCurCombiDump(d.data(), L::kCombiSize); },
+      {"current combination", L::kCombiSize, true,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendCurCombiDump(d.data(), Size(d)); },
        [](const Bytes& d) { return std::vector<Bytes>{Dump({0x75, 0x01, 0x24}, d)}; },
        image(L::kCurrentCombiOffset, L::kCombiSize)},
-      {"current song timbres", L::kCombiSize,
-       [](IRemoteMIDI& l, const Bytes& d) { return l.SendCurSongTimbreDump(d.data(), L::kCombiSize); },
+      {"current song timbres", L::kCombiSize, true,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendCurSongTimbreDump(d.data(), Size(d)); },
        [](const Bytes& d) { return std::vector<Bytes>{Dump({0x75, 0x02, 0x24}, d)}; },
        image(L::kCurrentSongTimbresOffset, L::kCombiSize)},
   };
   uint32_t seed = 100;
   for (const DumpCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Bytes data = PatternBytes(c.length, seed++);
+    // A buffer of a fixed-size record holds a second one behind it, which stays home.
+    const Bytes buffer = PatternBytes(c.fixed ? 2 * c.length : c.length, seed++);
+    const Bytes data = Slice(buffer, 0, c.length);
     const size_t before = sim->Received().size();
-    ASSERT_EQ(0, c.call(*link, data));
+    ASSERT_EQ(0, c.call(*link, buffer));
     EXPECT_TRUE(SameMessages(c.messages(data), ReceivedSince(before)));
     EXPECT_TRUE(data == c.held()) << "the instrument holds other data";
   }
@@ -347,8 +356,9 @@ struct SongSetCase {
 };
 
 // A song goes as control, timbre and event dumps; the control data carries the
-// song's track and word from its record (or those of a new song), and a song
-// marked empty sends one control byte.
+// song's track and word from its record (or those of a new song), a song
+// marked empty sends one control byte, and the timbre dump carries the
+// record's timbres only.
 TEST_F(RemoteMIDIDumpsTest, SongSetLeavesAsControlTimbreAndEventDumps) {
   const Bytes control = PatternBytes(40, 7);
   const Bytes events = PatternBytes(30, 8);
@@ -372,7 +382,7 @@ TEST_F(RemoteMIDIDumpsTest, SongSetLeavesAsControlTimbreAndEventDumps) {
     if (c.controlRefused) {
       sim->FailNextRequest(0x03);
     } else {
-      expected.push_back(Dump({0x73, 0x02, 0x00, 0x00, song, 0x24}, Slice(record, 0, c.timbresLength)));
+      expected.push_back(Dump({0x73, 0x02, 0x00, 0x00, song, 0x24}, Slice(record, 0, L::kCombiSize)));
       expected.push_back(Dump({0x73, 0x09, 0x00, 0x00, song, 0x00}, events));
     }
     const size_t before = sim->Received().size();
@@ -385,7 +395,7 @@ TEST_F(RemoteMIDIDumpsTest, SongSetLeavesAsControlTimbreAndEventDumps) {
 }
 
 // Deleting a song is a one-byte control dump, and succeeds whatever the
-// instrument answers.
+// instrument answers; a transfer that cannot run fails.
 TEST_F(RemoteMIDIDumpsTest, SongDeleteIsAOneByteControlDump) {
   sim->SetSong(9, PatternBytes(20, 1), PatternBytes(10, 2));
   const Bytes data = {0x80, 0x11, 0x22};
@@ -399,6 +409,8 @@ TEST_F(RemoteMIDIDumpsTest, SongDeleteIsAOneByteControlDump) {
   EXPECT_EQ(0, link->SendSongDeleteDump(9, data.data()));
   EXPECT_TRUE(SameMessages({expected}, ReceivedSince(before)));
   EXPECT_TRUE(sim->SongEmpty(9));
+  link->Disconnect();
+  EXPECT_EQ(kResultFailed, link->SendSongDeleteDump(9, data.data()));
 }
 
 }  // namespace

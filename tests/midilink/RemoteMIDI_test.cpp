@@ -193,6 +193,43 @@ TEST_F(RemoteMIDITest, ConnectSetsTheSysExFilterAndDisconnectRestoresIt) {
   }
 }
 
+// The mode and state is written on the receive thread while callers read the
+// connection's records: a thread asks for it over and over while this one
+// reads them, each whole.
+TEST_F(RemoteMIDITest, ConnectionRecordsAreReadWholeWhileRepliesArrive) {
+  CSimulatedInstrument::Config config;
+  config.state = MODEANDSTATE{0, 0x05, 0x11, 0x22, 0x01, 0};
+  AddInstrument(config);
+  link = std::make_unique<CRemoteMIDIImpl>();
+  ASSERT_TRUE(link->Connect(&callback, false));
+  constexpr int32_t kRequests = 200;
+  std::atomic<int32_t> answered{0};
+  std::atomic<bool> done{false};
+  std::thread asker([&] {
+    for (int32_t i = 0; i < kRequests; ++i) {
+      if (link->SendModeAndStateReq() == 0) ++answered;
+    }
+    done = true;
+  });
+  auto readAll = [&] {
+    MODEANDSTATE state{};
+    DEVICEINQUIRYDATA identity{};
+    MIDIDevKey out(kDevTypeOther, nullptr, nullptr, 0);
+    ASSERT_TRUE(link->GetConnectionState(&out, nullptr, &identity, &state));
+    ASSERT_EQ((std::vector<uint8_t>{2, 0x05, 0x11, 0x22, 0x01, kModeAndStateMarker}),
+              (std::vector<uint8_t>{state.mode, state.options, state.state1, state.state2, state.variant,
+                                    state.marker}));
+    ASSERT_EQ(0x0D, identity.familyLow);
+    ASSERT_EQ(0x22, link->GetModeAndState()->state2);
+    ASSERT_EQ(2, link->HasEXBVortane());
+    ASSERT_TRUE(link->HasEXBQ512() && !link->HasEXBFireWire());
+    ASSERT_EQ(0x010203, link->GetSystemVersion());
+  };
+  for (int32_t reads = 0; (!done || reads == 0) && !HasFatalFailure(); ++reads) readAll();
+  asker.join();
+  EXPECT_EQ(kRequests, answered.load());
+}
+
 TEST_F(RemoteMIDITest, SearchWithoutAnInstrumentFailsAndClosesItsWindow) {
   link = std::make_unique<CRemoteMIDIImpl>();
   EXPECT_FALSE(link->Connect(&callback, false));

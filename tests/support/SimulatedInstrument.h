@@ -25,6 +25,7 @@
 #include "midilink/IMIDIIn.h"
 #include "midilink/MIDIFramer.h"
 #include "midilink/SysExMessages.h"
+#include "midilink/TransferTotals.h"
 #include "platform/VirtualMidi.h"
 
 class CSimulatedInstrument : private IMIDIInCallback {
@@ -50,10 +51,10 @@ public:
   };
 
   // Where the records lie in the image (the layout's own constants for the rest).
-  static constexpr uint32_t kCombiBankSize = 128 * Z52407::layout::kCombiSize;  // 175,104
+  static constexpr uint32_t kCombiBankSize = Z52407::kCombiBankSize;
   static constexpr uint32_t kCombiBankOffset =
       Z52407::layout::kProgramBankOffset + 4 * Z52407::layout::kProgramBankSize;
-  static constexpr uint32_t kSongRecordSize = 1372;  // timbres, empty marker, track, word
+  static constexpr uint32_t kSongRecordSize = Z52407::kSongRecordSize;  // timbres, empty marker, track, word
   static constexpr uint32_t kSongOffset = kCombiBankOffset + 3 * kCombiBankSize;
   static_assert(kSongOffset + 128 * kSongRecordSize == Z52407::layout::kCurrentProgramOffset);
 
