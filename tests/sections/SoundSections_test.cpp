@@ -323,6 +323,9 @@ TEST(SoundSectionsLinked, ExactMessagesAndChangesFromThePanel) {
     multi.OnRcvMIDIParam(id, value, eChgSourceRemoteParam);
   });
   const size_t sent = linked.ParamChangesReceived();
+  platform::RunPending();
+  combiSink.events.clear();
+  trackSink.events.clear();
   linked.Instrument().PanelParamChange(eModeCombiPlay, 0x150A, 20);
   linked.Instrument().PanelParamChange(eModeMulti, 0x634, 13);
   ASSERT_TRUE(platform::RunUntil(
