@@ -205,12 +205,14 @@ bool CHfcCtrlList::GetItemSelected(int index) const {
   return item && item->mSelected;
 }
 
-int CHfcCtrlList::GetSelectedItemIndex() const {
+int CHfcCtrlList::FirstIndexWith(bool CHfcCtrlListItem::*flag) const {
   for (int i = 0; i < GetNumItems(); ++i) {
-    if (mItems[static_cast<size_t>(i)]->mSelected) return i;
+    if (mItems[static_cast<size_t>(i)]->*flag) return i;
   }
   return -1;
 }
+
+int CHfcCtrlList::GetSelectedItemIndex() const { return FirstIndexWith(&CHfcCtrlListItem::mSelected); }
 
 int CHfcCtrlList::GetNumSelectedItems() const {
   return static_cast<int>(std::count_if(mItems.begin(), mItems.end(), [](auto* i) { return i->mSelected; }));
@@ -270,12 +272,7 @@ void CHfcCtrlList::ClearItemDropTarget() {
   mNeedsRedraw = true;
 }
 
-int CHfcCtrlList::GetDropTargetItemIndex() const {
-  for (int i = 0; i < GetNumItems(); ++i) {
-    if (mItems[static_cast<size_t>(i)]->mDropTarget) return i;
-  }
-  return -1;
-}
+int CHfcCtrlList::GetDropTargetItemIndex() const { return FirstIndexWith(&CHfcCtrlListItem::mDropTarget); }
 
 bool CHfcCtrlList::GetItemDropTarget(int index) const {
   const CHfcCtrlListItem* item = GetItem(index);

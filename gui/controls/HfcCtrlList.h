@@ -160,6 +160,7 @@ public:
 
 private:
   int ItemsPerLine() const;
+  int FirstIndexWith(bool CHfcCtrlListItem::*flag) const;
   // The layer rectangle of a grid cell, tiling without gaps.
   tagHfcRect CellRect(int view) const;
   void CopyCellToWindow(const tagHfcRect& r);
