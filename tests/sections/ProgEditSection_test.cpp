@@ -17,6 +17,7 @@
 #include "sections/ProgPlaySectionImpl.h"
 #include "sections/ProgramTables.h"
 #include "sections/RTCSectionImpl.h"
+#include "tests/sections/SectionChecks.h"
 #include "tests/support/LinkedInstrument.h"
 #include "tests/support/RecordingRemoteMIDI.h"
 #include "tests/support/RecordingSectionSink.h"
@@ -68,16 +69,8 @@ protected:
   ~ProgEditTest() override { osc->UnadviseSink(&sink); }
 
   uint8_t* Program() { return host.Image() + layout::kCurrentProgramOffset; }
-  uint32_t Flags(int32_t id) {
-    SParamDesc desc{};
-    EXPECT_TRUE(edit.GetParamDesc(id, &desc)) << std::hex << id;
-    return desc.flags & 7;
-  }
-  SParamDesc Desc(int32_t id) {
-    SParamDesc desc{};
-    EXPECT_TRUE(edit.GetParamDesc(id, &desc)) << std::hex << id;
-    return desc;
-  }
+  uint32_t Flags(int32_t id) { return StateFlags(edit, id); }
+  SParamDesc Desc(int32_t id) { return PreparedDesc(edit, id); }
 
   RecordingRemoteMIDI link;
   TestRemoteSynth host{&link};
@@ -189,9 +182,7 @@ TEST_F(ProgEditTest, SecondOscillatorOnlyInDoubleMode) {
     }
     EXPECT_EQ(mode == 1 ? 0u : 3u, Flags(0x2321));
     EXPECT_EQ(mode == 1 ? 0u : 3u, Flags(0x2322));
-    SParamDesc voice{};
-    ASSERT_TRUE(play.GetParamDesc(0x10C, &voice));
-    EXPECT_EQ(mode == 1 ? 0u : 3u, voice.flags & 3) << "the play section agrees";
+    EXPECT_EQ(mode == 1 ? 0u : 3u, StateFlags(play, 0x10C)) << "the play section agrees";
   }
 }
 

@@ -19,6 +19,7 @@
 #include "sections/ProgramTables.h"
 #include "sections/RTCSectionImpl.h"
 #include "tests/sections/FakeSoundSection.h"
+#include "tests/sections/SectionChecks.h"
 #include "tests/support/LinkedInstrument.h"
 #include "tests/support/RecordingRemoteMIDI.h"
 #include "tests/support/RecordingSectionSink.h"
@@ -31,18 +32,6 @@ namespace {
 
 uint8_t* CurrentProgram(TestHostProxy& host) {
   return host.Image() + layout::kCurrentProgramOffset;
-}
-
-// Every row of a table reads a value inside its range from a record.
-void ExpectValidInitialValues(const TABLEDESC& table, const uint8_t* record, uint32_t base) {
-  const CParamTable* completed = CParamTable::GetInstance(table, 0);
-  for (uint32_t i = 0; i < completed->GetCount(); ++i) {
-    const SParamDesc& row = *completed->GetAt(i);
-    if (row.ptype < 5 || row.ptype > 10 || !row.accessor || (row.flags & 0x30)) continue;
-    const int32_t value = static_cast<const IAccessorI*>(row.accessor)->Get(record + base, row.offset);
-    EXPECT_GE(value, row.min) << "entry " << i << " id " << std::hex << row.id;
-    EXPECT_LE(value, row.max) << "entry " << i << " id " << std::hex << row.id;
-  }
 }
 
 TEST(ProgPlayTable, EntriesFieldsAndFormats) {
@@ -102,16 +91,8 @@ protected:
   }
   ~ProgPlayTest() override { play.UnadviseSink(&sink); }
 
-  uint32_t Flags(int32_t id) {
-    SParamDesc desc{};
-    EXPECT_TRUE(play.GetParamDesc(id, &desc)) << std::hex << id;
-    return desc.flags & 7;
-  }
-  int32_t Max(int32_t id) {
-    SParamDesc desc{};
-    EXPECT_TRUE(play.GetParamDesc(id, &desc)) << std::hex << id;
-    return desc.max;
-  }
+  uint32_t Flags(int32_t id) { return StateFlags(play, id); }
+  int32_t Max(int32_t id) { return PreparedDesc(play, id).max; }
   void SetType(int32_t typeId, int32_t type) {
     ASSERT_EQ(type, play.PutParamIEx(typeId, type, kPutNotify, eChgSourceEditor)) << std::hex << typeId;
   }

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/ParamTable.h"
@@ -371,6 +372,23 @@ TEST(RTCSectionLinked, KnobControllersReachTheInstrument) {
   rtc.PutParamI(kKnobA + 3, 101);
   ASSERT_TRUE(linked.Instrument().WaitForReceived(before + 1));
   EXPECT_EQ((Bytes{0xB0, 72, 101}), linked.Instrument().Received().back());
+
+  // A knob turned on the instrument: stored, told on the main thread, not echoed.
+  linked.RouteShort([&](const uint8_t* bytes, uint32_t length) {
+    if (length == 3 && (bytes[0] & 0xF0) == 0xB0) {
+      rtc.OnRcvMIDICC(bytes[0], bytes[1], bytes[2], eChgSourceRemoteMIDI);
+    }
+  });
+  RecordingSectionSink sink;
+  rtc.AdviseSink(&sink);
+  linked.Instrument().PanelSend({0xB0, 74, 33});
+  ASSERT_TRUE(platform::RunUntil([&] { return sink.Count(kSectionEventParamValue, kKnobA) > 0; },
+                                 10000000));
+  EXPECT_EQ(33, rtc.GetParamI(kKnobA));
+  EXPECT_EQ(std::this_thread::get_id(), sink.events.back().thread);
+  platform::VirtualMidi::Instance().WaitIdle();
+  EXPECT_EQ(before + 1, linked.Instrument().Received().size());
+  rtc.UnadviseSink(&sink);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "model/ParamTable.h"
 #include "platform/RunLoop.h"
 #include "sections/IPlugInHost.h"
+#include "tests/sections/SectionChecks.h"
 #include "tests/support/RecordingSectionSink.h"
 #include "tests/support/TempConfigFolder.h"
 #include "tests/support/TestRemoteSynth.h"
@@ -55,11 +56,7 @@ protected:
   }
   ~SetupSectionTest() override { section.UnadviseSink(&sink); }
 
-  bool Disabled(int32_t id) {
-    SParamDesc desc{};
-    EXPECT_TRUE(section.GetParamDesc(id, &desc));
-    return (desc.flags & 3) == 3;
-  }
+  bool Disabled(int32_t id) { return StateFlags(section, id) == 3; }
 
   testsupport::CTempConfigFolder config;
   TestRemoteSynth host;
@@ -86,15 +83,8 @@ TEST(SetupTable, CountsFieldsAndFormats) {
 }
 
 TEST(SetupTable, FactoryRecordReadsAValidValueInEveryRow) {
-  const CParamTable* table = CParamTable::GetInstance(TABLEDESC_SETUP, 0);
   const uint8_t* factory = INITCHUNK_SETUP().bytes;
-  for (uint32_t i = 1; i < table->GetCount(); ++i) {
-    const SParamDesc& row = *table->GetAt(i);
-    if (row.ptype == 4) continue;
-    const int32_t value = static_cast<const IAccessorI*>(row.accessor)->Get(factory, row.offset);
-    EXPECT_GE(value, row.min) << row.name;
-    EXPECT_LE(value, row.max) << row.name;
-  }
+  ExpectValidInitialValues(TABLEDESC_SETUP, factory, 0);
   EXPECT_EQ(0, factory[3]);
   EXPECT_EQ(0, factory[7]);
   EXPECT_EQ(0, factory[402]);

@@ -22,6 +22,11 @@ void CLinkedInstrument::Route(uint8_t mode, Receiver receiver) {
   mRouter.routes[mode] = std::move(receiver);
 }
 
+void CLinkedInstrument::RouteShort(ShortReceiver receiver) {
+  std::lock_guard<std::mutex> hold(mRouter.lock);
+  mRouter.shortRoute = std::move(receiver);
+}
+
 size_t CLinkedInstrument::ParamChangesReceived() const {
   size_t count = 0;
   for (const auto& message : mInstrument->Received()) {
@@ -45,4 +50,16 @@ int32_t CLinkedInstrument::Router::OnRcvParamChange(Z52407::IRemoteMIDI* link, u
   }
   if (receiver) receiver(id, value);
   return RecordingMIDICallback::OnRcvParamChange(link, kind, id, value);
+}
+
+int32_t CLinkedInstrument::Router::OnRcvShortMsg(Z52407::IRemoteMIDI* link, int64_t time,
+                                                 const void* bytes, uint32_t length,
+                                                 eChgSource source) {
+  ShortReceiver receiver;
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    receiver = shortRoute;
+  }
+  if (receiver) receiver(static_cast<const uint8_t*>(bytes), length);
+  return RecordingMIDICallback::OnRcvShortMsg(link, time, bytes, length, source);
 }

@@ -19,6 +19,8 @@ class CLinkedInstrument {
 public:
   // Receives (id, value) of a parameter change on the MIDI receive thread.
   using Receiver = std::function<void(int32_t id, int32_t value)>;
+  // Receives a channel message's bytes on the MIDI receive thread.
+  using ShortReceiver = std::function<void(const uint8_t* bytes, uint32_t length)>;
 
   CLinkedInstrument();
   ~CLinkedInstrument();
@@ -28,6 +30,8 @@ public:
   bool Connected() const { return mConnected; }
   // Routes the changes of one mode byte; set before the instrument sends them.
   void Route(uint8_t mode, Receiver receiver);
+  // Routes the channel messages the instrument sends.
+  void RouteShort(ShortReceiver receiver);
   // How many parameter changes the instrument has received so far.
   size_t ParamChangesReceived() const;
   // Waits until the link has reported count parameter changes in all.
@@ -38,8 +42,11 @@ private:
   public:
     int32_t OnRcvParamChange(Z52407::IRemoteMIDI* link, uint8_t kind, int32_t id,
                              int32_t value) override;
+    int32_t OnRcvShortMsg(Z52407::IRemoteMIDI* link, int64_t time, const void* bytes,
+                          uint32_t length, eChgSource source) override;
     std::mutex lock;
     std::map<uint8_t, Receiver> routes;
+    ShortReceiver shortRoute;
   };
 
   platform::CHeadlessProgressPresenter mPresenter;
