@@ -186,14 +186,15 @@ int32_t Z52407CRTCSectionImpl::PutParamIEx(int32_t id, int32_t value, uint32_t f
   }
   if (IsKnob(id, kKnobA)) {
     const int32_t k = id - kKnobA;
-    const int32_t stored = CSectionImplBaseT::PutParamIEx(id, value, flags & ~kPutSend, source);
+    const int32_t stored = CSectionImplBaseT::PutParamIEx(id, value, flags & kPutOverride, source);
     if (flags & kPutSend) SendControl(RTCKNOBTABLE_PAGEA_CC[k], stored);
-    mStat.rows[GetMIDITrackHelper()][k] = static_cast<uint8_t>(stored | 0x80);
+    MarkMoved(k, stored);
+    if (flags & kPutNotify) OnParamChanged(id, source);
     return stored;
   }
   if (IsKnob(id, kKnobB)) {
     const int32_t k = id - kKnobB;
-    const int32_t stored = CSectionImplBaseT::PutParamIEx(id, value, flags & ~kPutSend, source);
+    const int32_t stored = CSectionImplBaseT::PutParamIEx(id, value, flags & kPutOverride, source);
     const int32_t assign = GetCurKnobBAssign(k);
     const uint8_t controller = AssignController(assign);
     if ((flags & kPutSend) && controller != 255) {
@@ -210,10 +211,17 @@ int32_t Z52407CRTCSectionImpl::PutParamIEx(int32_t id, int32_t value, uint32_t f
         CSectionImplBaseT::PutParamIEx(kKnobB + other, stored, kPutNotify, eChgSourceEditor);
       }
     }
-    mStat.rows[GetMIDITrackHelper()][kKnobCount + k] = static_cast<uint8_t>(stored | 0x80);
+    MarkMoved(kKnobCount + k, stored);
+    if (flags & kPutNotify) OnParamChanged(id, source);
     return stored;
   }
   return 0;
+}
+
+// The knob's byte in the row of the current track, marked as moved; written
+// before the change is told, so that a sink reads the whole state.
+void Z52407CRTCSectionImpl::MarkMoved(int32_t knob, int32_t value) {
+  mStat.rows[GetMIDITrackHelper()][knob] = static_cast<uint8_t>(value | 0x80);
 }
 
 int32_t Z52407CRTCSectionImpl::PutParamIExByPanelMode(int32_t page, int32_t k, int32_t value,

@@ -125,6 +125,7 @@ private:
   Z52407::rtc::eSoundKind SoundKind() const;
   Z52407::ISoundSection* SoundOfKind(Z52407::rtc::eSoundKind kind) const;
   void SendControl(int32_t controller, int32_t value);
+  void MarkMoved(int32_t knob, int32_t value);
   void OnRcvMIDICCToTimbres(uint8_t status, uint8_t controller, uint8_t value,
                             eChgSource source);
   void OnRcvMIDICCSub_PostIFXPan(uint8_t status, uint8_t value, Z52407::ISoundSection* sound,
