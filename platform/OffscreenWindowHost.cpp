@@ -40,6 +40,11 @@ void COffscreenWindowHost::GetPointer(int32_t* x, int32_t* y) const {
   if (y) *y = mPointerY;
 }
 
+void COffscreenWindowHost::Pointer(const SHostPointerEvent& event) {
+  MovePointer(event.x, event.y);
+  if (mPointerTarget) mPointerTarget->OnHostPointer(event);
+}
+
 uint64_t COffscreenWindowHost::StartTimer(uint32_t intervalMs, std::function<void()> callback) {
   const uint64_t interval = static_cast<uint64_t>(intervalMs) * 1000u;
   const uint64_t ref = AddTimer(interval, interval, [cb = std::move(callback)](uint64_t) { cb(); });

@@ -29,6 +29,7 @@ public:
   void GrabPointer() override { mGrabbed = true; }
   void ReleasePointer() override { mGrabbed = false; }
   void GetPointer(int32_t* x, int32_t* y) const override;
+  void SetPointerTarget(IHostPointerTarget* target) override { mPointerTarget = target; }
 
   uint64_t StartTimer(uint32_t intervalMs, std::function<void()> callback) override;
   void StopTimer(uint64_t timer) override;
@@ -49,6 +50,9 @@ public:
   int32_t Cursor() const { return mCursor; }
   bool PointerGrabbed() const { return mGrabbed; }
   void MovePointer(int32_t x, int32_t y) { mPointerX = x, mPointerY = y; }
+  // A pointer event as the user makes it: the pointer moves to its point and
+  // the pointer target, when there is one, receives it.
+  void Pointer(const SHostPointerEvent& event);
   // A key as the user types it; true when the window handled it. Without a
   // focused target nothing receives it.
   bool Key(EHostKeyEvent event, uint8_t ch, int32_t keyCode, uint32_t modifiers);
@@ -71,6 +75,7 @@ private:
   int32_t mCursor = 0;
   bool mGrabbed = false;
   int32_t mPointerX = 0, mPointerY = 0;
+  IHostPointerTarget* mPointerTarget = nullptr;
   std::vector<uint64_t> mTimers;
   IHostKeyTarget* mTarget = nullptr;
   bool mFocused = false;     // the window's focus is on the target

@@ -78,6 +78,30 @@ public:
   virtual void OnHostDragReceive(const SHostDrag& drag) = 0;
 };
 
+enum class EHostPointerEvent : int32_t { kDown = 1, kUp = 2, kMoved = 5, kWheel = 10 };
+
+// A pointer event of the window, in global coordinates. Buttons: 1 primary,
+// 2 secondary, 3 middle. The wheel's axis is 1 for vertical and 0 for
+// horizontal scrolling, its delta +1 up or left and -1 down or right.
+struct SHostPointerEvent {
+  EHostPointerEvent kind = EHostPointerEvent::kMoved;
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t button = 0;      // the button pressed or released
+  int32_t clickCount = 1;  // 2 for the second press of a double click
+  uint32_t buttons = 0;    // bit b-1 set while button b is held
+  uint32_t modifiers = 0;
+  int32_t axis = 0;
+  int32_t delta = 0;
+};
+
+// Receives the pointer events of a window.
+class IHostPointerTarget {
+public:
+  virtual ~IHostPointerTarget() = default;
+  virtual void OnHostPointer(const SHostPointerEvent& event) = 0;
+};
+
 class IWindowHost {
 public:
   virtual ~IWindowHost() = default;
@@ -100,6 +124,8 @@ public:
   virtual void GrabPointer() = 0;
   virtual void ReleasePointer() = 0;
   virtual void GetPointer(int32_t* x, int32_t* y) const = 0;
+  // The one receiver of the window's pointer events (null: none).
+  virtual void SetPointerTarget(IHostPointerTarget* target) = 0;
 
   // A repeating timer, first firing one interval after the call; returns a
   // nonzero reference. Callbacks run on the user-interface thread.

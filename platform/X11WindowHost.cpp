@@ -1,0 +1,463 @@
+#include "platform/X11WindowHost.h"
+
+#include "platform/RunLoop.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/keysym.h>
+
+namespace platform {
+
+namespace {
+
+constexpr uint64_t kPumpMicros = 4000;
+constexpr uint32_t kDoubleClickMs = 400;
+constexpr int32_t kDoubleClickSlop = 4;
+
+// Errors on our own connections (a parent window the host destroyed before
+// us, say) are noted and ignored; every other connection's errors go to the
+// handler that was installed before ours.
+struct SErrorTrap {
+  std::mutex lock;
+  std::set<Display*> displays;
+  XErrorHandler previous = nullptr;
+  std::map<Display*, int> lastError;
+};
+
+SErrorTrap& Trap() {
+  static SErrorTrap trap;
+  return trap;
+}
+
+int OnXError(Display* display, XErrorEvent* error) {
+  XErrorHandler previous = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(Trap().lock);
+    if (Trap().displays.count(display)) {
+      Trap().lastError[display] = error->error_code;
+      return 0;
+    }
+    previous = Trap().previous;
+  }
+  return previous ? previous(display, error) : 0;
+}
+
+void TrapErrorsOf(Display* display) {
+  std::lock_guard<std::mutex> guard(Trap().lock);
+  if (Trap().displays.empty()) Trap().previous = XSetErrorHandler(OnXError);
+  Trap().displays.insert(display);
+}
+
+void ReleaseErrorsOf(Display* display) {
+  std::lock_guard<std::mutex> guard(Trap().lock);
+  Trap().displays.erase(display);
+  Trap().lastError.erase(display);
+  if (Trap().displays.empty()) XSetErrorHandler(Trap().previous);
+}
+
+// Waits for the display's answers and tells whether any request failed since
+// the last call.
+bool Failed(Display* display) {
+  XSync(display, False);
+  std::lock_guard<std::mutex> guard(Trap().lock);
+  return Trap().lastError.erase(display) > 0;
+}
+
+// The X font cursors standing in for theme cursors 0 to 17.
+constexpr unsigned kThemeCursors[] = {
+    XC_left_ptr, XC_left_ptr, XC_left_ptr, XC_left_ptr, XC_xterm, XC_crosshair,    XC_plus,      XC_watch,
+    XC_fleur,    XC_hand1,    XC_hand2,    XC_hand2,    XC_hand2, XC_hand2,        XC_watch,     XC_left_side,
+    XC_right_side, XC_sb_h_double_arrow};
+
+uint32_t HostModifiers(unsigned state) {
+  uint32_t m = 0;
+  if (state & ShiftMask) m |= kHostModShift;
+  if (state & ControlMask) m |= kHostModCommand;
+  if (state & Mod1Mask) m |= kHostModOption;
+  if (state & Mod4Mask) m |= kHostModControl;
+  return m;
+}
+
+uint32_t HeldButtons(unsigned state) {
+  uint32_t b = 0;
+  if (state & Button1Mask) b |= 1u;
+  if (state & Button3Mask) b |= 2u;
+  if (state & Button2Mask) b |= 4u;
+  return b;
+}
+
+// X buttons 1 left, 2 middle, 3 right to ours; 0 for wheel and extra buttons.
+int32_t HostButton(unsigned button) {
+  switch (button) {
+    case Button1: return 1;
+    case Button2: return 3;
+    case Button3: return 2;
+    default: return 0;
+  }
+}
+
+int32_t HostKeyCode(KeySym sym) {
+  switch (sym) {
+    case XK_Return: return kHostKeyReturn;
+    case XK_BackSpace: return kHostKeyBackspace;
+    case XK_Escape: return kHostKeyEscape;
+    case XK_KP_Enter: return kHostKeyEnter;
+    case XK_Delete: return kHostKeyForwardDelete;
+    case XK_Left: return kHostKeyLeft;
+    case XK_Right: return kHostKeyRight;
+    case XK_Down: return kHostKeyDown;
+    case XK_Up: return kHostKeyUp;
+    default: return -1;  // a key the framework does not name
+  }
+}
+
+}  // namespace
+
+struct CX11WindowHost::SImpl {
+  Display* display = nullptr;
+  Window parent = 0;
+  Window window = 0;
+  GC gc = nullptr;
+  Visual* visual = nullptr;
+  int depth = 0;
+  int32_t width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  XImage* image = nullptr;
+  std::map<int32_t, Cursor> cursors;
+  uint64_t pumpTimer = 0;
+  std::vector<uint64_t> timers;
+  IHostPointerTarget* pointerTarget = nullptr;
+  IHostKeyTarget* keyTarget = nullptr;
+  bool focused = false;
+  bool grabbed = false;
+  // The last press, for double clicks.
+  Time lastPressTime = 0;
+  unsigned lastPressButton = 0;
+  int lastPressX = -1000, lastPressY = -1000;
+
+  bool MakeImage() {
+    if (image) {
+      image->data = nullptr;  // the pixels are ours
+      XDestroyImage(image);
+      image = nullptr;
+    }
+    pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
+    if (width == 0 || height == 0) return true;
+    image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
+                         reinterpret_cast<char*>(pixels.data()), static_cast<unsigned>(width),
+                         static_cast<unsigned>(height), 32, width * 4);
+    return image != nullptr;
+  }
+
+  void Blit(int x, int y, int w, int h) {
+    if (!image) return;
+    x = std::max(0, x), y = std::max(0, y);
+    w = std::min(w, width - x), h = std::min(h, height - y);
+    if (w <= 0 || h <= 0) return;
+    XPutImage(display, window, gc, image, x, y, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+  }
+
+  XPoint Origin() const {
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return {static_cast<short>(x), static_cast<short>(y)};
+  }
+
+  void Pointer(const SHostPointerEvent& e) {
+    if (pointerTarget) pointerTarget->OnHostPointer(e);
+  }
+
+  void OnButton(const XButtonEvent& b, bool press) {
+    SHostPointerEvent e;
+    e.x = b.x_root;
+    e.y = b.y_root;
+    e.modifiers = HostModifiers(b.state);
+    e.buttons = HeldButtons(b.state);
+    if (b.button >= 4 && b.button <= 7) {
+      if (!press) return;
+      e.kind = EHostPointerEvent::kWheel;
+      e.axis = b.button <= 5 ? 1 : 0;
+      e.delta = b.button == 4 || b.button == 6 ? 1 : -1;
+      Pointer(e);
+      return;
+    }
+    e.button = HostButton(b.button);
+    if (e.button == 0) return;
+    if (press) {
+      e.kind = EHostPointerEvent::kDown;
+      const bool near = std::abs(b.x_root - lastPressX) <= kDoubleClickSlop &&
+                        std::abs(b.y_root - lastPressY) <= kDoubleClickSlop;
+      const bool second = b.button == lastPressButton && near && b.time - lastPressTime < kDoubleClickMs;
+      e.clickCount = second ? 2 : 1;
+      // A third press starts over, so that a double click needs two new presses.
+      lastPressButton = second ? 0 : b.button;
+      lastPressTime = b.time;
+      lastPressX = b.x_root, lastPressY = b.y_root;
+      e.buttons |= 1u << (e.button - 1);
+    } else {
+      e.kind = EHostPointerEvent::kUp;
+      e.buttons &= ~(1u << (e.button - 1));
+    }
+    Pointer(e);
+  }
+
+  void OnKey(XKeyEvent& k, bool press) {
+    if (!keyTarget || !focused) return;
+    char text[8] = {};
+    KeySym sym = NoSymbol;
+    const int n = XLookupString(&k, text, sizeof text, &sym, nullptr);
+    const uint8_t ch = n > 0 ? static_cast<uint8_t>(text[0]) : 0;
+    EHostKeyEvent kind = press ? EHostKeyEvent::kDown : EHostKeyEvent::kUp;
+    if (!press && XEventsQueued(display, QueuedAfterReading)) {
+      // Auto-repeat comes as a release and a press at the same time: one repeat.
+      XEvent next;
+      XPeekEvent(display, &next);
+      if (next.type == KeyPress && next.xkey.time == k.time && next.xkey.keycode == k.keycode &&
+          next.xkey.window == k.window) {
+        XNextEvent(display, &next);
+        kind = EHostKeyEvent::kRepeat;
+      }
+    }
+    keyTarget->OnHostKey(kind, ch, HostKeyCode(sym), HostModifiers(k.state));
+  }
+
+  void LoseFocus() {
+    if (!keyTarget || !focused) return;
+    focused = false;
+    keyTarget->OnHostKeyFocus(false);
+  }
+
+  void Handle(XEvent& ev) {
+    switch (ev.type) {
+      case Expose:
+        Blit(ev.xexpose.x, ev.xexpose.y, ev.xexpose.width, ev.xexpose.height);
+        break;
+      case ButtonPress:
+      case ButtonRelease:
+        OnButton(ev.xbutton, ev.type == ButtonPress);
+        break;
+      case MotionNotify: {
+        SHostPointerEvent e;
+        e.kind = EHostPointerEvent::kMoved;
+        e.x = ev.xmotion.x_root;
+        e.y = ev.xmotion.y_root;
+        e.modifiers = HostModifiers(ev.xmotion.state);
+        e.buttons = HeldButtons(ev.xmotion.state);
+        Pointer(e);
+        break;
+      }
+      case KeyPress:
+      case KeyRelease:
+        OnKey(ev.xkey, ev.type == KeyPress);
+        break;
+      case FocusOut:
+        if (ev.xfocus.detail != NotifyInferior) LoseFocus();
+        break;
+      default:
+        break;
+    }
+  }
+};
+
+CX11WindowHost::CX11WindowHost(std::unique_ptr<SImpl> impl) : m(std::move(impl)) {}
+
+std::unique_ptr<CX11WindowHost> CX11WindowHost::Create(uint64_t parentWindow, int32_t width, int32_t height,
+                                                       const char* displayName) {
+  if (width < 0 || height < 0 || parentWindow == 0) return nullptr;
+  Display* display = XOpenDisplay(displayName && *displayName ? displayName : nullptr);
+  if (!display) return nullptr;
+  TrapErrorsOf(display);
+  auto impl = std::make_unique<SImpl>();
+  impl->display = display;
+  impl->parent = static_cast<Window>(parentWindow);
+  impl->width = width;
+  impl->height = height;
+  std::unique_ptr<CX11WindowHost> host(new CX11WindowHost(std::move(impl)));
+  SImpl& m = *host->m;
+
+  const int screen = DefaultScreen(display);
+  m.visual = DefaultVisual(display, screen);
+  m.depth = DefaultDepth(display, screen);
+  XWindowAttributes parentAttributes;
+  const bool parentOk = XGetWindowAttributes(display, m.parent, &parentAttributes) != 0;
+  // Our pixels are 0x00RRGGBB words; other screens would need a conversion.
+  if (!parentOk || Failed(display) || m.depth < 24 || m.visual->c_class != TrueColor ||
+      m.visual->red_mask != 0xFF0000 || m.visual->green_mask != 0xFF00 || m.visual->blue_mask != 0xFF) {
+    return nullptr;
+  }
+  XSetWindowAttributes attributes{};
+  attributes.background_pixmap = None;  // the window is all ours to paint
+  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
+                          KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
+  m.window = XCreateWindow(display, m.parent, 0, 0, static_cast<unsigned>(std::max(1, width)),
+                           static_cast<unsigned>(std::max(1, height)), 0, CopyFromParent, InputOutput,
+                           CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
+  if (Failed(display)) m.window = 0;
+  if (!m.window) return nullptr;
+  m.gc = XCreateGC(display, m.window, 0, nullptr);
+  if (!m.gc || !m.MakeImage()) return nullptr;
+  XMapWindow(display, m.window);
+  if (Failed(display)) return nullptr;
+  m.pumpTimer = AddTimer(kPumpMicros, kPumpMicros, [h = host.get()](uint64_t) { h->DispatchEvents(); });
+  return host;
+}
+
+CX11WindowHost::~CX11WindowHost() {
+  if (!m) return;
+  if (m->pumpTimer) RemoveTimer(m->pumpTimer);
+  for (uint64_t t : m->timers) RemoveTimer(t);
+  Display* display = m->display;
+  if (!display) return;
+  if (m->grabbed) XUngrabPointer(display, CurrentTime);
+  if (m->image) {
+    m->image->data = nullptr;
+    XDestroyImage(m->image);
+  }
+  for (const auto& [id, cursor] : m->cursors) XFreeCursor(display, cursor);
+  if (m->gc) XFreeGC(display, m->gc);
+  if (m->window) XDestroyWindow(display, m->window);
+  Failed(display);  // the parent may have taken the window with it
+  ReleaseErrorsOf(display);
+  XCloseDisplay(display);
+}
+
+uint64_t CX11WindowHost::WindowId() const { return m->window; }
+
+int32_t CX11WindowHost::DispatchEvents() {
+  int32_t handled = 0;
+  while (XPending(m->display) > 0) {
+    XEvent ev;
+    XNextEvent(m->display, &ev);
+    m->Handle(ev);
+    ++handled;
+  }
+  // Errors of requests already answered are of no use any more.
+  std::lock_guard<std::mutex> guard(Trap().lock);
+  Trap().lastError.erase(m->display);
+  return handled;
+}
+
+int32_t CX11WindowHost::ClientWidth() const { return m->width; }
+int32_t CX11WindowHost::ClientHeight() const { return m->height; }
+
+int32_t CX11WindowHost::ClientLeft() const { return m->Origin().x; }
+int32_t CX11WindowHost::ClientTop() const { return m->Origin().y; }
+
+bool CX11WindowHost::Resize(int32_t width, int32_t height) {
+  if (width < 0 || height < 0) return false;
+  m->width = width;
+  m->height = height;
+  XResizeWindow(m->display, m->window, static_cast<unsigned>(std::max(1, width)),
+                static_cast<unsigned>(std::max(1, height)));
+  const bool ok = m->MakeImage();
+  XFlush(m->display);
+  return ok;
+}
+
+SPixelBuffer CX11WindowHost::Surface() {
+  SPixelBuffer b;
+  b.pixels = m->pixels.empty() ? nullptr : m->pixels.data();
+  b.width = m->width;
+  b.height = m->height;
+  b.rowBytes = m->width * 4;
+  b.premultiplied = true;
+  return b;
+}
+
+void CX11WindowHost::Present() {
+  m->Blit(0, 0, m->width, m->height);
+  XFlush(m->display);
+}
+
+void CX11WindowHost::SetCursor(int32_t themeCursor) {
+  if (themeCursor < 0 || themeCursor >= static_cast<int32_t>(std::size(kThemeCursors))) return;
+  Cursor& cursor = m->cursors[themeCursor];
+  if (!cursor) cursor = XCreateFontCursor(m->display, kThemeCursors[themeCursor]);
+  XDefineCursor(m->display, m->window, cursor);
+  XFlush(m->display);
+}
+
+void CX11WindowHost::GrabPointer() {
+  const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+  m->grabbed = XGrabPointer(m->display, m->window, False, mask, GrabModeAsync, GrabModeAsync, None, None,
+                            CurrentTime) == GrabSuccess;
+}
+
+void CX11WindowHost::ReleasePointer() {
+  if (!m->grabbed) return;
+  m->grabbed = false;
+  XUngrabPointer(m->display, CurrentTime);
+  XFlush(m->display);
+}
+
+void CX11WindowHost::GetPointer(int32_t* x, int32_t* y) const {
+  Window root = 0, child = 0;
+  int rx = 0, ry = 0, wx = 0, wy = 0;
+  unsigned state = 0;
+  XQueryPointer(m->display, m->window, &root, &child, &rx, &ry, &wx, &wy, &state);
+  if (x) *x = rx;
+  if (y) *y = ry;
+}
+
+void CX11WindowHost::SetPointerTarget(IHostPointerTarget* target) { m->pointerTarget = target; }
+
+uint64_t CX11WindowHost::StartTimer(uint32_t intervalMs, std::function<void()> callback) {
+  const uint64_t interval = static_cast<uint64_t>(intervalMs) * 1000u;
+  const uint64_t ref = AddTimer(interval, interval, [cb = std::move(callback)](uint64_t) { cb(); });
+  m->timers.push_back(ref);
+  return ref;
+}
+
+void CX11WindowHost::StopTimer(uint64_t timer) {
+  const auto it = std::find(m->timers.begin(), m->timers.end(), timer);
+  if (it == m->timers.end()) return;
+  m->timers.erase(it);
+  RemoveTimer(timer);
+}
+
+void CX11WindowHost::SetKeyTarget(IHostKeyTarget* target) {
+  if (target == m->keyTarget) return;
+  DropKeyFocus();
+  m->keyTarget = target;
+}
+
+bool CX11WindowHost::TakeKeyFocus() {
+  if (!m->keyTarget) return false;
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(m->display, m->window, &a) || a.map_state != IsViewable) return false;
+  XSetInputFocus(m->display, m->window, RevertToParent, CurrentTime);
+  if (Failed(m->display)) return false;
+  if (!m->focused) {
+    m->focused = true;
+    m->keyTarget->OnHostKeyFocus(true);
+  }
+  return true;
+}
+
+void CX11WindowHost::DropKeyFocus() {
+  if (!m->keyTarget || !m->focused) return;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(m->display, &focus, &revert);
+  if (focus == m->window) XSetInputFocus(m->display, m->parent, RevertToParent, CurrentTime);
+  Failed(m->display);
+  m->LoseFocus();
+}
+
+bool CX11WindowHost::HasKeyFocus() const { return m->keyTarget && m->focused; }
+
+bool CX11WindowHost::SetDragReceiver(IHostDragReceiver*) { return false; }
+
+int32_t CX11WindowHost::TrackDrag(const SHostDrag&, const SImage&, int32_t, int32_t) { return kHostDropNone; }
+
+}  // namespace platform

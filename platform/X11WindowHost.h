@@ -1,0 +1,80 @@
+#pragma once
+// A window host on an X11 display: a child window of a window another program
+// gives us (a plug-in host's editor window), with its own connection to the
+// display. The client area is a pixel buffer in memory that Present copies to
+// the window and that exposures are repainted from.
+//
+// Everything runs on the thread that runs the run loop: a run-loop timer
+// handles the window's X events every few milliseconds, and StartTimer's
+// timers are run-loop timers too. The host must be created, used and
+// destroyed on that thread.
+//
+// Pointer buttons reach the pointer target as 1 primary, 2 secondary and
+// 3 middle; the wheel as its axis and delta. Keys: Control counts as command,
+// Alt as option and the Super key as control, so that the framework's command
+// shortcuts sit where a Linux user expects them.
+//
+// Drags between programs are not received or sent: SetDragReceiver answers
+// false and TrackDrag kHostDropNone.
+
+#include "platform/WindowHost.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class CX11WindowHost final : public IWindowHost {
+public:
+  // Connects to the display (null or empty: $DISPLAY) and makes a child of the
+  // parent window at its top-left corner, width x height pixels, shown at
+  // once. Null when the display cannot be opened, the parent does not exist,
+  // the screen is not a 24-bit true-colour screen or the window cannot be made.
+  static std::unique_ptr<CX11WindowHost> Create(uint64_t parentWindow, int32_t width, int32_t height,
+                                                const char* displayName = nullptr);
+  // Destroys the window, its cursors and timers and closes the connection.
+  ~CX11WindowHost() override;
+  CX11WindowHost(const CX11WindowHost&) = delete;
+  CX11WindowHost& operator=(const CX11WindowHost&) = delete;
+
+  // The child window's X id.
+  uint64_t WindowId() const;
+  // Handles every event the display has sent for the window; returns how many.
+  int32_t DispatchEvents();
+
+  int32_t ClientWidth() const override;
+  int32_t ClientHeight() const override;
+  int32_t ClientLeft() const override;
+  int32_t ClientTop() const override;
+  bool Resize(int32_t width, int32_t height) override;
+
+  SPixelBuffer Surface() override;
+  void Present() override;
+
+  void SetCursor(int32_t themeCursor) override;
+  void GrabPointer() override;
+  void ReleasePointer() override;
+  void GetPointer(int32_t* x, int32_t* y) const override;
+  void SetPointerTarget(IHostPointerTarget* target) override;
+
+  uint64_t StartTimer(uint32_t intervalMs, std::function<void()> callback) override;
+  void StopTimer(uint64_t timer) override;
+
+  void SetKeyTarget(IHostKeyTarget* target) override;
+  bool TakeKeyFocus() override;
+  void DropKeyFocus() override;
+  bool HasKeyFocus() const override;
+
+  bool SetDragReceiver(IHostDragReceiver* receiver) override;
+  void SetDropAction(int32_t) override {}
+  int32_t TrackDrag(const SHostDrag& drag, const SImage& image, int32_t offsetX, int32_t offsetY) override;
+
+  struct SImpl;
+
+private:
+  explicit CX11WindowHost(std::unique_ptr<SImpl> impl);
+  std::unique_ptr<SImpl> m;
+};
+
+}  // namespace platform

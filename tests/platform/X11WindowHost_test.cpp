@@ -1,0 +1,248 @@
+// The X11 window host on a virtual display of the test's own: a child of a
+// test window, painted from its surface, fed real input through XTest.
+
+#include <gtest/gtest.h>
+
+#include "platform/RunLoop.h"
+#include "platform/X11WindowHost.h"
+#include "tests/platform/XvfbServer.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::CX11WindowHost;
+using platform::EHostPointerEvent;
+using platform::SHostPointerEvent;
+
+constexpr uint64_t kWait = 5'000'000;
+
+struct SRecorder : platform::IHostPointerTarget, platform::IHostKeyTarget {
+  void OnHostPointer(const SHostPointerEvent& e) override { events.push_back(e); }
+  bool OnHostKey(platform::EHostKeyEvent event, uint8_t ch, int32_t code, uint32_t mods) override {
+    keys.push_back(std::to_string(static_cast<int>(event)) + " " + std::to_string(ch) + " " + std::to_string(code) +
+                   " " + std::to_string(mods));
+    return true;
+  }
+  void OnHostKeyFocus(bool gained) override { keys.push_back(gained ? "focus" : "unfocus"); }
+  size_t Count(EHostPointerEvent kind) const {
+    size_t n = 0;
+    for (const auto& e : events) n += e.kind == kind;
+    return n;
+  }
+  std::vector<SHostPointerEvent> events;
+  std::vector<std::string> keys;
+};
+
+class X11WindowHostTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!server.Ok()) GTEST_SKIP() << server.Why();
+    platform::SetMainThread();
+    d = server.Dpy();
+    parent = xtest::MakeHostWindow(d, 40, 30, 200, 120);
+    host = CX11WindowHost::Create(parent, 160, 100, server.Name());
+    ASSERT_TRUE(host);
+    host->SetPointerTarget(&rec);
+    host->DispatchEvents();  // the first exposure, queued once the window was shown
+    XSync(d, False);
+  }
+
+  // Pumps the run loop until the condition holds.
+  bool Until(const std::function<bool()>& done) {
+    XSync(d, False);
+    return platform::RunUntil(done, kWait);
+  }
+
+  void Move(int x, int y) { XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime), XSync(d, False); }
+  void Button(unsigned b, bool down) { XTestFakeButtonEvent(d, b, down, CurrentTime), XSync(d, False); }
+
+  // The window's pixels as the display shows them, 0x00RRGGBB.
+  std::vector<uint32_t> Screen(Window w, int width, int height) {
+    XImage* img = XGetImage(d, w, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    std::vector<uint32_t> out;
+    for (int y = 0; img && y < height; ++y) {
+      for (int x = 0; x < width; ++x) out.push_back(static_cast<uint32_t>(XGetPixel(img, x, y)) & 0xFFFFFF);
+    }
+    if (img) XDestroyImage(img);
+    return out;
+  }
+
+  void Paint(uint32_t colour) {
+    const platform::SPixelBuffer s = host->Surface();
+    for (int i = 0; i < s.width * s.height; ++i) s.pixels[i] = colour | static_cast<uint32_t>(i % 7);
+    host->Present();
+  }
+
+  xtest::CXvfbServer server;
+  Display* d = nullptr;
+  Window parent = 0;
+  std::unique_ptr<CX11WindowHost> host;
+  SRecorder rec;
+};
+
+TEST_F(X11WindowHostTest, IsAChildAtTheParentsCornerAndLeavesNothingBehind) {
+  EXPECT_EQ(xtest::ChildCount(d, parent), 1);
+  EXPECT_EQ(host->ClientWidth(), 160);
+  EXPECT_EQ(host->ClientHeight(), 100);
+  EXPECT_EQ(host->ClientLeft(), 40);
+  EXPECT_EQ(host->ClientTop(), 30);
+  host->SetCursor(4);
+  host->SetCursor(0);
+  host->StartTimer(5, [] {});
+  host->GrabPointer();
+  host.reset();
+  XSync(d, False);
+  EXPECT_EQ(xtest::ChildCount(d, parent), 0);
+  // The pointer is free again: another client can grab it.
+  EXPECT_EQ(XGrabPointer(d, parent, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime),
+            GrabSuccess);
+  XUngrabPointer(d, CurrentTime);
+}
+
+TEST_F(X11WindowHostTest, RefusesAMissingParentAndADisplayThatIsNotThere) {
+  EXPECT_FALSE(CX11WindowHost::Create(parent + 0x100000, 10, 10, server.Name()));
+  EXPECT_FALSE(CX11WindowHost::Create(0, 10, 10, server.Name()));
+  EXPECT_FALSE(CX11WindowHost::Create(parent, 10, 10, ":987"));
+  // The host's display still works after the refused parent.
+  EXPECT_TRUE(CX11WindowHost::Create(parent, 10, 10, server.Name()));
+}
+
+TEST_F(X11WindowHostTest, ShowsItsSurfaceAndRepaintsExposures) {
+  Paint(0x00336699);
+  const uint32_t last = 0x336699u | 15999u % 7;
+  ASSERT_TRUE(Until([&] { return Screen(host->WindowId(), 160, 100)[15999] == last; }));
+  EXPECT_EQ(Screen(host->WindowId(), 160, 100)[0], 0x336699u);
+  // Someone scribbles on the window, then the server asks for a repaint of a part.
+  GC gc = XCreateGC(d, host->WindowId(), 0, nullptr);
+  XSetForeground(d, gc, 0xFF0000);
+  XFillRectangle(d, host->WindowId(), gc, 0, 0, 160, 100);
+  XFreeGC(d, gc);
+  ASSERT_TRUE(Until([&] { return Screen(host->WindowId(), 160, 100)[15999] == 0xFF0000u; }));
+  XClearArea(d, host->WindowId(), 10, 10, 30, 30, True);
+  ASSERT_TRUE(Until([&] { return Screen(host->WindowId(), 160, 100)[20 * 160 + 20] == (0x336699u | (20 * 160 + 20) % 7); }));
+  EXPECT_EQ(Screen(host->WindowId(), 160, 100)[0], 0xFF0000u) << "only the exposed area is repainted";
+}
+
+TEST_F(X11WindowHostTest, ResizeReallocatesTheSurface) {
+  ASSERT_TRUE(host->Resize(80, 40));
+  EXPECT_EQ(host->Surface().width, 80);
+  EXPECT_EQ(host->Surface().height, 40);
+  Paint(0x00102030);
+  ASSERT_TRUE(Until([&] { return Screen(host->WindowId(), 80, 40)[79] == (0x102030u | 79u % 7); }));
+  XWindowAttributes a;
+  XGetWindowAttributes(d, host->WindowId(), &a);
+  EXPECT_EQ(a.width, 80);
+  EXPECT_EQ(a.height, 40);
+  EXPECT_FALSE(host->Resize(-1, 5));
+}
+
+TEST_F(X11WindowHostTest, ButtonsMoveAndWheelArriveInGlobalCoordinates) {
+  Move(60, 50);
+  Button(1, true);
+  Move(70, 55);
+  Button(1, false);
+  Button(3, true);
+  Button(3, false);
+  Button(2, true);
+  Button(2, false);
+  Button(4, true);
+  Button(4, false);
+  Button(7, true);
+  Button(7, false);
+  ASSERT_TRUE(Until([&] { return rec.Count(EHostPointerEvent::kWheel) == 2; }));
+  std::vector<std::string> seen;
+  for (const auto& e : rec.events) {
+    if (e.kind == EHostPointerEvent::kMoved) continue;
+    seen.push_back(std::to_string(static_cast<int>(e.kind)) + " b" + std::to_string(e.button) + " " +
+                   std::to_string(e.x) + "," + std::to_string(e.y) + " held" + std::to_string(e.buttons) + " a" +
+                   std::to_string(e.axis) + " d" + std::to_string(e.delta));
+  }
+  const std::vector<std::string> want = {
+      "1 b1 60,50 held1 a0 d0", "2 b1 70,55 held0 a0 d0", "1 b2 70,55 held2 a0 d0", "2 b2 70,55 held0 a0 d0",
+      "1 b3 70,55 held4 a0 d0", "2 b3 70,55 held0 a0 d0", "10 b0 70,55 held0 a1 d1", "10 b0 70,55 held0 a0 d-1"};
+  EXPECT_EQ(seen, want);
+  bool draggedWithButton = false;
+  for (const auto& e : rec.events) draggedWithButton |= e.kind == EHostPointerEvent::kMoved && e.x == 70 && e.buttons == 1;
+  EXPECT_TRUE(draggedWithButton);
+}
+
+TEST_F(X11WindowHostTest, SecondQuickPressAtThePlaceIsADoubleClickAndAThirdStartsOver) {
+  Move(80, 60);
+  for (int i = 0; i < 3; ++i) Button(1, true), Button(1, false);
+  Move(90, 60);  // too far from the last press
+  Button(1, true), Button(1, false);
+  ASSERT_TRUE(Until([&] { return rec.Count(EHostPointerEvent::kDown) == 4; }));
+  std::vector<int> counts;
+  for (const auto& e : rec.events) {
+    if (e.kind == EHostPointerEvent::kDown) counts.push_back(e.clickCount);
+  }
+  EXPECT_EQ(counts, (std::vector<int>{1, 2, 1, 1}));
+}
+
+TEST_F(X11WindowHostTest, GrabbedPointerIsFollowedOutsideTheWindowOnly) {
+  Move(60, 50);
+  Move(300, 300);  // outside: not ours
+  Move(61, 50);
+  ASSERT_TRUE(Until([&] { return !rec.events.empty() && rec.events.back().x == 61; }));
+  for (const auto& e : rec.events) EXPECT_NE(e.x, 300);
+  host->GrabPointer();
+  Move(310, 320);
+  ASSERT_TRUE(Until([&] { return rec.events.back().x == 310; }));
+  EXPECT_EQ(rec.events.back().y, 320);
+  int32_t x = 0, y = 0;
+  host->GetPointer(&x, &y);
+  EXPECT_EQ(x, 310);
+  EXPECT_EQ(y, 320);
+  host->ReleasePointer();
+  Move(330, 330);
+  Move(62, 51);
+  ASSERT_TRUE(Until([&] { return rec.events.back().x == 62; }));
+  for (const auto& e : rec.events) EXPECT_NE(e.x, 330);
+}
+
+TEST_F(X11WindowHostTest, KeysReachTheFocusedTargetWithTheirCodes) {
+  host->SetKeyTarget(&rec);
+  auto press = [&](KeySym sym, bool shift) {
+    const KeyCode shiftCode = XKeysymToKeycode(d, XK_Shift_L), code = XKeysymToKeycode(d, sym);
+    if (shift) XTestFakeKeyEvent(d, shiftCode, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    if (shift) XTestFakeKeyEvent(d, shiftCode, False, CurrentTime);
+    XSync(d, False);
+  };
+  press(XK_a, false);  // no focus yet: nobody hears it
+  ASSERT_TRUE(host->TakeKeyFocus());
+  EXPECT_TRUE(host->HasKeyFocus());
+  press(XK_a, true);
+  press(XK_Return, false);
+  press(XK_Left, false);
+  ASSERT_TRUE(Until([&] { return rec.keys.size() >= 9; }));
+  const std::string shift = std::to_string(platform::kHostModShift);
+  std::vector<std::string> presses;
+  for (const auto& k : rec.keys) {
+    if (k[0] != '2') presses.push_back(k);  // leave out releases
+  }
+  EXPECT_EQ(presses, (std::vector<std::string>{"focus", "0 0 -1 0", "0 65 -1 " + shift, "0 13 36 0", "0 0 123 0"}));
+  host->DropKeyFocus();
+  EXPECT_FALSE(host->HasKeyFocus());
+  EXPECT_EQ(rec.keys.back(), "unfocus");
+}
+
+TEST_F(X11WindowHostTest, TimersRunOnTheRunLoopUntilStopped) {
+  int ticks = 0;
+  const uint64_t timer = host->StartTimer(2, [&] { ++ticks; });
+  ASSERT_NE(timer, 0u);
+  ASSERT_TRUE(Until([&] { return ticks >= 3; }));
+  host->StopTimer(timer);
+  const int stopped = ticks;
+  platform::RunUntil([] { return false; }, 20'000);
+  EXPECT_EQ(ticks, stopped);
+}
+
+}  // namespace

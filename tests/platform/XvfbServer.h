@@ -1,0 +1,108 @@
+#pragma once
+// A virtual X display of the test's own: Xvfb started on a free display
+// number, ended with the fixture. Tests that need a display skip, saying why,
+// only when no Xvfb can be started here.
+
+// gtest comes before Xlib, whose macros (None, Bool) would break it.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <csignal>
+#include <cstdlib>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace xtest {
+
+class CXvfbServer {
+public:
+  // Starts the server with a screen of width x height and 24-bit colour;
+  // Ok() tells whether it runs and answers, Why() why not.
+  CXvfbServer(int width = 640, int height = 480) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+      mWhy = "no pipe";
+      return;
+    }
+    const std::string fd = std::to_string(fds[1]);
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+                          "-noreset", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const int spawned = posix_spawnp(&mPid, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+      mPid = 0;
+      close(fds[0]);
+      mWhy = "Xvfb cannot be started (is the xvfb package installed?)";
+      return;
+    }
+    // The server writes its display number once it accepts connections.
+    std::string number;
+    pollfd p = {fds[0], POLLIN, 0};
+    while (poll(&p, 1, 20000) > 0) {
+      char c = 0;
+      if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+      number += c;
+    }
+    close(fds[0]);
+    if (number.empty()) {
+      mWhy = "Xvfb did not report a display";
+      return;
+    }
+    mName = ":" + number;
+    mDisplay = XOpenDisplay(mName.c_str());
+    if (!mDisplay) mWhy = "Xvfb's display " + mName + " does not answer";
+  }
+
+  ~CXvfbServer() {
+    if (mDisplay) XCloseDisplay(mDisplay);
+    if (mPid > 0) {
+      kill(mPid, SIGTERM);
+      waitpid(mPid, nullptr, 0);
+    }
+  }
+
+  bool Ok() const { return mDisplay != nullptr; }
+  const std::string& Why() const { return mWhy; }
+  const char* Name() const { return mName.c_str(); }
+  // The test's own connection to the display.
+  Display* Dpy() const { return mDisplay; }
+
+private:
+  pid_t mPid = 0;
+  std::string mName;
+  std::string mWhy;
+  Display* mDisplay = nullptr;
+};
+
+// A top-level window of the test, standing for a plug-in host's editor window.
+inline Window MakeHostWindow(Display* d, int x, int y, int w, int h) {
+  const Window win = XCreateSimpleWindow(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(w),
+                                         static_cast<unsigned>(h), 0, 0, 0x203040);
+  XMapWindow(d, win);
+  XSync(d, False);
+  return win;
+}
+
+inline int ChildCount(Display* d, Window w) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(d, w, &root, &parent, &children, &n)) return -1;
+  if (children) XFree(children);
+  return static_cast<int>(n);
+}
+
+}  // namespace xtest
