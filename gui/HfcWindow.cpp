@@ -26,6 +26,7 @@ bool Contains(const tagHfcRect& outer, const tagHfcRect& inner) {
 CHfcWindow::CHfcWindow() : mKeyFocus(new CHfcKeyFocus()) {}
 
 CHfcWindow::~CHfcWindow() {
+  if (mHost) mHost->SetPointerTarget(nullptr);
   KillTimer();
   MacUninstallDragEventHandler();
   // Layers left on the stack are not the window's: they only lose their window.
@@ -39,7 +40,9 @@ void CHfcWindow::SetNativeWindow(platform::IWindowHost* host) {
   KillTimer();
   MacUninstallDragEventHandler();
   ReleaseFocus(nullptr);
+  if (mHost) mHost->SetPointerTarget(nullptr);
   mHost = host;
+  if (mHost) mHost->SetPointerTarget(this);
 }
 
 // ---- layer stack

@@ -19,7 +19,10 @@ class CHfcDrawContext;
 class CHfcKeyFocus;
 class CHfcWindowLayer;
 
-class CHfcWindow : public CHfcMouseListener, public CHfcDragListener, private platform::IHostDragReceiver {
+class CHfcWindow : public CHfcMouseListener,
+                   public CHfcDragListener,
+                   private platform::IHostDragReceiver,
+                   private platform::IHostPointerTarget {
 public:
   // Update methods: one union rectangle, or a list of rectangles.
   enum : int { kUpdateUnion = 0, kUpdateList = 1 };
@@ -29,7 +32,8 @@ public:
   CHfcWindow& operator=(const CHfcWindow&) = delete;
   ~CHfcWindow() override;
 
-  // The window host to draw in (null: none). Set by the embedding.
+  // The window host to draw in (null: none), whose pointer events then reach
+  // the window. Set by the embedding.
   void SetNativeWindow(platform::IWindowHost* host);
   platform::IWindowHost* GetNativeWindow() const { return mHost; }
 
@@ -142,6 +146,13 @@ public:
   virtual void OnSizeChanging(int*, int*) {}
   virtual void OnSizeChanged(int, int) {}
   virtual bool OnTimer() { return true; }
+
+protected:
+  // The view's pointer: a press goes to the window (a double click as such,
+  // control with the primary button as the secondary button), moves and the
+  // release to the capture holder or else the window, the release always as
+  // the primary button's; the wheel to the window.
+  void OnHostPointer(const platform::SHostPointerEvent& event) override;
 
 private:
   void OnHostDragTracking(platform::EHostDragMessage message, const platform::SHostDrag& drag) override;

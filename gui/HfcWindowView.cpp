@@ -1,0 +1,35 @@
+// The window embedded as a view in another program's window: the pointer
+// events of its window host.
+
+#include "gui/HfcMouse.h"
+#include "gui/HfcWindow.h"
+
+void CHfcWindow::OnHostPointer(const platform::SHostPointerEvent& e) {
+  CHfcMouse* mouse = CHfcMouse::sm_pInstance;
+  const int flags = CHfcMouse::MacConvertKeyModifiers(e.modifiers);
+  CHfcMouseListener* target = mouse && mouse->GetCapture() ? mouse->GetCapture() : this;
+  switch (e.kind) {
+    case platform::EHostPointerEvent::kDown:
+      if (e.clickCount >= 2) {
+        if (e.button == 1) OnHfcMouseLButtonDoubleClickGlobal(mouse, e.x, e.y, flags);
+        if (e.button == 2) OnHfcMouseRButtonDoubleClickGlobal(mouse, e.x, e.y, flags);
+        if (e.button == 3) OnHfcMouseMButtonDoubleClickGlobal(mouse, e.x, e.y, flags);
+      } else if (e.button == 1 && !(flags & kHfcModControl)) {
+        OnHfcMouseLButtonDownGlobal(mouse, e.x, e.y, flags);
+      } else if (e.button == 1 || e.button == 2) {
+        OnHfcMouseRButtonDownGlobal(mouse, e.x, e.y, flags);
+      } else if (e.button == 3) {
+        OnHfcMouseMButtonDownGlobal(mouse, e.x, e.y, flags);
+      }
+      break;
+    case platform::EHostPointerEvent::kUp:
+      target->OnHfcMouseLButtonUpGlobal(mouse, e.x, e.y, flags);
+      break;
+    case platform::EHostPointerEvent::kMoved:
+      target->OnHfcMouseMoveGlobal(mouse, e.x, e.y, flags);
+      break;
+    case platform::EHostPointerEvent::kWheel:
+      OnHfcMouseWheelMovedGlobal(mouse, e.x, e.y, e.axis, e.delta, flags);
+      break;
+  }
+}
