@@ -250,6 +250,28 @@ TEST_F(RTCSectionTest, KnobMemorySavedResetAndRestored) {
   EXPECT_EQ((std::vector<Bytes>{{0xB2, 71, 33}, {0xB2, 7, 99}}), ShortMessages());
 }
 
+TEST_F(RTCSectionTest, MultiModeRestoresEveryTracksKnobs) {
+  SetModes(eModeMulti, eModeMulti);
+  for (uint32_t t = 0; t < 16; ++t) multi.Timbre(t).values[0x404 + 0x100 * t] = static_cast<int32_t>(t);
+  multi.values[0x1F00] = 2;
+  RTCSTAT stat;
+  std::memset(&stat, 64, sizeof(stat));
+  stat.rows[0][0] = 0x80 | 10;  // track 0, knob 1A
+  stat.rows[2][5] = 0x80 | 20;  // track 2, knob 2B
+  multi.puts.clear();
+  RecordingSectionSink sink;
+  rtc.AdviseSink(&sink);
+  ASSERT_TRUE(rtc.RestoreStat(&stat, kPutNotify | kPutSend));
+  ASSERT_EQ(17u, multi.puts.size());
+  for (int32_t t = 0; t < 16; ++t) EXPECT_EQ((FakePut{0x1F00, t, 0, eChgSourceEditor}), multi.puts[t]);
+  EXPECT_EQ((FakePut{0x1F00, 2, 0, eChgSourceEditor}), multi.puts[16]) << "the current track again";
+  EXPECT_EQ((std::vector<Bytes>{{0xB0, 74, 10}}), ShortMessages()) << "knob 2B has no assign";
+  EXPECT_EQ(0u, sink.Count(kSectionEventParamValue, kKnobA)) << "told for the current track only";
+  EXPECT_EQ(1u, sink.Count(kSectionEventParamValue, kKnobB + 1));
+  EXPECT_EQ(20, rtc.GetParamI(kKnobB + 1));
+  rtc.UnadviseSink(&sink);
+}
+
 TEST_F(RTCSectionTest, ModeChangesResetTheKnobsAcrossFamiliesOnly) {
   struct Step { uint8_t from, to; bool reset; };
   const Step steps[] = {

@@ -16,6 +16,7 @@
 #include "sections/IPlugInHost.h"
 #include "tests/sections/SectionChecks.h"
 #include "tests/support/RecordingSectionSink.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempConfigFolder.h"
 #include "tests/support/TestRemoteSynth.h"
 
@@ -148,6 +149,23 @@ TEST_F(SetupSectionTest, SavingOneEntryStoresOnlyThatOne) {
   EXPECT_EQ("Instrument Out", ReadStored("MIDIOutName"));
   EXPECT_EQ(-999, ReadStoredInteger("Filter.GlobalSw"));
   EXPECT_FALSE(section.PersistSave(0x12345));
+}
+
+TEST_F(SetupSectionTest, AFailedWriteIsReportedAndKeepsTheStoredSetup) {
+  section.PersistLoad();
+  section.PutParamS(kMIDIInName, "Saved Port");
+  ASSERT_TRUE(section.PersistSave());
+  section.PutParamS(kAutoLoadFileName, ("/" + std::string(2000, 'x')).c_str());
+  {
+    testsupport::CFileSizeLimit limit(1024);
+    ASSERT_TRUE(limit.Applied());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(section.PersistSave());
+    EXPECT_FALSE(section.PersistSave(kAutoLoadFileName));
+    testing::internal::GetCapturedStderr();
+  }
+  EXPECT_EQ("Saved Port", ReadStored("MIDIInName"));
+  EXPECT_EQ("(no file. Do \"Select Auto Load File\" menu)", ReadStored("AutoLoadFileName"));
 }
 
 TEST_F(SetupSectionTest, TrailingBlanksAndZerosAreNotStored) {
