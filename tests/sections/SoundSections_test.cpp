@@ -240,6 +240,24 @@ TEST_F(SoundSectionsTest, TrackChannelsAndSounds) {
   EXPECT_TRUE(link.ParamChanges().empty()) << "notified, not sent";
 }
 
+// The sixteen texts lie 16 bytes apart inside the track records.
+TEST_F(SoundSectionsTest, AMultiTextNeverReachesItsNeighbour) {
+  for (uint32_t k = 0; k < 16; ++k) {
+    SCOPED_TRACE(k);
+    std::memset(Song() + 664, 0x11, 16 * 44);
+    const int32_t id = static_cast<int32_t>(0xFFFF0005u + k);
+    EXPECT_EQ(multi.PutParamS(id, "Refused"), std::string(2, '\0'));
+    EXPECT_EQ(Song()[960 + 16 * k], 0x11);
+    multi.PutParamSEx(id, "A text longer than sixteen", kPutOverride, eChgSourceEditor);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(Song() + 960 + 16 * k), 16), "A text longer th");
+    for (uint32_t b = 664; b < 664 + 16 * 44; ++b) {
+      if (b < 960 + 16 * k || b >= 976 + 16 * k) {
+        ASSERT_EQ(Song()[b], 0x11) << b;
+      }
+    }
+  }
+}
+
 TEST_F(SoundSectionsTest, FactoryRecords) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(Z52407::INITCHUNK_COMBI()), 24),
             "INIT COMBI              ");
