@@ -1,27 +1,178 @@
 #pragma once
-// What a section may ask of the remote-instrument object beyond IHostProxy.
-// The object implements both; a section finds this face with a checked cast of
-// its host proxy and does without it when the cast gives nothing.
+// The remote-instrument object as the editor, the plug-in effect and the
+// sections see it, and the observers it tells about the instrument. Sections
+// find this face with a checked cast of their host proxy and do without it
+// when the cast gives nothing.
 
 #include <cstdint>
+#include <vector>
 
+#include "foundation/MIDIDevKey.h"
+#include "model/SectionTypes.h"
+#include "model/SoundIndex.h"
+
+class CHfcWindow;
 class CStringConverterEnumDKit;
+struct DEVICEINQUIRYDATA;
+struct MODEANDSTATE;
 
 namespace Z52407 {
+
+class IBankList;
+class ISection;
+class ISoundSection;
+class IGlobalArraySection;
+class IRemoteSynth;
+
+// What an audition tries on the instrument: 1 sounds previewed by program
+// changes, 2 the current sound played with, 3 a drum kit, 4 an
+// external-control set, 5 an arpeggio pattern (3-5 in global mode only).
+enum AUDCTX : int32_t {
+  eAudNone = 0,
+  eAudPreview = 1,
+  eAudCurrentSound = 2,
+  eAudDrumKit = 3,
+  eAudExtControl = 4,
+  eAudArpPattern = 5,
+};
+
+// One word of the editor's page state, kept in a selection record.
+typedef uint32_t UISTATEDATA;
+
+struct SExtCtlState {
+  uint8_t state[2];
+  uint8_t clock;
+};
+static_assert(sizeof(SExtCtlState) == 3);
+
+// Observers of the instrument; every notice arrives on the main thread.
+class IRemoteSynthSink {
+public:
+  virtual ~IRemoteSynthSink() = default;
+  virtual void OnRemoteSynthConnectionStateChanged(IRemoteSynth*, bool /*connected*/,
+                                                   bool /*settled*/) {}
+  virtual void OnRemoteSynthExtCtlStateChanged(IRemoteSynth*, const SExtCtlState&) {}
+  virtual void OnRemoteSynthMasterVolumeChanged(IRemoteSynth*, uint32_t) {}
+  virtual void OnRemoteSynthModeChanged(IRemoteSynth*, int32_t) {}
+  virtual void OnRemoteSynthCurSoundChanged(IRemoteSynth*, const SSoundIndex&) {}
+  virtual void OnRemoteSynthBankListChanged(IRemoteSynth*, eMode, const SSoundIndex&) {}
+  virtual void OnRemoteSynthAuditionStateChanged(IRemoteSynth*, bool) {}
+  virtual void OnRemoteSynthProgOSCModeChanged(IRemoteSynth*, int32_t) {}
+  virtual void OnRemoteSynthBeginUIUtility(IRemoteSynth*) {}
+  virtual void OnRemoteSynthEndUIUtility(IRemoteSynth*, bool) {}
+  virtual void OnRemoteSynthSeqStateChanged(IRemoteSynth*, bool) {}
+  virtual void OnRemoteSynthNeedAutomationAPI(IRemoteSynth*, int32_t) {}
+};
+
+// Channel messages of two or more bytes from the instrument, on the main thread.
+class IRemoteSynthMIDISink {
+public:
+  virtual ~IRemoteSynthMIDISink() = default;
+  virtual void OnRemoteSynthMIDIIn(IRemoteSynth* synth, const void* bytes, uint32_t count) = 0;
+};
+
+// The plug-in effect: channel messages from the instrument on the receive
+// thread, and two switches the setup forwards.
+class IRTMIDISink {
+public:
+  virtual ~IRTMIDISink() = default;
+  virtual void OnRTMIDIIn(int64_t timeMicroseconds, const void* bytes, uint32_t count) = 0;
+  virtual void SetMIDIOUTtoDAW(bool on) = 0;
+  virtual void SetAudioOutCh(int32_t channel) = 0;
+};
 
 class IRemoteSynth {
 public:
   virtual ~IRemoteSynth() = default;
+
+  // Observers; false for null or one already (respectively not) in the list.
+  virtual bool AdviseSink(IRemoteSynthSink* sink) = 0;
+  virtual bool UnadviseSink(IRemoteSynthSink* sink) = 0;
+  virtual bool AdviseMIDISink(IRemoteSynthMIDISink* sink) = 0;
+  virtual bool UnadviseMIDISink(IRemoteSynthMIDISink* sink) = 0;
+  virtual bool SetRTMIDISink(IRTMIDISink* sink) = 0;
+
+  // Finds the instrument and brings it and the image into the same state;
+  // with sync, receives everything (or transmits a recall).
+  virtual bool Connect(bool standalone, bool sync) = 0;
+  virtual void Disconnect() = 0;
+  virtual bool GetMIDIConnectionState(MIDIDevKey* output, MIDIDevKey* input,
+                                      DEVICEINQUIRYDATA* identity, MODEANDSTATE* modeAndState,
+                                      bool* settled) = 0;
+  virtual int32_t GetGlobalChannel() = 0;
+  virtual SExtCtlState GetExtCtlState() = 0;
+  virtual bool GetConnected() = 0;
+  virtual bool GetRecallPending() = 0;
+  virtual void SetRecallPending(bool pending) = 0;
+  // Kinds 0-1 the combination pages, 2-3 the program pages, 4 the multi page.
+  virtual bool LoadUIState(uint8_t kind, UISTATEDATA* state) = 0;
+  virtual bool SaveUIState(uint8_t kind, const UISTATEDATA& state) = 0;
+  virtual uint32_t GetMasterVolume() = 0;
+  virtual uint32_t PutMasterVolume(uint32_t volume) = 0;
+  virtual eMode GetMode() = 0;
+  virtual eMode PutMode(eMode mode) = 0;
+  virtual eMode GetVirtualMode() = 0;
+  virtual eMode GetSoundMode() = 0;
+  // The oscillator mode of a stored program (0 single, 1 double, 2 drums).
+  virtual int32_t GetProgramMode(eBankID bank, int32_t program) = 0;
+  virtual void ReloadSoundMode() = 0;
+  virtual void SetCurrentArpStep(int32_t step) = 0;
+
+  // The current sound; in the program modes compress gives GM banks as 4-14.
+  virtual SSoundIndex GetCurSound(bool compress) = 0;
+  virtual SSoundIndex PutCurSound(const SSoundIndex& sound) = 0;
+  virtual bool BeginAudition(AUDCTX context) = 0;
+  virtual bool EndAudition(bool keep) = 0;
+  virtual bool GetAuditionState() = 0;
+  // Channel messages to the instrument (now, or at a time in microseconds).
+  virtual bool MIDIOut(const void* bytes, uint32_t count) = 0;
+  virtual bool RTMIDIOut(int64_t time, const void* bytes, uint32_t count,
+                         eChgSource source) = 0;
+
+  virtual void BeginUtility() = 0;
+  virtual void EndUtility(bool flag) = 0;
+  virtual void NeedAutomationAPI(int16_t, int16_t) = 0;
+
+  virtual IBankList* GetAllSounds(int32_t mode) = 0;
+  virtual ISoundSection* GetEditBuffer(int32_t mode) = 0;
+  virtual ISoundSection* GetFakeEditBuffer(int32_t mode) = 0;
+  virtual ISoundSection* GetTempoEditBuffer(int32_t) { return nullptr; }
+  virtual ISection* GetRealtimeControl() = 0;
+  virtual ISection* GetAutomation() = 0;
+  virtual ISection* GetGlobal() = 0;
+  virtual IGlobalArraySection* GetDrumKits() = 0;
+  virtual IGlobalArraySection* GetExtControls() = 0;
+  virtual IGlobalArraySection* GetArpPatterns() = 0;
+  virtual ISection* GetSetup() = 0;
+  virtual int32_t GetBankMap() = 0;
+  virtual int32_t GetSystemVersion() = 0;
   // The one drum-kit list: the user kits of the image, then the GM kits.
   virtual CStringConverterEnumDKit* GetDrumKitName() = 0;
-  // True while the instrument's sequencer plays.
-  virtual bool GetSongRunning() = 0;
+
+  virtual bool IsEnableProgramChangeBank(eMode mode, eBankID bank) = 0;
+  virtual bool IsEnableProgramChangeProgram(eMode mode, int32_t program) = 0;
+  virtual bool IsEnableProgramChangeProgBank(eMode mode, eBankID bank, int32_t program) = 0;
+
+  // Songs 0-127; a negative song empties every song.
+  virtual void ClearMultiEmptyStat(int32_t song) = 0;
+  virtual void SetMultiEmptyStat(int32_t song) = 0;
+  virtual void RenameMultiName(int32_t song, const char* name) = 0;
+  virtual int32_t GetCurTimbreMIDICh(int32_t mode, int32_t track) = 0;
+  virtual void PutCurTimbreSound(int32_t mode, int32_t track, int32_t program) = 0;
+  virtual void PutCurTimbreSound(int32_t mode, int32_t track, SSoundIndex& sound) = 0;
+  virtual void CopySeqCurTrack2CURRENTSTAT() = 0;
   // Makes track 0-15 the current multi track.
   virtual void SetSeqCurTrack(int32_t track) = 0;
+
+  virtual std::vector<MIDIDevKey>* GetMIDIInKeyDevArray() = 0;
+  virtual std::vector<MIDIDevKey>* GetMIDIOutKeyDevArray() = 0;
   // Whether the instrument's MIDI is forwarded to the host track.
   virtual void SetMIDIOUTtoDAW(bool on) = 0;
   // Whether program changes from the instrument reach the editor.
   virtual void SetPrgChgToGUI(bool on) = 0;
+  // True while the instrument's sequencer plays.
+  virtual bool GetSongRunning() = 0;
+  virtual void SetParentWindow(CHfcWindow* window) = 0;
 };
 
 }  // namespace Z52407

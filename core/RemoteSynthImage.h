@@ -1,0 +1,61 @@
+#pragma once
+// The instrument's whole memory image as one packed record in the
+// instrument's own byte layout, its initial state, and the small record
+// fields the remote-instrument object reads and writes itself.
+
+#include <cstdint>
+#include <cstring>
+
+#include "model/RemoteSynthLayout.h"
+
+namespace Z52407 {
+
+struct CHUNK_REMOTESYNTH {
+  uint8_t bytes[layout::kImageSize];
+
+  uint8_t* At(uint32_t offset) { return bytes + offset; }
+  const uint8_t* At(uint32_t offset) const { return bytes + offset; }
+  uint8_t* Song(uint32_t song) { return At(layout::kSongBankOffset + song * layout::kSongSize); }
+  const uint8_t* Song(uint32_t song) const {
+    return At(layout::kSongBankOffset + song * layout::kSongSize);
+  }
+  uint8_t& Mode() { return bytes[layout::kModeOffset]; }
+  uint8_t Mode() const { return bytes[layout::kModeOffset]; }
+};
+static_assert(sizeof(CHUNK_REMOTESYNTH) == layout::kImageSize);
+
+namespace layout {
+inline constexpr uint32_t kNameLength = 24;
+// Fields of a song record after its timbre set.
+inline constexpr uint32_t kSongEmptyFlag = 1368;
+inline constexpr uint32_t kSongTrack = 1369;
+inline constexpr uint32_t kSongTempo = 1370;  // 16 bits, low byte first
+// Fields of a selection record.
+inline constexpr uint32_t kSelectionBank = 0;
+inline constexpr uint32_t kSelectionProgram = 1;
+inline constexpr uint32_t kSelectionTrack = 2;
+inline constexpr uint32_t kSelectionUIState = 4;
+// The global block's byte that carries the instrument's state on transmission,
+// and the one whose bit 0 is Local Control.
+inline constexpr uint32_t kGlobalStateByte = 8389;
+inline constexpr uint32_t kLocalControlByte = 8386;
+inline constexpr uint32_t kExtControlSetSize = 40;
+inline constexpr uint32_t kExtControlSetCount = 128;
+// The arpeggiator part of the current sound, kept across sound changes unless
+// the global setting asks to load it.
+inline constexpr uint32_t kArpPartOffset = 620;
+inline constexpr uint32_t kProgramArpPartSize = 20;
+inline constexpr uint32_t kCombiArpPartSize = 32;
+// The oscillator mode: low 3 bits of this program byte.
+inline constexpr uint32_t kProgramOscModeByte = 640;
+}  // namespace layout
+
+// Writes the initial values into every block of an image: the factory global
+// block, numbered kits and patterns, the initial programs and combinations,
+// song 0 "NEW SONG" with songs 1-127 empty, zero selections and program mode.
+void InitAllChunk(CHUNK_REMOTESYNTH* image);
+
+// A text as a blank-padded 24-character name field.
+void PutName(uint8_t* field, const char* text);
+
+}  // namespace Z52407

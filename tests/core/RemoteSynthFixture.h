@@ -1,0 +1,111 @@
+#pragma once
+// The remote-instrument object for tests: its pauses recorded instead of
+// waited, its alerts and progress windows scripted, its preferences in a
+// folder of their own, and an observer that records every notice with the
+// thread it came on.
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/RemoteSynthImpl.h"
+#include "platform/Alert.h"
+#include "platform/ProgressWindow.h"
+#include "platform/RunLoop.h"
+#include "tests/support/SimulatedInstrument.h"
+#include "tests/support/TempConfigFolder.h"
+
+class CTestRemoteSynth : public Z52407::CRemoteSynthImpl {
+public:
+  std::vector<uint32_t> pauses;
+  Z52407::CHUNK_REMOTESYNTH& Image() { return *GetRawChunk(); }
+
+protected:
+  void Pause(uint32_t ms) override { pauses.push_back(ms); }
+};
+
+class CNoticeRecorder : public Z52407::IRemoteSynthSink, public Z52407::IRemoteSynthMIDISink {
+public:
+  struct Notice {
+    std::string kind;
+    int64_t a = 0;
+    int64_t b = 0;
+    std::thread::id thread = std::this_thread::get_id();
+  };
+  std::vector<Notice> notices;
+
+  std::vector<Notice> Of(const std::string& kind) const {
+    std::vector<Notice> out;
+    for (const Notice& n : notices)
+      if (n.kind == kind) out.push_back(n);
+    return out;
+  }
+
+  void OnRemoteSynthConnectionStateChanged(Z52407::IRemoteSynth*, bool connected, bool settled) override {
+    notices.push_back({"connection", connected, settled});
+  }
+  void OnRemoteSynthMasterVolumeChanged(Z52407::IRemoteSynth*, uint32_t volume) override {
+    notices.push_back({"volume", volume});
+  }
+  void OnRemoteSynthModeChanged(Z52407::IRemoteSynth*, int32_t mode) override {
+    notices.push_back({"mode", mode});
+  }
+  void OnRemoteSynthCurSoundChanged(Z52407::IRemoteSynth*, const Z52407::SSoundIndex& s) override {
+    notices.push_back({"sound", s.bank, s.program});
+  }
+  void OnRemoteSynthBankListChanged(Z52407::IRemoteSynth*, eMode mode, const Z52407::SSoundIndex& s) override {
+    notices.push_back({"banks", mode, s.bank << 8 | s.program});
+  }
+  void OnRemoteSynthAuditionStateChanged(Z52407::IRemoteSynth*, bool on) override {
+    notices.push_back({"audition", on});
+  }
+  void OnRemoteSynthBeginUIUtility(Z52407::IRemoteSynth*) override { notices.push_back({"begin"}); }
+  void OnRemoteSynthEndUIUtility(Z52407::IRemoteSynth*, bool flag) override {
+    notices.push_back({"end", flag});
+  }
+  void OnRemoteSynthSeqStateChanged(Z52407::IRemoteSynth*, bool playing) override {
+    notices.push_back({"seq", playing});
+  }
+  void OnRemoteSynthMIDIIn(Z52407::IRemoteSynth*, const void* bytes, uint32_t count) override {
+    uint32_t word = 0;
+    std::memcpy(&word, bytes, count);
+    notices.push_back({"midi", word, count});
+  }
+};
+
+// The object on the test thread, which is the main thread, with a simulated
+// instrument plugged in (or not).
+class RemoteSynthFixture {
+public:
+  explicit RemoteSynthFixture(bool withInstrument = true) {
+    platform::SetMainThread();
+    platform::SetProgressWindowPresenter(&progress);
+    platform::SetAlertPresenter(&alerts);
+    if (withInstrument) instrument = std::make_unique<CSimulatedInstrument>();
+    synth = std::make_unique<CTestRemoteSynth>();
+    synth->AdviseSink(&recorder);
+    synth->AdviseMIDISink(&recorder);
+  }
+  ~RemoteSynthFixture() {
+    synth.reset();
+    instrument.reset();
+    platform::RunPending();
+    platform::SetAlertPresenter(nullptr);
+    platform::SetProgressWindowPresenter(nullptr);
+  }
+
+  // Runs the main loop until the condition holds (10 s at most).
+  static bool Pump(const std::function<bool()>& done) {
+    return platform::RunUntil(done, 10'000'000);
+  }
+
+  testsupport::CTempConfigFolder config;
+  platform::CHeadlessProgressPresenter progress;
+  platform::CScriptedAlertPresenter alerts;
+  std::unique_ptr<CSimulatedInstrument> instrument;
+  std::unique_ptr<CTestRemoteSynth> synth;
+  CNoticeRecorder recorder;
+};
