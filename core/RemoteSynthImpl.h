@@ -284,6 +284,9 @@ private:
 
   // --- Audition ---
   void RevertAuditionedSound();
+  // Sends a kept record as the current sound of the mode and stores it; with
+  // a selection, that becomes the mode's selection and the section refreshes.
+  void RestoreCurrentBuffer(eMode soundMode, const uint8_t* buffer, const uint8_t* selection);
   void ResetAudition();
   void ModeChangeIfDiffers(uint8_t mode);
 

@@ -172,23 +172,7 @@ bool CRemoteSynthImpl::EndAudition(bool keep) {
                 kExtControlSetSize);
     mGlobal.GetExtControls()->PutParamI(kExtControlSelect, a.selection[0]);
   } else if (!keep && context == eAudArpPattern) {
-    switch (a.soundMode) {
-      case eModeCombiPlay:
-        mLink->SendCurCombiDump(a.buffer, kCombiSize);
-        std::memcpy(mImage->At(kCurrentCombiOffset), a.buffer, kCombiSize);
-        break;
-      case eModeMulti:
-        mLink->SendCurSongTimbreDump(a.buffer, kSongTimbreSetSize);
-        mMulti.PutParamIEx(CMultiSectionImpl::kIdCurrentTrack, a.buffer[kSongTrack] & 0x0F, kPutSend,
-                           eChgSourceEditor);
-        std::memcpy(mImage->At(kCurrentSongTimbresOffset), a.buffer, kSongTimbreSetSize);
-        break;
-      case eModeProgPlay:
-        mLink->SendCurProgDump(a.buffer, kProgramSize);
-        std::memcpy(mImage->At(kCurrentProgramOffset), a.buffer, kProgramSize);
-        break;
-      default: break;
-    }
+    RestoreCurrentBuffer(static_cast<eMode>(a.soundMode), a.buffer, nullptr);
     mArpPattern.Select(a.selection[0], 0);
   }
   if (context == eAudPreview || context == eAudCurrentSound) {
@@ -214,35 +198,46 @@ void CRemoteSynthImpl::RevertAuditionedSound() {
     Pause(100);
   }
   ModeChangeIfDiffers(a.mode);
-  switch (a.soundMode) {
-    case eModeCombiPlay:
-      mLink->SendCurCombiDump(a.buffer, kCombiSize);
-      std::memcpy(mImage->At(kCurrentCombiOffset), a.buffer, kCombiSize);
-      std::memcpy(CombiSelection(), a.selection, 2);
-      mCombi.UpdateFXType();
-      mCombi.InitSolo();
-      break;
-    case eModeMulti:
-      mLink->SendCurSongTimbreDump(a.buffer, kSongTimbreSetSize);
-      mMulti.PutParamIEx(CMultiSectionImpl::kIdCurrentTrack, a.buffer[kSongTrack] & 0x0F, kPutSend,
-                         eChgSourceEditor);
-      std::memcpy(mImage->At(kCurrentSongTimbresOffset), a.buffer, kSongTimbreSetSize);
-      SongSelection()[0] = 0;
-      SongSelection()[1] = a.selection[1];
-      mMulti.UpdateFXType();
-      mMulti.InitSolo();
-      break;
-    case eModeProgPlay:
-      mLink->SendCurProgDump(a.buffer, kProgramSize);
-      std::memcpy(mImage->At(kCurrentProgramOffset), a.buffer, kProgramSize);
-      std::memcpy(ProgramSelection(), a.selection, 2);
-      mProgPlay.UpdateFXType();
-      mProgPlay.InitSolo();
-      break;
-    default: break;
-  }
+  RestoreCurrentBuffer(static_cast<eMode>(a.soundMode), a.buffer, a.selection);
   Pause(100);
   mRtc.RestoreStat(&a.stat, 255);
+}
+
+namespace {
+// The section's effect slots follow the restored record, its solos start off.
+template <class Section>
+void Refresh(Section& section) {
+  section.UpdateFXType();
+  section.InitSolo();
+}
+}  // namespace
+
+void CRemoteSynthImpl::RestoreCurrentBuffer(eMode soundMode, const uint8_t* buffer,
+                                            const uint8_t* selection) {
+  if (selection && (soundMode == eModeCombiPlay || soundMode == eModeMulti || soundMode == eModeProgPlay)) {
+    std::memcpy(Selection(soundMode), selection, 2);
+  }
+  switch (soundMode) {
+    case eModeCombiPlay:
+      mLink->SendCurCombiDump(buffer, kCombiSize);
+      std::memcpy(mImage->At(kCurrentCombiOffset), buffer, kCombiSize);
+      if (selection) Refresh(mCombi);
+      break;
+    case eModeMulti:
+      mLink->SendCurSongTimbreDump(buffer, kSongTimbreSetSize);
+      mMulti.PutParamIEx(CMultiSectionImpl::kIdCurrentTrack, buffer[kSongTrack] & 0x0F, kPutSend,
+                         eChgSourceEditor);
+      std::memcpy(mImage->At(kCurrentSongTimbresOffset), buffer, kSongTimbreSetSize);
+      if (selection) Refresh(mMulti);
+      break;
+    case eModeProgPlay:
+      mLink->SendCurProgDump(buffer, kProgramSize);
+      std::memcpy(mImage->At(kCurrentProgramOffset), buffer, kProgramSize);
+      if (selection) Refresh(mProgPlay);
+      break;
+    default:
+      break;
+  }
 }
 
 void CRemoteSynthImpl::ResetAudition() {
