@@ -74,8 +74,8 @@ TEST_F(RemoteSynthReceive, DumpsAreStoredWholeOrRefusedByLengthAndIndex) {
       {"program bank 4", 0, 0, prog(4, -1)},
       {"program A128", 0, 0, prog(0, 128)},
       {"all combinations", kCombiBankOffset, kCombiBankBytes, combi(-1, -1)},
-      {"combination bank C", kCombiBankOffset + 2 * kCombiBankSize, kCombiBankSize, combi(2, -1)},
-      {"combination C127", kCombiBankOffset + 2 * kCombiBankSize + 127 * kCombiSize, kCombiSize, combi(2, 127)},
+      {"combination bank C", kCombiBankOffset + 2 * layout::kCombiBankSize, layout::kCombiBankSize, combi(2, -1)},
+      {"combination C127", kCombiBankOffset + 2 * layout::kCombiBankSize + 127 * kCombiSize, kCombiSize, combi(2, 127)},
       {"combination bank 3", 0, 0, combi(3, 0)},
       {"combination A128", 0, 0, combi(0, 128)},
       {"all songs", kSongBankOffset, kSongBankBytes, song(-1)},
@@ -126,7 +126,7 @@ TEST_F(RemoteSynthReceive, BankDumpsAnnounceWhatChanged) {
   Receive([&](auto& c) { return c.OnRcvProgDump(nullptr, eBankC, -1, data.data(), kProgramBankSize); });
   Receive([&](auto& c) { return c.OnRcvProgDump(nullptr, eBankB, 9, data.data(), kProgramSize); });
   Receive([&](auto& c) { return c.OnRcvCombiDump(nullptr, eBankNone, -1, data.data(), kCombiBankBytes); });
-  Receive([&](auto& c) { return c.OnRcvCombiDump(nullptr, eBankB, -1, data.data(), kCombiBankSize); });
+  Receive([&](auto& c) { return c.OnRcvCombiDump(nullptr, eBankB, -1, data.data(), layout::kCombiBankSize); });
   Receive([&](auto& c) { return c.OnRcvCombiDump(nullptr, eBankC, 4, data.data(), kCombiSize); });
   Receive([&](auto& c) { return c.OnRcvSongTimbreDump(nullptr, -1, data.data(), kSongBankBytes); });
   Receive([&](auto& c) { return c.OnRcvSongTimbreDump(nullptr, 7, data.data(), kSongTimbreSetSize); });
