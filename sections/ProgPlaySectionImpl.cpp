@@ -7,6 +7,7 @@
 
 #include "catalogue/FxCatalogue.h"
 #include "model/RemoteSynthLayout.h"
+#include "sections/EffectRouting.h"
 #include "sections/ParamRows.h"
 #include "sections/ProgramTables.h"
 #include "sections/RTCSectionImpl.h"
@@ -28,10 +29,9 @@ constexpr int32_t kOscMode = 0;                        // of the edit section
 constexpr int32_t kDrumKit = 0x302;                    // of the edit section, in Drums mode
 constexpr int32_t kDrums = 2;
 constexpr int32_t kDouble = 1;
+constexpr SEffectRoutingIds kRouting = {0x400, 0xA00, 0xD00, false};
 
-constexpr uint32_t kHiddenLocked = kParamReadOnly | kParamHidden;                    // 6
 constexpr uint32_t kDisabledLocked = kParamDisabled | kParamReadOnly;                // 3
-constexpr uint32_t kAllOff = kParamDisabled | kParamReadOnly | kParamHidden;         // 7
 
 bool OneOf(int32_t id, std::initializer_list<int32_t> ids) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -108,7 +108,7 @@ void Z52407CProgPlaySectionImpl::OnReinitialized(SModeChangeInfo* info) {
   if (mRtc) mRtc->OnReinitialized(info);
 }
 
-void Z52407CProgPlaySectionImpl::OnParamChanged(int32_t id, eChgSource source) {
+void Z52407CProgPlaySectionImpl::OnParamChanged(int32_t id, eChgSource) {
   PostEvent(kSectionEventParamValue, id);
   auto props = [this](std::initializer_list<int32_t> ids) {
     for (int32_t other : ids) PostEvent(kSectionEventParamProps, other);
@@ -123,42 +123,10 @@ void Z52407CProgPlaySectionImpl::OnParamChanged(int32_t id, eChgSource source) {
     case 0x30C: props({0x30B}); break;
     case 0x30D: props({0x30E}); break;
     case 0x30E: props({0x30D}); break;
-    case 0x400: case 0x401: case 0x402: case 0x403: case 0x404:
-      ChangeFXType(id - 0x400);
-      OnParamChangedForIFX(id, source);
-      break;
-    case 0x428: case 0x42C: props({0x40A, 0x40F, 0x414, 0x419}); break;
-    case 0x429: case 0x42D: props({0x40B, 0x410, 0x415, 0x41A}); break;
-    case 0x42A: case 0x42E: props({0x40C, 0x411, 0x416, 0x41B}); break;
-    case 0x42B: props({0x40D, 0x412, 0x417, 0x41C}); break;
-    case 0xA00:
-      props({0xA01, 0xA03, 0xA05, 0xA06, 0xA08});
-      ChangeFXType(eFX_MFX1);
-      break;
-    case 0xA01: ChangeFXType(eFX_MFX2); break;
-    case 0xD00: ChangeFXType(eFX_TFX); break;
     default: break;
   }
-}
-
-// The next slot's type, on/off, chain target, chain, pan, bus select, sends
-// and FX control bus follow a slot's size.
-void Z52407CProgPlaySectionImpl::OnParamChangedForIFX(int32_t t, eChgSource) {
-  PostEvent(kSectionEventParamProps, t + 1);
-  PostEvent(kSectionEventParamProps, t + 6);
-  if (t == 0x400 || t == 0x401) PostEvent(kSectionEventParamProps, t + 0x2D);
-  if (t >= 0x400 && t <= 0x402) PostEvent(kSectionEventParamProps, t + 0x29);
-  for (int32_t offset : {0xB, 0x10, 0x15, 0x1A, 0x1F}) PostEvent(kSectionEventParamProps, t + offset);
-}
-
-bool Z52407CProgPlaySectionImpl::IsDouble(int32_t typeId) const {
-  return GetFXSize(Raw(typeId)) == 2;
-}
-
-void Z52407CProgPlaySectionImpl::DisableIFXParamByChainTo(int32_t target, SParamDesc* desc) const {
-  // A target outside IFX2-IFX5 reaches no slot: the parameters stay enabled.
-  if (target < 2 || target > 5) return;
-  if (GetFXSize(Raw(0x400 + target - 2)) == 1) desc->flags |= kDisabledLocked;
+  for (int32_t other : EffectRoutingFollowUps(kRouting, id)) PostEvent(kSectionEventParamProps, other);
+  if (const int32_t slot = EffectSlotOfTypeId(kRouting, id); slot >= 0) ChangeFXType(slot);
 }
 
 bool Z52407CProgPlaySectionImpl::KitUsesIFX(int32_t n) const {
@@ -226,58 +194,8 @@ void Z52407CProgPlaySectionImpl::PrepareRoutingRule(int32_t id, SParamDesc* desc
     desc->min = Raw(0x30E);
   } else if (id == 0x30E) {
     desc->max = Raw(0x30D);
-  } else if (id == 0x400) {
-    if (IsDouble(0x401)) desc->max = kLastSingleSizeFxType;
-  } else if (id >= 0x401 && id <= 0x403) {
-    if (IsDouble(id - 1)) {
-      flags = kHiddenLocked;
-    } else if (IsDouble(id + 1)) {
-      desc->max = kLastSingleSizeFxType;
-    }
-  } else if (id == 0x404) {
-    if (IsDouble(0x403)) flags = kHiddenLocked;
-    desc->max = kLastSingleSizeFxType;
-  } else if (id >= 0x406 && id <= 0x409) {
-    if (IsDouble(id - 0x406 + 0x400)) flags = kHiddenLocked;
-  } else if (OneOf(id, {0x40A, 0x40F, 0x414, 0x419})) {
-    if (Raw(0x428) == 1) DisableIFXParamByChainTo(Raw(0x42C), desc);
-  } else if (OneOf(id, {0x40B, 0x410, 0x415, 0x41A})) {
-    if (IsDouble(0x400)) {
-      flags = kAllOff;
-    } else if (Raw(0x429) == 1) {
-      DisableIFXParamByChainTo(Raw(0x42D), desc);
-    }
-  } else if (OneOf(id, {0x40C, 0x411, 0x416, 0x41B})) {
-    if (IsDouble(0x401)) {
-      flags = kAllOff;
-    } else if (Raw(0x42A) == 1) {
-      DisableIFXParamByChainTo(Raw(0x42E), desc);
-    }
-  } else if (OneOf(id, {0x40D, 0x412, 0x417, 0x41C})) {
-    if (IsDouble(0x402)) {
-      flags = kAllOff;
-    } else if (Raw(0x42B) == 1 && !IsDouble(0x403)) {
-      flags = kDisabledLocked;  // IFX4 always chains to IFX5
-    }
-  } else if (OneOf(id, {0x40E, 0x413, 0x418, 0x41D, 0x422})) {
-    if (IsDouble(0x403)) flags = kAllOff;
-  } else if (OneOf(id, {0x41F, 0x429, 0x42D})) {
-    if (IsDouble(0x400)) flags = kAllOff;
-  } else if (OneOf(id, {0x420, 0x42A, 0x42E})) {
-    if (IsDouble(0x401)) flags = kAllOff;
-  } else if (OneOf(id, {0x421, 0x42B})) {
-    if (IsDouble(0x402)) flags = kAllOff;
-  } else if (id == 0xA01) {
-    if (IsDouble(0xA00)) flags = kHiddenLocked;
-    desc->max = kLastSingleSizeFxType;
-  } else if (id == 0xA03) {
-    if (IsDouble(0xA00)) flags = kHiddenLocked;
-  } else if (id == 0xA05) {
-    if (IsDouble(0xA00)) flags = kAllOff;
-  } else if (OneOf(id, {0xA06, 0xA08})) {
-    if (IsDouble(0xA00)) flags = kDisabledLocked;
-  } else if (id == 0xD00) {
-    desc->max = kLastSingleSizeFxType;
+  } else {
+    PrepareEffectRoutingDesc(kRouting, id, [this](int32_t other) { return Raw(other); }, desc);
   }
   desc->flags |= flags;
 }

@@ -63,12 +63,9 @@ private:
     Z52407::ISection* GetAt(uint32_t) override { return nullptr; }
   };
 
-  void OnParamChangedForIFX(int32_t typeId, eChgSource source);
   // A new type in a slot: its initial block, the section re-bound.
   void ChangeFXType(int32_t slot);
   CFXSectionImpl* SlotSection(int32_t slot);
-  void DisableIFXParamByChainTo(int32_t target, SParamDesc* desc) const;
-  bool IsDouble(int32_t typeId) const;
   int32_t Raw(int32_t id) const { return GetParamI_AvoidToCallISectionsPrepareParamDesc(id); }
   // Whether some key of the selected drum kit routes to IFX n (1-5).
   bool KitUsesIFX(int32_t n) const;
