@@ -27,7 +27,10 @@ using Log = std::vector<std::string>;
 // `defaultValue` when `hasDefault`, and takes mouse hooks when `takeMouse`.
 class CRecorder : public CHfcControlListener {
 public:
-  void OnHfcCtrlIntValueChanged(CHfcControl*, int v) override { Add("value " + Hex(v)); }
+  void OnHfcCtrlIntValueChanged(CHfcControl* c, int v) override {
+    Add("value " + Hex(v));
+    if (apply) c->SetIntValue(v, true);
+  }
   void OnHfcCtrlPtrValueChanged(CHfcControl*, void* p) override {
     Add(std::string("ptr ") + (p ? static_cast<const char*>(p) : "(null)"));
     lastPtr = p;
@@ -78,6 +81,7 @@ public:
   bool hasDefault = false;
   int defaultValue = 0;
   bool takeMouse = false;
+  bool apply = false;  // set reported values back, as owners do
   void* lastPtr = nullptr;
 };
 
