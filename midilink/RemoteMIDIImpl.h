@@ -147,6 +147,11 @@ public:
 private:
   using OpenInputs = std::vector<std::pair<std::unique_ptr<IMIDIIn>, MIDIDevKey>>;
 
+  // A bank select not seen since the connect or the last change of mode.
+  static constexpr uint8_t kUnknownBank = 0xFF;
+  // Loops go on while results are not negative and return the last.
+  static bool Failed(int32_t r) { return r < 0; }
+
   // Runs one transfer; the caller has checked the connection where needed.
   int32_t DoSXSession_No_Connect_lookup(uint32_t flags, uint32_t txTotal, const uint8_t* header,
                                         uint32_t headerLength, const void* payload,
@@ -166,7 +171,9 @@ private:
   uint32_t PortFlags(uint32_t own, uint32_t other);
 
   // Connect.
-  void PrepareConnect(Z52407::IRemoteMIDICallback* callback, bool standalone);
+  // What every connect does first: the worker started, the window opened
+  // (true when this call opened it) and the ports listed.
+  bool PrepareConnect(Z52407::IRemoteMIDICallback* callback, bool standalone);
   void buildMidiDeviceArray();
   bool ConnectPair(std::unique_ptr<IMIDIIn> input, const MIDIDevKey& inputKey,
                    const MIDIDevKey& outputKey);

@@ -43,6 +43,7 @@ namespace Z52407 {
 
 using SysExBytes = std::vector<uint8_t>;
 
+inline constexpr uint8_t kSysExEnd = 0xF7;
 inline constexpr uint8_t kModeAndStateMarker = 0xAA;
 inline constexpr uint32_t kSysExHeaderLength = 6;     // F0 42 3g 00 01 0D
 inline constexpr uint32_t kDumpHeaderLength = 12;     // function 0x73 up to its spare byte

@@ -47,4 +47,8 @@ inline constexpr uint32_t kSongControlDumpTotal = 6677;
 inline constexpr uint32_t kSongEventDumpTotal = 30;
 inline constexpr uint32_t kArpPatternAllDumpTotal = 310128;
 
+constexpr uint32_t DrumkitBankDumpTotal(uint8_t bankByte) {
+  return bankByte == 0 ? kDrumKitBank0DumpTotal : kDrumKitBank1DumpTotal;
+}
+
 }  // namespace Z52407
