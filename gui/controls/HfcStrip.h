@@ -40,3 +40,11 @@ inline void HfcDrawBackground(CHfcDrawContext* ctx, const tagHfcRect& r, CHfcBmp
     ctx->ClearRect(&r);
   }
 }
+
+// One character cell of a 128-cell strip; codes above 127 (negative chars)
+// select no cell and draw nothing.
+inline void HfcDrawCharCell(CHfcDrawContext* ctx, int x, int y, CHfcBmp* strip, int cellWidth, int cellHeight,
+                            char code) {
+  if (code < 0) return;
+  ctx->CopyBmp(x, y, cellWidth, cellHeight, strip, 0, code * cellHeight);
+}
