@@ -50,6 +50,11 @@ inline constexpr uint32_t kCombiArpPartSize = 32;
 inline constexpr uint32_t kProgramOscModeByte = 640;
 }  // namespace layout
 
+// The song-event block sent with every song set.
+inline constexpr uint8_t MINIMUM_SEQEVENT[24] = {0x01, 0x00, 0x00, 0x13, 0x02, 0x00, 0x00, 0x00,
+                                                 0x0B, 0x6B, 0x00, 0x80, 0xE0, 0x2E, 0x00, 0x00,
+                                                 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+
 // Writes the initial values into every block of an image: the factory global
 // block, numbered kits and patterns, the initial programs and combinations,
 // song 0 "NEW SONG" with songs 1-127 empty, zero selections and program mode.

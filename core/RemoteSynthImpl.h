@@ -114,6 +114,8 @@ public:
   bool GetAuditionState() override { return mAuditionContext != eAudNone; }
   bool MIDIOut(const void* bytes, uint32_t count) override;
   bool RTMIDIOut(int64_t time, const void* bytes, uint32_t count, eChgSource source) override;
+  bool ExecCommand(int32_t command, int32_t a, int32_t b, int32_t c, int32_t flags,
+                   uint32_t* err) override;
   void BeginUtility() override;
   void EndUtility(bool flag) override;
   void NeedAutomationAPI(int16_t, int16_t) override {}
@@ -238,6 +240,8 @@ protected:
   virtual void Pause(uint32_t ms);
 
 private:
+  // The numbered commands work on the image, the sections and the link.
+  friend class CRemoteSynthCommands;
   using Bytes = std::vector<uint8_t>;
   static constexpr int32_t kEventApplyReceived = 100;
 

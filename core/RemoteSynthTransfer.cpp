@@ -19,11 +19,6 @@ const char* const kKitLabels[2] = {"DRUMKIT INT ", "DRUMKIT USER "};
 constexpr uint32_t kKitBankFirst[2] = {0, 32};
 constexpr uint32_t kKitBankCount[2] = {32, 16};
 
-// The song-event block sent with every song set.
-constexpr uint8_t MINIMUM_SEQEVENT[24] = {0x01, 0x00, 0x00, 0x13, 0x02, 0x00, 0x00, 0x00,
-                                          0x0B, 0x6B, 0x00, 0x80, 0xE0, 0x2E, 0x00, 0x00,
-                                          0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
-
 bool Failed(int32_t result) { return result < 0; }
 
 std::string Join(const char* prefix, const char* caption) {

@@ -128,6 +128,11 @@ public:
   virtual bool MIDIOut(const void* bytes, uint32_t count) = 0;
   virtual bool RTMIDIOut(int64_t time, const void* bytes, uint32_t count,
                          eChgSource source) = 0;
+  // A numbered command of the utility menu, the dialogs and the browsers
+  // (1-48); true when it succeeded. The commands that report a transfer
+  // result write it into err when err is given.
+  virtual bool ExecCommand(int32_t command, int32_t a, int32_t b, int32_t c, int32_t flags,
+                           uint32_t* err) = 0;
 
   virtual void BeginUtility() = 0;
   virtual void EndUtility(bool flag) = 0;

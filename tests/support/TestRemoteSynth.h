@@ -55,6 +55,7 @@ public:
   bool GetAuditionState() override { return false; }
   bool MIDIOut(const void*, uint32_t) override { return false; }
   bool RTMIDIOut(int64_t, const void*, uint32_t, eChgSource) override { return false; }
+  bool ExecCommand(int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t*) override { return false; }
   void BeginUtility() override {}
   void EndUtility(bool) override {}
   void NeedAutomationAPI(int16_t, int16_t) override {}
