@@ -1,0 +1,419 @@
+// The numbered commands against the simulated instrument: for each case its
+// result, what it reports, the messages the instrument receives and what it
+// does to the image; arguments outside what the image holds are refused
+// before anything is touched or sent.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/RemoteSynthCommands.h"
+#include "midilink/SysExMessages.h"
+#include "model/XEUtils.h"
+#include "sections/ProgramLayouts.h"
+#include "sections/SoundTables.h"
+#include "tests/core/RemoteSynthFixture.h"
+
+using namespace Z52407;
+using namespace Z52407::layout;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+constexpr uint32_t kUntouched = 0x5A5A5A5A;
+constexpr uint32_t kNotConnected = 0x80000001;
+
+std::string TypeName(uint8_t type) {
+  switch (type) {
+    case kDumpProgram: return "prog";
+    case kDumpCombi: return "combi";
+    case kDumpSongTimbre: return "songtimbre";
+    case kDumpGlobal: return "global";
+    case kDumpDrumkit: return "kit";
+    case kDumpSongControl: return "songctrl";
+    case kDumpSongEvent: return "songevent";
+    case kDumpProgramBank: return "progbank";
+    case kDumpCombiBank: return "combibank";
+    case kDumpDrumkitBank: return "kitbank";
+    case kDumpArpPattern: return "pattern";
+    case kDumpArpPatternAll: return "patterns";
+    default: return "type" + std::to_string(type);
+  }
+}
+
+const char* const kCurName[] = {"prog", "combi", "song"};
+
+// One message as the instrument received it; empty for channel messages.
+std::string Describe(const Bytes& m) {
+  const auto* b = m.data();
+  const auto n = static_cast<uint32_t>(m.size());
+  if (m == BuildGMSystemOn()) return "gm on";
+  if (!IsInstrumentMessage(b, n, 0)) return "";
+  SDumpAddress a;
+  uint8_t x = 0, y = 0, z = 0;
+  int32_t id = 0, value = 0;
+  switch (b[6]) {
+    case kSXDump:
+    case kSXDumpRequest:
+      ParseDumpAddress(b, n, 0, &a);
+      return std::string(b[6] == kSXDump ? "dump " : "req ") + TypeName(a.type) + " " +
+             std::to_string(a.bank) + " " + std::to_string(a.index);
+    case kSXCurDump:
+    case kSXCurDumpRequest:
+      ParseCurBuffer(b, n, 0, &x);
+      return std::string(b[6] == kSXCurDump ? "cur " : "req cur ") + kCurName[x % 3];
+    case kSXStoreRequest: ParseStoreRequest(b, n, 0, &x, &y); return "store " + std::to_string(x);
+    case kSXWriteRequest:
+      ParseWriteRequest(b, n, 0, &x, &y, &z);
+      return std::string("write ") + (x == 0 ? "prog " : "combi ") + std::to_string(y) + " " + std::to_string(z);
+    case kSXModeChange: ParseModeChange(b, n, 0, &x); return "mode " + std::to_string(x);
+    case kSXParamChange:
+      ParseParamChange(b, n, 0, &x, &id, &value);
+      return "param " + std::to_string(id) + "=" + std::to_string(value);
+    default: return "function " + std::to_string(b[6]);
+  }
+}
+
+std::string Text(const uint8_t* p, uint32_t n) { return std::string(reinterpret_cast<const char*>(p), n); }
+Bytes Range(const uint8_t* p, uint32_t n) { return Bytes(p, p + n); }
+
+class Commands {
+public:
+  RemoteSynthFixture f;
+  CTestRemoteSynth& synth = *f.synth;
+  CHUNK_REMOTESYNTH& image = synth.Image();
+
+  explicit Commands(bool connect = true) : f(connect) {
+    if (connect) {
+      EXPECT_TRUE(synth.Connect(false, false));
+      platform::RunPending();
+    }
+  }
+  CSimulatedInstrument& inst() { return *f.instrument; }
+
+  uint8_t* Program() { return image.At(kCurrentProgramOffset); }
+  uint8_t* Combi() { return image.At(kCurrentCombiOffset); }
+  uint8_t* CurSong() { return image.At(kCurrentSongTimbresOffset); }
+  uint8_t* Global() { return image.At(kGlobalOffset); }
+  uint8_t* Stored(int32_t bank, int32_t i) {
+    return image.At(kProgramBankOffset + bank * kProgramBankSize + i * kProgramSize);
+  }
+  uint8_t* StoredCombi(int32_t bank, int32_t i) {
+    return image.At(kCombiBankOffset + bank * layout::kCombiBankSize + i * kCombiSize);
+  }
+  uint8_t* Kit(int32_t k) { return image.At(kDrumKitOffset + k * kDrumKitSize); }
+  uint8_t* Pattern(int32_t p) { return image.At(kArpPatternOffset + (p - 5) * kArpPatternSize); }
+  uint8_t* Step(int32_t p, int32_t s) { return Pattern(p) + 40 + 8 * s; }
+  uint8_t* Key(int32_t kit, int32_t key) { return Kit(kit) + 24 + 68 * key; }
+  // A recognisable pattern in n bytes.
+  static void Fill(uint8_t* p, uint32_t n, uint8_t seed) {
+    for (uint32_t i = 0; i < n; ++i) p[i] = static_cast<uint8_t>(seed + i * 7);
+  }
+  void SoundMode(eMode mode) { synth.PutMode(mode); }
+  void Protect(int32_t id, int32_t on) { synth.GetGlobal()->PutParamIEx(id, on, 0, eChgSourceEditor); }
+  int32_t Assign(int32_t i) { return synth.GetGlobal()->GetParamI(static_cast<int32_t>(0x8000051Du) + i); }
+};
+
+struct Case {
+  const char* what;
+  int32_t command, a, b, c, flags;
+  bool ok;
+  uint32_t err;                    // kUntouched: not written
+  std::vector<std::string> sent;   // SysEx the instrument received; "..." ends a prefix
+  std::function<void(Commands&)> arrange = nullptr;
+  std::function<void(Commands&)> check = nullptr;  // the image afterwards
+};
+
+void RunCase(Commands& t, const Case& k) {
+  SCOPED_TRACE(k.what);
+  if (k.arrange) k.arrange(t);
+  platform::RunPending();
+  std::vector<Bytes> before;
+  if (t.f.instrument) before = t.inst().Received();
+  const Bytes image(t.image.bytes, t.image.bytes + kImageSize);
+  uint32_t err = kUntouched;
+  EXPECT_EQ(k.ok, t.synth.ExecCommand(k.command, k.a, k.b, k.c, k.flags, &err));
+  EXPECT_EQ(k.err, err);
+  platform::RunPending();
+  if (t.f.instrument) {
+    const bool prefix = !k.sent.empty() && k.sent.back() == "...";
+    const size_t expected = k.sent.size() - (prefix ? 1 : 0);
+    t.inst().WaitForReceived(before.size() + expected, 2000);
+    std::vector<std::string> sent;
+    const auto all = t.inst().Received();
+    for (size_t i = before.size(); i < all.size(); ++i) {
+      const std::string d = Describe(all[i]);
+      if (!d.empty()) sent.push_back(d);
+    }
+    if (prefix && sent.size() > expected) sent.resize(expected), sent.push_back("...");
+    EXPECT_EQ(k.sent, sent);
+  }
+  if (k.check) {
+    k.check(t);
+  } else if (!k.ok) {
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), t.image.bytes)) << "the image changed";
+  }
+}
+
+// --- The frame and refusals ---------------------------------------------------
+
+TEST(RemoteSynthCommands, RefusedArgumentsTouchNothingAndSendNothing) {
+  Commands t;
+  const int32_t kProgPlay = 2, kCombi = 0, kMulti = 4;
+  const Case cases[] = {
+      {"no command 0", 0, 0, 0, 0, 0, false, kUntouched, {}},
+      {"no command 8", 8, 0, 0, 0, 0, false, kUntouched, {}},
+      {"no command 21", 21, 0, 0, 0, 0, false, kUntouched, {}},
+      {"no command 45", 45, 0, 0, 0, 0, false, kUntouched, {}},
+      {"no command 46", 46, 0, 0, 0, 0, false, kUntouched, {}},
+      {"no command 49", 49, 0, 0, 0, 0, false, kUntouched, {}},
+      {"3 combination bank 3", 3, kCombi, 3, 0, 2, false, kUntouched, {}},
+      {"3 combination bank -2", 3, kCombi, -2, -1, 2, false, kUntouched, {}},
+      {"3 combination 128", 3, kCombi, 2, 128, 2, false, kUntouched, {}},
+      {"3 combination -2", 3, kCombi, 0, -2, 2, false, kUntouched, {}},
+      {"3 write into combination bank 3", 3, kCombi, 3, 0, 4, false, kUntouched, {}},
+      {"3 program bank 4", 3, kProgPlay, 4, 0, 2, false, kUntouched, {}},
+      {"3 program bank 5", 3, kProgPlay, 5, -1, 2, false, kUntouched, {}},
+      {"3 program bank 6", 3, kProgPlay, 6, 0, 2, false, kUntouched, {}},
+      {"3 write into program bank 4", 3, kProgPlay, 4, 0, 4, false, kUntouched, {}},
+      {"3 write into program 128", 3, kProgPlay, 0, 128, 4, false, kUntouched, {}},
+      {"3 song 128", 3, kMulti, 0, 128, 2, false, kUntouched, {}},
+      {"3 song -2", 3, kMulti, 0, -2, 2, false, kUntouched, {}},
+      {"4 program bank 4", 4, kProgPlay, 4, -1, 2, false, kUntouched, {}},
+      {"4 program 128", 4, kProgPlay, 3, 128, 2, false, kUntouched, {}},
+      {"4 combination bank 3", 4, kCombi, 3, -1, 2, false, kUntouched, {}},
+      {"4 song 128", 4, kMulti, 0, 128, 2, false, kUntouched, {}},
+      {"5 combination bank 3", 5, kCombi, 3, 0, 0, false, kUntouched, {}},
+      {"5 combination -1", 5, kCombi, 0, -1, 0, false, kUntouched, {}},
+      {"5 program bank 4", 5, kProgPlay, 4, 0, 0, false, kUntouched, {}},
+      {"5 program bank -1", 5, kProgPlay, -1, 0, 0, false, kUntouched, {}},
+      {"5 program 128", 5, kProgPlay, 3, 128, 0, false, kUntouched, {}},
+      {"5 multi bank 1", 5, kMulti, 1, 0, 0, false, kUntouched, {}},
+      {"5 song 128", 5, kMulti, 0, 128, 0, false, kUntouched, {}},
+      {"20 song 128", 20, 0, 0, 128, 2, false, kUntouched, {}},
+      {"20 song -1", 20, 0, 0, -1, 2, false, kUntouched, {}},
+      {"29 kit 48", 29, 48, 0, 0, 0, false, kUntouched, {}},
+      {"29 kit -2", 29, -2, 0, 0, 0, false, kUntouched, {}},
+      {"30 kit 48", 30, 48, 4, 0, 0, false, kUntouched, {}},
+      {"31 kit 48", 31, 48, 0, 0, 0, false, kUntouched, {}},
+      {"35 pattern 645", 35, 645, 0, 0, 0, false, kUntouched, {}},
+      {"35 pattern -2", 35, -2, 0, 0, 0, false, kUntouched, {}},
+      {"37 pattern 645", 37, 645, 0, 0, 0, false, kUntouched, {}},
+      {"6 source bank 4", 6, 4, 0, 0, 0, false, kUntouched, {}},
+      {"6 source program 128", 6, 0, 128, 0, 0, false, kUntouched, {}},
+      {"6 source oscillator 2", 6, 0, 0, 2, 0, false, kUntouched, {}},
+      {"6 destination oscillator 2", 6, 0, 0, 0, 2, false, kUntouched, {}},
+      {"9 source EG 5", 9, 0, 0, 5, 0, false, kUntouched, {}},
+      {"9 destination EG -1", 9, 0, 0, 0, -1, false, kUntouched, {}},
+      {"10 source LFO 5", 10, 0, 0, 5, 0, false, kUntouched, {}},
+      {"13 source kind 3", 13, 3, 0, 0, 0, false, kUntouched, {}},
+      {"13 source bank -1", 13, 1, -1, 0, 0, false, kUntouched, {}},
+      {"13 source combination bank 3", 13, 1, 3, 0, 0, false, kUntouched, {}},
+      {"13 source position 128", 13, 1, 0, 128, 0, false, kUntouched, {}},
+      {"13 source program bank 17", 13, 0, 17, 0, 0, false, kUntouched, {}},
+      {"13 empty song", 13, 2, 0, 5, 0, false, kUntouched, {}},
+      {"13 destination 5", 13, 0, 0, 0, 5, false, kUntouched, {}},
+      {"14 source slot 6", 14, 0, 0, 0, 6 << 8, false, kUntouched, {}},
+      {"14 destination slot 5", 14, 0, 0, 0, 5, false, kUntouched, {}},
+      {"15 equal slots", 15, 1, 1, 0, 0, false, kUntouched, {}},
+      {"15 slot 5", 15, 0, 5, 0, 0, false, kUntouched, {}},
+      {"16 source slot 9", 16, 0, 0, 0, 9 << 8, false, kUntouched, {}},
+      {"16 destination 3", 16, 0, 0, 0, 3, false, kUntouched, {}},
+      {"17 combination bank 3", 17, 3, 0, 0, 0, false, kUntouched, {}},
+      {"17 position 128", 17, 0, 128, 0, 0, false, kUntouched, {}},
+      {"17 position -1", 17, 0, -1, 0, 0, false, kUntouched, {}},
+      {"19 program bank 4", 19, 4 << 8, 0, 0, 0, false, kUntouched, {}},
+      {"19 program 128", 19, 128, 0, 0, 0, false, kUntouched, {}},
+      {"19 negative source", 19, -1, 0, 0, 0, false, kUntouched, {}},
+      {"19 outside the combination and multi modes", 19, 0, 0, 0, 0, false, kUntouched, {}},
+      {"23 the selected song", 23, 0, 0, 0, 0, false, kUntouched, {}},
+      {"23 an empty song", 23, 1, 0, 0, 0, false, kUntouched, {}},
+      {"23 song 128", 23, 128, 0, 0, 0, false, kUntouched, {}},
+      {"23 song -1", 23, -1, 0, 0, 0, false, kUntouched, {}},
+      {"27 source 14", 27, 14, 0, 0, 0, false, kUntouched, {}},
+      {"27 key 12", 27, 0, 12, 0, 0, false, kUntouched, {}},
+      {"27 key -1", 27, 0, -1, 0, 0, false, kUntouched, {}},
+      {"27 destination 5", 27, 0, 0, 5, 0, false, kUntouched, {}},
+      {"32 kit 57", 32, 57, 0, 0, 0, false, kUntouched, {}},
+      {"32 kit -1", 32, -1, 0, 0, 0, false, kUntouched, {}},
+      {"33 key 128", 33, 0, 128, 0, 0, false, kUntouched, {}},
+      {"33 destination 128", 33, 0, 1, 128, 0, false, kUntouched, {}},
+      {"33 key -1", 33, -1, 1, 0, 0, false, kUntouched, {}},
+      {"34 key 128", 34, 0, 128, 0, 0, false, kUntouched, {}},
+      {"38 preset current pattern", 38, 6, 0, 0, 0, false, kUntouched, {}},
+      {"39 preset current pattern", 39, 1, 0, 0, 0, false, kUntouched, {}},
+      {"40 preset current pattern", 40, 0, 1, 2, 0, false, kUntouched, {}},
+      {"41 preset pattern", 41, 4, 0, 0, 0, false, kUntouched, {}},
+      {"41 pattern 645", 41, 645, 0, 0, 0, false, kUntouched, {}},
+      {"42 preset pattern", 42, 4, 0, 0, 0, false, kUntouched, {}},
+      {"43 preset current pattern", 43, 0, 0, 0, 0, false, kUntouched, {}},
+  };
+  for (const Case& k : cases) RunCase(t, k);
+}
+
+// --- Transfers ------------------------------------------------------------------
+
+TEST(RemoteSynthCommands, Transfers) {
+  Commands t;
+  const int32_t kIdProgProtect = static_cast<int32_t>(0x80000205u);
+  const int32_t kIdCombiProtect = static_cast<int32_t>(0x80000206u);
+  const Case cases[] = {
+      {"3 mode 5", 3, 5, 0, 0, 1, false, kCmdResultBadMode, {}},
+      {"3 mode -1", 3, -1, 0, 0, 1, false, kCmdResultBadMode, {}},
+      {"4 mode 5", 4, 5, 0, 0, 1, false, kCmdResultBadMode, {}},
+      {"5 mode 5 cannot run", 5, 5, 0, 0, 0, false, kCmdResultBadMode, {}},
+      {"3 combination: write only copies the current one and asks for the write", 3, 0, 1, 5, 4, true, 0,
+       {"write combi 1 5"},
+       [](Commands& t) { Commands::Fill(t.Combi(), kCombiSize, 11); },
+       [](Commands& t) { EXPECT_EQ(0, std::memcmp(t.StoredCombi(1, 5), t.Combi(), kCombiSize)); }},
+      {"3 combination current buffer while protected", 3, 1, 0, 0, 1, false, kCmdResultProtected, {},
+       [&](Commands& t) { t.Protect(kIdCombiProtect, 1); }, nullptr},
+      {"3 combination current buffer unprotected", 3, 0, -1, -1, 1, true, 0, {"cur combi"},
+       [&](Commands& t) { t.Protect(kIdCombiProtect, 0); },
+       [](Commands& t) { EXPECT_EQ(Range(t.Combi(), kCombiSize), t.inst().ReadImage(kCurrentCombiOffset, kCombiSize)); }},
+      {"3 combination C127", 3, 0, 2, 127, 2, true, 0, {"dump combi 2 127"},
+       [](Commands& t) { Commands::Fill(t.StoredCombi(2, 127), kCombiSize, 3); },
+       [](Commands& t) {
+         EXPECT_EQ(Range(t.StoredCombi(2, 127), kCombiSize),
+                   t.inst().ReadImage(kCombiBankOffset + 2 * layout::kCombiBankSize + 127 * kCombiSize, kCombiSize));
+       }},
+      {"3 combination bank A", 3, 0, 0, -1, 2, true, 0, {"dump combibank 0 -1"}, nullptr,
+       [](Commands& t) {
+         const auto& texts = t.f.progress.Texts();
+         EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                 [](const std::string& s) { return s.find("COMBI A Transmitting...") != std::string::npos; }));
+       }},
+      {"3 program bank D", 3, 2, 3, -1, 2, true, 0, {"dump progbank 3 -1"},
+       [](Commands& t) { Commands::Fill(t.Stored(3, 0), kProgramSize, 5); },
+       [](Commands& t) { EXPECT_EQ(Range(t.Stored(3, 0), kProgramSize), t.inst().ReadImage(kProgramBankOffset + 3 * kProgramBankSize, kProgramSize)); }},
+      {"3 program current buffer while protected", 3, 3, 0, 0, 1 | 4, false, kCmdResultProtected, {},
+       [&](Commands& t) { t.Protect(kIdProgProtect, 1); }, nullptr},
+      {"3 program current buffer written to A3", 3, 2, 0, 3, 1 | 4, true, 0, {"cur prog", "write prog 0 3"},
+       [&](Commands& t) {
+         t.Protect(kIdProgProtect, 0);
+         Commands::Fill(t.Program(), kProgramSize, 9);
+       },
+       [](Commands& t) {
+         EXPECT_EQ(0, std::memcmp(t.Stored(0, 3), t.Program(), kProgramSize));
+         EXPECT_EQ(Range(t.Program(), kProgramSize), t.inst().ReadImage(kProgramBankOffset + 3 * kProgramSize, kProgramSize));
+       }},
+      {"3 song 5 stores the current song into the selected song first", 3, 4, 0, 5, 2, true, 0,
+       {"dump songctrl -1 5", "dump songtimbre -1 5", "dump songevent -1 5"},
+       [](Commands& t) { Commands::Fill(t.CurSong(), kCombiSize, 21); },
+       [](Commands& t) { EXPECT_EQ(0, std::memcmp(t.image.Song(0), t.CurSong(), kCombiSize)); }},
+      {"3 current song stored", 3, 4, 0, 0, 1 | 4, true, 0, {"cur song", "store 2"}},
+      {"4 program B7", 4, 3, 1, 7, 2, true, 0, {"req prog 1 7"},
+       [](Commands& t) { t.inst().WriteImage(kProgramBankOffset + kProgramBankSize + 7 * kProgramSize, Bytes(kProgramSize, 0x33)); },
+       [](Commands& t) { EXPECT_EQ(Bytes(kProgramSize, 0x33), Range(t.Stored(1, 7), kProgramSize)); }},
+      {"4 current combination", 4, 1, 0, 0, 1, true, 0, {"req cur combi"},
+       [](Commands& t) { t.inst().WriteImage(kCurrentCombiOffset, Bytes(kCombiSize, 0x44)); },
+       [](Commands& t) { EXPECT_EQ(Bytes(kCombiSize, 0x44), Range(t.Combi(), kCombiSize)); }},
+      {"4 every song is marked empty before the songs are asked for", 4, 4, 0, -1, 2, true, 0, {"req songtimbre -1 0", "..."},
+       [](Commands& t) {
+         t.image.Song(3)[kSongEmptyFlag] = 0;
+         PutName(t.image.Song(3), "KEPT");
+       },
+       [](Commands& t) {
+         EXPECT_EQ(1, t.image.Song(3)[kSongEmptyFlag]);
+         EXPECT_EQ(std::string(24, ' '), Text(t.image.Song(3), 24));
+       }},
+      {"5 combination into C10", 5, 0, 2, 10, 0, true, 0, {"cur combi", "write combi 2 10", "req cur combi"},
+       [](Commands& t) { Commands::Fill(t.Combi(), kCombiSize, 0x55); },
+       [](Commands& t) {
+         EXPECT_EQ(0, std::memcmp(t.Combi(), t.StoredCombi(2, 10), kCombiSize));
+         EXPECT_EQ(Range(t.Combi(), kCombiSize),
+                   t.inst().ReadImage(kCombiBankOffset + 2 * layout::kCombiBankSize + 10 * kCombiSize, kCombiSize));
+         const auto banks = t.f.recorder.Of("banks");
+         ASSERT_FALSE(banks.empty());
+         EXPECT_EQ(0, banks.back().a);
+         EXPECT_EQ(2 << 8 | 10, banks.back().b);
+       }},
+      {"5 program into B20 keeps the name of the current program", 5, 2, 1, 20, 0, true, 0,
+       {"write prog 1 20", "req cur prog", "cur prog", "write prog 1 20", "req cur prog"},
+       [](Commands& t) { PutName(t.Program(), "MY PROGRAM"); },
+       [](Commands& t) {
+         EXPECT_EQ("MY PROGRAM", Text(t.Stored(1, 20), 10));
+         EXPECT_EQ(0, std::memcmp(t.Program(), t.Stored(1, 20), kProgramSize));
+         const auto banks = t.f.recorder.Of("banks");
+         ASSERT_FALSE(banks.empty());
+         EXPECT_EQ(2, banks.back().a);
+         EXPECT_EQ(1 << 8 | 20, banks.back().b);
+       }},
+      {"5 multi into song 9", 5, 4, 0, 9, 0, true, 0, {"cur song", "store 2"},
+       [](Commands& t) { Commands::Fill(t.CurSong(), kCombiSize, 4); },
+       [](Commands& t) { EXPECT_EQ(0, std::memcmp(t.CurSong(), t.image.Song(9), kCombiSize)); }},
+      {"20 new song 7", 20, 0, 0, 7, 2, true, 0, {"dump songctrl -1 7", "dump songtimbre -1 7", "dump songevent -1 7"},
+       nullptr,
+       [](Commands& t) {
+         EXPECT_EQ("NEW SONG", Text(t.image.Song(7), 8));
+         EXPECT_EQ(0, t.image.Song(7)[kSongEmptyFlag]);
+         EXPECT_EQ(10000, t.image.Song(7)[kSongTempo] | t.image.Song(7)[kSongTempo + 1] << 8);
+         EXPECT_FALSE(t.inst().SongEmpty(7));
+       }},
+      {"22 deletes the selected song", 22, 0, 0, 0, 0, true, 0, {"dump songctrl -1 3"},
+       [](Commands& t) {
+         t.image.At(kSongSelectionOffset)[kSelectionProgram] = 3;
+         t.image.Song(3)[kSongEmptyFlag] = 0;
+         PutName(t.CurSong(), "GOING");
+       },
+       [](Commands& t) {
+         EXPECT_EQ(std::string(24, ' '), Text(t.CurSong(), 24));
+         EXPECT_EQ(1, t.image.Song(3)[kSongEmptyFlag]);
+         t.image.At(kSongSelectionOffset)[kSelectionProgram] = 0;
+       }},
+      {"24 GM initialise", 24, 0, 0, 0, 0, true, 0, {"gm on", "req cur song"}},
+      {"25 transmits the global data", 25, 0, 0, 0, 0, true, 0, {"dump global -1 -1"},
+       [](Commands& t) { t.Global()[100] = 0x12; },
+       [](Commands& t) { EXPECT_EQ(0x12, t.inst().ReadImage(100, 1)[0]); }},
+      {"44 as 25", 44, 0, 0, 0, 0, true, 0, {"dump global -1 -1"}},
+      {"26 receives the global data", 26, 0, 0, 0, 0, true, 0, {"req global -1 -1"},
+       [](Commands& t) { t.inst().WriteImage(200, {0x21}); },
+       [](Commands& t) { EXPECT_EQ(0x21, t.Global()[200]); }},
+      {"29 kit 47 and the store", 29, 47, 0, 0, 0, true, 0, {"dump kit 1 15", "store 4"},
+       [](Commands& t) { PutName(t.Kit(47), "MY KIT"); },
+       [](Commands& t) { EXPECT_EQ(Range(t.Kit(47), kDrumKitSize), t.inst().ReadImage(kDrumKitOffset + 47 * kDrumKitSize, kDrumKitSize)); }},
+      {"30 kit 0 without store", 30, 0, 0, 0, 0, true, 0, {"dump kit 0 0"}},
+      {"30 kit 3 with store", 30, 3, 4, 0, 0, true, 0, {"dump kit 0 3", "store 4"}},
+      {"31 kit 47", 31, 47, 0, 0, 0, true, 0, {"req kit 1 15"},
+       [](Commands& t) { t.inst().WriteImage(kDrumKitOffset + 47 * kDrumKitSize, Bytes(kDrumKitSize, 0x47)); },
+       [](Commands& t) { EXPECT_EQ(Bytes(kDrumKitSize, 0x47), Range(t.Kit(47), kDrumKitSize)); }},
+      {"35 preset pattern 4", 35, 4, 0, 0, 0, false, kCmdResultPresetPattern, {}},
+      {"35 pattern 5", 35, 5, 0, 0, 0, true, 0, {"dump pattern -1 0", "store 23"}},
+      {"35 pattern 644", 35, 644, 0, 0, 0, true, 0, {"dump pattern -1 639", "store 23"},
+       [](Commands& t) { PutName(t.Pattern(644), "LAST"); },
+       [](Commands& t) {
+         EXPECT_EQ(Range(t.Pattern(644), kArpPatternSize),
+                   t.inst().ReadImage(kArpPatternOffset + 639 * kArpPatternSize, kArpPatternSize));
+       }},
+      {"35 every pattern leaves err", 35, -1, 0, 0, 0, true, kUntouched, {"dump patterns -1 -1", "store 23"}},
+      {"36 every pattern reports", 36, -1, 0, 0, 0, true, 0, {"dump patterns -1 -1", "store 23"}},
+      {"36 preset pattern 0", 36, 0, 0, 0, 0, false, kCmdResultPresetPattern, {}},
+      {"37 preset pattern 4", 37, 4, 0, 0, 0, false, kCmdResultPresetPattern, {}},
+      {"37 pattern 5", 37, 5, 0, 0, 0, true, 0, {"req pattern -1 0"},
+       [](Commands& t) { t.inst().WriteImage(kArpPatternOffset, Bytes(kArpPatternSize, 0x05)); },
+       [](Commands& t) { EXPECT_EQ(Bytes(kArpPatternSize, 0x05), Range(t.Pattern(5), kArpPatternSize)); }},
+      {"47 saves the setup", 47, 0, 0, 0, 0, true, kUntouched, {}},
+      {"48 does nothing", 48, 0, 0, 0, 0, true, kUntouched, {}},
+  };
+  for (const Case& k : cases) RunCase(t, k);
+}
+
+TEST(RemoteSynthCommands, WithoutInstrumentTransfersReportTheLinksCode) {
+  Commands t(false);
+  const Case cases[] = {
+      {"25", 25, 0, 0, 0, 0, false, kNotConnected, {}},
+      {"26", 26, 0, 0, 0, 0, false, kNotConnected, {}},
+      {"3 current program", 3, 2, 0, 0, 1, false, kNotConnected, {}},
+      {"29 kit 0", 29, 0, 0, 0, 0, false, kNotConnected, {}},
+      {"36 every pattern", 36, -1, 0, 0, 0, false, kNotConnected, {}},
+      {"37 pattern 5", 37, 5, 0, 0, 0, false, kNotConnected, {}},
+  };
+  for (const Case& k : cases) RunCase(t, k);
+}
+
+}  // namespace
