@@ -62,9 +62,8 @@ private:
   bool CopyLFO(int32_t bank, int32_t program, int32_t from, int32_t to);
   bool SwapLFOs(int32_t oscillator);
   bool CopyArpeggiator(int32_t kind, int32_t bank, int32_t index, int32_t flags);
-  bool CopyInsertEffects(int32_t kind, int32_t bank, int32_t index, int32_t flags);
+  bool CopyEffects(int32_t kind, int32_t bank, int32_t index, int32_t flags, bool master);
   bool SwapInsertEffects(int32_t first, int32_t second);
-  bool CopyMasterEffects(int32_t kind, int32_t bank, int32_t index, int32_t flags);
   bool CopyCombiToSong(int32_t bank, int32_t index, int32_t options);
   bool InitialiseCombi();
   bool CopyProgramToTimbre(int32_t source, int32_t effects, int32_t timbre, int32_t flags);

@@ -270,19 +270,27 @@ bool CRemoteSynthCommands::CopyArpeggiator(int32_t kind, int32_t bank, int32_t i
   return !Failed(SendCurrent(family));
 }
 
-bool CRemoteSynthCommands::CopyInsertEffects(int32_t kind, int32_t bank, int32_t index, int32_t flags) {
+// Insert effects: source slot 1-5 (0 all five) into IFX1-IFX5. Master and
+// total effects: source slot 1-8 (0 MFX1, MFX2 and TFX each into its own)
+// into MFX1, MFX2 or TFX. Without an instrument the sections still show an
+// insert-effect copy.
+bool CRemoteSynthCommands::CopyEffects(int32_t kind, int32_t bank, int32_t index, int32_t flags,
+                                       bool master) {
   const int32_t from = flags >> 8 & 0xFF;
   const int32_t to = flags & 0xFF;
+  const int32_t first = master ? eFX_MFX1 : eFX_IFX1;
+  const int32_t last = master ? eFX_TFX : eFX_IFX5;
+  const int32_t lastSource = master ? kFxSlotCount : eFX_IFX5 + 1;
   const uint8_t* source = SourceSound(kind, bank, index);
   eFamily family;
   uint8_t* current = CurrentSound(&family);
-  if (!source || !current || from > 5 || to > eFX_IFX5) return false;
+  if (!source || !current || from > lastSource || to > last - first) return false;
   if (from == 0) {
-    for (int32_t slot = eFX_IFX1; slot <= eFX_IFX5; ++slot) PutFX(current, family, slot, FxOf(source, slot));
-  } else if (!PutFX(current, family, to, FxOf(source, from - 1))) {
+    for (int32_t slot = first; slot <= last; ++slot) PutFX(current, family, slot, FxOf(source, slot));
+  } else if (!PutFX(current, family, first + to, FxOf(source, from - 1))) {
     return false;
   }
-  return !Failed(SendCurrent(family, true, true));
+  return !Failed(SendCurrent(family, true, !master));
 }
 
 bool CRemoteSynthCommands::SwapInsertEffects(int32_t first, int32_t second) {
@@ -298,21 +306,6 @@ bool CRemoteSynthCommands::SwapInsertEffects(int32_t first, int32_t second) {
   PutFX(current, family, first, other);
   PutFX(current, family, second, &kept);
   return !Failed(SendCurrent(family, true, true));
-}
-
-bool CRemoteSynthCommands::CopyMasterEffects(int32_t kind, int32_t bank, int32_t index, int32_t flags) {
-  const int32_t from = flags >> 8 & 0xFF;
-  const int32_t to = flags & 0xFF;
-  const uint8_t* source = SourceSound(kind, bank, index);
-  eFamily family;
-  uint8_t* current = CurrentSound(&family);
-  if (!source || !current || from > kFxSlotCount || to > eFX_TFX - eFX_MFX1) return false;
-  if (from == 0) {
-    for (int32_t slot = eFX_MFX1; slot <= eFX_TFX; ++slot) PutFX(current, family, slot, FxOf(source, slot));
-  } else if (!PutFX(current, family, eFX_MFX1 + to, FxOf(source, from - 1))) {
-    return false;
-  }
-  return !Failed(SendCurrent(family, true));
 }
 
 // --- Combinations and songs -------------------------------------------------

@@ -119,9 +119,9 @@ bool CRemoteSynthCommands::Exec(int32_t command, int32_t a, int32_t b, int32_t c
     case 11: return SwapLFOs(0);
     case 12: return SwapLFOs(1);
     case 13: return CopyArpeggiator(a, b, c, flags);
-    case 14: return CopyInsertEffects(a, b, c, flags);
+    case 14: return CopyEffects(a, b, c, flags, false);
     case 15: return SwapInsertEffects(a, b);
-    case 16: return CopyMasterEffects(a, b, c, flags);
+    case 16: return CopyEffects(a, b, c, flags, true);
     case 17: return CopyCombiToSong(a, b, c);
     case 18: return InitialiseCombi();
     case 19: return CopyProgramToTimbre(a, b, c, flags);
