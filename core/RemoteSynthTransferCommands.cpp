@@ -58,7 +58,8 @@ private:
 
 bool CRemoteSynthImpl::ExecCommand(int32_t command, int32_t a, int32_t b, int32_t c,
                                    int32_t flags, uint32_t* err) {
-  std::lock_guard<std::recursive_mutex> lock(mModelLock);
+  // On the main thread, which alone writes the image; no lock is held across
+  // the transfers, so the receive thread is never kept waiting.
   return CRemoteSynthCommands(*this).Exec(command, a, b, c, flags, err);
 }
 
@@ -443,10 +444,8 @@ int32_t CRemoteSynthCommands::GMInitialise() {
 
 int32_t CRemoteSynthCommands::TransmitKits(int32_t kit, bool store) {
   if (!InRange(kit, -1, kLastKit)) return kRefused;
-  const int32_t r = kit == -1
-                        ? link.SendDrumkitDump(eBankNone, -1, Kit(0), kDrumKitBytes, store)
-                        : link.SendDrumkitDump(eBankNone, kit, Kit(kit), kDrumKitSize, store);
-  return r;
+  return kit == -1 ? link.SendDrumkitDump(eBankNone, -1, Kit(0), kDrumKitBytes, store)
+                   : link.SendDrumkitDump(eBankNone, kit, Kit(kit), kDrumKitSize, store);
 }
 
 int32_t CRemoteSynthCommands::TransmitAndStoreKits(int32_t kit) {

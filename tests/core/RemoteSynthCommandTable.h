@@ -116,6 +116,13 @@ public:
   int32_t Assign(int32_t i) { return synth.GetGlobal()->GetParamI(static_cast<int32_t>(0x8000051Du) + i); }
 };
 
+// Whether the progress window showed a text holding this caption.
+inline bool Showed(Commands& t, const std::string& caption) {
+  const auto& texts = t.f.progress.Texts();
+  return std::any_of(texts.begin(), texts.end(),
+                     [&](const std::string& s) { return s.find(caption) != std::string::npos; });
+}
+
 struct Case {
   const char* what;
   int32_t command, a, b, c, flags;

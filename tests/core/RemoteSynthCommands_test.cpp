@@ -136,11 +136,7 @@ TEST(RemoteSynthCommands, Transfers) {
                    t.inst().ReadImage(kCombiBankOffset + 2 * layout::kCombiBankSize + 127 * kCombiSize, kCombiSize));
        }},
       {"3 combination bank A", 3, 0, 0, -1, 2, true, 0, {"dump combibank 0 -1"}, nullptr,
-       [](Commands& t) {
-         const auto& texts = t.f.progress.Texts();
-         EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
-                                 [](const std::string& s) { return s.find("COMBI A Transmitting...") != std::string::npos; }));
-       }},
+       [](Commands& t) { EXPECT_TRUE(Showed(t, "COMBI A Transmitting...")); }},
       {"3 program bank D", 3, 2, 3, -1, 2, true, 0, {"dump progbank 3 -1"},
        [](Commands& t) { Commands::Fill(t.Stored(3, 0), kProgramSize, 5); },
        [](Commands& t) { EXPECT_EQ(Range(t.Stored(3, 0), kProgramSize), t.inst().ReadImage(kProgramBankOffset + 3 * kProgramBankSize, kProgramSize)); }},
@@ -160,6 +156,17 @@ TEST(RemoteSynthCommands, Transfers) {
        [](Commands& t) { Commands::Fill(t.CurSong(), kCombiSize, 21); },
        [](Commands& t) { EXPECT_EQ(0, std::memcmp(t.image.Song(0), t.CurSong(), kCombiSize)); }},
       {"3 current song stored", 3, 4, 0, 0, 1 | 4, true, 0, {"cur song", "store 2"}},
+      {"3 the current song knows no memory protect", 3, 4, 0, 0, 1, true, 0, {"cur song"},
+       [&](Commands& t) {
+         t.Protect(kIdProgProtect, 1);
+         t.Protect(kIdCombiProtect, 1);
+       },
+       [&](Commands& t) {
+         t.Protect(kIdProgProtect, 0);
+         t.Protect(kIdCombiProtect, 0);
+       }},
+      {"4 program bank C", 4, 2, 2, -1, 2, true, 0, {"req progbank 2 -1"}, nullptr,
+       [](Commands& t) { EXPECT_TRUE(Showed(t, "PROGRAM C Receiving...")); }},
       {"4 program B7", 4, 3, 1, 7, 2, true, 0, {"req prog 1 7"},
        [](Commands& t) { t.inst().WriteImage(kProgramBankOffset + kProgramBankSize + 7 * kProgramSize, Bytes(kProgramSize, 0x33)); },
        [](Commands& t) { EXPECT_EQ(Bytes(kProgramSize, 0x33), Range(t.Stored(1, 7), kProgramSize)); }},
@@ -197,17 +204,25 @@ TEST(RemoteSynthCommands, Transfers) {
          EXPECT_EQ(2, banks.back().a);
          EXPECT_EQ(1 << 8 | 20, banks.back().b);
        }},
-      {"5 multi into song 9", 5, 4, 0, 9, 0, true, 0, {"cur song", "store 2"},
+      {"5 multi into song 127", 5, 4, 0, 127, 0, true, 0, {"cur song", "store 2"},
        [](Commands& t) { Commands::Fill(t.CurSong(), kCombiSize, 4); },
-       [](Commands& t) { EXPECT_EQ(0, std::memcmp(t.CurSong(), t.image.Song(9), kCombiSize)); }},
-      {"20 new song 7", 20, 0, 0, 7, 2, true, 0, {"dump songctrl -1 7", "dump songtimbre -1 7", "dump songevent -1 7"},
-       nullptr,
        [](Commands& t) {
-         EXPECT_EQ("NEW SONG", Text(t.image.Song(7), 8));
-         EXPECT_EQ(0, t.image.Song(7)[kSongEmptyFlag]);
-         EXPECT_EQ(10000, t.image.Song(7)[kSongTempo] | t.image.Song(7)[kSongTempo + 1] << 8);
-         EXPECT_FALSE(t.inst().SongEmpty(7));
+         EXPECT_EQ(0, std::memcmp(t.CurSong(), t.image.Song(127), kCombiSize));
+         const auto banks = t.f.recorder.Of("banks");
+         ASSERT_FALSE(banks.empty());
+         EXPECT_EQ(4, banks.back().a);
+         EXPECT_EQ(127, banks.back().b);
        }},
+      {"5 mode -1 cannot run", 5, -1, 0, 0, 0, false, kCmdResultBadMode, {}},
+      {"20 new song 127, then the current song, stored", 20, 0, 0, 127, 2 | 1 | 4, true, 0,
+       {"dump songctrl -1 127", "dump songtimbre -1 127", "dump songevent -1 127", "cur song", "store 2"}, nullptr,
+       [](Commands& t) {
+         EXPECT_EQ("NEW SONG", Text(t.image.Song(127), 8));
+         EXPECT_EQ(0, t.image.Song(127)[kSongEmptyFlag]);
+         EXPECT_EQ(10000, t.image.Song(127)[kSongTempo] | t.image.Song(127)[kSongTempo + 1] << 8);
+         EXPECT_FALSE(t.inst().SongEmpty(127));
+       }},
+      {"20 new song 0", 20, 0, 0, 0, 2, true, 0, {"dump songctrl -1 0", "dump songtimbre -1 0", "dump songevent -1 0"}},
       {"22 deletes the selected song", 22, 0, 0, 0, 0, true, 0, {"dump songctrl -1 3"},
        [](Commands& t) {
          t.image.At(kSongSelectionOffset)[kSelectionProgram] = 3;
@@ -235,6 +250,8 @@ TEST(RemoteSynthCommands, Transfers) {
       {"31 kit 47", 31, 47, 0, 0, 0, true, 0, {"req kit 1 15"},
        [](Commands& t) { t.inst().WriteImage(kDrumKitOffset + 47 * kDrumKitSize, Bytes(kDrumKitSize, 0x47)); },
        [](Commands& t) { EXPECT_EQ(Bytes(kDrumKitSize, 0x47), Range(t.Kit(47), kDrumKitSize)); }},
+      {"31 every kit", 31, -1, 0, 0, 0, true, 0, {"req kitbank 0 -1", "req kitbank 1 -1"}, nullptr,
+       [](Commands& t) { EXPECT_TRUE(Showed(t, "All Drumkit Receiving...")); }},
       {"35 preset pattern 4", 35, 4, 0, 0, 0, false, kCmdResultPresetPattern, {}},
       {"35 pattern 5", 35, 5, 0, 0, 0, true, 0, {"dump pattern -1 0", "store 23"}},
       {"35 pattern 644", 35, 644, 0, 0, 0, true, 0, {"dump pattern -1 639", "store 23"},
@@ -250,6 +267,8 @@ TEST(RemoteSynthCommands, Transfers) {
       {"37 pattern 5", 37, 5, 0, 0, 0, true, 0, {"req pattern -1 0"},
        [](Commands& t) { t.inst().WriteImage(kArpPatternOffset, Bytes(kArpPatternSize, 0x05)); },
        [](Commands& t) { EXPECT_EQ(Bytes(kArpPatternSize, 0x05), Range(t.Pattern(5), kArpPatternSize)); }},
+      {"37 every pattern", 37, -1, 0, 0, 0, true, 0, {"req patterns -1 -1"}, nullptr,
+       [](Commands& t) { EXPECT_TRUE(Showed(t, "All Arpeggio Pattern Receiving...")); }},
       {"47 saves the setup", 47, 0, 0, 0, 0, true, kUntouched, {}},
       {"48 does nothing", 48, 0, 0, 0, 0, true, kUntouched, {}},
   };
@@ -259,9 +278,18 @@ TEST(RemoteSynthCommands, Transfers) {
 TEST(RemoteSynthCommands, WithoutInstrumentTransfersReportTheLinksCode) {
   Commands t(false);
   const Case cases[] = {
+      {"1", 1, 0, 0, 0, 0, false, kNotConnected, {}},
+      {"2", 2, 0, 0, 0, 0, false, kNotConnected, {}},
       {"25", 25, 0, 0, 0, 0, false, kNotConnected, {}},
       {"26", 26, 0, 0, 0, 0, false, kNotConnected, {}},
       {"3 current program", 3, 2, 0, 0, 1, false, kNotConnected, {}},
+      {"3 every song: the current song is stored into the selected one before the send fails", 3, 4, 0, -1, 2,
+       false, kNotConnected, {},
+       [](Commands& t) {
+         Commands::Fill(t.CurSong(), kCombiSize, 17);
+         t.image.At(kSongSelectionOffset)[kSelectionProgram] = 2;
+       },
+       [](Commands& t) { EXPECT_EQ(Range(t.CurSong(), kCombiSize), Range(t.image.Song(2), kCombiSize)); }},
       {"29 kit 0", 29, 0, 0, 0, 0, false, kNotConnected, {}},
       {"36 every pattern", 36, -1, 0, 0, 0, false, kNotConnected, {}},
       {"37 pattern 5", 37, 5, 0, 0, 0, false, kNotConnected, {}},

@@ -168,6 +168,34 @@ TEST(RemoteSynthCommands, ArpeggiatorsAndEffects) {
        }},
       {"13 a program into arpeggiator B of a combination", 13, 0, 0, 2, 1, true, kUntouched, {"cur combi"},
        keepCombi, combiWith(640, t.Stored(0, 2) + 628, 12)},
+      {"13 a combination with timing but source arpeggiator 2 copies 620-651 whole", 13, 1, 0, 5, 2 << 8 | 1, true,
+       kUntouched, {"cur combi"},
+       [&](Commands& c) {
+         keepCombi(c);
+         Commands::Fill(c.StoredCombi(0, 5), kCombiSize, 19);
+         c.StoredCombi(0, 5)[620] = 1;
+       },
+       [&](Commands& c) {
+         Bytes expected = before;
+         std::memcpy(expected.data() + 620, c.StoredCombi(0, 5) + 620, 32);
+         EXPECT_EQ(expected, Range(c.Combi(), kCombiSize));
+       }},
+      {"13 arpeggiator B of song 0 into B of the current song (destination 4)", 13, 2, 0, 0, 1 << 8 | 4, true,
+       kUntouched, {"cur song"},
+       [&](Commands& c) {
+         c.SoundMode(eModeMulti);
+         Commands::Fill(c.image.Song(0) + 620, 32, 80);
+         before = Range(c.CurSong(), kCombiSize);
+       },
+       [&](Commands& c) {
+         Bytes expected = before;
+         std::memcpy(expected.data() + 640, c.image.Song(0) + 640, 12);
+         EXPECT_EQ(expected, Range(c.CurSong(), kCombiSize));
+       }},
+      {"14 IFX5 (61) into IFX1", 14, 0, 0, 3, 5 << 8 | 0, true, kUntouched, {"cur combi"}, keepCombi,
+       combiWith(24, fx + 328, 76)},
+      {"14 IFX3 (10) into IFX5", 14, 0, 0, 3, 3 << 8 | 4, true, kUntouched, {"cur combi"}, keepCombi,
+       combiWith(328, fx + 176, 76)},
       {"14 type 70 into IFX2", 14, 0, 0, 3, 1 << 8 | 1, false, kUntouched, {}, keepCombi},
       {"14 type 70 into IFX1", 14, 0, 0, 3, 1 << 8 | 0, false, kUntouched, {}, keepCombi},
       {"14 type 125 into IFX5", 14, 0, 0, 3, 2 << 8 | 4, false, kUntouched, {}, keepCombi},
@@ -224,6 +252,26 @@ TEST(RemoteSynthCommands, CombinationsAndSongs) {
          EXPECT_EQ(std::string("INIT COMBI") + std::string(14, ' '), Text(c.Combi(), 24));
          EXPECT_FALSE(c.f.recorder.Of("banks").empty());
        }},
+      {"17 the last combination, C127", 17, 2, 127, 1, 0, true, kUntouched, songSet, keepSong,
+       [&](Commands& c) {
+         Bytes expected = Range(c.StoredCombi(2, 127), kCombiSize);
+         std::memcpy(expected.data(), before.data(), 24);
+         EXPECT_EQ(expected, Range(c.CurSong(), kCombiSize));
+       }},
+      {"19 program D127 into track 15 of the song, arpeggiator A, no effects", 19, 3 << 8 | 127, 0, 0x3F, 0x0100,
+       true, kUntouched, {"cur song"},
+       [&](Commands& c) {
+         c.SoundMode(eModeMulti);
+         Commands::Fill(c.Stored(3, 127), kProgramSize, 70);
+         before = Range(c.CurSong(), kCombiSize);
+       },
+       [&](Commands& c) {
+         Bytes expected = before;
+         expected[664 + 15 * 44] = 127;
+         expected[664 + 15 * 44 + 1] = 3;
+         std::memcpy(expected.data() + 624, c.Stored(3, 127) + 624, 16);
+         EXPECT_EQ(expected, Range(c.CurSong(), kCombiSize));
+       }},
       {"19 program C5 into timbre 3 with effects and arpeggiator B", 19, 2 << 8 | 5, 1, 3, 0x0101, true, kUntouched,
        {"cur combi"},
        [&](Commands& c) {
@@ -248,14 +296,14 @@ TEST(RemoteSynthCommands, CombinationsAndSongs) {
          std::memcpy(expected.data() + 640, p + 628, 12);
          EXPECT_EQ(expected, Range(c.Combi(), kCombiSize));
        }},
-      {"23 copies song 6 into the selected song", 23, 6, 0, 0, 0, true, kUntouched, songSet,
+      {"23 copies song 127 into the selected song", 23, 127, 0, 0, 0, true, kUntouched, songSet,
        [](Commands& c) {
-         Commands::Fill(c.image.Song(6), kSongSize, 66);
-         c.image.Song(6)[kSongEmptyFlag] = 0;
+         Commands::Fill(c.image.Song(127), kSongSize, 66);
+         c.image.Song(127)[kSongEmptyFlag] = 0;
        },
        [](Commands& c) {
-         EXPECT_EQ(Range(c.image.Song(6), kSongSize), Range(c.image.Song(0), kSongSize));
-         EXPECT_EQ(Range(c.image.Song(6), kCombiSize), Range(c.CurSong(), kCombiSize));
+         EXPECT_EQ(Range(c.image.Song(127), kSongSize), Range(c.image.Song(0), kSongSize));
+         EXPECT_EQ(Range(c.image.Song(127), kCombiSize), Range(c.CurSong(), kCombiSize));
        }},
   };
   for (const Case& k : cases) RunCase(t, k);
@@ -294,6 +342,8 @@ TEST(RemoteSynthCommands, ScalesAndControlAssigns) {
        }},
       {"27 user scale 0 into user scale 3", 27, 10, 0, 3, 0, true, kUntouched, {}, nullptr,
        [&](Commands& c) { EXPECT_EQ(octave(c, 0), octave(c, 3)); }},
+      {"27 user scale 3 into user scale 1, the key left aside", 27, 13, 11, 1, 0, true, kUntouched, {}, nullptr,
+       [&](Commands& c) { EXPECT_EQ(octave(c, 3), octave(c, 1)); }},
       {"27 stretch into all notes", 27, 9, 0, 4, 0, true, kUntouched, {}, nullptr,
        [&](Commands& c) {
          EXPECT_EQ(Range(reinterpret_cast<const uint8_t*>(XEUtils::CopyScale_GetStretchTable()), 128), allNotes(c));
@@ -438,6 +488,14 @@ TEST(RemoteSynthCommands, ArpeggioPatterns) {
          for (int32_t s = 1; s < 48; ++s) EXPECT_EQ(step(before, s - 1), step(after, s)) << s;
          EXPECT_EQ((Bytes{0, 0, 0, 0, 0, 0, before[46], before[47]}), step(after, 0));
        }},
+      {"43 a length byte of 0 reads as one step: nothing moves", 43, 0, 0, 0, 0, true, kUntouched,
+       {"dump pattern -1 5"},
+       [&](Commands& c) {
+         keep(c);
+         c.Pattern(10)[25] = 0;
+         before[25] = 0;
+       },
+       [&](Commands& c) { EXPECT_EQ(before, Range(c.Pattern(10), kArpPatternSize)); }},
       {"43 rotates up within the length", 43, 0, 0, 0, 0, true, kUntouched, {"dump pattern -1 5"},
        [&](Commands& c) {
          keep(c);
@@ -465,17 +523,39 @@ TEST(RemoteSynthCommands, ArpeggioPatterns) {
   for (const Case& k : cases) RunCase(t, k);
 }
 
+// Counts the re-initialised notices of a section.
+struct CReinitCounter : ISectionSink {
+  int32_t count = 0;
+  void OnSectionReinitialized(ISection*) override { ++count; }
+  void OnSectionParamPropsChanged(ISection*, int32_t) override {}
+  void OnSectionParamChanged(ISection*, int32_t) override {}
+};
+
 TEST(RemoteSynthCommands, EditsWithoutInstrumentKeepTheEdit) {
   Commands t(false);
   SetFxType(t.Stored(0, 3), eFX_IFX3, 10);
+  SetFxType(t.Stored(0, 3), eFX_MFX2, 10);
+  CReinitCounter shown;
+  ASSERT_TRUE(t.synth.GetEditBuffer(eModeProgPlay)->AdviseSink(&shown));
   const Case cases[] = {
-      {"14 fails to send but keeps the copy", 14, 0, 0, 3, 3 << 8 | 0, false, kUntouched, {}, nullptr,
-       [](Commands& c) { EXPECT_EQ(Range(c.Stored(0, 3) + 176, 76), Range(c.Program() + 24, 76)); }},
+      {"14 fails to send, keeps the copy and still shows it", 14, 0, 0, 3, 3 << 8 | 0, false, kUntouched, {},
+       nullptr,
+       [&](Commands& c) {
+         EXPECT_EQ(Range(c.Stored(0, 3) + 176, 76), Range(c.Program() + 24, 76));
+         EXPECT_EQ(1, shown.count);
+       }},
+      {"16 fails to send and keeps the copy; the sections wait for the instrument", 16, 0, 0, 3, 7 << 8 | 1, false,
+       kUntouched, {}, nullptr,
+       [&](Commands& c) {
+         EXPECT_EQ(Range(c.Stored(0, 3) + 472, 72), Range(c.Program() + 472, 72));
+         EXPECT_EQ(1, shown.count);
+       }},
       {"39 fails to send but keeps the steps", 39, 0, 0, 0, 0, false, kUntouched, {},
        [](Commands& c) { c.synth.GetArpPatterns()->Select(9, 0); },
        [](Commands& c) { EXPECT_EQ(Bytes(8, 0), Range(c.Step(9, 0), 8)); }},
   };
   for (const Case& k : cases) RunCase(t, k);
+  t.synth.GetEditBuffer(eModeProgPlay)->UnadviseSink(&shown);
 }
 
 }  // namespace
