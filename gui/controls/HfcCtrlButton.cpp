@@ -4,6 +4,7 @@
 #include "gui/HfcDrawContext.h"
 #include "gui/HfcKey.h"
 #include "gui/controls/HfcStrip.h"
+#include "gui/controls/HfcValueStore.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -99,10 +100,7 @@ void CHfcCtrlButton::Draw(CHfcDrawContext* ctx) {
 }
 
 void CHfcCtrlButton::SetIntValue(int v, bool redraw) {
-  v = std::clamp(v, 0, mParam.states - 1);
-  if (v == GetIntValue()) return;
-  CHfcControl::SetIntValue(v, redraw);
-  if (redraw) mNeedsRedraw = true;
+  HfcStoreIntValue(this, std::clamp(v, 0, mParam.states - 1), redraw);
 }
 
 void CHfcCtrlButton::SetPressed(bool on) {
@@ -177,10 +175,7 @@ void CHfcCtrlLed::Draw(CHfcDrawContext* ctx) {
 }
 
 void CHfcCtrlLed::SetIntValue(int v, bool redraw) {
-  v = ClipIntValueRange(v);
-  if (v == GetIntValue()) return;
-  CHfcControl::SetIntValue(v, redraw);
-  if (redraw) mNeedsRedraw = true;
+  HfcStoreIntValue(this, ClipIntValueRange(v), redraw);
 }
 
 int32_t* CHfcCtrlLed::IntField(int index) {
@@ -286,8 +281,5 @@ void CHfcCtrlBitmapList::Draw(CHfcDrawContext* ctx) {
 }
 
 void CHfcCtrlBitmapList::SetIntValue(int v, bool redraw) {
-  v = std::clamp(v, mIntMin, mIntMax);
-  if (v == GetIntValue()) return;
-  CHfcControl::SetIntValue(v, redraw);
-  if (redraw) mNeedsRedraw = true;
+  HfcStoreIntValue(this, std::clamp(v, mIntMin, mIntMax), redraw);
 }

@@ -5,10 +5,10 @@
 #include "gui/HfcDrawContext.h"
 #include "gui/HfcKey.h"
 #include "gui/controls/HfcStrip.h"
+#include "gui/controls/HfcValueText.h"
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -72,16 +72,12 @@ void CHfcCtrlCharLcd::StoreText(const char* text, bool redraw) {
 
 void CHfcCtrlCharLcd::SetFloatValue(float v, bool redraw) {
   CHfcControl::SetFloatValue(v, redraw);
-  char text[64];
-  std::snprintf(text, sizeof text, "%f", static_cast<double>(v));
-  StoreText(text, redraw);
+  StoreText(HfcFloatText(v).text, redraw);
 }
 
 void CHfcCtrlCharLcd::SetIntValue(int v, bool redraw) {
   CHfcControl::SetIntValue(v, redraw);
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", v);
-  StoreText(text, redraw);
+  StoreText(HfcIntText(v).text, redraw);
 }
 
 void CHfcCtrlCharLcd::SetPtrValue(void* text, bool redraw) {

@@ -4,6 +4,7 @@
 #include "gui/HfcMouse.h"
 #include "gui/controls/HfcDragStep.h"
 #include "gui/controls/HfcStrip.h"
+#include "gui/controls/HfcValueStore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,10 +32,7 @@ bool CHfcCtrlKnob::Create(tagHfcCtrlKnobParam* p, int id, int sub) {
 }
 
 void CHfcCtrlKnob::SetIntValue(int v, bool redraw) {
-  v = ClipIntValueRange(v);
-  if (v == GetIntValue()) return;
-  CHfcControl::SetIntValue(v, redraw);
-  if (redraw) mNeedsRedraw = true;
+  HfcStoreIntValue(this, ClipIntValueRange(v), redraw);
 }
 
 void CHfcCtrlKnob::SetBackBmp(CHfcBmp* bmp, bool redraw) {

@@ -4,6 +4,7 @@
 #include "gui/HfcKey.h"
 #include "gui/HfcMouse.h"
 #include "gui/controls/HfcStrip.h"
+#include "gui/controls/HfcValueStore.h"
 
 #include <cmath>
 #include <numbers>
@@ -51,10 +52,7 @@ bool CHfcCtrlSelectKnob::Create(tagHfcCtrlSelectKnobParam* p, int id, int sub) {
 }
 
 void CHfcCtrlSelectKnob::SetIntValue(int v, bool redraw) {
-  v = ClipIntValueRange(v);
-  if (v == GetIntValue()) return;
-  CHfcControl::SetIntValue(v, redraw);
-  if (redraw) mNeedsRedraw = true;
+  HfcStoreIntValue(this, ClipIntValueRange(v), redraw);
 }
 
 void CHfcCtrlSelectKnob::Draw(CHfcDrawContext* ctx) {

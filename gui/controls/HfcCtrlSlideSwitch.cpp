@@ -2,6 +2,7 @@
 
 #include "gui/HfcKey.h"
 #include "gui/controls/HfcStrip.h"
+#include "gui/controls/HfcValueStore.h"
 
 #include <algorithm>
 
@@ -44,10 +45,7 @@ void CHfcCtrlSlideSwitchBase::Draw(CHfcDrawContext* ctx) {
 }
 
 void CHfcCtrlSlideSwitchBase::SetIntValue(int v, bool redraw) {
-  v = ClipIntValueRange(v);
-  if (v == GetIntValue()) return;
-  CHfcControl::SetIntValue(v, redraw);
-  if (redraw) mNeedsRedraw = true;
+  HfcStoreIntValue(this, ClipIntValueRange(v), redraw);
 }
 
 int CHfcCtrlSlideSwitchBase::PositionAt(int x, int y) const {

@@ -5,8 +5,8 @@
 #include "gui/HfcBmp.h"
 #include "gui/HfcOffscreenContext.h"
 #include "gui/controls/HfcStrip.h"
+#include "gui/controls/HfcValueText.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -75,16 +75,12 @@ void CHfcCtrlStringDisplay::StoreText(const char* text, bool redraw) {
 
 void CHfcCtrlStringDisplay::SetFloatValue(float v, bool redraw) {
   CHfcControl::SetFloatValue(v, redraw);
-  char text[64];
-  std::snprintf(text, sizeof text, "%f", static_cast<double>(v));
-  StoreText(text, redraw);
+  StoreText(HfcFloatText(v).text, redraw);
 }
 
 void CHfcCtrlStringDisplay::SetIntValue(int v, bool redraw) {
   CHfcControl::SetIntValue(v, redraw);
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", v);
-  StoreText(text, redraw);
+  StoreText(HfcIntText(v).text, redraw);
 }
 
 void CHfcCtrlStringDisplay::SetPtrValue(void* text, bool redraw) {

@@ -3,6 +3,7 @@
 #include "gui/HfcKey.h"
 #include "gui/controls/HfcDragStep.h"
 #include "gui/controls/HfcStrip.h"
+#include "gui/controls/HfcValueStore.h"
 
 bool CHfcCtrlWheel::Create(tagHfcCtrlWheelParam* p, int id, int sub) {
   if (!p || !p->strip || p->frames <= 0 || p->step <= 0 || p->max < p->min) return false;
@@ -20,10 +21,7 @@ bool CHfcCtrlWheel::Create(tagHfcCtrlWheelParam* p, int id, int sub) {
 void CHfcCtrlWheel::Destroy() { CHfcControl::Destroy(); }
 
 void CHfcCtrlWheel::SetIntValue(int v, bool redraw) {
-  v = ClipIntValueRange(v);
-  if (v == GetIntValue()) return;
-  CHfcControl::SetIntValue(v, redraw);
-  if (redraw) mNeedsRedraw = true;
+  HfcStoreIntValue(this, ClipIntValueRange(v), redraw);
 }
 
 int CHfcCtrlWheel::FrameOf(int value) const {
