@@ -258,4 +258,26 @@ TEST_F(CCharEditTextTest, ProportionalRightAligned) {
   EXPECT_EQ(Pixel(&field, right - 9, 33) >> 16 & 0xFF, 0u);
 }
 
+TEST_F(CCharEditTextTest, IdleBlinksKeysWaitForTheMouseAndHideShowsAtOnce) {
+  auto p = Ex2();
+  ASSERT_TRUE(field.CreateEx2(&p, 1, 0));
+  Place(&field);
+  field.EnterEdit("ab");
+  field.Update(true, false);
+  field.OnIdle(16);
+  EXPECT_TRUE(field.GetEngine()->IsCursorVisible());
+  EXPECT_FALSE(field.mNeedsRedraw) << "the blink was drawn on the same tick";
+  EXPECT_EQ(Pixel(&field, 20 + 2 * 6 - 1, 32), 0xFFFFFFFFu) << "the cursor line after the text";
+  Down(25, 34);  // the engine's press: the cursor between a and b
+  Key(8, platform::kHostKeyBackspace);
+  EXPECT_STREQ(field.GetEngine()->GetText(), "ab") << "editing keys wait while the mouse is held";
+  Up(25, 34);
+  Key(8, platform::kHostKeyBackspace);
+  EXPECT_STREQ(field.GetEngine()->GetText(), "b");
+  const uint64_t before = static_cast<uint64_t>(host.PresentCount());
+  field.Hide(true);
+  EXPECT_FALSE(field.mNeedsErase) << "erased at once";
+  EXPECT_GE(static_cast<uint64_t>(host.PresentCount()), before);
+}
+
 }  // namespace
