@@ -35,6 +35,9 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool sync) {
   const bool activated = mLink->UIActivate();
   mSettled = true;
   mStandalone = standalone;
+  // What a synchronisation that does not complete gives back.
+  std::unique_ptr<CHUNK_REMOTESYNTH> held;
+  if (sync && !mRecallPending) held = std::make_unique<CHUNK_REMOTESYNTH>(*mImage);
   if (!mAutoLoaded && !mRecallPending) {
     std::lock_guard<std::recursive_mutex> lock(mModelLock);
     InitAllChunk(mImage.get());
@@ -61,7 +64,18 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool sync) {
     SendLocalControl(0);
     mLocalControlMemory = 2;
   }
-  if (sync) SynchroniseOrRecall();
+  if (sync && !SynchroniseOrRecall() && held) {
+    // A half-received image is not the instrument's: the object gives up
+    // the connection and keeps what it held before.
+    {
+      std::lock_guard<std::recursive_mutex> lock(mModelLock);
+      *mImage = *held;
+    }
+    Disconnect();
+    OnApplyAll();
+    if (activated) mLink->UIDeactivate();
+    return false;
+  }
 
   mArpPattern.APATUpdateSel();
   mDisp->SetTimerPeriod(mTimerId, kConnectionTimerMs);
@@ -128,7 +142,7 @@ void CRemoteSynthImpl::SendLocalControl(uint8_t value) {
   mLink->SendShortMsg(static_cast<int64_t>(platform::MonotonicMicros() / 1000 * 1000), message, 3);
 }
 
-void CRemoteSynthImpl::SynchroniseOrRecall() {
+bool CRemoteSynthImpl::SynchroniseOrRecall() {
   int32_t result = 0;
   if (mRecallPending) {
     result = HandleSendAll_withSoftwareSetup(*mImage, "Transmitting...", false);
@@ -147,6 +161,7 @@ void CRemoteSynthImpl::SynchroniseOrRecall() {
     SendLocalControl(0);
     mLocalControlMemory = 2;
   }
+  return result >= 0;
 }
 
 void CRemoteSynthImpl::Disconnect() {

@@ -299,7 +299,8 @@ private:
   void StorePortNames();
   void RunStartUpSequence();
   void SendLocalControl(uint8_t value);
-  void SynchroniseOrRecall();
+  // Receives everything, or transmits a pending recall; false when it failed.
+  bool SynchroniseOrRecall();
 
   // --- Transfers ---
   struct SSendPlan;

@@ -4,7 +4,9 @@
 // folder of their own, and an observer that records every notice with the
 // thread it came on.
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "core/RemoteSynthImpl.h"
 #include "platform/Alert.h"
+#include "platform/Clock.h"
 #include "platform/ProgressWindow.h"
 #include "platform/RunLoop.h"
 #include "tests/support/SimulatedInstrument.h"
@@ -21,10 +24,15 @@
 class CTestRemoteSynth : public Z52407::CRemoteSynthImpl {
 public:
   std::vector<uint32_t> pauses;
+  // Runs in place of each pause.
+  std::function<void()> onPause;
   Z52407::CHUNK_REMOTESYNTH& Image() { return *GetRawChunk(); }
 
 protected:
-  void Pause(uint32_t ms) override { pauses.push_back(ms); }
+  void Pause(uint32_t ms) override {
+    pauses.push_back(ms);
+    if (onPause) onPause();
+  }
 };
 
 class CNoticeRecorder : public Z52407::IRemoteSynthSink, public Z52407::IRemoteSynthMIDISink {
@@ -76,6 +84,35 @@ public:
   }
 };
 
+// The parts of the instrument's memory the image mirrors are equal; with
+// songs, also the current song and which songs are used.
+inline void ExpectImageMirrors(const CSimulatedInstrument& instrument, CTestRemoteSynth& synth, bool songs) {
+  using namespace Z52407::layout;
+  const struct {
+    const char* what;
+    uint32_t offset, size;
+  } ranges[] = {{"global", kGlobalOffset, kGlobalSize},
+                {"kits", kDrumKitOffset, kDrumKitBytes},
+                {"patterns", kArpPatternOffset, kArpPatternBytes},
+                {"programs", kProgramBankOffset, kProgramBankBytes},
+                {"combinations", kCombiBankOffset, kCombiBankBytes},
+                {"current program", kCurrentProgramOffset, kProgramSize},
+                {"current combination", kCurrentCombiOffset, kCombiSize}};
+  for (const auto& r : ranges) {
+    const auto theirs = instrument.ReadImage(r.offset, r.size);
+    EXPECT_EQ(0, std::memcmp(theirs.data(), synth.Image().At(r.offset), r.size)) << r.what;
+  }
+  if (!songs) return;
+  const auto current = instrument.ReadImage(kCurrentSongTimbresOffset, kSongTimbreSetSize);
+  EXPECT_EQ(0, std::memcmp(current.data(), synth.Image().At(kCurrentSongTimbresOffset), kSongTimbreSetSize));
+  for (uint32_t s = 0; s < kSongCount; ++s) {
+    ASSERT_EQ(instrument.SongEmpty(static_cast<int32_t>(s)), synth.Image().Song(s)[kSongEmptyFlag] != 0) << s;
+    if (instrument.SongEmpty(static_cast<int32_t>(s))) continue;
+    const auto song = instrument.ReadImage(kSongBankOffset + s * kSongSize, kSongTimbreSetSize);
+    ASSERT_EQ(0, std::memcmp(song.data(), synth.Image().Song(s), kSongTimbreSetSize)) << s;
+  }
+}
+
 // The object on the test thread, which is the main thread, with a simulated
 // instrument plugged in (or not).
 class RemoteSynthFixture {
@@ -86,6 +123,9 @@ public:
     platform::SetAlertPresenter(&alerts);
     if (withInstrument) instrument = std::make_unique<CSimulatedInstrument>();
     synth = std::make_unique<CTestRemoteSynth>();
+    // A pause lets the channel messages sent before it arrive first, as the
+    // instrument's own pauses do.
+    synth->onPause = [this] { FlushShortMessages(); };
     synth->AdviseSink(&recorder);
     synth->AdviseMIDISink(&recorder);
   }
@@ -95,6 +135,24 @@ public:
     platform::RunPending();
     platform::SetAlertPresenter(nullptr);
     platform::SetProgressWindowPresenter(nullptr);
+  }
+
+  // Waits until every channel message the link has queued reached the
+  // instrument: they leave in order, so it waits for one more of its own.
+  void FlushShortMessages() {
+    const uint8_t sensing = 0xFE;
+    const size_t before = instrument ? instrument->Received().size() : 0;
+    if (!instrument || synth->GetRemoteMidi()->SendShortMsg(
+                           static_cast<int64_t>(platform::MonotonicMicros() / 1000 * 1000), &sensing, 1) < 0) {
+      return;
+    }
+    for (size_t count = before + 1; instrument->WaitForReceived(count, 5000); ++count) {
+      const auto received = instrument->Received();
+      if (std::find(received.begin() + static_cast<long>(before), received.end(),
+                    std::vector<uint8_t>{sensing}) != received.end()) {
+        return;
+      }
+    }
   }
 
   // Runs the main loop until the condition holds (10 s at most).

@@ -186,8 +186,11 @@ void CSimulatedInstrument::CorruptNextAnswer(uint32_t offset, uint8_t value) {
   mCorrupt = std::make_pair(offset, value);
 }
 
-void CSimulatedInstrument::FailNextRequest(uint8_t status) {
+void CSimulatedInstrument::FailNextRequest(uint8_t status) { FailRequestAfter(0, status); }
+
+void CSimulatedInstrument::FailRequestAfter(uint32_t skip, uint8_t status) {
   std::lock_guard<std::mutex> lock(mMutex);
+  mFailSkip = skip;
   mFailStatus = status;
 }
 
@@ -298,7 +301,9 @@ void CSimulatedInstrument::HandleInstrumentMessage(const Bytes& m) {
   const bool answered = function == kSXModeAndStateRequest || function == kSXDumpRequest ||
                         function == kSXCurDumpRequest || function == kSXDump || function == kSXCurDump ||
                         function == kSXModeChange || function == kSXStoreRequest || function == kSXWriteRequest;
-  if (answered && mFailStatus) {
+  if (answered && mFailStatus && mFailSkip > 0) {
+    --mFailSkip;
+  } else if (answered && mFailStatus) {
     const uint8_t status = *mFailStatus;
     mFailStatus.reset();
     Result(status);

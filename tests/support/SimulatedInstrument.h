@@ -107,6 +107,8 @@ public:
   // The next request that is answered is answered with this result status
   // instead, and changes nothing.
   void FailNextRequest(uint8_t status);
+  // The same for the request answered after the next skip ones.
+  void FailRequestAfter(uint32_t skip, uint8_t status);
   // Answers nothing while set.
   void SetSilent(bool silent);
   // Unplugs itself once this many more bytes have arrived from the host.
@@ -169,6 +171,7 @@ private:
   std::optional<std::pair<uint32_t, bool>> mTruncate;
   std::optional<std::pair<uint32_t, uint8_t>> mCorrupt;
   std::optional<uint8_t> mFailStatus;
+  uint32_t mFailSkip = 0;
   bool mSilent = false;
   std::optional<uint32_t> mVanishAfterReceiving;
   std::optional<uint32_t> mVanishWhileAnswering;
