@@ -136,6 +136,7 @@ TEST_F(RemoteSynthConnect, LocalControlIsSetForTheHostAndPutBackOnDisconnect) {
     EXPECT_EQ(c.connect, local);
     first = f.instrument->Received().size();
     synth.Disconnect();
+    f.instrument->WaitForReceived(first + c.disconnect.size());
     EXPECT_EQ(c.disconnect, Since(first));
   }
 }
