@@ -9,6 +9,7 @@
 #include "gui/HfcWindow.h"
 #include "gui/HfcWindowLayer.h"
 #include "platform/OffscreenWindowHost.h"
+#include "tests/gui/BmpFixtures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,17 +20,6 @@ namespace {
 
 constexpr int kWidth = 1000;
 constexpr int kHeight = 600;
-
-std::unique_ptr<CHfcBmp> Bitmap(int w, int h, uint32_t (*f)(int, int)) {
-  auto bmp = std::make_unique<CHfcBmp>();
-  bmp->Create(w, h);
-  uint32_t* p = bmp->LockPixels();
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) p[static_cast<size_t>(y) * (bmp->GetRowBytes() / 4) + x] = f(x, y);
-  }
-  bmp->UnlockPixels();
-  return bmp;
-}
 
 // A control showing frame `value` of a 64-frame strip, as knobs do.
 class CStripControl : public CHfcControl {
@@ -48,7 +38,7 @@ struct SEditorWindow {
   SEditorWindow() {
     window.SetNativeWindow(&host);
     window.SetUpdateMethod(1);
-    auto gradient = Bitmap(kWidth, kHeight, [](int x, int y) {
+    auto gradient = guitest::MakeBmp(kWidth, kHeight, [](int x, int y) {
       return 0xFF000000u | static_cast<uint32_t>(x & 0xFF) << 16 | static_cast<uint32_t>(y & 0xFF) << 8 | 0x30;
     });
     background.Create(0, 0, kWidth, kHeight, &window);
@@ -56,10 +46,10 @@ struct SEditorWindow {
     background.Show(false);
 
     page.Create(0, 40, kWidth, kHeight - 40, &window);
-    auto panel = Bitmap(kWidth, kHeight - 40, [](int, int) { return 0x60FFFFFFu; });
+    auto panel = guitest::MakeBmp(kWidth, kHeight - 40, [](int, int) { return 0x60FFFFFFu; });
     page.GetBuffer()->CopyBmp(0, 0, kWidth, kHeight - 40, panel.get(), 0, 0);
     page.Show(false);
-    strip = Bitmap(40, 40 * 64, [](int x, int y) {
+    strip = guitest::MakeBmp(40, 40 * 64, [](int x, int y) {
       const int dx = x - 20, dy = y % 40 - 20;
       return dx * dx + dy * dy < 380 ? 0xFF000000u | static_cast<uint32_t>(y / 40 * 4) << 16 | 0x8080 : 0u;
     });
@@ -77,7 +67,7 @@ struct SEditorWindow {
     for (auto& c : controls) c->Update(true, false);
 
     status.Create(700, 520, 280, 60, &window);
-    auto tint = Bitmap(280, 60, [](int, int) { return 0xA0101010u; });
+    auto tint = guitest::MakeBmp(280, 60, [](int, int) { return 0xA0101010u; });
     status.GetBuffer()->CopyBmp(0, 0, 280, 60, tint.get(), 0, 0);
     status.Show(false);
     window.AddUpdateRect(nullptr);

@@ -12,6 +12,7 @@
 #include "gui/controls/HfcCtrlKnob.h"
 #include "gui/controls/HfcCtrlList.h"
 #include "platform/OffscreenWindowHost.h"
+#include "tests/gui/BmpFixtures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,17 +23,6 @@ namespace {
 
 constexpr int kWidth = 1000;
 constexpr int kHeight = 600;
-
-std::unique_ptr<CHfcBmp> Bitmap(int w, int h, uint32_t (*f)(int, int)) {
-  auto bmp = std::make_unique<CHfcBmp>();
-  bmp->Create(w, h);
-  uint32_t* p = bmp->LockPixels();
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) p[static_cast<size_t>(y) * (bmp->GetRowBytes() / 4) + x] = f(x, y);
-  }
-  bmp->UnlockPixels();
-  return bmp;
-}
 
 // The owner: sets every reported value back, as the editor's layers do.
 class CSetBack : public CHfcControlListener {
@@ -52,7 +42,7 @@ struct SWindow {
     CHfcMouse::Initialize(true);
     window.SetNativeWindow(&host);
     window.SetUpdateMethod(1);
-    auto gradient = Bitmap(kWidth, kHeight, [](int x, int y) {
+    auto gradient = guitest::MakeBmp(kWidth, kHeight, [](int x, int y) {
       return 0xFF000000u | static_cast<uint32_t>(x & 0xFF) << 16 | static_cast<uint32_t>(y & 0xFF) << 8 | 0x30;
     });
     background.Create(0, 0, kWidth, kHeight, &window);
@@ -83,7 +73,7 @@ struct SWindow {
 
 void BM_KnobDragToFlushedWindow(benchmark::State& state) {
   SWindow w;
-  auto strip = Bitmap(40, 40 * 127, [](int x, int y) {
+  auto strip = guitest::MakeBmp(40, 40 * 127, [](int x, int y) {
     const int dx = x - 20, dy = y % 40 - 20;
     return dx * dx + dy * dy < 380 ? 0xFF000000u | static_cast<uint32_t>(y / 40 * 2) << 16 | 0x8080 : 0u;
   });
@@ -113,7 +103,7 @@ BENCHMARK(BM_KnobDragToFlushedWindow)->Unit(benchmark::kMicrosecond);
 
 struct SList {
   explicit SList(SWindow& w) {
-    font = Bitmap(6, 8 * 128, [](int x, int y) { return ((y / 8) >> (x % 7)) & 1 ? 0xFFE0E0E0u : 0u; });
+    font = guitest::MakeBmp(6, 8 * 128, [](int x, int y) { return ((y / 8) >> (x % 7)) & 1 ? 0xFFE0E0E0u : 0u; });
     tagHfcCtrlListParam p{};
     p.x = 100, p.y = 100, p.w = 800, p.h = 320, p.font = font.get(), p.columns = 8, p.rows = 16;
     p.selectedColor = 0xFF305090, p.holdColor = 0xFF305030, p.dropTargetColor = 0xFFFF0000;

@@ -12,7 +12,7 @@
 #include "gui/HfcWindowLayer.h"
 #include "platform/OffscreenWindowHost.h"
 #include "tests/gui/BmpFixtures.h"
-#include "tests/gui/PngWriter.h"
+#include "tests/gui/SnapshotCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -162,48 +162,11 @@ struct SScene {
 // Where vector shapes are drawn: the dial with a pixel around it.
 bool DrawnByShapes(int x, int y) { return x >= 29 && x < 61 && y >= 24 && y < 56; }
 
-int ChannelDistance(uint32_t a, uint32_t b) {
-  int worst = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
-  }
-  return worst;
-}
-
 TEST(WindowSnapshot, LayersAndControlsMatchTheReference) {
   SScene scene;
   const std::vector<uint32_t> actual = scene.Render();
-  const std::string reference = std::string(PV_GUI_REFERENCE_DIR) + "/window_snapshot.png";
-  if (getenv("PV_UPDATE_GUI_SNAPSHOTS")) {
-    ASSERT_TRUE(guitest::WriteRgbaPng(reference, kWidth, kHeight, actual));
-    GTEST_SKIP() << "wrote " << reference;
-  }
-  CHfcBmp expected;
-  ASSERT_TRUE(expected.LoadPNGFromFile(reference.c_str(), nullptr, 0))
-      << reference << " is missing; run with PV_UPDATE_GUI_SNAPSHOTS=1 to write it";
-  ASSERT_EQ(expected.GetWidth(), kWidth);
-  ASSERT_EQ(expected.GetHeight(), kHeight);
-
-  int exactMismatches = 0, shapePixels = 0, shapeMismatches = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      const uint32_t got = actual[static_cast<size_t>(y) * kWidth + x];
-      const uint32_t want = expected.GetPixel(x, y);
-      if (DrawnByShapes(x, y)) {
-        ++shapePixels;
-        shapeMismatches += ChannelDistance(got, want) > 64;
-      } else if (got != want) {
-        if (exactMismatches++ < 5) ADD_FAILURE() << "pixel " << x << "," << y << std::hex << " is " << got << " not " << want;
-      }
-    }
-  }
-  EXPECT_EQ(exactMismatches, 0);
-  EXPECT_LE(shapeMismatches, shapePixels / 20) << "anti-aliased shapes differ too much";
-  if (HasFailure()) {
-    const std::string out = ::testing::TempDir() + "window_snapshot_actual.png";
-    guitest::WriteRgbaPng(out, kWidth, kHeight, actual);
-    ADD_FAILURE() << "the rendering is in " << out;
-  }
+  guitest::ExpectMatchesReference(actual, kWidth, kHeight, std::string(PV_GUI_REFERENCE_DIR) + "/window_snapshot.png",
+                                  DrawnByShapes);
 }
 
 TEST(WindowSnapshot, TheSceneShowsWhatItShould) {
