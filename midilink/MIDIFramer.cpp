@@ -42,56 +42,63 @@ bool IsRealtime(uint8_t b) { return b >= 0xF8; }
 
 }  // namespace
 
-void CMIDIFramer::CutShortMessages(const uint8_t* bytes, uint32_t length, IMIDIInCallback* callback,
-                                   IMIDIIn* source) {
-  uint32_t pos = 0;
+uint32_t CMIDIFramer::CutShortMessages(const uint8_t* bytes, uint32_t pos, uint32_t length,
+                                       IMIDIInCallback* callback, IMIDIIn* source) {
   while (pos < length) {
+    if (bytes[pos] == 0xF0) return pos;  // a SysEx begins
     if (IsRealtime(bytes[pos]) && ShortLength(bytes[pos]) == 0) {
       ++pos;  // an undefined realtime byte stands alone and means nothing
       continue;
     }
     const uint32_t n = ShortLength(bytes[pos]);
-    if (n == 0 || n > length - pos) return;
+    if (n == 0 || n > length - pos) return length;
     if (callback != nullptr) callback->OnMIDIShort(source, 0, bytes + pos, n);
     pos += n;
   }
+  return length;
+}
+
+uint32_t CMIDIFramer::CollectSysEx(const uint8_t* bytes, uint32_t pos, uint32_t length, IMIDIInCallback* callback,
+                                   IMIDIIn* source) {
+  for (; pos < length; ++pos) {
+    const uint8_t b = bytes[pos];
+    if (IsRealtime(b)) {
+      // A clock or active sensing amid a SysEx is no part of its data.
+      if (ShortLength(b) != 0 && callback != nullptr) callback->OnMIDIShort(source, 0, bytes + pos, 1);
+      continue;
+    }
+    const bool opening = b == 0xF0 && mTotal == 0;
+    if (b >= 0x80 && b != 0xF7 && !opening) {
+      Reset();  // cut short: the status byte begins the next message
+      return pos;
+    }
+    if (++mTotal > Z52407::kMaxSysExMessageLength) {
+      Reset();  // far longer than any message of the protocol: drop it whole
+      return length;
+    }
+    mBuffer.push_back(b);
+    if (b == 0xF7) {
+      if (callback != nullptr) {
+        callback->OnMIDILong(source, 0, mBuffer.data(), static_cast<uint32_t>(mBuffer.size()));
+      }
+      Reset();
+      return pos + 1;
+    }
+  }
+  return length;
 }
 
 void CMIDIFramer::FramePacket(const uint8_t* bytes, uint32_t length, IMIDIInCallback* callback,
                               IMIDIIn* source) {
-  if (length == 0) return;
-  if (bytes[0] == 0xF0) {
-    // A new message; one still open was cut short and is dropped.
-    mCollecting = true;
-    mBuffer.clear();
-    mTotal = 0;
-  }
-  if (!mCollecting) {
-    CutShortMessages(bytes, length, callback, source);
-    return;
-  }
-  bool ended = false;
-  for (uint32_t i = 0; i < length; ++i) {
-    const uint8_t b = bytes[i];
-    if (IsRealtime(b)) {
-      // A clock or active sensing amid a SysEx is no part of its data.
-      if (ShortLength(b) != 0 && callback != nullptr) callback->OnMIDIShort(source, 0, bytes + i, 1);
-      continue;
+  uint32_t pos = 0;
+  while (pos < length) {
+    if (bytes[pos] == 0xF0) {
+      // A new message; one still open was cut short and is dropped.
+      Reset();
+      mCollecting = true;
     }
-    if (++mTotal > Z52407::kMaxSysExMessageLength) {
-      Reset();  // far longer than any message of the protocol: drop it whole
-      return;
-    }
-    mBuffer.push_back(b);
-    ended = b == 0xF7;
-  }
-  if (ended) {
-    mCollecting = false;
-    if (!mBuffer.empty() && callback != nullptr) {
-      callback->OnMIDILong(source, 0, mBuffer.data(), static_cast<uint32_t>(mBuffer.size()));
-    }
-    mBuffer.clear();
-    mTotal = 0;
+    pos = mCollecting ? CollectSysEx(bytes, pos, length, callback, source)
+                      : CutShortMessages(bytes, pos, length, callback, source);
   }
 }
 

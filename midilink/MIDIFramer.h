@@ -1,15 +1,17 @@
 #pragma once
 // Cuts received packets into short messages and SysEx messages.
 //
-// A packet that begins with F0 starts a SysEx; its bytes and those of the
-// following packets are collected until a packet ends with F7. Realtime
-// bytes (F8 to FF) that arrive amid a SysEx are reported on their own and
-// kept out of it; the undefined ones (F9, FD) are dropped wherever they
-// arrive. A packet that is not part of a SysEx is cut into short
-// messages from its start; running status, system-common bytes other than
-// F2, F3 and F6, and a message cut short end the packet. A SysEx longer than
-// kPartLength is reported in parts at the end of each packet list, and one
-// that grows past the cap on a message (kMaxSysExMessageLength) is dropped.
+// An F0 starts a SysEx; its bytes and those of the following packets are
+// collected until an F7 ends it. Realtime bytes (F8 to FF) that arrive amid a
+// SysEx are reported on their own and kept out of it; the undefined ones (F9,
+// FD) are dropped wherever they arrive. Any other status byte amid a SysEx
+// means the message was cut short: what was collected is dropped and the
+// status byte begins the next message, so the messages after it are not lost.
+// Bytes outside a SysEx are cut into short messages; running status, system-
+// common bytes other than F2, F3 and F6, and a message cut short end the
+// packet. A SysEx longer than kPartLength is reported in parts at the end of
+// each packet list, and one that grows past the cap on a message
+// (kMaxSysExMessageLength) is dropped.
 
 #include <cstdint>
 #include <vector>
@@ -28,7 +30,11 @@ public:
   void Reset();
 
 private:
-  void CutShortMessages(const uint8_t* bytes, uint32_t length, IMIDIInCallback* callback, IMIDIIn* source);
+  // Each returns the position in bytes where framing goes on.
+  uint32_t CutShortMessages(const uint8_t* bytes, uint32_t pos, uint32_t length, IMIDIInCallback* callback,
+                            IMIDIIn* source);
+  uint32_t CollectSysEx(const uint8_t* bytes, uint32_t pos, uint32_t length, IMIDIInCallback* callback,
+                        IMIDIIn* source);
 
   bool mCollecting = false;
   std::vector<uint8_t> mBuffer;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "midilink/SysExMessages.h"
 
 namespace {
@@ -14,6 +16,12 @@ struct Report {
   Bytes bytes;
   bool operator==(const Report& o) const { return isLong == o.isLong && bytes == o.bytes; }
 };
+
+// Failures show a report as its kind and bytes.
+void PrintTo(const Report& r, std::ostream* os) {
+  *os << (r.isLong ? "long" : "short");
+  for (uint8_t b : r.bytes) *os << ' ' << std::hex << std::uppercase << int(b);
+}
 
 Report S(Bytes b) { return {false, std::move(b)}; }
 Report L(Bytes b) { return {true, std::move(b)}; }
@@ -59,16 +67,66 @@ TEST(MIDIFramer, CutsPacketsIntoMessages) {
        {L({0xF0, 0x01, 0x02, 0xF7})}},
       {"empty packet", {{}}, {}},
       {"SysEx over three packets", {{0xF0, 0x01}, {0x02}, {0x03, 0xF7}}, {L({0xF0, 0x01, 0x02, 0x03, 0xF7})}},
-      {"F7 followed by more does not end", {{0xF0, 0x01, 0xF7, 0x02}}, {}},
+      {"F7 ends the message wherever it stands", {{0xF0, 0x01, 0xF7, 0x02}}, {L({0xF0, 0x01, 0xF7})}},
+      {"a note after F7 in the same packet", {{0xF0, 0x01, 0xF7, 0x90, 0x3C, 0x64}},
+       {L({0xF0, 0x01, 0xF7}), S({0x90, 0x3C, 0x64})}},
+      {"two SysEx in one packet", {{0xF0, 0x01, 0xF7, 0xF0, 0x02, 0xF7}}, {L({0xF0, 0x01, 0xF7}), L({0xF0, 0x02, 0xF7})}},
+      {"a SysEx after short messages in one packet", {{0x90, 0x3C, 0x64, 0xF0, 0x01, 0xF7}},
+       {S({0x90, 0x3C, 0x64}), L({0xF0, 0x01, 0xF7})}},
       {"realtime amid a SysEx stays out of it", {{0xF0, 0x01, 0x02}, {0xF8}, {0x03, 0xFE, 0xF7}},
        {S({0xF8}), S({0xFE}), L({0xF0, 0x01, 0x02, 0x03, 0xF7})}},
       {"a new F0 drops the message cut short", {{0xF0, 0x01}, {0xF0, 0x02, 0xF7}}, {L({0xF0, 0x02, 0xF7})}},
+      {"a new F0 amid a packet drops the message cut short", {{0xF0, 0x01, 0xF0, 0x02, 0xF7}},
+       {L({0xF0, 0x02, 0xF7})}},
       {"short messages after a SysEx", {{0xF0, 0xF7}, {0xB0, 0x07, 0x64}}, {L({0xF0, 0xF7}), S({0xB0, 0x07, 0x64})}},
   };
   for (const Case& c : cases) {
     CMIDIFramer framer;
     EXPECT_EQ(c.expected, Frame(framer, c.packets)) << c.what;
   }
+}
+
+// A status byte other than a realtime one cannot stand inside a SysEx: the
+// message was cut short. It is dropped, and the status byte begins the next
+// message, which arrives as if the SysEx had never begun.
+TEST(MIDIFramer, StatusByteEndsASysExCutShort) {
+  const Case cases[] = {
+      {"notes in the following packets", {{0xF0, 0x42, 0x30}, {0x90, 0x3C, 0x64}, {0x80, 0x3C, 0x00}},
+       {S({0x90, 0x3C, 0x64}), S({0x80, 0x3C, 0x00})}},
+      {"a note in the same packet", {{0xF0, 0x42, 0x30, 0x90, 0x3C, 0x64}}, {S({0x90, 0x3C, 0x64})}},
+      {"a program change, then a whole SysEx", {{0xF0, 0x42}, {0xC0, 0x05}, {0xF0, 0x01, 0xF7}},
+       {S({0xC0, 0x05}), L({0xF0, 0x01, 0xF7})}},
+      {"a control change and a SysEx in one packet", {{0xF0, 0x42}, {0xB0, 0x07, 0x64, 0xF0, 0x01, 0xF7}},
+       {S({0xB0, 0x07, 0x64}), L({0xF0, 0x01, 0xF7})}},
+      {"song select and tune request", {{0xF0, 0x42, 0xF3, 0x02, 0xF6}}, {S({0xF3, 0x02}), S({0xF6})}},
+      {"pitch bend and song position", {{0xF0, 0x42}, {0xE0, 0x00, 0x40, 0xF2, 0x01, 0x02}},
+       {S({0xE0, 0x00, 0x40}), S({0xF2, 0x01, 0x02})}},
+      {"an undefined status ends the packet as well", {{0xF0, 0x42, 0xF4, 0x90, 0x3C, 0x64}}, {}},
+      {"realtime bytes do not end it", {{0xF0, 0x42, 0xF8, 0xFE, 0x01, 0xF7}},
+       {S({0xF8}), S({0xFE}), L({0xF0, 0x42, 0x01, 0xF7})}},
+      {"the data after the status byte is no SysEx", {{0xF0, 0x42, 0xC0, 0x05, 0x06, 0xF7}}, {S({0xC0, 0x05})}},
+  };
+  for (const Case& c : cases) {
+    CMIDIFramer framer;
+    EXPECT_EQ(c.expected, Frame(framer, c.packets)) << c.what;
+  }
+}
+
+// The fault as found: a long SysEx cut short after its first part went on
+// collecting the short messages that followed, up to its size cap.
+TEST(MIDIFramer, ShortMessagesAfterALongSysExCutShortAreReported) {
+  CMIDIFramer framer;
+  Bytes begun(CMIDIFramer::kPartLength + 100, 0x11);
+  begun[0] = 0xF0;
+  ASSERT_EQ(std::vector<Report>{L(begun)}, Frame(framer, {begun}));
+  std::vector<Report> expected;
+  Packets notes;
+  for (uint8_t key = 0; key < 100; ++key) {
+    notes.push_back({0x90, key, 0x64});
+    expected.push_back(S({0x90, key, 0x64}));
+  }
+  EXPECT_EQ(expected, Frame(framer, notes));
+  EXPECT_EQ(std::vector<Report>{L({0xF0, 0x02, 0xF7})}, Frame(framer, {{0xF0, 0x02, 0xF7}}));
 }
 
 TEST(MIDIFramer, ReportsALongSysExInParts) {

@@ -537,6 +537,24 @@ TEST_F(RemoteMIDITest, MessageCutShortAfterItsFirstPartDoesNotSwallowTheNext) {
   EXPECT_EQ(0u, callback.Reports("CurProgDump").size());
 }
 
+// The same cut short by channel messages: they reach the link at once instead
+// of being collected into the message that never ends.
+TEST_F(RemoteMIDITest, ChannelMessagesAfterAMessageCutShortAreTracked) {
+  CSimulatedInstrument& sim = Connected();
+  ASSERT_EQ(eModeProgPlay, link->GetMode());
+  Bytes cut = BuildCurDumpHeader(0, 0);
+  cut.resize(cut.size() + 5000, 0x11);
+  sim.PanelSend(cut);
+  sim.PanelSend({0xB0, 0x00, 0x00});
+  sim.PanelSend({0xB0, 0x20, 0x01});
+  sim.PanelSend({0xC0, 0x07});
+  ASSERT_TRUE(callback.WaitFor("ProgramChange", 1));
+  EXPECT_EQ((std::vector<int64_t>{1, 7}), callback.Reports("ProgramChange").at(0).args);
+  sim.PanelSend(BuildParamChange(0, 3, 0x0102, -5));
+  ASSERT_TRUE(callback.WaitFor("ParamChange", 1));
+  EXPECT_EQ(0u, callback.Reports("CurProgDump").size());
+}
+
 // A combination dump of a bank the image may not hold is reported all the
 // same; headers without their spare byte are no dumps.
 TEST_F(RemoteMIDITest, DumpsAreReportedByTheirHeaderWhole) {
