@@ -342,6 +342,58 @@ TEST_F(RemoteMIDIDumpsTest, EveryDumpLeavesWithItsExactBytesAndIsStored) {
   }
 }
 
+// Each single record leaves as one message of the length the instrument
+// expects (F0 to F7), from a buffer that holds a second record behind it.
+TEST_F(RemoteMIDIDumpsTest, EverySingleRecordDumpHasItsLengthOnTheWire) {
+  struct Case {
+    const char* name;
+    uint32_t size;  // of the record
+    uint32_t wire;  // of the message
+    std::function<int32_t(IRemoteMIDI&, const Bytes&)> call;
+  };
+  const Case cases[] = {
+      {"program", L::kProgramSize, 1723,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendProgDump(eBankID(0), 5, d.data(), Size(d), false); }},
+      {"combination", L::kCombiSize, 1577,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendCombiDump(eBankID(0), 5, d.data(), Size(d), false); }},
+      {"song timbres", L::kCombiSize, 1577,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendSongTimbreDump(3, d.data(), Size(d)); }},
+      {"current program", L::kProgramSize, 1720,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendCurProgDump(d.data(), Size(d)); }},
+      {"current combination", L::kCombiSize, 1574,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendCurCombiDump(d.data(), Size(d)); }},
+      {"current song timbres", L::kCombiSize, 1574,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendCurSongTimbreDump(d.data(), Size(d)); }},
+      {"global", L::kGlobalSize, 9604,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendGlobalDump(d.data(), Size(d)); }},
+      {"drum kit", kKit, 12 + kKit + 1247 + 1,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendDrumkitDump(eBankID(0), 7, d.data(), Size(d), false); }},
+      {"arpeggio pattern", L::kArpPatternSize, 498,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendArpPatternDump(9, d.data(), Size(d), false); }},
+  };
+  uint32_t seed = 300;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes buffer = PatternBytes(2 * c.size, seed++);
+    const size_t before = sim->Received().size();
+    ASSERT_EQ(0, c.call(*link, buffer));
+    const std::vector<Bytes> sent = ReceivedSince(before);
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(c.wire, sent[0].size());
+  }
+  // The timbres of a single song set: the record's timbres, not the record.
+  const Bytes control = PatternBytes(40, 1);
+  const Bytes events = PatternBytes(30, 2);
+  Bytes record = PatternBytes(2 * S::kSongRecordSize, 3);
+  record[L::kCombiSize] = 0;  // not marked empty
+  const size_t before = sim->Received().size();
+  ASSERT_EQ(0, link->SendSongSetDump(4, record.data(), Size(record), control.data(), Size(control), events.data(),
+                                     Size(events), false));
+  const std::vector<Bytes> sent = ReceivedSince(before);
+  ASSERT_EQ(3u, sent.size());
+  EXPECT_EQ(1577u, sent[1].size());
+}
+
 struct SongSetCase {
   const char* name;
   int32_t song;
