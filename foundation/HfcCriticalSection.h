@@ -20,3 +20,15 @@ public:
 private:
   pthread_mutex_t mMutex{};
 };
+
+// Holds a CHfcCriticalSection for the life of a scope.
+class CHfcCriticalSectionLock {
+public:
+  explicit CHfcCriticalSectionLock(CHfcCriticalSection& lock) : mLock(lock) { mLock.Lock(); }
+  ~CHfcCriticalSectionLock() { mLock.Unlock(); }
+  CHfcCriticalSectionLock(const CHfcCriticalSectionLock&) = delete;
+  CHfcCriticalSectionLock& operator=(const CHfcCriticalSectionLock&) = delete;
+
+private:
+  CHfcCriticalSection& mLock;
+};
