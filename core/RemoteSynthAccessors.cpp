@@ -192,11 +192,13 @@ std::vector<MIDIDevKey>* CRemoteSynthImpl::GetMIDIOutKeyDevArray() {
 }
 
 void CRemoteSynthImpl::SetMIDIOUTtoDAW(bool on) {
-  if (IRTMIDISink* sink = mRTMIDISink) sink->SetMIDIOUTtoDAW(on);
+  CHfcCriticalSectionLock lock(mRTMIDISinkLock);
+  if (mRTMIDISink) mRTMIDISink->SetMIDIOUTtoDAW(on);
 }
 
 void CRemoteSynthImpl::SetAudioOutCh(int32_t channel) {
-  if (IRTMIDISink* sink = mRTMIDISink) sink->SetAudioOutCh(channel);
+  CHfcCriticalSectionLock lock(mRTMIDISinkLock);
+  if (mRTMIDISink) mRTMIDISink->SetAudioOutCh(channel);
 }
 
 void CRemoteSynthImpl::SetPrgChgToGUI(bool on) { mLink->SetPrgChgToGUI(on); }

@@ -126,6 +126,7 @@ bool CRemoteSynthImpl::UnadviseMIDISink(IRemoteSynthMIDISink* sink) {
 }
 
 bool CRemoteSynthImpl::SetRTMIDISink(IRTMIDISink* sink) {
+  CHfcCriticalSectionLock lock(mRTMIDISinkLock);
   mRTMIDISink = sink;
   return true;
 }

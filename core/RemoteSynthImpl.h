@@ -335,7 +335,10 @@ private:
   int32_t mTimerId = 0;
   std::vector<IRemoteSynthSink*> mSinks;
   std::vector<IRemoteSynthMIDISink*> mMIDISinks;
-  std::atomic<IRTMIDISink*> mRTMIDISink{nullptr};
+  // Held while the sink is called, so that clearing the sink waits for a call
+  // in flight and the sink may go once SetRTMIDISink(null) returned.
+  CHfcCriticalSection mRTMIDISinkLock;
+  IRTMIDISink* mRTMIDISink = nullptr;  // guarded by mRTMIDISinkLock
   CHfcCriticalSection mSinkLock;
   std::unique_ptr<IRemoteMIDI> mLink;
 

@@ -378,7 +378,10 @@ int32_t CRemoteSynthImpl::OnRcvShortMsg(IRemoteMIDI*, int64_t time, const void* 
       return 0;
     });
   }
-  if (IRTMIDISink* sink = mRTMIDISink) sink->OnRTMIDIIn(time, bytes, length);
+  {
+    CHfcCriticalSectionLock lock(mRTMIDISinkLock);
+    if (mRTMIDISink) mRTMIDISink->OnRTMIDIIn(time, bytes, length);
+  }
   if (length >= 2) {
     const uint32_t count = std::min<uint32_t>(length, 3);
     uint32_t word = 0;

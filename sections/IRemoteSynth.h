@@ -90,6 +90,8 @@ public:
   virtual bool UnadviseSink(IRemoteSynthSink* sink) = 0;
   virtual bool AdviseMIDISink(IRemoteSynthMIDISink* sink) = 0;
   virtual bool UnadviseMIDISink(IRemoteSynthMIDISink* sink) = 0;
+  // The one real-time sink, or none; returns once no call into the sink that
+  // was set before is in flight.
   virtual bool SetRTMIDISink(IRTMIDISink* sink) = 0;
 
   // Finds the instrument and brings it and the image into the same state;
