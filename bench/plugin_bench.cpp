@@ -1,8 +1,8 @@
 // One audio block of 64 frames with 32 host MIDI events through the plug-in's
 // MIDI routing: queueing the events, stamping and sending them on, writing
 // silence. Each block is timed on its own so that the worst block shows next
-// to the mean; both are also given as a share of the block's time at 48 kHz
-// (64 / 48,000 s = 1,333 µs).
+// to the mean (and the 99.9th percentile); each is also given as a share of
+// the block's time at 48 kHz (64 / 48,000 s = 1,333 µs).
 //
 // Two instruments: a model that takes the messages and does nothing (the
 // router's own cost), and the remote-instrument object connected to the
@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include "core/PluginMidiRouter.h"
@@ -69,7 +70,8 @@ void RunBlocks(benchmark::State& state, CPluginMidiRouter& router) {
   std::vector<float> left(kFrames), right(kFrames);
   float* outputs[2] = {left.data(), right.data()};
   router.SetSampleRate(48000.0f);
-  double total = 0, worst = 0;
+  std::vector<double> times;
+  times.reserve(static_cast<size_t>(state.max_iterations));
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     router.ProcessEvents(events.List());
@@ -77,13 +79,20 @@ void RunBlocks(benchmark::State& state, CPluginMidiRouter& router) {
     const double micros =
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(micros / 1e6);
-    total += micros;
-    worst = std::max(worst, micros);
+    times.push_back(micros);
   }
-  const double mean = total / static_cast<double>(state.iterations());
+  if (times.empty()) return;
+  const double mean = std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
+  std::sort(times.begin(), times.end());
+  // On a shared machine the worst block mostly measures the scheduler; the
+  // 99.9th percentile shows the routing's own bad case next to it.
+  const double p999 = times[times.size() * 999 / 1000];
+  const double worst = times.back();
   state.counters["mean_us"] = mean;
+  state.counters["p999_us"] = p999;
   state.counters["worst_us"] = worst;
   state.counters["mean_share_pct"] = 100.0 * mean / kBlockMicros;
+  state.counters["p999_share_pct"] = 100.0 * p999 / kBlockMicros;
   state.counters["worst_share_pct"] = 100.0 * worst / kBlockMicros;
 }
 

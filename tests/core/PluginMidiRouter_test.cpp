@@ -529,6 +529,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, PluginMidiRouterInstrumentRow,
                                            RowCase{"Global", eModeGlobal, 7, 1u << 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PluginMidiRouter, DataBytesAbove127FromTheEditorAndTheInstrumentAreMasked) {
+  router.SetMIDIOUTtoDAW(true);
+  const uint8_t wide[3] = {0x90, 0xFF, 0xC8};
+  router.OnRTMIDIIn(0, wide, 3);
+  router.MidiInFromGUI(0x91, 0xFF, 0x80);
+  ASSERT_TRUE(model.WaitForSent(1));
+  Process();
+  ASSERT_EQ(port.toHost.size(), 1u);
+  EXPECT_EQ((Msg{port.toHost[0].midiData[0], port.toHost[0].midiData[1], port.toHost[0].midiData[2]}),
+            (Msg{0x90, 127, 72}));
+  EXPECT_EQ(model.sent[0].bytes, (std::vector<uint8_t>{0x91, 127, 0}));
+  // Both counted on note 127, nowhere past the counters.
+  EXPECT_EQ(router.GetNoteInfo(127, 1u << 0), 1);
+  EXPECT_EQ(router.GetNoteInfo(127, 1u << 1), -1);  // velocity 0 after masking: a note-off
+}
+
 // --- Bypass ---
 
 TEST_F(PluginMidiRouter, BypassKeepsMidiOutOfEveryRingButDrainsWhatWasQueued) {
