@@ -381,6 +381,17 @@ private:
 
 uint32_t MacRomanToUnicode(uint8_t byte) { return byte < 0x80 ? byte : kMacRomanHigh[byte - 0x80]; }
 
+std::string MacRomanToUtf8(const char* text, size_t length) {
+  std::string out;
+  for (size_t i = 0; text && i < length; ++i) {
+    const uint8_t byte = static_cast<uint8_t>(text[i]);
+    if (byte == 0) continue;
+    char utf8[4] = {};
+    out.append(utf8, static_cast<size_t>(EncodeUtf8(MacRomanToUnicode(byte), utf8)));
+  }
+  return out;
+}
+
 std::unique_ptr<CGraphics2D> CGraphics2D::Create(const SPixelBuffer& buffer, std::function<void()> onFlush) {
   if (!buffer.pixels || buffer.width <= 0 || buffer.height <= 0 || buffer.rowBytes < buffer.width * 4 ||
       buffer.rowBytes % 4 != 0) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -92,5 +93,7 @@ uint32_t UnpremultiplyPixel(uint32_t premultiplied);
 
 // The Unicode code point of a Mac Roman byte.
 uint32_t MacRomanToUnicode(uint8_t byte);
+// Mac Roman text as UTF-8 (NUL bytes are dropped).
+std::string MacRomanToUtf8(const char* text, size_t length);
 
 }  // namespace platform

@@ -1,0 +1,193 @@
+#include "platform/X11MenuPresenter.h"
+
+#include "platform/MenuTracker.h"
+#include "platform/RunLoop.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+constexpr uint64_t kPumpMicros = 4000;
+
+int32_t MenuKey(KeySym sym) {
+  switch (sym) {
+    case XK_Escape: return kHostKeyEscape;
+    case XK_Return: return kHostKeyReturn;
+    case XK_KP_Enter: return kHostKeyEnter;
+    case XK_Up: return kHostKeyUp;
+    case XK_Down: return kHostKeyDown;
+    case XK_Left: return kHostKeyLeft;
+    case XK_Right: return kHostKeyRight;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+struct CX11MenuPresenter::SImpl {
+  Display* display = nullptr;
+  Visual* visual = nullptr;
+  int depth = 0;
+  uint64_t runs = 0;
+
+  // One window per open panel, with the pixels it shows.
+  struct SWindow {
+    Window window = 0;
+    std::vector<uint32_t> pixels;
+    int32_t left = 0, top = 0, width = 0, height = 0;
+  };
+
+  Window MakeWindow(const CMenuTracker::SPanel& p) {
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.background_pixmap = None;
+    a.save_under = True;
+    a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask;
+    const Window w = XCreateWindow(display, DefaultRootWindow(display), p.left, p.top,
+                                   static_cast<unsigned>(p.width), static_cast<unsigned>(p.height), 0,
+                                   CopyFromParent, InputOutput, CopyFromParent,
+                                   CWOverrideRedirect | CWBackPixmap | CWSaveUnder | CWEventMask, &a);
+    XMapRaised(display, w);
+    return w;
+  }
+
+  void Show(SWindow& w) {
+    XImage* image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
+                                 reinterpret_cast<char*>(w.pixels.data()), static_cast<unsigned>(w.width),
+                                 static_cast<unsigned>(w.height), 32, w.width * 4);
+    if (!image) return;
+    GC gc = XCreateGC(display, w.window, 0, nullptr);
+    XPutImage(display, w.window, gc, image, 0, 0, 0, 0, static_cast<unsigned>(w.width),
+              static_cast<unsigned>(w.height));
+    XFreeGC(display, gc);
+    image->data = nullptr;  // the pixels are ours
+    XDestroyImage(image);
+  }
+
+  // Makes the windows match the tracker's panels and repaints them.
+  void Sync(const CMenuTracker& tracker, std::vector<SWindow>& windows) {
+    const auto& panels = tracker.Panels();
+    while (windows.size() > panels.size()) {
+      XDestroyWindow(display, windows.back().window);
+      windows.pop_back();
+    }
+    for (size_t i = 0; i < panels.size(); ++i) {
+      const CMenuTracker::SPanel& p = panels[i];
+      if (i < windows.size() && (windows[i].left != p.left || windows[i].top != p.top ||
+                                 windows[i].width != p.width || windows[i].height != p.height)) {
+        XDestroyWindow(display, windows[i].window);
+        windows.resize(i);
+      }
+      if (i == windows.size()) windows.push_back({MakeWindow(p), {}, p.left, p.top, p.width, p.height});
+      SWindow& w = windows[i];
+      w.pixels.assign(static_cast<size_t>(w.width) * static_cast<size_t>(w.height), 0u);
+      tracker.Paint(i, {w.pixels.data(), w.width, w.height, w.width * 4, true});
+      Show(w);
+    }
+    XFlush(display);
+  }
+
+  void Handle(XEvent& ev, CMenuTracker& tracker, std::vector<SWindow>& windows) {
+    SHostPointerEvent e;
+    switch (ev.type) {
+      case Expose:
+        for (SWindow& w : windows) {
+          if (w.window == ev.xexpose.window) Show(w);
+        }
+        return;
+      case ButtonPress:
+      case ButtonRelease:
+        if (ev.xbutton.button > Button3) return;  // the wheel
+        e.kind = ev.type == ButtonPress ? EHostPointerEvent::kDown : EHostPointerEvent::kUp;
+        e.x = ev.xbutton.x_root;
+        e.y = ev.xbutton.y_root;
+        break;
+      case MotionNotify:
+        e.kind = EHostPointerEvent::kMoved;
+        e.x = ev.xmotion.x_root;
+        e.y = ev.xmotion.y_root;
+        break;
+      case KeyPress:
+        tracker.Key(MenuKey(XLookupKeysym(&ev.xkey, 0)));
+        return;
+      default:
+        return;
+    }
+    tracker.Pointer(e);
+  }
+};
+
+CX11MenuPresenter::CX11MenuPresenter(std::unique_ptr<SImpl> impl) : m(std::move(impl)) {}
+
+std::unique_ptr<CX11MenuPresenter> CX11MenuPresenter::Create(const char* displayName) {
+  Display* display = XOpenDisplay(displayName && *displayName ? displayName : nullptr);
+  if (!display) return nullptr;
+  auto impl = std::make_unique<SImpl>();
+  impl->display = display;
+  const int screen = DefaultScreen(display);
+  impl->visual = DefaultVisual(display, screen);
+  impl->depth = DefaultDepth(display, screen);
+  std::unique_ptr<CX11MenuPresenter> presenter(new CX11MenuPresenter(std::move(impl)));
+  const Visual* v = presenter->m->visual;
+  // Our pixels are 0x00RRGGBB words; other screens would need a conversion.
+  if (presenter->m->depth < 24 || v->c_class != TrueColor || v->red_mask != 0xFF0000 || v->green_mask != 0xFF00 ||
+      v->blue_mask != 0xFF) {
+    return nullptr;
+  }
+  return presenter;
+}
+
+CX11MenuPresenter::~CX11MenuPresenter() {
+  if (m && m->display) XCloseDisplay(m->display);
+}
+
+SPopupChoice CX11MenuPresenter::Track(const SPopupMenu& menu, int32_t x, int32_t y, int32_t anchorItem) {
+  Display* display = m->display;
+  const int screen = DefaultScreen(display);
+  CMenuTracker tracker(menu, x, y, anchorItem, DisplayWidth(display, screen), DisplayHeight(display, screen));
+  std::vector<SImpl::SWindow> windows;
+  m->Sync(tracker, windows);
+  uint32_t shown = tracker.Revision();
+  const Window grab = windows.front().window;
+  const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+  const bool pointer =
+      XGrabPointer(display, grab, False, mask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+  const bool keyboard = XGrabKeyboard(display, grab, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+
+  // Nested menus (a timer that tracks another menu) each have their own run.
+  const uint64_t run = reinterpret_cast<uint64_t>(this) + ++m->runs;
+  const uint64_t pump = AddTimer(0, kPumpMicros, [&](uint64_t) {
+    while (!tracker.Done() && XPending(display) > 0) {
+      XEvent ev;
+      XNextEvent(display, &ev);
+      m->Handle(ev, tracker, windows);
+    }
+    if (tracker.Revision() != shown && !tracker.Done()) {
+      shown = tracker.Revision();
+      m->Sync(tracker, windows);
+    }
+    if (tracker.Done()) EndModal(run);
+  });
+  RunModal(run);
+  RemoveTimer(pump);
+  --m->runs;
+
+  if (pointer) XUngrabPointer(display, CurrentTime);
+  if (keyboard) XUngrabKeyboard(display, CurrentTime);
+  for (const SImpl::SWindow& w : windows) XDestroyWindow(display, w.window);
+  XSync(display, False);
+  // What came after the decision belongs to no menu.
+  while (XPending(display) > 0) {
+    XEvent ev;
+    XNextEvent(display, &ev);
+  }
+  return tracker.Choice();
+}
+
+}  // namespace platform

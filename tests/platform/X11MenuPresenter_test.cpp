@@ -1,0 +1,165 @@
+// Pop-up menus on a virtual display of the test's own: the menu is an
+// override-redirect window of the presenter, the test clicks it through XTest
+// while the presenter tracks.
+
+#include <gtest/gtest.h>
+
+#include "platform/MenuTracker.h"
+#include "platform/RunLoop.h"
+#include "platform/X11MenuPresenter.h"
+#include "tests/platform/XvfbServer.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <functional>
+#include <vector>
+
+// The system font library keeps its configuration for the life of the
+// process; that is a cache, not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+using platform::CMenuTracker;
+
+// The override-redirect windows on the screen that are shown.
+std::vector<XWindowAttributes> MenuWindows(Display* d) {
+  std::vector<XWindowAttributes> out;
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) return out;
+  for (unsigned i = 0; i < n; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, children[i], &a) && a.override_redirect && a.map_state == IsViewable) {
+      out.push_back(a);
+    }
+  }
+  if (children) XFree(children);
+  return out;
+}
+
+uint32_t PixelAt(Display* d, int x, int y) {
+  XImage* img = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
+  const uint32_t p = img ? static_cast<uint32_t>(XGetPixel(img, 0, 0)) & 0xFFFFFF : 0;
+  if (img) XDestroyImage(img);
+  return p;
+}
+
+class X11MenuPresenterTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!server.Ok()) GTEST_SKIP() << server.Why();
+    platform::SetMainThread();
+    d = server.Dpy();
+    presenter = platform::CX11MenuPresenter::Create(server.Name());
+    ASSERT_TRUE(presenter);
+    for (const char* text : {"Load", "Save", "Export"}) {
+      platform::SPopupItem item;
+      item.text = text;
+      menu.items.push_back(item);
+    }
+  }
+
+  // Tracks the menu while the script plays the user, one step per tick; the
+  // script returns true when it has done its part. A menu still open after
+  // five seconds is dismissed with escape.
+  platform::SPopupChoice TrackWhile(int x, int y, int anchor, std::function<bool()> script) {
+    int ticks = 0;
+    bool done = false;
+    const uint64_t timer = platform::AddTimer(10000, 10000, [&](uint64_t) {
+      if (!done) done = script();
+      if (++ticks == 500) Key(XK_Escape);
+    });
+    const platform::SPopupChoice choice = presenter->Track(menu, x, y, anchor);
+    platform::RemoveTimer(timer);
+    return choice;
+  }
+
+  void Key(KeySym sym) {
+    const KeyCode code = XKeysymToKeycode(d, sym);
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    XSync(d, False);
+  }
+  void Click(int x, int y) {
+    XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XSync(d, False);
+  }
+
+  xtest::CXvfbServer server;
+  Display* d = nullptr;
+  std::unique_ptr<platform::CX11MenuPresenter> presenter;
+  platform::SPopupMenu menu;
+};
+
+TEST_F(X11MenuPresenterTest, ClickingAnItemOfTheOverrideRedirectWindowChoosesIt) {
+  int step = 0;
+  XWindowAttributes shown{};
+  const int itemY = CMenuTracker::kBorder + CMenuTracker::kItemHeight + CMenuTracker::kItemHeight / 2;
+  const platform::SPopupChoice choice = TrackWhile(100, 80, -1, [&] {
+    const std::vector<XWindowAttributes> windows = MenuWindows(d);
+    if (step == 0) {
+      if (windows.size() != 1) return false;
+      shown = windows[0];
+      XTestFakeMotionEvent(d, DefaultScreen(d), shown.x + 20, shown.y + itemY, CurrentTime);
+      XSync(d, False);
+      step = 1;
+      return false;
+    }
+    // Once the hovered item is drawn highlighted, click it.
+    if (PixelAt(d, shown.x + shown.width - 3, shown.y + itemY) != 0x3468C0) return false;
+    Click(shown.x + 20, shown.y + itemY);
+    return true;
+  });
+  EXPECT_EQ(shown.x, 100);
+  EXPECT_EQ(shown.y, 80);
+  EXPECT_EQ(shown.height, 2 * CMenuTracker::kBorder + 3 * CMenuTracker::kItemHeight);
+  EXPECT_EQ(choice.menu, &menu);
+  EXPECT_EQ(choice.item, 1);
+  EXPECT_TRUE(MenuWindows(d).empty()) << "the menu's window is gone";
+  // The pointer and the keyboard are free again.
+  const Window probe = xtest::MakeHostWindow(d, 0, 0, 10, 10);
+  EXPECT_EQ(XGrabPointer(d, probe, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime),
+            GrabSuccess);
+  XUngrabPointer(d, CurrentTime);
+  EXPECT_EQ(XGrabKeyboard(d, probe, False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
+  XUngrabKeyboard(d, CurrentTime);
+}
+
+TEST_F(X11MenuPresenterTest, KeysAndAClickOutside) {
+  // Down twice and return: the second item.
+  int step = 0;
+  platform::SPopupChoice choice = TrackWhile(50, 50, -1, [&] {
+    if (MenuWindows(d).empty()) return false;
+    if (step++ == 0) {
+      Key(XK_Down);
+      Key(XK_Down);
+      Key(XK_Return);
+    }
+    return true;
+  });
+  EXPECT_EQ(choice.item, 1);
+  choice = TrackWhile(50, 50, 0, [&] {
+    if (MenuWindows(d).empty()) return false;
+    Key(XK_Escape);
+    return true;
+  });
+  EXPECT_FALSE(choice.Chosen());
+  choice = TrackWhile(50, 50, 2, [&] {
+    if (MenuWindows(d).empty()) return false;
+    Click(400, 400);
+    return true;
+  });
+  EXPECT_FALSE(choice.Chosen());
+  EXPECT_TRUE(MenuWindows(d).empty());
+}
+
+TEST_F(X11MenuPresenterTest, RefusesADisplayThatIsNotThere) {
+  EXPECT_FALSE(platform::CX11MenuPresenter::Create(":987"));
+}
+
+}  // namespace
