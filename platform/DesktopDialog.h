@@ -1,0 +1,70 @@
+#pragma once
+// Dialogs through the desktop's own dialog program: zenity, else kdialog,
+// whichever is found on PATH. The program runs without a shell, its
+// arguments passed as a list, and its answer is read from a pipe while the
+// run loop goes on; user data (titles, names, patterns) only ever travels as
+// whole arguments.
+
+#include "platform/FileDialog.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class EDialogProgram : int32_t { kNone, kZenity, kKdialog };
+
+struct SDialogProgram {
+  EDialogProgram kind = EDialogProgram::kNone;
+  std::string path;  // the executable found on PATH
+};
+
+// The dialog program on PATH (zenity first); kind kNone when there is none.
+SDialogProgram FindDialogProgram();
+// Whether a display to show dialogs on is named ($DISPLAY or $WAYLAND_DISPLAY).
+bool HasDesktopDisplay();
+
+// The arguments (program name first) that ask the program for the dialog.
+std::vector<std::string> FileDialogArguments(EDialogProgram program, const SFileDialogRequest& request);
+// The answer the program gave: its exit status (-1 when it did not exit
+// normally) and its standard output.
+SFileDialogAnswer FileDialogAnswerFromOutput(const SFileDialogRequest& request, int32_t exitStatus,
+                                             const std::string& output);
+
+// A program run in the background. Its standard input and error are
+// /dev/null, its standard output is collected; when it has ended, done hears
+// its exit status and output on the run loop. Deleting the object before
+// then ends the program, and done is not called.
+class CChildProcess {
+public:
+  using Done = std::function<void(int32_t exitStatus, const std::string& output)>;
+  // Null when the program cannot be started.
+  static std::unique_ptr<CChildProcess> Start(const std::string& path, const std::vector<std::string>& arguments,
+                                              Done done);
+  ~CChildProcess();
+  CChildProcess(const CChildProcess&) = delete;
+  CChildProcess& operator=(const CChildProcess&) = delete;
+
+private:
+  CChildProcess() = default;
+  void Poll();
+
+  int mPid = -1;
+  int mOut = -1;
+  uint64_t mTimer = 0;
+  std::string mOutput;
+  Done mDone;
+};
+
+class CDesktopFileDialogPresenter : public IFileDialogPresenter {
+public:
+  // Whether a dialog program and a display are there.
+  bool Available() const;
+  // Null without a dialog program or when it cannot be started.
+  std::unique_ptr<IFileDialogRun> Show(const SFileDialogRequest& request, IFileDialogEvents* events) override;
+};
+
+}  // namespace platform

@@ -1,0 +1,119 @@
+#include "platform/FileDialog.h"
+
+#include "platform/DesktopDialog.h"
+#include "platform/RunLoop.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+// Gives the answer on the run loop, never inside the call that showed the dialog.
+class CAnsweringRun : public IFileDialogRun {
+public:
+  CAnsweringRun(IFileDialogEvents* events, const SFileDialogAnswer& answer)
+      : mTimer(AddTimer(0, 0, [events, answer](uint64_t) { events->OnFileDialogEnd(answer); })) {}
+  ~CAnsweringRun() override { RemoveTimer(mTimer); }
+  bool SetSaveName(const std::string&) override { return true; }
+
+private:
+  uint64_t mTimer;
+};
+
+// Without a display nobody can answer: say what was asked and cancel.
+class CHeadlessFileDialogPresenter : public IFileDialogPresenter {
+public:
+  std::unique_ptr<IFileDialogRun> Show(const SFileDialogRequest& request, IFileDialogEvents* events) override {
+    fprintf(stderr, "pocketVERSAL %s dialog \"%s\": no display, cancelled\n",
+            request.kind == EFileDialogKind::kOpen ? "open" : "save", request.title.c_str());
+    return std::make_unique<CAnsweringRun>(events, SFileDialogAnswer{});
+  }
+};
+
+std::atomic<IFileDialogPresenter*> g_presenter{nullptr};
+
+IFileDialogPresenter& DefaultPresenter() {
+  static CHeadlessFileDialogPresenter headless;
+  static CDesktopFileDialogPresenter desktop;
+  return desktop.Available() ? static_cast<IFileDialogPresenter&>(desktop) : headless;
+}
+
+}  // namespace
+
+void SetFileDialogPresenter(IFileDialogPresenter* presenter) { g_presenter.store(presenter); }
+
+std::unique_ptr<IFileDialogRun> ShowFileDialog(const SFileDialogRequest& request, IFileDialogEvents* events) {
+  if (!events) return nullptr;
+  IFileDialogPresenter* presenter = g_presenter.load();
+  return (presenter ? *presenter : DefaultPresenter()).Show(request, events);
+}
+
+class CScriptedFileDialogPresenter::CRun : public IFileDialogRun {
+public:
+  CRun(CScriptedFileDialogPresenter* presenter, IFileDialogEvents* events, const SFileDialogRequest& request)
+      : mPresenter(presenter), mEvents(events), mSaveName(request.saveName) {
+    mPresenter->mShown = this;
+  }
+  ~CRun() override {
+    if (mTimer) RemoveTimer(mTimer);
+    if (mPresenter->mShown == this) mPresenter->mShown = nullptr;
+  }
+  bool SetSaveName(const std::string& name) override {
+    mSaveName = name;
+    return true;
+  }
+  void AnswerLater(const SFileDialogAnswer& answer) {
+    mTimer = AddTimer(0, 0, [this, answer](uint64_t) {
+      mTimer = 0;
+      Deliver(answer);
+    });
+  }
+  void ChooseType(int32_t index) { mEvents->OnFileDialogTypeChosen(index); }
+  void Deliver(const SFileDialogAnswer& answer) {
+    mPresenter->mShown = nullptr;
+    IFileDialogEvents* events = mEvents;
+    if (answer.typeIndex >= 0) events->OnFileDialogTypeChosen(answer.typeIndex);
+    events->OnFileDialogEnd(answer);  // may delete this
+  }
+  const std::string& SaveName() const { return mSaveName; }
+
+private:
+  CScriptedFileDialogPresenter* mPresenter;
+  IFileDialogEvents* mEvents;
+  std::string mSaveName;
+  uint64_t mTimer = 0;
+};
+
+std::unique_ptr<IFileDialogRun> CScriptedFileDialogPresenter::Show(const SFileDialogRequest& request,
+                                                                   IFileDialogEvents* events) {
+  mRequests.push_back(request);
+  if (mFailNext) {
+    mFailNext = false;
+    return nullptr;
+  }
+  auto run = std::make_unique<CRun>(this, events, request);
+  if (!mAnswers.empty()) {
+    run->AnswerLater(mAnswers.front());
+    mAnswers.pop_front();
+  }
+  return run;
+}
+
+void CScriptedFileDialogPresenter::ChooseType(int32_t index) {
+  if (mShown) mShown->ChooseType(index);
+}
+
+void CScriptedFileDialogPresenter::Answer(const SFileDialogAnswer& answer) {
+  if (mShown) mShown->Deliver(answer);
+}
+
+std::string CScriptedFileDialogPresenter::SaveName() const { return mShown ? mShown->SaveName() : std::string(); }
+
+bool CScriptedFileDialogPresenter::Lists(const std::string& path, bool isFolder) const {
+  if (mRequests.empty() || !mRequests.back().showItem) return true;
+  return mRequests.back().showItem(path, isFolder);
+}
+
+}  // namespace platform
