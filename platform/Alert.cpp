@@ -1,5 +1,7 @@
 #include "platform/Alert.h"
 
+#include "platform/DesktopDialog.h"
+
 #include <atomic>
 #include <cstdio>
 
@@ -42,8 +44,10 @@ std::atomic<IAlertPresenter*> g_presenter{nullptr};
 void SetAlertPresenter(IAlertPresenter* presenter) { g_presenter.store(presenter); }
 
 int32_t RunAlert(const SAlertRequest& request) {
+  static CDesktopAlertPresenter desktop;
   IAlertPresenter* presenter = g_presenter.load();
-  const int32_t item = (presenter ? presenter : &g_headless)->Present(request);
+  if (!presenter) presenter = desktop.Available() ? static_cast<IAlertPresenter*>(&desktop) : &g_headless;
+  const int32_t item = presenter->Present(request);
   const bool named = item >= 1 && static_cast<size_t>(item) <= request.buttons.size();
   return named ? item : request.defaultItem;
 }

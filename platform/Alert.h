@@ -1,8 +1,9 @@
 #pragma once
 // The application-modal alert: a presenter shows a request and answers the
-// item the user chose (1 for the first button, 2 for the second, ...). Without
-// a display the default presenter writes the alert to standard error and
-// answers the default button. Tests install a scripted presenter.
+// item the user chose (1 for the first button, 2 for the second, ...). The
+// default presenter is the desktop's dialog program when there is one and a
+// display (DesktopDialog.h); otherwise it writes the alert to standard error
+// and answers the default button. Tests install a scripted presenter.
 
 #include <cstdint>
 #include <deque>

@@ -73,6 +73,12 @@ std::string StartPath(const SFileDialogRequest& request) {
   return (home == "/" ? "" : home) + "/" + request.saveName;
 }
 
+// The alert's text: the caption as its first line, the message below.
+std::string AlertText(const SAlertRequest& request) {
+  if (request.message.empty()) return request.title;
+  return request.title.empty() ? request.message : request.title + "\n\n" + request.message;
+}
+
 class CDesktopRun : public IFileDialogRun {
 public:
   explicit CDesktopRun(std::unique_ptr<CChildProcess> child) : mChild(std::move(child)) {}
@@ -150,6 +156,58 @@ SFileDialogAnswer FileDialogAnswerFromOutput(const SFileDialogRequest& request, 
   return answer;
 }
 
+std::vector<std::string> AlertArguments(EDialogProgram program, const SAlertRequest& request) {
+  const size_t buttons = request.buttons.size();
+  const std::string text = AlertText(request);
+  std::vector<std::string> args;
+  if (program == EDialogProgram::kZenity) {
+    args = {"zenity"};
+    if (buttons <= 1) {
+      const char* kind = request.kind == EAlertKind::kStop      ? "--error"
+                         : request.kind == EAlertKind::kCaution ? "--warning"
+                                                                : "--info";
+      args.push_back(kind);
+    } else {
+      args.push_back("--question");
+    }
+    // Texts are shown as they are, never read as markup.
+    args.insert(args.end(), {"--no-markup", "--title=" + request.title, "--text=" + text});
+    if (buttons >= 1) args.push_back("--ok-label=" + request.buttons[0]);
+    if (buttons >= 2) args.push_back("--cancel-label=" + request.buttons[1]);
+    if (buttons >= 3) args.push_back("--extra-button=" + request.buttons[2]);
+    if (buttons >= 2 && request.defaultItem == 2) args.push_back("--default-cancel");
+  } else if (program == EDialogProgram::kKdialog) {
+    args = {"kdialog", "--title", request.title};
+    if (buttons <= 1) {
+      args.push_back(request.kind == EAlertKind::kStop ? "--error" : request.kind == EAlertKind::kCaution ? "--sorry" : "--msgbox");
+      args.push_back(text);
+    } else {
+      args.insert(args.end(), {buttons >= 3 ? "--yesnocancel" : "--yesno", text, "--yes-label", request.buttons[0],
+                               "--no-label", request.buttons[1]});
+      if (buttons >= 3) args.insert(args.end(), {"--cancel-label", request.buttons[2]});
+    }
+  }
+  return args;
+}
+
+int32_t AlertItemFromExit(EDialogProgram program, const SAlertRequest& request, int32_t exitStatus,
+                          const std::string& output) {
+  const int32_t buttons = static_cast<int32_t>(request.buttons.size());
+  const int32_t closed = request.cancelItem > 0 ? request.cancelItem : request.defaultItem;
+  if (exitStatus == 0) return 1;
+  if (program == EDialogProgram::kZenity && exitStatus == 1 && buttons >= 2) {
+    // The extra button says its label on the output.
+    std::string said = output;
+    if (!said.empty() && said.back() == '\n') said.pop_back();
+    if (buttons >= 3 && !said.empty()) return said == request.buttons[2] ? 3 : closed;
+    return 2;
+  }
+  if (program == EDialogProgram::kKdialog && buttons >= 2 && (exitStatus == 1 || (exitStatus == 2 && buttons >= 3))) {
+    return exitStatus + 1;
+  }
+  return closed;
+}
+
 std::unique_ptr<CChildProcess> CChildProcess::Start(const std::string& path, const std::vector<std::string>& arguments,
                                                     Done done) {
   int fds[2];
@@ -225,6 +283,26 @@ std::unique_ptr<IFileDialogRun> CDesktopFileDialogPresenter::Show(const SFileDia
       });
   if (!child) return nullptr;
   return std::make_unique<CDesktopRun>(std::move(child));
+}
+
+bool CDesktopAlertPresenter::Available() const {
+  return HasDesktopDisplay() && FindDialogProgram().kind != EDialogProgram::kNone;
+}
+
+int32_t CDesktopAlertPresenter::Present(const SAlertRequest& request) {
+  const SDialogProgram program = FindDialogProgram();
+  int32_t item = request.defaultItem;
+  bool ended = false;
+  const uint64_t run = reinterpret_cast<uint64_t>(&ended);  // unique while this call runs
+  auto child = CChildProcess::Start(program.path, AlertArguments(program.kind, request),
+                                    [&](int32_t status, const std::string& output) {
+                                      item = AlertItemFromExit(program.kind, request, status, output);
+                                      ended = true;
+                                      EndModal(run);
+                                    });
+  if (!child) return item;
+  RunModal(run);
+  return item;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 // run loop goes on; user data (titles, names, patterns) only ever travels as
 // whole arguments.
 
+#include "platform/Alert.h"
 #include "platform/FileDialog.h"
 
 #include <cstdint>
@@ -33,6 +34,13 @@ std::vector<std::string> FileDialogArguments(EDialogProgram program, const SFile
 // normally) and its standard output.
 SFileDialogAnswer FileDialogAnswerFromOutput(const SFileDialogRequest& request, int32_t exitStatus,
                                              const std::string& output);
+
+// The arguments (program name first) that show the alert, and the item the
+// user chose, told by the program's exit status and output. An alert closed
+// without a button answers its cancel item, else its default item.
+std::vector<std::string> AlertArguments(EDialogProgram program, const SAlertRequest& request);
+int32_t AlertItemFromExit(EDialogProgram program, const SAlertRequest& request, int32_t exitStatus,
+                          const std::string& output);
 
 // A program run in the background. Its standard input and error are
 // /dev/null, its standard output is collected; when it has ended, done hears
@@ -65,6 +73,15 @@ public:
   bool Available() const;
   // Null without a dialog program or when it cannot be started.
   std::unique_ptr<IFileDialogRun> Show(const SFileDialogRequest& request, IFileDialogEvents* events) override;
+};
+
+// Alerts through the dialog program; the run loop goes on while one is shown.
+class CDesktopAlertPresenter : public IAlertPresenter {
+public:
+  // Whether a dialog program and a display are there.
+  bool Available() const;
+  // The default item when the program cannot be started.
+  int32_t Present(const SAlertRequest& request) override;
 };
 
 }  // namespace platform
