@@ -45,15 +45,32 @@ bool IsRealtime(uint8_t b) { return b >= 0xF8; }
 uint32_t CMIDIFramer::CutShortMessages(const uint8_t* bytes, uint32_t pos, uint32_t length,
                                        IMIDIInCallback* callback, IMIDIIn* source) {
   while (pos < length) {
-    if (bytes[pos] == 0xF0) return pos;  // a SysEx begins
-    if (IsRealtime(bytes[pos]) && ShortLength(bytes[pos]) == 0) {
-      ++pos;  // an undefined realtime byte stands alone and means nothing
+    const uint8_t status = bytes[pos];
+    if (status == 0xF0) return pos;  // a SysEx begins
+    if (IsRealtime(status)) {
+      // A realtime byte stands alone; the undefined ones mean nothing.
+      if (ShortLength(status) != 0 && callback != nullptr) callback->OnMIDIShort(source, 0, bytes + pos, 1);
+      ++pos;
       continue;
     }
-    const uint32_t n = ShortLength(bytes[pos]);
-    if (n == 0 || n > length - pos) return length;
-    if (callback != nullptr) callback->OnMIDIShort(source, 0, bytes + pos, n);
-    pos += n;
+    const uint32_t n = ShortLength(status);
+    if (n == 0) return length;
+    // The data bytes; realtime bytes may stand between them.
+    uint8_t message[3] = {status, 0, 0};
+    uint32_t have = 1;
+    ++pos;
+    while (have < n && pos < length) {
+      const uint8_t b = bytes[pos];
+      if (b >= 0x80 && !IsRealtime(b)) break;
+      if (b < 0x80) message[have++] = b;
+      else if (ShortLength(b) != 0 && callback != nullptr) callback->OnMIDIShort(source, 0, bytes + pos, 1);
+      ++pos;
+    }
+    if (have < n) {
+      if (pos == length) return length;
+      continue;  // cut short by a status byte, which begins the next message
+    }
+    if (callback != nullptr) callback->OnMIDIShort(source, 0, message, n);
   }
   return length;
 }

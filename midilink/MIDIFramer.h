@@ -7,9 +7,11 @@
 // FD) are dropped wherever they arrive. Any other status byte amid a SysEx
 // means the message was cut short: what was collected is dropped and the
 // status byte begins the next message, so the messages after it are not lost.
-// Bytes outside a SysEx are cut into short messages; running status, system-
-// common bytes other than F2, F3 and F6, and a message cut short end the
-// packet. A SysEx longer than kPartLength is reported in parts at the end of
+// Bytes outside a SysEx are cut into short messages, whose data bytes may
+// have realtime bytes between them; a status byte where a data byte belongs
+// likewise drops the message cut short and begins the next one. Running
+// status, system-common bytes other than F2, F3 and F6, and a message cut
+// short by the end of its packet end the packet. A SysEx longer than kPartLength is reported in parts at the end of
 // each packet list, and one that grows past the cap on a message
 // (kMaxSysExMessageLength) is dropped.
 

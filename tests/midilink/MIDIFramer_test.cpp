@@ -112,6 +112,24 @@ TEST(MIDIFramer, StatusByteEndsASysExCutShort) {
   }
 }
 
+// The same holds within a short message: a status byte where a data byte
+// belongs ends the message cut short and begins the next one, while realtime
+// bytes may stand between the data bytes.
+TEST(MIDIFramer, StatusByteEndsAShortMessageCutShort) {
+  const Case cases[] = {
+      {"a note cut short by the next", {{0x90, 0x3C, 0x80, 0x3C, 0x00}}, {S({0x80, 0x3C, 0x00})}},
+      {"a program change cut short by a bank select", {{0xC0, 0xB0, 0x00, 0x00}}, {S({0xB0, 0x00, 0x00})}},
+      {"a control change cut short by a SysEx", {{0xB0, 0x07, 0xF0, 0x01, 0xF7}}, {L({0xF0, 0x01, 0xF7})}},
+      {"a clock amid a note", {{0x90, 0xF8, 0x3C, 0xFE, 0x64}}, {S({0xF8}), S({0xFE}), S({0x90, 0x3C, 0x64})}},
+      {"an undefined realtime byte amid a note", {{0x90, 0x3C, 0xF9, 0x64}}, {S({0x90, 0x3C, 0x64})}},
+      {"a note cut short at the end of the packet", {{0x90, 0x3C}, {0x64}}, {}},
+  };
+  for (const Case& c : cases) {
+    CMIDIFramer framer;
+    EXPECT_EQ(c.expected, Frame(framer, c.packets)) << c.what;
+  }
+}
+
 // The fault as found: a long SysEx cut short after its first part went on
 // collecting the short messages that followed, up to its size cap.
 TEST(MIDIFramer, ShortMessagesAfterALongSysExCutShortAreReported) {
