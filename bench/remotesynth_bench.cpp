@@ -30,6 +30,11 @@ using Bytes = std::vector<uint8_t>;
 
 // The object without its pauses between messages.
 class CUnpausedRemoteSynth : public Z52407::CRemoteSynthImpl {
+public:
+  // The link stops calling the object before its type changes back to the
+  // base under the receive thread.
+  ~CUnpausedRemoteSynth() override { Disconnect(); }
+
 protected:
   void Pause(uint32_t) override {}
 };

@@ -53,6 +53,9 @@ protected:
 // the object routes what the instrument sends to its own sections.
 class CConnectedOwner : private testsupport::CMainThreadAndPreferences, public Z52407::CRemoteSynthImpl {
 public:
+  // The link stops calling the object before its type changes back to the
+  // base under the receive thread.
+  ~CConnectedOwner() override { Disconnect(); }
   bool ConnectNow() { return Connect(false, false); }
   uint8_t* Image() { return GetRawChunk()->bytes; }
 
