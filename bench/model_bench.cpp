@@ -4,8 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/RunLoop.h"
-#include "tests/support/RecordingRemoteMIDI.h"
-#include "tests/support/TestHostProxy.h"
+#include "tests/support/SectionOwner.h"
 #include "tests/support/TestSection.h"
 
 namespace {
@@ -15,8 +14,7 @@ struct Fixture {
     platform::SetMainThread();
     section.Init(&host, record);
   }
-  RecordingRemoteMIDI link;
-  TestHostProxy host{&link};
+  CSectionOwner host;
   uint8_t record[TestSection::kRecordSize] = {};
   TestSection section;
 };

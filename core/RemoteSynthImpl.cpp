@@ -34,7 +34,7 @@ private:
 
 }  // namespace
 
-CRemoteSynthImpl::CRemoteSynthImpl(IPlugInHost* plugIn)
+CRemoteSynthImpl::CRemoteSynthImpl(IPlugInHost* plugIn, std::unique_ptr<IRemoteMIDI> link)
     : mMainThread(std::this_thread::get_id()),
       mSetupRecord(INITCHUNK_SETUP()),
       mImage(std::make_unique<CHUNK_REMOTESYNTH>()),
@@ -44,7 +44,7 @@ CRemoteSynthImpl::CRemoteSynthImpl(IPlugInHost* plugIn)
   BuildPresetImage(mRom.get());
   mDisp.reset(AsyncDispatchCreate());
   mDisp->CreateTimer(this, &mTimerId);
-  mLink.reset(RemoteMIDICreate());
+  mLink = link ? std::move(link) : std::unique_ptr<IRemoteMIDI>(RemoteMIDICreate());
 
   mVirtualMode = mSoundMode = static_cast<eMode>(mImage->Mode());
   mDrumKitNames.Init(mImage->At(kDrumKitOffset), kUserDrumKitCount);

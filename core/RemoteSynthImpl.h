@@ -74,7 +74,9 @@ class CRemoteSynthImpl : public IRemoteSynth,
                          public IRemoteMIDICallback {
 public:
   // plugIn: the plug-in shell, which the setup asks about its host (may be null).
-  explicit CRemoteSynthImpl(IPlugInHost* plugIn = nullptr);
+  // link: the MIDI link the object owns; null makes the link to the instrument
+  // (tests give one that records what the sections send).
+  explicit CRemoteSynthImpl(IPlugInHost* plugIn = nullptr, std::unique_ptr<IRemoteMIDI> link = nullptr);
   ~CRemoteSynthImpl() override;
   CRemoteSynthImpl(const CRemoteSynthImpl&) = delete;
   CRemoteSynthImpl& operator=(const CRemoteSynthImpl&) = delete;

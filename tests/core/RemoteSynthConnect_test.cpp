@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -208,6 +209,59 @@ TEST_F(RemoteSynthConnect, DisconnectSettlesWithTheNextTimerTick) {
   EXPECT_EQ((std::pair<bool, bool>{false, false}), Connections().back());
   EXPECT_TRUE(RemoteSynthFixture::Pump([&] { return Connections().back() == std::make_pair(false, true); }));
   EXPECT_FALSE(synth.GetConnected());
+}
+
+}  // namespace
+
+namespace {
+
+// Every way a connection or a transfer can fail leaves no progress window
+// open behind it.
+TEST(RemoteSynthConnectFailures, NoInstrumentLeavesNothingOpenAndOffersEveryOption) {
+  RemoteSynthFixture f(false);
+  EXPECT_FALSE(f.synth->Connect(false, true));
+  EXPECT_FALSE(f.synth->GetConnected());
+  EXPECT_TRUE(f.alerts.Requests().empty());  // nothing remembered: the search without a question
+  EXPECT_EQ(nullptr, f.progress.ShownWindow());
+  ASSERT_FALSE(f.recorder.Of("connection").empty());
+  EXPECT_EQ(0, f.recorder.Of("connection").back().a);
+  EXPECT_EQ(1, f.recorder.Of("connection").back().b);
+}
+
+TEST_F(RemoteSynthConnect, AFailedRecallIsNotRetriedAndLeavesNothingOpen) {
+  synth.SetRecallPending(true);
+  // The link's mode and state, the start-up sequence's global request and
+  // four mode changes, then the recall's mode and state pass; its global
+  // block fails.
+  f.instrument->FailRequestAfter(7, 0x01);
+  EXPECT_TRUE(synth.Connect(false, true));
+  EXPECT_TRUE(synth.GetConnected());  // the image is the host's, not half received
+  EXPECT_FALSE(synth.GetRecallPending());
+  EXPECT_TRUE(f.alerts.Requests().empty());
+  EXPECT_EQ(nullptr, f.progress.ShownWindow());
+  // The recall's own mode and state request, its failed global block, the
+  // mode put back.
+  const Trace all = Since(0);
+  const auto recall = std::find(all.rbegin(), all.rend(), "State?");
+  ASSERT_NE(all.rend(), recall);
+  const Trace trace(recall.base() - 1, all.end());
+  ASSERT_GE(trace.size(), 3u);
+  EXPECT_EQ("Dump 3", trace[1]);
+  EXPECT_EQ("Mode 2", trace.back());
+}
+
+TEST_F(RemoteSynthConnect, ACancelledTransmissionStopsAtOnceAndLeavesNothingOpen) {
+  ASSERT_TRUE(synth.Connect(false, false));
+  f.progress.OnChange = [](platform::CHeadlessProgressWindow& w) {
+    if (w.Text().find("COMBI B ") != std::string::npos) w.PressCancel();
+  };
+  const size_t first = f.instrument->Received().size();
+  EXPECT_EQ(static_cast<int32_t>(0x80000002u), synth.HandleSendAll(synth.Image(), "Transmitting...", false));
+  EXPECT_EQ(nullptr, f.progress.ShownWindow());
+  const Trace trace = Since(first);
+  // Cancelled while bank B goes out: nothing of the later blocks follows.
+  for (const char* later : {"Dump 17 2", "Songs", "Dump 18 0", "Dump 23"})
+    EXPECT_EQ(trace.end(), std::find(trace.begin(), trace.end(), later)) << later;
 }
 
 }  // namespace

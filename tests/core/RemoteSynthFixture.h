@@ -23,6 +23,9 @@
 
 class CTestRemoteSynth : public Z52407::CRemoteSynthImpl {
 public:
+  // The link stops calling the object before its type changes back to the
+  // base under the receive thread.
+  ~CTestRemoteSynth() override { Disconnect(); }
   std::vector<uint32_t> pauses;
   // Runs in place of each pause.
   std::function<void()> onPause;

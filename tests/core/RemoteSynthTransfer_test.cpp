@@ -183,9 +183,9 @@ TEST_F(RemoteSynthTransfer, AFailedBlockIsResumedAfterTheGlobalRequest) {
   const struct {
     const char* step;
     int32_t resume;
-  } cases[] = {{"Req 3", 0},     {"Req 15 0", 0},  {"Req 15 3", 3},  {"ReqCur 0", 4},  {"Req 17 0", 5},
-               {"Req 17 1", 6},  {"Req 17 2", 7},  {"ReqCur 1", 8},  {"Songs?", 9},    {"ReqCur 2", 10},
-               {"Req 18 0", 11}, {"Req 18 64", 12}, {"Req 23", 13}};
+  } cases[] = {{"Req 3", 0},    {"Req 15 0", 0}, {"Req 15 1", 1},  {"Req 15 2", 2},   {"Req 15 3", 3},
+               {"ReqCur 0", 4}, {"Req 17 0", 5}, {"Req 17 1", 6},  {"Req 17 2", 7},   {"ReqCur 1", 8},
+               {"Songs?", 9},   {"ReqCur 2", 10}, {"Req 18 0", 11}, {"Req 18 64", 12}, {"Req 23", 13}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.step);
     const auto at = std::find(requests.begin(), requests.end(), c.step);

@@ -8,8 +8,7 @@
 #include <new>
 
 #include "platform/RunLoop.h"
-#include "tests/support/RecordingRemoteMIDI.h"
-#include "tests/support/TestHostProxy.h"
+#include "tests/support/SectionOwner.h"
 #include "tests/support/TestSection.h"
 
 namespace {
@@ -50,8 +49,7 @@ int AllocationsOf(F&& f) {
 
 TEST(SectionAllocation, IntegerGetAndPutAllocateNothing) {
   platform::SetMainThread();
-  RecordingRemoteMIDI link;
-  TestHostProxy host(&link);
+  CSectionOwner host;
   uint8_t record[TestSection::kRecordSize] = {};
   TestSection section;
   section.Init(&host, record);

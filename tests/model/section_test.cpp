@@ -14,7 +14,7 @@
 #include "model/SectionListImplBaseT.h"
 #include "platform/RunLoop.h"
 #include "tests/support/RecordingRemoteMIDI.h"
-#include "tests/support/TestHostProxy.h"
+#include "tests/support/SectionOwner.h"
 #include "tests/support/TestSection.h"
 
 namespace {
@@ -70,8 +70,8 @@ protected:
     }
   }
 
-  RecordingRemoteMIDI link;
-  TestHostProxy host{&link};
+  CSectionOwner host;
+  RecordingRemoteMIDI& link = host.Link();
   uint8_t record[TestSection::kRecordSize] = {};
   TestSection section;
   RecordingSink sink;

@@ -13,9 +13,9 @@
 #include "sections/DrumKitTable.h"
 #include "sections/ParamRows.h"
 #include "tests/support/RecordingRemoteMIDI.h"
+#include "tests/support/SectionOwner.h"
 #include "tests/support/RecordingSectionSink.h"
 #include "tests/support/SectionTestHelpers.h"
-#include "tests/support/TestRemoteSynth.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ protected:
   }
   std::vector<std::vector<int64_t>> Sends() { return CallArgs(link, "SendDrumkitParamChange"); }
 
-  RecordingRemoteMIDI link;
-  TestRemoteSynth host{&link};
+  CSectionOwner host;
+  RecordingRemoteMIDI& link = host.Link();
   CDrumKitSectionImpl section;
   RecordingSectionSink sink;
 };
@@ -69,6 +69,7 @@ TEST_F(DrumKitSectionTest, SelectionIsKeptInRangeAndAnnouncedOnce) {
 TEST_F(DrumKitSectionTest, PutsGoToTheSelectedKitAndLeaveAsDrumKitChanges) {
   section.Select(7, 5);
   link.Clear();
+  const uint8_t kit0Pan = KeyByte(0, 5, 84);
   // Key 5's pan (sub 10) and bus select (sub 11), Off being sent as 12.
   EXPECT_EQ(section.PutParamI(Id(5, 10), 100), 100);
   EXPECT_EQ(KeyByte(7, 5, 84), 100);
@@ -79,7 +80,7 @@ TEST_F(DrumKitSectionTest, PutsGoToTheSelectedKitAndLeaveAsDrumKitChanges) {
   const std::vector<std::vector<int64_t>> sent{{7, 5, 10, 100}, {7, 5, 11, 12}, {7, 5, 11, 5}};
   EXPECT_EQ(Sends(), sent);
   EXPECT_EQ(section.GetParamS(kNameParamId).substr(0, 9), "Kit Seven");
-  EXPECT_EQ(KeyByte(0, 5, 84), 0) << "kit 0 untouched";
+  EXPECT_EQ(KeyByte(0, 5, 84), kit0Pan) << "kit 0 untouched";
 }
 
 TEST_F(DrumKitSectionTest, TheSelectorsSelectAndAreNotSent) {
@@ -96,9 +97,10 @@ TEST_F(DrumKitSectionTest, KeysAbove127AreRefused) {
   EXPECT_TRUE(section.GetParamDesc(Id(127, 10), &desc));
   EXPECT_FALSE(section.GetParamDesc(Id(128, 10), &desc));
   EXPECT_FALSE(section.GetParamDesc(Id(255, 10), &desc));
+  const std::vector<uint8_t> before(Kit(0), Kit(0) + DRUMKIT_SIZE);
   EXPECT_EQ(section.PutParamI(Id(128, 10), 100), 0);
   section.OnRcvMIDIGlobalArrayParam(Id(128, 10), 0, 100, eChgSourceRemoteParam);
-  for (uint32_t b = 0; b < DRUMKIT_SIZE; ++b) ASSERT_EQ(Kit(0)[b], 0) << b;
+  EXPECT_EQ(std::vector<uint8_t>(Kit(0), Kit(0) + DRUMKIT_SIZE), before);
   EXPECT_TRUE(Sends().empty());
   EXPECT_EQ(section.PutParamI(Id(127, 10), 100), 100);
   EXPECT_EQ(KeyByte(0, 127, 84), 100);

@@ -13,10 +13,11 @@
 #include "catalogue/FxCatalogue.h"
 #include "platform/RunLoop.h"
 #include "sections/SoundRecords.h"
-#include "tests/support/LinkedInstrument.h"
+#include "sections/ProgPlaySectionImpl.h"
+#include "tests/support/SimulatedInstrument.h"
 #include "tests/support/RecordingRemoteMIDI.h"
+#include "tests/support/SectionOwner.h"
 #include "tests/support/RecordingSectionSink.h"
-#include "tests/support/TestHostProxy.h"
 
 using namespace Z52407;
 
@@ -26,6 +27,11 @@ constexpr int32_t kBase = 0x500;
 
 class FXSectionTest : public ::testing::Test {
 protected:
+  // The tempo of the current program, which the object gives as the instrument's.
+  void SetTempo(int32_t tempo) {
+    host.GetEditBuffer(eModeProgPlay)->PutParamIEx(0x200, tempo, kPutOverride, eChgSourceEditor);
+    ASSERT_EQ(tempo, host.GetRemoteTempo());
+  }
   FXSectionTest() {
     platform::SetMainThread();
     std::memset(&set, 0, sizeof(set));
@@ -41,8 +47,8 @@ protected:
   }
   int32_t Raw(int32_t lowByte) { return section.GetParamI_AvoidToCallISectionsPrepareParamDesc(kBase + lowByte); }
 
-  RecordingRemoteMIDI link;
-  TestHostProxy host{&link};
+  CSectionOwner host;
+  RecordingRemoteMIDI& link = host.Link();
   CHUNK_FXSET set;
   CFXSectionImpl section;
   RecordingSectionSink sink;
@@ -128,7 +134,7 @@ TEST(FXSectionTimeOver, TapLengthAgainstTheLimit) {
 }
 
 TEST_F(FXSectionTest, StereoBpmDelayIndicatorsUseTheInstrumentsTempoAt3999) {
-  host.SetTempo(6000);
+  SetTempo(6000);
   Bind(100);
   Receive(0, 3999);
   Receive(2, 6);  // base note 1/4, a raw code the page's list does not offer
@@ -141,7 +147,7 @@ TEST_F(FXSectionTest, StereoBpmDelayIndicatorsUseTheInstrumentsTempoAt3999) {
   ASSERT_TRUE(section.GetParamDesc(kBase + 5, &desc));
   EXPECT_EQ(kParamDisabled, desc.flags & kParamDisabled);
   EXPECT_EQ(0, section.PutParamI(kBase + 5, 0)) << "the indicator is not for the user";
-  host.SetTempo(30000);
+  SetTempo(30000);
   EXPECT_EQ(1, Raw(5)) << "recomputed on a change or reinitialisation only";
   section.OnReinitialized(nullptr);
   EXPECT_EQ(0, Raw(5));
@@ -172,32 +178,36 @@ TEST_F(FXSectionTest, SendsWithTheOwnersModeByteAndTheSlotsIds) {
 }
 
 TEST(FXSectionLinked, PutReachesTheInstrumentAndItsPanelReachesTheSection) {
-  CLinkedInstrument linked;
-  ASSERT_TRUE(linked.Connected());
-  TestHostProxy host(linked.Link());
-  CHUNK_FXSET set{};
-  std::memcpy(set.params, VINITCHUNK_FX[100], 64);
-  CFXSectionImpl section;
-  section.Init(&host, 100, eModeProgPlay, kBase, &set);
+  platform::SetMainThread();
+  CSimulatedInstrument instrument;
+  CConnectedOwner synth;
+  ASSERT_TRUE(synth.ConnectNow());
+  // The current program's IFX1 with effect 100, whose ids start at kBase.
+  auto& play = *static_cast<Z52407CProgPlaySectionImpl*>(synth.GetEditBuffer(eModeProgPlay));
+  ASSERT_EQ(100, play.PutParamI(0x400, 100));
+  ISection& section = *play.GetIFX1();
   RecordingSectionSink sink;
   section.AdviseSink(&sink);
+  platform::VirtualMidi::Instance().WaitIdle();
 
-  const size_t before = linked.Instrument().Received().size();
+  const size_t before = instrument.Received().size();
   section.PutParamI(kBase + 13, -20);
-  ASSERT_TRUE(linked.Instrument().WaitForReceived(before + 1));
-  EXPECT_EQ(-20, linked.Instrument().ParamValue(eModeProgPlay, kBase + 13));
+  ASSERT_TRUE(instrument.WaitForReceived(before + 1));
+  EXPECT_EQ(-20, instrument.ParamValue(eModeProgPlay, kBase + 13));
 
-  linked.Route(eModeProgPlay, [&](int32_t id, int32_t value) {
-    section.OnRcvMIDIParam(id, value, eChgSourceRemoteParam);
-  });
-  const size_t sent = linked.ParamChangesReceived();
-  linked.Instrument().PanelParamChange(eModeProgPlay, kBase + 14, 33);
+  instrument.PanelParamChange(eModeProgPlay, kBase + 14, 33);
   ASSERT_TRUE(platform::RunUntil([&] { return sink.Count(kSectionEventParamValue, kBase + 14) > 0; },
                                  10000000));
   EXPECT_EQ(33, section.GetParamI(kBase + 14));
   EXPECT_EQ(std::this_thread::get_id(), sink.events.back().thread);
   platform::VirtualMidi::Instance().WaitIdle();
-  EXPECT_EQ(sent, linked.ParamChangesReceived()) << "a received value is not sent back";
+  // No parameter change of that id (its high and low byte at 9 and 11) went back.
+  const auto received = instrument.Received();
+  for (size_t i = before; i < received.size(); ++i) {
+    const auto& m = received[i];
+    EXPECT_FALSE(m.size() > 11 && m[6] == 0x41 && m[9] == ((kBase + 14) >> 8) && m[11] == ((kBase + 14) & 0xFF))
+        << "a received value is not sent back";
+  }
   section.UnadviseSink(&sink);
 }
 

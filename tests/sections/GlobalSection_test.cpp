@@ -12,15 +12,16 @@
 #include <vector>
 
 #include "model/RemoteSynthLayout.h"
+#include "model/SpecialConverters.h"
 #include "platform/RunLoop.h"
 #include "sections/ArpPatSectionImpl.h"
 #include "sections/GlobalTables.h"
 #include "sections/ParamRows.h"
 #include "sections/SoundTables.h"
 #include "tests/support/RecordingRemoteMIDI.h"
+#include "tests/support/SectionOwner.h"
 #include "tests/support/RecordingSectionSink.h"
 #include "tests/support/SectionTestHelpers.h"
-#include "tests/support/TestRemoteSynth.h"
 
 namespace {
 
@@ -63,8 +64,8 @@ protected:
   }
   std::vector<std::vector<int64_t>> Calls(const char* name) { return CallArgs(link, name); }
 
-  RecordingRemoteMIDI link;
-  TestRemoteSynth host{&link};
+  CSectionOwner host;
+  RecordingRemoteMIDI& link = host.Link();
   PlainSection program, combination, multi;
   CArpPatSectionImpl arp;
   CGlobalSectionImpl global;
@@ -90,7 +91,7 @@ TEST_F(GlobalSectionTest, ArpeggiatorIdsReachTheCurrentSoundsArpeggiator) {
   for (const Redirect& c : cases) {
     SCOPED_TRACE(testing::Message() << c.mode << " " << int(c.ab) << " " << std::hex << c.globalId);
     std::memset(Image() + layout::kCurrentProgramOffset, 0, 3 * SOUND_RECORD_SIZE);
-    host.SetVirtualMode(c.mode);
+    host.EnterMode(c.mode);
     arp.PutParamIEx(ARPPATTERN_ID_AB, c.ab, kPutNotify, eChgSourceEditor);
     link.Clear();
     EXPECT_EQ(global.PutParamI(c.globalId, 2), 2);
@@ -104,7 +105,7 @@ TEST_F(GlobalSectionTest, ArpeggiatorIdsReachTheCurrentSoundsArpeggiator) {
 }
 
 TEST_F(GlobalSectionTest, ProgramEditResolutionAndWhatHasNoTarget) {
-  host.SetVirtualMode(eModeProgEdit);
+  host.EnterMode(eModeProgEdit);
   EXPECT_EQ(global.PutParamI(0x5401, 5), 5);
   EXPECT_EQ((Program(630) >> 2) & 7, 5);
   EXPECT_EQ(Calls("SendParamChange"), (std::vector<std::vector<int64_t>>{{eModeGlobal, 0x5401, 5}}));
@@ -112,12 +113,12 @@ TEST_F(GlobalSectionTest, ProgramEditResolutionAndWhatHasNoTarget) {
   EXPECT_FALSE(global.GetParamDesc(0x5403, &desc));
   EXPECT_FALSE(global.GetParamDesc(0x5412, &desc));
   EXPECT_EQ(global.GetParamI(0x5403), 0);
-  host.SetVirtualMode(eModeGlobal);
+  host.EnterModes(eModeGlobal, eModeGlobal);
   EXPECT_FALSE(global.GetParamDesc(0x5401, &desc));
 }
 
 TEST_F(GlobalSectionTest, ThePatternIdShowsPatternNames) {
-  host.SetVirtualMode(eModeMulti);
+  host.EnterMode(eModeMulti);
   arp.PutParamIEx(ARPPATTERN_ID_AB, 1, kPutNotify, eChgSourceEditor);
   SParamDesc desc{};
   ASSERT_TRUE(global.GetParamDesc(0x5400, &desc));
@@ -162,7 +163,7 @@ TEST_F(GlobalSectionTest, SettingsTheEditorOnlyShows) {
   SParamDesc desc{};
   ASSERT_TRUE(global.GetParamDesc(PID(0x80000402), &desc));
   EXPECT_EQ(desc.flags & kParamDisabled, 0u);
-  host.SetStandAlone(true);
+  ASSERT_TRUE(host.Connect(true, false));  // standalone
   ASSERT_TRUE(global.GetParamDesc(PID(0x80000402), &desc));
   EXPECT_EQ(desc.flags & kParamDisabled, kParamDisabled);
   // A setting outside the arpeggiator is written but not sent.
@@ -173,7 +174,7 @@ TEST_F(GlobalSectionTest, SettingsTheEditorOnlyShows) {
 
 TEST_F(GlobalSectionTest, ClockSourceAndBankMapReachTheOwnerAtOnce) {
   global.PutParamI(PID(0x80000403), 3);
-  EXPECT_EQ(host.ExtCtlState()[2], 3);
+  EXPECT_EQ(host.GetExtCtlState().clock, 3);
   global.PutParamI(PID(0x80000200), 1);
   EXPECT_EQ(Calls("SetBankMap"), (std::vector<std::vector<int64_t>>{{1}}));
 }
@@ -191,9 +192,10 @@ TEST_F(GlobalSectionTest, AReinitialisationTellsOwnerAndLinkTheRecordsSettings) 
     Image()[EXTCONTROL_SELECTION_OFFSET] = 33;
     link.Clear();
     global.OnReinitialized(nullptr);
-    EXPECT_EQ(host.GlobalChannel(), c.kept);
+    EXPECT_NE(std::string::npos, CStringConverterEnumCombiMIDICh().getat(c.kept).find('G'))
+        << "every channel list marks the global channel";
     EXPECT_EQ(Calls("SetGlobalChannel"), (std::vector<std::vector<int64_t>>{{c.kept}}));
-    EXPECT_EQ(host.ExtCtlState()[2], 2);
+    EXPECT_EQ(host.GetExtCtlState().clock, 2);
     EXPECT_EQ(Calls("SetBankMap"), (std::vector<std::vector<int64_t>>{{1}}));
     EXPECT_EQ(global.GetExtControls()->GetCurSel(), 33u);
   }
@@ -240,7 +242,7 @@ TEST_F(GlobalSectionTest, FactoryGlobalRecord) {
 // --- The arpeggio-pattern section ---
 
 TEST_F(GlobalSectionTest, SelectingAPatternMakesItTheSoundsPattern) {
-  host.SetVirtualMode(eModeCombiPlay);
+  host.EnterMode(eModeCombiPlay);
   EXPECT_EQ(arp.Select(700, 3).index, 644u);
   EXPECT_EQ(arp.Select(3, 0).index, 3u);
   EXPECT_EQ(Combi(628), 3);
@@ -257,7 +259,7 @@ TEST_F(GlobalSectionTest, SelectingAPatternMakesItTheSoundsPattern) {
 }
 
 TEST_F(GlobalSectionTest, UserPatternChangesCarryTheirStep) {
-  host.SetVirtualMode(eModeCombiPlay);
+  host.EnterMode(eModeCombiPlay);
   arp.Select(5 + 17, 0);
   link.Clear();
   EXPECT_EQ(arp.PutParamI(0x0C07, 80), 80);  // step 12's gate
@@ -283,17 +285,17 @@ TEST_F(GlobalSectionTest, TonesFollowTheFixedNoteMode) {
 }
 
 TEST_F(GlobalSectionTest, ArpeggiatorChoiceFollowsTheSound) {
-  host.SetVirtualMode(eModeCombiPlay);
-  host.SetSoundMode(eModeCombiPlay);
+  host.EnterMode(eModeCombiPlay);
   Combi(640) = 9;  // arpeggiator B's pattern
   link.Clear();
   EXPECT_EQ(arp.PutParamI(ARPPATTERN_ID_AB, 1), 1);
   EXPECT_EQ(Calls("SendArpPatternParamChange"), (std::vector<std::vector<int64_t>>{{0, 0x16, 0, 1, 1}}));
   EXPECT_EQ(arp.GetCurSel(), 9u);
   SParamDesc desc{};
-  host.SetSoundMode(eModeProgPlay);
+  host.EnterMode(eModeProgPlay);
   ASSERT_TRUE(arp.GetParamDesc(ARPPATTERN_ID_AB, &desc));
   EXPECT_EQ(desc.max, 0) << "a program has one arpeggiator";
+  host.EnterMode(eModeCombiPlay);
   // The global section follows a received change of its pattern.
   Combi(640) = 11;
   global.OnRcvMIDIParam(0x5400, 11, eChgSourceRemoteParam);

@@ -18,10 +18,10 @@
 #include "sections/ProgramTables.h"
 #include "sections/RTCSectionImpl.h"
 #include "tests/sections/SectionChecks.h"
-#include "tests/support/LinkedInstrument.h"
+#include "tests/support/SimulatedInstrument.h"
 #include "tests/support/RecordingRemoteMIDI.h"
+#include "tests/support/SectionOwner.h"
 #include "tests/support/RecordingSectionSink.h"
-#include "tests/support/TestRemoteSynth.h"
 
 using namespace Z52407;
 using Change = RecordingRemoteMIDI::ParamChange;
@@ -52,7 +52,7 @@ class ProgEditTest : public ::testing::Test {
 protected:
   ProgEditTest() {
     platform::SetMainThread();
-    host.SetRemoteMode(eModeProgEdit);
+    host.EnterMode(eModeProgEdit);
     std::memcpy(Program(), INITCHUNK_PROG().bytes, layout::kProgramSize);
     rtc.Init(&host, &play, &edit, nullptr, nullptr, nullptr);
     play.Init(&host, &rtc, &edit, host.GetRawChunk());
@@ -72,8 +72,8 @@ protected:
   uint32_t Flags(int32_t id) { return StateFlags(edit, id); }
   SParamDesc Desc(int32_t id) { return PreparedDesc(edit, id); }
 
-  RecordingRemoteMIDI link;
-  TestRemoteSynth host{&link};
+  CSectionOwner host;
+  RecordingRemoteMIDI& link = host.Link();
   Z52407CRTCSectionImpl rtc;
   Z52407CProgPlaySectionImpl play;
   Z52407CProgEditSectionImpl edit;
@@ -263,43 +263,35 @@ TEST_F(ProgEditTest, ProgramBusDecidesTheDriveRows) {
 }
 
 TEST(ProgEditLinked, PutsReachTheInstrumentAndItsPanelReachesTheSection) {
-  CLinkedInstrument linked;
-  ASSERT_TRUE(linked.Connected());
-  TestRemoteSynth host(linked.Link());
-  std::memcpy(host.Image() + layout::kCurrentProgramOffset, INITCHUNK_PROG().bytes,
-              layout::kProgramSize);
-  Z52407CProgPlaySectionImpl play;
-  Z52407CProgEditSectionImpl edit;
-  play.Init(&host, nullptr, &edit, host.GetRawChunk());
-  edit.Init(&host, nullptr, &play, host.GetRawChunk());
-  play.OnReinitialized(nullptr);
-  edit.OnReinitialized(nullptr);
+  platform::SetMainThread();
+  CSimulatedInstrument instrument;
+  CConnectedOwner synth;
+  ASSERT_TRUE(synth.ConnectNow());
+  auto& edit = *static_cast<Z52407CProgEditSectionImpl*>(synth.GetEditBuffer(eModeProgEdit));
+  ASSERT_EQ(0, std::memcmp(synth.Image() + layout::kCurrentProgramOffset, "INIT PROG", 9));
   edit.PutParamIEx(0x300, 1, 0, eChgSourceEditor);
   RecordingSectionSink sink;
   edit.GetOSC()->AdviseSink(&sink);
   platform::RunPending();
+  platform::VirtualMidi::Instance().WaitIdle();
 
-  size_t received = linked.Instrument().Received().size();
+  size_t received = instrument.Received().size();
   edit.PutParamI(0, 2);  // Drums: the mode and the kit leave
   received += 2;
-  ASSERT_TRUE(linked.Instrument().WaitForReceived(received));
+  ASSERT_TRUE(instrument.WaitForReceived(received));
   edit.PutParamI(0x302, 52);
-  ASSERT_TRUE(linked.Instrument().WaitForReceived(++received));
-  EXPECT_EQ(2, linked.Instrument().ParamValue(eModeProgEdit, 0));
-  EXPECT_EQ(148, linked.Instrument().ParamValue(eModeProgEdit, 0x302));
+  ASSERT_TRUE(instrument.WaitForReceived(++received));
+  EXPECT_EQ(2, instrument.ParamValue(eModeProgEdit, 0));
+  EXPECT_EQ(148, instrument.ParamValue(eModeProgEdit, 0x302));
 
-  linked.Route(eModeProgEdit, [&](int32_t id, int32_t value) {
-    edit.OnRcvMIDIParam(id, value, eChgSourceRemoteParam);
-  });
-  const size_t sent = linked.ParamChangesReceived();
   sink.events.clear();
-  linked.Instrument().PanelParamChange(eModeProgEdit, 0x302, 150);
+  instrument.PanelParamChange(eModeProgEdit, 0x302, 150);
   ASSERT_TRUE(platform::RunUntil([&] { return sink.Count(kSectionEventParamValue, 0x302) > 0; },
                                  10000000));
   EXPECT_EQ(54, edit.GetParamI(0x302));
   for (const auto& e : sink.events) EXPECT_EQ(std::this_thread::get_id(), e.thread);
   platform::VirtualMidi::Instance().WaitIdle();
-  EXPECT_EQ(sent, linked.ParamChangesReceived()) << "nothing received is sent back";
+  EXPECT_EQ(received, instrument.Received().size()) << "nothing received is sent back";
   edit.GetOSC()->UnadviseSink(&sink);
 }
 

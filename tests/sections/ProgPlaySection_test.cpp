@@ -20,17 +20,17 @@
 #include "sections/RTCSectionImpl.h"
 #include "tests/sections/FakeSoundSection.h"
 #include "tests/sections/SectionChecks.h"
-#include "tests/support/LinkedInstrument.h"
+#include "tests/support/SimulatedInstrument.h"
 #include "tests/support/RecordingRemoteMIDI.h"
+#include "tests/support/SectionOwner.h"
 #include "tests/support/RecordingSectionSink.h"
-#include "tests/support/TestHostProxy.h"
 
 using namespace Z52407;
 using Change = RecordingRemoteMIDI::ParamChange;
 
 namespace {
 
-uint8_t* CurrentProgram(TestHostProxy& host) {
+uint8_t* CurrentProgram(CSectionOwner& host) {
   return host.Image() + layout::kCurrentProgramOffset;
 }
 
@@ -79,7 +79,7 @@ class ProgPlayTest : public ::testing::Test {
 protected:
   ProgPlayTest() {
     platform::SetMainThread();
-    host.SetRemoteMode(eModeProgPlay);
+    host.EnterMode(eModeProgPlay);
     std::memcpy(CurrentProgram(host), INITCHUNK_PROG().bytes, layout::kProgramSize);
     rtc.Init(&host, &play, nullptr, nullptr, nullptr, nullptr);
     play.Init(&host, &rtc, &edit, host.GetRawChunk());
@@ -97,8 +97,8 @@ protected:
     ASSERT_EQ(type, play.PutParamIEx(typeId, type, kPutNotify, eChgSourceEditor)) << std::hex << typeId;
   }
 
-  RecordingRemoteMIDI link;
-  TestHostProxy host{&link};
+  CSectionOwner host;
+  RecordingRemoteMIDI& link = host.Link();
   TFakeSection<ISection> edit;
   Z52407CRTCSectionImpl rtc;
   Z52407CProgPlaySectionImpl play;
@@ -175,9 +175,9 @@ TEST_F(ProgPlayTest, DrumKitIndicatorsFollowTheKitsKeys) {
   edit.values[0] = 2;
   edit.values[0x302] = 3;
   uint8_t* kit3 = host.Image() + layout::kDrumKitOffset + 3 * layout::kDrumKitSize;
+  std::memset(kit3, 0, layout::kDrumKitSize);
   kit3[85 + 68 * 10] = 2;  // a key on IFX2
   kit3[85 + 68 * 127] = 5;
-  host.PresetDrumKits()[85 + 68 * 0] = 4;  // GM kit 48: a key on IFX4
   const int32_t first = PID(0xFFFF0003u);
   for (int32_t n = 0; n < 5; ++n) EXPECT_EQ(3u, Flags(first + n)) << "use drum kit setting off";
   EXPECT_EQ(0u, Flags(0x105));
@@ -187,12 +187,20 @@ TEST_F(ProgPlayTest, DrumKitIndicatorsFollowTheKitsKeys) {
   EXPECT_EQ(1u, sink.Count(kSectionEventParamProps, first + 4));
   const uint32_t userKit[5] = {3, 0, 3, 3, 0};
   for (int32_t n = 0; n < 5; ++n) EXPECT_EQ(userKit[n], Flags(first + n)) << n;
-  edit.values[0x302] = 48;
-  const uint32_t gmKit[5] = {3, 3, 3, 0, 3};
-  for (int32_t n = 0; n < 5; ++n) EXPECT_EQ(gmKit[n], Flags(first + n)) << n;
-  EXPECT_EQ(1, play.PutParamI(first + 3, 1));
-  EXPECT_EQ(1, play.GetParamI(first + 3));
+  EXPECT_EQ(1, play.PutParamI(first + 1, 1));
+  EXPECT_EQ(1, play.GetParamI(first + 1));
   EXPECT_EQ(0, std::memcmp(CurrentProgram(host), "INIT PROG", 9)) << "kept by the section";
+  // The preset kits 48-56: the slots their keys use, as the preset image has them.
+  for (int32_t kit = 48; kit < 57; ++kit) {
+    edit.values[0x302] = kit;
+    const auto* preset = reinterpret_cast<const CHUNK_DRUMKIT*>(host.GetRawChunkROM()->gmDrumKits +
+                                                                (kit - 48) * layout::kDrumKitSize);
+    for (int32_t n = 0; n < 5; ++n) {
+      bool uses = false;
+      for (int32_t key = 0; key < 128; ++key) uses = uses || preset->GetBusSelect(key) == n + 1;
+      EXPECT_EQ(uses ? 0u : 3u, Flags(first + n)) << kit << " " << n;
+    }
+  }
   edit.values[0x302] = 57;  // no such kit
   for (int32_t n = 0; n < 5; ++n) EXPECT_EQ(3u, Flags(first + n)) << n;
   CurrentProgram(host)[PROG_OSC_PART] = 0;
@@ -268,42 +276,37 @@ TEST_F(ProgPlayTest, ReceivedValuesAndRemaps) {
 }
 
 TEST(ProgPlayLinked, PutsReachTheInstrumentAndItsPanelReachesTheSection) {
-  CLinkedInstrument linked;
-  ASSERT_TRUE(linked.Connected());
-  TestHostProxy host(linked.Link());
-  std::memcpy(CurrentProgram(host), INITCHUNK_PROG().bytes, layout::kProgramSize);
-  TFakeSection<ISection> edit;
-  Z52407CProgPlaySectionImpl play;
-  play.Init(&host, nullptr, &edit, host.GetRawChunk());
-  play.OnReinitialized(nullptr);
+  platform::SetMainThread();
+  CSimulatedInstrument instrument;
+  CConnectedOwner synth;
+  ASSERT_TRUE(synth.ConnectNow());
+  auto& play = *static_cast<Z52407CProgPlaySectionImpl*>(synth.GetEditBuffer(eModeProgPlay));
+  ASSERT_EQ(0, std::memcmp(synth.Image() + layout::kCurrentProgramOffset, "INIT PROG", 9));
   RecordingSectionSink sink;
   play.AdviseSink(&sink);
   platform::RunPending();
+  platform::VirtualMidi::Instance().WaitIdle();
 
-  size_t received = linked.Instrument().Received().size();
+  size_t received = instrument.Received().size();
   play.PutParamI(0x42D, 4);
-  ASSERT_TRUE(linked.Instrument().WaitForReceived(++received));
-  EXPECT_EQ(1, linked.Instrument().ParamValue(eModeProgPlay, 0x42D));
+  ASSERT_TRUE(instrument.WaitForReceived(++received));
+  EXPECT_EQ(1, instrument.ParamValue(eModeProgPlay, 0x42D));
   play.PutParamI(0x410, 1);
-  ASSERT_TRUE(linked.Instrument().WaitForReceived(++received));
-  EXPECT_EQ(7, linked.Instrument().ParamValue(eModeProgPlay, 0x410));
+  ASSERT_TRUE(instrument.WaitForReceived(++received));
+  EXPECT_EQ(7, instrument.ParamValue(eModeProgPlay, 0x410));
 
-  linked.Route(eModeProgPlay, [&](int32_t id, int32_t value) {
-    play.OnRcvMIDIParam(id, value, eChgSourceRemoteParam);
-  });
-  const size_t sent = linked.ParamChangesReceived();
-  linked.Instrument().PanelParamChange(eModeProgPlay, 0x401, 125);  // IFX2 double
-  linked.Instrument().PanelParamChange(eModeProgPlay, 0x42C, 1);    // IFX1 to IFX3
+  instrument.PanelParamChange(eModeProgPlay, 0x401, 125);  // IFX2 double
+  instrument.PanelParamChange(eModeProgPlay, 0x42C, 1);    // IFX1 to IFX3
   ASSERT_TRUE(platform::RunUntil([&] { return sink.Count(kSectionEventParamValue, 0x42C) > 0; },
                                  10000000));
   EXPECT_EQ(125, play.GetParamI(0x401));
   EXPECT_EQ(125u, static_cast<CFXSectionImpl*>(play.GetIFX2())->GetFXType());
-  EXPECT_EQ(0, std::memcmp(CurrentProgram(host) + 100, VINITCHUNK_FX[125], 64));
+  EXPECT_EQ(0, std::memcmp(synth.Image() + layout::kCurrentProgramOffset + 100, VINITCHUNK_FX[125], 64));
   EXPECT_EQ(3, play.GetParamI(0x42C));
   for (const auto& e : sink.events) EXPECT_EQ(std::this_thread::get_id(), e.thread);
   EXPECT_GE(sink.Count(kSectionEventParamProps, 0x402), 1u);
   platform::VirtualMidi::Instance().WaitIdle();
-  EXPECT_EQ(sent, linked.ParamChangesReceived()) << "nothing received is sent back";
+  EXPECT_EQ(received, instrument.Received().size()) << "nothing received is sent back";
   play.UnadviseSink(&sink);
 }
 

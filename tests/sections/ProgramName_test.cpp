@@ -14,15 +14,12 @@
 #include "sections/ProgEditSectionImpl.h"
 #include "sections/ProgPlaySectionImpl.h"
 #include "sections/RTCSectionImpl.h"
-#include "tests/support/RecordingRemoteMIDI.h"
-#include "tests/support/TestRemoteSynth.h"
+#include "tests/support/SectionOwner.h"
 
 namespace {
 
 TEST(ProgramName, TheEditSectionNamesTheRecordNotItsOscillators) {
-  platform::SetMainThread();
-  RecordingRemoteMIDI link;
-  TestRemoteSynth host(&link);
+  CSectionOwner host;
   Z52407CRTCSectionImpl rtc;
   Z52407CProgPlaySectionImpl play;
   Z52407CProgEditSectionImpl edit;

@@ -16,10 +16,10 @@
 #include "platform/RunLoop.h"
 #include "sections/AutomationSectionImpl.h"
 #include "tests/sections/FakeSoundSection.h"
-#include "tests/support/LinkedInstrument.h"
+#include "tests/support/SimulatedInstrument.h"
 #include "tests/support/RecordingRemoteMIDI.h"
+#include "tests/support/SectionOwner.h"
 #include "tests/support/RecordingSectionSink.h"
-#include "tests/support/TestHostProxy.h"
 
 using namespace Z52407;
 using namespace Z52407::rtc;
@@ -37,12 +37,7 @@ protected:
     rtc.Init(&host, &progPlay, &progEdit, &combi, &multi, &global);
     automation.Init(&host, &rtc, &progPlay, &combi, &multi);
   }
-  void SetModes(eMode remote, eMode virtualMode) {
-    host.SetRemoteMode(remote);
-    host.SetVirtualMode(virtualMode);
-    const eSoundKind kind = SoundKindOfMode(virtualMode);
-    host.SetSoundMode(kind == kSoundNone ? eModeProgPlay : static_cast<eMode>(kind));
-  }
+  void SetModes(eMode remote, eMode virtualMode) { host.EnterModes(remote, virtualMode); }
   // The short messages sent, each as its bytes.
   std::vector<Bytes> ShortMessages() const {
     std::vector<Bytes> out;
@@ -59,8 +54,8 @@ protected:
     return out;
   }
 
-  RecordingRemoteMIDI link;
-  TestHostProxy host{&link};
+  CSectionOwner host;
+  RecordingRemoteMIDI& link = host.Link();
   FakeSoundSection progPlay, progEdit, combi, multi;
   TFakeSection<ISection> global;
   Z52407CRTCSectionImpl rtc;
@@ -213,12 +208,12 @@ TEST_F(RTCSectionTest, PagesPanelSwitchAndTargets) {
   EXPECT_EQ(1, rtc.GetParamI(kPage));
   EXPECT_EQ(&combi, rtc.GetTargetSectionAndPId(0, 1, &id, false));
   EXPECT_EQ(0x1506, id);
-  host.SetRemoteMode(eModeGlobal);
+  host.EnterMode(eModeGlobal);
   EXPECT_EQ(nullptr, rtc.GetTargetSectionAndPId(0, 1, &id, false));
   EXPECT_EQ(-1, id);
   EXPECT_EQ(&combi, rtc.GetTargetSectionAndPId(2, 3, &id, true)) << "page C follows the sound";
   EXPECT_EQ(0x200, id);
-  host.SetRemoteMode(static_cast<eMode>(5));
+  host.GetRawChunk()->Mode() = 5;  // no mode the instrument reports; a loaded file may hold it
   EXPECT_EQ(nullptr, rtc.GetTargetSectionAndPId(2, 3, &id, true));
   EXPECT_EQ(-1, id);
 }
@@ -367,7 +362,7 @@ TEST_F(RTCSectionTest, AutomationForwardsKnobsAndEffectSwitches) {
   SetModes(eModeProgEdit, eModeProgEdit);
   automation.PutParamI(automation::kFirstSwitch + 7, 1);
   EXPECT_EQ(1, progPlay.values[0xD01]);
-  host.SetRemoteMode(eModeGlobal);
+  host.EnterMode(eModeGlobal);
   EXPECT_EQ(0, automation.GetParamI(automation::kFirstSwitch + 1));
   EXPECT_EQ(std::string("error") + '\0' + "error" + '\0',
             automation.GetParamS(automation::kFirstSwitch + 1));
@@ -383,33 +378,27 @@ TEST_F(RTCSectionTest, AutomationForwardsKnobsAndEffectSwitches) {
 }
 
 TEST(RTCSectionLinked, KnobControllersReachTheInstrument) {
-  CLinkedInstrument linked;
-  ASSERT_TRUE(linked.Connected());
-  TestHostProxy host(linked.Link());
-  host.SetRemoteMode(eModeProgPlay);
-  FakeSoundSection progPlay;
-  Z52407CRTCSectionImpl rtc;
-  rtc.Init(&host, &progPlay, nullptr, nullptr, nullptr, nullptr);
-  const size_t before = linked.Instrument().Received().size();
+  platform::SetMainThread();
+  CSimulatedInstrument instrument;
+  CConnectedOwner synth;
+  ASSERT_TRUE(synth.ConnectNow());
+  auto& rtc = *static_cast<Z52407CRTCSectionImpl*>(synth.GetRealtimeControl());
+  platform::VirtualMidi::Instance().WaitIdle();
+  const size_t before = instrument.Received().size();
   rtc.PutParamI(kKnobA + 3, 101);
-  ASSERT_TRUE(linked.Instrument().WaitForReceived(before + 1));
-  EXPECT_EQ((Bytes{0xB0, 72, 101}), linked.Instrument().Received().back());
+  ASSERT_TRUE(instrument.WaitForReceived(before + 1));
+  EXPECT_EQ((Bytes{0xB0, 72, 101}), instrument.Received().back());
 
   // A knob turned on the instrument: stored, told on the main thread, not echoed.
-  linked.RouteShort([&](const uint8_t* bytes, uint32_t length) {
-    if (length == 3 && (bytes[0] & 0xF0) == 0xB0) {
-      rtc.OnRcvMIDICC(bytes[0], bytes[1], bytes[2], eChgSourceRemoteMIDI);
-    }
-  });
   RecordingSectionSink sink;
   rtc.AdviseSink(&sink);
-  linked.Instrument().PanelSend({0xB0, 74, 33});
+  instrument.PanelSend({0xB0, 74, 33});
   ASSERT_TRUE(platform::RunUntil([&] { return sink.Count(kSectionEventParamValue, kKnobA) > 0; },
                                  10000000));
   EXPECT_EQ(33, rtc.GetParamI(kKnobA));
   EXPECT_EQ(std::this_thread::get_id(), sink.events.back().thread);
   platform::VirtualMidi::Instance().WaitIdle();
-  EXPECT_EQ(before + 1, linked.Instrument().Received().size());
+  EXPECT_EQ(before + 1, instrument.Received().size());
   rtc.UnadviseSink(&sink);
 }
 

@@ -17,8 +17,7 @@
 #include "tests/sections/SectionChecks.h"
 #include "tests/support/RecordingSectionSink.h"
 #include "tests/support/FileSizeLimit.h"
-#include "tests/support/TempConfigFolder.h"
-#include "tests/support/TestRemoteSynth.h"
+#include "tests/support/SectionOwner.h"
 
 using namespace Z52407;
 using namespace Z52407::setup;
@@ -47,10 +46,19 @@ int32_t ReadStoredInteger(const char* key) {
   return prefs.ReadInteger(key, -999);
 }
 
+// What the object passes on to the plug-in effect.
+class RecordingRTSink : public IRTMIDISink {
+public:
+  void OnRTMIDIIn(int64_t, const void*, uint32_t) override {}
+  void SetMIDIOUTtoDAW(bool on) override { midiOutToDaw.push_back(on); }
+  void SetAudioOutCh(int32_t) override {}
+  std::vector<bool> midiOutToDaw;
+};
+
 class SetupSectionTest : public ::testing::Test {
 protected:
   SetupSectionTest() {
-    platform::SetMainThread();
+    host.SetRTMIDISink(&rt);
     std::memset(record.bytes, 0, sizeof(record.bytes));
     section.Init(&host, &record, &plugIn);
     section.AdviseSink(&sink);
@@ -59,8 +67,8 @@ protected:
 
   bool Disabled(int32_t id) { return StateFlags(section, id) == 3; }
 
-  testsupport::CTempConfigFolder config;
-  TestRemoteSynth host;
+  CSectionOwner host;
+  RecordingRTSink rt;
   FakePlugInHost plugIn;
   CHUNK_SETUP record;
   CSetupSectionImpl section;
@@ -328,20 +336,22 @@ TEST_F(SetupSectionTest, SwitchesReachTheRemoteInstrumentObject) {
   section.PersistLoad();
   platform::RunPending();
   sink.events.clear();
+  host.Link().Clear();
   section.PutParamI(kPlugInMIDIOut, 1);
   section.PutParamI(kPrgChgToGUI, 1);
   section.PutParamI(kPrgChgToGUI, 0);
-  EXPECT_EQ(std::vector<bool>{true}, host.midiOutToDaw);
-  EXPECT_EQ((std::vector<bool>{true, false}), host.prgChgToGui);
+  EXPECT_EQ(std::vector<bool>{true}, rt.midiOutToDaw);
+  std::vector<int64_t> prgChgToGui;
+  for (const auto& call : host.Link().Calls())
+    if (call.name == "SetPrgChgToGUI") prgChgToGui.push_back(call.args.at(0));
+  EXPECT_EQ((std::vector<int64_t>{1, 0}), prgChgToGui);
   EXPECT_EQ(1u, sink.Count(kSectionEventParamValue, kPlugInMIDIOut));
   EXPECT_EQ(2u, sink.Count(kSectionEventParamValue, kPrgChgToGUI));
   EXPECT_EQ(0u, sink.Count(kSectionEventReinitialized));
 
-  TestHostProxy plainHost;  // an owner without the remote-instrument face
-  CSetupSectionImpl other;
-  other.Init(&plainHost, &record, nullptr);
-  EXPECT_EQ(0, other.PutParamI(kPlugInMIDIOut, 0));
-  EXPECT_EQ(std::vector<bool>{true}, host.midiOutToDaw);
+  host.SetRTMIDISink(nullptr);  // no plug-in effect to tell: nothing reaches one
+  EXPECT_EQ(0, section.PutParamI(kPlugInMIDIOut, 0));
+  EXPECT_EQ(std::vector<bool>{true}, rt.midiOutToDaw);
 }
 
 }  // namespace

@@ -19,10 +19,10 @@
 #include "sections/GlobalTables.h"
 #include "sections/RTCSectionImpl.h"
 #include "sections/SoundTables.h"
-#include "tests/support/LinkedInstrument.h"
+#include "tests/support/SimulatedInstrument.h"
 #include "tests/support/RecordingSectionSink.h"
+#include "tests/support/SectionOwner.h"
 #include "tests/support/SectionTestHelpers.h"
-#include "tests/support/TestRemoteSynth.h"
 
 namespace {
 
@@ -66,8 +66,8 @@ protected:
     return s.GetParamDesc(id, &desc) && (desc.flags & flags) == flags;
   }
 
-  RecordingRemoteMIDI link;
-  TestRemoteSynth host{&link};
+  CSectionOwner host;
+  RecordingRemoteMIDI& link = host.Link();
   PlainSection global;
   Z52407CCombiPlaySectionImpl combi;
   CMultiSectionImpl multi;
@@ -217,9 +217,11 @@ TEST_F(SoundSectionsTest, TheCurrentTrackAsTextSendsTheWholeSong) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].name, "SendCurSongTimbreDump");
   EXPECT_TRUE(link.ParamChanges().empty());
-  EXPECT_TRUE(host.currentTracks.empty()) << "put without notice";
+  // The object keeps the current track in the selected song's record.
+  const uint8_t* song = host.GetRawChunk()->Song(host.Image()[layout::kSongSelectionOffset + 1]);
+  EXPECT_EQ(0, song[layout::kSongTrack]) << "put without notice";
   multi.PutParamI(CMultiSectionImpl::kIdCurrentTrack, 7);
-  EXPECT_EQ(host.currentTracks, (std::vector<int32_t>{7}));
+  EXPECT_EQ(7, song[layout::kSongTrack]);
 }
 
 TEST_F(SoundSectionsTest, TrackChannelsAndSounds) {
@@ -305,27 +307,29 @@ TEST_F(SoundSectionsTest, ATimbresChannelChangeResetsTheKnobMemory) {
 // --- Against the simulated instrument ---
 
 TEST(SoundSectionsLinked, ExactMessagesAndChangesFromThePanel) {
-  CLinkedInstrument linked;
-  ASSERT_TRUE(linked.Connected());
-  TestRemoteSynth host(linked.Link());
-  auto* chunk = reinterpret_cast<Z52407::CHUNK_REMOTESYNTH*>(host.Image());
-  Z52407CCombiPlaySectionImpl combi;
-  CMultiSectionImpl multi;
-  combi.Init(&host, nullptr, chunk, nullptr, nullptr, nullptr);
-  multi.Init(&host, nullptr, chunk, nullptr, nullptr, nullptr);
+  platform::SetMainThread();
+  CSimulatedInstrument instrument;
+  CConnectedOwner synth;
+  ASSERT_TRUE(synth.ConnectNow());
+  auto& combi = *static_cast<Z52407CCombiPlaySectionImpl*>(synth.GetEditBuffer(eModeCombiPlay));
+  auto& multi = *static_cast<CMultiSectionImpl*>(synth.GetEditBuffer(eModeMulti));
   RecordingSectionSink combiSink, trackSink;
   combi.AdviseSink(&combiSink);
   multi.GetTrack()->GetAt(2)->AdviseSink(&trackSink);
+  platform::VirtualMidi::Instance().WaitIdle();
+  const size_t first = instrument.Received().size();
 
   // Timbre 1's pan (1280 + 256 + 1) and track 2's bus select Off (1024 + 512 + 0x34).
   combi.GetTrack()->GetAt(1)->PutParamI(0x601, 100);
   multi.GetTrack()->GetAt(2)->PutParamI(0x634, 7);
   combi.PutParamI(0x152C, 4);
-  ASSERT_TRUE(linked.Instrument().WaitForReceived(3));
+  ASSERT_TRUE(instrument.WaitForReceived(first + 3));
+  platform::VirtualMidi::Instance().WaitIdle();
   using Bytes = CSimulatedInstrument::Bytes;
+  const std::vector<Bytes> received = instrument.Received();
   std::vector<Bytes> changes;
-  for (const Bytes& m : linked.Instrument().Received())
-    if (m.size() > 6 && m[6] == 0x41) changes.push_back(m);
+  for (size_t i = first; i < received.size(); ++i)
+    if (received[i].size() > 6 && received[i][6] == 0x41) changes.push_back(received[i]);
   ASSERT_EQ(changes.size(), 3u);
   EXPECT_EQ(changes[0], (Bytes{0xF0, 0x42, 0x30, 0x00, 0x01, 0x0D, 0x41, 0x00, 0x00, 0x06, 0x00,
                                0x01, 0x00, 0x00, 0x00, 0x00, 100, 0xF7}));
@@ -334,30 +338,25 @@ TEST(SoundSectionsLinked, ExactMessagesAndChangesFromThePanel) {
   EXPECT_EQ(changes[2], (Bytes{0xF0, 0x42, 0x30, 0x00, 0x01, 0x0D, 0x41, 0x00, 0x00, 0x15, 0x00,
                                0x2C, 0x00, 0x00, 0x00, 0x00, 2, 0xF7}));
 
-  linked.Route(eModeCombiPlay, [&](int32_t id, int32_t value) {
-    combi.OnRcvMIDIParam(id, value, eChgSourceRemoteParam);
-  });
-  linked.Route(eModeMulti, [&](int32_t id, int32_t value) {
-    multi.OnRcvMIDIParam(id, value, eChgSourceRemoteParam);
-  });
-  const size_t sent = linked.ParamChangesReceived();
   platform::RunPending();
   combiSink.events.clear();
   trackSink.events.clear();
-  linked.Instrument().PanelParamChange(eModeCombiPlay, 0x150A, 20);
-  linked.Instrument().PanelParamChange(eModeMulti, 0x634, 13);
+  const uint8_t combiTimbre2 = synth.Image()[layout::kCurrentCombiOffset + 664 + 2 * 44 + 22];
+  instrument.PanelParamChange(eModeCombiPlay, 0x150A, 20);
+  instrument.PanelParamChange(eModeMulti, 0x634, 13);
   ASSERT_TRUE(platform::RunUntil(
       [&] {
         return combiSink.Count(kSectionEventParamValue, 0x150A) > 0 &&
                trackSink.Count(kSectionEventParamValue, 0x634) > 0;
       },
       10000000));
-  EXPECT_EQ(host.Image()[layout::kCurrentCombiOffset + 92], 20);
+  EXPECT_EQ(synth.Image()[layout::kCurrentCombiOffset + 92], 20);
   EXPECT_EQ(multi.GetTrack()->GetAt(2)->GetParamI(0x634), 7);
-  EXPECT_EQ(host.Image()[layout::kCurrentCombiOffset + 664 + 2 * 44 + 22], 0) << "not the combination";
+  EXPECT_EQ(synth.Image()[layout::kCurrentCombiOffset + 664 + 2 * 44 + 22], combiTimbre2)
+      << "not the combination";
   EXPECT_EQ(std::this_thread::get_id(), combiSink.events.back().thread);
   platform::VirtualMidi::Instance().WaitIdle();
-  EXPECT_EQ(sent, linked.ParamChangesReceived()) << "nothing is sent back";
+  EXPECT_EQ(received.size(), instrument.Received().size()) << "nothing is sent back";
   combi.UnadviseSink(&combiSink);
   multi.GetTrack()->GetAt(2)->UnadviseSink(&trackSink);
 }

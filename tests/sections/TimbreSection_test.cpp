@@ -22,8 +22,8 @@
 #include "sections/SoundTables.h"
 #include "sections/TimbreTables.h"
 #include "tests/support/RecordingSectionSink.h"
+#include "tests/support/SectionOwner.h"
 #include "tests/support/SectionTestHelpers.h"
-#include "tests/support/TestRemoteSynth.h"
 
 namespace {
 
@@ -107,8 +107,8 @@ protected:
     return desc.flags & kParamDisabled;
   }
 
-  RecordingRemoteMIDI link;
-  TestRemoteSynth host{&link};
+  CSectionOwner host;
+  RecordingRemoteMIDI& link = host.Link();
   PlainSection global;
   TestSound<CCombiTimbreSectionImpl> combi;
   TestSound<CMultiTrackSectionImpl> multi;
@@ -195,9 +195,13 @@ TEST_F(TimbreSectionTest, KitBusesFollowTheKeysOfTheTimbresOwnKit) {
   host.Image()[layout::kProgramSelectionOffset] = 1;
   host.Image()[layout::kProgramSelectionOffset + 1] = 9;
   MakeDrumProgram(current, 49 + 96);
-  std::memset(host.PresetDrumKits() + layout::kDrumKitSize, 0, layout::kDrumKitSize);
-  host.PresetDrumKits()[layout::kDrumKitSize + 24 + 68 * 10 + 61] = 1;
-  for (int32_t bus = 1; bus <= 5; ++bus) EXPECT_EQ(Disabled(timbre, 0x637 + bus), bus != 1) << bus;
+  const auto* presetKit =
+      reinterpret_cast<const Z52407::CHUNK_DRUMKIT*>(host.GetRawChunkROM()->gmDrumKits + layout::kDrumKitSize);
+  for (int32_t bus = 1; bus <= 5; ++bus) {
+    bool used = false;
+    for (int32_t key = 0; key < 128; ++key) used = used || presetKit->GetBusSelect(key) == bus;
+    EXPECT_EQ(Disabled(timbre, 0x637 + bus), !used) << bus;
+  }
   // With a bus other than DKit every kit bus is off.
   timbre.PutParamI(0x634, 1);
   EXPECT_TRUE(Disabled(timbre, 0x638));
@@ -290,12 +294,12 @@ TEST_F(TimbreSectionTest, OwnChannelValuesAreLiveWithTheExternalStatus) {
 
 TEST_F(TimbreSectionTest, APlayingSongLocksATracksMidiSettings) {
   CMultiTrackSectionImpl& track = multi.timbres[1];
-  host.SetSongRunning(true);
+  link.SetSongRunning(true);
   for (int32_t sub : {0x03, 0x04, 0x14, 0x28}) EXPECT_TRUE(Disabled(track, 0x500 + sub)) << sub;
   EXPECT_FALSE(Disabled(track, 0x501));
   track.OnRcvMIDIParam(0x504, 9, eChgSourceRemoteParam);
   EXPECT_EQ(track.GetParamI(0x504), 0);
-  host.SetSongRunning(false);
+  link.SetSongRunning(false);
   track.OnRcvMIDIParam(0x504, 9, eChgSourceRemoteParam);
   EXPECT_EQ(track.GetParamI(0x504), 9);
   EXPECT_FALSE(Disabled(combi.timbres[1], 0x604)) << "combination timbres do not lock";

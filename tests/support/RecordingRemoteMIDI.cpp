@@ -117,7 +117,15 @@ void RecordingRemoteMIDI::SetGlobalChannel(int32_t channel) {
 
 eDevType RecordingRemoteMIDI::GetDevType() { return kDevTypeOther; }
 void RecordingRemoteMIDI::SetPrgChgToGUI(bool on) { Record("SetPrgChgToGUI", {on}); }
-bool RecordingRemoteMIDI::GetSongRunning() { return false; }
+void RecordingRemoteMIDI::SetSongRunning(bool running) {
+  std::lock_guard<std::mutex> lock(mLock);
+  mSongRunning = running;
+}
+
+bool RecordingRemoteMIDI::GetSongRunning() {
+  std::lock_guard<std::mutex> lock(mLock);
+  return mSongRunning;
+}
 int32_t RecordingRemoteMIDI::GetSystemVersion() const { return 0; }
 int32_t RecordingRemoteMIDI::HasEXBVortane() const { return 0; }
 bool RecordingRemoteMIDI::HasEXBQ512() const { return false; }

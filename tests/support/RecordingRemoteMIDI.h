@@ -35,6 +35,8 @@ public:
   // What every Send... operation answers from now on (0 by default).
   void SetSendResult(int32_t result);
   void SetConnected(bool connected);
+  // What GetSongRunning answers (the sequencer's state).
+  void SetSongRunning(bool running);
 
   bool UIActivate() override;
   void UIDeactivate() override;
@@ -137,6 +139,7 @@ private:
   std::vector<Call> mCalls;
   int32_t mSendResult = 0;
   bool mConnected = false;
+  bool mSongRunning = false;
   eMode mMode = eModeCombiPlay;
   int32_t mGlobalChannel = 0;
   BankMap mBankMap = kBankMapCC0Zero;
