@@ -62,6 +62,11 @@ bool SameAsInstrument(const CSimulatedInstrument& instrument, CTestRemoteSynth& 
 class RemoteSynthPersistTransmit : public ::testing::Test {
 protected:
   void SetUp() override { f.instrument->FillImage(5); }
+  // Where the next steps begin, once everything sent before has arrived.
+  size_t Mark() {
+    f.FlushShortMessages();
+    return f.instrument->Received().size();
+  }
   Trace Since(size_t first) {
     f.FlushShortMessages();
     const auto all = f.instrument->Received();
@@ -116,7 +121,7 @@ TEST_F(RemoteSynthPersistTransmit, SingleItemsAreSentBeforeTheImageTakesThem) {
     // Single-item kinds are saved from the source's selected bank, kit 0 or pattern 5.
     const uint32_t saveIndex = c.type == FTYPE_DRUMKIT ? 0 : c.type == FTYPE_ARPPAT ? 5 : 0;
     const std::string stream = Save(source, c.type, saveIndex);
-    const size_t first = f.instrument->Received().size();
+    const size_t first = Mark();
     ASSERT_TRUE(Load(stream, c.index, c.fromHost));
     EXPECT_EQ(c.trace, Since(first));
     const Bytes theirs = f.instrument->ReadImage(c.instrumentOffset, c.size);
@@ -136,7 +141,7 @@ TEST_F(RemoteSynthPersistTransmit, SongBankMovesToASongInUse) {
   for (uint32_t s = 0; s < layout::kSongCount; ++s) source.Image().Song(s)[kSongEmptyFlag] = s == 9 || s == 12 ? 0 : 1;
   ASSERT_TRUE(synth.Connect(false, true));
   synth.Image().At(kSongSelectionOffset)[1] = 3;
-  const size_t first = f.instrument->Received().size();
+  const size_t first = Mark();
   ASSERT_TRUE(Load(Save(source, FTYPE_ALLSONG), 0, false));
   EXPECT_EQ((Trace{"Songs", "PC 9", "Store 2"}), Since(first));
   EXPECT_EQ(9, synth.Image().At(kSongSelectionOffset)[1]);
@@ -151,7 +156,7 @@ TEST_F(RemoteSynthPersistTransmit, AllDataSendsWhatChanged) {
   Bytes before(synth.Image().bytes, synth.Image().bytes + kImageSize);
   synth.Image().At(kProgramBankOffset + 2 * kProgramBankSize + 100)[0] ^= 0x11;
   synth.Image().At(kCombiBankOffset + layout::kCombiBankSize + 100)[0] ^= 0x11;
-  const size_t first = f.instrument->Received().size();
+  const size_t first = Mark();
   ASSERT_TRUE(Load(saved, 0, false));
   // The global block takes the state the instrument reports as it is sent.
   before[kGlobalOffset + kGlobalStateByte] = synth.Image().At(kGlobalOffset)[kGlobalStateByte];
@@ -224,7 +229,7 @@ TEST_F(RemoteSynthPersistTransmit, HostChunkWhileConnected) {
   ASSERT_TRUE(synth.Connect(false, true));
 
   synth.Set_NowInitializing(true);
-  size_t first = f.instrument->Received().size();
+  size_t first = Mark();
   std::istringstream during(chunk);
   synth.LoadStreamFromHost(during, false, false);
   const Trace duringTrace = Since(first);
@@ -234,7 +239,7 @@ TEST_F(RemoteSynthPersistTransmit, HostChunkWhileConnected) {
   synth.SetRecallPending(false);
 
   synth.Image().At(kProgramBankOffset)[0] ^= 0x22;
-  first = f.instrument->Received().size();
+  first = Mark();
   std::istringstream after(chunk);
   synth.LoadStreamFromHost(after, false, false);
   EXPECT_FALSE(synth.GetRecallPending());

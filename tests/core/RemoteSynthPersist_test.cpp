@@ -15,6 +15,7 @@
 
 #include "core/PersistStream.h"
 #include "core/PersistTypes.h"
+#include "tests/core/PersistSamples.h"
 #include "tests/core/PersistTestImage.h"
 #include "tests/core/RemoteSynthFixture.h"
 #include "tests/support/TestBytes.h"
@@ -215,6 +216,8 @@ TEST_F(RemoteSynthPersist, WholeImageLoadsSettleModesAndSelections) {
     source.Image() = synth.Image();
     source.Image().At(kProgramSelectionOffset)[0] = c.programBank;
     source.Image().At(kCombiSelectionOffset)[0] = c.combiBank;
+    source.Image().At(kSongSelectionOffset)[1] = 200;  // songs 0-127, tracks 0-15
+    source.Image().At(kSongSelectionOffset)[2] = 30;
     // The stream carries the mode last entered, here the one wanted.
     PERSISTPARAMS params{};
     params.type = c.type;
@@ -229,6 +232,8 @@ TEST_F(RemoteSynthPersist, WholeImageLoadsSettleModesAndSelections) {
     EXPECT_EQ(c.wantMode, fresh.GetVirtualMode());
     EXPECT_EQ(c.wantProgramBank, fresh.Image().At(kProgramSelectionOffset)[0]);
     EXPECT_EQ(c.wantCombiBank, fresh.Image().At(kCombiSelectionOffset)[0]);
+    EXPECT_EQ(200 & 0x7F, fresh.Image().At(kSongSelectionOffset)[1]);
+    EXPECT_EQ(30 & 0x0F, fresh.Image().At(kSongSelectionOffset)[2]);
   }
 }
 
@@ -344,6 +349,42 @@ TEST_F(RemoteSynthPersist, RefusedLoadsChangeNothing) {
   EXPECT_FALSE(synth.LoadFile((f.config.Path() + "/missing.pvl").c_str(), 0));
   EXPECT_FALSE(synth.LoadFile(nullptr, 0));
   EXPECT_TRUE(before == ImageBytes(synth));
+}
+
+// The host's chunks cut and damaged, through the object: each is taken or
+// refused, and one refused changes nothing and leaves no recall. (The corpus
+// test cuts and damages every byte at the loader; here every 97th.)
+TEST_F(RemoteSynthPersist, DamagedHostChunksChangeNothing) {
+  Scribble(synth, 12);
+  const Bytes before = ImageBytes(synth);
+  const Bytes flips = testsupport::PatternBytes(1 << 16, 13);
+  for (const persistsamples::Sample& chunk : persistsamples::HostChunks()) {
+    SCOPED_TRACE(chunk.name);
+    const std::string whole(chunk.bytes.begin(), chunk.bytes.end());
+    std::vector<std::string> streams;
+    for (size_t cut = 0; cut < whole.size(); cut += 97) streams.push_back(whole.substr(0, cut));
+    for (size_t at = 0; at < whole.size(); at += 97) {
+      std::string damaged = whole;
+      damaged[at] = static_cast<char>(damaged[at] ^ (flips[at] != 0 ? flips[at] : 1));
+      streams.push_back(damaged);
+    }
+    for (const std::string& stream : streams) {
+      synth.SetRecallPending(false);
+      const eMode virtualMode = synth.GetVirtualMode();
+      std::istringstream in(stream);
+      CDirtyFlagSet dirty;
+      if (synth.LoadStream(in, 0, false, true, dirty)) {
+        synth.Image() = *reinterpret_cast<const CHUNK_REMOTESYNTH*>(before.data());
+        continue;
+      }
+      ASSERT_TRUE(before == ImageBytes(synth)) << stream.size();
+      ASSERT_FALSE(dirty.isDirty());
+      std::istringstream again(stream);
+      synth.LoadStreamFromHost(again, false, false);
+      ASSERT_FALSE(synth.GetRecallPending());
+      ASSERT_EQ(virtualMode, synth.GetVirtualMode());
+    }
+  }
 }
 
 // A stream buffer that checks, at every write, that the image still holds
