@@ -17,7 +17,8 @@
 // (RemoteSynthImpl.cpp), accessors (RemoteSynthAccessors.cpp), connection
 // (RemoteSynthConnect.cpp), what the instrument reports
 // (RemoteSynthReceive.cpp), current sound and audition (RemoteSynthSound.cpp),
-// transmit and receive all (RemoteSynthTransfer.cpp).
+// transmit and receive all (RemoteSynthTransfer.cpp), loading and saving
+// (RemoteSynthPersist.cpp).
 
 #include <atomic>
 #include <cstdint>
@@ -118,6 +119,12 @@ public:
   bool RTMIDIOut(int64_t time, const void* bytes, uint32_t count, eChgSource source) override;
   bool ExecCommand(int32_t command, int32_t a, int32_t b, int32_t c, int32_t flags,
                    uint32_t* err) override;
+  void LoadStreamFromHost(std::istream& in, bool isPreset, bool rtasHost) override;
+  bool SaveStream(std::ostream& out, FTYPE type, uint32_t index) override;
+  bool LoadFile(const char* path, uint32_t index) override;
+  bool SaveFile(const char* path, FTYPE type, uint32_t index) override;
+  bool SelectFileName(const char* path, uint32_t unused) override;
+  bool AutoLoadData(const char* path) override;
   void BeginUtility() override;
   void EndUtility(bool flag) override;
   void NeedAutomationAPI(int16_t, int16_t) override {}
@@ -159,6 +166,10 @@ public:
   // Nested: while raised, echoes of program changes, current-buffer dumps and
   // channel messages from the instrument leave the image alone.
   void SetDumpProgramChangeProtect(bool on);
+  // Loads into a copy of the image, transmits what was loaded when connected
+  // (unless noTransmit) and only then adopts it; marks in dirty what the
+  // load changed. False, with the image as it was, when nothing was loaded.
+  bool LoadStream(std::istream& in, uint32_t index, bool noTransmit, bool fromHost, CDirtyFlagSet& dirty);
   // The realtime-control state a recall restores after connecting.
   RTCSTAT& RecallRTCStat() { return mRecallStat; }
 
@@ -295,6 +306,16 @@ private:
   void RestoreCurrentBuffer(eMode soundMode, const uint8_t* buffer, const uint8_t* selection);
   void ResetAudition();
   void ModeChangeIfDiffers(uint8_t mode);
+
+  // --- Loading and saving ---
+  struct SLoad;
+  bool LoadWholeImage(SLoad& load);
+  bool LoadPart(SLoad& load);
+  int32_t SendLoadedSongs(CHUNK_REMOTESYNTH& candidate);
+  void ReloadCurrentProgram();
+  void ReloadCurrentCombi();
+  // The auto-load file of the setup, when it asks for one.
+  bool AutoLoadAtStart();
 
   // --- Connection ---
   bool FindInstrument(bool standalone);

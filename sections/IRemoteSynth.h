@@ -5,6 +5,7 @@
 // when the cast gives nothing.
 
 #include <cstdint>
+#include <iosfwd>
 #include <vector>
 
 #include "foundation/MIDIDevKey.h"
@@ -23,6 +24,8 @@ class ISection;
 class ISoundSection;
 class IGlobalArraySection;
 class IRemoteSynth;
+// The kind of stored data (core/PersistTypes.h).
+enum FTYPE : int32_t;
 
 // What an audition tries on the instrument: 1 sounds previewed by program
 // changes, 2 the current sound played with, 3 a drum kit, 4 an
@@ -135,6 +138,18 @@ public:
   // result write it into err when err is given.
   virtual bool ExecCommand(int32_t command, int32_t a, int32_t b, int32_t c, int32_t flags,
                            uint32_t* err) = 0;
+
+  // Loading and saving. The host's chunk (isPreset: a program chunk; rtasHost:
+  // the host is the RTAS wrapper): transmitted when connected, else a recall
+  // left pending for the next connection.
+  virtual void LoadStreamFromHost(std::istream& in, bool isPreset, bool rtasHost) = 0;
+  // index: the bank, drum kit or pattern (5-644) of a single-item kind.
+  virtual bool SaveStream(std::ostream& out, FTYPE type, uint32_t index) = 0;
+  virtual bool LoadFile(const char* path, uint32_t index) = 0;
+  virtual bool SaveFile(const char* path, FTYPE type, uint32_t index) = 0;
+  // Makes the path the file loaded at start; false for one the setup cannot hold.
+  virtual bool SelectFileName(const char* path, uint32_t unused) = 0;
+  virtual bool AutoLoadData(const char* path) = 0;
 
   virtual void BeginUtility() = 0;
   virtual void EndUtility(bool flag) = 0;

@@ -56,6 +56,12 @@ public:
   bool MIDIOut(const void*, uint32_t) override { return false; }
   bool RTMIDIOut(int64_t, const void*, uint32_t, eChgSource) override { return false; }
   bool ExecCommand(int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t*) override { return false; }
+  void LoadStreamFromHost(std::istream&, bool, bool) override {}
+  bool SaveStream(std::ostream&, Z52407::FTYPE, uint32_t) override { return false; }
+  bool LoadFile(const char*, uint32_t) override { return false; }
+  bool SaveFile(const char*, Z52407::FTYPE, uint32_t) override { return false; }
+  bool SelectFileName(const char*, uint32_t) override { return false; }
+  bool AutoLoadData(const char*) override { return false; }
   void BeginUtility() override {}
   void EndUtility(bool) override {}
   void NeedAutomationAPI(int16_t, int16_t) override {}
