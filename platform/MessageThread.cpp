@@ -4,63 +4,29 @@
 
 #include <condition_variable>
 #include <limits>
-#include <mutex>
 
 namespace platform {
-namespace {
 
-struct Task {
+struct CMessageThread::Task {
   std::function<void()> work;  // empty: end the loop
   std::mutex mutex;
   std::condition_variable doneSignal;
   bool done = false;
 };
 
-CustomEventKind TaskKind() {
-  static const CustomEventKind kind = NewCustomEventKind();
-  return kind;
-}
-
-// Ended by the stop task; read and written only on the thread itself.
-thread_local bool tStopRequested = false;
-
-bool RunTask(uint64_t payload) {
-  Task* task = reinterpret_cast<Task*>(static_cast<uintptr_t>(payload));
-  if (task->work) {
-    task->work();
-  } else {
-    tStopRequested = true;
-  }
-  // Signalled under the lock: the waiter may return and end the task as
-  // soon as it sees it done.
-  std::lock_guard<std::mutex> lock(task->mutex);
-  task->done = true;
-  task->doneSignal.notify_all();
-  return true;
-}
-
-// Posts a task and waits until the thread has run it.
-void PostAndWait(std::function<void()> work) {
-  Task task;
-  task.work = std::move(work);
-  PostCustomEvent(TaskKind(), static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&task)));
-  std::unique_lock<std::mutex> lock(task.mutex);
-  task.doneSignal.wait(lock, [&] { return task.done; });
-}
-
-}  // namespace
-
 CMessageThread::~CMessageThread() { Stop(); }
 
 bool CMessageThread::Start() {
   if (mThread.joinable()) return false;
+  mWakeKind = NewCustomEventKind();
   std::mutex mutex;
   std::condition_variable started;
   bool ready = false;
   try {
     mThread = std::thread([&] {
       SetMainThread();
-      const uint64_t handler = InstallCustomEventHandler(TaskKind(), RunTask);
+      // The event only wakes the loop; the tasks run between passes.
+      const uint64_t handler = InstallCustomEventHandler(mWakeKind, [](uint64_t) { return true; });
       {
         std::lock_guard<std::mutex> lock(mutex);
         ready = true;
@@ -78,12 +44,49 @@ bool CMessageThread::Start() {
 }
 
 void CMessageThread::Run() {
-  tStopRequested = false;
-  while (!tStopRequested) {
+  bool stop = false;
+  while (!stop) {
     RunPending();
+    stop = RunTasks();
     if (mAfterPass) mAfterPass();
-    if (!tStopRequested) WaitForWork(std::numeric_limits<uint64_t>::max());
+    if (!stop) WaitForWork(std::numeric_limits<uint64_t>::max());
   }
+}
+
+bool CMessageThread::RunTasks() {
+  bool stop = false;
+  for (;;) {
+    Task* task = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(mTasksLock);
+      if (mTasks.empty()) return stop;
+      task = mTasks.front();
+      mTasks.pop_front();
+    }
+    if (task->work) {
+      CLoopLock lock;
+      task->work();
+    } else {
+      stop = true;
+    }
+    // Signalled under the lock: the waiter may return and end the task as
+    // soon as it sees it done.
+    std::lock_guard<std::mutex> lock(task->mutex);
+    task->done = true;
+    task->doneSignal.notify_all();
+  }
+}
+
+void CMessageThread::PostAndWait(std::function<void()> work) {
+  Task task;
+  task.work = std::move(work);
+  {
+    std::lock_guard<std::mutex> lock(mTasksLock);
+    mTasks.push_back(&task);
+  }
+  PostCustomEvent(mWakeKind, 0);
+  std::unique_lock<std::mutex> lock(task.mutex);
+  task.doneSignal.wait(lock, [&] { return task.done; });
 }
 
 bool CMessageThread::Call(const std::function<void()>& work) {

@@ -98,3 +98,40 @@ TEST(MessageThread, AfterEachPassTheHookRunsWithoutTheLoopLock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MessageThread, WorkWaitsForAHandlerInAModalRunToReturn) {
+  // Work handed to the thread while a handler runs a modal run (a transfer
+  // waiting for the instrument) runs after the handler, never inside it.
+  platform::CMessageThread thread;
+  ASSERT_TRUE(thread.Start());
+  const platform::CustomEventKind kind = platform::NewCustomEventKind();
+  std::atomic<bool> inHandler{false};
+  std::atomic<bool> entered{false};
+  uint64_t handler = 0;
+  thread.Call([&] {
+    handler = platform::InstallCustomEventHandler(kind, [&](uint64_t payload) {
+      if (payload == 1) {
+        inHandler = true;
+        entered = true;
+        platform::RunModal(9);
+        inHandler = false;
+      } else {
+        platform::EndModal(9);
+      }
+      return true;
+    });
+  });
+  platform::PostCustomEvent(kind, 1);
+  while (!entered) std::this_thread::yield();
+  std::atomic<bool> ranInHandler{true};
+  std::thread host([&] { thread.Call([&] { ranInHandler = inHandler.load(); }); });
+  platform::PostCustomEvent(kind, 2);  // ends the modal run
+  host.join();
+  EXPECT_FALSE(ranInHandler);
+  thread.Call([&] { platform::RemoveCustomEventHandler(handler); });
+  thread.Stop();
+}
+
+}  // namespace
