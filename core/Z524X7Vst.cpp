@@ -1,6 +1,5 @@
 #include "core/Z524X7Vst.h"
 
-#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -25,8 +24,8 @@ Z524X7Vst::~Z524X7Vst() {
 }
 
 bool Z524X7Vst::Initialize() {
-  mBypass = false;
-  mMidiOutToHost = false;
+  mMidi.SetBypass(false);
+  mMidi.SetMIDIOUTtoDAW(false);
   if (!mLock.Validate()) return false;
   if (!StartEditorServices()) {
     Uninitialize();
@@ -49,6 +48,7 @@ bool Z524X7Vst::Initialize() {
     Uninitialize();
     return false;
   }
+  bool routing = false;
   mMessageThread.Call([&] {
     try {
       mSynth = Z52407::RemoteSynthCreate(this);
@@ -58,12 +58,13 @@ bool Z524X7Vst::Initialize() {
     }
     if (mSynth != nullptr) {
       mSynth->AdviseSink(this);
-      mSynth->SetRTMIDISink(this);
+      mSynth->SetRTMIDISink(&mMidi);
     }
     mDisp.reset(AsyncDispatchCreate());
+    routing = mMidi.Start(mSynth, mDisp.get());
     RefreshParameterCache();
   });
-  if (!CreateEditorObject()) {
+  if (!routing || !CreateEditorObject()) {
     Uninitialize();
     return false;
   }
@@ -82,6 +83,7 @@ void Z524X7Vst::Uninitialize() {
         mSynth->SetRTMIDISink(nullptr);
         mSynth->UnadviseSink(this);
       }
+      mMidi.Stop();
       mDisp.reset();
       delete mSynth;
       mSynth = nullptr;
@@ -147,44 +149,45 @@ void Z524X7Vst::AfterMessagePass() {
   if (mDisplayUpdateWanted.exchange(false)) updateDisplay();
 }
 
-void Z524X7Vst::OnRemoteSynthModeChanged(Z52407::IRemoteSynth*, int32_t) {
+void Z524X7Vst::OnRemoteSynthModeChanged(Z52407::IRemoteSynth*, int32_t mode) {
+  mMidi.OnModeChanged(mode);
   RequestDisplayUpdate();
 }
 
 void Z524X7Vst::OnRemoteSynthCurSoundChanged(Z52407::IRemoteSynth*, const Z52407::SSoundIndex&) {
+  mMidi.PublishState();
   RequestDisplayUpdate();
 }
 
 void Z524X7Vst::OnRemoteSynthBankListChanged(Z52407::IRemoteSynth*, eMode,
                                              const Z52407::SSoundIndex&) {
+  mMidi.PublishState();
   RequestDisplayUpdate();
 }
 
 void Z524X7Vst::OnRemoteSynthProgOSCModeChanged(Z52407::IRemoteSynth*, int32_t) {
+  mMidi.PublishState();
   RequestDisplayUpdate();
 }
 
 // --- MIDI ---
 
-int32_t Z524X7Vst::processEvents(VstEvents* events) {
-  return mBypass ? 1 : RouteHostEvents(events);
-}
+int32_t Z524X7Vst::processEvents(VstEvents* events) { return mMidi.ProcessEvents(events); }
 
-void Z524X7Vst::process(float**, float**, int32_t) {}
+void Z524X7Vst::process(float**, float**, int32_t) { mMidi.Process(); }
 
 void Z524X7Vst::processReplacing(float**, float** outputs, int32_t frames) {
-  // No sound of its own: the outputs carry silence.
-  if (outputs != nullptr && frames > 0) {
-    for (int32_t channel = 0; channel < 2; ++channel) {
-      if (outputs[channel] != nullptr) std::fill(outputs[channel], outputs[channel] + frames, 0.0f);
-    }
-  }
-  RouteBlock(frames);
+  mMidi.ProcessReplacing(outputs, frames);
 }
 
 bool Z524X7Vst::setBypass(bool onOff) {
-  mBypass = onOff;
+  mMidi.SetBypass(onOff);
   return false;
+}
+
+void Z524X7Vst::setSampleRate(float rate) {
+  AudioEffectX::setSampleRate(rate);
+  mMidi.SetSampleRate(rate);
 }
 
 void Z524X7Vst::resume() {
@@ -193,24 +196,13 @@ void Z524X7Vst::resume() {
 }
 
 void Z524X7Vst::MidiInFromGUI(uint8_t status, uint8_t data1, uint8_t data2) {
-  if (!mBypass) RouteEditorMidi(status, data1, data2);
+  mMidi.MidiInFromGUI(status, data1, data2);
 }
 
-void Z524X7Vst::OnRTMIDIIn(int64_t, const void*, uint32_t) {
-  // The routing's instrument ring takes the message here once it is joined.
-}
+void Z524X7Vst::SendEventsToHost(VstEvents* events) { sendVstEventsToHost(events); }
 
-int32_t Z524X7Vst::RouteHostEvents(const VstEvents*) {
-  // The routing's host ring takes the events here once it is joined.
-  return 1;
-}
-
-void Z524X7Vst::RouteBlock(int32_t) {
-  // The routing drains its rings for each block here once it is joined.
-}
-
-void Z524X7Vst::RouteEditorMidi(uint8_t, uint8_t, uint8_t) {
-  // The routing's editor ring takes the message here once it is joined.
+void Z524X7Vst::ShowInEditor(uint8_t, uint8_t, uint8_t) {
+  // The editor's MIDI display takes the message here once the editor exists.
 }
 
 intptr_t Z524X7Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr,

@@ -5,20 +5,18 @@
 // automation section as eight host parameters and the current sound's bank as
 // 128 programs, and opens the editor.
 //
-// The MIDI paths (the host's track to the instrument and back, the editor's
-// keyboard to the instrument) and the host chunk's stream come from their own
-// components; until those are joined, the seams below take the host's events
-// (dropping them), write silence, and answer that no chunk can be made or
-// loaded.
+// The host chunk's stream comes from the remote-instrument object; until it
+// can save and load one, the chunk seams below answer that no chunk can be
+// made or loaded.
 //
 // Threads. The remote-instrument object, its dispatcher and the notices live
 // on the effect's message thread, which runs the run loop. Host calls that
 // touch the model hold the loop's lock while they run, so the model still
 // sees one main thread at a time; the host is never called back under that
 // lock (display updates wait for the end of the message thread's pass).
-// Audio-thread calls (process, events, parameters) never wait for the lock:
+// Audio-thread calls (process, events, parameters) never take the lock:
 // parameters written there are handed to the message thread, and parameter
-// reads that cannot take the lock at once answer the last value known.
+// reads answer the values the message thread keeps current.
 
 #include <atomic>
 #include <cstdint>
@@ -28,6 +26,7 @@
 
 #include "core/CAtomicInstance.h"
 #include "core/PersistTypes.h"
+#include "core/PluginMidiRouter.h"
 #include "foundation/AsyncDispatch.h"
 #include "model/ISound.h"
 #include "model/SParamDesc.h"
@@ -39,8 +38,8 @@
 class Z524X7Vst : public AudioEffectX,
                   public Z52407::IRemoteSynthSink,
                   public IAsyncDispatchHandler,
-                  public Z52407::IRTMIDISink,
-                  public IPlugInHost {
+                  public IPlugInHost,
+                  private IPluginMidiPort {
 public:
   static constexpr int32_t kNumPrograms = 128;
   static constexpr int32_t kNumParams = 8;
@@ -97,6 +96,7 @@ public:
   int32_t vendorSpecific(int32_t, intptr_t, void*, float) override { return 0; }
   void suspend() override {}
   void resume() override;
+  void setSampleRate(float rate) override;
   int32_t getPlugCategory() override;
   bool getInputProperties(int32_t index, platform::vst2::VstPinProperties* properties) override;
   bool getOutputProperties(int32_t index, platform::vst2::VstPinProperties* properties) override;
@@ -106,7 +106,7 @@ public:
   int32_t GetNumInputs() const { return getNumInputs(); }
   int32_t GetNumOutputs() const { return getNumOutputs(); }
   bool IsInst() const { return mIsInstrument; }
-  int32_t GetAudioOutCh() const { return mAudioOutCh.load(); }
+  int32_t GetAudioOutCh() const { return mMidi.GetAudioOutCh(); }
   eMode GetMode();
   void SetMode(eMode mode);
   // The editor's MIDI for the instrument (on-screen keyboard, All Sound Off).
@@ -118,11 +118,6 @@ public:
   void OnRemoteSynthBankListChanged(Z52407::IRemoteSynth*, eMode,
                                     const Z52407::SSoundIndex&) override;
   void OnRemoteSynthProgOSCModeChanged(Z52407::IRemoteSynth*, int32_t) override;
-
-  // --- Z52407::IRTMIDISink (MIDI receive thread) ---
-  void OnRTMIDIIn(int64_t time, const void* bytes, uint32_t count) override;
-  void SetMIDIOUTtoDAW(bool on) override { mMidiOutToHost.store(on); }
-  void SetAudioOutCh(int32_t channel) override { mAudioOutCh.store(channel); }
 
   // --- IAsyncDispatchHandler (message thread) ---
   void OnAsyncTimer(int32_t) override {}
@@ -179,11 +174,9 @@ private:
   bool ParameterDesc(int32_t index, SParamDesc* desc);
   Z52407::ISound* SoundAt(uint32_t program);
 
-  // Seams for the MIDI routing: the host's events for the instrument, the
-  // start of a block, the editor's MIDI and the instrument's.
-  int32_t RouteHostEvents(const platform::vst2::VstEvents* events);
-  void RouteBlock(int32_t frames);
-  void RouteEditorMidi(uint8_t status, uint8_t data1, uint8_t data2);
+  // --- IPluginMidiPort ---
+  void SendEventsToHost(platform::vst2::VstEvents* events) override;
+  void ShowInEditor(uint8_t status, uint8_t data1, uint8_t data2) override;
   // Seams for the host chunk's stream: false while the model cannot save or
   // load one.
   bool SaveChunkStream(std::ostream& out, Z52407::FTYPE kind);
@@ -194,9 +187,7 @@ private:
   bool mIsInstrument = false;
   bool mInitialized = false;
   CAtomicInstance mLock;
-  std::atomic<bool> mBypass{false};
-  std::atomic<bool> mMidiOutToHost{false};
-  std::atomic<int32_t> mAudioOutCh{0};
+  CPluginMidiRouter mMidi{*this};  // outlives the dispatcher, which names it
   platform::CMessageThread mMessageThread;
   Z52407::IRemoteSynth* mSynth = nullptr;   // created and deleted on the message thread
   std::unique_ptr<IAsyncDispatch> mDisp;    // likewise

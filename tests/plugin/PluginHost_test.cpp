@@ -221,6 +221,7 @@ TEST_F(PluginHostTest, ProgramsSelectTheCurrentSoundInItsBankOnTheInstrument) {
   EXPECT_EQ(effect.Text(kEffGetProgramName), indexed);
   effect.Send(kEffSetProgram, 0, 128);  // not a program: nothing changes
   EXPECT_EQ(effect.Send(kEffGetProgram), 5);
+
 }
 
 TEST_F(PluginHostTest, ParametersReachTheModelOnTheMessageThread) {
