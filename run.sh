@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds the deliverables in release form and runs the program.
+# Installs what the build needs, builds the deliverables in release form,
+# installs the plug-in bundle where hosts look for the user's VST plug-ins and
+# shows a real host's verdict on it.
+#   ./run.sh [folder]   the folder defaults to $PV_VST_DIR, else ~/.vst
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/packages.sh
@@ -9,8 +12,17 @@ dir=build/release
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPV_TESTS=OFF
 cmake --build "$dir"
 
+target=${1:-${PV_VST_DIR:-$HOME/.vst}}
+bundle="$dir/bundle/pocketVERSAL.vst"
+mkdir -p "$target"
+rm -rf "$target/pocketVERSAL.vst"
+cp -R "$bundle" "$target/"
+plugin="$target/pocketVERSAL.vst/Contents/x86_64-linux/pocketVERSAL.so"
+echo "Installed the plug-in: $plugin"
+echo "A host finds it when $target is among the folders it searches for Linux VST plug-ins (Ardour: LXVST_PATH=$target)."
+tools/scan-plugin.sh "$plugin" || true
+
 program="$dir/host/pocketVERSAL-Editor"
 if [ -x "$program" ]; then
-  exec "$program" "$@"
+  exec "$program"
 fi
-echo "Built the libraries of the editor in $dir; the standalone program is not part of this build yet."

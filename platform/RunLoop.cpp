@@ -55,6 +55,67 @@ struct Loop {
   std::vector<ModalRun> modalRuns;  // the nested modal runs, innermost last
 };
 
+// A recursive lock that its owner can put down whole while it waits and take
+// up again at the same depth.
+struct LoopLockState {
+  std::mutex mutex;
+  std::condition_variable freed;
+  std::optional<std::thread::id> owner;
+  uint32_t depth = 0;
+
+  void Lock(uint32_t levels) {
+    std::unique_lock<std::mutex> lock(mutex);
+    const auto self = std::this_thread::get_id();
+    freed.wait(lock, [&] { return !owner || *owner == self; });
+    owner = self;
+    depth += levels;
+  }
+  bool TryLock() {
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto self = std::this_thread::get_id();
+    if (owner && *owner != self) return false;
+    owner = self;
+    ++depth;
+    return true;
+  }
+  void Unlock() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (!owner || *owner != std::this_thread::get_id() || depth == 0) return;
+      if (--depth > 0) return;
+      owner.reset();
+    }
+    freed.notify_all();
+  }
+  // Puts the lock down whole when the caller holds it; answers the depth to restore.
+  uint32_t ReleaseAll() {
+    uint32_t held = 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (!owner || *owner != std::this_thread::get_id()) return 0;
+      held = depth;
+      depth = 0;
+      owner.reset();
+    }
+    freed.notify_all();
+    return held;
+  }
+};
+
+LoopLockState& TheLoopLock() {
+  static LoopLockState state;
+  return state;
+}
+
+// Holds the loop's lock while one event or timer is handled.
+class CHandling {
+public:
+  CHandling() { TheLoopLock().Lock(1); }
+  ~CHandling() { TheLoopLock().Unlock(); }
+  CHandling(const CHandling&) = delete;
+  CHandling& operator=(const CHandling&) = delete;
+};
+
 Loop& TheLoop() {
   static Loop loop;
   return loop;
@@ -110,6 +171,7 @@ bool FireOneDueTimer(Loop& loop, uint64_t now) {
       if (timer.dueMicros <= now) timer.dueMicros = now + timer.intervalMicros;
     }
   }
+  CHandling handling;
   (*callback)(ref);
   return true;
 }
@@ -117,6 +179,28 @@ bool FireOneDueTimer(Loop& loop, uint64_t now) {
 // Only the innermost run can return: an outer one asked to end waits for it.
 bool ModalEndRequested(const Loop& loop) {
   return !loop.modalRuns.empty() && loop.modalRuns.back().ended;
+}
+
+bool WaitUnlocked(uint64_t maxMicros) {
+  Loop& loop = TheLoop();
+  const uint64_t start = MonotonicMicros();
+  const uint64_t limit = maxMicros == kNoLimit ? kNoLimit : start + maxMicros;
+  std::unique_lock<std::mutex> lock(loop.mutex);
+  ClaimMainThread(loop);
+  for (;;) {
+    if (!loop.events.empty() || ModalEndRequested(loop)) return true;
+    uint64_t nextDue = kNoLimit;
+    for (const auto& [ref, timer] : loop.timers) nextDue = std::min(nextDue, timer.dueMicros);
+    const uint64_t now = MonotonicMicros();
+    if (nextDue <= now) return true;
+    if (limit <= now) return false;
+    const uint64_t until = std::min(nextDue, limit);
+    if (until == kNoLimit) {
+      loop.wake.wait(lock);
+    } else {
+      loop.wake.wait_for(lock, std::chrono::microseconds(until - now));
+    }
+  }
 }
 
 }  // namespace
@@ -203,7 +287,10 @@ int32_t RunPending() {
       event = loop.events.front();
       loop.events.pop_front();
     }
-    HandleEvent(loop, event);
+    {
+      CHandling handling;
+      HandleEvent(loop, event);
+    }
     ++handled;
   }
   const uint64_t now = MonotonicMicros();
@@ -212,26 +299,20 @@ int32_t RunPending() {
 }
 
 bool WaitForWork(uint64_t maxMicros) {
-  Loop& loop = TheLoop();
-  const uint64_t start = MonotonicMicros();
-  const uint64_t limit = maxMicros == kNoLimit ? kNoLimit : start + maxMicros;
-  std::unique_lock<std::mutex> lock(loop.mutex);
-  ClaimMainThread(loop);
-  for (;;) {
-    if (!loop.events.empty() || ModalEndRequested(loop)) return true;
-    uint64_t nextDue = kNoLimit;
-    for (const auto& [ref, timer] : loop.timers) nextDue = std::min(nextDue, timer.dueMicros);
-    const uint64_t now = MonotonicMicros();
-    if (nextDue <= now) return true;
-    if (limit <= now) return false;
-    const uint64_t until = std::min(nextDue, limit);
-    if (until == kNoLimit) {
-      loop.wake.wait(lock);
-    } else {
-      loop.wake.wait_for(lock, std::chrono::microseconds(until - now));
-    }
-  }
+  // A modal run inside a handler waits here too: other threads get the lock
+  // while nothing is being handled.
+  LoopLockState& loopLock = TheLoopLock();
+  const uint32_t held = loopLock.ReleaseAll();
+  const bool work = WaitUnlocked(maxMicros);
+  if (held > 0) loopLock.Lock(held);
+  return work;
 }
+
+void LockLoop() { TheLoopLock().Lock(1); }
+
+void UnlockLoop() { TheLoopLock().Unlock(); }
+
+bool TryLockLoop() { return TheLoopLock().TryLock(); }
 
 bool RunUntil(const std::function<bool()>& done, uint64_t timeoutMicros) {
   const uint64_t start = MonotonicMicros();

@@ -8,6 +8,12 @@
 // or a plug-in that runs the loop on a thread of its own). Handlers and timer
 // callbacks only ever run on the thread that runs the loop.
 //
+// The loop's lock: the thread that runs the loop holds it while it handles an
+// event or a timer and releases it while it waits for work, in modal runs as
+// well. A thread that must find the main thread's state at rest while it
+// works (a plug-in's host calls, when the loop runs on a thread of its own)
+// takes it meanwhile. It is recursive.
+//
 // Time is read through MonotonicMicros(), so a test that installs a
 // CManualClock moves timers forward by advancing the clock and pumping.
 
@@ -70,5 +76,19 @@ bool RunUntil(const std::function<bool()>& done, uint64_t timeoutMicros);
 // that is not running is ignored.
 void RunModal(uint64_t run);
 void EndModal(uint64_t run);
+
+void LockLoop();
+void UnlockLoop();
+// Takes the lock only when no other thread holds it; never waits.
+bool TryLockLoop();
+
+// Holds the loop's lock for a scope.
+class CLoopLock {
+public:
+  CLoopLock() { LockLoop(); }
+  ~CLoopLock() { UnlockLoop(); }
+  CLoopLock(const CLoopLock&) = delete;
+  CLoopLock& operator=(const CLoopLock&) = delete;
+};
 
 }  // namespace platform

@@ -279,3 +279,73 @@ TEST_F(RunLoopTest, EndModalOutsideAModalRunIsIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether another thread can take the loop's lock right now.
+bool LockFreeForOthers() {
+  bool taken = false;
+  std::thread other([&] {
+    taken = platform::TryLockLoop();
+    if (taken) platform::UnlockLoop();
+  });
+  other.join();
+  return taken;
+}
+
+}  // namespace
+
+TEST_F(RunLoopTest, LoopLockIsHeldWhileHandlingAndFreeBetween) {
+  bool freeInHandler = true;
+  bool freeInTimer = true;
+  Install([&](uint64_t) {
+    freeInHandler = LockFreeForOthers();
+    return true;
+  });
+  Timer(0, 0, [&](uint64_t) { freeInTimer = LockFreeForOthers(); });
+  platform::PostCustomEvent(kKind, 1);
+  EXPECT_EQ(platform::RunPending(), 2);
+  EXPECT_FALSE(freeInHandler);
+  EXPECT_FALSE(freeInTimer);
+  EXPECT_TRUE(LockFreeForOthers());
+}
+
+TEST_F(RunLoopTest, ModalRunInsideAHandlerPutsTheLockDownWhileItWaits) {
+  // A thread that needs the lock gets it while the modal run waits, and the
+  // handler finds it held again, at the same depth, when the run returns.
+  std::atomic<bool> otherHadLock{false};
+  bool heldAfterRun = false;
+  std::thread other;
+  Install([&](uint64_t payload) {
+    if (payload != 1) return false;
+    other = std::thread([&] {
+      platform::CLoopLock lock;  // waits until the modal run waits
+      otherHadLock = true;
+      platform::EndModal(7);
+    });
+    platform::LockLoop();  // a second level, as a nested caller would take
+    platform::RunModal(7);
+    heldAfterRun = !LockFreeForOthers();
+    platform::UnlockLoop();
+    heldAfterRun = heldAfterRun && !LockFreeForOthers();
+    return true;
+  });
+  platform::PostCustomEvent(kKind, 1);
+  platform::RunPending();
+  other.join();
+  EXPECT_TRUE(otherHadLock);
+  EXPECT_TRUE(heldAfterRun);
+  EXPECT_TRUE(LockFreeForOthers());
+}
+
+TEST_F(RunLoopTest, LoopLockIsRecursiveAndOnlyItsOwnerUnlocksIt) {
+  platform::LockLoop();
+  EXPECT_TRUE(platform::TryLockLoop());
+  platform::UnlockLoop();
+  EXPECT_FALSE(LockFreeForOthers());
+  std::thread stranger([] { platform::UnlockLoop(); });  // not the owner: nothing happens
+  stranger.join();
+  EXPECT_FALSE(LockFreeForOthers());
+  platform::UnlockLoop();
+  EXPECT_TRUE(LockFreeForOthers());
+}

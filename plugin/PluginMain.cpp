@@ -1,0 +1,13 @@
+// The plug-in's entry: the host calls it with its callback and receives the
+// effect record, or null when it should not load the plug-in.
+#include "core/Z524X7Vst.h"
+
+using namespace platform::vst2;
+
+extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(HostCallback audioMaster) {
+  // A callback that does not answer the version query is no host.
+  if (audioMaster == nullptr || audioMaster(nullptr, kHostVersion, 0, 0, nullptr, 0.0f) == 0) {
+    return nullptr;
+  }
+  return QF8EditorCreateEffectInstance(audioMaster);
+}

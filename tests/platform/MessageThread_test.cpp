@@ -1,0 +1,137 @@
+#include "platform/MessageThread.h"
+
+#include "platform/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+TEST(MessageThread, CallsRunOnTheThreadWhichIsTheMainThread) {
+  platform::CMessageThread thread;
+  ASSERT_TRUE(thread.Start());
+  EXPECT_FALSE(thread.Start());  // runs already
+  EXPECT_FALSE(platform::IsMainThread());
+  std::thread::id ranOn;
+  bool main = false;
+  ASSERT_TRUE(thread.Call([&] {
+    ranOn = std::this_thread::get_id();
+    main = platform::IsMainThread();
+  }));
+  EXPECT_NE(ranOn, std::this_thread::get_id());
+  EXPECT_TRUE(main);
+  thread.Stop();
+  EXPECT_FALSE(thread.IsRunning());
+  EXPECT_FALSE(thread.Call([] {}));
+  thread.Stop();  // twice: nothing
+}
+
+TEST(MessageThread, HostThreadsMeetTheLoopAtRest) {
+  // An event the thread handles holds the loop's lock: a host call that takes
+  // the lock waits for the handler to finish, never runs beside it.
+  platform::CMessageThread thread;
+  ASSERT_TRUE(thread.Start());
+  const platform::CustomEventKind kind = platform::NewCustomEventKind();
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool entered = false;
+  bool release = false;
+  std::atomic<int> inHandler{0};
+  uint64_t handler = 0;
+  thread.Call([&] {
+    handler = platform::InstallCustomEventHandler(kind, [&](uint64_t) {
+      inHandler = 1;
+      std::unique_lock<std::mutex> lock(mutex);
+      entered = true;
+      changed.notify_all();
+      changed.wait(lock, [&] { return release; });
+      inHandler = 0;
+      return true;
+    });
+  });
+  platform::PostCustomEvent(kind, 0);
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [&] { return entered; });
+  }
+  EXPECT_FALSE(platform::TryLockLoop());
+  std::atomic<int> seen{-1};
+  std::thread host([&] {
+    platform::CLoopLock lock;
+    seen = inHandler.load();
+  });
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    release = true;
+  }
+  changed.notify_all();
+  host.join();
+  EXPECT_EQ(seen, 0);
+  thread.Call([&] { platform::RemoveCustomEventHandler(handler); });
+  thread.Stop();
+}
+
+TEST(MessageThread, AfterEachPassTheHookRunsWithoutTheLoopLock) {
+  platform::CMessageThread thread;
+  std::atomic<int> passes{0};
+  std::atomic<bool> lockFree{true};
+  thread.SetAfterPass([&] {
+    bool free = false;
+    std::thread other([&] {
+      free = platform::TryLockLoop();
+      if (free) platform::UnlockLoop();
+    });
+    other.join();
+    if (!free) lockFree = false;
+    ++passes;
+  });
+  ASSERT_TRUE(thread.Start());
+  thread.Call([] {});
+  thread.Call([] {});
+  thread.Stop();
+  EXPECT_GE(passes.load(), 2);
+  EXPECT_TRUE(lockFree);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MessageThread, WorkWaitsForAHandlerInAModalRunToReturn) {
+  // Work handed to the thread while a handler runs a modal run (a transfer
+  // waiting for the instrument) runs after the handler, never inside it.
+  platform::CMessageThread thread;
+  ASSERT_TRUE(thread.Start());
+  const platform::CustomEventKind kind = platform::NewCustomEventKind();
+  std::atomic<bool> inHandler{false};
+  std::atomic<bool> entered{false};
+  uint64_t handler = 0;
+  thread.Call([&] {
+    handler = platform::InstallCustomEventHandler(kind, [&](uint64_t payload) {
+      if (payload == 1) {
+        inHandler = true;
+        entered = true;
+        platform::RunModal(9);
+        inHandler = false;
+      } else {
+        platform::EndModal(9);
+      }
+      return true;
+    });
+  });
+  platform::PostCustomEvent(kind, 1);
+  while (!entered) std::this_thread::yield();
+  std::atomic<bool> ranInHandler{true};
+  std::thread host([&] { thread.Call([&] { ranInHandler = inHandler.load(); }); });
+  platform::PostCustomEvent(kind, 2);  // ends the modal run
+  host.join();
+  EXPECT_FALSE(ranInHandler);
+  thread.Call([&] { platform::RemoveCustomEventHandler(handler); });
+  thread.Stop();
+}
+
+}  // namespace

@@ -1,0 +1,19 @@
+// Holds one effect of the plug-in until it is killed: loads the shared object
+// named by its argument, opens an effect, prints "ready" or "refused" and
+// sleeps. Tests kill it to show that the single-instance lock dies with it.
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "tests/plugin/PluginHost.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  testsupport::CTestHost host;
+  testsupport::CPluginLibrary library(argv[1]);
+  if (!library.Loaded() || library.main == nullptr) return 3;
+  auto* effect = library.main(testsupport::CTestHost::Callback);
+  std::printf("%s\n", effect != nullptr ? "ready" : "refused");
+  std::fflush(stdout);
+  for (;;) pause();
+}

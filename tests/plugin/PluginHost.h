@@ -1,0 +1,130 @@
+#pragma once
+// A small VST host for tests: loads the plug-in's shared object with dlopen,
+// answers the plug-in's calls like a host (version, names, display updates,
+// MIDI events from the plug-in) and drives one effect through its record.
+
+#include <dlfcn.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/Vst2Abi.h"
+
+namespace testsupport {
+
+class CTestHost {
+public:
+  using AEffect = platform::vst2::AEffect;
+
+  CTestHost() { sCurrent = this; }
+  ~CTestHost() { sCurrent = nullptr; }
+  CTestHost(const CTestHost&) = delete;
+  CTestHost& operator=(const CTestHost&) = delete;
+
+  // What the host says of itself.
+  std::string product = "Test Host";
+  int32_t vendorVersion = 1;
+  bool answersVersion = true;
+
+  std::atomic<int> displayUpdates{0};
+
+  // MIDI the plug-in handed to the host, three bytes each.
+  std::vector<std::array<uint8_t, 3>> MidiFromPlugin() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mMidi;
+  }
+
+  static intptr_t Callback(AEffect*, int32_t opcode, int32_t, intptr_t, void* ptr, float) {
+    using namespace platform::vst2;
+    CTestHost* host = sCurrent;
+    if (host == nullptr) return 0;
+    switch (opcode) {
+      case kHostVersion: return host->answersVersion ? kVstVersion : 0;
+      case kHostGetProductString:
+        std::snprintf(static_cast<char*>(ptr), kVendorStringBytes, "%s", host->product.c_str());
+        return 1;
+      case kHostGetVendorVersion: return host->vendorVersion;
+      case kHostUpdateDisplay: ++host->displayUpdates; return 1;
+      case kHostProcessEvents: {
+        const auto* events = static_cast<const VstEvents*>(ptr);
+        std::lock_guard<std::mutex> lock(host->mMutex);
+        for (int32_t i = 0; i < events->numEvents; ++i) {
+          const auto* midi = reinterpret_cast<const VstMidiEvent*>(events->events[i]);
+          if (midi->type == kEventMidi) {
+            host->mMidi.push_back({midi->midiData[0], midi->midiData[1], midi->midiData[2]});
+          }
+        }
+        return 1;
+      }
+      default: return 0;
+    }
+  }
+
+private:
+  static inline CTestHost* sCurrent = nullptr;
+  std::mutex mMutex;
+  std::vector<std::array<uint8_t, 3>> mMidi;
+};
+
+// The plug-in's shared object, loaded while the object lives.
+class CPluginLibrary {
+public:
+  using Entry = platform::vst2::AEffect* (*)(platform::vst2::HostCallback);
+
+  explicit CPluginLibrary(const char* path) : mHandle(dlopen(path, RTLD_NOW | RTLD_LOCAL)) {
+    if (mHandle != nullptr) {
+      main = reinterpret_cast<Entry>(dlsym(mHandle, "VSTPluginMain"));
+      factory = reinterpret_cast<Entry>(dlsym(mHandle, "QF8EditorCreateEffectInstance"));
+    }
+  }
+  ~CPluginLibrary() {
+    if (mHandle != nullptr) dlclose(mHandle);
+  }
+  CPluginLibrary(const CPluginLibrary&) = delete;
+  CPluginLibrary& operator=(const CPluginLibrary&) = delete;
+
+  bool Loaded() const { return mHandle != nullptr; }
+  void* Symbol(const char* name) const { return dlsym(mHandle, name); }
+
+  Entry main = nullptr;
+  Entry factory = nullptr;
+
+private:
+  void* mHandle;
+};
+
+// One effect, closed with the object unless closed before.
+class CPluginInstance {
+public:
+  using AEffect = platform::vst2::AEffect;
+
+  explicit CPluginInstance(AEffect* effect) : effect(effect) {}
+  ~CPluginInstance() { Close(); }
+  CPluginInstance(const CPluginInstance&) = delete;
+  CPluginInstance& operator=(const CPluginInstance&) = delete;
+
+  intptr_t Send(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
+                float opt = 0.0f) {
+    return effect->dispatcher(effect, opcode, index, value, ptr, opt);
+  }
+  std::string Text(int32_t opcode, int32_t index = 0, size_t bytes = 256) {
+    std::vector<char> buffer(bytes, '\x7F');
+    buffer.back() = 0;
+    Send(opcode, index, 0, buffer.data());
+    return buffer.data();
+  }
+  void Close() {
+    if (effect != nullptr) Send(platform::vst2::kEffClose);
+    effect = nullptr;
+  }
+
+  AEffect* effect;
+};
+
+}  // namespace testsupport
