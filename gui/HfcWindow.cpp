@@ -26,6 +26,7 @@ bool Contains(const tagHfcRect& outer, const tagHfcRect& inner) {
 CHfcWindow::CHfcWindow() : mKeyFocus(new CHfcKeyFocus()) {}
 
 CHfcWindow::~CHfcWindow() {
+  DropMacWindow();
   if (mHost) mHost->SetPointerTarget(nullptr);
   KillTimer();
   MacUninstallDragEventHandler();

@@ -10,17 +10,25 @@
 
 #include "foundation/HfcGeometry.h"
 #include "gui/HfcListeners.h"
+#include "gui/HfcMacWindowEvents.h"
 #include "platform/WindowHost.h"
 
 #include <cstdint>
 #include <vector>
 
+class CHfcAppBase;
 class CHfcDrawContext;
 class CHfcKeyFocus;
+class CHfcMenuBar;
 class CHfcWindowLayer;
+
+namespace platform {
+class CDocumentWindow;
+}
 
 class CHfcWindow : public CHfcMouseListener,
                    public CHfcDragListener,
+                   public CHfcMacWindowEvents,
                    private platform::IHostDragReceiver,
                    private platform::IHostPointerTarget {
 public:
@@ -147,7 +155,79 @@ public:
   virtual void OnSizeChanged(int, int) {}
   virtual bool OnTimer() { return true; }
 
+  // ---- the window of its own (an application's document window)
+
+  // Makes a hidden document window whose content lies at (x, y) below the
+  // menu bar and a 22-pixel title bar, w by h pixels. False when the object
+  // has a window already, the window cannot be made or OnCreate refuses (the
+  // window is then gone again). The menu bar, when given, comes into force.
+  virtual bool Create(const char* title, int x, int y, int w, int h, unsigned attributes, CHfcMenuBar* menuBar,
+                      CHfcWindow* parent, CHfcAppBase* app);
+  // Disposes the window; its dispose event deletes this object.
+  virtual bool Destroy();
+  virtual bool Show();
+  virtual bool Hide();
+  // Brings the window to the front and activates it; always false.
+  virtual bool Activate();
+  virtual bool Collapse();
+  virtual bool Expand();
+  // At most 255 characters; the buffer of GetTitle takes 256 bytes.
+  bool SetTitle(const char* title);
+  bool GetTitle(char* title);
+  // The front-most window object of all windows, visible or not, whose title
+  // equals the text; null when none.
+  virtual CHfcWindow* FindChildWindow(const char* title);
+  // The window attribute bits the window accepts, always with the standard
+  // handler bit.
+  static unsigned MacAttrToWindowAttributes(unsigned attributes);
+  // The handler of the window's events: the hook of the event's kind.
+  static int32_t OnMacWindowEvent(platform::SHostEvent& event, CHfcWindow* window);
+
+  platform::CDocumentWindow* GetMacWindow() const { return mMacWindow; }
+  CHfcAppBase* GetOwnerApp() const { return mOwnerApp; }
+  void SetOwnerApp(CHfcAppBase* app) { mOwnerApp = app; }
+  CHfcWindow* GetParentWindow() const { return mParentWindow; }
+  void SetParentWindow(CHfcWindow* parent) { mParentWindow = parent; }
+  CHfcMenuBar* GetMenuBar() const { return mMenuBar; }
+
+  // Hooks of the window's own events.
+  virtual void OnActivated() {}
+  virtual void OnDeactivated() {}
+  // True lets the collapse, expansion or close happen.
+  virtual bool OnCollapse() { return true; }
+  virtual bool OnExpand() { return true; }
+  virtual bool OnClose() { return true; }
+  // True when the size was written.
+  virtual bool OnGetMinSize(int*, int*) { return false; }
+  virtual bool OnGetMaxSize(int*, int*) { return false; }
+  virtual void OnMoving(int*, int*) {}
+  virtual void OnMoved(int, int) {}
+  // The last call of a disposed window: deletes the object.
+  virtual void OnPostDestroy() { delete this; }
+
+  int32_t OnMacDrawContent(platform::SHostEvent& event) override;
+  int32_t OnMacActivated(platform::SHostEvent& event) override;
+  int32_t OnMacDeactivated(platform::SHostEvent& event) override;
+  int32_t OnMacGetClickActivation(platform::SHostEvent& event) override;
+  int32_t OnMacBoundsChanging(platform::SHostEvent& event) override;
+  int32_t OnMacBoundsChanged(platform::SHostEvent& event) override;
+  int32_t OnMacCollapse(platform::SHostEvent& event) override;
+  int32_t OnMacExpand(platform::SHostEvent& event) override;
+  int32_t OnMacClose(platform::SHostEvent& event) override;
+  int32_t OnMacGetMinimumSize(platform::SHostEvent& event) override;
+  int32_t OnMacGetMaximumSize(platform::SHostEvent& event) override;
+  int32_t OnMacDispose(platform::SHostEvent& event) override;
+  int32_t OnMacMouseDown(platform::SHostEvent& event) override;
+  int32_t OnMacMouseUp(platform::SHostEvent& event) override;
+  int32_t OnMacMouseMoved(platform::SHostEvent& event) override;
+  int32_t OnMacMouseDragged(platform::SHostEvent& event) override;
+  int32_t OnMacMouseWheelMoved(platform::SHostEvent& event) override;
+  int32_t OnMacRawKeyDown(platform::SHostEvent& event) override;
+  int32_t OnMacRawKeyRepeat(platform::SHostEvent& event) override;
+
 protected:
+  void AttachMenuBar(CHfcMenuBar* menuBar) { mMenuBar = menuBar; }
+
   // The view's pointer: a press goes to the window (a double click as such,
   // control with the primary button as the secondary button), moves and the
   // release to the capture holder or else the window, the release always as
@@ -162,6 +242,10 @@ private:
   template <typename Call>
   bool RouteMouse(int x, int y, Call toLayer);
   void RepaintClient(bool redraw);
+  // Forgets the document window without running its dispose hooks.
+  void DropMacWindow();
+  CHfcMouseListener* MouseTarget();
+  int32_t OnMacRawKey(platform::SHostEvent& event);
 
   platform::IWindowHost* mHost = nullptr;
   CHfcWindowLayer** mLayers = nullptr;
@@ -173,4 +257,11 @@ private:
   uint64_t mTimer = 0;
   int mDragEffect = 0;
   bool mDragHandlers = false;
+  CHfcAppBase* mOwnerApp = nullptr;
+  CHfcWindow* mParentWindow = nullptr;
+  platform::CDocumentWindow* mMacWindow = nullptr;
+  CHfcMenuBar* mMenuBar = nullptr;
+  // Set after each click dispatched, cleared on deactivation and on the
+  // click-activation query: a click that activates is never a double click.
+  bool mClickActivation = false;
 };
