@@ -14,6 +14,7 @@
 #include "platform/RunLoop.h"
 #include "sections/SoundRecords.h"
 #include "sections/ProgPlaySectionImpl.h"
+#include "tests/sections/SectionChecks.h"
 #include "tests/support/SimulatedInstrument.h"
 #include "tests/support/RecordingRemoteMIDI.h"
 #include "tests/support/SectionOwner.h"
@@ -201,13 +202,7 @@ TEST(FXSectionLinked, PutReachesTheInstrumentAndItsPanelReachesTheSection) {
   EXPECT_EQ(33, section.GetParamI(kBase + 14));
   EXPECT_EQ(std::this_thread::get_id(), sink.events.back().thread);
   platform::VirtualMidi::Instance().WaitIdle();
-  // No parameter change of that id (its high and low byte at 9 and 11) went back.
-  const auto received = instrument.Received();
-  for (size_t i = before; i < received.size(); ++i) {
-    const auto& m = received[i];
-    EXPECT_FALSE(m.size() > 11 && m[6] == 0x41 && m[9] == ((kBase + 14) >> 8) && m[11] == ((kBase + 14) & 0xFF))
-        << "a received value is not sent back";
-  }
+  EXPECT_FALSE(ParamChangeReceivedSince(instrument, before, kBase + 14)) << "a received value is not sent back";
   section.UnadviseSink(&sink);
 }
 

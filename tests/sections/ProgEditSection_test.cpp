@@ -284,14 +284,16 @@ TEST(ProgEditLinked, PutsReachTheInstrumentAndItsPanelReachesTheSection) {
   EXPECT_EQ(2, instrument.ParamValue(eModeProgEdit, 0));
   EXPECT_EQ(148, instrument.ParamValue(eModeProgEdit, 0x302));
 
+  ASSERT_TRUE(ParamChangeReceivedSince(instrument, 0, 0x302)) << "the put itself is seen";
   sink.events.clear();
+  const size_t beforePanel = instrument.Received().size();
   instrument.PanelParamChange(eModeProgEdit, 0x302, 150);
   ASSERT_TRUE(platform::RunUntil([&] { return sink.Count(kSectionEventParamValue, 0x302) > 0; },
                                  10000000));
   EXPECT_EQ(54, edit.GetParamI(0x302));
   for (const auto& e : sink.events) EXPECT_EQ(std::this_thread::get_id(), e.thread);
   platform::VirtualMidi::Instance().WaitIdle();
-  EXPECT_EQ(received, instrument.Received().size()) << "nothing received is sent back";
+  EXPECT_FALSE(ParamChangeReceivedSince(instrument, beforePanel, 0x302)) << "a received value is not sent back";
   edit.GetOSC()->UnadviseSink(&sink);
 }
 

@@ -295,6 +295,8 @@ TEST(ProgPlayLinked, PutsReachTheInstrumentAndItsPanelReachesTheSection) {
   ASSERT_TRUE(instrument.WaitForReceived(++received));
   EXPECT_EQ(7, instrument.ParamValue(eModeProgPlay, 0x410));
 
+  ASSERT_TRUE(ParamChangeReceivedSince(instrument, 0, 0x410)) << "the put itself is seen";
+  const size_t beforePanel = instrument.Received().size();
   instrument.PanelParamChange(eModeProgPlay, 0x401, 125);  // IFX2 double
   instrument.PanelParamChange(eModeProgPlay, 0x42C, 1);    // IFX1 to IFX3
   ASSERT_TRUE(platform::RunUntil([&] { return sink.Count(kSectionEventParamValue, 0x42C) > 0; },
@@ -306,7 +308,8 @@ TEST(ProgPlayLinked, PutsReachTheInstrumentAndItsPanelReachesTheSection) {
   for (const auto& e : sink.events) EXPECT_EQ(std::this_thread::get_id(), e.thread);
   EXPECT_GE(sink.Count(kSectionEventParamProps, 0x402), 1u);
   platform::VirtualMidi::Instance().WaitIdle();
-  EXPECT_EQ(received, instrument.Received().size()) << "nothing received is sent back";
+  for (int32_t id : {0x401, 0x42C})
+    EXPECT_FALSE(ParamChangeReceivedSince(instrument, beforePanel, id)) << std::hex << id << " is not sent back";
   play.UnadviseSink(&sink);
 }
 

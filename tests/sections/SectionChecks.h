@@ -1,6 +1,7 @@
 #pragma once
 // Checks the section tests share: a prepared descriptor and its state flags,
-// and that an initial record reads a valid value in every row of a table.
+// that an initial record reads a valid value in every row of a table, and
+// that a value received from the instrument is not sent back.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "model/Accessor.h"
 #include "model/ISection.h"
 #include "model/ParamTable.h"
+#include "tests/support/SimulatedInstrument.h"
 
 // The descriptor of an id as the section prepares it now.
 inline SParamDesc PreparedDesc(const Z52407::ISection& section, int32_t id) {
@@ -34,4 +36,17 @@ inline void ExpectValidInitialValues(const TABLEDESC& table, const uint8_t* reco
     EXPECT_GE(value, row.min) << "entry " << i << " id " << std::hex << row.id;
     EXPECT_LE(value, row.max) << "entry " << i << " id " << std::hex << row.id;
   }
+}
+
+// Whether the instrument received a parameter change of the id (its high and
+// low byte at 9 and 11) from message `from` on. Other traffic of the object
+// (its timers, the connection's last steps) may arrive meanwhile, so tests
+// look for the echo itself rather than count messages.
+inline bool ParamChangeReceivedSince(const CSimulatedInstrument& instrument, size_t from, int32_t id) {
+  const auto received = instrument.Received();
+  for (size_t i = from; i < received.size(); ++i) {
+    const auto& m = received[i];
+    if (m.size() > 11 && m[6] == 0x41 && m[9] == ((id >> 8) & 0xFF) && m[11] == (id & 0xFF)) return true;
+  }
+  return false;
 }
