@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "midilink/MIDIFramer.h"
 #include "model/ISoundSection.h"
 #include "model/XEUtils.h"
 #include "platform/Clock.h"
@@ -32,31 +33,6 @@ struct SHostEventList {
 static_assert(offsetof(SHostEventList, reserved) == offsetof(VstEvents, reserved));
 static_assert(offsetof(SHostEventList, events) == offsetof(VstEvents, events));
 
-// Bytes a message has on the wire; 0 for those that are not short messages.
-uint32_t MessageLength(uint8_t status) {
-  switch (status & 0xF0) {
-    case 0x80:
-    case 0x90:
-    case 0xA0:
-    case 0xB0:
-    case 0xE0: return 3;
-    case 0xC0:
-    case 0xD0: return 2;
-    default: break;
-  }
-  switch (status) {
-    case 0xF2: return 3;
-    case 0xF3: return 2;
-    case 0xF6:
-    case 0xF8:
-    case 0xFA:
-    case 0xFB:
-    case 0xFC:
-    case 0xFE:
-    case 0xFF: return 1;
-    default: return 0;
-  }
-}
 
 int64_t WholeMillisecondsNow() {
   return static_cast<int64_t>(platform::MonotonicMicros() / 1000 * 1000);
@@ -338,7 +314,7 @@ void CPluginMidiRouter::StoreBankSelect(int32_t track, uint8_t controller, uint8
 
 void CPluginMidiRouter::Forward(uint8_t status, uint8_t data1, uint8_t data2, int64_t time,
                                 eChgSource source) {
-  const uint32_t length = MessageLength(status);
+  const uint32_t length = MIDIShortMessageLength(status);
   if (length > 0) {
     if (Z52407::IRemoteSynth* synth = mSynth.load(std::memory_order_acquire)) {
       const uint8_t bytes[3] = {status, data1, data2};

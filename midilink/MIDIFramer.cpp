@@ -2,10 +2,7 @@
 
 #include "midilink/SysExMessages.h"
 
-namespace {
-
-// The length of a short message by its status byte; 0 ends the cutting.
-uint32_t ShortLength(uint8_t status) {
+uint32_t MIDIShortMessageLength(uint8_t status) {
   if (status < 0x80) return 0;  // running status is not followed
   switch (status & 0xF0) {
     case 0x80:
@@ -38,6 +35,8 @@ uint32_t ShortLength(uint8_t status) {
   }
 }
 
+namespace {
+
 bool IsRealtime(uint8_t b) { return b >= 0xF8; }
 
 }  // namespace
@@ -49,11 +48,11 @@ uint32_t CMIDIFramer::CutShortMessages(const uint8_t* bytes, uint32_t pos, uint3
     if (status == 0xF0) return pos;  // a SysEx begins
     if (IsRealtime(status)) {
       // A realtime byte stands alone; the undefined ones mean nothing.
-      if (ShortLength(status) != 0 && callback != nullptr) callback->OnMIDIShort(source, 0, bytes + pos, 1);
+      if (MIDIShortMessageLength(status) != 0 && callback != nullptr) callback->OnMIDIShort(source, 0, bytes + pos, 1);
       ++pos;
       continue;
     }
-    const uint32_t n = ShortLength(status);
+    const uint32_t n = MIDIShortMessageLength(status);
     if (n == 0) return length;
     // The data bytes; realtime bytes may stand between them.
     uint8_t message[3] = {status, 0, 0};
@@ -63,7 +62,7 @@ uint32_t CMIDIFramer::CutShortMessages(const uint8_t* bytes, uint32_t pos, uint3
       const uint8_t b = bytes[pos];
       if (b >= 0x80 && !IsRealtime(b)) break;
       if (b < 0x80) message[have++] = b;
-      else if (ShortLength(b) != 0 && callback != nullptr) callback->OnMIDIShort(source, 0, bytes + pos, 1);
+      else if (MIDIShortMessageLength(b) != 0 && callback != nullptr) callback->OnMIDIShort(source, 0, bytes + pos, 1);
       ++pos;
     }
     if (have < n) {
@@ -81,7 +80,7 @@ uint32_t CMIDIFramer::CollectSysEx(const uint8_t* bytes, uint32_t pos, uint32_t 
     const uint8_t b = bytes[pos];
     if (IsRealtime(b)) {
       // A clock or active sensing amid a SysEx is no part of its data.
-      if (ShortLength(b) != 0 && callback != nullptr) callback->OnMIDIShort(source, 0, bytes + pos, 1);
+      if (MIDIShortMessageLength(b) != 0 && callback != nullptr) callback->OnMIDIShort(source, 0, bytes + pos, 1);
       continue;
     }
     const bool opening = b == 0xF0 && mTotal == 0;

@@ -20,6 +20,10 @@
 
 #include "midilink/IMIDIIn.h"
 
+// The bytes a short message has on the wire by its status byte; 0 for data
+// bytes, SysEx and undefined status bytes.
+uint32_t MIDIShortMessageLength(uint8_t status);
+
 class CMIDIFramer {
 public:
   static constexpr uint32_t kPartLength = 4096;

@@ -13,12 +13,16 @@
 #include "core/PersistTypes.h"
 #include "tests/core/InstrumentTrace.h"
 #include "tests/core/RemoteSynthFixture.h"
+#include "tests/core/RemoteSynthPersistFixture.h"
 #include "tests/support/TestBytes.h"
 
 using namespace Z52407;
 using namespace Z52407::layout;
 
 namespace {
+
+using persisttest::Save;
+using persisttest::Scribble;
 
 using Bytes = std::vector<uint8_t>;
 using Trace = std::vector<std::string>;
@@ -33,24 +37,6 @@ void SelectBankAAndKits(CTestRemoteSynth& synth) {
   SetSetup(synth, setup::kProgSw, 1);
   SetSetup(synth, setup::kDrumkitSw, 1);
   for (int32_t b = 0; b < 4; ++b) SetSetup(synth, setup::kProgASw + b * setup::kBankStep, b == 0);
-}
-
-// Reproducible bytes in every bank, kit, pattern, song and current buffer;
-// the selections name stored sounds.
-void Scribble(CTestRemoteSynth& synth, uint32_t seed) {
-  const Bytes bytes = testsupport::PatternBytes(kProgramSelectionOffset, seed);
-  std::memcpy(synth.Image().bytes, bytes.data(), bytes.size());
-  synth.Image().At(kGlobalChannelOffset)[0] = 0;
-  const uint8_t selections[24] = {1, 5, 0, 0, 0, 0, 0, 0, 2, 7, 0, 0, 0, 0, 0, 0, 0, 3, 4, 0, 0, 0, 0, 0};
-  std::memcpy(synth.Image().At(kProgramSelectionOffset), selections, sizeof selections);
-  synth.Image().Mode() = eModeProgPlay;
-  synth.OnApplyAll();
-}
-
-std::string Save(CTestRemoteSynth& synth, FTYPE type, uint32_t index = 0) {
-  std::ostringstream out;
-  EXPECT_TRUE(synth.SaveStream(out, type, index)) << type;
-  return out.str();
 }
 
 bool SameAsInstrument(const CSimulatedInstrument& instrument, CTestRemoteSynth& synth, uint32_t offset,

@@ -18,12 +18,16 @@
 #include "tests/core/PersistSamples.h"
 #include "tests/core/PersistTestImage.h"
 #include "tests/core/RemoteSynthFixture.h"
+#include "tests/core/RemoteSynthPersistFixture.h"
 #include "tests/support/TestBytes.h"
 
 using namespace Z52407;
 using namespace Z52407::layout;
 
 namespace {
+
+using persisttest::Save;
+using persisttest::Scribble;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -41,26 +45,6 @@ bool Equal(CTestRemoteSynth& a, CTestRemoteSynth& b, Span s) {
 
 void SetSetup(CTestRemoteSynth& synth, int32_t id, int32_t value) {
   synth.GetSetup()->PutParamIEx(id, value, kPutOverride, eChgSourceEditor);
-}
-
-// Every bank, kit, pattern, song, current buffer and the global block get
-// reproducible bytes; the selections name stored sounds and the mode is
-// program play, as after a load.
-void Scribble(CTestRemoteSynth& synth, uint32_t seed) {
-  const Bytes bytes = testsupport::PatternBytes(kSelectionsOffset, seed);
-  std::memcpy(synth.Image().bytes, bytes.data(), bytes.size());
-  synth.Image().At(kGlobalChannelOffset)[0] = 0;
-  const uint8_t selections[24] = {1, 5, 0, 0, 0, 0, 0, 0, 2, 7, 0, 0, 0, 0, 0, 0, 0, 3, 4, 0, 0, 0, 0, 0};
-  std::memcpy(synth.Image().At(kSelectionsOffset), selections, sizeof selections);
-  synth.Image().Mode() = eModeProgPlay;
-  // What the sections settle in a loaded image (solo states) is settled here too.
-  synth.OnApplyAll();
-}
-
-std::string Save(CTestRemoteSynth& synth, FTYPE type, uint32_t index = 0) {
-  std::ostringstream out;
-  EXPECT_TRUE(synth.SaveStream(out, type, index)) << type;
-  return out.str();
 }
 
 struct LoadResult {
