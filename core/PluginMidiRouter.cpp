@@ -33,7 +33,6 @@ struct SHostEventList {
 static_assert(offsetof(SHostEventList, reserved) == offsetof(VstEvents, reserved));
 static_assert(offsetof(SHostEventList, events) == offsetof(VstEvents, events));
 
-
 int64_t WholeMillisecondsNow() {
   return static_cast<int64_t>(platform::MonotonicMicros() / 1000 * 1000);
 }

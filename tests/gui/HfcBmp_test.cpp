@@ -14,7 +14,7 @@
 namespace {
 
 using guitest::EncodePng;
-using guitest::SPngSpec;
+using guitest::SPngImage;
 
 // Decodes from a heap block of exactly the stream's size, so that a read past
 // its end is caught.
@@ -32,8 +32,8 @@ std::vector<uint32_t> Pixels(CHfcBmp& bmp) {
   return out;
 }
 
-SPngSpec Rgba2x2() {
-  SPngSpec s;
+SPngImage Rgba2x2() {
+  SPngImage s;
   s.width = 2;
   s.height = 2;
   s.rows = {{0xFF, 0x00, 0x00, 0xFF, 0x12, 0x34, 0x56, 0x80}, {0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x01}};
@@ -121,13 +121,13 @@ TEST(HfcBmp, TextWidthSumsTheAdvances) {
 TEST(HfcBmp, DecodesEveryColourTypeToExactPixels) {
   struct SCase {
     const char* name;
-    SPngSpec spec;
+    SPngImage image;
     std::vector<uint32_t> expected;
   };
   std::vector<SCase> cases;
   cases.push_back({"rgba", Rgba2x2(), {0xFFFF0000, 0x80123456, 0x00000000, 0x01FFFFFF}});
   {
-    SPngSpec s;
+    SPngImage s;
     s.width = 2;
     s.height = 1;
     s.colourType = PNG_COLOR_TYPE_RGB;
@@ -137,7 +137,7 @@ TEST(HfcBmp, DecodesEveryColourTypeToExactPixels) {
     cases.push_back({"rgb with key", s, {0xFF102030, 0x00FEDCBA}});
   }
   {
-    SPngSpec s;
+    SPngImage s;
     s.width = 3;
     s.height = 1;
     s.colourType = PNG_COLOR_TYPE_PALETTE;
@@ -148,7 +148,7 @@ TEST(HfcBmp, DecodesEveryColourTypeToExactPixels) {
     cases.push_back({"palette with alpha", s, {0xFF0000FF, 0x00FF0000, 0x8000FF00}});
   }
   {
-    SPngSpec s;
+    SPngImage s;
     s.width = 2;
     s.height = 1;
     s.colourType = PNG_COLOR_TYPE_RGB;
@@ -157,7 +157,7 @@ TEST(HfcBmp, DecodesEveryColourTypeToExactPixels) {
     cases.push_back({"rgb 16", s, {0xFF123456, 0xFFABCDEF}});
   }
   {
-    SPngSpec s;
+    SPngImage s;
     s.width = 4;
     s.height = 1;
     s.colourType = PNG_COLOR_TYPE_GRAY;
@@ -166,7 +166,7 @@ TEST(HfcBmp, DecodesEveryColourTypeToExactPixels) {
     cases.push_back({"grey 2", s, {0xFF000000, 0xFF555555, 0xFFAAAAAA, 0xFFFFFFFF}});
   }
   {
-    SPngSpec s;
+    SPngImage s;
     s.width = 2;
     s.height = 1;
     s.colourType = PNG_COLOR_TYPE_GRAY_ALPHA;
@@ -174,7 +174,7 @@ TEST(HfcBmp, DecodesEveryColourTypeToExactPixels) {
     cases.push_back({"grey alpha", s, {0x80404040, 0x00FFFFFF}});
   }
   {
-    SPngSpec s;
+    SPngImage s;
     s.width = 9;
     s.height = 9;
     s.colourType = PNG_COLOR_TYPE_GRAY;
@@ -192,12 +192,12 @@ TEST(HfcBmp, DecodesEveryColourTypeToExactPixels) {
     cases.push_back({"interlaced grey", s, expected});
   }
   for (const SCase& c : cases) {
-    const std::vector<uint8_t> bytes = EncodePng(c.spec);
+    const std::vector<uint8_t> bytes = EncodePng(c.image);
     ASSERT_FALSE(bytes.empty()) << c.name;
     CHfcBmp bmp;
     ASSERT_TRUE(Decode(bmp, bytes)) << c.name;
-    EXPECT_EQ(bmp.GetWidth(), c.spec.width) << c.name;
-    EXPECT_EQ(bmp.GetHeight(), c.spec.height) << c.name;
+    EXPECT_EQ(bmp.GetWidth(), c.image.width) << c.name;
+    EXPECT_EQ(bmp.GetHeight(), c.image.height) << c.name;
     EXPECT_EQ(Pixels(bmp), c.expected) << c.name;
     EXPECT_EQ(bmp.GetLockCount(), 0) << c.name;
   }
@@ -240,7 +240,7 @@ TEST(HfcBmp, DamagedStreamsFailAndLeaveAnEmptyBitmap) {
     int w, h;
   } huge[] = {{32768, 1}, {5000, 5000}};
   for (const auto& h : huge) {
-    SPngSpec s;
+    SPngImage s;
     s.width = h.w;
     s.height = h.h;
     s.colourType = PNG_COLOR_TYPE_GRAY;
