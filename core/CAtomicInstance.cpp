@@ -23,7 +23,10 @@ std::string CAtomicInstance::LockFolder() {
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
     if (IsPrivateFolder(runtime)) return runtime;
   }
-  const std::string fallback = "/tmp/pocketVERSAL-" + std::to_string(geteuid());
+  // $TMPDIR names the temporary folder when it is absolute, as elsewhere.
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string root = tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp";
+  const std::string fallback = root + "/pocketVERSAL-" + std::to_string(geteuid());
   if (mkdir(fallback.c_str(), 0700) != 0 && errno != EEXIST) return {};
   // An existing folder counts only when it passes the same checks: another
   // user may have made it first.

@@ -3,9 +3,9 @@
 //
 // The lock file lives in the user's own runtime folder ($XDG_RUNTIME_DIR when
 // it is an absolute folder owned by the user and closed to others, else
-// /tmp/<name>-<uid>, made 0700 and checked the same way), so no other user can
-// pre-create or replace it. It is opened without following links, created
-// 0600, and held with a non-blocking exclusive flock. The file is never
+// pocketVERSAL-<uid> in $TMPDIR when that is absolute, or in /tmp, made 0700
+// and checked the same way), so no other user can pre-create or replace it.
+// It is opened without following links, created 0600, and held with a non-blocking exclusive flock. The file is never
 // deleted: the lock belongs to the open file, so the system frees it when
 // the holder closes it or dies, and every instance always locks the same
 // file.

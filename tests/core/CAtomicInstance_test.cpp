@@ -15,31 +15,53 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// XDG_RUNTIME_DIR points at a fresh private folder while the fixture lives.
+void Restore(const char* variable, const std::optional<std::string>& value) {
+  if (value) {
+    setenv(variable, value->c_str(), 1);
+  } else {
+    unsetenv(variable);
+  }
+}
+
+std::optional<std::string> Current(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+// XDG_RUNTIME_DIR points at a fresh private folder and TMPDIR at a fresh
+// temporary folder while the fixture lives, so tests running side by side
+// never share the fallback folder.
 class AtomicInstanceTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) mPrevious = old;
-    char pattern[] = "/tmp/pv-runtime-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    mFolder = pattern;
+    mPreviousRuntime = Current("XDG_RUNTIME_DIR");
+    mPreviousTmp = Current("TMPDIR");
+    char runtime[] = "/tmp/pv-runtime-XXXXXX";
+    ASSERT_NE(mkdtemp(runtime), nullptr);
+    mFolder = runtime;
     ASSERT_EQ(chmod(mFolder.c_str(), 0700), 0);
+    char tmp[] = "/tmp/pv-tmp-XXXXXX";
+    ASSERT_NE(mkdtemp(tmp), nullptr);
+    mTmp = tmp;
     setenv("XDG_RUNTIME_DIR", mFolder.c_str(), 1);
+    setenv("TMPDIR", mTmp.c_str(), 1);
+    mFallback = mTmp + "/pocketVERSAL-" + std::to_string(geteuid());
     mName = "lock-" + std::to_string(getpid());
   }
   void TearDown() override {
-    if (mPrevious) {
-      setenv("XDG_RUNTIME_DIR", mPrevious->c_str(), 1);
-    } else {
-      unsetenv("XDG_RUNTIME_DIR");
-    }
+    Restore("XDG_RUNTIME_DIR", mPreviousRuntime);
+    Restore("TMPDIR", mPreviousTmp);
     std::error_code ignored;
     fs::remove_all(mFolder, ignored);
+    fs::remove_all(mTmp, ignored);
   }
 
   std::string mFolder;
+  std::string mTmp;
+  std::string mFallback;
   std::string mName;
-  std::optional<std::string> mPrevious;
+  std::optional<std::string> mPreviousRuntime;
+  std::optional<std::string> mPreviousTmp;
 };
 
 TEST_F(AtomicInstanceTest, OneHolderAtATimeAndTheFileStays) {
@@ -93,8 +115,7 @@ TEST_F(AtomicInstanceTest, ALinkPlantedAtTheLockPathIsNotFollowed) {
 
 TEST_F(AtomicInstanceTest, TheRuntimeFolderCountsOnlyWhenPrivate) {
   // A runtime folder others may write into, a link or a relative path is
-  // passed over for the private folder under /tmp.
-  const std::string fallback = "/tmp/pocketVERSAL-" + std::to_string(geteuid());
+  // passed over for the private folder in the temporary folder.
   struct Case {
     const char* what;
     mode_t mode;
@@ -120,7 +141,7 @@ TEST_F(AtomicInstanceTest, TheRuntimeFolderCountsOnlyWhenPrivate) {
     }
     if (c.relative) named = "relative/folder";
     setenv("XDG_RUNTIME_DIR", named.c_str(), 1);
-    EXPECT_EQ(CAtomicInstance::LockFolder(), c.used ? mFolder : fallback);
+    EXPECT_EQ(CAtomicInstance::LockFolder(), c.used ? mFolder : mFallback);
     if (c.link) fs::remove(named);
   }
   ASSERT_EQ(chmod(mFolder.c_str(), 0700), 0);
@@ -128,21 +149,23 @@ TEST_F(AtomicInstanceTest, TheRuntimeFolderCountsOnlyWhenPrivate) {
 
 TEST_F(AtomicInstanceTest, TheFallbackFolderMustBePrivateToo) {
   unsetenv("XDG_RUNTIME_DIR");
-  const std::string fallback = "/tmp/pocketVERSAL-" + std::to_string(geteuid());
-  std::error_code ignored;
-  const bool created = fs::create_directory(fallback, ignored);
-  struct stat before {};
-  ASSERT_EQ(stat(fallback.c_str(), &before), 0);
-  ASSERT_EQ(chmod(fallback.c_str(), 0777), 0);
+  ASSERT_TRUE(fs::create_directory(mFallback));
+  ASSERT_EQ(chmod(mFallback.c_str(), 0777), 0);
   EXPECT_EQ(CAtomicInstance::LockFolder(), "");
   EXPECT_FALSE(CAtomicInstance(mName.c_str()).Validate());
-  ASSERT_EQ(chmod(fallback.c_str(), 0700), 0);
-  EXPECT_EQ(CAtomicInstance::LockFolder(), fallback);
-  if (created) {
-    fs::remove_all(fallback, ignored);
-  } else {
-    chmod(fallback.c_str(), before.st_mode & 07777);
-  }
+  ASSERT_EQ(chmod(mFallback.c_str(), 0700), 0);
+  EXPECT_EQ(CAtomicInstance::LockFolder(), mFallback);
+}
+
+TEST_F(AtomicInstanceTest, TheFallbackIsMadeInAnAbsoluteTemporaryFolderOnly) {
+  unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(CAtomicInstance::LockFolder(), mFallback);
+  struct stat st {};
+  ASSERT_EQ(stat(mFallback.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  // A relative TMPDIR is not a place: the lock goes under /tmp.
+  setenv("TMPDIR", "relative", 1);
+  EXPECT_EQ(CAtomicInstance::LockFolder(), "/tmp/pocketVERSAL-" + std::to_string(geteuid()));
 }
 
 }  // namespace
