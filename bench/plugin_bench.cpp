@@ -21,9 +21,9 @@
 #include "platform/Alert.h"
 #include "platform/ProgressWindow.h"
 #include "platform/RunLoop.h"
+#include "tests/support/SectionOwner.h"
 #include "tests/support/SimulatedInstrument.h"
 #include "tests/support/TempConfigFolder.h"
-#include "tests/support/TestRemoteSynth.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ public:
   void ShowInEditor(uint8_t, uint8_t, uint8_t) override {}
 };
 
-class CNullModel : public TestRemoteSynth {
+// The object with nothing behind it: what the router sends ends here.
+class CNullModel : public CSectionOwner {
 public:
   bool RTMIDIOut(int64_t, const void*, uint32_t, eChgSource) override { return true; }
 };

@@ -66,8 +66,8 @@ std::string Extension(const std::string& name) {
 
 // Where the program's browser starts: absolute, so that it never reads as an option.
 std::string StartPath(const SFileDialogRequest& request) {
-  std::string home = Environment("HOME");
-  if (home.empty() || home[0] != '/') home = "/";
+  const std::string set = Environment("HOME");
+  const std::string home = set.empty() || set[0] != '/' ? std::string("/") : set;
   if (request.kind == EFileDialogKind::kOpen || request.saveName.empty()) return home;
   if (request.saveName[0] == '/') return request.saveName;
   return (home == "/" ? "" : home) + "/" + request.saveName;

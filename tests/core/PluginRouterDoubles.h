@@ -1,7 +1,8 @@
 #pragma once
 // Test doubles around the plug-in's MIDI router: the effect's side (what
 // reaches the host and the editor) and a model that records what the router
-// asks of it, with the thread each call came on.
+// asks of it, with the thread each call came on: the real object with the
+// state the router reads and the selections and sends it makes overridden.
 
 #include <array>
 #include <chrono>
@@ -12,7 +13,7 @@
 #include <vector>
 
 #include "core/PluginMidiRouter.h"
-#include "tests/support/TestRemoteSynth.h"
+#include "tests/support/SectionOwner.h"
 
 using Msg = std::array<uint8_t, 3>;
 
@@ -55,7 +56,7 @@ private:
   std::condition_variable mChanged;
 };
 
-class CRouterModel : public TestRemoteSynth {
+class CRouterModel : public CSectionOwner {
 public:
   struct Sent {
     int64_t time;
