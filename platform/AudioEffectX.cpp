@@ -59,6 +59,8 @@ AudioEffect::AudioEffect(HostCallback audioMaster, int32_t numPrograms, int32_t 
 AudioEffect::~AudioEffect() { delete editor; }
 
 void AudioEffect::setEditor(AEffEditor* newEditor) {
+  if (newEditor == editor) return;
+  delete editor;
   editor = newEditor;
   SetFlag(kFlagHasEditor, editor != nullptr);
 }
@@ -126,6 +128,18 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
     case kEffEditIdle:
       if (editor != nullptr) editor->idle();
       return 0;
+    case kEffEditDraw:
+      if (editor != nullptr) editor->draw(static_cast<ERect*>(ptr));
+      return 0;
+    case kEffEditMouse:
+      return editor != nullptr ? editor->mouse(index, static_cast<int32_t>(value)) : 0;
+    case kEffEditKey: return editor != nullptr ? editor->key(static_cast<int32_t>(value)) : 0;
+    case kEffEditTop:
+      if (editor != nullptr) editor->top();
+      return 0;
+    case kEffEditSleep:
+      if (editor != nullptr) editor->sleep();
+      return 0;
     case kEffGetChunk:
       if (ptr == nullptr) return 0;
       return getChunk(static_cast<void**>(ptr), index != 0);
@@ -142,9 +156,13 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
   switch (opcode) {
     case kEffProcessEvents:
       return ptr != nullptr ? processEvents(static_cast<VstEvents*>(ptr)) : 0;
+    case kEffString2Parameter:
+      return ptr != nullptr && string2parameter(index, static_cast<char*>(ptr)) ? 1 : 0;
     case kEffGetProgramNameIndexed:
-      return getProgramNameIndexed(static_cast<int32_t>(value), index, static_cast<char*>(ptr)) ? 1
-                                                                                                : 0;
+      return ptr != nullptr &&
+                     getProgramNameIndexed(static_cast<int32_t>(value), index, static_cast<char*>(ptr))
+                 ? 1
+                 : 0;
     case kEffGetInputProperties:
       return ptr != nullptr && getInputProperties(index, static_cast<VstPinProperties*>(ptr)) ? 1 : 0;
     case kEffGetOutputProperties:
@@ -162,6 +180,8 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
     case kEffCanDo: return canDo(static_cast<const char*>(ptr));
     case kEffKeysRequired: return keysRequired();
     case kEffGetVstVersion: return getVstVersion();
+    case kEffBeginSetProgram: return beginSetProgram();
+    case kEffEndSetProgram: return endSetProgram();
     case kEffEditKeyDown:
       return editor != nullptr &&
                      editor->onKeyDown(index, static_cast<int32_t>(value), static_cast<int32_t>(opt))
@@ -173,7 +193,7 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
                  ? 1
                  : 0;
     case kEffSetEditKnobMode:
-      return editor != nullptr && editor->setKnobMode(static_cast<int32_t>(value)) ? 1 : 0;
+      return editor != nullptr ? editor->setKnobMode(static_cast<int32_t>(value)) : 0;
     default: return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
   }
 }

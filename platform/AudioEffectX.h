@@ -33,13 +33,21 @@ public:
   virtual void close() { systemWindow = nullptr; }
   virtual bool isOpen() { return systemWindow != nullptr; }
   virtual void idle() {}
+  // The older editor calls: a repaint, a click at (x, y) of the editor, a key,
+  // the editor's window brought to the front and sent to the back.
+  virtual void draw(platform::vst2::ERect* /*rect*/) {}
+  virtual int32_t mouse(int32_t /*x*/, int32_t /*y*/) { return 0; }
+  virtual int32_t key(int32_t /*keyCode*/) { return 0; }
+  virtual void top() {}
+  virtual void sleep() {}
   virtual bool onKeyDown(int32_t /*character*/, int32_t /*virtualKey*/, int32_t /*modifiers*/) {
     return false;
   }
   virtual bool onKeyUp(int32_t /*character*/, int32_t /*virtualKey*/, int32_t /*modifiers*/) {
     return false;
   }
-  virtual bool setKnobMode(int32_t /*mode*/) { return false; }
+  // mode: one of the kKnobMode* values.
+  virtual int32_t setKnobMode(int32_t /*mode*/) { return 0; }
 
 protected:
   AudioEffect* effect;
@@ -58,7 +66,8 @@ public:
 
   // The record the host holds; its object field leads back here.
   platform::vst2::AEffect* getAeffect() { return &cEffect; }
-  // Takes the editor over (deleted with the effect) and says so in the flags.
+  // Takes the editor over (deleted with the effect, or when another one
+  // replaces it) and says so in the flags.
   void setEditor(AEffEditor* newEditor);
   AEffEditor* getEditor() const { return editor; }
 
@@ -127,6 +136,8 @@ public:
   void wantEvents(int32_t filter = 1) { CallHost(platform::vst2::kHostWantMidi, 0, filter); }
 
   virtual int32_t processEvents(platform::vst2::VstEvents* /*events*/) { return 0; }
+  // The host's text for a parameter; true when the effect took it.
+  virtual bool string2parameter(int32_t /*index*/, char* /*text*/) { return false; }
   virtual bool getProgramNameIndexed(int32_t /*category*/, int32_t /*index*/, char* /*text*/) {
     return false;
   }
@@ -146,6 +157,13 @@ public:
   virtual int32_t getPlugCategory() { return platform::vst2::kCategoryUnknown; }
   virtual int32_t keysRequired() { return 0; }
   virtual int32_t getVstVersion() { return platform::vst2::kVstVersion; }
+  // Some hosts wrap a program change (kEffSetProgram) in these two.
+  virtual int32_t beginSetProgram() { return 0; }
+  virtual int32_t endSetProgram() { return 0; }
+  // Copies the current program onto the destination. No host opcode reaches
+  // it, as its number in the binary interface is not confirmed; only C++
+  // callers do.
+  virtual bool copyProgram(int32_t /*destination*/) { return false; }
   intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr,
                       float opt) override;
 

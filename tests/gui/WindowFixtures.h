@@ -160,4 +160,38 @@ struct SMouseService {
   CHfcMouse* get() const { return CHfcMouse::sm_pInstance; }
 };
 
+// A control that takes the mouse capture while its button is down.
+class CDragControl : public CHfcControl {
+public:
+  explicit CDragControl(Log* log) : mLog(log) {}
+  bool OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int) override {
+    SetMouseCapture();
+    return Note("down", x, y);
+  }
+  bool OnHfcMouseLButtonDoubleClick(CHfcMouse*, int x, int y, int) override { return Note("double", x, y); }
+  bool OnHfcMouseRButtonDown(CHfcMouse*, int x, int y, int) override { return Note("rdown", x, y); }
+  bool OnHfcMouseMButtonDown(CHfcMouse*, int x, int y, int) override { return Note("mdown", x, y); }
+  bool OnHfcMouseLButtonUp(CHfcMouse*, int x, int y, int) override {
+    ReleaseMouseCapture();
+    return Note("up", x, y);
+  }
+  bool OnHfcMouseMove(CHfcMouse*, int x, int y, int) override {
+    return HasMouseCapture() ? Note("drag", x, y) : false;
+  }
+  bool OnHfcMouseWheelMoved(CHfcMouse*, int x, int y, int axis, int delta, int) override {
+    return Note("wheel" + std::to_string(axis) + std::to_string(delta), x, y);
+  }
+  void Draw(CHfcDrawContext* ctx) override {
+    ctx->SetBrushColor(0xFFE0A020);
+    ctx->FillRect(&mRect);
+  }
+
+private:
+  bool Note(const std::string& what, int x, int y) {
+    mLog->push_back(what + " " + guitest::Point(x, y));
+    return true;
+  }
+  Log* mLog;
+};
+
 }  // namespace guitest

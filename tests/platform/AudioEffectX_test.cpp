@@ -50,6 +50,18 @@ public:
   void resume() override { ++resumes; }
   void suspend() override { ++suspends; }
   int32_t canDo(const char* text) override { return text != nullptr && std::strcmp(text, "x") == 0; }
+  // Both write into the host's buffer, so a null one must never reach them.
+  bool getProgramNameIndexed(int32_t, int32_t index, char* text) override {
+    std::strcpy(text, std::to_string(index).c_str());
+    return true;
+  }
+  bool string2parameter(int32_t index, char* text) override {
+    taken = std::to_string(index) + "=" + text;
+    text[0] = 0;
+    return index == 1;
+  }
+  int32_t beginSetProgram() override { return ++setProgramWraps; }
+  int32_t endSetProgram() override { return -(++setProgramWraps); }
 
   bool* mDeleted;
   std::vector<int32_t> programs;
@@ -58,6 +70,8 @@ public:
   bool chunkPreset = false;
   int resumes = 0;
   int suspends = 0;
+  int setProgramWraps = 0;
+  std::string taken;
   uint8_t mChunk[3] = {1, 2, 3};
 };
 
@@ -124,7 +138,8 @@ TEST_F(AudioEffectXTest, NullBuffersAreNeverWrittenAndUnknownOpcodesAnswerZero) 
   for (int32_t opcode : std::initializer_list<int32_t>{kEffGetProgramName, kEffGetParamLabel, kEffGetParamDisplay,
                          kEffGetParamName, kEffGetEffectName, kEffGetVendorString,
                          kEffGetProductString, kEffGetInputProperties, kEffGetOutputProperties,
-                         kEffProcessEvents, kEffEditGetRect, 9, 99}) {
+                         kEffProcessEvents, kEffEditGetRect, kEffGetProgramNameIndexed,
+                         kEffString2Parameter, 9, 99}) {
     SCOPED_TRACE(opcode);
     EXPECT_EQ(Send(opcode), 0);
   }
@@ -153,6 +168,105 @@ TEST_F(AudioEffectXTest, HostQueriesGoThroughTheCallback) {
   EXPECT_EQ(mEffect->getMasterVersion(), kVstVersion);
   mEffect->wantEvents(1);
   EXPECT_EQ(mHost.opcodes, (std::vector<int32_t>{kHostGetProductString, kHostVersion, kHostWantMidi}));
+}
+
+
+using Log = std::vector<std::string>;
+
+class CLogEditor : public AEffEditor {
+public:
+  CLogEditor(AudioEffect* effect, Log* log) : AEffEditor(effect), mLog(log) {}
+  ~CLogEditor() override { mLog->push_back("editor deleted"); }
+  bool getRect(ERect** rect) override {
+    *rect = &mRect;
+    return true;
+  }
+  bool open(void* ptr) override {
+    AEffEditor::open(ptr);
+    mLog->push_back("open " + std::to_string(reinterpret_cast<uintptr_t>(ptr)));
+    return true;
+  }
+  void close() override {
+    AEffEditor::close();
+    mLog->push_back("close");
+  }
+  void idle() override { mLog->push_back("idle"); }
+  void draw(ERect*) override { mLog->push_back("draw"); }
+  int32_t mouse(int32_t x, int32_t y) override {
+    mLog->push_back("mouse " + std::to_string(x) + "," + std::to_string(y));
+    return 1;
+  }
+  int32_t key(int32_t keyCode) override {
+    mLog->push_back("key " + std::to_string(keyCode));
+    return 1;
+  }
+  void top() override { mLog->push_back("top"); }
+  void sleep() override { mLog->push_back("sleep"); }
+  bool onKeyDown(int32_t character, int32_t virtualKey, int32_t modifiers) override {
+    mLog->push_back("down " + std::to_string(character) + " " + std::to_string(virtualKey) + " " +
+                    std::to_string(modifiers));
+    return true;
+  }
+  bool onKeyUp(int32_t character, int32_t, int32_t) override {
+    mLog->push_back("up " + std::to_string(character));
+    return false;
+  }
+  int32_t setKnobMode(int32_t mode) override {
+    mLog->push_back("knob " + std::to_string(mode));
+    return 0;
+  }
+  ERect mRect = {0, 0, 30, 40};
+
+private:
+  Log* mLog;
+};
+
+TEST_F(AudioEffectXTest, EveryEditorOpcodeReachesTheEditorTheEffectOwns) {
+  ERect* rect = nullptr;
+  EXPECT_EQ(Send(kEffEditOpen, 0, 0, reinterpret_cast<void*>(0x123)), 0) << "no editor yet";
+  EXPECT_EQ(Send(kEffEditMouse, 7, 9), 0);
+  Log log;
+  auto* editor = new CLogEditor(mEffect, &log);
+  mEffect->setEditor(editor);
+  EXPECT_EQ(Send(kEffEditGetRect, 0, 0, &rect), 1);
+  EXPECT_EQ(rect, &editor->mRect);
+  EXPECT_EQ(Send(kEffEditOpen, 0, 0, reinterpret_cast<void*>(0x123)), 1);
+  EXPECT_TRUE(editor->isOpen());
+  Send(kEffEditIdle);
+  Send(kEffEditDraw);
+  EXPECT_EQ(Send(kEffEditMouse, 7, 9), 1);
+  EXPECT_EQ(Send(kEffEditKey, 0, 65), 1);
+  Send(kEffEditTop);
+  Send(kEffEditSleep);
+  EXPECT_EQ(Send(kEffEditKeyDown, 'a', 12, nullptr, 9.0f), 1);
+  EXPECT_EQ(Send(kEffEditKeyUp, 'a', 12), 0);
+  EXPECT_EQ(Send(kEffSetEditKnobMode, 0, kKnobModeLinear), 0);
+  Send(kEffEditClose);
+  EXPECT_FALSE(editor->isOpen());
+  const Log want = {"open 291", "idle", "draw", "mouse 7,9", "key 65", "top", "sleep", "down 97 12 9",
+                    "up 97", "knob 2", "close"};
+  EXPECT_EQ(log, want);
+  log.clear();
+  // A new editor replaces the old one, which goes at once; no editor clears the flag.
+  mEffect->setEditor(new CLogEditor(mEffect, &log));
+  EXPECT_EQ(log, (Log{"editor deleted"}));
+  mEffect->setEditor(nullptr);
+  EXPECT_EQ(log, (Log{"editor deleted", "editor deleted"}));
+  EXPECT_EQ(mRecord->flags & kFlagHasEditor, 0);
+}
+
+TEST_F(AudioEffectXTest, ParameterTextsIndexedNamesAndProgramWrapsReachTheEffect) {
+  char text[] = "0.5";
+  EXPECT_EQ(Send(kEffString2Parameter, 1, 0, text), 1);
+  EXPECT_EQ(mEffect->taken, "1=0.5");
+  char other[] = "x";
+  EXPECT_EQ(Send(kEffString2Parameter, 0, 0, other), 0);
+  EXPECT_EQ(mEffect->taken, "0=x");
+  char name[8] = {};
+  EXPECT_EQ(Send(kEffGetProgramNameIndexed, 3, 0, name), 1);
+  EXPECT_STREQ(name, "3");
+  EXPECT_EQ(Send(kEffBeginSetProgram), 1);
+  EXPECT_EQ(Send(kEffEndSetProgram), -2);
 }
 
 }  // namespace
