@@ -1,0 +1,112 @@
+#pragma once
+// The base of a VST 2.4 plug-in's editor: the editor the host drives and, at
+// the same time, the framework window that the host's window shows. On open
+// the window becomes a view inside the host's window (on X11 a child window
+// of the window id the host hands over) and the editor drives the window's
+// idle work: by a timer of its own (first tick after 1/6 s, then every
+// 1/60 s) or, when a subclass turns that off, from the host's idle calls.
+//
+// A subclass sets the editor rectangle and the update method before the host
+// opens the editor, creates its layers in OnCreate, removes them in OnDestroy
+// and does its per-tick work (its own update, layer idling, FlushUpdateRect)
+// in OnIdle. Everything runs on the host's user-interface thread.
+
+#include "foundation/HfcGeometry.h"
+#include "gui/HfcListeners.h"
+#include "gui/HfcWindow.h"
+#include "platform/AudioEffectX.h"
+#include "platform/WindowHost.h"
+
+#include <cstdint>
+#include <memory>
+
+class CHfcVstEditor : public AEffEditor, public CHfcWindow, public CHfcKeyListener {
+public:
+  // Editor instances alive in the process.
+  static int sm_iRefCount;
+
+  explicit CHfcVstEditor(AudioEffect* effect);
+  ~CHfcVstEditor() override;
+
+  // The host's calls.
+  bool getRect(platform::vst2::ERect** rect) override;
+  // Embeds the editor in the host's window (an X11 window id); true in every case.
+  bool open(void* window) override;
+  void close() override;
+  void idle() override;
+  void draw(platform::vst2::ERect* rect) override;
+  // A click the host reports at (x, y) of the editor; true.
+  int32_t mouse(int32_t x, int32_t y) override;
+  void top() override;
+  void sleep() override;
+  // Sets the knob mode every knob reads on a press; 0.
+  int32_t setKnobMode(int32_t mode) override;
+
+  virtual void update();
+  // Repaints at once: the editor rectangle for null, else the rectangle
+  // clipped in place to the editor rectangle. Nothing without a host window.
+  void Update(tagHfcRect* rect) override;
+  // The editor rectangle.
+  void GetClientRect(tagHfcRect* rect) override;
+  bool OnCreate() override { return true; }
+  // The per-tick hook.
+  virtual void OnIdle() {}
+  // The view holds the keyboard focus of the display.
+  virtual bool IsWindowActive();
+  // The pointer is over the view.
+  virtual bool IsMouseOnWindow();
+  // Makes the editor w x h, keeping the margin between the view and the
+  // editor rectangle, and asks the host to fit its window; false.
+  bool Resize(int w, int h, bool redraw) override;
+  virtual int32_t GetMouse() { return mMouseState; }
+  virtual void ValueChanged(int, float) {}
+  // Raw moves and wheel events over the view reach the window; both answer false.
+  bool OnHfcMouseMacMouseMove(CHfcMouse* mouse, const SHfcRawMouseEvent* event) override;
+  bool OnHfcMouseMacMouseWheelMove(CHfcMouse* mouse, const SHfcRawMouseEvent* event) override;
+
+  // Calls of the effect; false without one.
+  bool BeginEdit(int index);
+  bool EndEdit(int index);
+  // One MIDI event to the host; the host's answer.
+  bool SendMidiMessage(unsigned char status, unsigned char data1, unsigned char data2);
+
+  // The own idle timer: started only with a host window and when none runs.
+  bool MacInstallIdleTimer();
+  void MacUninstallIdleTimer();
+  // One tick of the own timer.
+  void MacIdle();
+
+  bool IsOpened() const { return mOpened; }
+  bool IsActive() const { return mActive; }
+  bool HasIdleTimer() const { return mIdleTimer != 0; }
+  void SetUseOwnIdleTimer(bool use) { mUseOwnIdleTimer = use; }
+  void SetEditorRect(int w, int h) { HfcSetRect(&mEditorRect, 0, 0, w, h); }
+  const tagHfcRect& GetEditorRect() const { return mEditorRect; }
+
+protected:
+  // Makes the view inside the host's window, w x h; null when it cannot be
+  // made. The default is an X11 child of the window id, on the display of
+  // $DISPLAY.
+  virtual std::unique_ptr<platform::IWindowHost> CreateView(void* hostWindow, int w, int h);
+
+  tagHfcRect mEditorRect = {0, 0, 0, 0};
+
+private:
+  // The effect's 2.x side, which the edit and MIDI calls need; null when the
+  // effect has none.
+  AudioEffectX* EffectX() const;
+  // The press of a host click, to the capture holder (global point) or the window.
+  void DispatchHostClick(int x, int y, bool doubleClick, bool release);
+
+  platform::vst2::ERect mVstRect;
+  int32_t mMouseState = 0;
+  bool mEmbedded = false;  // between open and close, even when OnCreate failed
+  bool mOpened = false;
+  bool mActive = false;
+  uint64_t mIdleTimer = 0;
+  uint32_t mLastClickTime = 0;
+  bool mInHostClick = false;
+  int32_t mLastClickX = -1, mLastClickY = -1;
+  bool mUseOwnIdleTimer = true;
+  std::unique_ptr<platform::IWindowHost> mView;
+};

@@ -1,0 +1,195 @@
+// The editor base on a virtual X display, opened as a VST host opens it: the
+// host hands its window id to the effect's dispatcher, the editor's view
+// becomes a child of that window and shows exactly the offscreen composition
+// of the same editor, real clicks and drags reach its control, and closing
+// the editor leaves no window of it on the display.
+
+#include <gtest/gtest.h>
+
+#include "gui/HfcMouse.h"
+#include "gui/HfcVstEditor.h"
+#include "platform/RunLoop.h"
+#include "tests/gui/VstEditorFixtures.h"
+#include "tests/platform/XvfbServer.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vst2 = platform::vst2;
+
+namespace {
+
+using guitest::CTestEffect;
+using guitest::kEditorH;
+using guitest::kEditorW;
+
+constexpr int kHostX = 50, kHostY = 40;
+
+// Every window below w, w itself included.
+int TreeSize(Display* d, Window w) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(d, w, &root, &parent, &children, &n)) return 0;
+  int count = 1;
+  for (unsigned i = 0; i < n; ++i) count += TreeSize(d, children[i]);
+  if (children) XFree(children);
+  return count;
+}
+
+Window FirstChild(Display* d, Window w) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned n = 0;
+  Window first = 0;
+  if (XQueryTree(d, w, &root, &parent, &children, &n) && n > 0) first = children[0];
+  if (children) XFree(children);
+  return first;
+}
+
+int gLastError = 0;
+int RecordError(Display*, XErrorEvent* e) {
+  gLastError = e->error_code;
+  return 0;
+}
+
+class HfcVstEditorOnX11 : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!server.Ok()) GTEST_SKIP() << server.Why();
+    platform::SetMainThread();
+    const char* display = std::getenv("DISPLAY");
+    if (display) savedDisplay = display;
+    hadDisplay = display != nullptr;
+    setenv("DISPLAY", server.Name(), 1);  // the editor opens its own connection, as in a host
+    d = server.Dpy();
+    parent = xtest::MakeHostWindow(d, kHostX, kHostY, kEditorW + 30, kEditorH + 30);
+  }
+  void TearDown() override {
+    if (!server.Ok()) return;
+    delete effect;
+    if (hadDisplay) {
+      setenv("DISPLAY", savedDisplay.c_str(), 1);
+    } else {
+      unsetenv("DISPLAY");
+    }
+  }
+
+  bool Until(const std::function<bool()>& done) {
+    XSync(d, False);
+    return platform::RunUntil(done, 5'000'000);
+  }
+
+  std::vector<uint32_t> Screen(Window w) {
+    XImage* img = XGetImage(d, w, 0, 0, kEditorW, kEditorH, AllPlanes, ZPixmap);
+    std::vector<uint32_t> out;
+    for (int y = 0; img && y < kEditorH; ++y) {
+      for (int x = 0; x < kEditorW; ++x) out.push_back(static_cast<uint32_t>(XGetPixel(img, x, y)) & 0xFFFFFF);
+    }
+    if (img) XDestroyImage(img);
+    return out;
+  }
+
+  // What the same editor composes on an offscreen view, as the display shows it.
+  std::vector<uint32_t> OffscreenComposition() {
+    CTestEffect reference;
+    reference.testEditor->offscreen = true;
+    reference.Dispatch(vst2::kEffEditOpen, 0, 0, reinterpret_cast<void*>(uintptr_t{1}));
+    // The display has no alpha; the premultiplied surface is shown as it is.
+    const platform::SPixelBuffer s = reference.testEditor->lastOffscreen->Surface();
+    std::vector<uint32_t> out;
+    for (int i = 0; i < s.width * s.height; ++i) out.push_back(s.pixels[i] & 0xFFFFFF);
+    reference.Dispatch(vst2::kEffEditClose);
+    return out;
+  }
+
+  void Move(int x, int y) { XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime); }
+  void Button(bool down) { XTestFakeButtonEvent(d, 1, down, CurrentTime); }
+
+  xtest::CXvfbServer server{400, 300};
+  Display* d = nullptr;
+  Window parent = 0;
+  std::string savedDisplay;
+  bool hadDisplay = false;
+  CTestEffect* effect = nullptr;
+};
+
+TEST_F(HfcVstEditorOnX11, TheHostsWindowGetsTheEditorAsAChildShowingTheOffscreenComposition) {
+  const std::vector<uint32_t> want = OffscreenComposition();
+  const int windowsBefore = TreeSize(d, DefaultRootWindow(d));
+  effect = new CTestEffect();
+  ASSERT_EQ(effect->Dispatch(vst2::kEffEditOpen, 0, reinterpret_cast<intptr_t>(d), reinterpret_cast<void*>(parent)), 1);
+  ASSERT_TRUE(effect->testEditor->IsOpened());
+  XSync(d, False);
+  ASSERT_EQ(xtest::ChildCount(d, parent), 1);
+  const Window view = FirstChild(d, parent);
+  XWindowAttributes a;
+  ASSERT_TRUE(XGetWindowAttributes(d, view, &a));
+  EXPECT_EQ(a.x, 0);
+  EXPECT_EQ(a.y, 0);
+  EXPECT_EQ(a.width, kEditorW);
+  EXPECT_EQ(a.height, kEditorH);
+  EXPECT_EQ(a.map_state, IsViewable);
+  ASSERT_TRUE(Until([&] { return Screen(view) == want; })) << "the display shows the offscreen composition";
+
+  // Idle ticks run while the host's window shows the editor.
+  ASSERT_TRUE(Until([&] { return effect->testEditor->idles >= 2; }));
+
+  effect->Dispatch(vst2::kEffEditClose);
+  XSync(d, False);
+  EXPECT_EQ(xtest::ChildCount(d, parent), 0);
+  EXPECT_EQ(TreeSize(d, DefaultRootWindow(d)), windowsBefore) << "only the host's own window is left";
+  XErrorHandler previous = XSetErrorHandler(RecordError);
+  gLastError = 0;
+  XGetWindowAttributes(d, view, &a);
+  XSync(d, False);
+  XSetErrorHandler(previous);
+  EXPECT_EQ(gLastError, BadWindow) << "the view's window is gone";
+  // The host's window is still there and nothing holds the pointer.
+  EXPECT_TRUE(XGetWindowAttributes(d, parent, &a));
+  EXPECT_EQ(XGrabPointer(d, parent, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime),
+            GrabSuccess);
+  XUngrabPointer(d, CurrentTime);
+}
+
+TEST_F(HfcVstEditorOnX11, AClickAndADragReachTheControlAndTheCaptureEndsWithTheRelease) {
+  effect = new CTestEffect();
+  effect->Dispatch(vst2::kEffEditOpen, 0, 0, reinterpret_cast<void*>(parent));
+  guitest::CTestEditor* editor = effect->testEditor;
+  XSync(d, False);
+  ASSERT_EQ(xtest::ChildCount(d, parent), 1);
+  platform::RunPending();
+  // The control's top left on the screen: host window, panel, control.
+  const int cx = kHostX + 30 + 10, cy = kHostY + 15 + 20;
+
+  Move(cx + 5, cy + 6);
+  Button(true);
+  Button(false);
+  ASSERT_TRUE(Until([&] { return editor->log.size() >= 2; })) << testing::PrintToString(editor->log);
+  EXPECT_EQ(editor->log, (guitest::Log{"down 5,6", "up 5,6"}));
+
+  // Press (far enough from the click not to make a double click), drag out
+  // of the host's window, let go there.
+  editor->log.clear();
+  Move(cx + 20, cy + 15);
+  Button(true);
+  Move(cx + 30, cy + 10);
+  Move(cx + 300, cy + 200);
+  Button(false);
+  ASSERT_TRUE(Until([&] { return !editor->log.empty() && editor->log.back().rfind("up", 0) == 0; }));
+  EXPECT_EQ(editor->log.front(), "down 20,15");
+  EXPECT_NE(std::find(editor->log.begin(), editor->log.end(), "drag 30,10"), editor->log.end());
+  EXPECT_NE(std::find(editor->log.begin(), editor->log.end(), "drag 300,200"), editor->log.end())
+      << "the grab follows the pointer outside";
+  EXPECT_EQ(editor->log.back(), "up 300,200");
+  EXPECT_EQ(CHfcMouse::sm_pInstance->GetCapture(), nullptr);
+  effect->Dispatch(vst2::kEffEditClose);
+  XSync(d, False);
+  EXPECT_EQ(xtest::ChildCount(d, parent), 0);
+}
+
+}  // namespace
