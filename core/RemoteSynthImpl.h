@@ -119,7 +119,7 @@ public:
   bool RTMIDIOut(int64_t time, const void* bytes, uint32_t count, eChgSource source) override;
   bool ExecCommand(int32_t command, int32_t a, int32_t b, int32_t c, int32_t flags,
                    uint32_t* err) override;
-  void LoadStreamFromHost(std::istream& in, bool isPreset, bool rtasHost) override;
+  bool LoadStreamFromHost(std::istream& in, bool isPreset, bool rtasHost) override;
   bool SaveStream(std::ostream& out, FTYPE type, uint32_t index) override;
   bool LoadFile(const char* path, uint32_t index) override;
   bool SaveFile(const char* path, FTYPE type, uint32_t index) override;

@@ -359,12 +359,13 @@ void CRemoteSynthImpl::ReloadCurrentCombi() {
               kCombiSize);
 }
 
-void CRemoteSynthImpl::LoadStreamFromHost(std::istream& in, bool isPreset, bool rtasHost) {
+bool CRemoteSynthImpl::LoadStreamFromHost(std::istream& in, bool isPreset, bool rtasHost) {
   CDirtyFlagSet dirty;
   // A chunk that does not load leaves nothing to recall: the instrument's
   // own data is then received on connecting, not overwritten.
-  if (!LoadStream(in, 0, false, true, dirty) || isPreset) return;
-  if ((!mConnected || mNowInitializing) && (!rtasHost || dirty.isDirty())) mRecallPending = true;
+  if (!LoadStream(in, 0, false, true, dirty)) return false;
+  if (!isPreset && (!mConnected || mNowInitializing) && (!rtasHost || dirty.isDirty())) mRecallPending = true;
+  return true;
 }
 
 namespace {

@@ -5,10 +5,6 @@
 // automation section as eight host parameters and the current sound's bank as
 // 128 programs, and opens the editor.
 //
-// The host chunk's stream comes from the remote-instrument object; until it
-// can save and load one, the chunk seams below answer that no chunk can be
-// made or loaded.
-//
 // Threads. The remote-instrument object, its dispatcher and the notices live
 // on the effect's message thread, which runs the run loop. Host calls that
 // touch the model hold the loop's lock while they run, so the model still
@@ -20,7 +16,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <iosfwd>
 #include <memory>
 #include <vector>
 
@@ -177,10 +172,6 @@ private:
   // --- IPluginMidiPort ---
   void SendEventsToHost(platform::vst2::VstEvents* events) override;
   void ShowInEditor(uint8_t status, uint8_t data1, uint8_t data2) override;
-  // Seams for the host chunk's stream: false while the model cannot save or
-  // load one.
-  bool SaveChunkStream(std::ostream& out, Z52407::FTYPE kind);
-  bool LoadChunkStream(std::istream& in, bool isPreset);
 
   std::vector<uint8_t> mProgramChunk;
   std::vector<uint8_t> mBankChunk;

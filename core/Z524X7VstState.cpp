@@ -159,7 +159,8 @@ int32_t Z524X7Vst::getChunk(void** data, bool isPreset) {
     }
   }
   std::ostringstream stream(std::ios::binary);
-  if (!SaveChunkStream(stream, kind) || !stream) return 0;
+  // A save that failed part-way leaves no size to hand over.
+  if (!mSynth->SaveStream(stream, kind, 0) || !stream) return 0;
   const std::string bytes = std::move(stream).str();
   if (bytes.empty() || bytes.size() > static_cast<size_t>(kMaxChunkBytes)) return 0;
   std::vector<uint8_t>& buffer = isPreset ? mProgramChunk : mBankChunk;
@@ -179,18 +180,8 @@ int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   std::istringstream stream(std::string(buffer.begin(), buffer.end()), std::ios::binary);
   CheckHost();
   // A chunk that does not load changes nothing and leaves nothing to recall.
-  if (!LoadChunkStream(stream, isPreset)) return 0;
+  if (!mSynth->LoadStreamFromHost(stream, isPreset, mHostRTAS)) return 0;
   mSetChunkCount = mSetChunkBase;
   RefreshParameterCache();
   return 1;
-}
-
-bool Z524X7Vst::SaveChunkStream(std::ostream&, Z52407::FTYPE) {
-  // The remote-instrument object saves the stream here once it can.
-  return false;
-}
-
-bool Z524X7Vst::LoadChunkStream(std::istream&, bool) {
-  // The remote-instrument object loads the stream here once it can.
-  return false;
 }

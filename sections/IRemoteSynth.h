@@ -141,8 +141,10 @@ public:
 
   // Loading and saving. The host's chunk (isPreset: a program chunk; rtasHost:
   // the host is the RTAS wrapper): transmitted when connected, else a recall
-  // left pending for the next connection.
-  virtual void LoadStreamFromHost(std::istream& in, bool isPreset, bool rtasHost) = 0;
+  // left pending for the next connection. False when the chunk was not taken
+  // (damaged, or its transmission failed): then nothing changed and nothing
+  // is left to recall.
+  virtual bool LoadStreamFromHost(std::istream& in, bool isPreset, bool rtasHost) = 0;
   // index: the bank, drum kit or pattern (5-644) of a single-item kind.
   virtual bool SaveStream(std::ostream& out, FTYPE type, uint32_t index) = 0;
   virtual bool LoadFile(const char* path, uint32_t index) = 0;

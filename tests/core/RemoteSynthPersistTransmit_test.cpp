@@ -184,7 +184,7 @@ TEST_F(RemoteSynthPersistTransmit, HostChunkRestoredBeforeConnectingIsTransmitte
   const std::string chunk = Save(source, FTYPE_FILTERED);
   SelectBankAAndKits(synth);
   std::istringstream in(chunk);
-  synth.LoadStreamFromHost(in, false, false);
+  EXPECT_TRUE(synth.LoadStreamFromHost(in, false, false));
   EXPECT_TRUE(synth.GetRecallPending());
   EXPECT_TRUE(f.instrument->Received().empty());
   const Bytes bankB = f.instrument->ReadImage(kProgramBankOffset + kProgramBankSize, kProgramBankSize);
@@ -205,7 +205,8 @@ TEST_F(RemoteSynthPersistTransmit, HostChunkRestoredBeforeConnectingIsTransmitte
 }
 
 // Connected, a bank chunk is transmitted at once and leaves no recall; while
-// the start-up sequence runs it is kept for the recall instead.
+// the start-up sequence runs it is kept for the recall instead; one whose
+// transmission fails is refused.
 TEST_F(RemoteSynthPersistTransmit, HostChunkWhileConnected) {
   CTestRemoteSynth source;
   Scribble(source, 25);
@@ -217,7 +218,7 @@ TEST_F(RemoteSynthPersistTransmit, HostChunkWhileConnected) {
   synth.Set_NowInitializing(true);
   size_t first = Mark();
   std::istringstream during(chunk);
-  synth.LoadStreamFromHost(during, false, false);
+  EXPECT_TRUE(synth.LoadStreamFromHost(during, false, false));
   const Trace duringTrace = Since(first);
   EXPECT_EQ(Trace{}, duringTrace);
   EXPECT_TRUE(synth.GetRecallPending());
@@ -227,13 +228,25 @@ TEST_F(RemoteSynthPersistTransmit, HostChunkWhileConnected) {
   synth.Image().At(kProgramBankOffset)[0] ^= 0x22;
   first = Mark();
   std::istringstream after(chunk);
-  synth.LoadStreamFromHost(after, false, false);
+  EXPECT_TRUE(synth.LoadStreamFromHost(after, false, false));
   EXPECT_FALSE(synth.GetRecallPending());
   Trace dumps;
   for (const std::string& step : Since(first))
     if (step.rfind("Dump", 0) == 0) dumps.push_back(step);
   EXPECT_EQ((Trace{"Dump 3", "Dump 15 0", "Dump 18 0", "Dump 18 64"}), dumps);
   EXPECT_TRUE(SameAsInstrument(*f.instrument, source, kProgramBankOffset, kProgramBankSize));
+
+  // A chunk whose transmission fails is not taken: the image stays as it
+  // was and nothing is left to recall.
+  CTestRemoteSynth other;
+  Scribble(other, 26);
+  SelectBankAAndKits(other);
+  const Bytes before(synth.Image().bytes, synth.Image().bytes + kImageSize);
+  f.instrument->FailRequestAfter(1, 0x01);
+  std::istringstream failing(Save(other, FTYPE_FILTERED));
+  EXPECT_FALSE(synth.LoadStreamFromHost(failing, false, false));
+  EXPECT_FALSE(synth.GetRecallPending());
+  EXPECT_EQ(0, std::memcmp(before.data(), synth.Image().bytes, kImageSize));
 }
 
 }  // namespace

@@ -323,7 +323,7 @@ TEST_F(RemoteSynthPersist, RefusedLoadsChangeNothing) {
     EXPECT_FALSE(r.dirty.isDirty());
     if (c.index != 0) continue;  // the host's chunk has no index
     std::istringstream in(c.stream);
-    synth.LoadStreamFromHost(in, false, false);
+    EXPECT_FALSE(synth.LoadStreamFromHost(in, false, false));
     EXPECT_FALSE(synth.GetRecallPending());
   }
   EXPECT_TRUE(before == ImageBytes(synth));
@@ -364,7 +364,7 @@ TEST_F(RemoteSynthPersist, DamagedHostChunksChangeNothing) {
       ASSERT_TRUE(before == ImageBytes(synth)) << stream.size();
       ASSERT_FALSE(dirty.isDirty());
       std::istringstream again(stream);
-      synth.LoadStreamFromHost(again, false, false);
+      ASSERT_FALSE(synth.LoadStreamFromHost(again, false, false));
       ASSERT_FALSE(synth.GetRecallPending());
       ASSERT_EQ(virtualMode, synth.GetVirtualMode());
     }
@@ -507,7 +507,7 @@ TEST_F(RemoteSynthPersist, HostChunksLeaveARecallWhenTheyShould) {
     }
     fresh.SetRecallPending(false);
     std::istringstream in(*c.stream);
-    fresh.LoadStreamFromHost(in, c.preset, c.rtas);
+    EXPECT_TRUE(fresh.LoadStreamFromHost(in, c.preset, c.rtas));
     EXPECT_EQ(c.pending, fresh.GetRecallPending());
     EXPECT_TRUE(Equal(synth, fresh, {kCurrentProgramOffset, kProgramSize}));
   }

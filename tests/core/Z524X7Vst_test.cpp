@@ -1,12 +1,15 @@
 // The plug-in effect in process: host recognition and what it decides (the
 // program changes ignored after a chunk, the RTAS record with its handle, the
-// product string), and display updates that never reach the host under the
-// run loop's lock.
+// product string), display updates that never reach the host under the run
+// loop's lock, and the host's chunks: bounded, and refused whole when they do
+// not load.
 #include "core/Z524X7Vst.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include <thread>
 
 #include "platform/RunLoop.h"
+#include "tests/support/SetupSwitches.h"
 #include "tests/support/TempConfigFolder.h"
 
 namespace {
@@ -78,6 +82,41 @@ protected:
                        void* ptr = nullptr) {
     return e->dispatcher(e, opcode, index, value, ptr, 0.0f);
   }
+  // The bank (or program) chunk the effect hands to the host, copied.
+  static std::string GetChunk(AEffect* e, bool preset) {
+    void* data = nullptr;
+    const intptr_t size = Send(e, kEffGetChunk, preset, 0, &data);
+    if (size <= 0 || data == nullptr) return {};
+    return std::string(static_cast<const char*>(data), static_cast<size_t>(size));
+  }
+  static intptr_t SetChunk(AEffect* e, const std::string& bytes, bool preset) {
+    return Send(e, kEffSetChunk, preset, static_cast<intptr_t>(bytes.size()), const_cast<char*>(bytes.data()));
+  }
+  // Closes the effect at the end of the scope.
+  struct SClose {
+    AEffect* e;
+    ~SClose() {
+      if (e != nullptr) Send(e, kEffClose);
+    }
+  };
+  // Waits until the message thread has handled everything posted before (a
+  // program change from the host reaches the model there).
+  static bool WaitForMessageThread() {
+    static const platform::CustomEventKind kind = platform::NewCustomEventKind();
+    std::atomic<bool> done{false};
+    const uint64_t handler = platform::InstallCustomEventHandler(kind, [&](uint64_t) {
+      done = true;
+      return true;
+    });
+    platform::PostCustomEvent(kind, 0);
+    for (int i = 0; i < 12000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    platform::RemoveCustomEventHandler(handler);
+    return done;
+  }
+  static void SetProgram(AEffect* e, int32_t program) {
+    Send(e, kEffSetProgram, 0, program);
+    ASSERT_TRUE(WaitForMessageThread());
+  }
 
   testsupport::CTempConfigFolder config;
   std::string mRuntime;
@@ -94,7 +133,8 @@ TEST(EffectHostTable, HostsThatSendAProgramChangeAfterAChunk) {
   };
   const Case cases[] = {
       {"Cubase VST 5.1", 8199, 1, 0}, {"Cubase VST 5.1", 8200, 2, 0}, {"Cubase VST 5.1", 8201, 2, 0},
-      {"Ableton Live", 0, 2, 0},      {"Live", -1, 0, 0},             {"Ardour", 900, 0, 0},
+      {"Ableton Live", 0, 2, 0},      {"Live", -1, 0, 0},             {"Live", 1, 2, 0},
+      {"Ardour", 900, 0, 0},
       {"", 0, 0, 0},                  {"cubase vst", 9000, 0, 0},
   };
   for (const Case& c : cases) {
@@ -187,6 +227,106 @@ TEST_F(EffectTest, ParameterValuesMapToTheAutomationRange) {
   EXPECT_TRUE(shows(64));
   EXPECT_FLOAT_EQ(e->getParameter(e, 0), 64.0f / 127.0f);
   Send(e, kEffClose);
+}
+
+// The host's song holds the current program and program bank A (compressed).
+// A chunk that does not load, or is no size at all, answers 0 and changes
+// nothing; the size is bounded, and a chunk that loads is taken whole.
+TEST_F(EffectTest, ChunksThatDoNotLoadAreRefusedWhole) {
+  // Everything else off (the factory setup puts all into the song).
+  ASSERT_TRUE(testsupport::StoreSetupSwitches({{"Filter.AllSw", 0},
+                                               {"Filter.ProgBSw", 0},
+                                               {"Filter.ProgCSw", 0},
+                                               {"Filter.ProgDSw", 0},
+                                               {"Filter.CombiSw", 0},
+                                               {"Filter.MultiSw", 0},
+                                               {"Filter.DrumkitSw", 0},
+                                               {"Filter.ArpPatSw", 0}}));
+  AEffect* e = Open("Test Host", 1);
+  ASSERT_NE(e, nullptr);
+  SClose closing{e};
+  const std::string bank0 = GetChunk(e, false);
+  ASSERT_FALSE(bank0.empty());
+  SetProgram(e, 7);
+  const std::string bank7 = GetChunk(e, false), preset7 = GetChunk(e, true);
+  ASSERT_FALSE(bank0 == bank7);
+  ASSERT_FALSE(preset7.empty());
+
+  const int32_t limit = Z524X7Vst::kMaxChunkBytes;
+  auto padded = [&](int32_t size) { return bank0 + std::string(static_cast<size_t>(size) - bank0.size(), 0); };
+  auto changed = [&](size_t at, uint8_t flip) {
+    std::string bytes = bank0;
+    bytes.at(at) = static_cast<char>(bytes.at(at) ^ flip);
+    return bytes;
+  };
+  // The 32-byte header, the 12-byte filter, then the length of program bank
+  // A's compressed block and the block: its own 16-byte header, its code.
+  const struct {
+    const char* name;
+    std::string bytes;
+  } refused[] = {
+      {"four bytes", bank0.substr(0, 4)},
+      {"five bytes", bank0.substr(0, 5)},
+      {"the header alone", bank0.substr(0, 32)},
+      {"half", bank0.substr(0, bank0.size() / 2)},
+      {"without its last byte", bank0.substr(0, bank0.size() - 1)},
+      {"another kind's tag", changed(0, 0x20)},
+      {"another plug-in's id", changed(19, 0x01)},
+      {"programs past a bank's end", changed(32 + 7, 0x01)},
+      {"a compressed block damaged", changed(32 + 12 + 4 + 16 + 100, 0x5A)},
+      {"one byte over the limit", padded(limit + 1)},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SetChunk(e, c.bytes, false), 0);
+    EXPECT_TRUE(GetChunk(e, false) == bank7);
+    EXPECT_TRUE(GetChunk(e, true) == preset7);
+  }
+  // No data, and sizes that are none.
+  for (intptr_t size : {intptr_t{0}, intptr_t{-1}, intptr_t{INT32_MIN}, intptr_t{INT32_MAX} + 1}) {
+    SCOPED_TRACE(size);
+    EXPECT_EQ(Send(e, kEffSetChunk, 0, size, const_cast<char*>(bank0.data())), 0);
+  }
+  EXPECT_EQ(Send(e, kEffSetChunk, 0, static_cast<intptr_t>(bank0.size()), nullptr), 0);
+  EXPECT_TRUE(GetChunk(e, false) == bank7);
+
+  // Up to the limit a chunk that loads is taken, whatever follows it.
+  for (int32_t size : {limit - 1, limit}) {
+    SCOPED_TRACE(size);
+    SetProgram(e, 7);
+    ASSERT_TRUE(GetChunk(e, false) == bank7);
+    EXPECT_EQ(SetChunk(e, padded(size), false), 1);
+    EXPECT_TRUE(GetChunk(e, false) == bank0);
+  }
+}
+
+// After a setChunk the two hosts that follow it with program changes of
+// their own have those ignored: one or two by version (the table's
+// thresholds are pinned above). A getChunk arms nothing for them.
+TEST_F(EffectTest, ProgramChangesAfterASetChunkAreIgnoredForTheHostsThatSendThem) {
+  const struct {
+    const char* product;
+    int32_t version;
+    int32_t ignored;
+  } cases[] = {
+      {"Cubase VST", 8199, 1}, {"Cubase VST", 8200, 2}, {"Live", 0, 2}, {"Test Host", 9000, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.product) + " " + std::to_string(c.version));
+    AEffect* e = Open(c.product, c.version);
+    ASSERT_NE(e, nullptr);
+    SClose closing{e};
+    ASSERT_EQ(SetChunk(e, GetChunk(e, false), false), 1);
+    const intptr_t before = Send(e, kEffGetProgram);
+    for (int32_t i = 0; i < 3; ++i) {
+      SetProgram(e, 10 + i);
+      EXPECT_EQ(Send(e, kEffGetProgram), i < c.ignored ? before : 10 + i) << i;
+    }
+    GetChunk(e, false);
+    GetChunk(e, true);
+    SetProgram(e, 20);
+    EXPECT_EQ(Send(e, kEffGetProgram), 20);
+  }
 }
 
 }  // namespace
