@@ -1,7 +1,7 @@
 // The plug-in's shared object in a test host: loading, the answers a host
 // reads, programs against the simulated instrument, parameters and the
 // single-instance lock across instances and processes.
-#include "tests/plugin/PluginHost.h"
+#include "tests/plugin/PluginHostFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,49 +21,16 @@
 #include "core/RemoteSynthImage.h"
 #include "model/RemoteSynthLayout.h"
 #include "tests/support/SimulatedInstrument.h"
-#include "tests/support/TempConfigFolder.h"
 
 namespace {
 
 using namespace platform::vst2;
 using testsupport::CPluginInstance;
-using testsupport::CPluginLibrary;
-using testsupport::CTestHost;
+using testsupport::Eventually;
+using testsupport::PluginHostTest;
 
 constexpr const char* kPlugin = PV_PLUGIN_PATH;
 constexpr const char* kHolder = PV_INSTANCE_HOLDER_PATH;
-
-// Waits for a condition another thread makes true; only a hang reaches the limit.
-template <typename Done>
-bool Eventually(Done done, int seconds = 120) {
-  for (int i = 0; i < seconds * 100; ++i) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return done();
-}
-
-class PluginHostTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/pv-plugin-runtime-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    mRuntime = pattern;
-    setenv("XDG_RUNTIME_DIR", mRuntime.c_str(), 1);
-    ASSERT_TRUE(library.Loaded()) << dlerror();
-    ASSERT_NE(library.main, nullptr);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(mRuntime, ignored);
-  }
-  AEffect* Open() { return library.main(CTestHost::Callback); }
-
-  testsupport::CTempConfigFolder config;
-  std::string mRuntime;
-  CTestHost host;
-  CPluginLibrary library{kPlugin};
-};
 
 TEST_F(PluginHostTest, ExportsOnlyTheEntryAndTheFactory) {
   FILE* pipe = popen((std::string("nm -D --defined-only ") + kPlugin).c_str(), "r");

@@ -1,0 +1,87 @@
+#pragma once
+// The fixture of the tests that load the plug-in's shared object: a runtime
+// folder of the test's own (for the single-instance lock), a fresh
+// configuration folder, the test host and the loaded library.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/core/PluginRouterDoubles.h"
+#include "tests/plugin/PluginHost.h"
+#include "tests/support/SimulatedInstrument.h"
+#include "tests/support/TempConfigFolder.h"
+
+namespace testsupport {
+
+// Waits for a condition another thread makes true; only a hang reaches the limit.
+template <typename Done>
+bool Eventually(Done done, int seconds = 120) {
+  for (int i = 0; i < seconds * 100; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return done();
+}
+
+class PluginHostTest : public ::testing::Test {
+protected:
+  using AEffect = platform::vst2::AEffect;
+
+  void SetUp() override {
+    char pattern[] = "/tmp/pv-plugin-runtime-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    mRuntime = pattern;
+    setenv("XDG_RUNTIME_DIR", mRuntime.c_str(), 1);
+    ASSERT_TRUE(library.Loaded()) << dlerror();
+    ASSERT_NE(library.main, nullptr);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(mRuntime, ignored);
+  }
+  AEffect* Open() { return library.main(CTestHost::Callback); }
+
+  // One block of the host's audio thread with these events, a frame apart.
+  static void Play(CPluginInstance& effect, const std::vector<Msg>& messages) {
+    std::vector<CHostEvents::Event> list;
+    for (const Msg& m : messages) list.push_back({m[0], m[1], m[2], static_cast<int32_t>(list.size())});
+    CHostEvents events(list);
+    effect.Send(platform::vst2::kEffProcessEvents, 0, 0, events.List());
+    float left[64], right[64];
+    float* outputs[2] = {left, right};
+    effect.effect->processReplacing(effect.effect, nullptr, outputs, 64);
+  }
+  // Whether the instrument received these messages one after another.
+  static bool ReceivedInOrder(const CSimulatedInstrument& instrument,
+                              const std::vector<CSimulatedInstrument::Bytes>& wanted) {
+    const auto received = instrument.Received();
+    return std::search(received.begin(), received.end(), wanted.begin(), wanted.end()) != received.end();
+  }
+  // Resumes the effect and waits until its connection to the instrument has
+  // ended its synchronisation. The link sends nothing of the host's while it
+  // transfers, so the first note of the host's that reaches the instrument
+  // marks the end.
+  static bool ResumeAndWaitForConnection(CPluginInstance& effect, const CSimulatedInstrument& instrument) {
+    effect.Send(platform::vst2::kEffSetSampleRate, 0, 0, nullptr, 48000.0f);
+    effect.Send(platform::vst2::kEffSetBlockSize, 0, 64);
+    effect.Send(platform::vst2::kEffMainsChanged, 0, 1);
+    return Eventually([&] {
+      Play(effect, {{0x9F, 1, 1}, {0x8F, 1, 0}});
+      return ReceivedInOrder(instrument, {{0x9F, 1, 1}, {0x8F, 1, 0}});
+    });
+  }
+
+  CTempConfigFolder config;
+  std::string mRuntime;
+  CTestHost host;
+  CPluginLibrary library{PV_PLUGIN_PATH};
+};
+
+}  // namespace testsupport
