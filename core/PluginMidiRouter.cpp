@@ -234,7 +234,12 @@ bool CPluginMidiRouter::RouteHostEvent(const tagMidiData& event, const SState& s
   // Offsets past the block are clamped into it: the host meant this block.
   const uint32_t last = frames > 0 ? static_cast<uint32_t>(frames - 1) : 0;
   const float frame = static_cast<float>(std::min(event.time, last));
-  const int64_t time = GetBlockTime() + static_cast<int64_t>(frame * factor);
+  // Blocks start on whole milliseconds, so the first messages of a block that
+  // follows within the same millisecond would be stamped before the last ones
+  // of the block before, and the link sends by stamp: a note-off and the next
+  // note-on of one key would swap. No host message is stamped before the one
+  // sent ahead of it, so they leave in the host's order.
+  const int64_t time = std::max(GetBlockTime() + static_cast<int64_t>(frame * factor), mLastHostStamp);
 
   switch (s & 0xF0) {
     case 0xF0:
@@ -295,6 +300,7 @@ bool CPluginMidiRouter::RouteHostEvent(const tagMidiData& event, const SState& s
     default:
       break;
   }
+  mLastHostStamp = time;
   Forward(s, d1, d2, time, eChgSourceHostMIDI);
   return true;
 }

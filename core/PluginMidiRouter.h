@@ -174,6 +174,8 @@ private:
   std::atomic<int32_t> mAudioOutCh{0};
   std::atomic<float> mSampleRate{44100.0f};
   std::atomic<int64_t> mBlockTime{0};
+  // The stamp of the last host message sent on; audio thread only.
+  int64_t mLastHostStamp = INT64_MIN;
 
   // Host-bound events, made once: the list and one record per ring slot.
   std::unique_ptr<uint8_t[]> mHostEventList;

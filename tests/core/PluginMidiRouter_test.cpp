@@ -102,6 +102,22 @@ TEST_F(PluginMidiRouter, EachBlockTakesTheClockOnWholeMilliseconds) {
   EXPECT_EQ(sent[1].back(), 1'000);
 }
 
+TEST_F(PluginMidiRouter, ABlockWithinTheSameMillisecondSendsNothingBeforeTheBlockBefore) {
+  router.SetSampleRate(48000.0f);
+  // The first block ends 1,312 us after its start; the next begins 1,333 us
+  // later, on the same whole millisecond as its clock: 7,001,000.
+  Block({{0x90, 60, 100, 0}, {0x80, 60, 0, 63}});
+  clock.Advance(1'333);
+  Block({{0x90, 60, 100, 0}, {0x80, 60, 0, 1}, {0x90, 62, 100, 63}});
+  const auto sent = SentSince(kBlockTime);
+  ASSERT_EQ(sent.size(), 5u);
+  EXPECT_EQ(sent[1], (std::vector<int64_t>{0x80, 60, 0, 1'312}));
+  // Held at the last stamp until the block's own offsets are later.
+  EXPECT_EQ(sent[2], (std::vector<int64_t>{0x90, 60, 100, 1'312}));
+  EXPECT_EQ(sent[3], (std::vector<int64_t>{0x80, 60, 0, 1'312}));
+  EXPECT_EQ(sent[4], (std::vector<int64_t>{0x90, 62, 100, 2'312}));
+}
+
 TEST_F(PluginMidiRouter, HostMessagesGoOnWithTheirLengthAndSourceAndAreShown) {
   Block({{0x90, 60, 100, 0}, {0xC3, 5, 0, 0}, {0xD1, 7, 0, 0}, {0xE2, 1, 64, 0}, {0xF8, 0, 0, 0},
          {0xF3, 4, 0, 0}, {0xF0, 0, 0, 0}});
@@ -193,6 +209,7 @@ TEST_F(PluginMidiRouter, TransportMessageEndsThePassAndTheRestWaitsForTheNextBlo
     clock.Advance(2'000);
     Process();
     EXPECT_EQ(SentSince(router.GetBlockTime()), (std::vector<std::vector<int64_t>>{{0x80, 60, 0, 2'000}}));
+    clock.Advance(64'000);  // the next block comes once this one has played
   }
 }
 
