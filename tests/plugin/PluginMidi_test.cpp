@@ -1,11 +1,15 @@
 // The plug-in's MIDI in a test host, against the simulated instrument: what
 // the host's track plays reaches the instrument once the plug-in has
-// connected and synchronised.
+// connected and synchronised, and what the instrument plays reaches the host
+// when the setup asks for it.
 #include "tests/plugin/PluginHostFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
+
+#include "tests/support/SetupSwitches.h"
 
 namespace {
 
@@ -29,6 +33,24 @@ TEST_F(PluginMidi, TheHostsNotesReachTheInstrumentAfterConnecting) {
   std::vector<Bytes> wanted;
   for (const auto& n : notes) wanted.push_back({n[0], n[1], n[2]});
   EXPECT_TRUE(Eventually([&] { return ReceivedInOrder(instrument, wanted); }, 10));
+}
+
+TEST_F(PluginMidi, TheInstrumentsNotesReachTheHostWhenTheSetupAsksForIt) {
+  ASSERT_TRUE(testsupport::StoreSetupSwitches({{"PlugInMIDIOut", 1}}));
+  CSimulatedInstrument instrument;
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  ASSERT_TRUE(ResumeAndWaitForConnection(effect, instrument));
+  instrument.PanelSend({0x92, 48, 70});
+  instrument.PanelSend({0x82, 48, 0});
+  instrument.PanelSend({0xF8});  // system messages never reach the host
+  const std::vector<Msg> wanted = {{0x92, 48, 70}, {0x82, 48, 0}};
+  EXPECT_TRUE(Eventually([&] {
+    Play(effect, {});
+    const auto midi = host.MidiFromPlugin();
+    return std::search(midi.begin(), midi.end(), wanted.begin(), wanted.end()) != midi.end();
+  }, 30));
+  for (const Msg& m : host.MidiFromPlugin()) EXPECT_LT(m[0], 0xF0);
 }
 
 }  // namespace
