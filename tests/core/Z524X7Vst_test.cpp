@@ -233,15 +233,7 @@ TEST_F(EffectTest, ParameterValuesMapToTheAutomationRange) {
 // A chunk that does not load, or is no size at all, answers 0 and changes
 // nothing; the size is bounded, and a chunk that loads is taken whole.
 TEST_F(EffectTest, ChunksThatDoNotLoadAreRefusedWhole) {
-  // Everything else off (the factory setup puts all into the song).
-  ASSERT_TRUE(testsupport::StoreSetupSwitches({{"Filter.AllSw", 0},
-                                               {"Filter.ProgBSw", 0},
-                                               {"Filter.ProgCSw", 0},
-                                               {"Filter.ProgDSw", 0},
-                                               {"Filter.CombiSw", 0},
-                                               {"Filter.MultiSw", 0},
-                                               {"Filter.DrumkitSw", 0},
-                                               {"Filter.ArpPatSw", 0}}));
+  ASSERT_TRUE(testsupport::StoreShortSong(false));
   AEffect* e = Open("Test Host", 1);
   ASSERT_NE(e, nullptr);
   SClose closing{e};

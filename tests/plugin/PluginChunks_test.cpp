@@ -39,14 +39,7 @@ class PluginChunks : public testsupport::PluginHostTest {
 protected:
   void SetUp() override {
     PluginHostTest::SetUp();
-    // Everything else off (the factory setup puts all into the song).
-    ASSERT_TRUE(testsupport::StoreSetupSwitches({{"Filter.AllSw", 0},
-                                                 {"Filter.ProgBSw", 0},
-                                                 {"Filter.ProgCSw", 0},
-                                                 {"Filter.ProgDSw", 0},
-                                                 {"Filter.CombiSw", 0},
-                                                 {"Filter.MultiSw", 0},
-                                                 {"Filter.ArpPatSw", 0}}));
+    ASSERT_TRUE(testsupport::StoreShortSong(true));
   }
   static std::string GetChunk(CPluginInstance& effect, bool preset) {
     void* data = nullptr;

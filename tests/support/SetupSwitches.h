@@ -18,4 +18,17 @@ inline bool StoreSetupSwitches(std::initializer_list<std::pair<const char*, int6
   return prefs.Synchronize();
 }
 
+// A short song: program bank A and the current program, and the drum kits
+// when asked (the factory setup puts everything into the song).
+inline bool StoreShortSong(bool drumKits) {
+  return StoreSetupSwitches({{"Filter.AllSw", 0},
+                             {"Filter.ProgBSw", 0},
+                             {"Filter.ProgCSw", 0},
+                             {"Filter.ProgDSw", 0},
+                             {"Filter.CombiSw", 0},
+                             {"Filter.MultiSw", 0},
+                             {"Filter.DrumkitSw", drumKits ? 1 : 0},
+                             {"Filter.ArpPatSw", 0}});
+}
+
 }  // namespace testsupport
