@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "midilink/SysExMessages.h"
-#include "tests/core/InstrumentTrace.h"
 #include "tests/core/RemoteSynthFixture.h"
 
 using namespace Z52407;
@@ -43,10 +42,7 @@ protected:
     global[0] = static_cast<uint8_t>((global[0] & ~1) | (on ? 1 : 0));
     f.instrument->WriteImage(kLocalControlByte, global);
   }
-  Trace Since(size_t first) const {
-    const auto all = f.instrument->Received();
-    return InstrumentTrace({all.begin() + static_cast<long>(first), all.end()});
-  }
+  Trace Since(size_t first) const { return f.TraceSince(first); }
   std::vector<std::pair<bool, bool>> Connections() const {
     std::vector<std::pair<bool, bool>> out;
     for (const auto& n : f.recorder.Of("connection")) out.emplace_back(n.a != 0, n.b != 0);

@@ -18,6 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/ProgressWindow.h"
 #include "platform/RunLoop.h"
+#include "tests/core/InstrumentTrace.h"
 #include "tests/support/SimulatedInstrument.h"
 #include "tests/support/TempConfigFolder.h"
 
@@ -156,6 +157,18 @@ public:
         return;
       }
     }
+  }
+
+  // Where the next messages begin, once every one queued before has arrived.
+  size_t Mark() {
+    FlushShortMessages();
+    return instrument->Received().size();
+  }
+
+  // What the instrument received from message `first` on, as trace steps.
+  std::vector<std::string> TraceSince(size_t first) const {
+    const auto all = instrument->Received();
+    return InstrumentTrace({all.begin() + static_cast<long>(first), all.end()});
   }
 
   // Runs the main loop until the condition holds (10 s at most).

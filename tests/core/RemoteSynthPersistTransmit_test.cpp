@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/PersistTypes.h"
-#include "tests/core/InstrumentTrace.h"
 #include "tests/core/RemoteSynthFixture.h"
 #include "tests/core/RemoteSynthPersistFixture.h"
 #include "tests/support/TestBytes.h"
@@ -48,15 +47,10 @@ bool SameAsInstrument(const CSimulatedInstrument& instrument, CTestRemoteSynth& 
 class RemoteSynthPersistTransmit : public ::testing::Test {
 protected:
   void SetUp() override { f.instrument->FillImage(5); }
-  // Where the next steps begin, once everything sent before has arrived.
-  size_t Mark() {
-    f.FlushShortMessages();
-    return f.instrument->Received().size();
-  }
+  // What arrived from `first` on, once everything sent before has arrived.
   Trace Since(size_t first) {
     f.FlushShortMessages();
-    const auto all = f.instrument->Received();
-    return InstrumentTrace({all.begin() + static_cast<long>(first), all.end()});
+    return f.TraceSince(first);
   }
   bool Load(const std::string& stream, uint32_t index, bool fromHost) {
     std::istringstream in(stream);
@@ -107,7 +101,7 @@ TEST_F(RemoteSynthPersistTransmit, SingleItemsAreSentBeforeTheImageTakesThem) {
     // Single-item kinds are saved from the source's selected bank, kit 0 or pattern 5.
     const uint32_t saveIndex = c.type == FTYPE_DRUMKIT ? 0 : c.type == FTYPE_ARPPAT ? 5 : 0;
     const std::string stream = Save(source, c.type, saveIndex);
-    const size_t first = Mark();
+    const size_t first = f.Mark();
     ASSERT_TRUE(Load(stream, c.index, c.fromHost));
     EXPECT_EQ(c.trace, Since(first));
     const Bytes theirs = f.instrument->ReadImage(c.instrumentOffset, c.size);
@@ -127,7 +121,7 @@ TEST_F(RemoteSynthPersistTransmit, SongBankMovesToASongInUse) {
   for (uint32_t s = 0; s < layout::kSongCount; ++s) source.Image().Song(s)[kSongEmptyFlag] = s == 9 || s == 12 ? 0 : 1;
   ASSERT_TRUE(synth.Connect(false, true));
   synth.Image().At(kSongSelectionOffset)[1] = 3;
-  const size_t first = Mark();
+  const size_t first = f.Mark();
   ASSERT_TRUE(Load(Save(source, FTYPE_ALLSONG), 0, false));
   EXPECT_EQ((Trace{"Songs", "PC 9", "Store 2"}), Since(first));
   EXPECT_EQ(9, synth.Image().At(kSongSelectionOffset)[1]);
@@ -142,7 +136,7 @@ TEST_F(RemoteSynthPersistTransmit, AllDataSendsWhatChanged) {
   Bytes before(synth.Image().bytes, synth.Image().bytes + kImageSize);
   synth.Image().At(kProgramBankOffset + 2 * kProgramBankSize + 100)[0] ^= 0x11;
   synth.Image().At(kCombiBankOffset + layout::kCombiBankSize + 100)[0] ^= 0x11;
-  const size_t first = Mark();
+  const size_t first = f.Mark();
   ASSERT_TRUE(Load(saved, 0, false));
   // The global block takes the state the instrument reports as it is sent.
   before[kGlobalOffset + kGlobalStateByte] = synth.Image().At(kGlobalOffset)[kGlobalStateByte];
@@ -216,7 +210,7 @@ TEST_F(RemoteSynthPersistTransmit, HostChunkWhileConnected) {
   ASSERT_TRUE(synth.Connect(false, true));
 
   synth.Set_NowInitializing(true);
-  size_t first = Mark();
+  size_t first = f.Mark();
   std::istringstream during(chunk);
   EXPECT_TRUE(synth.LoadStreamFromHost(during, false, false));
   const Trace duringTrace = Since(first);
@@ -226,7 +220,7 @@ TEST_F(RemoteSynthPersistTransmit, HostChunkWhileConnected) {
   synth.SetRecallPending(false);
 
   synth.Image().At(kProgramBankOffset)[0] ^= 0x22;
-  first = Mark();
+  first = f.Mark();
   std::istringstream after(chunk);
   EXPECT_TRUE(synth.LoadStreamFromHost(after, false, false));
   EXPECT_FALSE(synth.GetRecallPending());

@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "tests/core/InstrumentTrace.h"
 #include "tests/core/RemoteSynthFixture.h"
 
 using namespace Z52407;
@@ -51,15 +50,10 @@ protected:
   std::string Stored(int32_t bank, int32_t p) {
     return Name(synth.GetProgramFromStorage(static_cast<eBankID>(bank), p));
   }
-  // Where the messages sent from now on begin.
-  size_t Mark() {
-    f.FlushShortMessages();
-    return f.instrument->Received().size();
-  }
+  // What arrived from `first` on, once everything sent before has arrived.
   Trace Since(size_t first) {
     f.FlushShortMessages();
-    const auto all = f.instrument->Received();
-    return InstrumentTrace({all.begin() + static_cast<long>(first), all.end()});
+    return f.TraceSince(first);
   }
 
   RemoteSynthFixture f;
@@ -78,7 +72,7 @@ TEST_F(RemoteSynthSound, AProgramChangeOnThePanelMovesTheCurrentSound) {
 }
 
 TEST_F(RemoteSynthSound, TheEditorsChoiceIsSentAndLoaded) {
-  const size_t first = Mark();
+  const size_t first = f.Mark();
   const SSoundIndex now = synth.PutCurSound({1, 7});
   EXPECT_EQ(1, now.bank);
   EXPECT_EQ(7, now.program);
@@ -96,13 +90,13 @@ TEST_F(RemoteSynthSound, APreviewRevertsOrKeepsTheSound) {
   synth.PutCurSound({0, 1});
   const std::string original = Current();
   ASSERT_TRUE(synth.BeginAudition(eAudPreview));
-  size_t first = Mark();
+  size_t first = f.Mark();
   synth.PutCurSound({2, 3});  // previewed: sent, not loaded
   EXPECT_EQ(original, Current());
   EXPECT_EQ((Trace{"PC 3"}), Since(first));
   EXPECT_EQ(3, synth.GetCurSound(true).program);
 
-  first = Mark();
+  first = f.Mark();
   EXPECT_TRUE(synth.EndAudition(false));
   EXPECT_EQ(original, Current());
   EXPECT_EQ(1, synth.GetCurSound(true).program);
@@ -157,7 +151,7 @@ TEST_F(RemoteSynthSound, ChannelMessagesWaitWhileATransferRuns) {
   synth.HandleReceiveAll("Receiving...", &resume, false);
   EXPECT_TRUE(duringTransfer);
   f.progress.OnChange = nullptr;
-  const size_t first = Mark();
+  const size_t first = f.Mark();
   EXPECT_TRUE(synth.MIDIOut(note, 3));
   f.FlushShortMessages();
   const auto received = f.instrument->Received();

@@ -43,10 +43,7 @@ protected:
   }
 
   // What the instrument received from here on.
-  Trace Since(size_t first) const {
-    const auto all = f.instrument->Received();
-    return InstrumentTrace({all.begin() + static_cast<long>(first), all.end()});
-  }
+  Trace Since(size_t first) const { return f.TraceSince(first); }
   void SetSetup(int32_t id, int32_t value) {
     synth.GetSetup()->PutParamIEx(id, value, kPutOverride, eChgSourceEditor);
   }
