@@ -58,15 +58,15 @@ bool SetCode(const char* path, const char* attribute, uint32_t code) {
   return setxattr(path, attribute, bytes, sizeof bytes, 0) == 0;
 }
 
-bool ChangeCode(const tagHfcFileSpec* spec, const char* attribute, uint32_t code) {
-  if (!spec) return false;
+bool ChangeCode(const tagHfcFileSpec* location, const char* attribute, uint32_t code) {
+  if (!location) return false;
   char path[sizeof(tagHfcFileSpec::path)];
-  return FSSpecMakePath(spec, path, sizeof path) == kHfcNoErr && SetCode(path, attribute, code);
+  return FSSpecMakePath(location, path, sizeof path) == kHfcNoErr && SetCode(path, attribute, code);
 }
 
 bool ChangeCode(const tagHfcFileRef* ref, const char* attribute, uint32_t code) {
-  tagHfcFileSpec spec;
-  return ref && FSPathMakeSpec(ref->path.c_str(), &spec, nullptr) == kHfcNoErr && ChangeCode(&spec, attribute, code);
+  tagHfcFileSpec location;
+  return ref && FSPathMakeSpec(ref->path.c_str(), &location, nullptr) == kHfcNoErr && ChangeCode(&location, attribute, code);
 }
 
 // The position of the extension's dot; null when there is none.
@@ -167,7 +167,7 @@ bool CHfcFile::MacCreateOpen(const tagHfcFileRef* folder, const char* name, int 
   return MacChangeCreator(&ref, creator) && MacChangeType(&ref, type) && MacOpen(&ref, mode);
 }
 
-bool CHfcFile::MacOpen(const tagHfcFileSpec* spec, int mode) { return spec && OpenPath(spec->path, mode); }
+bool CHfcFile::MacOpen(const tagHfcFileSpec* location, int mode) { return location && OpenPath(location->path, mode); }
 
 bool CHfcFile::MacOpen(const tagHfcFileRef* ref, int mode) { return ref && OpenPath(ref->path.c_str(), mode); }
 
@@ -177,15 +177,15 @@ bool CHfcFile::MacAttach(int refNum) {
   return true;
 }
 
-bool CHfcFile::MacChangeCreator(const tagHfcFileSpec* spec, uint32_t creator) {
-  return ChangeCode(spec, kCreatorAttribute, creator);
+bool CHfcFile::MacChangeCreator(const tagHfcFileSpec* location, uint32_t creator) {
+  return ChangeCode(location, kCreatorAttribute, creator);
 }
 
 bool CHfcFile::MacChangeCreator(const tagHfcFileRef* ref, uint32_t creator) {
   return ChangeCode(ref, kCreatorAttribute, creator);
 }
 
-bool CHfcFile::MacChangeType(const tagHfcFileSpec* spec, uint32_t type) { return ChangeCode(spec, kTypeAttribute, type); }
+bool CHfcFile::MacChangeType(const tagHfcFileSpec* location, uint32_t type) { return ChangeCode(location, kTypeAttribute, type); }
 
 bool CHfcFile::MacChangeType(const tagHfcFileRef* ref, uint32_t type) { return ChangeCode(ref, kTypeAttribute, type); }
 

@@ -47,16 +47,16 @@ public:
   // failing step stays on disk.
   virtual bool MacCreateOpen(const tagHfcFileRef* folder, const char* name, int mode, uint32_t creator,
                              uint32_t type);
-  virtual bool MacOpen(const tagHfcFileSpec* spec, int mode);
+  virtual bool MacOpen(const tagHfcFileSpec* location, int mode);
   virtual bool MacOpen(const tagHfcFileRef* ref, int mode);
   // Adopts a descriptor that is already open; the object then closes it.
   // A negative descriptor leaves the object without a file.
   virtual bool MacAttach(int refNum);
 
   // Change the type or creator code of an existing file or folder.
-  bool MacChangeCreator(const tagHfcFileSpec* spec, uint32_t creator);
+  bool MacChangeCreator(const tagHfcFileSpec* location, uint32_t creator);
   bool MacChangeCreator(const tagHfcFileRef* ref, uint32_t creator);
-  bool MacChangeType(const tagHfcFileSpec* spec, uint32_t type);
+  bool MacChangeType(const tagHfcFileSpec* location, uint32_t type);
   bool MacChangeType(const tagHfcFileRef* ref, uint32_t type);
 
   // The extension of a name starts at its last '.' at index 1 or later (a

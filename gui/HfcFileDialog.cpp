@@ -229,17 +229,17 @@ bool CHfcFileDialog::GetItemPath(int index, char* buffer, int size) {
 }
 
 int32_t CHfcFileDialog::MacGetItemFSRef(int index, tagHfcFileRef* ref) {
-  if (mItemCount <= 0 || !ref) return kParamErr;
+  if (mItemCount <= 0 || !ref) return kHfcParamErr;
   if (index < 0 || index >= static_cast<int>(mReply.selection.size())) return kIllegalIndexErr;
   *ref = mReply.selection[static_cast<size_t>(index)];
   return 0;
 }
 
-int32_t CHfcFileDialog::MacGetItemFSSpec(int index, tagHfcFileSpec* spec) {
+int32_t CHfcFileDialog::MacGetItemFSSpec(int index, tagHfcFileSpec* location) {
   tagHfcFileRef ref;
   const int32_t status = MacGetItemFSRef(index, &ref);
   if (status != 0) return status;
-  return spec ? FSPathMakeSpec(ref.path.c_str(), spec, nullptr) : kParamErr;
+  return location ? FSPathMakeSpec(ref.path.c_str(), location, nullptr) : kHfcParamErr;
 }
 
 platform::SFileDialogRequest CHfcOpenFileDialog::Request() {

@@ -102,7 +102,6 @@ public:
     kNavPreserveSaveFileExtension = 0x20000,
   };
   enum : int32_t { kWindowModalityAppModal = 2, kWindowModalityWindowModal = 3 };
-  static constexpr int32_t kParamErr = -50;
   static constexpr int32_t kIllegalIndexErr = -1719;
 
   CHfcFileDialog();
@@ -170,11 +169,11 @@ public:
   // is no such item or it does not fit.
   bool GetItemPath(int index, char* buffer, int size);
   bool GetItemPath(char* buffer, int size) { return GetItemPath(0, buffer, size); }
-  // The chosen item as a file record: 0, kParamErr while nothing was chosen,
+  // The chosen item as a file record: 0, kHfcParamErr while nothing was chosen,
   // kIllegalIndexErr for an index outside the selection, or the error of
   // making the record.
   int32_t MacGetItemFSRef(int index, tagHfcFileRef* ref);
-  int32_t MacGetItemFSSpec(int index, tagHfcFileSpec* spec);
+  int32_t MacGetItemFSSpec(int index, tagHfcFileSpec* location);
   int GetFullPath() { return 0; }
   int MacSetLocationWithFSSpec(tagHfcFileSpec*) { return 0; }
 

@@ -98,7 +98,7 @@ TEST_F(HfcFileDialogTest, ChoosingOneFile) {
   ASSERT_TRUE(d.Create(&window, &listener, &listener));
   tagHfcFileRef ref;
   char path[64];
-  EXPECT_EQ(d.MacGetItemFSRef(0, &ref), CHfcFileDialog::kParamErr) << "before any confirmation";
+  EXPECT_EQ(d.MacGetItemFSRef(0, &ref), kHfcParamErr) << "before any confirmation";
   EXPECT_FALSE(d.GetItemPath(path, sizeof path));
   ASSERT_TRUE(d.GetOneFile());
   user.Answer({true, "/data/banks/all.pvd", -1});
@@ -111,8 +111,8 @@ TEST_F(HfcFileDialogTest, ChoosingOneFile) {
   // The buffer holds the path and its NUL: 19 characters need 20 bytes.
   EXPECT_FALSE(d.GetItemPath(path, 19));
   EXPECT_TRUE(d.GetItemPath(path, 20));
-  tagHfcFileSpec spec;
-  EXPECT_EQ(d.MacGetItemFSSpec(0, &spec), kHfcFileNotFoundErr) << "no such file here";
+  tagHfcFileSpec location;
+  EXPECT_EQ(d.MacGetItemFSSpec(0, &location), kHfcFileNotFoundErr) << "no such file here";
   d.Destroy();
 }
 

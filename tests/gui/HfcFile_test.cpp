@@ -212,15 +212,15 @@ TEST(HfcFile, AttachAdoptsTheDescriptor) {
 TEST(HfcFile, OpensByRecords) {
   CTempFolder dir;
   const std::string path = dir.Put("data", "q");
-  tagHfcFileSpec spec;
-  ASSERT_EQ(FSPathMakeSpec(path.c_str(), &spec, nullptr), kHfcNoErr);
+  tagHfcFileSpec location;
+  ASSERT_EQ(FSPathMakeSpec(path.c_str(), &location, nullptr), kHfcNoErr);
   const tagHfcFileRef ref = {path};
   CHfcFile a, b;
-  EXPECT_TRUE(a.MacOpen(&spec, 1));
+  EXPECT_TRUE(a.MacOpen(&location, 1));
   EXPECT_TRUE(b.MacOpen(&ref, 1));
   EXPECT_FALSE(a.MacOpen(static_cast<const tagHfcFileSpec*>(nullptr), 1));
 
-  EXPECT_TRUE(a.MacChangeType(&spec, HfcFourCC("TEXT")));
+  EXPECT_TRUE(a.MacChangeType(&location, HfcFourCC("TEXT")));
   EXPECT_TRUE(a.MacChangeCreator(&ref, HfcFourCC("ttxt")));
   EXPECT_EQ(Code(path, "user.hfc.type"), "TEXT");
   EXPECT_EQ(Code(path, "user.hfc.creator"), "ttxt");
