@@ -51,6 +51,9 @@ void CMIDIOut::Close() {
   mWake.Set();
   mThread.Join();
   mWake.Destroy();
+  if (mOut != nullptr) {
+    SendDueEvents();
+  }
   if (mDevType == kDevTypeInstrument && mOut != nullptr) {
     mOut->Close();
   }
@@ -91,6 +94,20 @@ int32_t CMIDIOut::SendLong(const void* bytes, uint32_t length) {
   const bool sent = mOut->SendLong(bytes, length, XEvent::kInfinite);
   mWake.Set();
   return sent ? kResultOK : kResultFailed;
+}
+
+// A message queued just before the port closes (Local Control put back at
+// disconnect) would otherwise be lost whenever the close wins the race with the
+// sending thread: whatever is already due still leaves, later events do not.
+void CMIDIOut::SendDueEvents() {
+  const int64_t now = static_cast<int64_t>(LinkNowMs()) * 1000;
+  pthread_mutex_lock(&mSendLock.mMutex);
+  int64_t due = 0;
+  EventQueue::Event event;
+  while (mQueue.peeknext(&due) && due <= now && mQueue.pop(&event)) {
+    mOut->SendShort(event.data, event.length);
+  }
+  pthread_mutex_unlock(&mSendLock.mMutex);
 }
 
 int CMIDIOut::ThreadProc() {

@@ -32,7 +32,8 @@ public:
   // Opens the instrument's port (type 1; any other type fails) with room for
   // capacity queued events, and starts the sending thread.
   bool Open(const MIDIDevKey* key, int32_t a, int32_t b, int32_t capacity);
-  // Stops the thread; queued events are discarded unsent.
+  // Stops the thread and sends the queued events already due; later ones are
+  // discarded unsent.
   void Close();
   bool IsOpen() const { return mOpen; }
   eDevType GetDevType() const { return mDevType; }
@@ -58,6 +59,8 @@ public:
   int ThreadProc() override;
 
 private:
+  void SendDueEvents();
+
   eDevType mDevType = kDevTypeOther;
   const std::unique_ptr<IMIDIOut> mCoreOut;
   IMIDIOut* mOut = nullptr;  // the output in use while open

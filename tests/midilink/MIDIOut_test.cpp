@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "midilink/IMIDIOut.h"
@@ -75,9 +76,12 @@ protected:
       changed.notify_all();
     });
     out.SetSleepHook([this](int64_t seen, std::optional<int64_t> due) {
-      std::lock_guard<std::mutex> lock(mutex);
+      std::unique_lock<std::mutex> lock(mutex);
       lastSleep = Sleep{seen, due};
+      held = holdAsleep;
       changed.notify_all();
+      changed.wait(lock, [&] { return !holdAsleep; });
+      held = false;
     });
     std::vector<MIDIDevKey> keys;
     std::unique_ptr<IMIDIOut>(MIDIOutCreate())->AppendEnumDevices(&keys);
@@ -136,6 +140,8 @@ protected:
     std::optional<int64_t> due;
   };
   std::optional<Sleep> lastSleep;  // the sending thread's latest
+  bool holdAsleep = false;          // keeps the sending thread in its hook
+  bool held = false;                // it is being kept there
 };
 
 TEST_F(MIDIOutTest, SendsInTimeOrderWhenDue) {
@@ -209,6 +215,32 @@ TEST_F(MIDIOutTest, CloseDiscardsQueuedEvents) {
   EXPECT_FALSE(out.IsOpen());
   EXPECT_EQ(kResultFailed, Send(LinkTimeStampNow(), 1));
   EXPECT_FALSE(out.ClearPendings());
+}
+
+// The sending thread is kept in its sleep hook, so that only the close can
+// send what fell due meanwhile: it leaves once, the later event never does.
+TEST_F(MIDIOutTest, CloseSendsWhatIsAlreadyDueAndDiscardsTheRest) {
+  const uint64_t start = clock.NowMicros();
+  const int64_t now = LinkTimeStampNow();
+  ASSERT_EQ(0, Send(now + 10'000, 1));
+  ASSERT_EQ(0, Send(now + 11'000, 2));
+  ASSERT_TRUE(WaitAsleep(start, start + 10'000));
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    holdAsleep = true;
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return held; }));
+  }
+  clock.Advance(10'000);
+  std::thread release([this] {
+    while (out.IsOpen()) std::this_thread::yield();
+    std::lock_guard<std::mutex> lock(mutex);
+    holdAsleep = false;
+    changed.notify_all();
+  });
+  out.Close();
+  release.join();
+  clock.Advance(20'000);
+  EXPECT_EQ((std::vector<int>{1}), Tags(Received()));
 }
 
 // A channel message that falls due while a SysEx message is being sent waits
