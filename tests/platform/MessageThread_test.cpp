@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -89,11 +90,20 @@ TEST(MessageThread, AfterEachPassTheHookRunsWithoutTheLoopLock) {
     if (!free) lockFree = false;
     ++passes;
   });
+  // One pass can run several calls; each call here waits for the hook of the
+  // pass that ran the one before.
+  auto passesReach = [&](int n) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (passes.load() < n && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    return passes.load() >= n;
+  };
   ASSERT_TRUE(thread.Start());
+  const int before = passes.load();
   thread.Call([] {});
+  EXPECT_TRUE(passesReach(before + 1));
   thread.Call([] {});
+  EXPECT_TRUE(passesReach(before + 2));
   thread.Stop();
-  EXPECT_GE(passes.load(), 2);
   EXPECT_TRUE(lockFree);
 }
 
