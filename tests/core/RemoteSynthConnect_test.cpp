@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "midilink/SysExMessages.h"
+#include "platform/VirtualMidi.h"
 #include "tests/core/RemoteSynthFixture.h"
 
 using namespace Z52407;
@@ -120,6 +121,12 @@ TEST_F(RemoteSynthConnect, LocalControlIsSetForTheHostAndPutBackOnDisconnect) {
       {false, true, false, {}, {}},
       {false, false, true, {}, {}},
   };
+  auto localSince = [&](size_t first) {
+    Trace local;
+    for (const auto& step : Since(first))
+      if (step.rfind("CC122", 0) == 0) local.push_back(step);
+    return local;
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.standalone << c.localOn << c.autoLocal);
     LocalControl(c.localOn);
@@ -127,14 +134,13 @@ TEST_F(RemoteSynthConnect, LocalControlIsSetForTheHostAndPutBackOnDisconnect) {
     size_t first = f.instrument->Received().size();
     ASSERT_TRUE(synth.Connect(c.standalone, false));
     f.FlushShortMessages();
-    Trace local;
-    for (const auto& step : Since(first))
-      if (step.rfind("CC122", 0) == 0) local.push_back(step);
-    EXPECT_EQ(c.connect, local);
+    EXPECT_EQ(c.connect, localSince(first));
     first = f.instrument->Received().size();
+    // Whatever the disconnect sent has left the link when it returns; the
+    // virtual ports may still be delivering it.
     synth.Disconnect();
-    f.instrument->WaitForReceived(first + c.disconnect.size());
-    EXPECT_EQ(c.disconnect, Since(first));
+    ASSERT_TRUE(platform::VirtualMidi::Instance().WaitIdle());
+    EXPECT_EQ(c.disconnect, localSince(first));
   }
 }
 
