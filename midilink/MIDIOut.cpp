@@ -53,8 +53,6 @@ void CMIDIOut::Close() {
   mWake.Destroy();
   if (mOut != nullptr) {
     SendDueEvents();
-  }
-  if (mDevType == kDevTypeInstrument && mOut != nullptr) {
     mOut->Close();
   }
   mOut = nullptr;
