@@ -192,9 +192,18 @@ bool CHfcVstEditor::IsMouseOnWindow() {
   if (!mView) return false;
   int32_t x = 0, y = 0;
   mView->GetPointer(&x, &y);
-  x -= mView->ClientLeft();
-  y -= mView->ClientTop();
-  return x >= 0 && y >= 0 && x < mView->ClientWidth() && y < mView->ClientHeight();
+  return InView({x - mView->ClientLeft(), y - mView->ClientTop()});
+}
+
+bool CHfcVstEditor::InView(const tagHfcPoint& p) const {
+  return p.x >= 0 && p.y >= 0 && p.x < mView->ClientWidth() && p.y < mView->ClientHeight();
+}
+
+bool CHfcVstEditor::EventInView(const SHfcRawMouseEvent* event, tagHfcPoint* local) {
+  if (!mView || !event) return false;
+  *local = {event->x, event->y};
+  GlobalToLocal(local);
+  return InView(*local);
 }
 
 bool CHfcVstEditor::Resize(int w, int h, bool) {
@@ -212,19 +221,15 @@ bool CHfcVstEditor::Resize(int w, int h, bool) {
 }
 
 bool CHfcVstEditor::OnHfcMouseMacMouseMove(CHfcMouse* mouse, const SHfcRawMouseEvent* event) {
-  if (!mView || !event) return false;
-  tagHfcPoint p = {event->x, event->y};
-  GlobalToLocal(&p);
-  if (p.x < 0 || p.y < 0 || p.x >= mView->ClientWidth() || p.y >= mView->ClientHeight()) return false;
+  tagHfcPoint p;
+  if (!EventInView(event, &p)) return false;
   OnHfcMouseMoveGlobal(mouse, event->x, event->y, CHfcMouse::MacConvertKeyModifiers(event->modifiers));
   return false;
 }
 
 bool CHfcVstEditor::OnHfcMouseMacMouseWheelMove(CHfcMouse* mouse, const SHfcRawMouseEvent* event) {
-  if (!mView || !event) return false;
-  tagHfcPoint p = {event->x, event->y};
-  GlobalToLocal(&p);
-  if (p.x < 0 || p.y < 0 || p.x >= mView->ClientWidth() || p.y >= mView->ClientHeight()) return false;
+  tagHfcPoint p;
+  if (!EventInView(event, &p)) return false;
   const int mods = CHfcMouse::MacConvertKeyModifiers(event->modifiers);
   if (mouse) {
     mouse->mPressWindow = this;

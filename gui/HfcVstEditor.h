@@ -95,6 +95,11 @@ private:
   // The effect's 2.x side, which the edit and MIDI calls need; null when the
   // effect has none.
   AudioEffectX* EffectX() const;
+  // Whether a point in the view's client coordinates lies inside it.
+  bool InView(const tagHfcPoint& p) const;
+  // The event's point in window coordinates to *local; false when there is
+  // no view or event, or the point lies outside the view.
+  bool EventInView(const SHfcRawMouseEvent* event, tagHfcPoint* local);
   // The press of a host click, to the capture holder (global point) or the window.
   void DispatchHostClick(int x, int y, bool doubleClick, bool release);
 
