@@ -2,4 +2,4 @@
 find_package(ZLIB REQUIRED)
 pv_bench(archive_bench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/archive_bench.cpp ${PROJECT_SOURCE_DIR}/tests/support/ArchiveSamples.cpp
-  DEPS pv_core ZLIB::ZLIB)
+  DEPS pv_archive ZLIB::ZLIB)

@@ -2,7 +2,7 @@
 // on the same data: a program bank (191,488 bytes), text and mixed data.
 // "ratio" is compressed size / source size; bytes_per_second counts source bytes.
 
-#include "core/CTavoArchiver.h"
+#include "archive/CTavoArchiver.h"
 
 #include "tests/support/ArchiveSamples.h"
 

@@ -4,8 +4,8 @@
 // file. The image holds realistic program banks and mixed data elsewhere.
 // bytes_per_second counts image bytes.
 
-#include "core/CDirtyFlagSet.h"
-#include "core/PersistStream.h"
+#include "persist/CDirtyFlagSet.h"
+#include "persist/PersistStream.h"
 
 #include "tests/support/ArchiveSamples.h"
 

@@ -16,11 +16,11 @@
 #include <numeric>
 #include <vector>
 
-#include "core/PluginMidiRouter.h"
-#include "core/RemoteSynthImpl.h"
 #include "platform/Alert.h"
 #include "platform/ProgressWindow.h"
 #include "platform/RunLoop.h"
+#include "plugin/PluginMidiRouter.h"
+#include "synth/RemoteSynthImpl.h"
 #include "tests/support/SectionOwner.h"
 #include "tests/support/SimulatedInstrument.h"
 #include "tests/support/TempConfigFolder.h"

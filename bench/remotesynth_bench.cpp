@@ -17,10 +17,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/RemoteSynthImpl.h"
 #include "platform/ProgressWindow.h"
 #include "platform/RunLoop.h"
 #include "platform/VirtualMidi.h"
+#include "synth/RemoteSynthImpl.h"
 #include "tests/support/SectionOwner.h"
 #include "tests/support/SimulatedInstrument.h"
 

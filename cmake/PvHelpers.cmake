@@ -31,27 +31,34 @@ function(pv_bench name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-# pv_folder_library(<name> DEPS ...)
+# pv_folder_library(<name> DEPS ... [SUBDIRS ...] [EXCLUDE ...])
 # The static library of a source folder: every .cpp in the folder (and its
-# subfolders named in SUBDIRS). Nothing is made while the folder has no sources.
+# subfolders named in SUBDIRS) but the files named in EXCLUDE. Nothing is made
+# while the folder has no sources.
 function(pv_folder_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS;EXCLUDE" ${ARGN})
   set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(sub IN LISTS ARG_SUBDIRS)
     list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
   endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+  foreach(file IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
   if(sources)
     pv_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
   endif()
 endfunction()
 
-# pv_folder_tests(<prefix> DEPS ...)
-# One test program per *_test.cpp file of the folder, so that the tests of one
-# unit build and run on their own.
+# pv_folder_tests(<prefix> DEPS ... [EXCLUDE ...])
+# One test program per *_test.cpp file of the folder but those named in
+# EXCLUDE, so that the tests of one unit build and run on their own.
 function(pv_folder_tests prefix)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  foreach(file IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM tests ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
   set(deps)
   foreach(dep IN LISTS ARG_DEPS)
     if(TARGET ${dep})

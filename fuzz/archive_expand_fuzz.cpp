@@ -6,7 +6,7 @@
 // A block that expands must carry its own size and CRC, and its bytes must
 // survive compression and expansion again.
 
-#include "core/CTavoArchiver.h"
+#include "archive/CTavoArchiver.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // header reports the kind it wraps: a filtered set or a current sound. A
 // broken promise traps.
 
-#include "tests/core/PersistLoadChecks.h"
+#include "tests/persist/PersistLoadChecks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Z52407::PERSISTPARAMS params{};

@@ -3,7 +3,7 @@
 // <folder>/host_chunk and <folder>/pcg_import, one small file each.
 //   make_persist_seeds fuzz/corpus
 
-#include "tests/core/PersistSamples.h"
+#include "tests/persist/PersistSamples.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -4,7 +4,7 @@
 // its top bit a setup that selects only program bank B and the drum kits
 // instead of everything; the rest is the stream. A broken promise traps.
 
-#include "tests/core/PersistLoadChecks.h"
+#include "tests/persist/PersistLoadChecks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

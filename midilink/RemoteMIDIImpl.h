@@ -15,11 +15,11 @@
 #include "foundation/XEvent.h"
 #include "foundation/XThread.h"
 #include "midilink/IMIDIIn.h"
-#include "midilink/IRemoteMIDI.h"
 #include "midilink/MIDIOut.h"
 #include "midilink/SXRcvCtx.h"
 #include "midilink/SXSessionCtx.h"
 #include "midilink/SysExMessages.h"
+#include "model/IRemoteMIDI.h"
 
 #include <atomic>
 #include <memory>

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "midilink/IRemoteMIDI.h"
+#include "model/IRemoteMIDI.h"
 #include "model/RemoteSynthLayout.h"
 #include "model/SectionTypes.h"
 #include "model/SoundIndex.h"

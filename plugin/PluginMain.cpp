@@ -1,6 +1,6 @@
 // The plug-in's entry: the host calls it with its callback and receives the
 // effect record, or null when it should not load the plug-in.
-#include "core/Z524X7Vst.h"
+#include "plugin/Z524X7Vst.h"
 
 using namespace platform::vst2;
 

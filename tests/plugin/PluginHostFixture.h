@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/core/PluginRouterDoubles.h"
 #include "tests/plugin/PluginHost.h"
+#include "tests/plugin/PluginRouterDoubles.h"
 #include "tests/support/SimulatedInstrument.h"
 #include "tests/support/TempConfigFolder.h"
 

@@ -18,8 +18,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "core/RemoteSynthImage.h"
 #include "model/RemoteSynthLayout.h"
+#include "synth/RemoteSynthImage.h"
 #include "tests/support/SimulatedInstrument.h"
 
 namespace {

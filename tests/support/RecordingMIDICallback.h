@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "midilink/IRemoteMIDI.h"
 #include "midilink/SysExMessages.h"
+#include "model/IRemoteMIDI.h"
 
 class RecordingMIDICallback : public Z52407::IRemoteMIDICallback {
 public:

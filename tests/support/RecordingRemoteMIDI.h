@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "midilink/IRemoteMIDI.h"
+#include "model/IRemoteMIDI.h"
 
 class RecordingRemoteMIDI : public Z52407::IRemoteMIDI {
 public:

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/RemoteSynthImpl.h"
 #include "platform/RunLoop.h"
+#include "synth/RemoteSynthImpl.h"
 #include "tests/support/RecordingRemoteMIDI.h"
 #include "tests/support/TempConfigFolder.h"
 

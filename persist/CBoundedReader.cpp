@@ -1,0 +1,42 @@
+#include "persist/CBoundedReader.h"
+
+#include "persist/BigEndian.h"
+#include "persist/PersistTypes.h"
+
+#include <istream>
+
+CBoundedReader::CBoundedReader(std::istream& in, uint64_t limit, const char* failure)
+    : mIn(in), mLeft(limit), mFailure(failure) {}
+
+void CBoundedReader::fail() const { throw Z52407::fileioerror(mFailure); }
+
+void CBoundedReader::claim(uint64_t length) {
+  if (length > mLeft) fail();
+  mLeft -= length;
+}
+
+void CBoundedReader::read(void* destination, uint64_t length) {
+  claim(length);
+  if (length == 0) return;
+  mIn.read(static_cast<char*>(destination), static_cast<std::streamsize>(length));
+  if (static_cast<uint64_t>(mIn.gcount()) != length) fail();
+}
+
+std::vector<uint8_t> CBoundedReader::read(uint64_t length) {
+  if (length > mLeft) fail();
+  std::vector<uint8_t> bytes(length);
+  read(bytes.data(), length);
+  return bytes;
+}
+
+uint32_t CBoundedReader::read32() {
+  uint8_t bytes[4];
+  read(bytes, sizeof bytes);
+  return bigendian::Get32(bytes);
+}
+
+void CBoundedReader::skip(uint64_t length) {
+  claim(length);
+  mIn.seekg(static_cast<std::streamoff>(length), std::ios::cur);
+  if (mIn.fail()) fail();
+}

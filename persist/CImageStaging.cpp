@@ -1,0 +1,37 @@
+#include "persist/CImageStaging.h"
+
+#include "model/RemoteSynthLayout.h"
+
+#include <cstring>
+#include <stdexcept>
+
+void CImageStaging::add(uint32_t imageOffset, std::vector<uint8_t> bytes, Part part, uint32_t bank) {
+  const uint64_t end = uint64_t{imageOffset} + bytes.size();
+  const bool bankFits = (part != Part::ProgBank || bank < Z52407::layout::kUserProgramBankCount) &&
+                        (part != Part::CombiBank || bank < Z52407::layout::kUserCombiBankCount) &&
+                        (part != Part::SongBank || bank < CDirtyFlagSet::kSongBankSlots);
+  if (end > Z52407::layout::kImageSize || !bankFits) throw std::out_of_range("block outside the image");
+  mBlocks.push_back({imageOffset, std::move(bytes), part, bank});
+}
+
+void CImageStaging::add(uint32_t imageOffset, const uint8_t* data, uint32_t length, Part part, uint32_t bank) {
+  add(imageOffset, std::vector<uint8_t>(data, data + length), part, bank);
+}
+
+void CImageStaging::commit(uint8_t* image, CDirtyFlagSet& dirty) const {
+  for (const Block& block : mBlocks) {
+    if (block.bytes.empty()) continue;
+    uint8_t* target = image + block.offset;
+    if (std::memcmp(target, block.bytes.data(), block.bytes.size()) == 0) continue;
+    std::memcpy(target, block.bytes.data(), block.bytes.size());
+    switch (block.part) {
+      case Part::ProgBank: dirty.mProgBanks[block.bank] = true; break;
+      case Part::CombiBank: dirty.mCombiBanks[block.bank] = true; break;
+      case Part::SongBank: dirty.mSongBanks[block.bank] = true; break;
+      case Part::DrumKits: dirty.mDrumKits = true; break;
+      case Part::Global: dirty.mGlobal = true; break;
+      case Part::ArpPatterns: dirty.mArpPatterns = true; break;
+      case Part::Current: dirty.mCurrent = true; break;
+    }
+  }
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Blocks a load has read and checked, held until the whole input has been
+// read. Only then are they stored into the image, all at once, each marking
+// its dirty flag when its bytes differ from those it replaces. A load that
+// fails anywhere therefore leaves the image and the flags as they were.
+
+#include "persist/CDirtyFlagSet.h"
+
+#include <cstdint>
+#include <vector>
+
+class CImageStaging {
+public:
+  enum class Part : uint8_t { ProgBank, CombiBank, SongBank, DrumKits, Global, ArpPatterns, Current };
+
+  // Throws std::out_of_range when the block does not lie inside the image.
+  void add(uint32_t imageOffset, std::vector<uint8_t> bytes, Part part, uint32_t bank = 0);
+  void add(uint32_t imageOffset, const uint8_t* data, uint32_t length, Part part, uint32_t bank = 0);
+
+  // Stores every block in the order added; allocates nothing and cannot fail.
+  void commit(uint8_t* image, CDirtyFlagSet& dirty) const;
+
+  bool empty() const { return mBlocks.empty(); }
+
+private:
+  struct Block {
+    uint32_t offset;
+    std::vector<uint8_t> bytes;
+    Part part;
+    uint32_t bank;
+  };
+  std::vector<Block> mBlocks;
+};

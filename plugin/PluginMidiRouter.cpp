@@ -1,0 +1,469 @@
+#include "plugin/PluginMidiRouter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "midilink/MIDIFramer.h"
+#include "model/ISoundSection.h"
+#include "model/XEUtils.h"
+#include "platform/Clock.h"
+
+using platform::vst2::VstEvent;
+using platform::vst2::VstEvents;
+using platform::vst2::VstMidiEvent;
+
+namespace {
+
+constexpr int32_t kEventApplySelections = 1;
+constexpr int32_t kIdCurrentTrack = 0x1F00;  // the multi's current track (0-15)
+constexpr uint8_t kNone = 0xFF;
+constexpr uint16_t kPairNone = 0xFFFF;
+constexpr uint8_t kSelectCurrentBank = 0xFF;
+constexpr uint8_t kSelectSingle = 0;  // selection status; tracks are 1-16
+
+// The host-bound list: a VstEvents record with room for one pointer per slot
+// of the instrument ring.
+struct SHostEventList {
+  int32_t numEvents;
+  intptr_t reserved;
+  VstEvent* events[CPluginMidiRouter::kRingCapacity];
+};
+static_assert(offsetof(SHostEventList, reserved) == offsetof(VstEvents, reserved));
+static_assert(offsetof(SHostEventList, events) == offsetof(VstEvents, events));
+
+int64_t WholeMillisecondsNow() {
+  return static_cast<int64_t>(platform::MonotonicMicros() / 1000 * 1000);
+}
+
+// Microseconds per frame; 0 when the rate cannot time anything.
+float MicrosPerFrame(float rate) {
+  if (!std::isfinite(rate) || rate < 1.0f) return 0.0f;
+  return 1000000.0f / rate;
+}
+
+// The bank a program change selects in the program modes and on a multi
+// track, from the bank-select pair; kNone when the pair names no bank.
+uint8_t ProgramBank(uint8_t msb, uint8_t lsb, bool bankMap) {
+  if (msb == 120) return Z52407::eBankGd;
+  if (msb == 121) return lsb == kNone ? kNone : static_cast<uint8_t>(lsb + 6);
+  if (msb == (bankMap ? 63 : 0)) return lsb < 6 ? lsb : kNone;
+  return kNone;
+}
+
+bool IsProgramBank(uint8_t bank) {
+  return bank <= Z52407::eBankD || (bank >= Z52407::eBankGM && bank <= Z52407::eBankGd);
+}
+
+}  // namespace
+
+// The published state word: mode, sound mode, global channel, bank map, the
+// current multi track's channel and whether a model was read at all.
+struct CPluginMidiRouter::SState {
+  uint8_t mode = kNone;
+  uint8_t soundMode = kNone;
+  uint8_t globalChannel = kNone;
+  bool bankMap = false;
+  uint8_t currentTrackChannel = kNone;
+  uint8_t trackChannel[kChannels];
+
+  uint64_t Word() const {
+    return uint64_t{mode} | uint64_t{soundMode} << 8 | uint64_t{globalChannel} << 16 |
+           uint64_t{bankMap} << 24 | uint64_t{currentTrackChannel} << 32;
+  }
+};
+
+CPluginMidiRouter::CPluginMidiRouter(IPluginMidiPort& port)
+    : mPort(port),
+      mHostEventList(new uint8_t[sizeof(SHostEventList)]()),
+      mHostEvents(new VstMidiEvent[kRingCapacity]) {
+  for (auto& pair : mBankSelect) pair.store(kPairNone);
+  for (auto& row : mNotes) {
+    for (auto& count : row) count.store(0);
+  }
+  for (auto& word : mTrackChannels) word.store(~uint64_t{0});
+  mStateWord.store(SState{}.Word());
+}
+
+CPluginMidiRouter::~CPluginMidiRouter() { Stop(); }
+
+bool CPluginMidiRouter::Start(Z52407::IRemoteSynth* synth, IAsyncDispatch* dispatch) {
+  Stop();
+  mSynth.store(synth, std::memory_order_release);
+  mDispatch.store(dispatch, std::memory_order_release);
+  PublishState();
+  if (dispatch && dispatch->CreateTimer(this, &mTimerId)) dispatch->SetTimerPeriod(mTimerId, kRefreshMs);
+  if (!mWake.Create()) return false;
+  mWake.Reset();
+  mRunning.store(true, std::memory_order_release);
+  if (!mWorker.Run(this)) {
+    mRunning.store(false, std::memory_order_release);
+    return false;
+  }
+  return true;
+}
+
+void CPluginMidiRouter::Stop() {
+  if (mRunning.exchange(false, std::memory_order_acq_rel)) {
+    mWake.Set();
+    mWorker.Join();
+  }
+  mWake.Destroy();
+  if (IAsyncDispatch* dispatch = mDispatch.exchange(nullptr, std::memory_order_acq_rel); dispatch && mTimerId != 0) {
+    dispatch->DestroyTimer(mTimerId);
+  }
+  mTimerId = 0;
+  mSynth.store(nullptr, std::memory_order_release);
+  while (mSelections.Pop(nullptr)) {
+  }
+}
+
+// --- State published by the message thread ---
+
+void CPluginMidiRouter::PublishState() {
+  SState state;
+  std::fill(std::begin(state.trackChannel), std::end(state.trackChannel), kNone);
+  if (Z52407::IRemoteSynth* synth = mSynth.load(std::memory_order_acquire)) {
+    state.mode = synth->GetMode();
+    state.soundMode = synth->GetSoundMode();
+    state.globalChannel = static_cast<uint8_t>(synth->GetGlobalChannel() & 0xFF);
+    state.bankMap = synth->GetBankMap() == 1;
+    for (int32_t t = 0; t < kChannels; ++t) {
+      state.trackChannel[t] = static_cast<uint8_t>(synth->GetCurTimbreMIDICh(eModeMulti, t));
+    }
+    const Z52407::ISoundSection* multi = synth->GetEditBuffer(eModeMulti);
+    const int32_t track = multi ? (multi->GetParamI(kIdCurrentTrack) & 0x0F) : 0;
+    state.currentTrackChannel = state.trackChannel[track];
+  }
+  for (int32_t w = 0; w < 2; ++w) {
+    uint64_t word = 0;
+    for (int32_t i = 0; i < 8; ++i) word |= uint64_t{state.trackChannel[w * 8 + i]} << (8 * i);
+    mTrackChannels[w].store(word, std::memory_order_release);
+  }
+  mStateWord.store(state.Word(), std::memory_order_release);
+}
+
+CPluginMidiRouter::SState CPluginMidiRouter::ReadState() const {
+  SState state;
+  const uint64_t word = mStateWord.load(std::memory_order_acquire);
+  state.mode = static_cast<uint8_t>(word);
+  state.soundMode = static_cast<uint8_t>(word >> 8);
+  state.globalChannel = static_cast<uint8_t>(word >> 16);
+  state.bankMap = ((word >> 24) & 1) != 0;
+  state.currentTrackChannel = static_cast<uint8_t>(word >> 32);
+  for (int32_t w = 0; w < 2; ++w) {
+    const uint64_t channels = mTrackChannels[w].load(std::memory_order_acquire);
+    for (int32_t i = 0; i < 8; ++i) state.trackChannel[w * 8 + i] = static_cast<uint8_t>(channels >> (8 * i));
+  }
+  return state;
+}
+
+void CPluginMidiRouter::OnModeChanged(int32_t mode) {
+  if (mode == eModeCombiPlay || mode == eModeProgPlay) {
+    mBankSelect[0].store(kPairNone, std::memory_order_release);
+  } else if (mode == eModeMulti) {
+    for (auto& pair : mBankSelect) pair.store(kPairNone, std::memory_order_release);
+  }
+  PublishState();
+}
+
+uint16_t CPluginMidiRouter::GetBankSelect(int32_t track) const {
+  if (track < 0 || track >= kChannels) return kPairNone;
+  return mBankSelect[track].load(std::memory_order_acquire);
+}
+
+// --- Host to instrument ---
+
+void CPluginMidiRouter::MidiInFromMaster(uint8_t status, uint8_t data1, uint8_t data2, uint32_t frame) {
+  if (GetBypass() || status < 0x80) return;  // a data byte first has no length
+  mHostRing.Push(status, data1 & 0x7F, data2 & 0x7F, frame);
+}
+
+int32_t CPluginMidiRouter::ProcessEvents(const VstEvents* events) {
+  if (!events || GetBypass()) return 1;
+  // The host allocates the list with as many pointers as it declares events.
+  VstEvent* const* list = events->events;
+  for (int32_t i = 0; i < events->numEvents; ++i) {
+    const VstEvent* event = list[i];
+    if (!event || event->type != platform::vst2::kEventMidi) continue;
+    const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);
+    MidiInFromMaster(midi->midiData[0], midi->midiData[1], midi->midiData[2],
+                     static_cast<uint32_t>(std::max(midi->deltaFrames, 0)));
+  }
+  return 1;
+}
+
+void CPluginMidiRouter::StartBlock() {
+  mBlockTime.store(WholeMillisecondsNow(), std::memory_order_release);
+}
+
+void CPluginMidiRouter::Process() { StartBlock(); }
+
+void CPluginMidiRouter::ProcessReplacing(float** outputs, int32_t frames) {
+  StartBlock();
+  DrainHostRing(frames);
+  if (outputs && frames > 0) {
+    for (int32_t ch = 0; ch < 2; ++ch) {
+      if (outputs[ch]) std::fill(outputs[ch], outputs[ch] + frames, 0.0f);
+    }
+  }
+  DrainInstrumentRing();
+}
+
+void CPluginMidiRouter::DrainHostRing(int32_t frames) {
+  const uint32_t count = mHostRing.Count();
+  if (count == 0) return;
+  if (!mSynth.load(std::memory_order_acquire)) {
+    for (uint32_t i = 0; i < count; ++i) mHostRing.Pop(nullptr);
+    return;
+  }
+  const SState state = ReadState();
+  const float factor = MicrosPerFrame(mSampleRate.load(std::memory_order_acquire));
+  for (uint32_t i = 0; i < count; ++i) {
+    tagMidiData event;
+    if (!mHostRing.Pop(&event)) return;
+    if (!RouteHostEvent(event, state, frames, factor)) return;
+  }
+}
+
+bool CPluginMidiRouter::RouteHostEvent(const tagMidiData& event, const SState& state, int32_t frames,
+                                       float factor) {
+  const uint8_t s = event.status, d1 = event.data1, d2 = event.data2;
+  const uint8_t c = s & 0x0F;
+  // Offsets past the block are clamped into it: the host meant this block.
+  const uint32_t last = frames > 0 ? static_cast<uint32_t>(frames - 1) : 0;
+  const float frame = static_cast<float>(std::min(event.time, last));
+  // Blocks start on whole milliseconds, so the first messages of a block that
+  // follows within the same millisecond would be stamped before the last ones
+  // of the block before, and the link sends by stamp: a note-off and the next
+  // note-on of one key would swap. No host message is stamped before the one
+  // sent ahead of it, so they leave in the host's order.
+  const int64_t time = std::max(GetBlockTime() + static_cast<int64_t>(frame * factor), mLastHostStamp);
+
+  switch (s & 0xF0) {
+    case 0xF0:
+      // Transport messages end the pass; later events wait for the next block.
+      if (s == 0xFA || s == 0xFB || s == 0xFC || s == 0xF2) return false;
+      break;
+    case 0x80:
+    case 0x90:
+      CountNote(c, s, d1, d2);
+      break;
+    case 0xB0:
+      if (d1 != 0 && d1 != 32) break;
+      if (state.mode == eModeMulti) {
+        for (int32_t t = 0; t < kChannels; ++t) {
+          if (state.trackChannel[t] == c) StoreBankSelect(t, d1, d2);
+        }
+        break;
+      }
+      if (c != state.globalChannel) break;
+      StoreBankSelect(0, d1, d2);
+      return false;
+    case 0xC0:
+      if (state.mode == eModeMulti) {
+        for (int32_t t = 0; t < kChannels; ++t) {
+          if (state.trackChannel[t] != c) continue;
+          const uint16_t pair = mBankSelect[t].load(std::memory_order_acquire);
+          const uint8_t bank = ProgramBank(static_cast<uint8_t>(pair >> 8), static_cast<uint8_t>(pair), state.bankMap);
+          QueueSelection(t + 1, bank < 128 ? bank : kSelectCurrentBank, d1);
+        }
+        break;
+      }
+      if (c != state.globalChannel) break;
+      {
+        const uint16_t pair = mBankSelect[0].load(std::memory_order_acquire);
+        const uint8_t msb = static_cast<uint8_t>(pair >> 8), lsb = static_cast<uint8_t>(pair);
+        uint8_t bank = kSelectCurrentBank;
+        if (msb != kNone && lsb != kNone) {
+          switch (state.mode) {
+            case eModeCombiPlay:
+            case eModeCombiEdit: bank = lsb > 7 ? static_cast<uint8_t>(lsb - 1) : lsb; break;
+            case eModeProgPlay:
+            case eModeProgEdit: {
+              uint8_t id = ProgramBank(msb, lsb, state.bankMap);
+              if (id == kNone) id = Z52407::eBankA;
+              // A bank the instrument does not have selects nothing.
+              if (!IsProgramBank(id)) return false;
+              bank = XEUtils::BankProg2SoundIndex(static_cast<Z52407::eBankID>(id), d1,
+                                                  eModeProgPlay, true)
+                         .bank;
+              break;
+            }
+            default: bank = 0; break;
+          }
+        }
+        QueueSelection(kSelectSingle, bank, d1);
+      }
+      return false;
+    default:
+      break;
+  }
+  mLastHostStamp = time;
+  Forward(s, d1, d2, time, eChgSourceHostMIDI);
+  return true;
+}
+
+// One byte of a pair changes; a mode change on the message thread may reset
+// the pair meanwhile, so the other byte is kept by compare and swap.
+void CPluginMidiRouter::StoreBankSelect(int32_t track, uint8_t controller, uint8_t value) {
+  std::atomic<uint16_t>& slot = mBankSelect[track];
+  uint16_t pair = slot.load(std::memory_order_acquire);
+  uint16_t next;
+  do {
+    next = controller == 0 ? static_cast<uint16_t>((pair & 0x00FF) | value << 8)
+                           : static_cast<uint16_t>((pair & 0xFF00) | value);
+  } while (!slot.compare_exchange_weak(pair, next, std::memory_order_acq_rel));
+}
+
+void CPluginMidiRouter::Forward(uint8_t status, uint8_t data1, uint8_t data2, int64_t time,
+                                eChgSource source) {
+  const uint32_t length = MIDIShortMessageLength(status);
+  if (length > 0) {
+    if (Z52407::IRemoteSynth* synth = mSynth.load(std::memory_order_acquire)) {
+      const uint8_t bytes[3] = {status, data1, data2};
+      synth->RTMIDIOut(time, bytes, length, source);
+    }
+  }
+  mPort.ShowInEditor(status, data1, data2);
+}
+
+void CPluginMidiRouter::CountNote(int32_t row, uint8_t status, uint8_t note, uint8_t velocity) {
+  const uint8_t kind = status & 0xF0;
+  if (kind != 0x80 && kind != 0x90) return;
+  const int32_t step = kind == 0x90 && velocity > 0 ? 1 : -1;
+  mNotes[row][note & 0x7F].fetch_add(step, std::memory_order_relaxed);
+}
+
+// --- Program selections, applied on the message thread ---
+
+void CPluginMidiRouter::QueueSelection(int32_t track, uint8_t bank, uint8_t program) {
+  if (!mSelections.Push(static_cast<uint8_t>(track), bank, program, 0)) return;
+  if (mSelectionsPosted.exchange(true, std::memory_order_acq_rel)) return;
+  if (IAsyncDispatch* dispatch = mDispatch.load(std::memory_order_acquire)) {
+    dispatch->NotifyEvent(this, kEventApplySelections, 0, true);
+  }
+}
+
+void CPluginMidiRouter::OnAsyncEvent(int32_t type, int32_t) {
+  if (type == kEventApplySelections) ApplySelections();
+}
+
+void CPluginMidiRouter::OnAsyncTimer(int32_t id) {
+  if (id == mTimerId) PublishState();
+}
+
+void CPluginMidiRouter::ApplySelections() {
+  // Cleared first: a selection queued from here on posts again.
+  mSelectionsPosted.store(false, std::memory_order_release);
+  Z52407::IRemoteSynth* synth = mSynth.load(std::memory_order_acquire);
+  const uint32_t count = mSelections.Count();
+  for (uint32_t i = 0; i < count; ++i) {
+    tagMidiData selection;
+    if (!mSelections.Pop(&selection) || !synth) continue;
+    const uint8_t bank = selection.data1, program = selection.data2;
+    if (selection.status == kSelectSingle) {
+      const uint8_t chosen = bank == kSelectCurrentBank ? synth->GetCurSound(true).bank : bank;
+      synth->PutCurSound({chosen, program});
+    } else if (bank == kSelectCurrentBank) {
+      synth->PutCurTimbreSound(eModeMulti, selection.status - 1, program);
+    } else {
+      Z52407::SSoundIndex sound{bank, program};
+      synth->PutCurTimbreSound(eModeMulti, selection.status - 1, sound);
+    }
+  }
+}
+
+// --- Editor to instrument ---
+
+void CPluginMidiRouter::MidiInFromGUI(uint8_t status, uint8_t data1, uint8_t data2) {
+  if (GetBypass() || status < 0x80) return;
+  mEditorRing.Push(status, data1 & 0x7F, data2 & 0x7F, 0);
+  mWake.Set();
+}
+
+int CPluginMidiRouter::ThreadProc() {
+  while (mRunning.load(std::memory_order_acquire)) {
+    if (mWake.Wait(XEvent::kInfinite) && mRunning.load(std::memory_order_acquire)) DrainEditorRing();
+  }
+  return 0;
+}
+
+void CPluginMidiRouter::DrainEditorRing() {
+  const uint32_t count = mEditorRing.Count();
+  for (uint32_t i = 0; i < count; ++i) {
+    tagMidiData event;
+    if (!mEditorRing.Pop(&event)) return;
+    CountNote(event.status & 0x0F, event.status, event.data1, event.data2);
+    Forward(event.status, event.data1, event.data2, WholeMillisecondsNow(), eChgSourceEditorMIDI);
+  }
+}
+
+// --- Instrument to host ---
+
+void CPluginMidiRouter::MidiInFromTarget(uint8_t status, uint8_t data1, uint8_t data2) {
+  if (GetBypass() || !GetMIDIOUTtoDAW() || status < 0x80) return;
+  mInstrumentRing.Push(status, data1 & 0x7F, data2 & 0x7F, 0);
+}
+
+void CPluginMidiRouter::OnRTMIDIIn(int64_t, const void* bytes, uint32_t count) {
+  if (GetBypass() || !bytes || count == 0) return;
+  uint8_t message[3] = {0, 0, 0};
+  std::memcpy(message, bytes, std::min<uint32_t>(count, 3));
+  const uint8_t s = message[0], d1 = message[1] & 0x7F, d2 = message[2] & 0x7F;
+  if (s < 0x80) return;
+  const SState state = ReadState();
+  uint8_t row = 0;
+  if (state.soundMode == eModeCombiPlay || state.soundMode == eModeProgPlay) {
+    row = state.globalChannel;
+  } else if (state.soundMode == eModeMulti) {
+    row = state.currentTrackChannel;
+  }
+  if (row < kChannels) CountNote(row, s, d1, d2);
+  if (s < 0xF0) MidiInFromTarget(s, d1, d2);
+  mPort.ShowInEditor(s, d1, d2);
+}
+
+void CPluginMidiRouter::DrainInstrumentRing() {
+  const uint32_t count = mInstrumentRing.Count();
+  if (count == 0) return;
+  auto* list = reinterpret_cast<SHostEventList*>(mHostEventList.get());
+  int32_t filled = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    tagMidiData event;
+    if (!mInstrumentRing.Pop(&event)) break;
+    if (event.status >= 0xF0) continue;  // system messages stay out of the host's track
+    VstMidiEvent& record = mHostEvents[filled];
+    record = VstMidiEvent{};
+    record.flags = platform::vst2::kMidiEventIsRealtime;
+    record.midiData[0] = event.status;
+    record.midiData[1] = event.data1;
+    record.midiData[2] = event.data2;
+    list->events[filled++] = reinterpret_cast<VstEvent*>(&record);
+  }
+  if (filled == 0) return;
+  list->numEvents = filled;
+  mPort.SendEventsToHost(reinterpret_cast<VstEvents*>(list));
+}
+
+// --- Note counters ---
+
+void CPluginMidiRouter::NoteOn(int32_t row, int32_t note, int32_t, int32_t) {
+  if (row < 0 || row >= kNoteRows || note < 0 || note > 127) return;
+  mNotes[row][note].fetch_add(1, std::memory_order_relaxed);
+}
+
+void CPluginMidiRouter::NoteOff(int32_t row, int32_t note, int32_t) {
+  if (row < 0 || row >= kNoteRows || note < 0 || note > 127) return;
+  mNotes[row][note].fetch_sub(1, std::memory_order_relaxed);
+}
+
+int32_t CPluginMidiRouter::GetNoteInfo(int32_t note, uint32_t rowMask) const {
+  if (note < 0 || note > 127) return 0;
+  int32_t sum = 0;
+  for (int32_t row = 0; row < kNoteRows; ++row) {
+    if (rowMask & (1u << row)) sum += mNotes[row][note].load(std::memory_order_relaxed);
+  }
+  return sum;
+}

@@ -1,0 +1,187 @@
+#pragma once
+// The plug-in's MIDI routing between the host's track, the editor and the
+// instrument. Each direction has its own ring, so no party waits for another:
+//
+//  - host ring: filled by ProcessEvents, drained at the start of each
+//    ProcessReplacing; bank selects and program changes choose sounds, the rest
+//    leaves for the instrument stamped with the block time plus its frame offset;
+//  - editor ring: filled by MidiInFromGUI, drained by the worker thread, which
+//    sleeps on its event between batches;
+//  - instrument ring: filled by OnRTMIDIIn on the MIDI receive thread while the
+//    instrument's MIDI is to reach the host, drained at the end of each
+//    ProcessReplacing into the host's MIDI events.
+//
+// Threads. The audio thread never takes a lock another thread holds for long
+// and never waits for the model: the instrument's mode, channels and current
+// track are read on the message thread (PublishState, on notices and on a
+// timer) and published in atomics; the bank-select state and the note counters
+// are atomics too. A program selection found on the audio thread is queued and
+// applied on the message thread, in order (the model's PutCurSound may wait for
+// the instrument for seconds). The host-bound events are allocated once.
+//
+// Use by the effect: construct it with the effect as its port; Start on the
+// dispatcher's owner thread once the remote-instrument object exists, and make
+// the router that object's real-time sink (SetRTMIDISink(&router)), or forward
+// the effect's own sink calls to it; forward processEvents, process,
+// processReplacing, setBypass and setSampleRate; call OnModeChanged from the
+// mode notice and PublishState from the other notices of the instrument;
+// hand the editor's MIDI to MidiInFromGUI. At tear-down: SetRTMIDISink(null)
+// (it waits for a call in flight), then Stop, before the remote-instrument
+// object or the dispatcher goes. The router must outlive the dispatcher (work
+// queued there names it). Suspend and resume need nothing of it.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "foundation/AsyncDispatch.h"
+#include "foundation/XEvent.h"
+#include "foundation/XThread.h"
+#include "platform/Vst2Abi.h"
+#include "plugin/CMidiFifo.h"
+#include "sections/IRemoteSynth.h"
+
+// What the router needs of the effect that owns it.
+class IPluginMidiPort {
+public:
+  virtual ~IPluginMidiPort() = default;
+  // Audio thread: hands instrument MIDI to the host (the host callback's
+  // process-events call). The list is the router's and valid during the call.
+  virtual void SendEventsToHost(platform::vst2::VstEvents* events) = 0;
+  // Any thread: shows a message in the editor (its MidiIn); nothing while
+  // there is no editor.
+  virtual void ShowInEditor(uint8_t status, uint8_t data1, uint8_t data2) = 0;
+};
+
+class CPluginMidiRouter : public Z52407::IRTMIDISink,
+                          public IAsyncDispatchHandler,
+                          private IXThreadProc {
+public:
+  static constexpr uint32_t kRingCapacity = 1024;
+  static constexpr int32_t kChannels = 16;
+  // Rows of the note counters: one per MIDI channel and one more that only
+  // NoteOn and NoteOff reach.
+  static constexpr int32_t kNoteRows = 17;
+  // How often the message thread re-reads the instrument's channels.
+  static constexpr int32_t kRefreshMs = 100;
+
+  explicit CPluginMidiRouter(IPluginMidiPort& port);
+  CPluginMidiRouter(const CPluginMidiRouter&) = delete;
+  CPluginMidiRouter& operator=(const CPluginMidiRouter&) = delete;
+  ~CPluginMidiRouter() override;  // stops first
+
+  // On the dispatcher's owner thread: reads the instrument's state, starts the
+  // worker and the refresh timer. synth and dispatch may be null (no model:
+  // host MIDI is dropped, editor MIDI is only shown). False when the worker
+  // could not start.
+  bool Start(Z52407::IRemoteSynth* synth, IAsyncDispatch* dispatch);
+  // On the same thread: stops the worker and the timer and forgets the model;
+  // selections not yet applied are dropped. Safe to call twice.
+  void Stop();
+
+  // --- Message thread ---
+  // The instrument changed mode: modes 0 and 2 forget the single modes' bank
+  // select, mode 4 every track's; then the state is read again.
+  void OnModeChanged(int32_t mode);
+  // Reads mode, global channel, bank map, track channels and the current
+  // multi track from the model and publishes them to the other threads.
+  void PublishState();
+
+  // --- Host calls ---
+  // Queues the MIDI events of the list for the next block; answers 1.
+  int32_t ProcessEvents(const platform::vst2::VstEvents* events);
+  // The accumulating process call: only starts a new block time.
+  void Process();
+  // Starts a new block, sends the queued host MIDI on, writes silence into
+  // output channels 0 and 1, and hands the instrument's MIDI to the host.
+  void ProcessReplacing(float** outputs, int32_t frames);
+  void SetBypass(bool on) { mBypass.store(on, std::memory_order_release); }
+  bool GetBypass() const { return mBypass.load(std::memory_order_acquire); }
+  // Rates that are not finite or below 1 Hz leave frame offsets out of the
+  // time stamps.
+  void SetSampleRate(float rate) { mSampleRate.store(rate, std::memory_order_release); }
+
+  // --- Editor (main thread) ---
+  // Queues a message for the instrument and wakes the worker.
+  void MidiInFromGUI(uint8_t status, uint8_t data1, uint8_t data2);
+
+  // --- Z52407::IRTMIDISink ---
+  void OnRTMIDIIn(int64_t timeMicroseconds, const void* bytes, uint32_t count) override;
+  void SetMIDIOUTtoDAW(bool on) override { mMidiOutToHost.store(on, std::memory_order_release); }
+  void SetAudioOutCh(int32_t channel) override { mAudioOutCh.store(channel, std::memory_order_release); }
+  bool GetMIDIOUTtoDAW() const { return mMidiOutToHost.load(std::memory_order_acquire); }
+  int32_t GetAudioOutCh() const { return mAudioOutCh.load(std::memory_order_acquire); }
+
+  // --- Direct ring and counter access (nothing in the plug-in calls these) ---
+  void MidiInFromMaster(uint8_t status, uint8_t data1, uint8_t data2, uint32_t frame);
+  void MidiInFromTarget(uint8_t status, uint8_t data1, uint8_t data2);
+  // Rows 0-16 and notes 0-127; anything else is ignored.
+  void NoteOn(int32_t row, int32_t note, int32_t velocity, int32_t frame);
+  void NoteOff(int32_t row, int32_t note, int32_t frame);
+  // The sum of a note's counters over the rows whose bit (0-16) is set.
+  int32_t GetNoteInfo(int32_t note, uint32_t rowMask) const;
+  // A bank-select pair: MSB in the high byte, LSB in the low; 0xFF none.
+  uint16_t GetBankSelect(int32_t track) const;
+  // The start of the current block in microseconds, on whole milliseconds.
+  int64_t GetBlockTime() const { return mBlockTime.load(std::memory_order_acquire); }
+
+  // --- IAsyncDispatchHandler (message thread) ---
+  void OnAsyncTimer(int32_t id) override;
+  void OnAsyncEvent(int32_t type, int32_t param) override;
+
+private:
+  struct SState;
+
+  int ThreadProc() override;
+  void StartBlock();
+  void DrainHostRing(int32_t frames);
+  void DrainEditorRing();
+  void DrainInstrumentRing();
+  void ApplySelections();
+  // Handles one host event; false ends the pass.
+  bool RouteHostEvent(const tagMidiData& event, const SState& state, int32_t frames, float factor);
+  void Forward(uint8_t status, uint8_t data1, uint8_t data2, int64_t time, eChgSource source);
+  void StoreBankSelect(int32_t track, uint8_t controller, uint8_t value);
+  void CountNote(int32_t row, uint8_t status, uint8_t note, uint8_t velocity);
+  void QueueSelection(int32_t track, uint8_t bank, uint8_t program);
+  SState ReadState() const;
+
+  IPluginMidiPort& mPort;
+  std::atomic<Z52407::IRemoteSynth*> mSynth{nullptr};
+  std::atomic<IAsyncDispatch*> mDispatch{nullptr};  // set and cleared on the message thread
+  int32_t mTimerId = 0;                 // message thread only; 0 none
+
+  CMidiFifo mHostRing{kRingCapacity};
+  CMidiFifo mEditorRing{kRingCapacity};
+  CMidiFifo mInstrumentRing{kRingCapacity};
+  // Program selections from the audio thread for the message thread:
+  // status = track + 1 (0: the current sound of the single modes), data1 = bank
+  // (0xFF: keep the current bank), data2 = program.
+  CMidiFifo mSelections{256};
+  std::atomic<bool> mSelectionsPosted{false};
+
+  // The instrument's state as the message thread last read it. Values that are
+  // used together share one word; the track channels (a byte each, 0xFF none)
+  // fill two more.
+  std::atomic<uint64_t> mStateWord{0};
+  std::atomic<uint64_t> mTrackChannels[2];
+
+  std::atomic<uint16_t> mBankSelect[kChannels];
+  std::atomic<int32_t> mNotes[kNoteRows][128];
+
+  std::atomic<bool> mBypass{false};
+  std::atomic<bool> mMidiOutToHost{false};
+  std::atomic<int32_t> mAudioOutCh{0};
+  std::atomic<float> mSampleRate{44100.0f};
+  std::atomic<int64_t> mBlockTime{0};
+  // The stamp of the last host message sent on; audio thread only.
+  int64_t mLastHostStamp = INT64_MIN;
+
+  // Host-bound events, made once: the list and one record per ring slot.
+  std::unique_ptr<uint8_t[]> mHostEventList;
+  std::unique_ptr<platform::vst2::VstMidiEvent[]> mHostEvents;
+
+  XEvent mWake;
+  XThread mWorker;
+  std::atomic<bool> mRunning{false};
+};

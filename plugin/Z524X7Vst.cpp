@@ -1,0 +1,224 @@
+#include "plugin/Z524X7Vst.h"
+
+#include <cmath>
+#include <iostream>
+
+#include "platform/RunLoop.h"
+#include "synth/RemoteSynthImpl.h"
+
+using namespace platform::vst2;
+
+Z524X7Vst::Z524X7Vst(HostCallback audioMaster)
+    : AudioEffectX(audioMaster, kNumPrograms, kNumParams) {
+  for (int32_t i = 0; i < kNumParams; ++i) {
+    mPendingParams[i].store(NAN);
+    mParamCache[i].store(0.0f);
+  }
+  mIsInstrument = true;
+}
+
+Z524X7Vst::~Z524X7Vst() {
+  if (mInitialized) Uninitialize();
+  if (mHandle != 0) ForgetHandle(mHandle);
+  std::free(mRTASInfo);
+}
+
+bool Z524X7Vst::Initialize() {
+  mMidi.SetBypass(false);
+  mMidi.SetMIDIOUTtoDAW(false);
+  if (!mLock.Validate()) return false;
+  if (!StartEditorServices()) {
+    Uninitialize();
+    return false;
+  }
+  CheckHost();
+
+  isSynth(true);
+  setNumInputs(0);
+  setNumOutputs(2);
+  canMono(true);
+  canProcessReplacing(true);
+  programsAreChunks(true);
+  setUniqueID(kUniqueId);
+
+  // The model, its dispatcher and the router's timer belong to the message
+  // thread, which is the main thread from now on.
+  mMessageThread.SetAfterPass([this] { AfterMessagePass(); });
+  if (!mMessageThread.Start()) {
+    Uninitialize();
+    return false;
+  }
+  bool routing = false;
+  mMessageThread.Call([&] {
+    try {
+      mSynth = Z52407::RemoteSynthCreate(this);
+    } catch (const std::exception&) {
+      // Without the model the effect still loads and answers neutrally.
+      mSynth = nullptr;
+    }
+    if (mSynth != nullptr) {
+      mSynth->AdviseSink(this);
+      mSynth->SetRTMIDISink(&mMidi);
+    }
+    mDisp.reset(AsyncDispatchCreate());
+    routing = mMidi.Start(mSynth, mDisp.get());
+    RefreshParameterCache();
+  });
+  if (!routing || !CreateEditorObject()) {
+    Uninitialize();
+    return false;
+  }
+  suspend();
+  mInitialized = true;
+  return true;
+}
+
+void Z524X7Vst::Uninitialize() {
+  try {
+    if (editor != nullptr && editor->isOpen()) editor->close();
+    mMessageThread.Call([this] {
+      if (mSynth != nullptr) {
+        mSynth->Disconnect();
+        // Returns once no call from the receive thread is in flight.
+        mSynth->SetRTMIDISink(nullptr);
+        mSynth->UnadviseSink(this);
+      }
+      mMidi.Stop();
+      mDisp.reset();
+      delete mSynth;
+      mSynth = nullptr;
+    });
+    mMessageThread.Stop();
+    StopEditorServices();
+  } catch (...) {
+    // Tear-down goes on whatever a part throws: the host is closing us.
+  }
+  mInitialized = false;
+}
+
+// --- Seams for the editor ---
+
+bool Z524X7Vst::StartEditorServices() {
+  // The editor's named-image cache, form table and font registry start here
+  // once the editor exists.
+  mEditorServicesStarted = true;
+  return true;
+}
+
+void Z524X7Vst::StopEditorServices() {
+  if (!mEditorServicesStarted) return;
+  mEditorServicesStarted = false;
+}
+
+bool Z524X7Vst::CreateEditorObject() {
+  // The editor object is made here once it exists; until then the effect
+  // reports no editor to the host.
+  return true;
+}
+
+// --- Message thread ---
+
+void Z524X7Vst::ConnectLater() {
+  // Never while a host only scans the plug-in: the first resume or editor
+  // open asks for it.
+  if (mDisp && !mConnectPosted.exchange(true)) {
+    mDisp->NotifyEvent(this, kEventConnectLater, 0, true);
+  }
+}
+
+void Z524X7Vst::OnAsyncEvent(int32_t type, int32_t) {
+  if (type == kEventApplyParameters) {
+    ApplyParameters();
+    return;
+  }
+  if (type != kEventConnectLater || mSynth == nullptr) return;
+  CheckHost();
+  try {
+    mSynth->Connect(mHostStandalone, true);
+  } catch (...) {
+    std::cout << "Exception at RemoteSynth::Connection()" << std::endl;
+  }
+}
+
+void Z524X7Vst::AfterMessagePass() {
+  {
+    platform::CLoopLock lock;
+    RefreshParameterCache();
+  }
+  // The host re-reads names and numbers; never called under the loop's lock.
+  if (mDisplayUpdateWanted.exchange(false)) updateDisplay();
+}
+
+void Z524X7Vst::OnRemoteSynthModeChanged(Z52407::IRemoteSynth*, int32_t mode) {
+  mMidi.OnModeChanged(mode);
+  RequestDisplayUpdate();
+}
+
+void Z524X7Vst::OnRemoteSynthCurSoundChanged(Z52407::IRemoteSynth*, const Z52407::SSoundIndex&) {
+  mMidi.PublishState();
+  RequestDisplayUpdate();
+}
+
+void Z524X7Vst::OnRemoteSynthBankListChanged(Z52407::IRemoteSynth*, eMode,
+                                             const Z52407::SSoundIndex&) {
+  mMidi.PublishState();
+  RequestDisplayUpdate();
+}
+
+void Z524X7Vst::OnRemoteSynthProgOSCModeChanged(Z52407::IRemoteSynth*, int32_t) {
+  mMidi.PublishState();
+  RequestDisplayUpdate();
+}
+
+// --- MIDI ---
+
+int32_t Z524X7Vst::processEvents(VstEvents* events) { return mMidi.ProcessEvents(events); }
+
+void Z524X7Vst::process(float**, float**, int32_t) { mMidi.Process(); }
+
+void Z524X7Vst::processReplacing(float**, float** outputs, int32_t frames) {
+  mMidi.ProcessReplacing(outputs, frames);
+}
+
+bool Z524X7Vst::setBypass(bool onOff) {
+  mMidi.SetBypass(onOff);
+  return false;
+}
+
+void Z524X7Vst::setSampleRate(float rate) {
+  AudioEffectX::setSampleRate(rate);
+  mMidi.SetSampleRate(rate);
+}
+
+void Z524X7Vst::resume() {
+  wantEvents(1);
+  ConnectLater();
+}
+
+void Z524X7Vst::MidiInFromGUI(uint8_t status, uint8_t data1, uint8_t data2) {
+  mMidi.MidiInFromGUI(status, data1, data2);
+}
+
+void Z524X7Vst::SendEventsToHost(VstEvents* events) { sendVstEventsToHost(events); }
+
+void Z524X7Vst::ShowInEditor(uint8_t, uint8_t, uint8_t) {
+  // The editor's MIDI display takes the message here once the editor exists.
+}
+
+intptr_t Z524X7Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr,
+                               float opt) {
+  if (opcode == kEffEditOpen) ConnectLater();
+  return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+}
+
+// --- Entry ---
+
+extern "C" AEffect* QF8EditorCreateEffectInstance(HostCallback audioMaster) {
+  auto* effect = new Z524X7Vst(audioMaster);
+  if (!effect->Initialize()) {
+    delete effect;
+    return nullptr;
+  }
+  if (void* record = effect->GetRTASInfo()) return static_cast<AEffect*>(record);
+  return effect->getAeffect();
+}

@@ -1,0 +1,211 @@
+#pragma once
+// The plug-in effect a VST 2.4 host loads. It makes no sound: it gives the
+// host a place in its song for the instrument's data (chunks), routes the
+// track's MIDI to the instrument and back (CPluginMidiRouter), offers the
+// automation section as eight host parameters and the current sound's bank as
+// 128 programs, and opens the editor.
+//
+// Threads. The remote-instrument object, its dispatcher and the notices live
+// on the effect's message thread, which runs the run loop. Host calls that
+// touch the model hold the loop's lock while they run, so the model still
+// sees one main thread at a time; the host is never called back under that
+// lock (display updates wait for the end of the message thread's pass).
+// Audio-thread calls (process, events, parameters) never take the lock:
+// parameters written there are handed to the message thread, and parameter
+// reads answer the values the message thread keeps current.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/AsyncDispatch.h"
+#include "model/ISound.h"
+#include "model/SParamDesc.h"
+#include "persist/PersistTypes.h"
+#include "platform/AudioEffectX.h"
+#include "platform/MessageThread.h"
+#include "plugin/CAtomicInstance.h"
+#include "plugin/PluginMidiRouter.h"
+#include "sections/IPlugInHost.h"
+#include "sections/IRemoteSynth.h"
+
+class Z524X7Vst : public AudioEffectX,
+                  public Z52407::IRemoteSynthSink,
+                  public IAsyncDispatchHandler,
+                  public IPlugInHost,
+                  private IPluginMidiPort {
+public:
+  static constexpr int32_t kNumPrograms = 128;
+  static constexpr int32_t kNumParams = 8;
+  static constexpr int32_t kUniqueId = platform::vst2::FourCharId('T', 'Q', 'F', '8');
+  static constexpr int32_t kVendorVersion = 0x01000200;
+  static constexpr const char* kEffectName = "pocketVERSAL Plug-In Editor";
+  static constexpr const char* kStandaloneProduct = "pocketVERSAL Editor";
+  static constexpr const char* kVendor = "TAVO";
+  // The effect's own dispatcher events: connect to the instrument (posted
+  // at the first resume or editor open), apply parameters the host set.
+  static constexpr int32_t kEventConnectLater = 1;
+  static constexpr int32_t kEventApplyParameters = 2;
+  // The largest chunk the host may hand over: the whole image in the
+  // uncompressed stream is well below it.
+  static constexpr int32_t kMaxChunkBytes = 16 * 1024 * 1024;
+
+  explicit Z524X7Vst(HostCallback audioMaster);
+  ~Z524X7Vst() override;
+
+  // Starts everything; false when the instance lock is held elsewhere or a
+  // part failed to start (what had started is stopped again).
+  bool Initialize();
+
+  // --- IPlugInHost (host recognition) ---
+  bool IsHostStandalone() override;
+  bool IsHostAUWrapper() override;
+  bool IsHostRTASWrapper() override;
+  // The identification record for the RTAS wrapper, or null for other hosts.
+  void* GetRTASInfo();
+
+  // --- AudioEffect / AudioEffectX ---
+  void setParameter(int32_t index, float value) override;
+  float getParameter(int32_t index) override;
+  void getParameterLabel(int32_t index, char* label) override;
+  void getParameterDisplay(int32_t index, char* text) override;
+  void getParameterName(int32_t index, char* text) override;
+  int32_t getProgram() override;
+  void setProgram(int32_t program) override;
+  void setProgramName(char* name) override;
+  void getProgramName(char* name) override;
+  bool getProgramNameIndexed(int32_t category, int32_t index, char* text) override;
+  int32_t getChunk(void** data, bool isPreset) override;
+  int32_t setChunk(void* data, int32_t byteSize, bool isPreset) override;
+  int32_t processEvents(platform::vst2::VstEvents* events) override;
+  void process(float** inputs, float** outputs, int32_t frames) override;
+  void processReplacing(float** inputs, float** outputs, int32_t frames) override;
+  bool setBypass(bool onOff) override;
+  bool getEffectName(char* name) override;
+  bool getVendorString(char* text) override;
+  bool getProductString(char* text) override;
+  int32_t getVendorVersion() override { return kVendorVersion; }
+  int32_t canDo(const char* text) override;
+  int32_t keysRequired() override { return 1; }
+  int32_t vendorSpecific(int32_t, intptr_t, void*, float) override { return 0; }
+  void suspend() override {}
+  void resume() override;
+  void setSampleRate(float rate) override;
+  int32_t getPlugCategory() override;
+  bool getInputProperties(int32_t index, platform::vst2::VstPinProperties* properties) override;
+  bool getOutputProperties(int32_t index, platform::vst2::VstPinProperties* properties) override;
+  intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr,
+                      float opt) override;
+
+  int32_t GetNumInputs() const { return getNumInputs(); }
+  int32_t GetNumOutputs() const { return getNumOutputs(); }
+  bool IsInst() const { return mIsInstrument; }
+  int32_t GetAudioOutCh() const { return mMidi.GetAudioOutCh(); }
+  eMode GetMode();
+  void SetMode(eMode mode);
+  // The editor's MIDI for the instrument (on-screen keyboard, All Sound Off).
+  void MidiInFromGUI(uint8_t status, uint8_t data1, uint8_t data2);
+
+  // --- Z52407::IRemoteSynthSink (message thread) ---
+  void OnRemoteSynthModeChanged(Z52407::IRemoteSynth* synth, int32_t mode) override;
+  void OnRemoteSynthCurSoundChanged(Z52407::IRemoteSynth*, const Z52407::SSoundIndex&) override;
+  void OnRemoteSynthBankListChanged(Z52407::IRemoteSynth*, eMode,
+                                    const Z52407::SSoundIndex&) override;
+  void OnRemoteSynthProgOSCModeChanged(Z52407::IRemoteSynth*, int32_t) override;
+
+  // --- IAsyncDispatchHandler (message thread) ---
+  void OnAsyncTimer(int32_t) override {}
+  void OnAsyncEvent(int32_t type, int32_t param) override;
+
+  // How many host program changes to ignore after a setChunk or a getChunk
+  // for a host of this product string and vendor version.
+  static int32_t CheckHostSetChunkBaseCount(const char* product, int32_t version);
+  static int32_t CheckHostGetChunkBaseCount(const char* product, int32_t version);
+
+  // The effect record behind a handle of the RTAS identification record; null
+  // for a handle no living effect has.
+  static platform::vst2::AEffect* EffectFromHandle(uint32_t handle);
+  // The RTAS record's tag words and layout.
+  static constexpr uint32_t kRTASTag1 = platform::vst2::FourCharId('T', 'A', 'V', 'O');
+  static constexpr uint32_t kRTASTag2 = platform::vst2::FourCharId('Q', 'F', '8', 'W');
+  static constexpr size_t kRTASInfoBytes = 32;
+
+private:
+  // Host program changes ignored after a chunk call, per host.
+  struct SSpecialHost {
+    const char* product;
+    int32_t threshold;
+    int32_t setChunkBelow;
+    int32_t setChunkAtOrAbove;
+    int32_t getChunkBelow;
+    int32_t getChunkAtOrAbove;
+  };
+  static const SSpecialHost kSpecialHosts[2];
+
+  // Copies text into a host buffer of the given size, NUL included; a null
+  // source gives an empty text.
+  static void CopyBounded(char* dst, size_t bytes, const char* src);
+  void CheckHost();
+  void Uninitialize();
+  // Seams for what the editor issue brings: the editor's image, form and font
+  // services, and the editor object. Without an editor the effect reports none.
+  bool StartEditorServices();
+  void StopEditorServices();
+  bool CreateEditorObject();
+  // Posts the connect-later event once, at the first resume or editor open.
+  void ConnectLater();
+  // Wanted from a notice; told to the host after the message thread's pass.
+  void RequestDisplayUpdate() { mDisplayUpdateWanted.store(true); }
+  // After each pass of the message thread, without the loop's lock held.
+  void AfterMessagePass();
+  // Applies parameter values the host set, on the message thread.
+  void ApplyParameters();
+  // Reads the eight parameters from the model (the loop's lock held).
+  void RefreshParameterCache();
+  static uint32_t RememberHandle(platform::vst2::AEffect* effect);
+  static void ForgetHandle(uint32_t handle);
+  // The automation descriptor of host parameter index; false when missing.
+  bool ParameterDesc(int32_t index, SParamDesc* desc);
+  Z52407::ISound* SoundAt(uint32_t program);
+
+  // --- IPluginMidiPort ---
+  void SendEventsToHost(platform::vst2::VstEvents* events) override;
+  void ShowInEditor(uint8_t status, uint8_t data1, uint8_t data2) override;
+
+  std::vector<uint8_t> mProgramChunk;
+  std::vector<uint8_t> mBankChunk;
+  bool mIsInstrument = false;
+  bool mInitialized = false;
+  CAtomicInstance mLock;
+  CPluginMidiRouter mMidi{*this};  // outlives the dispatcher, which names it
+  platform::CMessageThread mMessageThread;
+  Z52407::IRemoteSynth* mSynth = nullptr;   // created and deleted on the message thread
+  std::unique_ptr<IAsyncDispatch> mDisp;    // likewise
+  bool mEditorServicesStarted = false;  // host thread
+  std::atomic<bool> mConnectPosted{false};
+  std::atomic<bool> mDisplayUpdateWanted{false};
+
+  // Parameter values the host set, waiting for the message thread (NaN none),
+  // and the last value of each known to the host.
+  std::atomic<float> mPendingParams[kNumParams];
+  std::atomic<bool> mParamsPosted{false};
+  std::atomic<float> mParamCache[kNumParams];
+
+  bool mHostChecked = false;
+  bool mHostStandalone = false;
+  bool mHostAU = false;
+  bool mHostRTAS = false;
+  uint8_t* mRTASInfo = nullptr;  // 32 bytes, malloc'ed
+  uint32_t mHandle = 0;
+  std::atomic<int32_t> mSetChunkCount{0};
+  int32_t mSetChunkBase = 0;
+  std::atomic<int32_t> mGetChunkCount{0};
+  int32_t mGetChunkBase = 0;
+};
+
+// Creates and starts an effect for the host; null when it cannot run (the
+// instance lock is held elsewhere, a part failed to start). The RTAS wrapper
+// receives its identification record instead of the effect record.
+extern "C" platform::vst2::AEffect* QF8EditorCreateEffectInstance(
+    platform::vst2::HostCallback audioMaster);

@@ -1,0 +1,187 @@
+// What the host reads and writes of the model: programs (the current sound's
+// bank), the eight automation parameters and the chunks of its song.
+#include "plugin/Z524X7Vst.h"
+
+#include <cmath>
+#include <cstring>
+#include <sstream>
+
+#include "foundation/Parameter.h"
+#include "model/ISection.h"
+#include "persist/PersistTypes.h"
+#include "platform/RunLoop.h"
+
+using namespace platform::vst2;
+
+// --- Programs ---
+
+Z52407::ISound* Z524X7Vst::SoundAt(uint32_t program) {
+  Z52407::IBankList* banks = mSynth->GetAllSounds(mSynth->GetSoundMode());
+  if (banks == nullptr) return nullptr;
+  Z52407::IBank* bank = banks->GetAt(mSynth->GetCurSound(true).bank);
+  return bank != nullptr ? bank->GetAt(program) : nullptr;
+}
+
+int32_t Z524X7Vst::getProgram() {
+  platform::CLoopLock lock;
+  return mSynth != nullptr ? mSynth->GetCurSound(true).program : 0;
+}
+
+void Z524X7Vst::setProgram(int32_t program) {
+  platform::CLoopLock lock;
+  if (mSynth == nullptr) return;
+  // Some hosts send a program change of their own right after a chunk call.
+  if (mSetChunkCount > 0) {
+    --mSetChunkCount;
+    return;
+  }
+  if (mGetChunkCount > 0) {
+    --mGetChunkCount;
+    return;
+  }
+  if (mSynth->GetMode() == eModeMulti && mSynth->GetSongRunning()) return;
+  curProgram = program;
+  Z52407::SSoundIndex sound = mSynth->GetCurSound(true);
+  sound.program = static_cast<uint8_t>(program & 0xFF);
+  mSynth->PutCurSound(sound);
+  RefreshParameterCache();
+}
+
+void Z524X7Vst::setProgramName(char*) {}
+
+void Z524X7Vst::getProgramName(char* name) {
+  if (name == nullptr) return;
+  platform::CLoopLock lock;
+  if (mSynth == nullptr) {
+    *name = 0;
+    return;
+  }
+  if (Z52407::ISound* sound = SoundAt(mSynth->GetCurSound(true).program)) {
+    CopyBounded(name, kProgramNameBytes, sound->GetName().c_str());
+  }
+}
+
+bool Z524X7Vst::getProgramNameIndexed(int32_t, int32_t index, char* text) {
+  platform::CLoopLock lock;
+  if (mSynth == nullptr || index < 0) return false;
+  Z52407::ISound* sound = SoundAt(static_cast<uint32_t>(index));
+  if (sound == nullptr) return false;
+  if (text != nullptr) CopyBounded(text, kProgramNameBytes, sound->GetName().c_str());
+  return true;
+}
+
+// --- Parameters ---
+
+bool Z524X7Vst::ParameterDesc(int32_t index, SParamDesc* desc) {
+  if (mSynth == nullptr || index < 0 || index >= kNumParams) return false;
+  Z52407::ISection* automation = mSynth->GetAutomation();
+  return automation != nullptr && automation->GetParamDescByIndex(index, desc);
+}
+
+void Z524X7Vst::setParameter(int32_t index, float value) {
+  // Hosts automate from their audio thread: the value waits for the message
+  // thread, and a value that is no number is no value at all.
+  if (index < 0 || index >= kNumParams || std::isnan(value)) return;
+  value = std::fmin(std::fmax(value, 0.0f), 1.0f);
+  mPendingParams[index].store(value);
+  mParamCache[index].store(value);
+  if (mDisp && !mParamsPosted.exchange(true)) {
+    mDisp->NotifyEvent(this, kEventApplyParameters, 0, true);
+  }
+}
+
+void Z524X7Vst::ApplyParameters() {
+  mParamsPosted.store(false);
+  for (int32_t i = 0; i < kNumParams; ++i) {
+    const float value = mPendingParams[i].exchange(NAN);
+    SParamDesc desc{};
+    if (std::isnan(value) || !ParameterDesc(i, &desc)) continue;
+    Z52407::ISection* automation = mSynth->GetAutomation();
+    const int32_t quantized = CParameter::QuantizeToInt(value, desc.max - desc.min + 1, desc.min);
+    if (quantized != automation->GetParamI(desc.id)) automation->PutParamI(desc.id, quantized);
+  }
+  RefreshParameterCache();
+}
+
+void Z524X7Vst::RefreshParameterCache() {
+  for (int32_t i = 0; i < kNumParams; ++i) {
+    SParamDesc desc{};
+    if (!std::isnan(mPendingParams[i].load()) || !ParameterDesc(i, &desc)) continue;
+    const int32_t value = mSynth->GetAutomation()->GetParamI(desc.id);
+    mParamCache[i].store(CParameter::RegulateFromInt(value, desc.max - desc.min + 1, desc.min));
+  }
+}
+
+float Z524X7Vst::getParameter(int32_t index) {
+  // Never waits: the message thread keeps the cache current.
+  if (index < 0 || index >= kNumParams) return 0.0f;
+  return mParamCache[index].load();
+}
+
+void Z524X7Vst::getParameterName(int32_t index, char* text) {
+  if (text == nullptr) return;
+  platform::CLoopLock lock;
+  SParamDesc desc{};
+  CopyBounded(text, kParamStringBytes, ParameterDesc(index, &desc) ? desc.name : nullptr);
+}
+
+void Z524X7Vst::getParameterLabel(int32_t index, char* label) {
+  if (label == nullptr) return;
+  platform::CLoopLock lock;
+  SParamDesc desc{};
+  CopyBounded(label, kParamStringBytes, ParameterDesc(index, &desc) ? desc.unit : nullptr);
+}
+
+void Z524X7Vst::getParameterDisplay(int32_t index, char* text) {
+  if (text == nullptr) return;
+  platform::CLoopLock lock;
+  SParamDesc desc{};
+  if (!ParameterDesc(index, &desc)) {
+    *text = 0;
+    return;
+  }
+  const std::string value = mSynth->GetAutomation()->GetParamS(desc.id);
+  CopyBounded(text, kParamStringBytes, value.c_str());
+}
+
+// --- Chunks ---
+
+int32_t Z524X7Vst::getChunk(void** data, bool isPreset) {
+  platform::CLoopLock lock;
+  if (mSynth == nullptr) return 0;
+  Z52407::FTYPE kind = Z52407::FTYPE_FILTERED;
+  if (isPreset) {
+    switch (mSynth->GetSoundMode()) {
+      case eModeCombiPlay: kind = Z52407::FTYPE_CURCOMBI; break;
+      case eModeProgPlay: kind = Z52407::FTYPE_CURPROG; break;
+      case eModeMulti: kind = Z52407::FTYPE_CURSONG; break;
+      default: return 0;  // no sound of its own to save
+    }
+  }
+  std::ostringstream stream(std::ios::binary);
+  // A save that failed part-way leaves no size to hand over.
+  if (!mSynth->SaveStream(stream, kind, 0) || !stream) return 0;
+  const std::string bytes = std::move(stream).str();
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(kMaxChunkBytes)) return 0;
+  std::vector<uint8_t>& buffer = isPreset ? mProgramChunk : mBankChunk;
+  buffer.assign(bytes.begin(), bytes.end());
+  *data = buffer.data();
+  mGetChunkCount = mGetChunkBase;
+  return static_cast<int32_t>(buffer.size());
+}
+
+int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
+  platform::CLoopLock lock;
+  if (mSynth == nullptr || data == nullptr || byteSize <= 0 || byteSize > kMaxChunkBytes) return 0;
+  if (mSynth->GetMode() == eModeMulti && mSynth->GetSongRunning()) return 0;
+  std::vector<uint8_t>& buffer = isPreset ? mProgramChunk : mBankChunk;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  buffer.assign(bytes, bytes + byteSize);
+  std::istringstream stream(std::string(buffer.begin(), buffer.end()), std::ios::binary);
+  CheckHost();
+  // A chunk that does not load changes nothing and leaves nothing to recall.
+  if (!mSynth->LoadStreamFromHost(stream, isPreset, mHostRTAS)) return 0;
+  mSetChunkCount = mSetChunkBase;
+  RefreshParameterCache();
+  return 1;
+}

@@ -1,0 +1,439 @@
+// Loading and saving the image: the host's chunk, data files of every kind,
+// PCG files and the auto-load file. A load goes into a copy of the image;
+// what it brought is transmitted to a connected instrument first, and only
+// then does the copy replace what the image held. A load that fails, or whose
+// transmission fails, leaves the image, the selections and the modes as they
+// were. A save writes from the image without changing any of its bytes.
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "persist/PersistStream.h"
+#include "synth/RemoteSynthImpl.h"
+
+namespace Z52407 {
+
+using namespace layout;
+
+namespace {
+
+const char* const kTransmitting = "Transmitting...";
+// The longest auto-load path the setup's field holds.
+constexpr size_t kLongestAutoLoadPath = 256;
+constexpr uint8_t kSoundModeOf[5] = {eModeCombiPlay, eModeCombiPlay, eModeProgPlay, eModeProgPlay, eModeMulti};
+
+bool Failed(int32_t result) { return result < 0; }
+bool IsUserProgramBank(uint32_t bank) { return bank < kUserProgramBankCount; }
+
+}  // namespace
+
+// One load in progress: the copy it fills and what was asked of it.
+struct CRemoteSynthImpl::SLoad {
+  std::unique_ptr<CHUNK_REMOTESYNTH> candidate;
+  PERSISTPARAMS params{};
+  const CDirtyFlagSet* dirty = nullptr;
+  bool transmit = false;
+  bool fromHost = false;
+
+  uint8_t* At(uint32_t offset) { return candidate->At(offset); }
+};
+
+bool CRemoteSynthImpl::LoadStream(std::istream& in, uint32_t index, bool noTransmit, bool fromHost,
+                                  CDirtyFlagSet& dirty) {
+  SLoad load;
+  load.candidate = std::make_unique<CHUNK_REMOTESYNTH>(*mImage);
+  load.params.type = FTYPE_NONE;
+  load.params.index = index;
+  load.params.image = load.candidate.get();
+  mSetup.BuildFilter(&load.params.filter);
+  mRtc.SaveStat(&load.params.rtcState);
+  // An empty or unrecognised stream is refused here, with nothing changed.
+  if (!PersistLoadStream(in, mModelId, &load.params, dirty)) return false;
+  load.dirty = &dirty;
+  load.transmit = mConnected && !noTransmit;
+  load.fromHost = fromHost;
+  switch (load.params.type) {
+    case FTYPE_ALLDATA:
+    case FTYPE_FILTERED:
+    case FTYPE_PCG: return LoadWholeImage(load);
+    default: return LoadPart(load);
+  }
+}
+
+bool CRemoteSynthImpl::LoadWholeImage(SLoad& load) {
+  CHUNK_REMOTESYNTH& candidate = *load.candidate;
+  const FTYPE type = load.params.type;
+  const bool filtered = type == FTYPE_FILTERED;
+  const bool live = mConnected && !mNowInitializing;
+
+  // Selections and the mode come from the file: each must name something
+  // that exists before anything reads or sends it.
+  if (candidate.Mode() > eModeMulti) candidate.Mode() = eModeCombiPlay;
+  uint8_t* program = load.At(kProgramSelectionOffset);
+  const eBankID programBank = static_cast<eBankID>(program[kSelectionBank]);
+  if (filtered && !live ? programBank > eBankGd : !IsEnableProgramChangeBank(eModeProgPlay, programBank))
+    program[kSelectionBank] = eBankA;
+  program[kSelectionProgram] &= 0x7F;
+  uint8_t* combi = load.At(kCombiSelectionOffset);
+  if (combi[kSelectionBank] >= kUserCombiBankCount) combi[kSelectionBank] = 0;
+  combi[kSelectionProgram] &= 0x7F;
+  uint8_t* song = load.At(kSongSelectionOffset);
+  song[kSelectionProgram] &= 0x7F;
+  song[kSelectionTrack] &= 0x0F;
+
+  if (type == FTYPE_PCG) {
+    // A PCG file holds no current sounds: they follow the selections.
+    const eBankID bank = static_cast<eBankID>(program[kSelectionBank]);
+    const CHUNK_PROG* stored = IsUserProgramBank(bank)
+                                   ? GetProgramFromBuffer(&candidate, bank, program[kSelectionProgram])
+                                   : GetProgramFromStorage(bank, program[kSelectionProgram]);
+    if (stored) std::memcpy(load.At(kCurrentProgramOffset), stored, kProgramSize);
+    std::memcpy(load.At(kCurrentCombiOffset),
+                load.At(kCombiBankOffset + combi[kSelectionBank] * kCombiBankSize +
+                        combi[kSelectionProgram] * kCombiSize),
+                kCombiSize);
+  }
+
+  bool transmitted = false;
+  if (load.transmit && !filtered) {
+    if (Failed(HandleSendAll_withDirtyFlag(candidate, kTransmitting, true, *load.dirty))) return false;
+    transmitted = true;
+  } else if (load.transmit && !mNowInitializing) {
+    if (Failed(HandleSendAll_withSoftwareSetup(candidate, kTransmitting, false))) return false;
+    transmitted = true;
+  }
+
+  {
+    std::lock_guard<std::recursive_mutex> lock(mModelLock);
+    *mImage = candidate;
+    uint8_t& mode = mImage->Mode();
+    if (mode == eModeProgEdit) mode = eModeProgPlay;
+    if (mode == eModeCombiEdit) mode = eModeCombiPlay;
+    mVirtualMode = static_cast<eMode>(mode);
+    mSoundMode = static_cast<eMode>(kSoundModeOf[mode]);
+  }
+  OnApplyAll();
+  if (mVirtualMode != eModeMulti) mRtc.RestoreStat(&load.params.rtcState, 255);
+  if (!transmitted) mRecallStat = load.params.rtcState;
+  return true;
+}
+
+bool CRemoteSynthImpl::LoadPart(SLoad& load) {
+  IRemoteMIDI& link = *mLink;
+  const uint32_t index = load.params.index;
+  const bool store = true;
+  int32_t r = 0;
+  // Copies what the load brought from the candidate into the image.
+  auto adopt = [&](uint32_t offset, uint32_t size) {
+    std::lock_guard<std::recursive_mutex> lock(mModelLock);
+    std::memcpy(mImage->At(offset), load.At(offset), size);
+  };
+  auto curSound = [&] {
+    const SSoundIndex sound = GetCurSound(true);
+    Post(eNoticeCurSound, sound.bank << 8 | sound.program);
+  };
+
+  switch (load.params.type) {
+    case FTYPE_ALLPROG:
+      if (load.transmit) r = link.SendProgDump(eBankNone, -1, load.At(kProgramBankOffset), kProgramBankBytes, store);
+      if (Failed(r)) return false;
+      adopt(kProgramBankOffset, kProgramBankBytes);
+      ReloadCurrentProgram();
+      Post(eNoticeBankList, 0x2FFFF);
+      curSound();
+      return true;
+
+    case FTYPE_ALLCOMBI:
+      if (load.transmit) r = link.SendCombiDump(eBankNone, -1, load.At(kCombiBankOffset), kCombiBankBytes, store);
+      if (Failed(r)) return false;
+      adopt(kCombiBankOffset, kCombiBankBytes);
+      ReloadCurrentCombi();
+      Post(eNoticeBankList, 0xFFFF);
+      curSound();
+      return true;
+
+    case FTYPE_ALLSONG: {
+      if (load.transmit && Failed(SendLoadedSongs(*load.candidate))) return false;
+      adopt(kSongBankOffset, kSongBankBytes);
+      {
+        std::lock_guard<std::recursive_mutex> lock(mModelLock);
+        // The transmission may have moved to a song that is in use.
+        SongSelection()[kSelectionProgram] = load.At(kSongSelectionOffset)[kSelectionProgram];
+        const uint8_t* song = mImage->Song(SongSelection()[kSelectionProgram] % kSongCount);
+        std::memcpy(mImage->At(kCurrentSongTimbresOffset), song, kSongTimbreSetSize);
+        mMulti.PutParamIEx(CMultiSectionImpl::kIdCurrentTrack, song[kSongTrack] & 0x0F, 0, eChgSourceEditor);
+      }
+      mMulti.InitSolo();
+      mMulti.OnReinitialized(nullptr);
+      Post(eNoticeBankList, 0x4FFFF);
+      curSound();
+      return true;
+    }
+
+    case FTYPE_BANKPROG: {
+      const uint32_t offset = kProgramBankOffset + index * kProgramBankSize;
+      if (load.transmit) r = link.SendProgDump(static_cast<eBankID>(index), -1, load.At(offset), kProgramBankSize, store);
+      if (Failed(r)) return false;
+      adopt(offset, kProgramBankSize);
+      if (ProgramSelection()[kSelectionBank] == index) ReloadCurrentProgram();
+      Post(eNoticeBankList, 0x200FF | static_cast<int32_t>(index << 8));
+      curSound();
+      return true;
+    }
+
+    case FTYPE_BANKCOMBI: {
+      const uint32_t offset = kCombiBankOffset + index * kCombiBankSize;
+      if (load.transmit) r = link.SendCombiDump(static_cast<eBankID>(index), -1, load.At(offset), kCombiBankSize, store);
+      if (Failed(r)) return false;
+      adopt(offset, kCombiBankSize);
+      if (CombiSelection()[kSelectionBank] == index) ReloadCurrentCombi();
+      Post(eNoticeBankList, 0x000FF | static_cast<int32_t>(index << 8));
+      curSound();
+      return true;
+    }
+
+    case FTYPE_CURPROG: {
+      // Stored where the editor's program selection points; a preset
+      // selection has no place to store it, so only the current program
+      // takes it. The instrument's write request stores its current program,
+      // so the current program is sent first.
+      const uint8_t bank = ProgramSelection()[kSelectionBank];
+      const uint8_t number = ProgramSelection()[kSelectionProgram] & 0x7F;
+      uint8_t* loaded = load.At(kCurrentProgramOffset);
+      if (load.transmit) r = link.SendCurProgDump(loaded, kProgramSize);
+      if (load.transmit && !Failed(r) && IsUserProgramBank(bank))
+        r = link.SendProgDump(static_cast<eBankID>(bank), number, loaded, kProgramSize, !load.fromHost);
+      if (Failed(r)) return false;
+      {
+        std::lock_guard<std::recursive_mutex> lock(mModelLock);
+        SetProgramToStorage(static_cast<eBankID>(bank), number, reinterpret_cast<CHUNK_PROG*>(loaded));
+        std::memcpy(mImage->At(kCurrentProgramOffset), loaded, kProgramSize);
+      }
+      mProgPlay.InitSolo();
+      mProgPlay.OnReinitialized(nullptr);
+      mProgEdit.OnReinitialized(nullptr);
+      Post(eNoticeBankList, 0x20000 | bank << 8 | number);
+      curSound();
+      return true;
+    }
+
+    case FTYPE_CURCOMBI: {
+      const uint8_t bank = CombiSelection()[kSelectionBank];
+      const uint8_t number = CombiSelection()[kSelectionProgram] & 0x7F;
+      const bool userBank = bank < kUserCombiBankCount;
+      uint8_t* loaded = load.At(kCurrentCombiOffset);
+      if (load.transmit) r = link.SendCurCombiDump(loaded, kCombiSize);
+      if (load.transmit && !Failed(r) && userBank)
+        r = link.SendCombiDump(static_cast<eBankID>(bank), number, loaded, kCombiSize, !load.fromHost);
+      if (Failed(r)) return false;
+      {
+        std::lock_guard<std::recursive_mutex> lock(mModelLock);
+        if (userBank)
+          std::memcpy(mImage->At(kCombiBankOffset + bank * kCombiBankSize + number * kCombiSize), loaded, kCombiSize);
+        std::memcpy(mImage->At(kCurrentCombiOffset), loaded, kCombiSize);
+      }
+      mCombi.InitSolo();
+      mCombi.OnReinitialized(nullptr);
+      Post(eNoticeBankList, bank << 8 | number);
+      curSound();
+      return true;
+    }
+
+    case FTYPE_CURSONG: {
+      // The song the editor's multi selection names takes the loaded
+      // timbres, as a loaded program or combination takes its place; with an
+      // instrument it is sent there and stored.
+      const uint8_t number = SongSelection()[kSelectionProgram] % kSongCount;
+      const uint8_t track = load.At(kSongSelectionOffset)[kSelectionTrack] & 0x0F;
+      const uint8_t* loaded = load.At(kCurrentSongTimbresOffset);
+      uint8_t* song = load.candidate->Song(number);
+      std::memcpy(song, loaded, kSongTimbreSetSize);
+      song[kSongTrack] = track;
+      if (load.transmit) {
+        r = link.SendSongSetDump(number, song, kSongSize, mSongControl.data(),
+                                 static_cast<uint32_t>(mSongControl.size()), MINIMUM_SEQEVENT,
+                                 sizeof MINIMUM_SEQEVENT, false);
+        if (!Failed(r)) {
+          Pause(100);
+          r = link.SendCurSongTimbreStoreReq();
+        }
+      }
+      if (Failed(r)) return false;
+      adopt(kSongBankOffset + number * kSongSize, kSongTrack + 1);
+      adopt(kCurrentSongTimbresOffset, kSongTimbreSetSize);
+      mMulti.PutParamIEx(CMultiSectionImpl::kIdCurrentTrack, track, 0, eChgSourceEditor);
+      mMulti.InitSolo();
+      mMulti.OnReinitialized(nullptr);
+      curSound();
+      return true;
+    }
+
+    case FTYPE_ALLDRUMKIT:
+      if (load.transmit) r = link.SendDrumkitDump(eBankNone, -1, load.At(kDrumKitOffset), kDrumKitBytes, store);
+      if (Failed(r)) return false;
+      adopt(kDrumKitOffset, kDrumKitBytes);
+      mDrumKit.OnReinitialized(nullptr);
+      return true;
+
+    case FTYPE_ALLARPPAT:
+      if (load.transmit) r = link.SendArpPatternDump(-1, load.At(kArpPatternOffset), kArpPatternBytes, store);
+      if (Failed(r)) return false;
+      adopt(kArpPatternOffset, kArpPatternBytes);
+      mArpPattern.OnReinitialized(nullptr);
+      return true;
+
+    case FTYPE_DRUMKIT: {
+      const uint32_t offset = kDrumKitOffset + index * kDrumKitSize;
+      if (load.transmit)
+        r = link.SendDrumkitDump(eBankNone, static_cast<int32_t>(index), load.At(offset), kDrumKitSize, store);
+      if (Failed(r)) return false;
+      adopt(offset, kDrumKitSize);
+      mDrumKit.OnReinitialized(nullptr);
+      return true;
+    }
+
+    case FTYPE_ARPPAT: {
+      const uint32_t slot = index - 5;
+      const uint32_t offset = kArpPatternOffset + slot * kArpPatternSize;
+      if (load.transmit)
+        r = link.SendArpPatternDump(static_cast<int32_t>(slot), load.At(offset), kArpPatternSize, store);
+      if (Failed(r)) return false;
+      adopt(offset, kArpPatternSize);
+      mArpPattern.OnReinitialized(nullptr);
+      return true;
+    }
+
+    default: return false;
+  }
+}
+
+int32_t CRemoteSynthImpl::SendLoadedSongs(CHUNK_REMOTESYNTH& candidate) {
+  IRemoteMIDI& link = *mLink;
+  // Songs that are not in use cannot be selected: the instrument moves to
+  // the first one that is.
+  uint8_t& song = candidate.At(kSongSelectionOffset)[kSelectionProgram];
+  const uint8_t working = SongSelection()[kSelectionProgram];
+  song = working;
+  if (working >= kSongCount || candidate.Song(working)[kSongEmptyFlag] != 0) {
+    song = 0;
+    for (uint32_t s = 0; s < kSongCount; ++s) {
+      if (candidate.Song(s)[kSongEmptyFlag] == 0) {
+        song = static_cast<uint8_t>(s);
+        break;
+      }
+    }
+  }
+  const bool activated = link.UIActivate();
+  link.UIConfigure((std::string("All SEQ ") + kTransmitting).c_str(), 1000, 1000, 0);
+  link.UIProgress(200, 200, "SEQ");
+  int32_t r = link.SendSongSetDump(-1, candidate.Song(0), kSongBankBytes, mSongControl.data(),
+                                   static_cast<uint32_t>(mSongControl.size()), MINIMUM_SEQEVENT,
+                                   sizeof MINIMUM_SEQEVENT, false);
+  if (!Failed(r)) {
+    Pause(100);
+    link.SendProgramChange(eBankA, song);
+    Pause(100);
+    r = link.SendCurSongTimbreStoreReq();
+  }
+  if (activated) link.UIDeactivate();
+  return r;
+}
+
+void CRemoteSynthImpl::ReloadCurrentProgram() {
+  const uint8_t* selection = ProgramSelection();
+  CHUNK_PROG* stored = GetProgramFromStorage(static_cast<eBankID>(selection[kSelectionBank]),
+                                             selection[kSelectionProgram]);
+  std::lock_guard<std::recursive_mutex> lock(mModelLock);
+  if (stored) LoadProgramFromStorage(reinterpret_cast<CHUNK_PROG*>(mImage->At(kCurrentProgramOffset)), stored);
+}
+
+void CRemoteSynthImpl::ReloadCurrentCombi() {
+  const uint8_t* selection = CombiSelection();
+  if (selection[kSelectionBank] >= kUserCombiBankCount) return;
+  std::lock_guard<std::recursive_mutex> lock(mModelLock);
+  std::memcpy(mImage->At(kCurrentCombiOffset),
+              mImage->At(kCombiBankOffset + selection[kSelectionBank] * kCombiBankSize +
+                         (selection[kSelectionProgram] & 0x7F) * kCombiSize),
+              kCombiSize);
+}
+
+bool CRemoteSynthImpl::LoadStreamFromHost(std::istream& in, bool isPreset, bool rtasHost) {
+  CDirtyFlagSet dirty;
+  // A chunk that does not load leaves nothing to recall: the instrument's
+  // own data is then received on connecting, not overwritten.
+  if (!LoadStream(in, 0, false, true, dirty)) return false;
+  if (!isPreset && (!mConnected || mNowInitializing) && (!rtasHost || dirty.isDirty())) mRecallPending = true;
+  return true;
+}
+
+namespace {
+PERSISTPARAMS SaveParams(FTYPE type, uint32_t index, CHUNK_REMOTESYNTH* image, const CSetupSectionImpl& setup,
+                         const Z52407CRTCSectionImpl& rtc, eMode virtualMode) {
+  PERSISTPARAMS params{};
+  params.type = type;
+  params.index = index;
+  params.image = image;
+  setup.BuildFilter(&params.filter);
+  rtc.SaveStat(&params.rtcState);
+  // The stream carries the mode last entered; the image itself is not touched.
+  params.hasSaveMode = true;
+  params.saveMode = static_cast<uint8_t>(virtualMode);
+  return params;
+}
+}  // namespace
+
+bool CRemoteSynthImpl::SaveStream(std::ostream& out, FTYPE type, uint32_t index) {
+  const PERSISTPARAMS params = SaveParams(type, index, mImage.get(), mSetup, mRtc, mVirtualMode);
+  return PersistSaveStream(out, mModelId, &params);
+}
+
+bool CRemoteSynthImpl::LoadFile(const char* path, uint32_t index) {
+  if (!path) return false;
+  std::ifstream in(path, std::ios::binary);
+  CDirtyFlagSet dirty;
+  return in.is_open() && LoadStream(in, index, false, false, dirty);
+}
+
+bool CRemoteSynthImpl::SaveFile(const char* path, FTYPE type, uint32_t index) {
+  if (!path) return false;
+  const PERSISTPARAMS params = SaveParams(type, index, mImage.get(), mSetup, mRtc, mVirtualMode);
+  // Through a temporary file beside the target: a failed save keeps the old file.
+  return PersistSaveStream(path, mModelId, &params);
+}
+
+bool CRemoteSynthImpl::SelectFileName(const char* path, uint32_t) {
+  // A path cut to fit would name another file.
+  if (!path || std::strlen(path) > kLongestAutoLoadPath) return false;
+  mSetup.PutParamS(setup::kAutoLoadFileName, path);
+  return true;
+}
+
+bool CRemoteSynthImpl::AutoLoadData(const char* path) {
+  if (!path) return false;
+  std::ifstream in(path, std::ios::binary);
+  CDirtyFlagSet dirty;
+  if (!in.is_open() || !LoadStream(in, 0, true, false, dirty)) return false;
+  {
+    std::lock_guard<std::recursive_mutex> lock(mModelLock);
+    std::memset(mImage->At(kProgramSelectionOffset), 0, 3 * kSelectionSize);
+    mImage->Mode() = eModeProgPlay;
+    std::memcpy(mImage->At(kCurrentProgramOffset), mImage->At(kProgramBankOffset), kProgramSize);
+    std::memcpy(mImage->At(kCurrentCombiOffset), mImage->At(kCombiBankOffset), kCombiSize);
+    std::memcpy(mImage->At(kCurrentSongTimbresOffset), mImage->Song(0), kSongTimbreSetSize);
+    mMulti.PutParamIEx(CMultiSectionImpl::kIdCurrentTrack, mImage->Song(0)[kSongTrack] & 0x0F, 0,
+                       eChgSourceEditor);
+    mVirtualMode = mSoundMode = eModeProgPlay;
+  }
+  OnApplyAll();
+  return true;
+}
+
+bool CRemoteSynthImpl::AutoLoadAtStart() {
+  if (mSetup.GetParamI(setup::kAllSw) != 0 || mSetup.GetParamI(setup::kAutoLoadData) == 0) return false;
+  const std::string path = mSetup.GetParamS(setup::kAutoLoadFileName).c_str();
+  return !path.empty() && AutoLoadData(path.c_str());
+}
+
+}  // namespace Z52407

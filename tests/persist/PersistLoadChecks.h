@@ -1,0 +1,102 @@
+#pragma once
+// What is asked of every load of untrusted bytes, shared by the fuzz targets
+// and the corpus test: a load that is refused leaves the image, the arguments
+// and the dirty flags exactly as they were; one that is taken is a kind that
+// detection agrees with, and loading the same bytes again into what it
+// produced changes nothing.
+
+#include "model/RemoteSynthLayout.h"
+#include "persist/CDirtyFlagSet.h"
+#include "persist/CImportPcg.h"
+#include "persist/PersistStream.h"
+
+#include <cstdint>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace persistchecks {
+
+using Bytes = std::vector<uint8_t>;
+
+// The image every input loads into, the same each time.
+inline const Bytes& ReferenceImage() {
+  static const Bytes image = [] {
+    Bytes bytes(Z52407::layout::kImageSize);
+    uint32_t x = 7;
+    for (uint8_t& b : bytes) {
+      x = x * 1103515245u + 12345u;
+      b = static_cast<uint8_t>(x >> 16);
+    }
+    return bytes;
+  }();
+  return image;
+}
+
+// A copy of the reference image, made afresh for each load.
+inline Z52407::CHUNK_REMOTESYNTH* FreshImage() {
+  static Bytes image(Z52407::layout::kImageSize);
+  std::memcpy(image.data(), ReferenceImage().data(), image.size());
+  return reinterpret_cast<Z52407::CHUNK_REMOTESYNTH*>(image.data());
+}
+
+inline bool Untouched(const Z52407::CHUNK_REMOTESYNTH* image) {
+  return std::memcmp(image, ReferenceImage().data(), Z52407::layout::kImageSize) == 0;
+}
+
+inline bool SameParams(const Z52407::PERSISTPARAMS& a, const Z52407::PERSISTPARAMS& b) {
+  return a.type == b.type && a.index == b.index && a.image == b.image &&
+         std::memcmp(&a.filter, &b.filter, sizeof a.filter) == 0 &&
+         std::memcmp(&a.rtcState, &b.rtcState, sizeof a.rtcState) == 0;
+}
+
+struct Outcome {
+  bool kept;           // every promise held
+  Z52407::FTYPE type;  // the kind loaded; none when refused
+};
+
+// Loads the bytes into a fresh image with the given arguments (their image is
+// set here).
+inline Outcome LoadAndCheck(const uint8_t* data, size_t size, Z52407::PERSISTPARAMS params) {
+  params.image = FreshImage();
+  const Z52407::PERSISTPARAMS before = params;
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::istringstream in(bytes);
+  CDirtyFlagSet dirty;
+  if (!Z52407::PersistLoadStream(in, 0, &params, dirty)) {
+    return {SameParams(params, before) && !dirty.isDirty() && Untouched(params.image), Z52407::FTYPE_NONE};
+  }
+  std::istringstream probe(bytes);
+  Z52407::FTYPE found = Z52407::FTYPE_NONE;
+  const bool detected = Z52407::PersistFindStreamType(probe, &found, nullptr) && found == params.type;
+
+  Z52407::PERSISTPARAMS again = before;
+  again.rtcState = params.rtcState;
+  std::istringstream reload(bytes);
+  CDirtyFlagSet unchanged;
+  const bool stable = Z52407::PersistLoadStream(reload, 0, &again, unchanged) && !unchanged.isDirty();
+  return {detected && stable, params.type};
+}
+
+// Imports the bytes as a PCG file into a fresh image; answers whether every
+// promise held, and in imported whether the file was taken.
+inline bool ImportAndCheck(const uint8_t* data, size_t size, bool* imported = nullptr) {
+  Z52407::CHUNK_REMOTESYNTH* image = FreshImage();
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::istringstream probe(bytes);
+  int kind = 0;
+  CImportPcg::getPcgStreamInfoEx(probe, &kind);
+
+  std::istringstream in(bytes);
+  CDirtyFlagSet dirty;
+  CImportPcg importer(image, dirty);
+  const bool taken = importer.import(in);
+  if (imported) *imported = taken;
+  if (!taken) return !dirty.isDirty() && !importer.lastError().empty() && Untouched(image);
+  std::istringstream again(bytes);
+  CDirtyFlagSet unchanged;
+  return CImportPcg(image, unchanged).import(again) && !unchanged.isDirty();
+}
+
+}  // namespace persistchecks

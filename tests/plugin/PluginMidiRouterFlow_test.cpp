@@ -1,0 +1,170 @@
+// The plug-in's MIDI routing against the remote-instrument object and the
+// simulated instrument, with every thread at work at once: the audio thread
+// processing blocks, the message thread applying program selections and
+// pumping the loop, the worker sending the editor's notes and the MIDI receive
+// thread handing the instrument's notes to the router.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "foundation/AsyncDispatch.h"
+#include "tests/plugin/PluginRouterDoubles.h"
+#include "tests/synth/RemoteSynthFixture.h"
+
+using namespace Z52407;
+
+namespace {
+
+// Messages of one status the instrument received.
+size_t ReceivedWithStatus(const CSimulatedInstrument& instrument, uint8_t status) {
+  size_t n = 0;
+  for (const auto& m : instrument.Received()) n += !m.empty() && m[0] == status;
+  return n;
+}
+
+size_t ToHostWithStatus(const CRecordingPort& port, uint8_t status) {
+  size_t n = 0;
+  for (const auto& e : port.toHost) n += e.midiData[0] == status;
+  return n;
+}
+
+class PluginMidiRouterFlow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(synth.Connect(false, false));
+    dispatch.reset(AsyncDispatchCreate());
+    ASSERT_TRUE(router.Start(&synth, dispatch.get()));
+    synth.SetRTMIDISink(&router);
+    router.SetMIDIOUTtoDAW(true);
+    router.SetSampleRate(48000.0f);
+    global = static_cast<uint8_t>(synth.GetGlobalChannel() & 0x0F);
+  }
+  void TearDown() override {
+    synth.SetRTMIDISink(nullptr);
+    router.Stop();
+    dispatch.reset();
+  }
+  void ProcessBlock(const std::vector<CHostEvents::Event>& events) {
+    CHostEvents list(events);
+    router.ProcessEvents(list.List());
+    float left[64], right[64];
+    float* outputs[2] = {left, right};
+    router.ProcessReplacing(outputs, 64);
+  }
+
+  RemoteSynthFixture f;
+  CTestRemoteSynth& synth = *f.synth;
+  CRecordingPort port;
+  CPluginMidiRouter router{port};
+  std::unique_ptr<IAsyncDispatch> dispatch;
+  uint8_t global = 0;
+};
+
+TEST_F(PluginMidiRouterFlow, AllFourThreadsCarryTheirMidiAtOnce) {
+  constexpr int32_t kBlocks = 300, kPanelNotes = 200, kEditorNotes = 100;
+  const uint8_t hostOn = 0x90 | ((global + 1) & 0x0F), hostOff = 0x80 | ((global + 1) & 0x0F);
+  const uint8_t editorOn = 0x90 | ((global + 3) & 0x0F), panelOn = 0x90 | ((global + 5) & 0x0F);
+  const uint8_t program = 0xC0 | global;
+  uint8_t lastProgram = 0;
+  std::atomic<bool> audioDone{false}, panelDone{false};
+
+  std::thread audio([&] {
+    for (int32_t b = 0; b < kBlocks; ++b) {
+      const uint8_t note = static_cast<uint8_t>(b & 0x7F);
+      std::vector<CHostEvents::Event> events{{hostOn, note, 100, 0}, {hostOff, note, 0, 32}};
+      // Now and then a bank select and a program change: each ends its pass.
+      if (b % 60 == 59) events.push_back({program, static_cast<uint8_t>(b / 60), 0, 40});
+      ProcessBlock(events);
+      std::this_thread::yield();
+    }
+    audioDone = true;
+  });
+  lastProgram = static_cast<uint8_t>((kBlocks - 1) / 60);
+  std::thread panel([&] {
+    for (int32_t i = 0; i < kPanelNotes; ++i) {
+      f.instrument->PanelSend({panelOn, static_cast<uint8_t>(i & 0x7F), 1});
+      std::this_thread::yield();
+    }
+    panelDone = true;
+  });
+  for (int32_t i = 0; i < kEditorNotes; ++i) {
+    router.MidiInFromGUI(editorOn, static_cast<uint8_t>(i), 64);
+    router.PublishState();
+    platform::RunPending();
+  }
+  ASSERT_TRUE(RemoteSynthFixture::Pump([&] { return audioDone && panelDone; }));
+  audio.join();
+  panel.join();
+
+  // The audio thread is gone; this thread processes the blocks still due.
+  ASSERT_TRUE(RemoteSynthFixture::Pump([&] {
+    ProcessBlock({});
+    return ToHostWithStatus(port, panelOn) == kPanelNotes;
+  }));
+  f.FlushShortMessages();
+  ASSERT_TRUE(RemoteSynthFixture::Pump([&] {
+    return ReceivedWithStatus(*f.instrument, hostOn) == kBlocks &&
+           ReceivedWithStatus(*f.instrument, hostOff) == kBlocks &&
+           ReceivedWithStatus(*f.instrument, editorOn) == kEditorNotes;
+  }));
+  platform::RunPending();
+  EXPECT_EQ(synth.GetCurSound(true).program, lastProgram);
+  EXPECT_EQ(router.GetNoteInfo(0, 1u << ((global + 1) & 0x0F)), 0);
+  EXPECT_EQ(router.GetNoteInfo(5, 1u << ((global + 3) & 0x0F)), 1);
+}
+
+// A sink whose call waits until the test lets it go.
+class CHeldSink : public IRTMIDISink {
+public:
+  void OnRTMIDIIn(int64_t, const void*, uint32_t) override {
+    ++calls;
+    std::unique_lock<std::mutex> lock(mutex);
+    entered = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return released; });
+  }
+  void SetMIDIOUTtoDAW(bool) override {}
+  void SetAudioOutCh(int32_t) override {}
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool entered = false;
+  bool released = false;
+  std::atomic<int32_t> calls{0};
+};
+
+TEST_F(PluginMidiRouterFlow, ClearingTheSinkWaitsForTheCallInFlight) {
+  CHeldSink held;
+  synth.SetRTMIDISink(&held);
+  f.recorder.notices.clear();
+  f.instrument->PanelSend({0x90, 60, 100});
+  ASSERT_TRUE(WaitUntil(held.mutex, held.changed, [&] { return held.entered; }));
+  std::atomic<bool> cleared{false};
+  std::thread clearing([&] {
+    synth.SetRTMIDISink(nullptr);
+    cleared = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(cleared);  // still inside the sink
+  {
+    std::lock_guard<std::mutex> lock(held.mutex);
+    held.released = true;
+    held.changed.notify_all();
+  }
+  clearing.join();
+  EXPECT_TRUE(cleared);
+  // The next message reaches the object (which tells its observers after the
+  // sink) but no longer the sink.
+  f.instrument->PanelSend({0x90, 61, 100});
+  ASSERT_TRUE(RemoteSynthFixture::Pump([&] { return f.recorder.Of("midi").size() >= 2; }));
+  EXPECT_EQ(held.calls, 1);
+}
+
+}  // namespace

@@ -1,0 +1,324 @@
+// The plug-in effect in process: host recognition and what it decides (the
+// program changes ignored after a chunk, the RTAS record with its handle, the
+// product string), display updates that never reach the host under the run
+// loop's lock, and the host's chunks: bounded, and refused whole when they do
+// not load.
+#include "plugin/Z524X7Vst.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "platform/RunLoop.h"
+#include "tests/support/SetupSwitches.h"
+#include "tests/support/TempConfigFolder.h"
+
+namespace {
+
+using namespace platform::vst2;
+
+struct SHost {
+  std::string product;
+  int32_t version = 0;
+  std::atomic<int> updates{0};
+  std::atomic<int> updatesUnderLock{0};
+};
+SHost* gHost = nullptr;
+
+bool LoopLockFree() {
+  bool free = false;
+  std::thread other([&] {
+    free = platform::TryLockLoop();
+    if (free) platform::UnlockLoop();
+  });
+  other.join();
+  return free;
+}
+
+intptr_t Host(AEffect*, int32_t opcode, int32_t, intptr_t, void* ptr, float) {
+  switch (opcode) {
+    case kHostVersion: return kVstVersion;
+    case kHostGetProductString:
+      std::snprintf(static_cast<char*>(ptr), kVendorStringBytes, "%s", gHost->product.c_str());
+      return 1;
+    case kHostGetVendorVersion: return gHost->version;
+    case kHostUpdateDisplay:
+      if (!LoopLockFree()) ++gHost->updatesUnderLock;
+      ++gHost->updates;
+      return 1;
+    default: return 0;
+  }
+}
+
+class EffectTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/pv-effect-runtime-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    mRuntime = pattern;
+    setenv("XDG_RUNTIME_DIR", mRuntime.c_str(), 1);
+    gHost = &host;
+  }
+  void TearDown() override {
+    gHost = nullptr;
+    std::error_code ignored;
+    std::filesystem::remove_all(mRuntime, ignored);
+  }
+  // An effect for a host of this product and version; closed by the test.
+  AEffect* Open(const std::string& product, int32_t version) {
+    host.product = product;
+    host.version = version;
+    return QF8EditorCreateEffectInstance(Host);
+  }
+  static Z524X7Vst* Of(AEffect* e) { return static_cast<Z524X7Vst*>(e->object); }
+  static intptr_t Send(AEffect* e, int32_t opcode, int32_t index = 0, intptr_t value = 0,
+                       void* ptr = nullptr) {
+    return e->dispatcher(e, opcode, index, value, ptr, 0.0f);
+  }
+  // The bank (or program) chunk the effect hands to the host, copied.
+  static std::string GetChunk(AEffect* e, bool preset) {
+    void* data = nullptr;
+    const intptr_t size = Send(e, kEffGetChunk, preset, 0, &data);
+    if (size <= 0 || data == nullptr) return {};
+    return std::string(static_cast<const char*>(data), static_cast<size_t>(size));
+  }
+  static intptr_t SetChunk(AEffect* e, const std::string& bytes, bool preset) {
+    return Send(e, kEffSetChunk, preset, static_cast<intptr_t>(bytes.size()), const_cast<char*>(bytes.data()));
+  }
+  // Closes the effect at the end of the scope.
+  struct SClose {
+    AEffect* e;
+    ~SClose() {
+      if (e != nullptr) Send(e, kEffClose);
+    }
+  };
+  // Waits until the message thread has handled everything posted before (a
+  // program change from the host reaches the model there).
+  static bool WaitForMessageThread() {
+    static const platform::CustomEventKind kind = platform::NewCustomEventKind();
+    std::atomic<bool> done{false};
+    const uint64_t handler = platform::InstallCustomEventHandler(kind, [&](uint64_t) {
+      done = true;
+      return true;
+    });
+    platform::PostCustomEvent(kind, 0);
+    for (int i = 0; i < 12000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    platform::RemoveCustomEventHandler(handler);
+    return done;
+  }
+  static void SetProgram(AEffect* e, int32_t program) {
+    Send(e, kEffSetProgram, 0, program);
+    ASSERT_TRUE(WaitForMessageThread());
+  }
+
+  testsupport::CTempConfigFolder config;
+  std::string mRuntime;
+  SHost host;
+};
+
+TEST(EffectHostTable, HostsThatSendAProgramChangeAfterAChunk) {
+  // How many host program changes are ignored after setChunk and getChunk.
+  struct Case {
+    const char* product;
+    int32_t version;
+    int32_t afterSet;
+    int32_t afterGet;
+  };
+  const Case cases[] = {
+      {"Cubase VST 5.1", 8199, 1, 0}, {"Cubase VST 5.1", 8200, 2, 0}, {"Cubase VST 5.1", 8201, 2, 0},
+      {"Ableton Live", 0, 2, 0},      {"Live", -1, 0, 0},             {"Live", 1, 2, 0},
+      {"Ardour", 900, 0, 0},
+      {"", 0, 0, 0},                  {"cubase vst", 9000, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.product) + " " + std::to_string(c.version));
+    EXPECT_EQ(Z524X7Vst::CheckHostSetChunkBaseCount(c.product, c.version), c.afterSet);
+    EXPECT_EQ(Z524X7Vst::CheckHostGetChunkBaseCount(c.product, c.version), c.afterGet);
+  }
+}
+
+TEST_F(EffectTest, TheRTASWrapperReceivesARecordThatNamesTheEffectByHandle) {
+  AEffect* record = Open("pocketVERSAL Plug-In EditorRTAS", 1);
+  ASSERT_NE(record, nullptr);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(record);
+  uint32_t tag1, tag2, keyed, stamp;
+  std::memcpy(&tag1, bytes + 8, 4);
+  std::memcpy(&tag2, bytes + 12, 4);
+  std::memcpy(&keyed, bytes + 16, 4);
+  std::memcpy(&stamp, bytes + 24, 4);
+  EXPECT_EQ(tag1, Z524X7Vst::kRTASTag1);
+  EXPECT_EQ(tag2, Z524X7Vst::kRTASTag2);
+  AEffect* e = Z524X7Vst::EffectFromHandle(keyed ^ stamp);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->magic, kEffectMagic);
+  EXPECT_TRUE(Of(e)->IsHostRTASWrapper());
+  EXPECT_EQ(Of(e)->GetRTASInfo(), record);
+  Send(e, kEffClose);
+  EXPECT_EQ(Z524X7Vst::EffectFromHandle(keyed ^ stamp), nullptr);
+}
+
+TEST_F(EffectTest, TheProductStringNamesTheHostKind) {
+  struct Case {
+    const char* product;
+    bool standalone;
+    bool au;
+    const char* ours;
+  };
+  const Case cases[] = {
+      {"pocketVERSAL Plug-In EditorHost", true, false, "pocketVERSAL Editor"},
+      {"pocketVERSAL Plug-In EditorAU", false, true, "pocketVERSAL Plug-In Editor"},
+      {"pocketVERSAL Plug-In Editor", false, false, "pocketVERSAL Plug-In Editor"},
+      {"", false, false, "pocketVERSAL Plug-In Editor"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.product);
+    AEffect* e = Open(c.product, 1);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(Of(e)->IsHostStandalone(), c.standalone);
+    EXPECT_EQ(Of(e)->IsHostAUWrapper(), c.au);
+    EXPECT_FALSE(Of(e)->IsHostRTASWrapper());
+    EXPECT_EQ(Of(e)->GetRTASInfo(), nullptr);
+    char text[kVendorStringBytes] = {};
+    Send(e, kEffGetProductString, 0, 0, text);
+    EXPECT_STREQ(text, c.ours);
+    Send(e, kEffClose);
+  }
+}
+
+TEST_F(EffectTest, DisplayUpdatesReachTheHostOutsideTheLoopLock) {
+  AEffect* e = Open("Test Host", 1);
+  ASSERT_NE(e, nullptr);
+  // A program change makes the instrument's current sound change, which the
+  // host hears of as a display update from the message thread.
+  Send(e, kEffSetProgram, 0, 7);
+  for (int i = 0; i < 1000 && host.updates == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_GT(host.updates.load(), 0);
+  EXPECT_EQ(host.updatesUnderLock.load(), 0);
+  Send(e, kEffClose);
+}
+
+TEST_F(EffectTest, ParameterValuesMapToTheAutomationRange) {
+  AEffect* e = Open("Test Host", 1);
+  ASSERT_NE(e, nullptr);
+  // The value reaches the model on the message thread; the display shows it.
+  auto shows = [&](int wanted) {
+    char text[kParamStringBytes] = {};
+    for (int i = 0; i < 1000; ++i) {
+      Send(e, kEffGetParamDisplay, 0, 0, text);
+      if (std::atoi(text) == wanted) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  };
+  e->setParameter(e, 0, 1.0f);
+  EXPECT_TRUE(shows(127));
+  e->setParameter(e, 0, 0.0f);
+  EXPECT_TRUE(shows(0));
+  e->setParameter(e, 0, 64.0f / 127.0f);
+  EXPECT_TRUE(shows(64));
+  EXPECT_FLOAT_EQ(e->getParameter(e, 0), 64.0f / 127.0f);
+  Send(e, kEffClose);
+}
+
+// The host's song holds the current program and program bank A (compressed).
+// A chunk that does not load, or is no size at all, answers 0 and changes
+// nothing; the size is bounded, and a chunk that loads is taken whole.
+TEST_F(EffectTest, ChunksThatDoNotLoadAreRefusedWhole) {
+  ASSERT_TRUE(testsupport::StoreShortSong(false));
+  AEffect* e = Open("Test Host", 1);
+  ASSERT_NE(e, nullptr);
+  SClose closing{e};
+  const std::string bank0 = GetChunk(e, false);
+  ASSERT_FALSE(bank0.empty());
+  SetProgram(e, 7);
+  const std::string bank7 = GetChunk(e, false), preset7 = GetChunk(e, true);
+  ASSERT_FALSE(bank0 == bank7);
+  ASSERT_FALSE(preset7.empty());
+
+  const int32_t limit = Z524X7Vst::kMaxChunkBytes;
+  auto padded = [&](int32_t size) { return bank0 + std::string(static_cast<size_t>(size) - bank0.size(), 0); };
+  auto changed = [&](size_t at, uint8_t flip) {
+    std::string bytes = bank0;
+    bytes.at(at) = static_cast<char>(bytes.at(at) ^ flip);
+    return bytes;
+  };
+  // The 32-byte header, the 12-byte filter, then the length of program bank
+  // A's compressed block and the block: its own 16-byte header, its code.
+  const struct {
+    const char* name;
+    std::string bytes;
+  } refused[] = {
+      {"four bytes", bank0.substr(0, 4)},
+      {"five bytes", bank0.substr(0, 5)},
+      {"the header alone", bank0.substr(0, 32)},
+      {"half", bank0.substr(0, bank0.size() / 2)},
+      {"without its last byte", bank0.substr(0, bank0.size() - 1)},
+      {"another kind's tag", changed(0, 0x20)},
+      {"another plug-in's id", changed(19, 0x01)},
+      {"programs past a bank's end", changed(32 + 7, 0x01)},
+      {"a compressed block damaged", changed(32 + 12 + 4 + 16 + 100, 0x5A)},
+      {"one byte over the limit", padded(limit + 1)},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SetChunk(e, c.bytes, false), 0);
+    EXPECT_TRUE(GetChunk(e, false) == bank7);
+    EXPECT_TRUE(GetChunk(e, true) == preset7);
+  }
+  // No data, and sizes that are none.
+  for (intptr_t size : {intptr_t{0}, intptr_t{-1}, intptr_t{INT32_MIN}, intptr_t{INT32_MAX} + 1}) {
+    SCOPED_TRACE(size);
+    EXPECT_EQ(Send(e, kEffSetChunk, 0, size, const_cast<char*>(bank0.data())), 0);
+  }
+  EXPECT_EQ(Send(e, kEffSetChunk, 0, static_cast<intptr_t>(bank0.size()), nullptr), 0);
+  EXPECT_TRUE(GetChunk(e, false) == bank7);
+
+  // Up to the limit a chunk that loads is taken, whatever follows it.
+  for (int32_t size : {limit - 1, limit}) {
+    SCOPED_TRACE(size);
+    SetProgram(e, 7);
+    ASSERT_TRUE(GetChunk(e, false) == bank7);
+    EXPECT_EQ(SetChunk(e, padded(size), false), 1);
+    EXPECT_TRUE(GetChunk(e, false) == bank0);
+  }
+}
+
+// After a setChunk the two hosts that follow it with program changes of
+// their own have those ignored: one or two by version (the table's
+// thresholds are pinned above). A getChunk arms nothing for them.
+TEST_F(EffectTest, ProgramChangesAfterASetChunkAreIgnoredForTheHostsThatSendThem) {
+  const struct {
+    const char* product;
+    int32_t version;
+    int32_t ignored;
+  } cases[] = {
+      {"Cubase VST", 8199, 1}, {"Cubase VST", 8200, 2}, {"Live", 0, 2}, {"Test Host", 9000, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.product) + " " + std::to_string(c.version));
+    AEffect* e = Open(c.product, c.version);
+    ASSERT_NE(e, nullptr);
+    SClose closing{e};
+    ASSERT_EQ(SetChunk(e, GetChunk(e, false), false), 1);
+    const intptr_t before = Send(e, kEffGetProgram);
+    for (int32_t i = 0; i < 3; ++i) {
+      SetProgram(e, 10 + i);
+      EXPECT_EQ(Send(e, kEffGetProgram), i < c.ignored ? before : 10 + i) << i;
+    }
+    GetChunk(e, false);
+    GetChunk(e, true);
+    SetProgram(e, 20);
+    EXPECT_EQ(Send(e, kEffGetProgram), 20);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+// Loading with the simulated instrument: what a load transmits before the
+// image takes it, a transmission that fails and leaves the image as it was,
+// and the host's chunk restored before the instrument was connected and
+// transmitted on connecting instead of being overwritten by a reception.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "persist/PersistTypes.h"
+#include "tests/support/TestBytes.h"
+#include "tests/synth/RemoteSynthFixture.h"
+#include "tests/synth/RemoteSynthPersistFixture.h"
+
+using namespace Z52407;
+using namespace Z52407::layout;
+
+namespace {
+
+using persisttest::Save;
+using persisttest::Scribble;
+
+using Bytes = std::vector<uint8_t>;
+using Trace = std::vector<std::string>;
+
+void SetSetup(CTestRemoteSynth& synth, int32_t id, int32_t value) {
+  synth.GetSetup()->PutParamIEx(id, value, kPutOverride, eChgSourceEditor);
+}
+
+// The setup selects program bank A and the drum kits, nothing else.
+void SelectBankAAndKits(CTestRemoteSynth& synth) {
+  for (int32_t id : {setup::kAllSw, setup::kCombiSw, setup::kMultiSw, setup::kArpPatSw}) SetSetup(synth, id, 0);
+  SetSetup(synth, setup::kProgSw, 1);
+  SetSetup(synth, setup::kDrumkitSw, 1);
+  for (int32_t b = 0; b < 4; ++b) SetSetup(synth, setup::kProgASw + b * setup::kBankStep, b == 0);
+}
+
+bool SameAsInstrument(const CSimulatedInstrument& instrument, CTestRemoteSynth& synth, uint32_t offset,
+                      uint32_t size) {
+  const Bytes theirs = instrument.ReadImage(offset, size);
+  return std::memcmp(theirs.data(), synth.Image().At(offset), size) == 0;
+}
+
+class RemoteSynthPersistTransmit : public ::testing::Test {
+protected:
+  void SetUp() override { f.instrument->FillImage(5); }
+  // What arrived from `first` on, once everything sent before has arrived.
+  Trace Since(size_t first) {
+    f.FlushShortMessages();
+    return f.TraceSince(first);
+  }
+  bool Load(const std::string& stream, uint32_t index, bool fromHost) {
+    std::istringstream in(stream);
+    CDirtyFlagSet dirty;
+    return synth.LoadStream(in, index, false, fromHost, dirty);
+  }
+
+  RemoteSynthFixture f;
+  CTestRemoteSynth& synth = *f.synth;
+};
+
+// A single sound, bank, kit or pattern goes to the instrument first: a
+// sound from the host's song without the write request, from a file with it.
+TEST_F(RemoteSynthPersistTransmit, SingleItemsAreSentBeforeTheImageTakesThem) {
+  CTestRemoteSynth source;
+  Scribble(source, 21);
+  ASSERT_TRUE(synth.Connect(false, true));
+  const uint8_t programSelection[2] = {1, 9}, combiSelection[2] = {2, 11};
+  std::memcpy(synth.Image().At(kProgramSelectionOffset), programSelection, 2);
+  std::memcpy(synth.Image().At(kCombiSelectionOffset), combiSelection, 2);
+  synth.Image().At(kSongSelectionOffset)[1] = 0;
+  const struct {
+    FTYPE type;
+    uint32_t index;
+    bool fromHost;
+    Trace trace;
+    uint32_t instrumentOffset;  // where the instrument must now hold the loaded bytes
+    uint32_t sourceOffset, size;
+  } cases[] = {
+      {FTYPE_CURPROG, 0, false, {"Cur 0", "Dump 0 1", "Write 0"},
+       kProgramBankOffset + kProgramBankSize + 9 * kProgramSize, kCurrentProgramOffset, kProgramSize},
+      {FTYPE_CURPROG, 0, true, {"Cur 0", "Dump 0 1"}, kCurrentProgramOffset, kCurrentProgramOffset, kProgramSize},
+      {FTYPE_CURCOMBI, 0, false, {"Cur 1", "Dump 1 2", "Write 1"},
+       kCombiBankOffset + 2 * layout::kCombiBankSize + 11 * kCombiSize, kCurrentCombiOffset, kCombiSize},
+      {FTYPE_CURCOMBI, 0, true, {"Cur 1", "Dump 1 2"}, kCurrentCombiOffset, kCurrentCombiOffset, kCombiSize},
+      {FTYPE_CURSONG, 0, true, {"Songs", "Store 2"}, kSongBankOffset, kCurrentSongTimbresOffset, kSongTimbreSetSize},
+      {FTYPE_BANKPROG, 2, false, {"Dump 15 2", "Store 0"}, kProgramBankOffset + 2 * kProgramBankSize,
+       kProgramBankOffset + kProgramBankSize, kProgramBankSize},
+      {FTYPE_BANKCOMBI, 1, false, {"Dump 17 1", "Store 1"}, kCombiBankOffset + layout::kCombiBankSize,
+       kCombiBankOffset + 2 * layout::kCombiBankSize, layout::kCombiBankSize},
+      {FTYPE_DRUMKIT, 40, false, {"Dump 4 64", "Store 4"}, kDrumKitOffset + 40 * kDrumKitSize, kDrumKitOffset,
+       kDrumKitSize},
+      {FTYPE_ARPPAT, 600, false, {"Dump 22 0", "Store 23"}, kArpPatternOffset + 595 * kArpPatternSize,
+       kArpPatternOffset, kArpPatternSize},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.type << (c.fromHost ? " from the host" : " from a file"));
+    // Single-item kinds are saved from the source's selected bank, kit 0 or pattern 5.
+    const uint32_t saveIndex = c.type == FTYPE_DRUMKIT ? 0 : c.type == FTYPE_ARPPAT ? 5 : 0;
+    const std::string stream = Save(source, c.type, saveIndex);
+    const size_t first = f.Mark();
+    ASSERT_TRUE(Load(stream, c.index, c.fromHost));
+    EXPECT_EQ(c.trace, Since(first));
+    const Bytes theirs = f.instrument->ReadImage(c.instrumentOffset, c.size);
+    EXPECT_EQ(0, std::memcmp(theirs.data(), source.Image().At(c.sourceOffset), c.size));
+  }
+  EXPECT_TRUE(SameAsInstrument(*f.instrument, synth, kProgramBankOffset, kProgramBankBytes));
+  EXPECT_TRUE(SameAsInstrument(*f.instrument, synth, kDrumKitOffset, kDrumKitBytes));
+  EXPECT_TRUE(SameAsInstrument(*f.instrument, synth, kArpPatternOffset, kArpPatternBytes));
+  EXPECT_TRUE(SameAsInstrument(*f.instrument, synth, kCurrentProgramOffset, kProgramSize));
+  EXPECT_TRUE(SameAsInstrument(*f.instrument, synth, kCurrentCombiOffset, kCombiSize));
+}
+
+// A song bank selects a song in use on the instrument and in the editor.
+TEST_F(RemoteSynthPersistTransmit, SongBankMovesToASongInUse) {
+  CTestRemoteSynth source;
+  Scribble(source, 22);
+  for (uint32_t s = 0; s < layout::kSongCount; ++s) source.Image().Song(s)[kSongEmptyFlag] = s == 9 || s == 12 ? 0 : 1;
+  ASSERT_TRUE(synth.Connect(false, true));
+  synth.Image().At(kSongSelectionOffset)[1] = 3;
+  const size_t first = f.Mark();
+  ASSERT_TRUE(Load(Save(source, FTYPE_ALLSONG), 0, false));
+  EXPECT_EQ((Trace{"Songs", "PC 9", "Store 2"}), Since(first));
+  EXPECT_EQ(9, synth.Image().At(kSongSelectionOffset)[1]);
+  EXPECT_EQ(0, std::memcmp(synth.Image().At(kCurrentSongTimbresOffset), source.Image().Song(9), kSongTimbreSetSize));
+  EXPECT_FALSE(f.instrument->SongEmpty(9));
+}
+
+// A whole image sends only what differs from the image it replaces.
+TEST_F(RemoteSynthPersistTransmit, AllDataSendsWhatChanged) {
+  ASSERT_TRUE(synth.Connect(false, true));
+  const std::string saved = Save(synth, FTYPE_ALLDATA);
+  Bytes before(synth.Image().bytes, synth.Image().bytes + kImageSize);
+  synth.Image().At(kProgramBankOffset + 2 * kProgramBankSize + 100)[0] ^= 0x11;
+  synth.Image().At(kCombiBankOffset + layout::kCombiBankSize + 100)[0] ^= 0x11;
+  const size_t first = f.Mark();
+  ASSERT_TRUE(Load(saved, 0, false));
+  // The global block takes the state the instrument reports as it is sent.
+  before[kGlobalOffset + kGlobalStateByte] = synth.Image().At(kGlobalOffset)[kGlobalStateByte];
+  Trace dumps;
+  for (const std::string& step : Since(first))
+    if (step.rfind("Dump", 0) == 0 || step.rfind("Cur", 0) == 0) dumps.push_back(step);
+  EXPECT_EQ((Trace{"Dump 15 2", "Dump 17 1"}), dumps);
+  EXPECT_EQ(0, std::memcmp(before.data(), synth.Image().bytes, kImageSize));
+}
+
+// A transmission that fails ends the load: the image stays as it was.
+TEST_F(RemoteSynthPersistTransmit, AFailedTransmissionLeavesTheImage) {
+  CTestRemoteSynth source;
+  Scribble(source, 23);
+  ASSERT_TRUE(synth.Connect(false, true));
+  const Bytes before(synth.Image().bytes, synth.Image().bytes + kImageSize);
+  const eMode virtualMode = synth.GetVirtualMode();
+  // How many answered requests pass before the one that fails: a whole
+  // image asks for the instrument's state first.
+  const std::pair<FTYPE, uint32_t> cases[] = {
+      {FTYPE_ALLPROG, 0}, {FTYPE_ALLPROG, 3}, {FTYPE_CURPROG, 0}, {FTYPE_CURPROG, 1}, {FTYPE_DRUMKIT, 0},
+      {FTYPE_ALLDATA, 1}, {FTYPE_ALLDATA, 3}};
+  for (const auto& [type, skip] : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << type << " after " << skip);
+    f.instrument->FailRequestAfter(skip, 0x01);
+    EXPECT_FALSE(Load(Save(source, type), 0, false));
+    EXPECT_EQ(0, std::memcmp(before.data(), synth.Image().bytes, kImageSize));
+    EXPECT_EQ(virtualMode, synth.GetVirtualMode());
+  }
+}
+
+// The host's song restored before the instrument is there: what the setup
+// selects is transmitted on connecting instead of being received, and the
+// image keeps what the host restored.
+TEST_F(RemoteSynthPersistTransmit, HostChunkRestoredBeforeConnectingIsTransmitted) {
+  CTestRemoteSynth source;
+  Scribble(source, 24);
+  SelectBankAAndKits(source);
+  const std::string chunk = Save(source, FTYPE_FILTERED);
+  SelectBankAAndKits(synth);
+  std::istringstream in(chunk);
+  EXPECT_TRUE(synth.LoadStreamFromHost(in, false, false));
+  EXPECT_TRUE(synth.GetRecallPending());
+  EXPECT_TRUE(f.instrument->Received().empty());
+  const Bytes bankB = f.instrument->ReadImage(kProgramBankOffset + kProgramBankSize, kProgramBankSize);
+
+  ASSERT_TRUE(synth.Connect(false, true));
+  EXPECT_FALSE(synth.GetRecallPending());
+  const Trace trace = From(Since(0), "Mode 2");
+  Trace transfers;
+  for (const std::string& step : trace)
+    if (step.rfind("Dump", 0) == 0 || step.rfind("Req", 0) == 0 || step.rfind("Cur", 0) == 0) transfers.push_back(step);
+  EXPECT_EQ((Trace{"Dump 3", "Dump 15 0", "Cur 0", "Dump 18 0", "Dump 18 64"}), transfers);
+  EXPECT_TRUE(SameAsInstrument(*f.instrument, source, kProgramBankOffset, kProgramBankSize));
+  EXPECT_TRUE(SameAsInstrument(*f.instrument, source, kDrumKitOffset, kDrumKitBytes));
+  EXPECT_TRUE(SameAsInstrument(*f.instrument, source, kCurrentProgramOffset, kProgramSize));
+  EXPECT_EQ(bankB, f.instrument->ReadImage(kProgramBankOffset + kProgramBankSize, kProgramBankSize));
+  EXPECT_EQ(0, std::memcmp(synth.Image().At(kProgramBankOffset), source.Image().At(kProgramBankOffset),
+                           kProgramBankSize));
+}
+
+// Connected, a bank chunk is transmitted at once and leaves no recall; while
+// the start-up sequence runs it is kept for the recall instead; one whose
+// transmission fails is refused.
+TEST_F(RemoteSynthPersistTransmit, HostChunkWhileConnected) {
+  CTestRemoteSynth source;
+  Scribble(source, 25);
+  SelectBankAAndKits(source);
+  SelectBankAAndKits(synth);
+  const std::string chunk = Save(source, FTYPE_FILTERED);
+  ASSERT_TRUE(synth.Connect(false, true));
+
+  synth.Set_NowInitializing(true);
+  size_t first = f.Mark();
+  std::istringstream during(chunk);
+  EXPECT_TRUE(synth.LoadStreamFromHost(during, false, false));
+  const Trace duringTrace = Since(first);
+  EXPECT_EQ(Trace{}, duringTrace);
+  EXPECT_TRUE(synth.GetRecallPending());
+  synth.Set_NowInitializing(false);
+  synth.SetRecallPending(false);
+
+  synth.Image().At(kProgramBankOffset)[0] ^= 0x22;
+  first = f.Mark();
+  std::istringstream after(chunk);
+  EXPECT_TRUE(synth.LoadStreamFromHost(after, false, false));
+  EXPECT_FALSE(synth.GetRecallPending());
+  Trace dumps;
+  for (const std::string& step : Since(first))
+    if (step.rfind("Dump", 0) == 0) dumps.push_back(step);
+  EXPECT_EQ((Trace{"Dump 3", "Dump 15 0", "Dump 18 0", "Dump 18 64"}), dumps);
+  EXPECT_TRUE(SameAsInstrument(*f.instrument, source, kProgramBankOffset, kProgramBankSize));
+
+  // A chunk whose transmission fails is not taken: the image stays as it
+  // was and nothing is left to recall.
+  CTestRemoteSynth other;
+  Scribble(other, 26);
+  SelectBankAAndKits(other);
+  const Bytes before(synth.Image().bytes, synth.Image().bytes + kImageSize);
+  f.instrument->FailRequestAfter(1, 0x01);
+  std::istringstream failing(Save(other, FTYPE_FILTERED));
+  EXPECT_FALSE(synth.LoadStreamFromHost(failing, false, false));
+  EXPECT_FALSE(synth.GetRecallPending());
+  EXPECT_EQ(0, std::memcmp(before.data(), synth.Image().bytes, kImageSize));
+}
+
+}  // namespace

@@ -1,0 +1,516 @@
+// Loading and saving through the remote-instrument object without an
+// instrument: every kind saved from one object and loaded into a fresh one,
+// the filtered set under another setup, what a load settles (modes,
+// selections, current sounds), refused loads that change nothing, saves that
+// never touch the image, the auto-load file and the host's chunk.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "persist/PersistStream.h"
+#include "persist/PersistTypes.h"
+#include "tests/persist/PersistSamples.h"
+#include "tests/persist/PersistTestImage.h"
+#include "tests/support/TestBytes.h"
+#include "tests/synth/RemoteSynthFixture.h"
+#include "tests/synth/RemoteSynthPersistFixture.h"
+
+using namespace Z52407;
+using namespace Z52407::layout;
+
+namespace {
+
+using persisttest::Save;
+using persisttest::Scribble;
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint32_t kSelectionsOffset = kProgramSelectionOffset;  // program, combination, multi
+
+struct Span {
+  uint32_t offset, size;
+};
+
+Bytes ImageBytes(CTestRemoteSynth& synth) { return Bytes(synth.Image().bytes, synth.Image().bytes + kImageSize); }
+
+bool Equal(CTestRemoteSynth& a, CTestRemoteSynth& b, Span s) {
+  return std::memcmp(a.Image().At(s.offset), b.Image().At(s.offset), s.size) == 0;
+}
+
+void SetSetup(CTestRemoteSynth& synth, int32_t id, int32_t value) {
+  synth.GetSetup()->PutParamIEx(id, value, kPutOverride, eChgSourceEditor);
+}
+
+struct LoadResult {
+  bool ok;
+  CDirtyFlagSet dirty;
+};
+
+LoadResult Load(CTestRemoteSynth& synth, const std::string& stream, uint32_t index = 0, bool fromHost = false) {
+  std::istringstream in(stream);
+  LoadResult r{false, {}};
+  r.ok = synth.LoadStream(in, index, false, fromHost, r.dirty);
+  return r;
+}
+
+CSetupSectionImpl& SetupOf(CTestRemoteSynth& synth) { return *static_cast<CSetupSectionImpl*>(synth.GetSetup()); }
+
+class RemoteSynthPersist : public ::testing::Test {
+protected:
+  RemoteSynthFixture f{false};
+  CTestRemoteSynth& synth = *f.synth;
+};
+
+// Save from one object, load into a fresh one: what the kind carries arrives
+// byte for byte, and loading it once more changes nothing and marks nothing.
+TEST_F(RemoteSynthPersist, EveryKindRoundTripsThroughTheObject) {
+  Scribble(synth, 1);
+  const Span programs{kProgramBankOffset, kProgramBankBytes}, combis{kCombiBankOffset, kCombiBankBytes},
+      songs{kSongBankOffset, kSongBankBytes}, kits{kDrumKitOffset, kDrumKitBytes},
+      patterns{kArpPatternOffset, kArpPatternBytes}, global{kGlobalOffset, kGlobalSize},
+      currentProgram{kCurrentProgramOffset, kProgramSize}, currentCombi{kCurrentCombiOffset, kCombiSize},
+      currentSong{kCurrentSongTimbresOffset, kSongTimbreSetSize};
+  const Span tail{kCurrentProgramOffset, kImageSize - kCurrentProgramOffset};
+  struct Case {
+    FTYPE type;
+    uint32_t index;
+    std::vector<Span> same;  // equal to the source after the load
+  };
+  const std::vector<Case> cases = {
+      {FTYPE_ALLDATA, 0, {{0, kImageSize}}},
+      {FTYPE_FILTERED, 0, {programs, combis, songs, kits, patterns, tail}},
+      {FTYPE_HOSTBANK, 0, {programs, combis, songs, kits, patterns, tail}},
+      {FTYPE_ALLPROG, 0, {programs}},
+      {FTYPE_ALLCOMBI, 0, {combis}},
+      {FTYPE_ALLSONG, 0, {songs}},
+      {FTYPE_BANKPROG, 1, {{kProgramBankOffset + kProgramBankSize, kProgramBankSize}}},
+      {FTYPE_BANKCOMBI, 2, {{kCombiBankOffset + 2 * layout::kCombiBankSize, layout::kCombiBankSize}}},
+      {FTYPE_CURPROG, 0, {currentProgram}},
+      {FTYPE_HOSTPROG, 0, {currentProgram}},
+      {FTYPE_CURCOMBI, 0, {currentCombi}},
+      {FTYPE_HOSTCOMBI, 0, {currentCombi}},
+      {FTYPE_CURSONG, 0, {currentSong}},
+      {FTYPE_HOSTSONG, 0, {currentSong}},
+      {FTYPE_ALLDRUMKIT, 0, {kits}},
+      {FTYPE_ALLARPPAT, 0, {patterns}},
+      {FTYPE_DRUMKIT, 47, {{kDrumKitOffset + 47 * kDrumKitSize, kDrumKitSize}}},
+      {FTYPE_ARPPAT, 644, {{kArpPatternOffset + 639 * kArpPatternSize, kArpPatternSize}}},
+      {FTYPE_PCG, 0, {programs, combis, kits, patterns, global}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.type);
+    const std::string stream = Save(synth, c.type, c.index);
+    ASSERT_FALSE(stream.empty());
+    // The sounds of a single-sound kind go where the selection points, which
+    // the stream does not change: here the source's.
+    CTestRemoteSynth fresh;
+    std::memcpy(fresh.Image().At(kSelectionsOffset), synth.Image().At(kSelectionsOffset), 3 * kSelectionSize);
+    const Bytes initial = ImageBytes(fresh);
+    const LoadResult first = Load(fresh, stream, c.index);
+    ASSERT_TRUE(first.ok);
+    EXPECT_TRUE(first.dirty.isDirty());
+    for (const Span& s : c.same) EXPECT_TRUE(Equal(synth, fresh, s)) << s.offset;
+    const Bytes loaded = ImageBytes(fresh);
+    EXPECT_NE(initial, loaded);
+
+    const LoadResult again = Load(fresh, stream, c.index);
+    ASSERT_TRUE(again.ok);
+    EXPECT_FALSE(again.dirty.isDirty());
+    EXPECT_TRUE(loaded == ImageBytes(fresh));
+  }
+}
+
+// What a load of a single sound or of banks does beyond its own bytes: the
+// sound takes the place the selection names, the current sound follows its
+// bank, and the lists are told.
+TEST_F(RemoteSynthPersist, LoadsSettleTheCurrentSoundsAndTellTheLists) {
+  Scribble(synth, 2);
+  CTestRemoteSynth fresh;
+  CNoticeRecorder notices;
+  fresh.AdviseSink(&notices);
+  const uint8_t programSelection[2] = {2, 9};
+  std::memcpy(fresh.Image().At(kProgramSelectionOffset), programSelection, 2);
+  fresh.Image().At(kCombiSelectionOffset)[1] = 3;
+  fresh.Image().At(kSongSelectionOffset)[1] = 6;
+
+  ASSERT_TRUE(Load(fresh, Save(synth, FTYPE_CURPROG)).ok);
+  EXPECT_EQ(0, std::memcmp(fresh.GetProgramFromStorage(eBankC, 9), synth.Image().At(kCurrentProgramOffset),
+                           kProgramSize));
+  EXPECT_EQ(0, std::memcmp(fresh.Image().At(kProgramSelectionOffset), programSelection, 2));
+  ASSERT_EQ(1u, notices.Of("banks").size());
+  EXPECT_EQ(eModeProgPlay, notices.Of("banks")[0].a);
+  EXPECT_EQ(2 << 8 | 9, notices.Of("banks")[0].b);
+  EXPECT_EQ(1u, notices.Of("sound").size());
+
+  ASSERT_TRUE(Load(fresh, Save(synth, FTYPE_CURCOMBI)).ok);
+  EXPECT_EQ(0, std::memcmp(fresh.Image().At(kCombiBankOffset + 3 * kCombiSize), synth.Image().At(kCurrentCombiOffset),
+                           kCombiSize));
+
+  // A song loaded without an instrument is kept: the selected song takes it.
+  ASSERT_TRUE(Load(fresh, Save(synth, FTYPE_CURSONG)).ok);
+  EXPECT_EQ(0, std::memcmp(fresh.Image().Song(6), synth.Image().At(kCurrentSongTimbresOffset), kSongTimbreSetSize));
+  EXPECT_EQ(4, fresh.Image().Song(6)[kSongTrack]);
+  EXPECT_EQ(4, fresh.GetEditBuffer(eModeMulti)->GetParamI(CMultiSectionImpl::kIdCurrentTrack));
+
+  // The bank that holds the current program brings a new current program.
+  notices.notices.clear();
+  ASSERT_TRUE(Load(fresh, Save(synth, FTYPE_ALLPROG)).ok);
+  EXPECT_EQ(0, std::memcmp(fresh.Image().At(kCurrentProgramOffset), fresh.GetProgramFromStorage(eBankC, 9),
+                           kProgramSize));
+  ASSERT_EQ(1u, notices.Of("banks").size());
+  EXPECT_EQ(0xFFFF, notices.Of("banks")[0].b);
+  ASSERT_TRUE(Load(fresh, Save(synth, FTYPE_ALLCOMBI)).ok);
+  EXPECT_EQ(0, std::memcmp(fresh.Image().At(kCurrentCombiOffset), fresh.Image().At(kCombiBankOffset + 3 * kCombiSize),
+                           kCombiSize));
+  ASSERT_TRUE(Load(fresh, Save(synth, FTYPE_ALLSONG)).ok);
+  EXPECT_EQ(0, std::memcmp(fresh.Image().At(kCurrentSongTimbresOffset), fresh.Image().Song(6), kSongTimbreSetSize));
+  fresh.UnadviseSink(&notices);
+}
+
+// A whole image settles its modes and selections: edit modes become play
+// modes, a mode or bank that does not exist becomes the first one.
+TEST_F(RemoteSynthPersist, WholeImageLoadsSettleModesAndSelections) {
+  struct Case {
+    uint8_t mode, programBank, combiBank;
+    FTYPE type;
+    uint8_t wantMode, wantProgramBank, wantCombiBank;
+  };
+  const Case cases[] = {
+      {eModeProgEdit, 1, 2, FTYPE_ALLDATA, eModeProgPlay, 1, 2},
+      {eModeCombiEdit, 3, 0, FTYPE_ALLDATA, eModeCombiPlay, 3, 0},
+      {eModeMulti, 6, 1, FTYPE_ALLDATA, eModeMulti, 6, 1},
+      {5, 4, 3, FTYPE_ALLDATA, eModeCombiPlay, 0, 0},
+      {0xFF, 16, 0xFF, FTYPE_ALLDATA, eModeCombiPlay, 16, 0},
+      {eModeProgPlay, 17, 0, FTYPE_ALLDATA, eModeProgPlay, 0, 0},
+      // Without an instrument a filtered set keeps banks 4 and 5 (no sound
+      // is sent for them); only banks beyond the presets are refused.
+      {eModeProgPlay, 5, 0, FTYPE_FILTERED, eModeProgPlay, 5, 0},
+      {eModeProgPlay, 17, 0, FTYPE_FILTERED, eModeProgPlay, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int{c.mode} << " " << int{c.programBank} << " " << c.type);
+    Scribble(synth, 3);
+    CTestRemoteSynth source;
+    source.Image() = synth.Image();
+    source.Image().At(kProgramSelectionOffset)[0] = c.programBank;
+    source.Image().At(kCombiSelectionOffset)[0] = c.combiBank;
+    source.Image().At(kSongSelectionOffset)[1] = 200;  // songs 0-127, tracks 0-15
+    source.Image().At(kSongSelectionOffset)[2] = 30;
+    // The stream carries the mode last entered, here the one wanted.
+    PERSISTPARAMS params{};
+    params.type = c.type;
+    params.image = &source.Image();
+    params.filter = persisttest::AllFilter();
+    source.Image().Mode() = c.mode;
+    std::ostringstream out;
+    ASSERT_TRUE(PersistSaveStream(out, 0, &params));
+    CTestRemoteSynth fresh;
+    ASSERT_TRUE(Load(fresh, out.str()).ok);
+    EXPECT_EQ(c.wantMode, fresh.Image().Mode());
+    EXPECT_EQ(c.wantMode, fresh.GetVirtualMode());
+    EXPECT_EQ(c.wantProgramBank, fresh.Image().At(kProgramSelectionOffset)[0]);
+    EXPECT_EQ(c.wantCombiBank, fresh.Image().At(kCombiSelectionOffset)[0]);
+    EXPECT_EQ(200 & 0x7F, fresh.Image().At(kSongSelectionOffset)[1]);
+    EXPECT_EQ(30 & 0x0F, fresh.Image().At(kSongSelectionOffset)[2]);
+  }
+}
+
+TEST_F(RemoteSynthPersist, SoundModeFollowsTheLoadedMode) {
+  const std::pair<uint8_t, eMode> cases[] = {{eModeCombiPlay, eModeCombiPlay}, {eModeCombiEdit, eModeCombiPlay},
+                                             {eModeProgPlay, eModeProgPlay},   {eModeProgEdit, eModeProgPlay},
+                                             {eModeMulti, eModeMulti}};
+  for (const auto& [mode, soundMode] : cases) {
+    Scribble(synth, 4);
+    PERSISTPARAMS params{};
+    params.type = FTYPE_ALLDATA;
+    params.image = &synth.Image();
+    synth.Image().Mode() = mode;
+    std::ostringstream out;
+    ASSERT_TRUE(PersistSaveStream(out, 0, &params));
+    CTestRemoteSynth fresh;
+    ASSERT_TRUE(Load(fresh, out.str()).ok);
+    EXPECT_EQ(soundMode, fresh.GetSoundMode()) << int{mode};
+  }
+}
+
+// A PCG file holds no current sounds: they follow the loaded selections.
+TEST_F(RemoteSynthPersist, PcgFileTakesTheCurrentSoundsFromTheSelections) {
+  Scribble(synth, 5);
+  const std::string file = Save(synth, FTYPE_PCG);
+  CTestRemoteSynth fresh;
+  const uint8_t selections[2][2] = {{7, 20}, {1, 30}};  // a preset program, a combination of bank B
+  std::memcpy(fresh.Image().At(kProgramSelectionOffset), selections[0], 2);
+  std::memcpy(fresh.Image().At(kCombiSelectionOffset), selections[1], 2);
+  ASSERT_TRUE(Load(fresh, file).ok);
+  EXPECT_EQ(0, std::memcmp(fresh.Image().At(kCurrentProgramOffset), fresh.GetProgramFromStorage(static_cast<eBankID>(7), 20),
+                           kProgramSize));
+  EXPECT_EQ(0, std::memcmp(fresh.Image().At(kCurrentCombiOffset),
+                           synth.Image().At(kCombiBankOffset + layout::kCombiBankSize + 30 * kCombiSize), kCombiSize));
+}
+
+// The filtered set's own selection says what it holds, the loading setup
+// what it takes: here the file holds program banks A and B, the setup takes
+// only B, and everything after the passed-over bank still loads.
+TEST_F(RemoteSynthPersist, FilteredSetLoadsWhatBothSelectionsName) {
+  Scribble(synth, 6);
+  auto select = [](CTestRemoteSynth& s, std::vector<int32_t> programBanks) {
+    SetSetup(s, setup::kAllSw, 0);
+    for (int32_t id : {setup::kCombiSw, setup::kMultiSw, setup::kArpPatSw}) SetSetup(s, id, 0);
+    SetSetup(s, setup::kProgSw, 1);
+    SetSetup(s, setup::kDrumkitSw, 1);
+    for (int32_t b = 0; b < 4; ++b) SetSetup(s, setup::kProgASw + b * setup::kBankStep, 0);
+    for (int32_t b : programBanks) SetSetup(s, setup::kProgASw + b * setup::kBankStep, 1);
+  };
+  select(synth, {0, 1});
+  const std::string stream = Save(synth, FTYPE_FILTERED);
+  CTestRemoteSynth fresh;
+  select(fresh, {1});
+  const Bytes before = ImageBytes(fresh);
+  const LoadResult r = Load(fresh, stream);
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(0, std::memcmp(fresh.Image().At(kProgramBankOffset), before.data() + kProgramBankOffset, kProgramBankSize));
+  EXPECT_TRUE(Equal(synth, fresh, {kProgramBankOffset + kProgramBankSize, kProgramBankSize}));
+  EXPECT_TRUE(Equal(synth, fresh, {kDrumKitOffset, kDrumKitBytes}));
+  EXPECT_TRUE(Equal(synth, fresh, {kCurrentProgramOffset, kProgramSize}));
+  EXPECT_EQ(0, std::memcmp(fresh.Image().At(kCombiBankOffset), before.data() + kCombiBankOffset, kCombiBankBytes));
+  EXPECT_FALSE(r.dirty.mProgBanks[0]);
+  EXPECT_TRUE(r.dirty.mProgBanks[1]);
+  EXPECT_FALSE(r.dirty.mCombiBanks[0]);
+  EXPECT_TRUE(r.dirty.mDrumKits);
+}
+
+// Refused streams and files: false, and the image, the modes, the recall and
+// the observers see nothing.
+TEST_F(RemoteSynthPersist, RefusedLoadsChangeNothing) {
+  Scribble(synth, 7);
+  synth.Image().Mode() = eModeProgEdit;
+  const std::string whole = Save(synth, FTYPE_ALLDATA);
+  std::string badPcg = Save(synth, FTYPE_PCG);
+  badPcg[1983016 + 100] ^= 0x10;  // the global block no longer matches its checksum
+  const std::string pattern = Save(synth, FTYPE_ARPPAT, 5);
+  const std::string bank = Save(synth, FTYPE_BANKPROG);
+  const struct {
+    std::string name;
+    std::string stream;
+    uint32_t index;
+  } cases[] = {
+      {"empty", "", 0},
+      {"four bytes", "tra ", 0},
+      {"five bytes", "tra \x01", 0},
+      {"unknown", std::string(5000, 'x'), 0},
+      {"all data without its last byte", whole.substr(0, whole.size() - 1), 0},
+      {"all data without its closing zeros", whole.substr(0, whole.size() - 4), 0},
+      {"PCG file with a wrong checksum", badPcg, 0},
+      {"pattern 4 (a preset)", pattern, 4},
+      {"pattern 645", pattern, 645},
+      {"program bank 4", bank, 4},
+  };
+  synth.SetRecallPending(false);
+  const Bytes before = ImageBytes(synth);
+  const eMode virtualMode = synth.GetVirtualMode();
+  const eMode soundMode = synth.GetSoundMode();
+  f.recorder.notices.clear();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LoadResult r = Load(synth, c.stream, c.index);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.dirty.isDirty());
+    if (c.index != 0) continue;  // the host's chunk has no index
+    std::istringstream in(c.stream);
+    EXPECT_FALSE(synth.LoadStreamFromHost(in, false, false));
+    EXPECT_FALSE(synth.GetRecallPending());
+  }
+  EXPECT_TRUE(before == ImageBytes(synth));
+  EXPECT_EQ(virtualMode, synth.GetVirtualMode());
+  EXPECT_EQ(soundMode, synth.GetSoundMode());
+  EXPECT_TRUE(f.recorder.notices.empty());
+  EXPECT_FALSE(synth.LoadFile((f.config.Path() + "/missing.pvl").c_str(), 0));
+  EXPECT_FALSE(synth.LoadFile(nullptr, 0));
+  EXPECT_TRUE(before == ImageBytes(synth));
+}
+
+// The host's chunks cut and damaged, through the object: each is taken or
+// refused, and one refused changes nothing and leaves no recall. (The corpus
+// test cuts and damages every byte at the loader; here every 97th.)
+TEST_F(RemoteSynthPersist, DamagedHostChunksChangeNothing) {
+  Scribble(synth, 12);
+  const Bytes before = ImageBytes(synth);
+  const Bytes flips = testsupport::PatternBytes(1 << 16, 13);
+  for (const persistsamples::Sample& chunk : persistsamples::HostChunks()) {
+    SCOPED_TRACE(chunk.name);
+    const std::string whole(chunk.bytes.begin(), chunk.bytes.end());
+    std::vector<std::string> streams;
+    for (size_t cut = 0; cut < whole.size(); cut += 97) streams.push_back(whole.substr(0, cut));
+    for (size_t at = 0; at < whole.size(); at += 97) {
+      std::string damaged = whole;
+      damaged[at] = static_cast<char>(damaged[at] ^ (flips[at] != 0 ? flips[at] : 1));
+      streams.push_back(damaged);
+    }
+    for (const std::string& stream : streams) {
+      synth.SetRecallPending(false);
+      const eMode virtualMode = synth.GetVirtualMode();
+      std::istringstream in(stream);
+      CDirtyFlagSet dirty;
+      if (synth.LoadStream(in, 0, false, true, dirty)) {
+        synth.Image() = *reinterpret_cast<const CHUNK_REMOTESYNTH*>(before.data());
+        continue;
+      }
+      ASSERT_TRUE(before == ImageBytes(synth)) << stream.size();
+      ASSERT_FALSE(dirty.isDirty());
+      std::istringstream again(stream);
+      ASSERT_FALSE(synth.LoadStreamFromHost(again, false, false));
+      ASSERT_FALSE(synth.GetRecallPending());
+      ASSERT_EQ(virtualMode, synth.GetVirtualMode());
+    }
+  }
+}
+
+// A stream buffer that checks, at every write, that the image still holds
+// the mode byte it held before the save began.
+class CModeWatchBuf : public std::stringbuf {
+public:
+  CModeWatchBuf(const CHUNK_REMOTESYNTH& image, uint8_t mode) : mImage(image), mMode(mode) {}
+  bool changed = false;
+
+protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    changed |= mImage.Mode() != mMode;
+    return std::stringbuf::xsputn(s, n);
+  }
+  int_type overflow(int_type c) override {
+    changed |= mImage.Mode() != mMode;
+    return std::stringbuf::overflow(c);
+  }
+
+private:
+  const CHUNK_REMOTESYNTH& mImage;
+  uint8_t mMode;
+};
+
+TEST_F(RemoteSynthPersist, SavesStoreTheVirtualModeAndNeverTouchTheImage) {
+  Scribble(synth, 8);
+  synth.Image().Mode() = eModeProgEdit;  // the virtual mode stays program play
+  ASSERT_EQ(eModeProgPlay, synth.GetVirtualMode());
+  const Bytes before = ImageBytes(synth);
+  for (FTYPE type : {FTYPE_ALLDATA, FTYPE_FILTERED, FTYPE_HOSTBANK}) {
+    CModeWatchBuf buffer(synth.Image(), eModeProgEdit);
+    std::ostream out(&buffer);
+    ASSERT_TRUE(synth.SaveStream(out, type, 0)) << type;
+    EXPECT_FALSE(buffer.changed) << type;
+    const std::string stream = buffer.str();
+    // The mode byte is the fourth byte from the end of the stream before the
+    // realtime-control state and the closing zeros.
+    EXPECT_EQ(eModeProgPlay, static_cast<uint8_t>(stream[stream.size() - 4 - 128 - 3 - 1])) << type;
+  }
+  const std::string path = f.config.Path() + "/all.pvl";
+  EXPECT_TRUE(synth.SaveFile(path.c_str(), FTYPE_ALLDATA, 0));
+  EXPECT_TRUE(before == ImageBytes(synth));
+  FTYPE found = FTYPE_NONE;
+  EXPECT_TRUE(PersistFindStreamType(path.c_str(), &found, nullptr));
+  EXPECT_EQ(FTYPE_ALLDATA, found);
+  EXPECT_FALSE(synth.SaveFile(path.c_str(), FTYPE_ANYPCG, 0));
+  EXPECT_FALSE(synth.SaveFile(nullptr, FTYPE_ALLDATA, 0));
+  EXPECT_TRUE(PersistFindStreamType(path.c_str(), &found, nullptr));
+}
+
+TEST_F(RemoteSynthPersist, FilesLoadWithTheirIndex) {
+  Scribble(synth, 9);
+  const std::string path = f.config.Path() + "/kit.pvl";
+  ASSERT_TRUE(synth.SaveFile(path.c_str(), FTYPE_DRUMKIT, 12));
+  CTestRemoteSynth fresh;
+  EXPECT_FALSE(fresh.LoadFile(path.c_str(), 48));
+  EXPECT_TRUE(fresh.LoadFile(path.c_str(), 47));
+  EXPECT_EQ(0, std::memcmp(fresh.Image().At(kDrumKitOffset + 47 * kDrumKitSize),
+                           synth.Image().At(kDrumKitOffset + 12 * kDrumKitSize), kDrumKitSize));
+}
+
+// The setup's field holds 256 bytes: a longer path is refused whole, not cut.
+TEST_F(RemoteSynthPersist, SelectFileNameTakesOnlyPathsTheSetupHolds) {
+  auto current = [&] { return std::string(synth.GetSetup()->GetParamS(setup::kAutoLoadFileName).c_str()); };
+  const std::string kept = "/data/kept.pvl";
+  ASSERT_TRUE(synth.SelectFileName(kept.c_str(), 0));
+  EXPECT_EQ(kept, current());
+  for (size_t length : {255u, 256u}) {
+    const std::string path = "/" + std::string(length - 1, 'p');
+    EXPECT_TRUE(synth.SelectFileName(path.c_str(), 0)) << length;
+    EXPECT_EQ(path, current()) << length;
+  }
+  ASSERT_TRUE(synth.SelectFileName(kept.c_str(), 0));
+  const std::string tooLong = "/" + std::string(256, 'p');
+  EXPECT_FALSE(synth.SelectFileName(tooLong.c_str(), 0));
+  EXPECT_FALSE(synth.SelectFileName(nullptr, 0));
+  EXPECT_EQ(kept, current());
+}
+
+// The auto-load file is loaded when the object is made, and comes up in
+// program play on the first sound of every bank.
+TEST_F(RemoteSynthPersist, AutoLoadFileIsLoadedAtConstruction) {
+  Scribble(synth, 10);
+  const std::string path = f.config.Path() + "/auto.pvl";
+  ASSERT_TRUE(synth.SaveFile(path.c_str(), FTYPE_ALLDATA, 0));
+  ASSERT_TRUE(synth.SelectFileName(path.c_str(), 0));
+  SetSetup(synth, setup::kAllSw, 0);
+  SetSetup(synth, setup::kAutoLoadData, 1);
+  ASSERT_TRUE(SetupOf(synth).PersistSave());
+
+  CTestRemoteSynth loaded;
+  EXPECT_TRUE(Equal(synth, loaded, {0, kCurrentProgramOffset}));
+  const Bytes zeros(3 * kSelectionSize, 0);
+  EXPECT_EQ(0, std::memcmp(loaded.Image().At(kSelectionsOffset), zeros.data(), zeros.size()));
+  EXPECT_EQ(eModeProgPlay, loaded.Image().Mode());
+  EXPECT_EQ(eModeProgPlay, loaded.GetVirtualMode());
+  EXPECT_EQ(eModeProgPlay, loaded.GetSoundMode());
+  EXPECT_EQ(0, std::memcmp(loaded.Image().At(kCurrentProgramOffset), synth.Image().At(kProgramBankOffset), kProgramSize));
+  EXPECT_EQ(0, std::memcmp(loaded.Image().At(kCurrentCombiOffset), synth.Image().At(kCombiBankOffset), kCombiSize));
+  EXPECT_EQ(0, std::memcmp(loaded.Image().At(kCurrentSongTimbresOffset), synth.Image().Song(0), kSongTimbreSetSize));
+  EXPECT_EQ(synth.Image().Song(0)[kSongTrack] & 0x0F,
+            loaded.GetEditBuffer(eModeMulti)->GetParamI(CMultiSectionImpl::kIdCurrentTrack));
+
+  // With every filter on, nothing is loaded.
+  SetSetup(synth, setup::kAllSw, 1);
+  ASSERT_TRUE(SetupOf(synth).PersistSave());
+  CTestRemoteSynth plain;
+  CTestRemoteSynth reference;
+  EXPECT_TRUE(ImageBytes(plain) == ImageBytes(reference));
+  EXPECT_FALSE(Equal(synth, plain, {kProgramBankOffset, kProgramBankBytes}));
+}
+
+// A bank chunk loaded without an instrument leaves a recall; under the RTAS
+// wrapper only when it changed something; a program chunk or a chunk that
+// does not load never does.
+TEST_F(RemoteSynthPersist, HostChunksLeaveARecallWhenTheyShould) {
+  Scribble(synth, 11);
+  const std::string bank = Save(synth, FTYPE_FILTERED);
+  const std::string program = Save(synth, FTYPE_CURPROG);
+  const struct {
+    const char* name;
+    const std::string* stream;
+    bool preset, rtas, loadTwice, pending;
+  } cases[] = {
+      {"bank chunk", &bank, false, false, false, true},
+      {"bank chunk, unchanged", &bank, false, false, true, true},
+      {"bank chunk under RTAS", &bank, false, true, false, true},
+      {"unchanged bank chunk under RTAS", &bank, false, true, true, false},
+      {"program chunk", &program, true, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTestRemoteSynth fresh;
+    if (c.loadTwice) {
+      ASSERT_TRUE(Load(fresh, *c.stream).ok);
+    }
+    fresh.SetRecallPending(false);
+    std::istringstream in(*c.stream);
+    EXPECT_TRUE(fresh.LoadStreamFromHost(in, c.preset, c.rtas));
+    EXPECT_EQ(c.pending, fresh.GetRecallPending());
+    EXPECT_TRUE(Equal(synth, fresh, {kCurrentProgramOffset, kProgramSize}));
+  }
+}
+
+}  // namespace

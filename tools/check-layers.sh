@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Fails when a source file includes a header of a folder listed after its own
+# in the README's layout section: folders build on those before them only.
+#   tools/check-layers.sh [root]   root defaults to the repository
+set -euo pipefail
+root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+
+# The folders in layer order: the "- `name/`" items of the "## Layout" section.
+mapfile -t layers < <(awk '/^## /{inside = ($0 == "## Layout")} inside' "$root/README.md" |
+                      sed -n 's/^- `\([a-z]*\)\/`.*/\1/p')
+if [ ${#layers[@]} -eq 0 ]; then
+  echo "check-layers: no layout section in $root/README.md" >&2
+  exit 2
+fi
+declare -A rank
+for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
+
+faults=0
+for folder in "${layers[@]}"; do
+  [ -d "$root/$folder" ] || continue
+  while IFS=: read -r file line used; do
+    if [ -n "${rank[$used]+x}" ] && [ "${rank[$used]}" -gt "${rank[$folder]}" ]; then
+      echo "${file#"$root"/}:$line: $folder/ includes $used/, which is listed after it" >&2
+      faults=$((faults + 1))
+    fi
+  done < <(grep -rnoE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z]+/' "$root/$folder" |
+           sed -E 's/^([^:]*):([0-9]+):.*"([a-z]+)\/$/\1:\2:\3/')
+done
+if [ $faults -gt 0 ]; then
+  echo "check-layers: $faults upward include(s)" >&2
+  exit 1
+fi
+echo "check-layers: ${#layers[@]} folders, every include runs downward"
