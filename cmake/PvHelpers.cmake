@@ -14,7 +14,7 @@ endfunction()
 # so that `ctest -R '^model\.'` runs one folder's tests.
 function(pv_test name)
   cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/LeakSuppressions.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   set(prefix "")
   if(ARG_PREFIX)
@@ -51,8 +51,9 @@ function(pv_folder_library name)
 endfunction()
 
 # pv_folder_tests(<prefix> DEPS ... [EXCLUDE ...])
-# One test program per *_test.cpp file of the folder but those named in
-# EXCLUDE, so that the tests of one unit build and run on their own.
+# One test program for the folder, <prefix>_tests, made of its *_test.cpp files
+# but those named in EXCLUDE. Linking is most of a sanitizer build's time, so a
+# folder links once; its cases still run one per process under their own names.
 function(pv_folder_tests prefix)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
@@ -65,8 +66,7 @@ function(pv_folder_tests prefix)
       list(APPEND deps ${dep})
     endif()
   endforeach()
-  foreach(t IN LISTS tests)
-    get_filename_component(stem ${t} NAME_WE)
-    pv_test(${prefix}_${stem} PREFIX ${prefix} SOURCES ${t} DEPS ${deps})
-  endforeach()
+  if(tests)
+    pv_test(${prefix}_tests PREFIX ${prefix} SOURCES ${tests} DEPS ${deps})
+  endif()
 endfunction()

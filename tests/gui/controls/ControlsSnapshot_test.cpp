@@ -32,9 +32,6 @@
 #include <string>
 #include <vector>
 
-// Fontconfig, behind the system font, keeps its caches for the whole process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace {
 
 constexpr int kWidth = 400;

@@ -6,9 +6,6 @@
 
 #include <string>
 
-// Fontconfig, behind the system font, keeps its caches for the whole process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace {
 
 class CTextDisplayTest : public ctltest::CWindowTest {};
