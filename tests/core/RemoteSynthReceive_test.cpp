@@ -249,6 +249,12 @@ TEST_F(RemoteSynthReceive, SongControlRepliesSetTrackAndTempoOrEmptyTheSong) {
   const Bytes before(image.bytes, image.bytes + kImageSize);
   EXPECT_EQ(0, Receive([&](auto& c) { return c.OnRcvSongCtrlDump(nullptr, 7, control.data(), 2); }));  // already empty
   EXPECT_EQ(kRefused, Receive([&](auto& c) { return c.OnRcvSongCtrlDump(nullptr, 128, control.data(), 6); }));
+  // A reply shorter than the record is refused: nothing is read past its end.
+  for (uint32_t length : {3u, 4u, 5u}) {
+    const Bytes cut(control.begin(), control.begin() + length);
+    EXPECT_EQ(kRefused, Receive([&](auto& c) { return c.OnRcvSongCtrlDump(nullptr, 6, cut.data(), length); }))
+        << length;
+  }
   EXPECT_EQ(0, std::memcmp(before.data(), image.bytes, kImageSize));
   EXPECT_EQ(0, Receive([&](auto& c) { return c.OnRcvSongCtrlDump(nullptr, 6, control.data(), 2); }));
   EXPECT_EQ(1, image.Song(6)[kSongEmptyFlag]);
