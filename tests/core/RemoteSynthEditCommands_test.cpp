@@ -496,6 +496,26 @@ TEST(RemoteSynthCommands, ArpeggioPatterns) {
          before[25] = 0;
        },
        [&](Commands& c) { EXPECT_EQ(before, Range(c.Pattern(10), kArpPatternSize)); }},
+      {"43 a length of one step: nothing moves, the pattern is sent", 43, 1, 0, 0, 0, true, kUntouched,
+       {"dump pattern -1 5"},
+       [&](Commands& c) {
+         keep(c);
+         c.Pattern(10)[25] = 1;
+         before[25] = 1;
+       },
+       [&](Commands& c) { EXPECT_EQ(before, Range(c.Pattern(10), kArpPatternSize)); }},
+      {"43 a length of two steps swaps them", 43, 0, 0, 0, 0, true, kUntouched, {"dump pattern -1 5"},
+       [&](Commands& c) {
+         keep(c);
+         c.Pattern(10)[25] = 2;
+         before[25] = 2;
+       },
+       [&](Commands& c) {
+         const Bytes after = Range(c.Pattern(10), kArpPatternSize);
+         EXPECT_EQ(step(before, 1), step(after, 0));
+         EXPECT_EQ(step(before, 0), step(after, 1));
+         for (int32_t s = 2; s < 48; ++s) EXPECT_EQ(step(before, s), step(after, s)) << s;
+       }},
       {"43 rotates up within the length", 43, 0, 0, 0, 0, true, kUntouched, {"dump pattern -1 5"},
        [&](Commands& c) {
          keep(c);
