@@ -160,6 +160,7 @@ public:
   bool GetSongRunning() override;
   void SetParentWindow(CHfcWindow* window) override;
   std::string GetLastLoadError() override { return mLastLoadError; }
+  bool IsCurrentProgramKnown() const override { return mCurrentProgramKnown; }
 
   // --- The object's own operations ---
   void SetAudioOutCh(int32_t channel);
@@ -373,6 +374,8 @@ private:
   bool mAutoLoaded = false;
   bool mRecallPending = false;
   std::string mLastLoadError;
+  // See IsCurrentProgramKnown.
+  std::atomic<bool> mCurrentProgramKnown{true};
   bool mNowInitializing = false;
   std::atomic<int32_t> mProtect{0};
   std::atomic<int32_t> mAuditionContext{eAudNone};

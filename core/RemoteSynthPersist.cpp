@@ -87,6 +87,7 @@ bool CRemoteSynthImpl::LoadWholeImage(SLoad& load) {
   song[kSelectionProgram] &= 0x7F;
   song[kSelectionTrack] &= 0x0F;
 
+  bool currentProgramKnown = true;
   if (type == FTYPE_PCG) {
     // A PCG file holds no current sounds: they follow the selections.
     const eBankID bank = static_cast<eBankID>(program[kSelectionBank]);
@@ -94,6 +95,7 @@ bool CRemoteSynthImpl::LoadWholeImage(SLoad& load) {
                                    ? GetProgramFromBuffer(&candidate, bank, program[kSelectionProgram])
                                    : GetProgramFromStorage(bank, program[kSelectionProgram]);
     if (stored) std::memcpy(load.At(kCurrentProgramOffset), stored, kProgramSize);
+    currentProgramKnown = IsUserProgramBank(bank);
     std::memcpy(load.At(kCurrentCombiOffset),
                 load.At(kCombiBankOffset + combi[kSelectionBank] * kCombiBankSize +
                         combi[kSelectionProgram] * kCombiSize),
@@ -117,6 +119,7 @@ bool CRemoteSynthImpl::LoadWholeImage(SLoad& load) {
     if (mode == eModeCombiEdit) mode = eModeCombiPlay;
     mVirtualMode = static_cast<eMode>(mode);
     mSoundMode = static_cast<eMode>(kSoundModeOf[mode]);
+    mCurrentProgramKnown = currentProgramKnown;
   }
   OnApplyAll();
   if (mVirtualMode != eModeMulti) mRtc.RestoreStat(&load.params.rtcState, 255);
@@ -214,6 +217,7 @@ bool CRemoteSynthImpl::LoadPart(SLoad& load) {
         std::lock_guard<std::recursive_mutex> lock(mModelLock);
         SetProgramToStorage(static_cast<eBankID>(bank), number, reinterpret_cast<CHUNK_PROG*>(loaded));
         std::memcpy(mImage->At(kCurrentProgramOffset), loaded, kProgramSize);
+        mCurrentProgramKnown = true;  // the file's values
       }
       mProgPlay.InitSolo();
       mProgPlay.OnReinitialized(nullptr);
@@ -437,6 +441,7 @@ bool CRemoteSynthImpl::AutoLoadData(const char* path) {
     mMulti.PutParamIEx(CMultiSectionImpl::kIdCurrentTrack, mImage->Song(0)[kSongTrack] & 0x0F, 0,
                        eChgSourceEditor);
     mVirtualMode = mSoundMode = eModeProgPlay;
+    mCurrentProgramKnown = true;
   }
   OnApplyAll();
   return true;

@@ -195,6 +195,7 @@ int32_t CRemoteSynthImpl::OnRcvCurProgDump(IRemoteMIDI*, const void* bytes, uint
 
 void CRemoteSynthImpl::ApplyCurProgram(const uint8_t* bytes) {
   std::memcpy(mImage->At(kCurrentProgramOffset), bytes, kProgramSize);
+  mCurrentProgramKnown = true;  // the instrument's own values
   SModeChangeInfo info{eModeProgPlay, eModeProgPlay, 0};
   mProgPlay.OnReinitialized(&info);
   mProgEdit.OnReinitialized(&info);
@@ -311,6 +312,8 @@ void CRemoteSynthImpl::LoadCurrentProgram(eBankID bank, uint32_t program) {
   ProgramSelection()[kSelectionBank] = static_cast<uint8_t>(bank);
   ProgramSelection()[kSelectionProgram] = static_cast<uint8_t>(program);
   std::memcpy(current, GetProgramFromStorage(bank, static_cast<int32_t>(program)), kProgramSize);
+  // A factory GM record brings its name; its values are not the instrument's.
+  mCurrentProgramKnown = bank <= eBankD;
   if (mGlobal.GetParamI(kGlobalLoadProgramArp) == 0) {
     std::memcpy(current + kArpPartOffset, kept, sizeof kept);
   }

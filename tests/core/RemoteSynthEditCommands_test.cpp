@@ -383,11 +383,10 @@ TEST(RemoteSynthCommands, DrumKits) {
          EXPECT_EQ(Range(c.Kit(5), kDrumKitSize), Range(c.Kit(40), kDrumKitSize));
          EXPECT_EQ(Range(c.Kit(40), kDrumKitSize), c.inst().ReadImage(kDrumKitOffset + 40 * kDrumKitSize, kDrumKitSize));
        }},
-      {"32 preset kit 56", 32, 56, 0, 0, 0, true, kUntouched, {"dump kit 1 8"}, keep,
-       [](Commands& c) {
-         EXPECT_EQ(Range(c.synth.GetRawChunkROM()->gmDrumKits + 8 * kDrumKitSize, kDrumKitSize),
-                   Range(c.Kit(40), kDrumKitSize));
-       }},
+      // The GM kits are known by name only: the user's kit is neither
+      // overwritten nor sent.
+      {"32 GM kit 48, not known", 32, 48, 0, 0, 0, false, kCmdResultFactoryDataUnknown, {}, keep},
+      {"32 GM kit 56, not known", 32, 56, 0, 0, 0, false, kCmdResultFactoryDataUnknown, {}, keep},
       {"33 keys 10-20 to 120 copies 10-17 and skips the rest", 33, 10, 20, 120, 0, true, kUntouched, {"dump kit 1 8"},
        keep,
        [&](Commands& c) {
