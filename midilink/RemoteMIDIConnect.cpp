@@ -222,6 +222,12 @@ bool CRemoteMIDIImpl::FinishConnect(bool windowOpened) {
 void CRemoteMIDIImpl::StopWorker() {
   // Wait for a running transfer: the worker must not stop under it.
   pthread_mutex_lock(&mSession.SessionLock().mMutex);
+  // Holding the lock with a session active means the session's own thread
+  // got here from inside its wait: that transfer fails now rather than wait
+  // for an answer that can no longer come.
+  if (mSession.IsActive()) {
+    mSession.Progress().NotifyEnd(kResultFailed);
+  }
   mRunning = false;
   mWake.Set();
   mWorker.Join();

@@ -31,8 +31,9 @@ int32_t CRemoteMIDIImpl::DoSXSession_No_Connect_lookup(uint32_t flags, uint32_t 
 int32_t CRemoteMIDIImpl::RunBegunSession(uint32_t flags, uint32_t timeoutMs) {
   int32_t r = kResultOK;
   // Without the worker nothing can be sent: the session fails instead of
-  // pretending. The worker only stops under the session lock, so it cannot
-  // stop while this session runs.
+  // pretending. The worker only stops under the session lock, so only a
+  // disconnect from within this session's own wait can stop it while the
+  // session runs; that stop still signals the session's end.
   if (!mRunning) {
     mSession.End();
     return kResultFailed;
@@ -70,6 +71,10 @@ int CRemoteMIDIImpl::ThreadProc() {
   for (;;) {
     mWake.Wait(XEvent::kInfinite);
     if (!mRunning) {
+      // A stop may fold into the wake of a session that a handler of its own
+      // wait disconnects: the session must still learn that nothing went out.
+      mWorkerResult = kResultFailed;
+      mDone.Set();
       break;
     }
     const uint32_t flags = mSession.Flags();

@@ -7,6 +7,7 @@
 
 #include "model/IRemoteMIDI.h"
 #include "model/RemoteSynthLayout.h"
+#include "model/SParamDesc.h"
 #include "model/SectionTypes.h"
 #include "model/SoundIndex.h"
 
@@ -55,4 +56,17 @@ public:
                                                    Z52407::eBankID bank, int32_t index) = 0;
   // Copies one program record.
   virtual void LoadProgramFromStorage(Z52407::CHUNK_PROG* dst, Z52407::CHUNK_PROG* src) = 0;
+  // False while the current program holds a factory record whose values the
+  // editor does not know (a program of the GM banks): only its name is the
+  // instrument's.
+  virtual bool IsCurrentProgramKnown() const = 0;
 };
+
+// The program sections show the values of a program that is not known
+// disabled and read-only: they are not the instrument's, and an edit of them
+// would send made-up values.
+inline void MarkUnknownProgramValue(const IHostProxy* host, SParamDesc* desc) {
+  if (host && !host->IsCurrentProgramKnown() && desc->ptype >= 5 && desc->ptype <= 10) {
+    desc->flags |= kParamDisabled | kParamReadOnly;
+  }
+}

@@ -18,8 +18,8 @@ constexpr uint8_t kDiv1Chunk[56] = {
     0x00, 0x02, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x0C, 0x00, 0x00,
 };
 
-constexpr uint32_t kDirectoryItems = 16;
-constexpr uint32_t kDirectoryItemSize = 64;
+using pcg::kDirectoryItems;
+using pcg::kDirectoryItemSize;
 constexpr uint32_t kDirectoryOffset = pcg::kFileHeaderSize + pcg::kChunkHeaderSize + sizeof kDiv1Chunk;  // 84
 constexpr uint32_t kDirectorySize = 4 + kDirectoryItems * kDirectoryItemSize;                           // 1028
 constexpr uint32_t kFirstGroupOffset = kDirectoryOffset + pcg::kChunkHeaderSize + kDirectorySize;       // 1124
@@ -53,7 +53,7 @@ void PutItem(uint8_t* item, const char* id, uint32_t bankId, uint32_t size, uint
   bigendian::Put32(item + 12, size);
   bigendian::Put32(item + 16, position);
   bigendian::Put16(item + 20, pcg::kDataVersion);
-  item[22] = sum;
+  item[pcg::kDirectoryChecksumByte] = sum;
   if (bank) {
     bigendian::Put32(item + 32, bank->count);
     bigendian::Put32(item + 36, bank->recordSize);
@@ -125,7 +125,7 @@ void CExportPcg::writeFile() {
 }
 
 void CExportPcg::writeDirectory() {
-  writeChunkHeader("INI2", kDirectorySize, 1, 0, 0);
+  writeChunkHeader(pcg::kDirectoryId, kDirectorySize, 1, 0, 0);
   uint8_t directory[kDirectorySize] = {};
   bigendian::Put32(directory, kDirectoryItems);
   uint8_t* item = directory + 4;

@@ -21,17 +21,18 @@ const char* const kUnknownPcgVersion = "[Import PCG] unknown PCG version number"
 const char* const kIllegalParameterSize = "[Import PCG] illegal parameter size";
 const char* const kChecksumError = "[Import PCG] checksum error";
 
-// What is wrong with the file header and the "PCG1" header, or null.
+// What is wrong with the file header and the "PCG1" chunk's id, or null.
 const char* HeadFault(const uint8_t* head) {
   if (std::memcmp(head, "TAVO", 4) != 0) return kUnknownFormat;
   if (head[4] != pcg::kProductId) return kUnknownProduct;
   if (head[5] != 0) return kUnknownFormat;
   if (head[6] != pcg::kMajorVersion || head[7] != pcg::kMinorVersion) return kUnknownVersion;
-  const uint8_t* chunk = head + pcg::kFileHeaderSize;
-  if (std::memcmp(chunk, "PCG1", 4) != 0) return kUnknownFormat;
-  if (bigendian::Get16(chunk + 8) != 0) return kUnknownPcgVersion;
+  if (std::memcmp(head + pcg::kFileHeaderSize, "PCG1", 4) != 0) return kUnknownFormat;
   return nullptr;
 }
+
+// The version of the "PCG1" chunk; only 0 is known.
+bool KnownPcgVersion(const uint8_t* head) { return bigendian::Get16(head + pcg::kFileHeaderSize + 8) == 0; }
 
 // Where the first record of a bank goes, or -1 when the bank id names no bank
 // of the image.
@@ -106,7 +107,8 @@ bool CImportPcg::getPcgStreamInfoEx(std::istream& stream, int* kind) {
   try {
     uint8_t head[kHeadSize];
     stream.read(reinterpret_cast<char*>(head), sizeof head);
-    if (stream.gcount() != static_cast<std::streamsize>(sizeof head) || HeadFault(head)) return false;
+    if (stream.gcount() != static_cast<std::streamsize>(sizeof head) || HeadFault(head) || !KnownPcgVersion(head))
+      return false;
     if (kind) *kind = 2;
     return true;
   } catch (...) {
@@ -151,7 +153,10 @@ void CImportPcg::parse(const std::vector<uint8_t>& file, CImageStaging& staging)
   // leaves chunks outside it means a damaged file.
   if (bigendian::Get32(file.data() + pcg::kFileHeaderSize + 4) != file.size() - kHeadSize)
     throw ImportPcgError(kIllegalParameterSize);
+  if (!KnownPcgVersion(file.data())) throw ImportPcgError(kUnknownPcgVersion);
 
+  BankSums listed;
+  BankSums imported;
   CCursor content(file.data() + kHeadSize, file.size() - kHeadSize);
   while (content.left() > 0) {
     const uint8_t* header = content.take(pcg::kChunkHeaderSize);
@@ -162,14 +167,38 @@ void CImportPcg::parse(const std::vector<uint8_t>& file, CImageStaging& staging)
       importGlobal(chunk, version, header[11], staging);
       continue;
     }
-    for (size_t g = 0; g < pcg::kGroups.size(); ++g) {
-      if (std::memcmp(header, pcg::kGroups[g].id, 4) == 0) importBank(chunk, g, version, staging);
+    if (std::memcmp(header, pcg::kDirectoryId, 4) == 0) {
+      readDirectory(chunk, listed);
+      continue;
     }
-    // Any other chunk ("DIV1", "INI2", others) is passed over by its size.
+    for (size_t g = 0; g < pcg::kGroups.size(); ++g) {
+      if (std::memcmp(header, pcg::kGroups[g].id, 4) == 0) importBank(chunk, g, version, staging, imported);
+    }
+    // Any other chunk ("DIV1", others) is passed over by its size.
+  }
+  // The directory repeats each bank's checksum: a bank that was taken must
+  // agree with its entry there.
+  for (const auto& [bank, sum] : imported) {
+    const auto entry = listed.find(bank);
+    if (entry != listed.end() && entry->second != sum) throw ImportPcgError(kChecksumError);
   }
 }
 
-void CImportPcg::importBank(CCursor group, size_t groupIndex, uint16_t groupVersion, CImageStaging& staging) {
+void CImportPcg::readDirectory(CCursor chunk, BankSums& listed) {
+  if (chunk.left() < 4) return;
+  const uint32_t count = bigendian::Get32(chunk.take(4));
+  for (uint32_t i = 0; i < count && chunk.left() >= pcg::kDirectoryItemSize; ++i) {
+    const uint8_t* item = chunk.take(pcg::kDirectoryItemSize);
+    for (size_t g = 0; g < pcg::kGroups.size(); ++g) {
+      if (std::memcmp(item, pcg::kGroups[g].bankId, 4) == 0) {
+        listed[{g, bigendian::Get32(item + 4)}] = item[pcg::kDirectoryChecksumByte];
+      }
+    }
+  }
+}
+
+void CImportPcg::importBank(CCursor group, size_t groupIndex, uint16_t groupVersion, CImageStaging& staging,
+                            BankSums& imported) {
   const auto groupId = static_cast<pcg::Group>(groupIndex);
   const GroupTarget target = TargetOf(groupId);
   while (group.left() > 0) {
@@ -190,8 +219,9 @@ void CImportPcg::importBank(CCursor group, size_t groupIndex, uint16_t groupVers
     const int64_t first = FirstRecord(groupId, bankId);
     if (first < 0 || recordSize != target.recordSize || first >= int64_t{target.records}) continue;
 
-    if (pcg::BankChecksum(pcg::MakeSubHeader(count, recordSize, bankId), records, recordBytes) != header[11])
-      throw ImportPcgError(kChecksumError);
+    const uint8_t sum = pcg::BankChecksum(pcg::MakeSubHeader(count, recordSize, bankId), records, recordBytes);
+    if (sum != header[11]) throw ImportPcgError(kChecksumError);
+    imported[{groupIndex, bankId}] = sum;
     const uint64_t perBank = target.perBank ? target.perBank : target.records;
     const uint64_t bankEnd = (static_cast<uint64_t>(first) / perBank + 1) * perBank;
     const uint64_t stored = std::min<uint64_t>(count, bankEnd - static_cast<uint64_t>(first));

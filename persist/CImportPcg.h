@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -44,9 +45,13 @@ public:
 
 private:
   class CCursor;
+  // Checksums by group and bank id.
+  using BankSums = std::map<std::pair<size_t, uint32_t>, uint8_t>;
 
   void parse(const std::vector<uint8_t>& file, CImageStaging& staging);
-  void importBank(CCursor group, size_t groupIndex, uint16_t groupVersion, CImageStaging& staging);
+  static void readDirectory(CCursor chunk, BankSums& listed);
+  void importBank(CCursor group, size_t groupIndex, uint16_t groupVersion, CImageStaging& staging,
+                  BankSums& imported);
   void importGlobal(CCursor chunk, uint16_t version, uint8_t checksum, CImageStaging& staging);
 
   uint8_t* mImage;

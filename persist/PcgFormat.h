@@ -68,6 +68,14 @@ inline constexpr std::array<BankDesc, 11> kBanks = {{
 
 inline constexpr char kGlobalId[5] = "GLB1";
 
+// The directory chunk: a 32-bit item count, then items of 64 bytes that name
+// each group and bank with its size and position; a bank's item repeats the
+// bank's checksum.
+inline constexpr char kDirectoryId[5] = "INI2";
+inline constexpr uint32_t kDirectoryItems = 16;
+inline constexpr uint32_t kDirectoryItemSize = 64;
+inline constexpr uint32_t kDirectoryChecksumByte = 22;
+
 using SubHeader = std::array<uint8_t, kSubHeaderSize>;
 
 inline SubHeader MakeSubHeader(uint32_t count, uint32_t recordSize, uint32_t bankId) {

@@ -18,6 +18,8 @@ namespace {
 const char* const kLoadNativeFailed = "load native failed";
 const char* const kLoadVSTFailed = "load VST failed";
 const char* const kUnknownFormat = "unknown format";
+const char* const kInvalidArgument = "invalid argument";
+const char* const kLoadFailed = "load failed";
 
 // Every read and write here checks its own result. A caller's exception mask
 // would turn a probe that does not match into a failure, so it is off while
@@ -100,6 +102,54 @@ FTYPE DetectStreamType(std::istream& in, std::streampos start) {
   return CImportPcg::getPcgStreamInfoEx(in, &kind) && kind == 2 ? FTYPE_PCG : FTYPE_NONE;
 }
 
+// The load behind both entry points; why receives the reason of a failure.
+bool LoadFromStream(std::istream& in, PERSISTPARAMS* params, CDirtyFlagSet& dirty, std::string& why) {
+  if (!params || !params->image) {
+    why = kInvalidArgument;
+    return false;
+  }
+  const CStreamState state(in);
+  const std::streampos start = in.tellg();
+  if (start < 0) {
+    why = kUnknownFormat;
+    return false;
+  }
+  bool loaded = false;
+  try {
+    const uint64_t available = Available(in, start);
+    PERSISTPARAMS result = *params;
+    CImageStaging staging;
+    if (LoadNative(in, start, available, result, staging)) {
+      // Everything was read and checked: now the image and the arguments change.
+      if (std::memcmp(&result.rtcState, &params->rtcState, sizeof result.rtcState) != 0) dirty.mCurrent = true;
+      staging.commit(reinterpret_cast<uint8_t*>(params->image), dirty);
+      *params = result;
+      loaded = true;
+    } else {
+      Rewind(in, start);
+      int kind = 0;
+      if (!CImportPcg::getPcgStreamInfoEx(in, &kind) || kind != 2) throw fileioerror(kUnknownFormat);
+      Rewind(in, start);
+      // The import checks the whole file before it stores anything.
+      CImportPcg importer(params->image, dirty);
+      if (!importer.import(in)) {
+        why = importer.lastError();
+        throw fileioerror("load PCG failed");
+      }
+      params->type = FTYPE_PCG;
+      loaded = true;
+    }
+  } catch (const std::exception& e) {
+    if (why.empty()) why = e.what();
+    loaded = false;
+  } catch (...) {
+    why = kLoadFailed;
+    loaded = false;
+  }
+  Rewind(in, start);
+  return loaded;
+}
+
 }  // namespace
 
 bool PersistSaveStream(std::ostream& out, uint8_t modelId, const PERSISTPARAMS* params) {
@@ -110,7 +160,7 @@ bool PersistSaveStream(std::ostream& out, uint8_t modelId, const PERSISTPARAMS* 
     if (type == FTYPE_PCG) return CExportPcg(params->image, out).saveAs(type) && !out.fail();
     PERSISTPARAMS inner = *params;
     inner.type = InnerType(type);
-    if (!NativeTag(inner.type)) throw fileioerror("invalid argument");
+    if (!NativeTag(inner.type)) throw fileioerror(kInvalidArgument);
     CheckNativeSave(inner);
     if (inner.type == type) {
       const ChunkWrite chunk(out);
@@ -135,43 +185,23 @@ bool PersistSaveStream(const char* path, uint8_t modelId, const PERSISTPARAMS* p
       path, [&](std::ostream& out) { return PersistSaveStream(out, modelId, params); }, platform::NewFileAccess::kUmask);
 }
 
-bool PersistLoadStream(std::istream& in, uint8_t, PERSISTPARAMS* params, CDirtyFlagSet& dirty) {
-  if (!params || !params->image) return false;
-  const CStreamState state(in);
-  const std::streampos start = in.tellg();
-  if (start < 0) return false;
-  bool loaded = false;
-  try {
-    const uint64_t available = Available(in, start);
-    PERSISTPARAMS result = *params;
-    CImageStaging staging;
-    if (LoadNative(in, start, available, result, staging)) {
-      // Everything was read and checked: now the image and the arguments change.
-      if (std::memcmp(&result.rtcState, &params->rtcState, sizeof result.rtcState) != 0) dirty.mCurrent = true;
-      staging.commit(reinterpret_cast<uint8_t*>(params->image), dirty);
-      *params = result;
-      loaded = true;
-    } else {
-      Rewind(in, start);
-      int kind = 0;
-      if (!CImportPcg::getPcgStreamInfoEx(in, &kind) || kind != 2) throw fileioerror(kUnknownFormat);
-      Rewind(in, start);
-      // The import checks the whole file before it stores anything.
-      if (!CImportPcg(params->image, dirty).import(in)) throw fileioerror("load PCG failed");
-      params->type = FTYPE_PCG;
-      loaded = true;
-    }
-  } catch (...) {
-    loaded = false;
-  }
-  Rewind(in, start);
+bool PersistLoadStream(std::istream& in, uint8_t, PERSISTPARAMS* params, CDirtyFlagSet& dirty,
+                       std::string* reason) {
+  std::string why;
+  const bool loaded = LoadFromStream(in, params, dirty, why);
+  if (reason) *reason = loaded ? std::string() : why;
   return loaded;
 }
 
-bool PersistLoadStream(const char* path, uint8_t modelId, PERSISTPARAMS* params, CDirtyFlagSet& dirty) {
-  if (!path) return false;
-  std::ifstream in(path, std::ios::binary);
-  return in.is_open() && PersistLoadStream(in, modelId, params, dirty);
+bool PersistLoadStream(const char* path, uint8_t modelId, PERSISTPARAMS* params, CDirtyFlagSet& dirty,
+                       std::string* reason) {
+  std::ifstream in;
+  if (path) in.open(path, std::ios::binary);
+  if (!in.is_open()) {
+    if (reason) *reason = kLoadErrorCannotOpen;
+    return false;
+  }
+  return PersistLoadStream(in, modelId, params, dirty, reason);
 }
 
 bool PersistFindStreamType(std::istream& in, FTYPE* type, uint8_t* model) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string>
 
 class CDirtyFlagSet;
 
@@ -25,9 +26,16 @@ bool PersistSaveStream(const char* path, uint8_t modelId, const PERSISTPARAMS* p
 // Recognises the data at the stream's position (native, host chunk or PCG
 // file), loads it into params->image, sets params->type to the kind found
 // (the inner kind for a host chunk, 20 for a PCG file) and marks in dirty what
-// changed. The stream is returned to its position.
-bool PersistLoadStream(std::istream& in, uint8_t modelId, PERSISTPARAMS* params, CDirtyFlagSet& dirty);
-bool PersistLoadStream(const char* path, uint8_t modelId, PERSISTPARAMS* params, CDirtyFlagSet& dirty);
+// changed. The stream is returned to its position. On failure, reason (when
+// given) says why: the PCG reader's own text ("[Import PCG] checksum error",
+// "[Import PCG] illegal parameter size", ...) or the native reader's ("load
+// native failed", "unknown format", ...); it is cleared on success.
+bool PersistLoadStream(std::istream& in, uint8_t modelId, PERSISTPARAMS* params, CDirtyFlagSet& dirty,
+                       std::string* reason = nullptr);
+// The reason given for a file that does not open.
+inline constexpr char kLoadErrorCannotOpen[] = "the file cannot be opened";
+bool PersistLoadStream(const char* path, uint8_t modelId, PERSISTPARAMS* params, CDirtyFlagSet& dirty,
+                       std::string* reason = nullptr);
 
 // Recognises the data without loading it: its kind and model byte (0x85
 // native, 0x8D PCG); either output may be null.

@@ -2,7 +2,10 @@
 // Files written for the user: the content goes to a new temporary file beside
 // the target ("<name>.tmp.XXXXXX"), which replaces the target only when it is
 // complete and on the disk. A failed write leaves the old file whole and
-// removes the temporary one; errno then says why.
+// removes the temporary one; errno then says why. A path that is a symbolic
+// link writes the file the link names, beside that file, and keeps the link.
+// Temporary files that writers killed mid-write left in that folder go with
+// the next write there.
 
 #include <functional>
 #include <iosfwd>

@@ -95,6 +95,7 @@ constexpr char FMTSTR_TEMPLATESONGPFX[] =
 
 const SParamDesc TABLE_GLOBAL[] = {
   //        id          kind acc  off from to def   min   max init  flags  format
+    BlankRow(),
     CentsRow(PID(0x80000100), 5,  7,    0, 0,  7,     0,  -50,    50,     0, 0x000, FMT_SIGNED03),
     ParamRow(PID(0x80000101), 5,  7,    1, 0,  7,     0,  -12,    12,     0, 0x000, FMT_SIGNED03),
     ParamRow(PID(0x80000102), 5,  2,    2, 0,  7,     0,    0,     7,     0, 0x000, FMT_ONE_TO_EIGHT),

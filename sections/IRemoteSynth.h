@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 #include "foundation/MIDIDevKey.h"
@@ -197,6 +198,11 @@ public:
   // True while the instrument's sequencer plays.
   virtual bool GetSongRunning() = 0;
   virtual void SetParentWindow(CHfcWindow* window) = 0;
+  // Why the last load (a file, the auto-load file or a host's chunk) was
+  // refused, for the user: "[Import PCG] checksum error", "load native
+  // failed", "the file cannot be opened", ...; empty after a load that
+  // succeeded.
+  virtual std::string GetLastLoadError() = 0;
 };
 
 }  // namespace Z52407

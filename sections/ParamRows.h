@@ -1,10 +1,14 @@
 #pragma once
 // Builders for the rows of the records' parameter tables, whose entries carry
-// no name and no unit, so a row lists only what describes the value.
+// a blank name (a single space) and no unit, so a row lists only what
+// describes the value.
 
 #include <cstdint>
 
 #include "model/SParamDesc.h"
+
+// The name of an entry that has none of its own.
+inline constexpr char kBlankName[] = " ";
 
 // Columns in the order of SParamDesc: id, value kind, storage rule, byte offset
 // in the record, first and last bit, default, minimum, maximum, initial value,
@@ -12,7 +16,7 @@
 constexpr SParamDesc ParamRow(int32_t id, PTYPE ptype, ATYPE atype, uint32_t offset,
                               uint16_t firstBit, uint16_t lastBit, int32_t def, int32_t min,
                               int32_t max, int32_t initial, uint32_t flags, const char* format) {
-  return SParamDesc{"",  "",  id,      ptype, atype, offset, firstBit, lastBit,
+  return SParamDesc{kBlankName, "", id, ptype, atype, offset, firstBit, lastBit,
                     def, min, max, initial, flags, format};
 }
 

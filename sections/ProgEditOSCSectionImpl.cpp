@@ -269,6 +269,7 @@ uint32_t CProgEditOSCSectionImpl::EnableFlags(int32_t id) const {
 
 bool CProgEditOSCSectionImpl::PrepareParamDesc(uint32_t index, SParamDesc* desc) const {
   if (!CSectionImplBaseT::PrepareParamDesc(index, desc)) return false;
+  MarkUnknownProgramValue(mHost, desc);
   const int32_t id = desc->id;
   if (id == -1) return true;
   PrepareConverters(id, desc);

@@ -95,6 +95,7 @@ void Z52407CProgEditSectionImpl::OnParamChanged(int32_t id, eChgSource) {
 
 bool Z52407CProgEditSectionImpl::PrepareParamDesc(uint32_t index, SParamDesc* desc) const {
   if (!CSectionImplBaseT::PrepareParamDesc(index, desc)) return false;
+  MarkUnknownProgramValue(mHost, desc);
   if (desc->flags & kEditBufferFlag) desc->data = const_cast<uint8_t*>(mEditBuffer);
   if ((desc->id == 0x2321 || desc->id == 0x2322) && mOsc.GetParamI(0) != 1) {
     desc->flags |= kParamDisabled | kParamReadOnly;

@@ -154,6 +154,7 @@ bool Z52407CProgPlaySectionImpl::KitUsesIFX(int32_t n) const {
 
 bool Z52407CProgPlaySectionImpl::PrepareParamDesc(uint32_t index, SParamDesc* desc) const {
   if (!CSectionImplBaseT::PrepareParamDesc(index, desc)) return false;
+  MarkUnknownProgramValue(mHost, desc);
   const int32_t id = desc->id;
   if (desc->flags & 0x10) {
     desc->data = const_cast<uint8_t*>(&mSolo[(id & 0xFF) == 0x0F ? 0 : 1]);

@@ -10,16 +10,16 @@ namespace Z52407 {
 namespace {
 
 const SParamDesc kRtcRows[] = {
-    //            name    id       P  A  byte bits  def min  max flags format
-    NamedParamRow("PAGE", 0x8000u, 6, 2, 0,   0, 7,   1, 0,   0, 0, "0\tA\n1\tB\n2\tC"),
-    NamedParamRow("",     0x8001u, 5, 2, 1,   0, 6,   0, 0, 127, 0, FMT_UNSIGNED03),
-    NamedParamRow("",     0x8002u, 5, 2, 2,   0, 6,   0, 0, 127, 0, FMT_UNSIGNED03),
-    NamedParamRow("",     0x8003u, 5, 2, 3,   0, 6,   0, 0, 127, 0, FMT_UNSIGNED03),
-    NamedParamRow("",     0x8004u, 5, 2, 4,   0, 6,   0, 0, 127, 0, FMT_UNSIGNED03),
-    NamedParamRow("",     0x8005u, 5, 2, 5,   0, 6,   0, 0, 127, 0, FMT_UNSIGNED03),
-    NamedParamRow("",     0x8006u, 5, 2, 6,   0, 6,   0, 0, 127, 0, FMT_UNSIGNED03),
-    NamedParamRow("",     0x8007u, 5, 2, 7,   0, 6,   0, 0, 127, 0, FMT_UNSIGNED03),
-    NamedParamRow("",     0x8008u, 5, 2, 8,   0, 6,   0, 0, 127, 0, FMT_UNSIGNED03),
+    //            name        id       P  A  byte bits  def min  max flags format
+    NamedParamRow("PAGE",     0x8000u, 6, 2, 0,   0, 7,   1, 0,   0, 0, "0\tA\n1\tB\n2\tC"),
+    NamedParamRow(kBlankName, 0x8001u, 5, 2, 1,   0, 6,   0, 0, 127, 0, FMT_UNSIGNED03),
+    NamedParamRow(kBlankName, 0x8002u, 5, 2, 2,   0, 6,   0, 0, 127, 0, FMT_UNSIGNED03),
+    NamedParamRow(kBlankName, 0x8003u, 5, 2, 3,   0, 6,   0, 0, 127, 0, FMT_UNSIGNED03),
+    NamedParamRow(kBlankName, 0x8004u, 5, 2, 4,   0, 6,   0, 0, 127, 0, FMT_UNSIGNED03),
+    NamedParamRow(kBlankName, 0x8005u, 5, 2, 5,   0, 6,   0, 0, 127, 0, FMT_UNSIGNED03),
+    NamedParamRow(kBlankName, 0x8006u, 5, 2, 6,   0, 6,   0, 0, 127, 0, FMT_UNSIGNED03),
+    NamedParamRow(kBlankName, 0x8007u, 5, 2, 7,   0, 6,   0, 0, 127, 0, FMT_UNSIGNED03),
+    NamedParamRow(kBlankName, 0x8008u, 5, 2, 8,   0, 6,   0, 0, 127, 0, FMT_UNSIGNED03),
 };
 
 }  // namespace

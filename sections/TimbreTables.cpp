@@ -72,7 +72,7 @@ constexpr SParamDesc TABLE_COMBIPLAYTRK[70] = {
     ParamRow(0x000B, 5,  7,  7, 0,  7,   0,   -60,   60,   0,  0x000, FMT_SIGNED03),
     ParamRow(0x000C, 5, 26,  8, 0, 11,   0, -1200, 1200,   0,  0x000, FMTSTR_FLOAT040_SIGNED),  // bits 0-11: byte 9 also holds sub 0x0D
     ParamRow(0x000D, 5,  7,  9, 4,  7,   0,    -5,    5,   0,  0x000, FMT_SIGNED),  // the top four bits of the word of sub 0x0C
-    ParamRow(0x000E, 5,  7,  6, 0,  7, -25,   -25,   24, -25,  0x000, "-25\tPRG\n-24~24\t%+03.0f,v"),  // the range its format shows; PRG by default
+    ParamRow(0x000E, 5,  7,  6, 0,  7,   0,   -25,   24,   0,  0x000, "-25\tPRG\n-24~24\t%+03.0f,v"),  // the range its format shows
     ParamRow(0x000F, 5,  2, 10, 0,  7,   0,     0,   97,   0,  0x000, FMTSTR_DELAYSTART),
     ParamRow(0x0010, 6,  2, 12, 0,  6,   0,     0,    9,   0,  0x000, FMTSTR_BASENOTE_FOR_TIMBRE),
     ParamRow(0x0011, 8,  2, 12, 7,  7,   0,     0,    1,   0,  0x000, FMT_OFFON),

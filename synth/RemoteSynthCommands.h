@@ -24,6 +24,9 @@ namespace Z52407 {
 inline constexpr uint32_t kCmdResultProtected = 0xC0000002;      // memory protect is on
 inline constexpr uint32_t kCmdResultBadMode = 0xC0000004;        // mode not 0-4
 inline constexpr uint32_t kCmdResultPresetPattern = 0xC0000041;  // patterns 0-4 are presets
+// A factory GM record (program or drum kit) whose values the editor does not
+// know: it is neither copied into user memory nor sent.
+inline constexpr uint32_t kCmdResultFactoryDataUnknown = 0xC0000042;
 
 class CRemoteSynthCommands {
 public:
@@ -32,6 +35,9 @@ public:
   bool Exec(int32_t command, int32_t a, int32_t b, int32_t c, int32_t flags, uint32_t* err);
 
 private:
+  bool Run(int32_t command, int32_t a, int32_t b, int32_t c, int32_t flags, uint32_t* err);
+  // Refuses a factory GM record as a source: notes it for Exec's answer.
+  bool RefusesFactoryRecord(bool factory);
   // A transfer command's answer for an argument it refuses: false, err untouched.
   static constexpr int32_t kRefused = INT32_MIN;
   // The three sound families, as the sound mode names them.
@@ -82,7 +88,8 @@ private:
 
   // A source sound of the copy commands: kind 0 program (bank, program), 1
   // combination (bank, position), 2 song; null for anything the image does
-  // not hold and for an empty song.
+  // not hold, for an empty song and for a program of the GM banks, whose
+  // values are not known.
   uint8_t* SourceSound(int32_t kind, int32_t bank, int32_t index);
   // The current sound of the sound mode; null in another mode.
   uint8_t* CurrentSound(eFamily* family);
@@ -106,6 +113,7 @@ private:
 
   CRemoteSynthImpl& s;
   IRemoteMIDI& link;
+  bool mFactoryRecordRefused = false;
 };
 
 }  // namespace Z52407

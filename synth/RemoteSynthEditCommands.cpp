@@ -110,7 +110,9 @@ const CHUNK_FXSET* FxOf(const uint8_t* record, int32_t slot) {
 uint8_t* CRemoteSynthCommands::SourceSound(int32_t kind, int32_t bank, int32_t index) {
   if (bank < 0 || !InRange(index, 0, kProgramsPerBank - 1)) return nullptr;
   switch (kind) {
-    case 0: return reinterpret_cast<uint8_t*>(s.GetProgramFromStorage(static_cast<eBankID>(bank), index));
+    case 0:
+      if (RefusesFactoryRecord(bank >= eBankGM && bank <= eBankGd)) return nullptr;
+      return reinterpret_cast<uint8_t*>(s.GetProgramFromStorage(static_cast<eBankID>(bank), index));
     case 1: return bank < static_cast<int32_t>(kUserCombiBankCount) ? StoredCombi(bank, index) : nullptr;
     case 2: {
       uint8_t* song = s.mImage->Song(static_cast<uint32_t>(index));
@@ -167,8 +169,9 @@ bool CRemoteSynthCommands::PutFX(uint8_t* record, eFamily family, int32_t slot, 
 // --- Program parts ----------------------------------------------------------
 
 bool CRemoteSynthCommands::CopyOscillator(int32_t bank, int32_t program, int32_t from, int32_t to) {
+  if (!InRange(from, 0, 1) || !InRange(to, 0, 1)) return false;
   const uint8_t* source = SourceSound(0, bank, program);
-  if (!source || !InRange(from, 0, 1) || !InRange(to, 0, 1)) return false;
+  if (!source) return false;
   std::memmove(At(kCurrentProgramOffset + kOscillator[to]), source + kOscillator[from], kOscillatorSize);
   return !Failed(SendCurrent(kProgram));
 }
@@ -247,10 +250,11 @@ bool CRemoteSynthCommands::SwapLFOs(int32_t oscillator) {
 bool CRemoteSynthCommands::CopyArpeggiator(int32_t kind, int32_t bank, int32_t index, int32_t flags) {
   const int32_t sourceArp = flags >> 8 & 0xFF;
   const int32_t destinationArp = flags & 0xFF;
-  const uint8_t* source = SourceSound(kind, bank, index);
   eFamily family;
   uint8_t* current = CurrentSound(&family);
-  if (!source || !current || destinationArp > 4) return false;
+  if (!current || destinationArp > 4) return false;
+  const uint8_t* source = SourceSound(kind, bank, index);
+  if (!source) return false;
   const bool fromProgram = kind == 0;
   const bool toProgram = family == kProgram;
   const bool timing = source[kArpField] != 0 || source[kArpField + 1] != 0;
@@ -340,7 +344,14 @@ bool CRemoteSynthCommands::CopyProgramToTimbre(int32_t source, int32_t effects, 
   if (!InRange(source, 0, 0xFFFF)) return false;
   const int32_t bank = source >> 8;
   const int32_t program = source & 0xFF;
-  const uint8_t* record = SourceSound(0, bank, program);
+  // A timbre may play any program; only what is copied out of the record
+  // must be known.
+  const bool copiesData = effects != 0 || (flags >> 8 & 0xFF) != 0;
+  const uint8_t* record = copiesData ? SourceSound(0, bank, program)
+                                     : InRange(program, 0, kProgramsPerBank - 1) && bank >= 0
+                                           ? reinterpret_cast<uint8_t*>(
+                                                 s.GetProgramFromStorage(static_cast<eBankID>(bank), program))
+                                           : nullptr;
   const eFamily family = FamilyOf(s.GetMode());
   if (!record || (family != kCombi && family != kSong)) return false;
   uint8_t* current = At(family == kSong ? kCurrentSongTimbresOffset : kCurrentCombiOffset);
@@ -421,8 +432,10 @@ int32_t CRemoteSynthCommands::SendKit(int32_t kit) {
 bool CRemoteSynthCommands::CopyDrumKit(int32_t kit) {
   const int32_t current = static_cast<int32_t>(s.mDrumKit.GetCurSel());
   if (!InRange(kit, 0, kLastPresetKit) || !InRange(current, 0, kLastKit)) return false;
-  const uint8_t* source = kit <= kLastKit ? Kit(kit) : s.mRom->gmDrumKits + (kit - kLastKit - 1) * kDrumKitSize;
-  std::memmove(Kit(current), source, kDrumKitSize);
+  // The GM kits (48-56) are known by name only: their key data is not the
+  // instrument's.
+  if (RefusesFactoryRecord(kit > kLastKit)) return false;
+  std::memmove(Kit(current), Kit(kit), kDrumKitSize);
   return !Failed(SendKit(current));
 }
 

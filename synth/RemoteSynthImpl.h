@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -158,6 +159,8 @@ public:
   void SetPrgChgToGUI(bool on) override;
   bool GetSongRunning() override;
   void SetParentWindow(CHfcWindow* window) override;
+  std::string GetLastLoadError() override { return mLastLoadError; }
+  bool IsCurrentProgramKnown() const override { return mCurrentProgramKnown; }
 
   // --- The object's own operations ---
   void SetAudioOutCh(int32_t channel);
@@ -370,6 +373,9 @@ private:
   bool mStandalone = false;
   bool mAutoLoaded = false;
   bool mRecallPending = false;
+  std::string mLastLoadError;
+  // See IsCurrentProgramKnown.
+  std::atomic<bool> mCurrentProgramKnown{true};
   bool mNowInitializing = false;
   std::atomic<int32_t> mProtect{0};
   std::atomic<int32_t> mAuditionContext{eAudNone};

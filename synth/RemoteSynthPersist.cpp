@@ -20,6 +20,7 @@ using namespace layout;
 namespace {
 
 const char* const kTransmitting = "Transmitting...";
+const char* const kTransmissionFailed = "the data could not be transmitted to the instrument";
 // The longest auto-load path the setup's field holds.
 constexpr size_t kLongestAutoLoadPath = 256;
 constexpr uint8_t kSoundModeOf[5] = {eModeCombiPlay, eModeCombiPlay, eModeProgPlay, eModeProgPlay, eModeMulti};
@@ -50,16 +51,19 @@ bool CRemoteSynthImpl::LoadStream(std::istream& in, uint32_t index, bool noTrans
   mSetup.BuildFilter(&load.params.filter);
   mRtc.SaveStat(&load.params.rtcState);
   // An empty or unrecognised stream is refused here, with nothing changed.
-  if (!PersistLoadStream(in, mModelId, &load.params, dirty)) return false;
+  if (!PersistLoadStream(in, mModelId, &load.params, dirty, &mLastLoadError)) return false;
   load.dirty = &dirty;
   load.transmit = mConnected && !noTransmit;
   load.fromHost = fromHost;
+  bool taken = false;
   switch (load.params.type) {
     case FTYPE_ALLDATA:
     case FTYPE_FILTERED:
-    case FTYPE_PCG: return LoadWholeImage(load);
-    default: return LoadPart(load);
+    case FTYPE_PCG: taken = LoadWholeImage(load); break;
+    default: taken = LoadPart(load); break;
   }
+  if (!taken) mLastLoadError = kTransmissionFailed;
+  return taken;
 }
 
 bool CRemoteSynthImpl::LoadWholeImage(SLoad& load) {
@@ -83,6 +87,7 @@ bool CRemoteSynthImpl::LoadWholeImage(SLoad& load) {
   song[kSelectionProgram] &= 0x7F;
   song[kSelectionTrack] &= 0x0F;
 
+  bool currentProgramKnown = true;
   if (type == FTYPE_PCG) {
     // A PCG file holds no current sounds: they follow the selections.
     const eBankID bank = static_cast<eBankID>(program[kSelectionBank]);
@@ -90,6 +95,7 @@ bool CRemoteSynthImpl::LoadWholeImage(SLoad& load) {
                                    ? GetProgramFromBuffer(&candidate, bank, program[kSelectionProgram])
                                    : GetProgramFromStorage(bank, program[kSelectionProgram]);
     if (stored) std::memcpy(load.At(kCurrentProgramOffset), stored, kProgramSize);
+    currentProgramKnown = IsUserProgramBank(bank);
     std::memcpy(load.At(kCurrentCombiOffset),
                 load.At(kCombiBankOffset + combi[kSelectionBank] * kCombiBankSize +
                         combi[kSelectionProgram] * kCombiSize),
@@ -113,6 +119,7 @@ bool CRemoteSynthImpl::LoadWholeImage(SLoad& load) {
     if (mode == eModeCombiEdit) mode = eModeCombiPlay;
     mVirtualMode = static_cast<eMode>(mode);
     mSoundMode = static_cast<eMode>(kSoundModeOf[mode]);
+    mCurrentProgramKnown = currentProgramKnown;
   }
   OnApplyAll();
   if (mVirtualMode != eModeMulti) mRtc.RestoreStat(&load.params.rtcState, 255);
@@ -210,6 +217,7 @@ bool CRemoteSynthImpl::LoadPart(SLoad& load) {
         std::lock_guard<std::recursive_mutex> lock(mModelLock);
         SetProgramToStorage(static_cast<eBankID>(bank), number, reinterpret_cast<CHUNK_PROG*>(loaded));
         std::memcpy(mImage->At(kCurrentProgramOffset), loaded, kProgramSize);
+        mCurrentProgramKnown = true;  // the file's values
       }
       mProgPlay.InitSolo();
       mProgPlay.OnReinitialized(nullptr);
@@ -390,10 +398,14 @@ bool CRemoteSynthImpl::SaveStream(std::ostream& out, FTYPE type, uint32_t index)
 }
 
 bool CRemoteSynthImpl::LoadFile(const char* path, uint32_t index) {
-  if (!path) return false;
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in;
+  if (path) in.open(path, std::ios::binary);
+  if (!in.is_open()) {
+    mLastLoadError = kLoadErrorCannotOpen;
+    return false;
+  }
   CDirtyFlagSet dirty;
-  return in.is_open() && LoadStream(in, index, false, false, dirty);
+  return LoadStream(in, index, false, false, dirty);
 }
 
 bool CRemoteSynthImpl::SaveFile(const char* path, FTYPE type, uint32_t index) {
@@ -411,10 +423,14 @@ bool CRemoteSynthImpl::SelectFileName(const char* path, uint32_t) {
 }
 
 bool CRemoteSynthImpl::AutoLoadData(const char* path) {
-  if (!path) return false;
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in;
+  if (path) in.open(path, std::ios::binary);
+  if (!in.is_open()) {
+    mLastLoadError = kLoadErrorCannotOpen;
+    return false;
+  }
   CDirtyFlagSet dirty;
-  if (!in.is_open() || !LoadStream(in, 0, true, false, dirty)) return false;
+  if (!LoadStream(in, 0, true, false, dirty)) return false;
   {
     std::lock_guard<std::recursive_mutex> lock(mModelLock);
     std::memset(mImage->At(kProgramSelectionOffset), 0, 3 * kSelectionSize);
@@ -425,6 +441,7 @@ bool CRemoteSynthImpl::AutoLoadData(const char* path) {
     mMulti.PutParamIEx(CMultiSectionImpl::kIdCurrentTrack, mImage->Song(0)[kSongTrack] & 0x0F, 0,
                        eChgSourceEditor);
     mVirtualMode = mSoundMode = eModeProgPlay;
+    mCurrentProgramKnown = true;
   }
   OnApplyAll();
   return true;

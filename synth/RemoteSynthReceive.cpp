@@ -19,6 +19,8 @@ constexpr int32_t kGlobalLoadProgramArp = static_cast<int32_t>(0x80000107u);
 constexpr int32_t kGlobalLoadCombiArp = static_cast<int32_t>(0x80000108u);
 constexpr int32_t kGlobalArpPattern = 0x5400;
 constexpr int32_t kArpPatternDisplayParam = 22;
+// A song's control record: its track in byte 1, its tempo in bytes 4 and 5.
+constexpr uint32_t kSongControlSize = 6;
 
 // The kinds of bank dump the image holds.
 enum eDumpKind : int32_t { kDumpPrograms, kDumpCombis, kDumpSongs, kDumpKits, kDumpPatterns };
@@ -144,10 +146,14 @@ int32_t CRemoteSynthImpl::OnRcvGlobalDump(IRemoteMIDI*, const void* bytes, uint3
 
 int32_t CRemoteSynthImpl::OnRcvSongCtrlDump(IRemoteMIDI*, int32_t song, const void* bytes,
                                             uint32_t length) {
-  if (song < 0 || song >= static_cast<int32_t>(layout::kSongCount) || (length > 2 && !bytes)) {
+  // Two bytes or fewer: the instrument has no such song. Anything longer
+  // must hold the whole record, whose tempo lies in its last two bytes.
+  const bool empty = length <= 2;
+  if (song < 0 || song >= static_cast<int32_t>(layout::kSongCount) ||
+      (!empty && (!bytes || length < kSongControlSize))) {
     return kRefused;
   }
-  return OnMainThread([this, song, data = Copy(bytes, length > 2 ? 6 : 0)]() {
+  return OnMainThread([this, song, data = Copy(bytes, empty ? 0 : kSongControlSize)]() {
     ApplySongControl(song, data);
     return 0;
   });
@@ -189,6 +195,7 @@ int32_t CRemoteSynthImpl::OnRcvCurProgDump(IRemoteMIDI*, const void* bytes, uint
 
 void CRemoteSynthImpl::ApplyCurProgram(const uint8_t* bytes) {
   std::memcpy(mImage->At(kCurrentProgramOffset), bytes, kProgramSize);
+  mCurrentProgramKnown = true;  // the instrument's own values
   SModeChangeInfo info{eModeProgPlay, eModeProgPlay, 0};
   mProgPlay.OnReinitialized(&info);
   mProgEdit.OnReinitialized(&info);
@@ -305,6 +312,8 @@ void CRemoteSynthImpl::LoadCurrentProgram(eBankID bank, uint32_t program) {
   ProgramSelection()[kSelectionBank] = static_cast<uint8_t>(bank);
   ProgramSelection()[kSelectionProgram] = static_cast<uint8_t>(program);
   std::memcpy(current, GetProgramFromStorage(bank, static_cast<int32_t>(program)), kProgramSize);
+  // A factory GM record brings its name; its values are not the instrument's.
+  mCurrentProgramKnown = bank <= eBankD;
   if (mGlobal.GetParamI(kGlobalLoadProgramArp) == 0) {
     std::memcpy(current + kArpPartOffset, kept, sizeof kept);
   }

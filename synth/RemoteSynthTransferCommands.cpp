@@ -79,6 +79,18 @@ CRemoteSynthCommands::eFamily CRemoteSynthCommands::FamilyOf(int32_t mode) {
 
 bool CRemoteSynthCommands::Exec(int32_t command, int32_t a, int32_t b, int32_t c, int32_t flags,
                                 uint32_t* err) {
+  const bool done = Run(command, a, b, c, flags, err);
+  if (!done && mFactoryRecordRefused && err) *err = kCmdResultFactoryDataUnknown;
+  return done;
+}
+
+bool CRemoteSynthCommands::RefusesFactoryRecord(bool factory) {
+  if (factory) mFactoryRecordRefused = true;
+  return factory;
+}
+
+bool CRemoteSynthCommands::Run(int32_t command, int32_t a, int32_t b, int32_t c, int32_t flags,
+                               uint32_t* err) {
   int32_t r = kRefused;
   bool reports = true;
   switch (command) {
@@ -343,6 +355,8 @@ int32_t CRemoteSynthCommands::WriteCurrent(int32_t mode, int32_t bank, int32_t i
                            : family == kSong ? 0
                                              : kUserProgramBankCount - 1;
   if (!InRange(bank, 0, lastBank) || !InRange(index, 0, kProgramsPerBank - 1)) return kRefused;
+  // A program of the GM banks carries made-up values: they stay out of user memory.
+  if (family == kProgram && RefusesFactoryRecord(!s.IsCurrentProgramKnown())) return Code(kCmdResultFactoryDataUnknown);
   const eBankID b = static_cast<eBankID>(bank);
   int32_t r = 0;
 

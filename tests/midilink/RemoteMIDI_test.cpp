@@ -834,6 +834,40 @@ TEST_F(RemoteMIDITest, FaultsEndWithTheirCodeAndLeaveTheLinkUsable) {
   }
 }
 
+// A timer of the main loop disconnects the link while a request waits in its
+// window for an answer that will not come: the request ends at once with a
+// failure, and the link connects again afterwards.
+TEST_F(RemoteMIDITest, DisconnectFromAHandlerInsideTheTransfersOwnWaitEndsIt) {
+  CSimulatedInstrument& sim = Connected();
+  TestClock& time = InstallClock(1);
+  for (int32_t round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    if (round > 0) {
+      ASSERT_TRUE(link->Connect(&callback, false));
+    }
+    sim.SetSilent(true);
+    bool ran = false;
+    // Due well inside the request's wait of ten seconds.
+    const uint64_t timer = platform::AddTimer(50'000, 0, [&](uint64_t) {
+      link->Disconnect();
+      ran = true;
+    });
+    int32_t result = ProgressWithUI::kPending;
+    {
+      ModalWatchdog watchdog([&time](uint64_t micros) { time.Jump(micros / 1000); },
+                             [this] { link->UIDeactivate(); });
+      result = link->SendGlobalDumpReq();
+    }
+    platform::RemoveTimer(timer);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(kResultFailed, result);
+    EXPECT_FALSE(link->GetConnectionState(nullptr, nullptr, nullptr, nullptr));
+    sim.SetSilent(false);
+  }
+  ASSERT_TRUE(link->Connect(&callback, false));
+  EXPECT_EQ(0, link->SendGlobalDumpReq());
+}
+
 TEST_F(RemoteMIDITest, VanishingInstrumentEndsEveryWaitAndDisconnectReturns) {
   {
     CSimulatedInstrument& sim = Connected();

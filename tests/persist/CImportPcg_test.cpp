@@ -115,6 +115,13 @@ TEST(CImportPcg, RefusedFilesLeaveTheImageAlone) {
       {"version 2.0", edit([](Bytes& f) { f[7] = 0; }), "[Import PCG] unknown version number"},
       {"version 3.1", edit([](Bytes& f) { f[6] = 3; }), "[Import PCG] unknown version number"},
       {"PCG1 version", edit([](Bytes& f) { f[25] = 1; }), "[Import PCG] unknown PCG version number"},
+      // The size is checked before the version.
+      {"PCG1 version and size",
+       edit([](Bytes& f) {
+         f[25] = 1;
+         Put32(f, 20, Get32(f, 20) + 1);
+       }),
+       illegalParameterSize.c_str()},
       {"PCG1 one byte too long", edit([](Bytes& f) { Put32(f, 20, Get32(f, 20) + 1); }), illegalParameterSize.c_str()},
       {"PCG1 leaves a byte out", edit([](Bytes& f) { Put32(f, 20, Get32(f, 20) - 1); }), illegalParameterSize.c_str()},
       {"PCG1 leaves the global chunk out", edit([](Bytes& f) { Put32(f, 20, Get32(f, 20) - 8404); }),
@@ -151,6 +158,11 @@ TEST(CImportPcg, RefusedFilesLeaveTheImageAlone) {
        illegalParameterSize.c_str()},
       {"bank checksum", edit([&](Bytes& f) { f[dbk1 + 24 + 100] ^= 1; }), "[Import PCG] checksum error"},
       {"global checksum", edit([&](Bytes& f) { f[glb1 + 12 + 8391] ^= 1; }), "[Import PCG] checksum error"},
+      // The directory's items start at byte 100; item 10 is the first kit bank.
+      {"directory checksum of a bank", edit([](Bytes& f) { f[100 + 10 * 64 + 22] ^= 1; }),
+       "[Import PCG] checksum error"},
+      {"directory checksum of the last pattern bank", edit([](Bytes& f) { f[100 + 14 * 64 + 22] ^= 0x80; }),
+       "[Import PCG] checksum error"},
   };
   for (const Case& c : cases) {
     Bytes target = Image(14);

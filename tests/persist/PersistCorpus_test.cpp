@@ -57,6 +57,40 @@ TEST(PersistCorpus, NativeStreams) { CheckStreams(persistsamples::NativeStreams(
 
 TEST(PersistCorpus, HostChunks) { CheckStreams(persistsamples::HostChunks(), 3); }
 
+// A host chunk may wrap any native kind: what it loads as is the kind of the
+// stream inside, which the host-chunk promise accepts; a host kind is never
+// reported.
+TEST(PersistCorpus, HostChunksReportTheKindTheyWrap) {
+  using persistchecks::HostChunkKindKept;
+  const Z52407::FTYPE wrapped[] = {Z52407::FTYPE_DRUMKIT, Z52407::FTYPE_ALLARPPAT};
+  const std::vector<Sample> chunks = persistsamples::UnusualHostChunks();
+  ASSERT_EQ(chunks.size(), 2u);
+  for (size_t i = 0; i < chunks.size(); ++i) {
+    SCOPED_TRACE(chunks[i].name);
+    const auto r = LoadAndCheck(chunks[i].bytes.data(), chunks[i].bytes.size(), ParamsFor(chunks[i]));
+    EXPECT_TRUE(r.kept);
+    EXPECT_EQ(r.type, wrapped[i]);
+    EXPECT_TRUE(HostChunkKindKept(chunks[i].bytes.data(), chunks[i].bytes.size(), r.type));
+    EXPECT_FALSE(HostChunkKindKept(chunks[i].bytes.data(), chunks[i].bytes.size(), Z52407::FTYPE_HOSTBANK));
+    EXPECT_FALSE(HostChunkKindKept(chunks[i].bytes.data(), chunks[i].bytes.size(), Z52407::FTYPE_PCG));
+  }
+  for (const Sample& s : persistsamples::HostChunks()) {
+    const auto r = LoadAndCheck(s.bytes.data(), s.bytes.size(), ParamsFor(s));
+    EXPECT_TRUE(HostChunkKindKept(s.bytes.data(), s.bytes.size(), r.type)) << s.name;
+  }
+}
+
+// The full-size seeds of every kind load whole with their index.
+TEST(PersistCorpus, FullSizeStreamsLoad) {
+  for (const Sample& s : persistsamples::FullSizeStreams()) {
+    SCOPED_TRACE(s.name);
+    ASSERT_FALSE(s.bytes.empty());
+    const auto r = LoadAndCheck(s.bytes.data(), s.bytes.size(), ParamsFor(s));
+    EXPECT_TRUE(r.kept);
+    EXPECT_NE(r.type, Z52407::FTYPE_NONE);
+  }
+}
+
 TEST(PersistCorpus, PcgFiles) {
   for (const Sample& s : persistsamples::PcgFiles()) {
     SCOPED_TRACE(s.name);

@@ -8,9 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -118,6 +124,79 @@ TEST_F(PersistFilesTest, RewriteKeepsPermissions) {
   ASSERT_TRUE(WriteFileAtomically(fresh, [](std::ostream& out) { return bool(out << "x"); }, kUmask));
   ASSERT_EQ(stat(fresh.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
+}
+
+// A save killed mid-write leaves its temporary file; the next save into the
+// folder removes every such file of ours that nobody writes any more, and
+// nothing else.
+TEST_F(PersistFilesTest, StaleTemporariesGoWithTheNextSave) {
+  const auto put = [&](const std::string& name, bool old) {
+    Write(PathOf(name), BytesOf("left over"));
+    if (!old) return;
+    const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, PathOf(name).c_str(), hourAgo, 0), 0);
+  };
+  put("data.PVLall.tmp.AbC123", true);   // the target's own
+  put("other.PVLpr.tmp.zz9zz9", true);   // another file's
+  put("young.PVLall.tmp.Q1w2E3", false);  // may still be written
+  put("held.PVLall.tmp.L0cked", true);   // its writer still holds it
+  put("notes.tmp.txt", true);
+  put("seven.tmp.ABCDEFG", true);
+  put("five.tmp.ABCDE", true);
+  put(".tmp.abcdef", true);
+  put("dash.tmp.ab-def", true);
+  ASSERT_TRUE(fs::create_directory(PathOf("folder.tmp.abcdef")));
+  const int held = open(PathOf("held.PVLall.tmp.L0cked").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+  ASSERT_TRUE(WriteFileAtomically(PathOf("data.PVLall"), [](std::ostream& out) { return bool(out << "new"); },
+                                  kUmask));
+  close(held);
+  std::vector<std::string> names = Names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".tmp.abcdef", "dash.tmp.ab-def", "data.PVLall", "five.tmp.ABCDE",
+                                              "folder.tmp.abcdef", "held.PVLall.tmp.L0cked", "notes.tmp.txt",
+                                              "seven.tmp.ABCDEFG", "young.PVLall.tmp.Q1w2E3"}));
+}
+
+// Saving onto a symbolic link (or a chain of them) writes the file the link
+// names, through a temporary file beside that file, and keeps the links.
+TEST_F(PersistFilesTest, SavingOntoALinkWritesItsTarget) {
+  ASSERT_TRUE(fs::create_directory(PathOf("real")));
+  const std::string target = PathOf("real/data.PVLall");
+  Write(target, BytesOf("old"));
+  ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+  fs::create_symlink("real/data.PVLall", PathOf("link.PVLall"));
+  fs::create_symlink(PathOf("link.PVLall"), PathOf("chain.PVLall"));
+  const auto save = [](const std::string& path, const char* text) {
+    return WriteFileAtomically(path, [text](std::ostream& out) { return bool(out << text); }, kUmask);
+  };
+  ASSERT_TRUE(save(PathOf("link.PVLall"), "through the link"));
+  EXPECT_TRUE(fs::is_symlink(PathOf("link.PVLall")));
+  EXPECT_TRUE(Read(target) == BytesOf("through the link"));
+  ASSERT_TRUE(save(PathOf("chain.PVLall"), "through the chain"));
+  EXPECT_TRUE(fs::is_symlink(PathOf("chain.PVLall")));
+  EXPECT_TRUE(fs::is_symlink(PathOf("link.PVLall")));
+  EXPECT_TRUE(Read(target) == BytesOf("through the chain"));
+  struct stat st;
+  ASSERT_EQ(stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  std::vector<std::string> names = Names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"chain.PVLall", "link.PVLall", "real"}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(PathOf("real")), fs::directory_iterator()), 1);
+
+  // A link to a file not yet there makes that file; a loop of links is refused.
+  fs::create_symlink("real/new.PVLall", PathOf("ahead.PVLall"));
+  ASSERT_TRUE(save(PathOf("ahead.PVLall"), "new"));
+  EXPECT_TRUE(fs::is_symlink(PathOf("ahead.PVLall")));
+  EXPECT_TRUE(Read(PathOf("real/new.PVLall")) == BytesOf("new"));
+  fs::create_symlink("loop-b", PathOf("loop-a"));
+  fs::create_symlink("loop-a", PathOf("loop-b"));
+  EXPECT_FALSE(save(PathOf("loop-a"), "never"));
+  EXPECT_EQ(errno, ELOOP);
+  EXPECT_TRUE(fs::is_symlink(PathOf("loop-a")));
 }
 
 TEST_F(PersistFilesTest, MissingPlaces) {

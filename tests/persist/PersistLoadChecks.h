@@ -79,6 +79,19 @@ inline Outcome LoadAndCheck(const uint8_t* data, size_t size, Z52407::PERSISTPAR
   return {detected && stable, params.type};
 }
 
+// A chunk a host hands back may carry the host header ("Ccnk", then "FPCh"
+// with the stream at byte 60 or "FBCh" with it at byte 160): one that is
+// taken reports the kind of the native stream it wraps (1 to 14), never a
+// host kind or a PCG file. Anything else keeps this promise trivially.
+inline bool HostChunkKindKept(const uint8_t* data, size_t size, Z52407::FTYPE loaded) {
+  if (loaded == Z52407::FTYPE_NONE || size < 12 || std::memcmp(data, "Ccnk", 4) != 0) return true;
+  const size_t inner = std::memcmp(data + 8, "FPCh", 4) == 0 ? 60 : 160;
+  if (size <= inner || loaded < Z52407::FTYPE_ALLDATA || loaded > Z52407::FTYPE_ARPPAT) return false;
+  std::istringstream wrapped(std::string(reinterpret_cast<const char*>(data + inner), size - inner));
+  Z52407::FTYPE found = Z52407::FTYPE_NONE;
+  return Z52407::PersistFindStreamType(wrapped, &found, nullptr) && found == loaded;
+}
+
 // Imports the bytes as a PCG file into a fresh image; answers whether every
 // promise held, and in imported whether the file was taken.
 inline bool ImportAndCheck(const uint8_t* data, size_t size, bool* imported = nullptr) {

@@ -61,6 +61,47 @@ inline std::vector<Sample> NativeStreams() {
           {"filtered-set", SaveSample(image, Z52407::FTYPE_FILTERED, 0)}};
 }
 
+// A stream of every kind that the small ones leave out, each at its full
+// size (the whole image, every bank, kit and pattern, a whole PCG file): too
+// large to cut at every byte, they seed the fuzz targets so that these load
+// every kind past its header.
+inline std::vector<Sample> FullSizeStreams() {
+  namespace L = Z52407::layout;
+  Bytes image = SampleImage();
+  // A bank is saved from the current selection's bank.
+  image[L::kProgramSelectionOffset] = 3;
+  image[L::kCombiSelectionOffset] = 2;
+  return {{"all-data", SaveSample(image, Z52407::FTYPE_ALLDATA, 0)},
+          {"all-programs", SaveSample(image, Z52407::FTYPE_ALLPROG, 0)},
+          {"all-combinations", SaveSample(image, Z52407::FTYPE_ALLCOMBI, 0)},
+          {"all-songs", SaveSample(image, Z52407::FTYPE_ALLSONG, 0)},
+          {"program-bank-d", SaveSample(image, Z52407::FTYPE_BANKPROG, 3), 3},
+          {"combination-bank-c", SaveSample(image, Z52407::FTYPE_BANKCOMBI, 2), 2},
+          {"all-drum-kits", SaveSample(image, Z52407::FTYPE_ALLDRUMKIT, 0)},
+          {"all-patterns", SaveSample(image, Z52407::FTYPE_ALLARPPAT, 0)},
+          {"last-drum-kit", SaveSample(image, Z52407::FTYPE_DRUMKIT, 47), 47},
+          {"last-pattern", SaveSample(image, Z52407::FTYPE_ARPPAT, 644), 644},
+          {"pcg-file", SaveSample(image, Z52407::FTYPE_PCG, 0)}};
+}
+
+// Host chunks around a kind the plug-in never saves in one: a bank chunk
+// around a drum kit, a program chunk around all patterns.
+inline std::vector<Sample> UnusualHostChunks() {
+  Bytes image = SampleImage();
+  auto wrap = [&](Z52407::FTYPE host, Z52407::FTYPE inner, uint32_t index) {
+    Bytes chunk = SaveSample(image, host, 0);
+    const Bytes stream = SaveSample(image, inner, index);
+    chunk.resize(host == Z52407::FTYPE_HOSTBANK ? 160 : 60);  // the host header alone
+    chunk.insert(chunk.end(), stream.begin(), stream.end());
+    // The header's size counts what follows its first 8 bytes.
+    const uint32_t size = static_cast<uint32_t>(chunk.size() - 8);
+    for (int i = 0; i < 4; ++i) chunk[4 + i] = static_cast<uint8_t>(size >> (24 - 8 * i));
+    return chunk;
+  };
+  return {{"bank-chunk-of-a-drum-kit", wrap(Z52407::FTYPE_HOSTBANK, Z52407::FTYPE_DRUMKIT, 0)},
+          {"program-chunk-of-all-patterns", wrap(Z52407::FTYPE_HOSTPROG, Z52407::FTYPE_ALLARPPAT, 0)}};
+}
+
 inline std::vector<Sample> HostChunks() {
   Bytes image = SampleImage();
   return {{"bank-chunk", SaveSample(image, Z52407::FTYPE_HOSTBANK, 0)},

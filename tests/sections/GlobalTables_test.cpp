@@ -21,15 +21,33 @@ using Z52407::VINITCHUNK_EXTCONTROL;
 using namespace table_checks;
 
 TEST(GlobalTable, EveryDescribedEntryOnce) {
-  // 44 settings, 48 octave-scale notes and three blank entries, 132 all-notes
-  // notes, the category page and 144 names, 12 arpeggiator ids.
-  EXPECT_EQ(TABLEDESC_GLOBAL.count, 44u + 51 + 132 + 145 + 12);
+  // A blank entry first, 44 settings, 48 octave-scale notes and three blank
+  // entries, 132 all-notes notes, the category page and 144 names, 12
+  // arpeggiator ids.
+  EXPECT_EQ(TABLEDESC_GLOBAL.count, 1u + 44 + 51 + 132 + 145 + 12);
   EXPECT_EQ(TABLEDESC_GLOBAL.recordSize, GLOBAL_RECORD_SIZE);
   const std::vector<int32_t> ids = ValueIds(TABLEDESC_GLOBAL);
   EXPECT_EQ(std::set<int32_t>(ids.begin(), ids.end()).size(), ids.size());
   uint32_t blanks = 0;
   for (uint32_t i = 0; i < TABLEDESC_GLOBAL.count; ++i) blanks += TABLEDESC_GLOBAL.entries[i].ptype == 0;
-  EXPECT_EQ(blanks, 3u);
+  EXPECT_EQ(blanks, 4u);
+}
+
+TEST(GlobalTable, TheFirstEntryIsABlankLayoutEntry) {
+  const SParamDesc& first = TABLEDESC_GLOBAL.entries[0];
+  EXPECT_EQ(first.id, 0);
+  EXPECT_EQ(first.ptype, 0u);
+  EXPECT_EQ(first.atype, 0u);
+  EXPECT_STREQ(first.name, " ");
+  EXPECT_EQ(TABLEDESC_GLOBAL.entries[1].id, PID(0x80000100));
+  // Completed, it is no parameter: disabled and out of the id index.
+  CParamTable* table = CParamTable::GetInstance(TABLEDESC_GLOBAL, 0);
+  const SParamDesc* done = table->GetAt(0);
+  ASSERT_NE(done, nullptr);
+  EXPECT_EQ(done->id, -1);
+  EXPECT_EQ(done->flags & 1u, 1u);
+  EXPECT_EQ(table->GetIndex(0), -1);
+  EXPECT_EQ(table->GetIndex(PID(0x80000100)), 1);
 }
 
 TEST(GlobalTable, FieldsFitAndOnlyTheHiddenScaleNotesShareBits) {

@@ -61,7 +61,7 @@ void ExpectSameShape(const SParamDesc& a, const SParamDesc& b) {
   EXPECT_EQ(a.initial, b.initial);
   EXPECT_EQ(a.flags, b.flags);
   EXPECT_STREQ(a.format, b.format);
-  EXPECT_STREQ(a.name, "");
+  EXPECT_STREQ(a.name, " ");
   EXPECT_STREQ(a.unit, "");
 }
 

@@ -267,7 +267,10 @@ TEST_F(SoundSectionsTest, FactoryRecords) {
             std::string(24, ' '));
   for (const uint8_t* record : {Z52407::INITCHUNK_COMBI(), Z52407::INITCHUNK_SEQTIMBRE()}) {
     EXPECT_EQ(record[620] | (record[621] << 8), 12000);
-    for (uint32_t t = 0; t < 16; ++t) EXPECT_EQ(record[664 + 44 * t + 14], 64) << "pan";
+    for (uint32_t t = 0; t < 16; ++t) {
+      EXPECT_EQ(record[664 + 44 * t + 14], 64) << "pan";
+      EXPECT_EQ(record[664 + 44 * t + 6], 0) << "sub 0x0E starts at 0, not PRG";
+    }
   }
 }
 

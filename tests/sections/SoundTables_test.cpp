@@ -41,11 +41,11 @@ TEST(SoundTables, CountsAndLayoutEntries) {
     return found;
   };
   const std::vector<std::pair<uint32_t, std::string>> combi{
-      {53, ""}, {80, "ARPEGGIATOR PARAMETERS"}, {87, "ARPEGGIATOR A"}, {103, "ARPEGGIATOR B"}};
+      {53, " "}, {80, "ARPEGGIATOR PARAMETERS"}, {87, "ARPEGGIATOR A"}, {103, "ARPEGGIATOR B"}};
   EXPECT_EQ(layout(TABLEDESC_COMBIPLAY), combi);
   const std::vector<std::pair<uint32_t, std::string>> multi{
-      {53, ""}, {77, "ARPEGGIATOR PARAMETERS"}, {84, "ARPEGGIATOR A"}, {100, "ARPEGGIATOR B"},
-      {116, ""}};
+      {53, " "}, {77, "ARPEGGIATOR PARAMETERS"}, {84, "ARPEGGIATOR A"}, {100, "ARPEGGIATOR B"},
+      {116, " "}};
   EXPECT_EQ(layout(TABLEDESC_MULTI), multi);
   EXPECT_EQ(TABLEDESC_COMBIPLAY.entries[0].id, kNameParamId);
   EXPECT_EQ(TABLEDESC_MULTI.entries[0].id, kNameParamId);

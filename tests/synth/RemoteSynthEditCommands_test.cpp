@@ -383,11 +383,10 @@ TEST(RemoteSynthCommands, DrumKits) {
          EXPECT_EQ(Range(c.Kit(5), kDrumKitSize), Range(c.Kit(40), kDrumKitSize));
          EXPECT_EQ(Range(c.Kit(40), kDrumKitSize), c.inst().ReadImage(kDrumKitOffset + 40 * kDrumKitSize, kDrumKitSize));
        }},
-      {"32 preset kit 56", 32, 56, 0, 0, 0, true, kUntouched, {"dump kit 1 8"}, keep,
-       [](Commands& c) {
-         EXPECT_EQ(Range(c.synth.GetRawChunkROM()->gmDrumKits + 8 * kDrumKitSize, kDrumKitSize),
-                   Range(c.Kit(40), kDrumKitSize));
-       }},
+      // The GM kits are known by name only: the user's kit is neither
+      // overwritten nor sent.
+      {"32 GM kit 48, not known", 32, 48, 0, 0, 0, false, kCmdResultFactoryDataUnknown, {}, keep},
+      {"32 GM kit 56, not known", 32, 56, 0, 0, 0, false, kCmdResultFactoryDataUnknown, {}, keep},
       {"33 keys 10-20 to 120 copies 10-17 and skips the rest", 33, 10, 20, 120, 0, true, kUntouched, {"dump kit 1 8"},
        keep,
        [&](Commands& c) {
@@ -496,6 +495,26 @@ TEST(RemoteSynthCommands, ArpeggioPatterns) {
          before[25] = 0;
        },
        [&](Commands& c) { EXPECT_EQ(before, Range(c.Pattern(10), kArpPatternSize)); }},
+      {"43 a length of one step: nothing moves, the pattern is sent", 43, 1, 0, 0, 0, true, kUntouched,
+       {"dump pattern -1 5"},
+       [&](Commands& c) {
+         keep(c);
+         c.Pattern(10)[25] = 1;
+         before[25] = 1;
+       },
+       [&](Commands& c) { EXPECT_EQ(before, Range(c.Pattern(10), kArpPatternSize)); }},
+      {"43 a length of two steps swaps them", 43, 0, 0, 0, 0, true, kUntouched, {"dump pattern -1 5"},
+       [&](Commands& c) {
+         keep(c);
+         c.Pattern(10)[25] = 2;
+         before[25] = 2;
+       },
+       [&](Commands& c) {
+         const Bytes after = Range(c.Pattern(10), kArpPatternSize);
+         EXPECT_EQ(step(before, 1), step(after, 0));
+         EXPECT_EQ(step(before, 0), step(after, 1));
+         for (int32_t s = 2; s < 48; ++s) EXPECT_EQ(step(before, s), step(after, s)) << s;
+       }},
       {"43 rotates up within the length", 43, 0, 0, 0, 0, true, kUntouched, {"dump pattern -1 5"},
        [&](Commands& c) {
          keep(c);

@@ -295,21 +295,25 @@ TEST_F(RemoteSynthPersist, RefusedLoadsChangeNothing) {
   badPcg[1983016 + 100] ^= 0x10;  // the global block no longer matches its checksum
   const std::string pattern = Save(synth, FTYPE_ARPPAT, 5);
   const std::string bank = Save(synth, FTYPE_BANKPROG);
+  std::string shortPcg = Save(synth, FTYPE_PCG);
+  shortPcg.resize(shortPcg.size() - 100);
   const struct {
     std::string name;
     std::string stream;
     uint32_t index;
+    const char* reason;  // what the user is told
   } cases[] = {
-      {"empty", "", 0},
-      {"four bytes", "tra ", 0},
-      {"five bytes", "tra \x01", 0},
-      {"unknown", std::string(5000, 'x'), 0},
-      {"all data without its last byte", whole.substr(0, whole.size() - 1), 0},
-      {"all data without its closing zeros", whole.substr(0, whole.size() - 4), 0},
-      {"PCG file with a wrong checksum", badPcg, 0},
-      {"pattern 4 (a preset)", pattern, 4},
-      {"pattern 645", pattern, 645},
-      {"program bank 4", bank, 4},
+      {"empty", "", 0, "unknown format"},
+      {"four bytes", "tra ", 0, "unknown format"},
+      {"five bytes", "tra \x01", 0, "unknown format"},
+      {"unknown", std::string(5000, 'x'), 0, "unknown format"},
+      {"all data without its last byte", whole.substr(0, whole.size() - 1), 0, "load native failed"},
+      {"all data without its closing zeros", whole.substr(0, whole.size() - 4), 0, "load native failed"},
+      {"PCG file with a wrong checksum", badPcg, 0, "[Import PCG] checksum error"},
+      {"PCG file cut short", shortPcg, 0, "[Import PCG] illegal parameter size"},
+      {"pattern 4 (a preset)", pattern, 4, "load native failed"},
+      {"pattern 645", pattern, 645, "load native failed"},
+      {"program bank 4", bank, 4, "load native failed"},
   };
   synth.SetRecallPending(false);
   const Bytes before = ImageBytes(synth);
@@ -321,18 +325,29 @@ TEST_F(RemoteSynthPersist, RefusedLoadsChangeNothing) {
     const LoadResult r = Load(synth, c.stream, c.index);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.dirty.isDirty());
+    EXPECT_EQ(synth.GetLastLoadError(), c.reason);
     if (c.index != 0) continue;  // the host's chunk has no index
     std::istringstream in(c.stream);
     EXPECT_FALSE(synth.LoadStreamFromHost(in, false, false));
     EXPECT_FALSE(synth.GetRecallPending());
+    EXPECT_EQ(synth.GetLastLoadError(), c.reason);
   }
   EXPECT_TRUE(before == ImageBytes(synth));
   EXPECT_EQ(virtualMode, synth.GetVirtualMode());
   EXPECT_EQ(soundMode, synth.GetSoundMode());
   EXPECT_TRUE(f.recorder.notices.empty());
   EXPECT_FALSE(synth.LoadFile((f.config.Path() + "/missing.pvl").c_str(), 0));
+  EXPECT_EQ(synth.GetLastLoadError(), "the file cannot be opened");
   EXPECT_FALSE(synth.LoadFile(nullptr, 0));
+  EXPECT_EQ(synth.GetLastLoadError(), "the file cannot be opened");
+  const std::string damaged = f.config.Path() + "/damaged.pcg";
+  std::ofstream(damaged, std::ios::binary) << badPcg;
+  EXPECT_FALSE(synth.LoadFile(damaged.c_str(), 0));
+  EXPECT_EQ(synth.GetLastLoadError(), "[Import PCG] checksum error");
   EXPECT_TRUE(before == ImageBytes(synth));
+  // A load that succeeds leaves no reason behind.
+  EXPECT_TRUE(Load(synth, whole).ok);
+  EXPECT_EQ(synth.GetLastLoadError(), "");
 }
 
 // The host's chunks cut and damaged, through the object: each is taken or

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "synth/RemoteSynthCommands.h"
 #include "tests/synth/RemoteSynthFixture.h"
 
 using namespace Z52407;
@@ -191,6 +192,39 @@ TEST_F(RemoteSynthReceive, ProgramChangesLoadTheStoredProgramKeepingTheArpeggiat
   EXPECT_EQ(Name(synth.GetProgramFromStorage(eBankGd, 127)), Name(current));
 }
 
+// A program of the GM banks brings its name but not its values: the program
+// sections show every value disabled and read-only until a program whose
+// values are known is current again, and it cannot be written into memory.
+TEST_F(RemoteSynthReceive, GMProgramsAreKnownByNameOnly) {
+  const auto flagsOf = [&](ISection* section, int32_t id) {
+    SParamDesc desc{};
+    EXPECT_TRUE(section->GetParamDesc(id, &desc)) << id;
+    return desc.flags & (kParamDisabled | kParamReadOnly);
+  };
+  ISection* play = synth.GetEditBuffer(eModeProgPlay);
+  const int32_t volume = 0x0405;  // an effect switch
+  EXPECT_TRUE(synth.IsCurrentProgramKnown());
+  EXPECT_EQ(0u, flagsOf(play, volume));
+  for (eBankID bank : {eBankGM, eBankG9, eBankGd}) {
+    SCOPED_TRACE(bank);
+    EXPECT_EQ(0, synth.OnRcvProgramChange(nullptr, bank, 3));
+    EXPECT_FALSE(synth.IsCurrentProgramKnown());
+    EXPECT_EQ(kParamDisabled | kParamReadOnly, flagsOf(play, volume));
+    EXPECT_EQ(0u, flagsOf(play, static_cast<int32_t>(0xFFFF0000u))) << "the name is the instrument's";
+    uint32_t err = 0;
+    EXPECT_FALSE(synth.ExecCommand(5, eModeProgPlay, 0, 7, 0, &err));
+    EXPECT_EQ(kCmdResultFactoryDataUnknown, err);
+    EXPECT_EQ(0, synth.OnRcvProgramChange(nullptr, eBankD, 3));
+    EXPECT_TRUE(synth.IsCurrentProgramKnown());
+    EXPECT_EQ(0u, flagsOf(play, volume));
+  }
+  // The instrument's own dump of the current program makes it known.
+  EXPECT_EQ(0, synth.OnRcvProgramChange(nullptr, eBankGM, 0));
+  const Bytes program(kProgramSize, 0x21);
+  EXPECT_EQ(0, Receive([&](auto& c) { return c.OnRcvCurProgDump(nullptr, program.data(), kProgramSize); }));
+  EXPECT_TRUE(synth.IsCurrentProgramKnown());
+}
+
 TEST_F(RemoteSynthReceive, ProgramChangesInCombinationModeKeepItsArpeggiatorUnlessAsked) {
   synth.OnRcvModeChange(nullptr, eModeCombiPlay);
   uint8_t* record = image.At(kCombiBankOffset + (1 * kCombisPerBank + 3) * kCombiSize);
@@ -249,6 +283,12 @@ TEST_F(RemoteSynthReceive, SongControlRepliesSetTrackAndTempoOrEmptyTheSong) {
   const Bytes before(image.bytes, image.bytes + kImageSize);
   EXPECT_EQ(0, Receive([&](auto& c) { return c.OnRcvSongCtrlDump(nullptr, 7, control.data(), 2); }));  // already empty
   EXPECT_EQ(kRefused, Receive([&](auto& c) { return c.OnRcvSongCtrlDump(nullptr, 128, control.data(), 6); }));
+  // A reply shorter than the record is refused: nothing is read past its end.
+  for (uint32_t length : {3u, 4u, 5u}) {
+    const Bytes cut(control.begin(), control.begin() + length);
+    EXPECT_EQ(kRefused, Receive([&](auto& c) { return c.OnRcvSongCtrlDump(nullptr, 6, cut.data(), length); }))
+        << length;
+  }
   EXPECT_EQ(0, std::memcmp(before.data(), image.bytes, kImageSize));
   EXPECT_EQ(0, Receive([&](auto& c) { return c.OnRcvSongCtrlDump(nullptr, 6, control.data(), 2); }));
   EXPECT_EQ(1, image.Song(6)[kSongEmptyFlag]);
