@@ -1,0 +1,230 @@
+// The factory's placements and selections, and what it refuses to make.
+
+#include "editor/controls/XEControlCreater.h"
+
+#include "editor/controls/PVQCtrlFlash.h"
+#include "editor/controls/XEControlStyles.h"
+#include "editor/controls/XEDropdownList.h"
+#include "editor/controls/XEDropdownListSwitch.h"
+#include "editor/controls/XEKnob.h"
+#include "editor/controls/XESoundSelector.h"
+#include "editor/controls/XEStaticBmp.h"
+#include "editor/controls/XEStaticText.h"
+#include "editor/controls/XEUtils.h"
+#include "gui/HfcPopupMenu.h"
+#include "gui/controls/HfcCtrlCharEditText.h"
+#include "gui/controls/HfcCtrlSlideSwitch.h"
+#include "gui/controls/HfcCtrlSwitch.h"
+#include "tests/editor/controls/EditorControlFixtures.h"
+#include "tools/artgen/ArtManifest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class XEControlCreaterTest : public edtest::CEditorWindowTest {};
+
+TEST_F(XEControlCreaterTest, LabelLiesAtTheOriginAndTakesItsBackgroundBeforeIt) {
+  factory.mOriginX = 9, factory.mOriginY = 5;
+  XEStaticText* label = Own(factory.CreateLabel(5, 5, "Cutoff", 60, 0, 0, 0, 0, 11));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->mRect.left, 14);
+  EXPECT_EQ(label->mRect.top, 10);
+  EXPECT_EQ(label->GetBackBmp(), background.get());
+  EXPECT_EQ(label->GetBackX(), 5);
+  EXPECT_EQ(label->GetBackY(), 5);
+  EXPECT_EQ(label->GetHeight(), 10) << "the font's cell height";
+  EXPECT_TRUE(label->mEnabled);
+  EXPECT_EQ(label->mId, 11);
+}
+
+TEST_F(XEControlCreaterTest, LabelKindsChooseFontAndColour) {
+  struct SCase {
+    int kind;
+    const char* font;
+    uint32_t colour;
+  } cases[] = {{0, "FontGeneva9", 0xff000000},  {1, "FontArialB12", 0xff000000},
+               {2, "FontHelvB11", 0xff000000},  {3, "FontGeneva10ForLabel", 0xff000000},
+               {4, "FontHelvB11", 0xff000000},  {5, "FontGeneva9", 0xff000000},
+               {6, "FontGeneva9", 0xff000000},  {7, "FontGeneva9", 0xffbf00bf}};
+  for (const SCase& c : cases) {
+    XEStaticText* label = Own(factory.CreateLabel(0, 20 * c.kind, "x", 40, 0, c.kind, 0, 0, 1));
+    ASSERT_NE(label, nullptr) << c.kind;
+    EXPECT_EQ(label->GetFont(), Font(c.font)) << c.kind;
+    EXPECT_EQ(label->GetTextColor(), c.colour) << c.kind;
+  }
+  EXPECT_EQ(factory.CreateLabel(0, 0, "x", 40, 0, 8, 0, 0, 1), nullptr);
+  EXPECT_EQ(factory.CreateLabel(0, 0, "x", 40, 0, -1, 0, 0, 1), nullptr);
+  EXPECT_EQ(factory.CreateStaticText(0, 0, 40, 0, "x", "FontNone", 0xff000000, 0, 0, 1), nullptr);
+}
+
+// Fields: maximum length, frame, drawn width, the inset edit area, alignment.
+TEST_F(XEControlCreaterTest, TextFieldsBySize) {
+  struct SCase {
+    int w, h;
+    int characters;
+    int drawnWidth;
+    int alignment;
+  } cases[] = {{23, 13, 1, 23, 2},     {37, 13, 5, 37, 2},     {40, 13, 6, 40, 2},     {48, 13, 10, 48, 0},
+               {53, 13, 11, 53, 0},    {70, 13, 14, 64, 0},    {96, 13, 16, 96, 2},    {114, 13, 19, 114, 0},
+               {154, 13, 25, 154, 0},  {164, 16, 27, 164, 0}};
+  const std::string longText(40, '8');
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    CHfcCtrlCharEditText* field = Own(factory.CreateTextEdit(30, 40, c.w, c.h, 8, false));
+    ASSERT_NE(field, nullptr);
+    const int frameHeight = c.w == 70 ? 14 : c.h;
+    EXPECT_EQ(field->mRect.left, 32);
+    EXPECT_EQ(field->mRect.top, 42);
+    EXPECT_EQ(field->GetWidth(), c.drawnWidth - 4);
+    EXPECT_EQ(field->GetHeight(), frameHeight - 4);
+    EXPECT_EQ(field->GetEngine()->mAlignment, c.alignment);
+    field->SetPtrValue(const_cast<char*>(longText.c_str()), false);
+    EXPECT_EQ(std::string(static_cast<const char*>(field->GetPtrValue())).size(), static_cast<size_t>(c.characters));
+    EXPECT_EQ(field->mFocusColor, 0xff4e62dbu);
+    EXPECT_FLOAT_EQ(field->mDisabledAlpha, 0.25f);
+    EXPECT_TRUE(field->mTakeFocusOnClick);
+    field->Destroy();
+  }
+  EXPECT_EQ(factory.CreateTextEdit(0, 0, 70, 14, 1, false), nullptr) << "no such size";
+  CHfcCtrlCharEditText* display = Own(factory.CreateTextEdit(0, 0, 96, 13, 1, true));
+  EXPECT_FALSE(display->mTakeFocusOnClick);
+  EXPECT_FALSE(display->mDoubleClickEdits);
+}
+
+TEST_F(XEControlCreaterTest, KnobTextPlaceByDigits) {
+  struct SCase {
+    int digits, textX;
+  } cases[] = {{2, 13}, {3, 10}, {4, 7}, {5, 4}};
+  for (const SCase& c : cases) {
+    XEKnob* knob = Own(factory.CreateKnob(40 * c.digits, 0, 0, 127, 0, true, c.digits, 1, false));
+    ASSERT_NE(knob, nullptr);
+    EXPECT_EQ(knob->GetTextX(), c.textX) << c.digits;
+    EXPECT_EQ(knob->GetTextY(), 15);
+    EXPECT_EQ(knob->GetTextLength(), c.digits);
+    EXPECT_EQ(knob->GetWidth(), 37);
+    EXPECT_EQ(knob->GetFontInfo(), Font("FontGeneva9ForControls"));
+    EXPECT_FLOAT_EQ(knob->GetDragStep(), 1.0f);
+    EXPECT_FLOAT_EQ(knob->GetFineDragStep(), 0.1f);
+    EXPECT_EQ(knob->GetKeyStep(), 1);
+    EXPECT_EQ(knob->mFocusColor, 0u);
+    EXPECT_FLOAT_EQ(knob->mDisabledAlpha, 0.5f) << "the knob keeps its own";
+  }
+}
+
+TEST_F(XEControlCreaterTest, MidiLightsByChannelAndSize) {
+  CPVQCtrlFlash* small = Own(factory.CreateMIDIIndicator(0, 0, 15, 1, true));
+  CPVQCtrlFlash* large = Own(factory.CreateMIDIIndicator(0, 0, 0, 1, false));
+  ASSERT_NE(small, nullptr);
+  ASSERT_NE(large, nullptr);
+  EXPECT_EQ(small->GetHeight(), Image("MidiIndicatorNum16Sw_s")->GetHeight() / 6);
+  EXPECT_EQ(small->GetWidth(), Image("MidiIndicatorNum16Sw_s")->GetWidth());
+  EXPECT_EQ(large->GetHeight(), Image("MidiIndicatorNum01Sw")->GetHeight() / 6);
+  EXPECT_EQ(small->GetSteps(), 5);
+  EXPECT_EQ(small->GetPeriod(), 50);
+  EXPECT_EQ(small->GetSpareCount(), 5);
+  EXPECT_EQ(small->GetFrameTable()[4], 4);
+  EXPECT_FLOAT_EQ(small->mDisabledAlpha, 0.5f);
+  EXPECT_EQ(factory.CreateMIDIIndicator(0, 0, 16, 1, false), nullptr) << "no seventeenth light";
+  EXPECT_EQ(factory.CreateMIDIIndicator(0, 0, -1, 1, false), nullptr);
+}
+
+// Styles and sizes outside the tables, missing images and stateless switches
+// make nothing.
+TEST_F(XEControlCreaterTest, OutsideTheTablesNothingIsMade) {
+  EXPECT_EQ(factory.CreateDropdownList(0, 0, 13, 1), nullptr);
+  EXPECT_EQ(factory.CreateDropdownList(0, 0, 17, 1), nullptr);
+  EXPECT_EQ(factory.CreateDropdownList(0, 0, -1, 1), nullptr);
+  EXPECT_EQ(factory.CreateDropdownListSwitch(0, 0, 3, 0, 1), nullptr);
+  EXPECT_EQ(factory.CreateSoundSelector(0, 0, 0, 14, 1, 0), nullptr);
+  EXPECT_EQ(factory.CreateSwitch(0, 0, "Switch_CheckBox", 0, 1, 0), nullptr);
+  EXPECT_EQ(factory.CreateSwitch(0, 0, "NoSuchStrip", 2, 1, 0), nullptr);
+  EXPECT_EQ(factory.CreateTextSwitch(0, 0, "Switch_CheckBox", 0, 0xff000000, 1, 0), nullptr);
+  EXPECT_EQ(factory.CreateSlideSwitch(0, 0, "Switch_CheckBox", 0, 1), nullptr);
+  EXPECT_EQ(factory.CreateStaticBmp(0, 0, 0, 0, "NoSuchPicture", 1), nullptr);
+  EXPECT_EQ(factory.CreateStaticBmp(0, 0, 0, 0, "", 1), nullptr);
+}
+
+TEST_F(XEControlCreaterTest, SwitchesTakeOneFramePerState) {
+  CHfcCtrlSwitch* box = Own(factory.CreateCheckBox(4, 6, 2, 3));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->GetHeight(), 13);
+  EXPECT_EQ(box->GetMaxIntValue(), 1);
+  EXPECT_EQ(box->mSubId, 3);
+  EXPECT_FLOAT_EQ(box->mDisabledAlpha, 0.25f);
+  CHfcCtrlTextSwitch* text = Own(factory.CreateTextSwitch(4, 30, "Switch_CheckBox", 2, 0xff000000, 2, 1));
+  ASSERT_NE(text, nullptr);
+  EXPECT_STREQ(static_cast<const char*>(text->GetPtrValue()), "");
+  CHfcCtrlSlideSwitch* slide = Own(factory.CreateSlideSwitch(40, 6, "Switch_CheckBox", 2, 5));
+  ASSERT_NE(slide, nullptr);
+  EXPECT_EQ(slide->GetHeight(), 13);
+}
+
+TEST_F(XEControlCreaterTest, DropdownStylesFrames) {
+  XEDropdownList* panel = Own(factory.CreateDropdownList(0, 0, 4, 1));
+  XEDropdownList* head = Own(factory.CreateDropdownList(0, 20, 11, 1));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(panel->GetWidth(), 96);
+  EXPECT_EQ(panel->GetHeight(), 13);
+  EXPECT_EQ(head->GetHeight(), Image("DropdownSwitch_BlueBrowser")->GetHeight() / 2);
+  EXPECT_EQ(panel->mFocusColor, 0u);
+  EXPECT_FLOAT_EQ(panel->mDisabledAlpha, 0.25f);
+  EXPECT_TRUE(panel->mTakeFocusOnClick);
+}
+
+TEST_F(XEControlCreaterTest, SoundSelectorsTakeTheirBoxSize) {
+  XESoundSelector* lcd = Own(factory.CreateSoundSelector(3, 4, 6, 9, 1, 0));
+  ASSERT_NE(lcd, nullptr);
+  EXPECT_EQ(lcd->GetWidth(), 180);
+  EXPECT_EQ(lcd->GetHeight(), 25);
+  EXPECT_EQ(lcd->GetKind(), 6u);
+}
+
+// Every image and font the tables name is drawn by the art generator.
+TEST_F(XEControlCreaterTest, TablesNameOnlyImagesThatExist) {
+  const SXEStyleTables tables = XEStyleTables();
+  for (int i = 0; i < tables.textEditCount; ++i) {
+    EXPECT_NE(art::FindImage(tables.textEdits[i].frame), nullptr) << tables.textEdits[i].frame;
+    EXPECT_NE(Font(tables.textEdits[i].font), nullptr);
+  }
+  for (int i = 0; i < tables.dropdownCount; ++i) {
+    EXPECT_NE(art::FindImage(tables.dropdowns[i].strip), nullptr) << tables.dropdowns[i].strip;
+    EXPECT_NE(tables.dropdowns[i].style, 13);
+  }
+  for (int i = 0; i < tables.soundSelectorCount; ++i) {
+    EXPECT_NE(art::FindImage(tables.soundSelectors[i].box), nullptr) << tables.soundSelectors[i].box;
+  }
+  EXPECT_EQ(tables.textEditCount, 10);
+  EXPECT_EQ(tables.dropdownCount, 16);
+  EXPECT_EQ(tables.soundSelectorCount, 14);
+  for (int s = 0; s < 3; ++s) EXPECT_NE(art::FindImage(XEFindDropdownSwitchStyle(s)->strip), nullptr);
+}
+
+// Spot checks of rows as the tables must hold them.
+TEST_F(XEControlCreaterTest, TableRowsSpotChecked) {
+  EXPECT_STREQ(XEFindDropdownStyle(10)->strip, "DropdownList_BlueBrowser");
+  EXPECT_EQ(XEFindDropdownStyle(10)->textRightMargin, 20);
+  EXPECT_EQ(XEFindDropdownStyle(16)->textRightMargin, 40);
+  EXPECT_EQ(XEFindDropdownStyle(12)->colour, 0xffc0543eu);
+  EXPECT_EQ(XEFindDropdownStyle(14)->colour, 0xff0000ffu);
+  EXPECT_EQ(XEFindDropdownStyle(11)->hAlign, 1);
+  EXPECT_EQ(XEFindDropdownStyle(11)->hOffset, 2);
+  EXPECT_STREQ(XEFindSoundSelectorStyle(12)->box, "SoundSelector_Box_94x11");
+  EXPECT_EQ(XEFindSoundSelectorStyle(12)->textInset, 0);
+  EXPECT_TRUE(XEFindSoundSelectorStyle(7)->nameOnly);
+  EXPECT_FALSE(XEFindSoundSelectorStyle(6)->nameOnly);
+  EXPECT_STREQ(XEFindSoundSelectorStyle(9)->font, "FontHelvB11");
+  EXPECT_EQ(XEFindSoundSelectorStyle(9)->textInset, 8);
+  EXPECT_EQ(XEShortFormMaxCharacters(10, 10), 1);
+}
+
+TEST_F(XEControlCreaterTest, PopUpHelperReturnsNothingWithoutAChoice) {
+  CHfcPopupMenu menu;
+  EXPECT_EQ(XEUtils::TrackPopupMenu(&menu, 0, 0, &window), 0) << "a menu not yet made";
+  EXPECT_EQ(XEUtils::TrackPopupMenu(nullptr, 0, 0, &window), 0);
+}
+
+}  // namespace
