@@ -52,14 +52,19 @@ void CPVQCtrlKnob::Finish(int x, int y, int w, int h, int id, int subId, bool ex
   mExtended = extended;
 }
 
+// Sides of 0 are the overlay's.
+void CPVQCtrlKnob::FinishOverOverlay(const tagPVQCtrlKnobParam& p, int id, int subId, bool extended) {
+  const int w = p.width ? p.width : mOverlayBmp->GetWidth();
+  const int h = p.height ? p.height : mOverlayBmp->GetHeight();
+  mEditEngine->SetDrawParameters(mFontBmp, 0x2b0000ff, 0xff000000, mCellWidth, mCellHeight, 0);
+  Finish(p.x, p.y, w, h, id, subId, extended);
+}
+
 bool CPVQCtrlKnob::Create(const tagPVQCtrlKnobParam* param, int id, int subId) {
   if (!param || !param->overlayBmp || param->pixelsPerStep <= 0) return false;
   TakeCommon(*param);
   mPixelsPerStep = param->pixelsPerStep;
-  const int w = param->width ? param->width : mOverlayBmp->GetWidth();
-  const int h = param->height ? param->height : mOverlayBmp->GetHeight();
-  mEditEngine->SetDrawParameters(mFontBmp, 0x2b0000ff, 0xff000000, mCellWidth, mCellHeight, 0);
-  Finish(param->x, param->y, w, h, id, subId, false);
+  FinishOverOverlay(*param, id, subId, false);
   return true;
 }
 
@@ -67,10 +72,7 @@ bool CPVQCtrlKnob::CreateEx(const tagPVQCtrlKnobParamEx* param, int id, int subI
   if (!param || !param->overlayBmp) return false;
   TakeCommon(*param);
   mDragStep = param->dragStep, mFineDragStep = param->fineDragStep, mKeyStep = param->keyStep;
-  const int w = param->width ? param->width : mOverlayBmp->GetWidth();
-  const int h = param->height ? param->height : mOverlayBmp->GetHeight();
-  mEditEngine->SetDrawParameters(mFontBmp, 0x2b0000ff, 0xff000000, mCellWidth, mCellHeight, 0);
-  Finish(param->x, param->y, w, h, id, subId, true);
+  FinishOverOverlay(*param, id, subId, true);
   return true;
 }
 

@@ -106,6 +106,7 @@ protected:
   void MakeDisplayText();
   // Rectangle, ids, redraw mark, enabled, created.
   void Finish(int x, int y, int w, int h, int id, int subId, bool extended);
+  void FinishOverOverlay(const tagPVQCtrlKnobParam& p, int id, int subId, bool extended);
   // Ends typed entry without a report.
   void StopEditing();
   void DrawTextCells(CHfcDrawContext* ctx, int x, int y, int width, bool sign, int selectionX, int selectionExtra);

@@ -115,4 +115,18 @@ TEST_F(ArtManifestTest, GlyphStripsMatchTheirMetrics) {
   }
 }
 
+// The symbol codes display texts carry: signs 2 and 4, note values 0x19-0x1E.
+TEST_F(ArtManifestTest, SymbolGlyphsHaveInk) {
+  CHfcBmp strip;
+  ASSERT_TRUE(strip.LoadPNG("FontGeneva9ForControls", nullptr, 0));
+  const int cell = gFontInfo_Geneva9_for_Controls.cellHeight;
+  for (int c : {0x02, 0x04, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, int{'0'}, int{'A'}}) {
+    int ink = 0;
+    for (int y = 0; y < cell; ++y) {
+      for (int x = 0; x < strip.GetWidth(); ++x) ink += (strip.GetPixel(x, c * cell + y) >> 24) != 0;
+    }
+    EXPECT_GT(ink, 0) << "code " << c;
+  }
+}
+
 }  // namespace
