@@ -26,6 +26,9 @@ enum class EPainter {
   kLcd,             // a sound selector's display window
   kBox,             // a sound selector's plain box
   kMidiIndicator,   // activity light with its channel; parameter: channel 1-16
+  kValueBar,        // the lit bar of a value bar
+  kPlane,           // a raised plane that holds controls
+  kBlueButton,      // a two-state button: off, on
 };
 
 // Colour schemes of the browsers and lists.

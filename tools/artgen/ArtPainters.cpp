@@ -197,6 +197,31 @@ void PaintMidiIndicator(cairo_surface_t* s, cairo_t* cr, int w, int frameHeight,
   }
 }
 
+void PaintValueBar(cairo_t* cr, int w, int h) {
+  Gradient(cr, 0, 0, w, h, 0x7FA8F0, 0x2F62C8);
+  if (h > 2) Fill(cr, 0, 0, w, 1, 0xA8C8FF);
+}
+
+void PaintPlane(cairo_t* cr, int w, int h) {
+  Gradient(cr, 0, 0, w, h, 0xD4D9E1, 0xC2C8D2);
+  Fill(cr, 0, 0, w, 1, 0xF0F2F6);
+  Fill(cr, 0, 0, 1, h, 0xF0F2F6);
+  Fill(cr, 0, h - 1, w, 1, 0x8A92A0);
+  Fill(cr, w - 1, 0, 1, h, 0x8A92A0);
+}
+
+void PaintBlueButton(cairo_t* cr, int w, int frameHeight) {
+  for (int f = 0; f < 2; ++f) {
+    const int top = f * frameHeight;
+    if (f == 0) {
+      Gradient(cr, 0, top, w, frameHeight, 0xE8ECF4, 0xC4CCDC);
+    } else {
+      Gradient(cr, 0, top, w, frameHeight, 0x8CA0DC, 0x6178C2);
+    }
+    Frame(cr, 0, top, w, frameHeight, 0x3A4A7A);
+  }
+}
+
 }  // namespace
 
 void PaintGlyphText(cairo_surface_t* surface, int x, int y, const char* text, const SGlyphFont& font,
@@ -236,6 +261,9 @@ void PaintImage(cairo_surface_t* surface, const SImage& image, const SPainterFon
     case EPainter::kLcd: PaintLcd(cr, w, h); break;
     case EPainter::kBox: PaintBox(cr, w, h); break;
     case EPainter::kMidiIndicator: PaintMidiIndicator(surface, cr, w, frameHeight, image.parameter, fonts); break;
+    case EPainter::kValueBar: PaintValueBar(cr, w, h); break;
+    case EPainter::kPlane: PaintPlane(cr, w, h); break;
+    case EPainter::kBlueButton: PaintBlueButton(cr, w, frameHeight); break;
   }
   cairo_destroy(cr);
   cairo_surface_flush(surface);

@@ -42,20 +42,27 @@ TEST_F(ArtManifestTest, EveryImageDecodesAtItsSizeInWholeFrames) {
   }
 }
 
-// Sizes that a name spells out ("_154X13") are the image's size.
+// Sizes that a name spells out ("_154X13", "_154X13_4C", "_94x11") are the
+// size of the image or of each of its frames.
 TEST_F(ArtManifestTest, SizesWrittenInNamesAreKept) {
+  int named = 0;
   for (size_t i = 0; i < art::ImageCount(); ++i) {
     const art::SImage& image = art::Images()[i];
     const std::string name = image.name;
-    const size_t sep = name.find_last_of('_');
     int w = 0, h = 0;
-    char x = 0;
-    if (sep == std::string::npos || std::sscanf(name.c_str() + sep + 1, "%d%c%d", &w, &x, &h) != 3) continue;
-    if (x != 'X' && x != 'x') continue;
+    for (size_t sep = name.find('_'); sep != std::string::npos; sep = name.find('_', sep + 1)) {
+      char x = 0, end = 0;
+      const int fields = std::sscanf(name.c_str() + sep + 1, "%d%c%d%c", &w, &x, &h, &end);
+      if (fields >= 3 && (x == 'X' || x == 'x') && (fields == 3 || end == '_')) break;
+      w = h = 0;
+    }
+    if (w == 0) continue;
+    ++named;
     SCOPED_TRACE(image.name);
     EXPECT_EQ(image.width, w);
     EXPECT_EQ(image.height / image.frames, h);
   }
+  EXPECT_GT(named, 40);
 }
 
 // The table's sizes that the controls rely on.
