@@ -146,9 +146,13 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < art::ImageCount(); ++i) {
     const art::SImage& image = art::Images()[i];
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
-    art::PaintImage(s, image, painterFonts);
-    const bool written = WritePng(resources + "/" + image.name + ".png", image.width, FromSurface(s));
+    const bool painted = art::PaintImage(s, image, painterFonts);
+    const bool written = painted && WritePng(resources + "/" + image.name + ".png", image.width, FromSurface(s));
     cairo_surface_destroy(s);
+    if (!painted) {
+      std::fprintf(stderr, "cannot paint %s at %d x %d\n", image.name, image.width, image.height);
+      return 1;
+    }
     if (!written) {
       std::fprintf(stderr, "cannot write %s\n", image.name);
       return 1;

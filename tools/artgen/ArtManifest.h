@@ -12,6 +12,7 @@ namespace art {
 enum class ELayout {
   kSingle,          // one picture
   kVerticalFrames,  // `frames` equal frames stacked top to bottom
+  kHorizontalCells, // `frames` equal cells side by side, left to right
 };
 
 // What the generator paints; the parameter's meaning is the painter's.
@@ -29,7 +30,26 @@ enum class EPainter {
   kValueBar,        // the lit bar of a value bar
   kPlane,           // a raised plane that holds controls
   kBlueButton,      // a two-state button: off, on
+  kPanel,           // a window, page or browser background; parameter: scheme
+  kHeader,          // a group's title strip
+  kTabStrip,        // tabs in one row, active row above inactive; parameter: tab width, spacing 5
+  kBrowserTabStrip, // the same with spacing 2
+  kSwitch,          // a button of any frame count, frame 0 off; parameter: scheme
+  kArpCell,         // a grid cell, off above on; parameter: kArpSquare | kArpFrame | kArpDisabled
+  kArrow,           // a small triangle; parameter: 0 up, 1 down, 2 red up, 3 red down
+  kIncDec,          // decrement, pressed, increment, pressed; parameter: 0 horizontal, 1 vertical
+  kPageSwitch,      // a previous and a next cell side by side
+  kKnobStrip,       // a knob turning from its minimum to its maximum over the frames
+  kWheel,           // a wheel rolling from its bottom to its top over the frames
+  kKeyboard,        // the on-screen keyboard's eight images from its key layout
+  kKeyStrip,        // a plain picture of keys; parameter: white key width
+  kGraphBack,       // a dark graph field with a grid
+  kLabelCells,      // cells stacked, each marked with its number
+  kPicture,         // a plain picture: a framed field with a rule
 };
+
+// Bits of the grid cells' parameter.
+enum EArpCell { kArpSquare = 1, kArpFrame = 2, kArpDisabled = 4 };
 
 // Colour schemes of the browsers and lists.
 enum EScheme { kSchemePanel = 0, kSchemeBlue = 1, kSchemeRed = 2, kSchemeParam = 3, kSchemeNamed = 4 };

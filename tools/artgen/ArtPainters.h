@@ -15,7 +15,8 @@ struct SPainterFonts {
   const SGlyphFont* small;  // digits of the MIDI lights
 };
 
-void PaintImage(cairo_surface_t* surface, const SImage& image, const SPainterFonts& fonts);
+// False when the image cannot be painted at its size.
+bool PaintImage(cairo_surface_t* surface, const SImage& image, const SPainterFonts& fonts);
 
 // Ink of the text in the font at (x, y), the top of the cells, in an opaque
 // colour 0xRRGGBB; shadow pixels become half-transparent black.
