@@ -20,11 +20,136 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace {
 
 class XEControlCreaterTest : public edtest::CEditorWindowTest {};
+
+// One row per value the factory must produce: the row makes a control at an
+// origin and states what must hold of it; what a row leaves out is not checked.
+struct SGolden {
+  const char* what;
+  int originX = 0, originY = 0;
+  std::function<CHfcControl*(XEControlCreater&)> make;
+  bool made = true;
+  std::optional<int> left = {}, top = {}, width = {}, height = {};
+  std::optional<float> disabledAlpha = {};
+  std::optional<int> backX = {}, backY = {};  // labels: where the background part is taken
+  const char* font = nullptr;                 // labels
+  std::optional<uint32_t> colour = {};        // labels
+  std::optional<int> characters = {}, alignment = {};  // text fields
+  std::optional<int> textX = {};                       // knobs
+  // The named image the control draws with its corner at (imageX, imageY)
+  // and, when imageWidth is set, exactly that many pixels wide.
+  const char* image = nullptr;
+  int imageX = 0, imageY = 0;
+  std::optional<int> imageWidth = {};
+};
+
+template <typename T>
+void Expect(const std::optional<T>& stated, T actual, const char* what) {
+  if (stated) {
+    EXPECT_EQ(actual, *stated) << what;
+  }
+}
+
+TEST_F(XEControlCreaterTest, GoldenValues) {
+  const int fieldHeight = Image("EditText_70X14")->GetHeight() - 4;
+  const SGolden rows[] = {
+      {.what = "label at (5, 5) under origin (9, 5)", .originX = 9, .originY = 5,
+       .make = [](XEControlCreater& f) { return f.CreateLabel(5, 5, "Cutoff", 60, 0, 0, 0, 0, 11); },
+       .left = 14, .top = 10, .disabledAlpha = 0.25f, .backX = 5, .backY = 5, .font = "FontGeneva9",
+       .colour = 0xff000000},
+      {.what = "label of kind 3",
+       .make = [](XEControlCreater& f) { return f.CreateLabel(5, 20, "Reso", 60, 0, 3, 0, 0, 12); },
+       .font = "FontGeneva10ForLabel", .colour = 0xff000000},
+      {.what = "label of kind 7",
+       .make = [](XEControlCreater& f) { return f.CreateLabel(5, 35, "Key", 60, 0, 7, 0, 0, 13); },
+       .font = "FontGeneva9", .colour = 0xffbf00bf},
+      {.what = "static text in a font nobody registered",
+       .make = [](XEControlCreater& f) {
+         return f.CreateStaticText(5, 50, 60, 0, "x", "FontNobodyRegistered", 0xff000000, 0, 0, 14);
+       },
+       .made = false},
+      {.what = "text field 70 x 13",
+       .make = [](XEControlCreater& f) { return f.CreateTextEdit(30, 70, 70, 13, 15, false); },
+       .left = 32, .top = 72, .width = 60, .height = fieldHeight, .disabledAlpha = 0.25f, .characters = 14,
+       .alignment = 0, .image = "EditText_70X14", .imageX = 30, .imageY = 70, .imageWidth = 64},
+      {.what = "text field 40 x 13",
+       .make = [](XEControlCreater& f) { return f.CreateTextEdit(30, 95, 40, 13, 16, false); },
+       .left = 32, .top = 97, .width = 36, .characters = 6, .alignment = 2, .image = "EditText_40X13",
+       .imageX = 30, .imageY = 95, .imageWidth = 40},
+      {.what = "text field 48 x 13",
+       .make = [](XEControlCreater& f) { return f.CreateTextEdit(30, 120, 48, 13, 17, false); },
+       .left = 32, .top = 122, .width = 44, .characters = 10, .alignment = 0, .image = "EditText_48X13",
+       .imageX = 30, .imageY = 120, .imageWidth = 48},
+      {.what = "knob of 3 digits",
+       .make = [](XEControlCreater& f) { return f.CreateKnob(150, 10, 0, 127, 0, false, 3, 18, false); },
+       .disabledAlpha = 0.5f, .textX = 10},
+      {.what = "knob of 4 digits",
+       .make = [](XEControlCreater& f) { return f.CreateKnob(200, 10, 0, 127, 0, false, 4, 19, false); },
+       .textX = 7},
+      {.what = "small MIDI light of channel 15",
+       .make = [](XEControlCreater& f) { return f.CreateMIDIIndicator(150, 70, 15, 20, true); },
+       .disabledAlpha = 0.5f, .image = "MidiIndicatorNum16Sw_s", .imageX = 150, .imageY = 70},
+  };
+  uint32_t marker = 0xFF102030;
+  for (const SGolden& row : rows) {
+    SCOPED_TRACE(row.what);
+    factory.mOriginX = row.originX, factory.mOriginY = row.originY;
+    // The cache hands every caller the same bitmap: marked, it shows where
+    // the control draws that image and nothing else.
+    marker += 0x00010101;
+    if (row.image) guitest::Fill(Image(row.image), marker);
+    CHfcControl* c = Own(row.make(factory));
+    ASSERT_EQ(c != nullptr, row.made);
+    if (!c) continue;
+    Expect(row.left, c->mRect.left, "left");
+    Expect(row.top, c->mRect.top, "top");
+    Expect(row.width, c->GetWidth(), "width");
+    Expect(row.height, c->GetHeight(), "height");
+    if (row.disabledAlpha) {
+      EXPECT_FLOAT_EQ(c->mDisabledAlpha, *row.disabledAlpha);
+    }
+    if (row.backX || row.font || row.colour) {
+      auto* label = dynamic_cast<XEStaticText*>(c);
+      ASSERT_NE(label, nullptr);
+      if (row.backX) {
+        EXPECT_EQ(label->GetBackBmp(), background.get());
+      }
+      Expect(row.backX, label->GetBackX(), "background x");
+      Expect(row.backY, label->GetBackY(), "background y");
+      if (row.font) {
+        EXPECT_EQ(label->GetFont(), Font(row.font));
+      }
+      Expect(row.colour, static_cast<uint32_t>(label->GetTextColor()), "colour");
+    }
+    if (row.characters || row.alignment) {
+      auto* field = dynamic_cast<CHfcCtrlCharEditText*>(c);
+      ASSERT_NE(field, nullptr);
+      const std::string tooLong(40, '8');
+      field->SetPtrValue(const_cast<char*>(tooLong.c_str()), false);
+      Expect(row.characters, static_cast<int>(std::string(static_cast<const char*>(field->GetPtrValue())).size()),
+             "characters");
+      Expect(row.alignment, field->GetEngine()->mAlignment, "alignment");
+    }
+    if (row.textX) {
+      auto* knob = dynamic_cast<XEKnob*>(c);
+      ASSERT_NE(knob, nullptr);
+      Expect(row.textX, knob->GetTextX(), "text x");
+    }
+    if (row.image) {
+      EXPECT_EQ(Pixel(c, row.imageX, row.imageY), marker) << "drawn from " << row.image;
+      if (row.imageWidth) {
+        EXPECT_EQ(Pixel(c, row.imageX + *row.imageWidth - 1, row.imageY), marker);
+        EXPECT_NE(Pixel(c, row.imageX + *row.imageWidth, row.imageY), marker);
+      }
+    }
+  }
+}
 
 TEST_F(XEControlCreaterTest, LabelLiesAtTheOriginAndTakesItsBackgroundBeforeIt) {
   factory.mOriginX = 9, factory.mOriginY = 5;
