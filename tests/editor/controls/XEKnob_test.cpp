@@ -38,21 +38,29 @@ protected:
   int knobs = 0;
 };
 
-// Ten pixels up, the clock moved between the press and the move.
+// A drag up, the clock moved between the press and the move. The step is
+// whole up to 100 ms, 50/dt of itself above, and 1/32 above 1600 ms, where
+// 50/dt meets it: 32 pixels make one step from 1600 ms on however slow the
+// move, while 50/1601 of them would fall short.
 TEST_F(XEKnobTest, DragStepShrinksForSlowMotion) {
   struct SCase {
     int ms;
-    int expected;  // from 0, ten pixels up in one move, truncated
-  } cases[] = {{100, 10}, {101, 4}, {1599, 0}, {1600, 0}, {5000, 0}};
+    int pixels;
+    int expected;  // from 0, in one move, truncated
+  } cases[] = {{99, 10, 10},  {100, 10, 10},  {101, 10, 4},   {1000, 10, 0},  {1000, 30, 1},
+               {1599, 10, 0}, {1600, 10, 0},  {5000, 10, 0},  {1599, 32, 1},  {1600, 31, 0},
+               {1600, 32, 1}, {1601, 32, 1},  {5000, 32, 1},  {5000, 63, 1},  {5000, 64, 2}};
+  // The knob keeps its value: every drag starts from 0.
+  XEKnob* knob = Knob(0, 127, 0);
+  const int x = knob->mRect.left + 18, y = knob->mRect.top + 18;
   for (const SCase& c : cases) {
-    XEKnob* knob = Knob(0, 127, 0);
     rec.Take();
-    Down(knob->mRect.left + 18, knob->mRect.top + 18);
+    Down(x, y);
     Wait(c.ms);
-    Move(knob->mRect.left + 18, knob->mRect.top + 8);
+    Move(x, y - c.pixels);
     const Log expected = c.expected ? Log{"value " + std::to_string(c.expected)} : Log{};
-    EXPECT_EQ(rec.Take(), expected) << c.ms << " ms";
-    Up(knob->mRect.left + 18, knob->mRect.top + 8);
+    EXPECT_EQ(rec.Take(), expected) << c.pixels << " pixels after " << c.ms << " ms";
+    Up(x, y - c.pixels);
   }
 }
 
@@ -85,6 +93,20 @@ TEST_F(XEKnobTest, OvershootIsDraggedBackBeforeTheValueMoves) {
   EXPECT_EQ(rec.Take(), Log{"hook lost"});
 }
 
+// The same below the minimum: the accumulator keeps the whole way down.
+TEST_F(XEKnobTest, UndershootIsDraggedBackBeforeTheValueMoves) {
+  XEKnob* knob = Knob(0, 10, 0);
+  const int x = knob->mRect.left + 18, y = knob->mRect.top + 10;
+  Down(x, y);
+  Move(x, y + 20);  // 20 steps down from the minimum
+  EXPECT_EQ(rec.Take(), Log{});
+  Move(x, y + 1);  // one step short of it
+  EXPECT_EQ(rec.Take(), Log{});
+  Move(x, y - 1);
+  EXPECT_EQ(rec.Take(), Log{"value 1"});
+  Up(x, y - 1);
+}
+
 TEST_F(XEKnobTest, ShiftDragsTheFineStep) {
   XEKnob* knob = Knob(0, 100, 0);
   const int x = knob->mRect.left + 18, y = knob->mRect.top + 30;
@@ -113,6 +135,14 @@ TEST_F(XEKnobTest, ArrowKeysStepAndStopAtTheLimits) {
   Key(31, platform::kHostKeyDown);
   Key(28, platform::kHostKeyLeft);
   EXPECT_EQ(rec.Take(), (Log{"value 2", "value 2"}));
+  knob->SetIntValue(0, false);
+  Key(31, platform::kHostKeyDown);
+  Key(28, platform::kHostKeyLeft);
+  EXPECT_EQ(rec.Take(), Log{});
+  EXPECT_TRUE(knob->OnKeyDown(31, 0, 0)) << "taken at the minimum too";
+  Key(30, platform::kHostKeyUp);
+  EXPECT_EQ(rec.Take(), Log{"value 1"});
+  knob->SetIntValue(3, false);
   EXPECT_TRUE(knob->OnKeyDown(30, 0, 0));
   EXPECT_FALSE(knob->OnKeyDown('a', 0, 0));
   Down(knob->mRect.left + 18, knob->mRect.top + 18);
