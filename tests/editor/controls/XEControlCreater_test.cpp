@@ -2,7 +2,9 @@
 
 #include "editor/controls/XEControlCreater.h"
 
+#include "editor/controls/FontManager.h"
 #include "editor/controls/PVQCtrlFlash.h"
+#include "editor/controls/ResourceManager.h"
 #include "editor/controls/XEControlStyles.h"
 #include "editor/controls/XEDropdownList.h"
 #include "editor/controls/XEDropdownListSwitch.h"
@@ -11,6 +13,7 @@
 #include "editor/controls/XEStaticBmp.h"
 #include "editor/controls/XEStaticText.h"
 #include "editor/controls/XEUtils.h"
+#include "foundation/HfcBundle.h"
 #include "gui/HfcPopupMenu.h"
 #include "gui/controls/HfcCtrlCharEditText.h"
 #include "gui/controls/HfcCtrlSlideSwitch.h"
@@ -21,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -270,6 +274,80 @@ TEST_F(XEControlCreaterTest, OutsideTheTablesNothingIsMade) {
   EXPECT_EQ(factory.CreateSlideSwitch(0, 0, "Switch_CheckBox", 0, 1), nullptr);
   EXPECT_EQ(factory.CreateStaticBmp(0, 0, 0, 0, "NoSuchPicture", 1), nullptr);
   EXPECT_EQ(factory.CreateStaticBmp(0, 0, 0, 0, "", 1), nullptr);
+}
+
+// Each table's first and last rows are made, their neighbours outside not.
+TEST_F(XEControlCreaterTest, TableEdgesFromBothSides) {
+  struct SCase {
+    const char* what;
+    std::function<CHfcControl*(XEControlCreater&)> make;
+    bool made;
+  } cases[] = {
+      {"dropdown -1", [](XEControlCreater& f) { return f.CreateDropdownList(0, 0, -1, 1); }, false},
+      {"dropdown 0", [](XEControlCreater& f) { return f.CreateDropdownList(0, 0, 0, 1); }, true},
+      {"dropdown 12", [](XEControlCreater& f) { return f.CreateDropdownList(0, 0, 12, 1); }, true},
+      {"dropdown 13", [](XEControlCreater& f) { return f.CreateDropdownList(0, 0, 13, 1); }, false},
+      {"dropdown 14", [](XEControlCreater& f) { return f.CreateDropdownList(0, 0, 14, 1); }, true},
+      {"dropdown 16", [](XEControlCreater& f) { return f.CreateDropdownList(0, 0, 16, 1); }, true},
+      {"dropdown 17", [](XEControlCreater& f) { return f.CreateDropdownList(0, 0, 17, 1); }, false},
+      {"dropdown switch -1", [](XEControlCreater& f) { return f.CreateDropdownListSwitch(0, 0, -1, 0, 1); }, false},
+      {"dropdown switch 0", [](XEControlCreater& f) { return f.CreateDropdownListSwitch(0, 0, 0, 0, 1); }, true},
+      {"dropdown switch 2", [](XEControlCreater& f) { return f.CreateDropdownListSwitch(0, 0, 2, 0, 1); }, true},
+      {"dropdown switch 3", [](XEControlCreater& f) { return f.CreateDropdownListSwitch(0, 0, 3, 0, 1); }, false},
+      {"sound selector -1", [](XEControlCreater& f) { return f.CreateSoundSelector(0, 0, 0, -1, 1, 0); }, false},
+      {"sound selector 0", [](XEControlCreater& f) { return f.CreateSoundSelector(0, 0, 0, 0, 1, 0); }, true},
+      {"sound selector 13", [](XEControlCreater& f) { return f.CreateSoundSelector(0, 0, 0, 13, 1, 0); }, true},
+      {"sound selector 14", [](XEControlCreater& f) { return f.CreateSoundSelector(0, 0, 0, 14, 1, 0); }, false},
+      {"text field 22 x 13", [](XEControlCreater& f) { return f.CreateTextEdit(0, 0, 22, 13, 1, false); }, false},
+      {"text field 23 x 13", [](XEControlCreater& f) { return f.CreateTextEdit(0, 0, 23, 13, 1, false); }, true},
+      {"text field 69 x 13", [](XEControlCreater& f) { return f.CreateTextEdit(0, 0, 69, 13, 1, false); }, false},
+      {"text field 71 x 13", [](XEControlCreater& f) { return f.CreateTextEdit(0, 0, 71, 13, 1, false); }, false},
+      {"text field 70 x 12", [](XEControlCreater& f) { return f.CreateTextEdit(0, 0, 70, 12, 1, false); }, false},
+      {"text field 164 x 15", [](XEControlCreater& f) { return f.CreateTextEdit(0, 0, 164, 15, 1, false); }, false},
+      {"text field 164 x 16", [](XEControlCreater& f) { return f.CreateTextEdit(0, 0, 164, 16, 1, false); }, true},
+      {"text field 164 x 17", [](XEControlCreater& f) { return f.CreateTextEdit(0, 0, 164, 17, 1, false); }, false},
+      {"switch of -1 states",
+       [](XEControlCreater& f) { return f.CreateSwitch(0, 0, "Switch_CheckBox", -1, 1, 0); }, false},
+      {"switch of 1 state",
+       [](XEControlCreater& f) { return f.CreateSwitch(0, 0, "Switch_CheckBox", 1, 1, 0); }, true},
+      {"slide switch of 1 position",
+       [](XEControlCreater& f) { return f.CreateHorizontalSlideSwitch(0, 0, "Switch_CheckBox", 1, 1); }, true},
+      {"slide switch of 0 positions",
+       [](XEControlCreater& f) { return f.CreateHorizontalSlideSwitch(0, 0, "Switch_CheckBox", 0, 1); }, false},
+  };
+  for (const SCase& c : cases) {
+    EXPECT_EQ(Own(c.make(factory)) != nullptr, c.made) << c.what;
+  }
+}
+
+// Over a bundle without the art every image is missing: nothing that needs
+// one is made. Fonts stay registered without their strips, so a label is
+// made, and draws its background part alone.
+TEST_F(XEControlCreaterTest, WithoutTheArtNothingIsMade) {
+  FontManager::Uninitialize();
+  ResourceManager::Uninitialize();
+  HfcMacSetBundle(std::make_shared<CHfcBundle>("/nonexistent-bundle"));
+  ASSERT_TRUE(ResourceManager::Initialize());
+  ASSERT_TRUE(FontManager::Initialize());
+  EXPECT_EQ(factory.CreateTextEdit(0, 0, 70, 13, 1, false), nullptr);
+  EXPECT_EQ(factory.CreateCheckBox(0, 0, 1, 0), nullptr);
+  EXPECT_EQ(factory.CreateTextSwitch(0, 0, "Switch_CheckBox", 2, 0xff000000, 1, 0), nullptr);
+  EXPECT_EQ(factory.CreateSlideSwitch(0, 0, "Switch_CheckBox", 2, 1), nullptr);
+  EXPECT_EQ(factory.CreateHorizontalSlideSwitch(0, 0, "Switch_CheckBox", 2, 1), nullptr);
+  EXPECT_EQ(factory.CreateKnob(0, 0, 0, 127, 0, false, 3, 1, false), nullptr);
+  EXPECT_EQ(factory.CreateDropdownList(0, 0, 0, 1), nullptr);
+  EXPECT_EQ(factory.CreateDropdownListSwitch(0, 0, 0, 0, 1), nullptr);
+  EXPECT_EQ(factory.CreateSoundSelector(0, 0, 0, 0, 1, 0), nullptr);
+  EXPECT_EQ(factory.CreateStaticBmp(0, 0, 0, 0, "Knob_MeterBack", 1), nullptr);
+  EXPECT_EQ(factory.CreateMIDIIndicator(0, 0, 0, 1, false), nullptr);
+  XEStaticText* label = Own(factory.CreateLabel(5, 5, "Cutoff", 60, 0, 0, 0, 0, 1));
+  ASSERT_NE(label, nullptr);
+  label->Update(true, false);
+  for (int y = 5; y < 5 + label->GetHeight(); ++y) {
+    for (int x = 5; x < 5 + label->GetWidth(); ++x) {
+      ASSERT_EQ(layer.GetBuffer()->GetBmp()->GetPixel(x, y), background->GetPixel(x, y)) << x << ", " << y;
+    }
+  }
 }
 
 TEST_F(XEControlCreaterTest, SwitchesTakeOneFramePerState) {
