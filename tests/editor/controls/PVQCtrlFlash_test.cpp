@@ -50,6 +50,13 @@ TEST_F(PVQCtrlFlashTest, ValuesAreClampedToTheSteps) {
   EXPECT_EQ(light->GetCountdown(), 249);
   light->SetIntValue(-3, false);
   EXPECT_EQ(light->GetCountdown(), -1);
+  struct SCase {
+    int value, countdown;
+  } cases[] = {{-1, -1}, {0, -1}, {1, 49}, {4, 199}, {5, 249}, {6, 249}};
+  for (const SCase& c : cases) {
+    light->SetIntValue(c.value, false);
+    EXPECT_EQ(light->GetCountdown(), c.countdown) << c.value;
+  }
 }
 
 TEST_F(PVQCtrlFlashTest, DisabledShowsTheLastFrameWhileTheCountdownRuns) {
@@ -70,8 +77,14 @@ TEST_F(PVQCtrlFlashTest, RecordsThatCannotWorkAreRefused) {
   EXPECT_FALSE(light.Create(&p, 1, 0));
   p.periodMs = 2;
   EXPECT_TRUE(light.Create(&p, 1, 0));
+  p.periodMs = 0;
+  EXPECT_FALSE(CPVQCtrlFlash().Create(&p, 1, 0));
+  p.periodMs = 2;
   p.steps = 0;
   EXPECT_FALSE(CPVQCtrlFlash().Create(&p, 1, 0));
+  p.steps = 1;
+  EXPECT_TRUE(CPVQCtrlFlash().Create(&p, 1, 0));
+  p.steps = 0;
   p = Record(nullptr, 5, 50);
   EXPECT_FALSE(CPVQCtrlFlash().Create(&p, 1, 0));
   p = Record(strip.get(), 5, 50);

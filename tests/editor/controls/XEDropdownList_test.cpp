@@ -137,6 +137,30 @@ TEST_F(XEDropdownListTest, AnEmptiedListPressedShowsAnEmptyMenu) {
   EXPECT_EQ(rec.Take(), Log{"value 0"});
 }
 
+// The menu lists the values of the range that have an item, one below, at
+// and one above the item count.
+TEST_F(XEDropdownListTest, TheMenuListsTheRangeAsFarAsItHasItems) {
+  struct SCase {
+    int items, minimum, maximum;
+    size_t listed;
+  } cases[] = {{3, -12, 12, 3}, {5, 0, 2, 3}, {5, 0, 3, 4}, {5, 0, 4, 5}, {5, 0, 5, 5}, {5, 3, 2, 0}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.items) + " items, " + std::to_string(c.minimum) + " .. " +
+                 std::to_string(c.maximum));
+    XEDropdownList* list = Own(factory.CreateDropdownList(20, 30, 4, 9));
+    for (int i = 0; i < c.items; ++i) list->AddItem(std::to_string(i).c_str(), false);
+    list->SetMinIntValue(c.minimum, false);
+    list->SetMaxIntValue(c.maximum, false);
+    Script(c.listed ? static_cast<int>(c.listed) - 1 : -1);
+    Press(list);
+    EXPECT_EQ(shown.size(), c.listed);
+    const int last = c.minimum + static_cast<int>(c.listed) - 1;
+    const Log expected = c.listed ? Log{"value " + ctltest::CRecorder::Hex(last)} : Log{};
+    EXPECT_EQ(rec.Take(), expected) << "the last listed item";
+    list->Hide(false);
+  }
+}
+
 TEST_F(XEDropdownListTest, ShortTextsAndTheRangeOfAdds) {
   XEDropdownList* list = Own(factory.CreateDropdownList(20, 30, 4, 9));
   list->AddItem("Long one", "L1", false);

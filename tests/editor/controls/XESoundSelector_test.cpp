@@ -55,6 +55,8 @@ TEST_F(XESoundSelectorTest, ValuesOutsideTheRangeAreMinusOne) {
   box->SetMaxIntValue(127, false);
   box->SetIntValue(127, false);
   EXPECT_EQ(box->GetIntValue(), 127);
+  box->SetIntValue(0, false);
+  EXPECT_EQ(box->GetIntValue(), 0);
   box->SetIntValue(128, false);
   EXPECT_EQ(box->GetIntValue(), -1);
   box->SetIntValue(-1, false);
