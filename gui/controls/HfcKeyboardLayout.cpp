@@ -16,6 +16,11 @@ bool CHfcKeyboardLayout::IsBlack(int note) {
   return pc == 1 || pc == 3 || pc == 6 || pc == 8 || pc == 10;
 }
 
+tagHfcKeyboardGeometry CHfcKeyboardLayout::GeometryForStrip(int stripWidth, int stripHeight) {
+  const int32_t whiteWidth = stripWidth / kWhiteKeys, whiteHeight = stripHeight / 8;
+  return {whiteWidth, whiteHeight, whiteWidth * 5 / 8 / 2 * 2, whiteHeight * 5 / 8};
+}
+
 bool CHfcKeyboardLayout::Build(const tagHfcKeyboardGeometry& g) {
   if (g.whiteWidth <= 0 || g.whiteHeight <= 0 || g.blackWidth <= 0 || g.blackWidth % 2 != 0 ||
       g.blackWidth >= g.whiteWidth || g.blackHeight <= 0 || g.blackHeight >= g.whiteHeight) {

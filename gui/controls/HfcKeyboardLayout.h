@@ -29,6 +29,9 @@ public:
   static constexpr int kWhiteKeys = 52;
   static constexpr int kFirstNote = 21;  // A0
 
+  // The geometry whose eight images fill a strip of that size: white keys
+  // fill its width, black keys five eighths of a white key in both ways.
+  static tagHfcKeyboardGeometry GeometryForStrip(int stripWidth, int stripHeight);
   // False for a geometry the layout cannot use.
   bool Build(const tagHfcKeyboardGeometry& geometry);
   // The eight keyboard images stacked, each whiteHeight high.

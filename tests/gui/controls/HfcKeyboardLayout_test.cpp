@@ -72,6 +72,29 @@ TEST(KeyboardLayout, RefusesUnusableGeometry) {
 
 class CKeyboardLayoutTest : public ctltest::CWindowTest {};
 
+// A strip's size gives a geometry the layout takes, filling the strip; a
+// strip too small for even black keys gives one it refuses.
+TEST(KeyboardLayout, GeometryFromAStripsSize) {
+  struct SCase {
+    int width, height;
+    tagHfcKeyboardGeometry geometry;
+    bool usable;
+  } cases[] = {{676, 480, {13, 60, 8, 37}, true},
+               {624, 480, {12, 60, 6, 37}, true},
+               {675, 480, {12, 60, 6, 37}, true},  // a remainder is cut off
+               {104, 16, {2, 2, 0, 1}, false}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.width);
+    const tagHfcKeyboardGeometry g = CHfcKeyboardLayout::GeometryForStrip(c.width, c.height);
+    EXPECT_EQ(g.whiteWidth, c.geometry.whiteWidth);
+    EXPECT_EQ(g.whiteHeight, c.geometry.whiteHeight);
+    EXPECT_EQ(g.blackWidth, c.geometry.blackWidth);
+    EXPECT_EQ(g.blackHeight, c.geometry.blackHeight);
+    CHfcKeyboardLayout layout;
+    EXPECT_EQ(layout.Build(g), c.usable);
+  }
+}
+
 TEST_F(CKeyboardLayoutTest, TheControlPlaysTheLayout) {
   CHfcKeyboardLayout layout;
   ASSERT_TRUE(layout.Build(kGeometry));

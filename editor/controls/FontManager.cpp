@@ -1,0 +1,80 @@
+#include "editor/controls/FontManager.h"
+
+#include "editor/controls/FontInfoRecords.h"
+#include "editor/controls/ResourceManager.h"
+
+#include <iterator>
+
+const char* const FontManager::FontName_W4H9 = "TextW4H9";
+const char* const FontManager::FontName_Geneva9 = "FontGeneva9";
+const char* const FontManager::FontName_Geneva9_for_Controls = "FontGeneva9ForControls";
+const char* const FontManager::FontName_Geneva10 = "FontGeneva10";
+const char* const FontManager::FontName_Geneva10_for_Label = "FontGeneva10ForLabel";
+const char* const FontManager::FontName_HelvB11 = "FontHelvB11";
+const char* const FontManager::FontName_HelvB11_Shadow = "FontHelvB11_Shadow";
+const char* const FontManager::FontName_ArialB12 = "FontArialB12";
+const char* const FontManager::FontName_Mini5 = "FontMiniMoji5";
+const char* const FontManager::FontName_HelvB6_Shadow = "FontHelvB6_Shadow";
+const char* const FontManager::FontName_CategoryLabel = "FontArialB12";
+const char* const FontManager::FontName_ParamLabel = "FontHelvB11";
+const char* const FontManager::FontName_ParamValue = "FontGeneva9";
+
+FontManager* FontManager::mInstance = nullptr;
+int FontManager::mRefCounter = 0;
+
+namespace {
+
+struct SRegisteredFont {
+  const char* const* name;
+  tagHfcBmpFontInfo* record;
+};
+
+// In the order the registry loads them.
+const SRegisteredFont kFonts[] = {
+    {&FontManager::FontName_W4H9, &gFontInfoW4H9},
+    {&FontManager::FontName_Geneva9, &gFontInfo_Geneva9},
+    {&FontManager::FontName_Geneva9_for_Controls, &gFontInfo_Geneva9_for_Controls},
+    {&FontManager::FontName_Geneva10, &gFontInfo_Geneva10},
+    {&FontManager::FontName_Geneva10_for_Label, &gFontInfo_Geneva10_for_Label},
+    {&FontManager::FontName_HelvB11, &gFontInfo_HelvB11},
+    {&FontManager::FontName_HelvB11_Shadow, &gFontInfo_HelvB11_Shadow},
+    {&FontManager::FontName_ArialB12, &gFontInfo_ArialB12},
+    {&FontManager::FontName_Mini5, &gFontInfo_Mini5},
+    {&FontManager::FontName_HelvB6_Shadow, &gFontInfo_HelvB6_Shadow},
+};
+
+}  // namespace
+
+// A font whose image does not load is still registered, without a strip.
+FontManager::FontManager() {
+  ResourceManager* cache = ResourceManager::GetInstance();
+  for (const SRegisteredFont& font : kFonts) {
+    font.record->bmp = cache ? cache->LoadImage(*font.name) : nullptr;
+    mFonts.emplace(*font.name, font.record);
+  }
+}
+
+FontManager::~FontManager() {
+  for (const SRegisteredFont& font : kFonts) font.record->bmp = nullptr;
+}
+
+bool FontManager::Initialize() {
+  if (mRefCounter == 0 && !mInstance) {
+    mInstance = new FontManager();
+    ++mRefCounter;
+  }
+  return mInstance != nullptr;
+}
+
+void FontManager::Uninitialize() {
+  if (mRefCounter <= 0) return;
+  if (--mRefCounter == 0) {
+    delete mInstance;
+    mInstance = nullptr;
+  }
+}
+
+tagHfcBmpFontInfo* FontManager::GetBmpFontInfo(const std::string& name) {
+  auto found = mFonts.find(name);
+  return found == mFonts.end() ? nullptr : found->second;
+}

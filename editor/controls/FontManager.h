@@ -1,0 +1,49 @@
+#pragma once
+// The registry of the ten bitmap fonts, by name. Their metrics are compiled
+// in; their glyph strips are the bundle images of the same names, taken from
+// the bitmap cache, which must be running while the registry starts.
+// User-interface thread only.
+
+#include <map>
+#include <string>
+
+struct tagHfcBmpFontInfo;
+
+class FontManager {
+public:
+  static const char* const FontName_W4H9;
+  static const char* const FontName_Geneva9;
+  static const char* const FontName_Geneva9_for_Controls;
+  static const char* const FontName_Geneva10;
+  static const char* const FontName_Geneva10_for_Label;
+  static const char* const FontName_HelvB11;
+  static const char* const FontName_HelvB11_Shadow;
+  static const char* const FontName_ArialB12;
+  static const char* const FontName_Mini5;
+  static const char* const FontName_HelvB6_Shadow;
+  // The roles the pages letter with.
+  static const char* const FontName_CategoryLabel;
+  static const char* const FontName_ParamLabel;
+  static const char* const FontName_ParamValue;
+
+  // Only the call that makes the registry counts; true while it exists.
+  static bool Initialize();
+  // At 0 the registry goes, and the records forget their glyph strips, which
+  // belong to the bitmap cache and may be gone before the next start.
+  static void Uninitialize();
+
+  // The font of that name, or null.
+  tagHfcBmpFontInfo* GetBmpFontInfo(const std::string& name);
+
+  static FontManager* mInstance;
+
+  FontManager(const FontManager&) = delete;
+  FontManager& operator=(const FontManager&) = delete;
+
+private:
+  FontManager();
+  ~FontManager();
+
+  static int mRefCounter;
+  std::map<std::string, tagHfcBmpFontInfo*> mFonts;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// The named-bitmap cache: each PNG image of the plug-in's bundle is decoded
+// once, by name, and the same bitmap handed to everyone who asks. The cache
+// owns the bitmaps; callers borrow them until the name is unloaded or the
+// cache stops. User-interface thread only.
+
+#include <map>
+#include <string>
+
+class CHfcBmp;
+
+class ResourceManager {
+public:
+  // The first call makes the cache; every call while it exists counts.
+  static bool Initialize();
+  // The call that brings the count to 0 deletes the cache and its bitmaps.
+  static void Uninitialize();
+  static ResourceManager* GetInstance() { return mInstance; }
+
+  // The shared bitmap of that name, or null ("" or no such image). A failed
+  // load is not remembered: the next call tries again.
+  CHfcBmp* LoadImage(const std::string& name);
+  // Deletes the bitmap of that name; the next load decodes it anew.
+  void UnloadImage(const std::string& name);
+  void UnloadAllImages();
+
+  ResourceManager(const ResourceManager&) = delete;
+  ResourceManager& operator=(const ResourceManager&) = delete;
+
+private:
+  ResourceManager();
+  ~ResourceManager();
+
+  static ResourceManager* mInstance;
+  static int mRefCounter;
+  std::map<std::string, CHfcBmp*> mImages;
+};

@@ -1,0 +1,81 @@
+#pragma once
+// The factory through which pages, browsers and dialogs make the editor's
+// controls: it knows which named image, font, sizes and colours make each
+// kind look and behave as the editor's. Built on the caller's stack for one
+// background picture and origin; a control lands at (x + origin x, y +
+// origin y) and takes its background part from the picture at (x, y). The
+// caller owns, adds and shows what it returns.
+//
+// A size or style outside the factory's tables, a missing image or font, or
+// a switch without states makes nothing: the result is null.
+
+#include <cstdint>
+#include <string>
+
+class CHfcBmp;
+class CHfcCtrlCharEditText;
+class CHfcCtrlHorizontalSlideSwitch;
+class CHfcCtrlSlideSwitch;
+class CHfcCtrlSwitch;
+class CHfcCtrlTextSwitch;
+class CPVQCtrlFlash;
+class XEDropdownList;
+class XEDropdownListSwitch;
+class XEKnob;
+class XESoundSelector;
+class XEStaticBmp;
+class XEStaticText;
+struct tagHfcBmpFontInfo;
+
+class XEControlCreater {
+public:
+  virtual ~XEControlCreater() = default;
+
+  // Text.
+  XEStaticText* CreateStaticText(int x, int y, int w, int h, const std::string& text, tagHfcBmpFontInfo* font,
+                                 uint32_t colour, int hAlign, int vAlign, int id);
+  XEStaticText* CreateStaticText(int x, int y, int w, int h, const std::string& text, const char* fontName,
+                                 uint32_t colour, int hAlign, int vAlign, int id);
+  // Kinds 0 to 7 choose font and colour.
+  XEStaticText* CreateLabel(int x, int y, const std::string& text, int w, int h, int kind, int hAlign, int vAlign,
+                            int id);
+
+  // Text fields of the sizes the factory knows; inset by their 2-pixel focus margin.
+  CHfcCtrlCharEditText* CreateTextEdit(int x, int y, int w, int h, int maxCharacters, int id, bool displayOnly,
+                                       int textAlign, int subId);
+  CHfcCtrlCharEditText* CreateTextEdit(int x, int y, int w, int h, int id, bool displayOnly);
+
+  // Switches: one strip frame per state.
+  CHfcCtrlSwitch* CreateSwitch(int x, int y, const char* strip, int states, int id, int subId);
+  CHfcCtrlSwitch* CreateCheckBox(int x, int y, int id, int subId);
+  CHfcCtrlSwitch* CreateSwitch(int x, int y, int id, int subId);
+  CHfcCtrlTextSwitch* CreateTextSwitch(int x, int y, const char* strip, int states, uint32_t colour, int id,
+                                       int yOffset);
+  CHfcCtrlTextSwitch* CreateTextSwitch(int x, int y, const char* strip, int states, const std::string& fontName,
+                                       uint32_t colour, int id, int xOffset, int yOffset, int hAlign);
+  CHfcCtrlSlideSwitch* CreateSlideSwitch(int x, int y, const char* strip, int positions, int id);
+  CHfcCtrlHorizontalSlideSwitch* CreateHorizontalSlideSwitch(int x, int y, const char* strip, int positions, int id);
+
+  // The editor's knob; the flag has no effect.
+  XEKnob* CreateKnob(int x, int y, int minimum, int maximum, int originValue, bool flag, int digits, int id,
+                     bool minimumMeter);
+
+  XEDropdownList* CreateDropdownList(int x, int y, int style, int id);
+  // Placed at (x, y) without the origin.
+  XEDropdownListSwitch* CreateDropdownListSwitch(int x, int y, int style, int hAlign, int id);
+
+  XESoundSelector* CreateSoundSelector(int x, int y, unsigned kind, int style, int id, int subId);
+  // A width or height of 0 is the image's.
+  XEStaticBmp* CreateStaticBmp(int x, int y, int w, int h, const char* image, int id);
+  // Channel 0-15: the strip "MidiIndicatorNum", the channel counted from 1 in
+  // two digits, "Sw", and "_s" for the small one.
+  CPVQCtrlFlash* CreateMIDIIndicator(int x, int y, int channel, int id, bool small);
+
+  CHfcBmp* mBackBmp = nullptr;  // not owned; may be null
+  int mOriginX = 0;
+  int mOriginY = 0;
+
+private:
+  static CHfcBmp* Image(const char* name);
+  static tagHfcBmpFontInfo* Font(const char* name);
+};

@@ -1,0 +1,84 @@
+#include "editor/controls/XESoundSelector.h"
+
+#include "editor/controls/FontManager.h"
+#include "foundation/HfcSystem.h"
+#include "gui/HfcBmp.h"
+#include "gui/HfcDrawContext.h"
+#include "gui/controls/HfcStrip.h"
+
+#include <algorithm>
+
+bool XESoundSelector::Create(SXESoundSelector* param, int id, int subId) {
+  mText.clear();
+  if (!param || !param->boxBmp) return false;
+  mKind = param->kind;
+  mFont = param->font;
+  if (!mFont && FontManager::mInstance) mFont = FontManager::mInstance->GetBmpFontInfo(FontManager::FontName_Geneva9);
+  mTextColor = param->textColor;
+  mBoxBmp = param->boxBmp, mBackBmp = param->backBmp;
+  mBackX = param->backX, mBackY = param->backY;
+  mTextInset = param->textInset;
+  mNameOnly = param->nameOnly;
+  const bool created = CHfcControl::Create(param->x, param->y, mBoxBmp->GetWidth(), mBoxBmp->GetHeight(), id);
+  mSubId = subId;
+  if (created) Enable(true);
+  return created;
+}
+
+void XESoundSelector::SetPtrValue(void* text, bool redraw) {
+  mText = text ? static_cast<const char*>(text) : "";
+  if (redraw) mNeedsRedraw = true;
+}
+
+void XESoundSelector::SetIntValue(int v, bool redraw) {
+  mIntValue = v >= mIntMin && v <= mIntMax ? v : -1;
+  if (redraw) mNeedsRedraw = true;
+}
+
+std::string XESoundSelector::ShownText() const {
+  if (!mNameOnly) return mText;
+  const size_t colon = mText.find(':');
+  if (colon == std::string::npos) return mText;
+  // The separator after the colon is skipped only when there is one.
+  return mText.substr(std::min(colon + 2, mText.size()));
+}
+
+void XESoundSelector::Draw(CHfcDrawContext* ctx) {
+  if (!ctx || !mVisible) return;
+  HfcDrawBackground(ctx, mRect, mBackBmp, mBackX, mBackY);
+  const int w = GetWidth(), h = GetHeight();
+  if (mBoxBmp) {
+    if (mEnabled) {
+      ctx->CopyBmp(mRect.left, mRect.top, w, h, mBoxBmp, 0, 0);
+    } else {
+      ctx->CopyBmpAlpha(mRect.left, mRect.top, w, h, mBoxBmp, mDisabledAlpha, 0, 0);
+    }
+  }
+  if (mFont) {
+    const uint32_t colour = mEnabled ? mTextColor : HfcFadeColour(mTextColor, mDisabledAlpha);
+    const std::string shown = ShownText();
+    ctx->DrawBmpTextProportional(mRect.left + mTextInset, mRect.top + (h - mFont->textHeight) / 2, shown.c_str(),
+                                 w - 2 * mTextInset, mFont, colour, false);
+  }
+  if (IsFocused()) DrawFocus(ctx);
+}
+
+bool XESoundSelector::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int mods) {
+  mPressed = true;
+  mMouseDownCounter = 0;
+  if (mListener && mListener->OnHfcCtrlMouseLButtonDown(this, x, y, mods)) return true;
+  mPressTime = HfcGetSystemTimeMs();
+  if (mTakeFocusOnClick) {
+    SetFocus(0);
+  } else {
+    ReleaseFocus();
+  }
+  return true;
+}
+
+bool XESoundSelector::OnHfcMouseLButtonUp(CHfcMouse*, int x, int y, int mods) {
+  mPressed = false;
+  if (mListener && mListener->OnHfcCtrlMouseLButtonUp(this, x, y, mods)) return true;
+  if (HasMouseCapture()) ReleaseMouseCapture();
+  return true;
+}

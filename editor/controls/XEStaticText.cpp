@@ -1,0 +1,53 @@
+#include "editor/controls/XEStaticText.h"
+
+#include "editor/controls/XETextPlacement.h"
+#include "gui/HfcBmp.h"
+#include "gui/HfcDrawContext.h"
+#include "gui/controls/HfcStrip.h"
+
+#include <algorithm>
+
+bool XEStaticText::Create(SXEStaticText* param, int id, int subId) {
+  if (!param || !param->font) return false;
+  mBackBmp = param->backBmp, mBackX = param->backX, mBackY = param->backY;
+  mFont = param->font;
+  mText = param->text ? param->text : "";
+  mTextColor = param->textColor;
+  mHAlign = param->hAlign, mVAlign = param->vAlign;
+  mXOffset = param->xOffset, mYOffset = param->yOffset;
+  const int height = param->height ? param->height : mFont->cellHeight;
+  mSubId = subId;
+  return CHfcControl::Create(param->x, param->y, param->width, height, id);
+}
+
+void XEStaticText::SetPtrValue(void* text, bool) {
+  if (!text) return;
+  mText = static_cast<const char*>(text);
+  mNeedsRedraw = true;
+}
+
+int XEStaticText::EraseHeight() const {
+  const int h = GetHeight();
+  return mVAlign == 1 ? h + (h - mFont->textHeight) / 2 + mYOffset : h;
+}
+
+void XEStaticText::Draw(CHfcDrawContext* ctx) {
+  if (!ctx || !mVisible || !mFont) return;
+  const int w = GetWidth(), e = EraseHeight();
+  if (mBackBmp) {
+    ctx->CopyBmp(mRect.left, mRect.top, w, e, mBackBmp, mBackX, mBackY);
+  } else {
+    ctx->ClearRect(mRect.left, mRect.top, w, e);
+  }
+  int width = w;
+  const int tw = HfcGetBmpTextWidth(mFont, mText.c_str());
+  const int x = mHAlign == 1 ? (w - tw) / 2 + mXOffset : XETextX(mHAlign, mXOffset, &width, tw);
+  const int y = XETextY(mVAlign, mYOffset, GetHeight(), mFont->textHeight);
+  const uint32_t colour = mEnabled ? mTextColor : HfcFadeColour(mTextColor, mDisabledAlpha);
+  ctx->DrawBmpTextProportional(mRect.left + std::max(x, 0), mRect.top + std::max(y, 0), mText.c_str(), width, mFont,
+                               colour, false);
+}
+
+bool XEStaticText::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int mods) {
+  return mListener && mListener->OnHfcCtrlMouseLButtonDown(this, x, y, mods);
+}

@@ -1,0 +1,79 @@
+// The font registry over the generated art, and over a bundle without it.
+
+#include "editor/controls/FontInfoRecords.h"
+#include "tests/editor/controls/ArtFixtures.h"
+
+#include "gui/HfcBmp.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using FontManagerTest = arttest::CSkinnedTest;
+
+TEST_F(FontManagerTest, TenFontsWithTheirStrips) {
+  const char* names[] = {FontManager::FontName_W4H9,       FontManager::FontName_Geneva9,
+                         FontManager::FontName_Geneva9_for_Controls, FontManager::FontName_Geneva10,
+                         FontManager::FontName_Geneva10_for_Label, FontManager::FontName_HelvB11,
+                         FontManager::FontName_HelvB11_Shadow, FontManager::FontName_ArialB12,
+                         FontManager::FontName_Mini5,      FontManager::FontName_HelvB6_Shadow};
+  for (const char* name : names) {
+    tagHfcBmpFontInfo* font = Font(name);
+    ASSERT_NE(font, nullptr) << name;
+    EXPECT_EQ(font->bmp, Image(name)) << name;
+    ASSERT_NE(font->bmp, nullptr) << name;
+    EXPECT_EQ(font->bmp->GetHeight(), 128 * font->cellHeight) << name;
+  }
+  EXPECT_EQ(Font(FontManager::FontName_ParamValue), Font("FontGeneva9"));
+  EXPECT_EQ(Font(FontManager::FontName_ParamLabel), Font("FontHelvB11"));
+  EXPECT_EQ(Font(FontManager::FontName_CategoryLabel), Font("FontArialB12"));
+}
+
+TEST_F(FontManagerTest, ValueFontAndControlsFontDifferInTextHeight) {
+  tagHfcBmpFontInfo* plain = Font("FontGeneva9");
+  tagHfcBmpFontInfo* controls = Font("FontGeneva9ForControls");
+  ASSERT_NE(plain, controls);
+  EXPECT_EQ(plain->textHeight, 8);
+  EXPECT_EQ(controls->textHeight, 10);
+}
+
+TEST_F(FontManagerTest, UnknownNamesHaveNoFont) {
+  EXPECT_EQ(Font("FontGeneva"), nullptr);
+  EXPECT_EQ(Font(""), nullptr);
+  EXPECT_EQ(Font("fontgeneva9"), nullptr);
+}
+
+// Only the starting call counts: one stop ends the registry.
+TEST_F(FontManagerTest, OnlyTheStartingCallCounts) {
+  FontManager* registry = FontManager::mInstance;
+  ASSERT_TRUE(FontManager::Initialize());
+  EXPECT_EQ(FontManager::mInstance, registry);
+  FontManager::Uninitialize();
+  EXPECT_EQ(FontManager::mInstance, nullptr);
+  FontManager::Uninitialize();  // nothing left to stop
+  ASSERT_TRUE(FontManager::Initialize());
+}
+
+// The records outlive the registry; their strips belong to the cache, which
+// stops after it, so a stopped registry leaves no strip behind.
+TEST_F(FontManagerTest, StoppingForgetsTheStrips) {
+  ASSERT_NE(gFontInfo_HelvB11.bmp, nullptr);
+  FontManager::Uninitialize();
+  EXPECT_EQ(gFontInfo_HelvB11.bmp, nullptr);
+  EXPECT_EQ(gFontInfo_Mini5.bmp, nullptr);
+  ASSERT_TRUE(FontManager::Initialize());
+}
+
+TEST(FontManagerWithoutArtTest, FontsWithoutImagesStayRegistered) {
+  HfcMacSetBundle(std::make_shared<CHfcBundle>("/nonexistent-bundle"));
+  ASSERT_TRUE(ResourceManager::Initialize());
+  ASSERT_TRUE(FontManager::Initialize());
+  tagHfcBmpFontInfo* font = FontManager::mInstance->GetBmpFontInfo("FontGeneva9");
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->bmp, nullptr);
+  FontManager::Uninitialize();
+  ResourceManager::Uninitialize();
+  HfcMacSetBundle(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// The named-bitmap cache over a bundle of the test's own.
+
+#include "editor/controls/ResourceManager.h"
+
+#include "foundation/HfcBundle.h"
+#include "gui/HfcBmp.h"
+#include "tests/gui/BmpFixtures.h"
+#include "tests/gui/PngWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ResourceManagerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    folder = fs::path(::testing::TempDir()) / ("rm_" + std::to_string(::getpid()) + "_" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(folder / "Contents/Resources");
+    HfcMacSetBundle(std::make_shared<CHfcBundle>(folder.string()));
+    Put("Dot", 3, 2);
+  }
+  void TearDown() override {
+    while (ResourceManager::GetInstance()) ResourceManager::Uninitialize();
+    HfcMacSetBundle(nullptr);
+    fs::remove_all(folder);
+  }
+  // An opaque w x h image of that name in the bundle.
+  void Put(const std::string& name, int w, int h) {
+    guitest::SPngImage image;
+    image.width = w, image.height = h;
+    image.rows.assign(h, std::vector<uint8_t>(static_cast<size_t>(w) * 4, 0xFF));
+    const auto bytes = guitest::EncodePng(image);
+    FILE* f = std::fopen((folder / "Contents/Resources" / (name + ".png")).c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  fs::path folder;
+};
+
+TEST_F(ResourceManagerTest, SameNameSameBitmap) {
+  ASSERT_TRUE(ResourceManager::Initialize());
+  ResourceManager* cache = ResourceManager::GetInstance();
+  CHfcBmp* first = cache->LoadImage("Dot");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetWidth(), 3);
+  EXPECT_EQ(cache->LoadImage("Dot"), first);
+  EXPECT_EQ(cache->LoadImage(""), nullptr);
+}
+
+TEST_F(ResourceManagerTest, AMissingImageIsTriedAgainNextTime) {
+  ASSERT_TRUE(ResourceManager::Initialize());
+  ResourceManager* cache = ResourceManager::GetInstance();
+  EXPECT_EQ(cache->LoadImage("Later"), nullptr);
+  EXPECT_EQ(cache->LoadImage("Later"), nullptr);
+  Put("Later", 5, 1);
+  CHfcBmp* now = cache->LoadImage("Later");
+  ASSERT_NE(now, nullptr);
+  EXPECT_EQ(now->GetWidth(), 5);
+}
+
+// Names are compared byte by byte.
+TEST_F(ResourceManagerTest, NamesAreCaseSensitive) {
+  ASSERT_TRUE(ResourceManager::Initialize());
+  EXPECT_EQ(ResourceManager::GetInstance()->LoadImage("dot"), nullptr);
+}
+
+TEST_F(ResourceManagerTest, UnloadDecodesAnewNextTime) {
+  ASSERT_TRUE(ResourceManager::Initialize());
+  ResourceManager* cache = ResourceManager::GetInstance();
+  CHfcBmp* first = cache->LoadImage("Dot");
+  ASSERT_NE(first, nullptr);
+  first->LockPixels()[0] = 0x12345678;  // marks this decoding
+  first->UnlockPixels();
+  cache->UnloadImage("Dot");
+  cache->UnloadImage("NeverLoaded");
+  CHfcBmp* again = cache->LoadImage("Dot");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetPixel(0, 0), 0xFFFFFFFFu);
+  cache->UnloadAllImages();
+  EXPECT_EQ(cache->LoadImage("Dot")->GetPixel(0, 0), 0xFFFFFFFFu);
+}
+
+TEST_F(ResourceManagerTest, EveryInitializeCounts) {
+  ResourceManager::Uninitialize();  // without a start: nothing
+  EXPECT_EQ(ResourceManager::GetInstance(), nullptr);
+  ASSERT_TRUE(ResourceManager::Initialize());
+  ResourceManager* cache = ResourceManager::GetInstance();
+  ASSERT_TRUE(ResourceManager::Initialize());
+  EXPECT_EQ(ResourceManager::GetInstance(), cache);
+  ResourceManager::Uninitialize();
+  EXPECT_EQ(ResourceManager::GetInstance(), cache);
+  ResourceManager::Uninitialize();
+  EXPECT_EQ(ResourceManager::GetInstance(), nullptr);
+  ResourceManager::Uninitialize();
+  ASSERT_TRUE(ResourceManager::Initialize());  // starts again after a stop
+  EXPECT_NE(ResourceManager::GetInstance()->LoadImage("Dot"), nullptr);
+}
+
+// The cache keeps the bundle the program made current when its own code lies
+// in no bundle.
+TEST_F(ResourceManagerTest, StartingKeepsTheCurrentBundleOutsideAPlugin) {
+  ASSERT_TRUE(ResourceManager::Initialize());
+  ASSERT_NE(HfcMacGetBundle(), nullptr);
+  EXPECT_EQ(HfcMacGetBundle()->Folder(), folder.string());
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// The name box, the static picture and the label.
+
+#include "editor/controls/XESoundSelector.h"
+#include "editor/controls/XEStaticBmp.h"
+#include "editor/controls/XEStaticText.h"
+
+#include "tests/editor/controls/EditorControlFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ctltest::Log;
+
+class XESoundSelectorTest : public edtest::CEditorWindowTest {
+protected:
+  XESoundSelector* NameOnly() { return Own(factory.CreateSoundSelector(10, 10, 1, 3, 5, 2)); }
+};
+
+TEST_F(XESoundSelectorTest, NameOnlyShowsWhatFollowsTheFirstSeparator) {
+  struct SCase {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"012: Piano: Grand", "Piano: Grand"},
+      {"No colon here", "No colon here"},
+      {"ABC:", ""},  // nothing after the colon: nothing shown, nothing read past the end
+      {"ABC:x", ""},
+      {":", ""},
+      {"", ""},
+  };
+  XESoundSelector* box = NameOnly();
+  ASSERT_NE(box, nullptr);
+  for (const SCase& c : cases) {
+    box->SetPtrValue(const_cast<char*>(c.text), true);
+    EXPECT_EQ(box->ShownText(), c.shown) << c.text;
+    EXPECT_EQ(box->ShownText(), c.shown) << "the same on every redraw";
+    EXPECT_STREQ(static_cast<const char*>(box->GetPtrValue()), c.text) << "the text is kept whole";
+    box->Update(true, false);
+  }
+}
+
+TEST_F(XESoundSelectorTest, WholeTextWithoutTheNameOnlyFlag) {
+  XESoundSelector* box = Own(factory.CreateSoundSelector(10, 10, 1, 0, 5, 2));
+  box->SetPtrValue(const_cast<char*>("012: Piano"), false);
+  EXPECT_EQ(box->ShownText(), "012: Piano");
+  EXPECT_EQ(box->GetKind(), 1u);
+  EXPECT_EQ(box->mSubId, 2);
+  EXPECT_TRUE(box->mEnabled);
+}
+
+TEST_F(XESoundSelectorTest, ValuesOutsideTheRangeAreMinusOne) {
+  XESoundSelector* box = NameOnly();
+  box->SetMinIntValue(0, false);
+  box->SetMaxIntValue(127, false);
+  box->SetIntValue(127, false);
+  EXPECT_EQ(box->GetIntValue(), 127);
+  box->SetIntValue(0, false);
+  EXPECT_EQ(box->GetIntValue(), 0);
+  box->SetIntValue(128, false);
+  EXPECT_EQ(box->GetIntValue(), -1);
+  box->SetIntValue(-1, false);
+  EXPECT_EQ(box->GetIntValue(), -1);
+}
+
+TEST_F(XESoundSelectorTest, APressGoesToTheHookAndIsAlwaysTaken) {
+  XESoundSelector* box = NameOnly();
+  EXPECT_TRUE(box->OnHfcMouseLButtonDown(Mouse(), 2, 2, 0));
+  EXPECT_TRUE(box->IsPressed());
+  EXPECT_TRUE(box->OnHfcMouseLButtonUp(Mouse(), 2, 2, 0));
+  EXPECT_FALSE(box->IsPressed());
+  EXPECT_EQ(rec.Take(), Log{"hook up"});
+  EXPECT_FALSE(XESoundSelector().Create(nullptr, 1, 0));
+}
+
+TEST_F(XESoundSelectorTest, DisabledPictureWearsAWhiteVeil) {
+  XEStaticBmp* picture = Own(factory.CreateStaticBmp(100, 100, 0, 0, "Knob_MeterBack", 3));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->GetWidth(), 37);
+  const uint32_t plain = Pixel(picture, 100, 100);
+  picture->Disable(true);
+  const uint32_t veiled = Pixel(picture, 100, 100);
+  EXPECT_NE(veiled, plain);
+  EXPECT_GT(veiled & 0xFF, plain & 0xFF);
+  EXPECT_FALSE(XEStaticBmp().Create(nullptr, 1, 0));
+}
+
+TEST_F(XESoundSelectorTest, CentredLabelErasesMoreThanItsHeight) {
+  XEStaticText* label = Own(factory.CreateLabel(10, 10, "Level", 60, 20, 2, 0, 1, 4));
+  ASSERT_NE(label, nullptr);
+  // FontHelvB11: text height 9; (20 - 9) / 2 below the label.
+  EXPECT_EQ(label->EraseHeight(), 20 + 5);
+  XEStaticText* top = Own(factory.CreateLabel(10, 40, "Level", 60, 20, 2, 0, 0, 4));
+  EXPECT_EQ(top->EraseHeight(), 20);
+}
+
+TEST_F(XESoundSelectorTest, DisabledLabelTakesAQuarterOfItsAlpha) {
+  XEStaticText* label = Own(factory.CreateLabel(10, 10, "W", 30, 0, 0, 0, 0, 4));
+  ASSERT_NE(label, nullptr);
+  label->mNeedsRedraw = false;
+  label->SetTextColor(0xff102030);
+  EXPECT_FALSE(label->mNeedsRedraw) << "the colour alone does not repaint";
+  EXPECT_EQ(label->GetTextColor(), 0xff102030u);
+  label->SetPtrValue(nullptr, true);
+  EXPECT_FALSE(label->mNeedsRedraw);
+  label->SetPtrValue(const_cast<char*>("W"), false);
+  EXPECT_TRUE(label->mNeedsRedraw) << "a new text always does";
+  EXPECT_FLOAT_EQ(label->mDisabledAlpha, 0.25f);
+  EXPECT_FALSE(label->OnHfcMouseLButtonDown(Mouse(), 1, 1, 0)) << "an unhandled click goes on";
+}
+
+}  // namespace

@@ -1,0 +1,511 @@
+#include "tools/artgen/ArtPainters.h"
+
+#include "gui/HfcBmp.h"
+#include "gui/controls/HfcKeyboardLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+namespace art {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// The knob's scale, as its control maps values to angles (radians, y up).
+constexpr double kKnobStart = 3.9880764;
+constexpr double kKnobEnd = -0.8203046;
+
+void Rgb(cairo_t* cr, unsigned rgb, double alpha = 1.0) {
+  cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha);
+}
+
+unsigned SchemeColour(int scheme) {
+  switch (scheme) {
+    case kSchemeBlue: return 0x6178C2;
+    case kSchemeRed: return 0xC0543E;
+    case kSchemeParam: return 0x89AD51;
+    case kSchemeNamed: return 0x3A5FB0;
+    default: return 0x5A6070;
+  }
+}
+
+// A 1-pixel frame whose lines cover the outer pixel rows and columns.
+void Frame(cairo_t* cr, double x, double y, double w, double h, unsigned rgb) {
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_set_line_width(cr, 1.0);
+  Rgb(cr, rgb);
+  cairo_rectangle(cr, x + 0.5, y + 0.5, w - 1, h - 1);
+  cairo_stroke(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+}
+
+void Fill(cairo_t* cr, double x, double y, double w, double h, unsigned rgb, double alpha = 1.0) {
+  Rgb(cr, rgb, alpha);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_fill(cr);
+}
+
+// A vertical gradient between two colours over the rectangle.
+void Gradient(cairo_t* cr, double x, double y, double w, double h, unsigned top, unsigned bottom) {
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
+  auto stop = [p](double at, unsigned rgb) {
+    cairo_pattern_add_color_stop_rgb(p, at, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                                     (rgb & 0xFF) / 255.0);
+  };
+  stop(0, top);
+  stop(1, bottom);
+  cairo_set_source(cr, p);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+}
+
+// A small filled triangle pointing down with its top edge centred at (cx, top).
+void DownArrow(cairo_t* cr, double cx, double top, double half, unsigned rgb) {
+  Rgb(cr, rgb);
+  cairo_move_to(cr, cx - half, top);
+  cairo_line_to(cr, cx + half, top);
+  cairo_line_to(cr, cx, top + half);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
+// An inset field: light face, darker top-left edge, frame.
+void InsetField(cairo_t* cr, int w, int h, unsigned face, unsigned edge) {
+  Fill(cr, 0, 0, w, h, face);
+  Fill(cr, 1, 1, w - 2, 1, 0xC8CCD4);
+  Frame(cr, 0, 0, w, h, edge);
+}
+
+// The knob's scale as an arc band between two radii, clockwise on screen from
+// the minimum's angle to the maximum's.
+void KnobBand(cairo_t* cr, double inner, double outer) {
+  const double c = 18.5;
+  // cairo's angles grow clockwise on screen (y down): negate ours.
+  cairo_new_path(cr);
+  cairo_arc(cr, c, c, outer, -kKnobStart, -kKnobEnd);
+  cairo_arc_negative(cr, c, c, inner, -kKnobEnd, -kKnobStart);
+  cairo_close_path(cr);
+}
+
+void PaintKnobBack(cairo_t* cr) {
+  const double c = 18.5;
+  KnobBand(cr, 14.0, 18.0);
+  Rgb(cr, 0x2A2F3A);
+  cairo_fill(cr);
+  // The body: a disc lit from above, with a light face for the value text.
+  cairo_pattern_t* p = cairo_pattern_create_radial(c - 3, c - 5, 1, c, c, 12.5);
+  cairo_pattern_add_color_stop_rgb(p, 0, 0.97, 0.97, 0.98);
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.72, 0.74, 0.78);
+  cairo_set_source(cr, p);
+  cairo_arc(cr, c, c, 12.5, 0, 2 * kPi);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  cairo_set_line_width(cr, 1.0);
+  Rgb(cr, 0x50566A);
+  cairo_arc(cr, c, c, 12.5, 0, 2 * kPi);
+  cairo_stroke(cr);
+}
+
+void PaintKnobMeter(cairo_t* cr) {
+  KnobBand(cr, 14.0, 18.0);
+  cairo_pattern_t* p = cairo_pattern_create_radial(18.5, 18.5, 14.0, 18.5, 18.5, 18.0);
+  cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.62, 0.10);
+  cairo_pattern_add_color_stop_rgb(p, 1, 1.0, 0.80, 0.35);
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+}
+
+void PaintCheckBox(cairo_t* cr, int w, int frameHeight) {
+  for (int f = 0; f < 2; ++f) {
+    const int top = f * frameHeight;
+    Fill(cr, 1, top + 1, w - 2, frameHeight - 2, 0xF4F5F7);
+    Frame(cr, 1, top + 1, w - 2, frameHeight - 2, 0x3C4150);
+    if (f == 1) {
+      cairo_set_line_width(cr, 2.0);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+      Rgb(cr, 0x1E3C8C);
+      cairo_move_to(cr, 3.5, top + 6.5);
+      cairo_line_to(cr, 5.5, top + 9.0);
+      cairo_line_to(cr, 9.5, top + 3.5);
+      cairo_stroke(cr);
+    }
+  }
+}
+
+void PaintDropdownLeft(cairo_t* cr, int w, int h, int scheme) {
+  InsetField(cr, w, h, 0xF2F3F5, 0x545A68);
+  DownArrow(cr, 6.5, h / 2.0 - 1.5, 3.5, SchemeColour(scheme));
+}
+
+void PaintDropdownRight(cairo_t* cr, int w, int h, int scheme) {
+  const unsigned colour = SchemeColour(scheme);
+  Fill(cr, 0, 0, w, h, 0x0B0D14);
+  Frame(cr, 0, 0, w, h, colour);
+  DownArrow(cr, w - 10.5, h / 2.0 - 2, 4, colour);
+}
+
+void PaintDropdownSwitch(cairo_t* cr, int w, int frameHeight, int scheme) {
+  const unsigned colour = SchemeColour(scheme);
+  for (int f = 0; f < 2; ++f) {
+    const int top = f * frameHeight;
+    if (f == 0) {
+      Gradient(cr, 0, top, w, frameHeight, 0x1A1D28, 0x0B0D14);
+    } else {
+      Fill(cr, 0, top, w, frameHeight, colour, 0.35);
+    }
+    Frame(cr, 0, top, w, frameHeight, colour);
+    Fill(cr, w - 22, top + 3, 1, frameHeight - 6, colour);
+    DownArrow(cr, w - 11, top + frameHeight / 2.0 - 2, 4, colour);
+  }
+}
+
+void PaintLcd(cairo_t* cr, int w, int h) {
+  Gradient(cr, 0, 0, w, h, 0xB9CBA8, 0xD3E0C4);
+  Fill(cr, 1, 1, w - 2, 1, 0x8FA184);
+  Frame(cr, 0, 0, w, h, 0x404A3C);
+}
+
+void PaintBox(cairo_t* cr, int w, int h) { InsetField(cr, w, h, 0xFFFFFF, 0x6A7080); }
+
+void PaintMidiIndicator(cairo_surface_t* s, cairo_t* cr, int w, int frameHeight, int channel,
+                        const SPainterFonts& fonts) {
+  char digits[4];
+  std::snprintf(digits, sizeof digits, "%02d", channel);
+  // Frame 0 rests, frames 1 to 4 glow brighter, frame 5 is the disabled look.
+  for (int f = 0; f < 6; ++f) {
+    const int top = f * frameHeight;
+    const double glow = f < 5 ? f / 4.0 : 0.0;
+    Fill(cr, 0, top, w, frameHeight, f < 5 ? 0x1C2028 : 0x50545C);
+    if (glow > 0) {
+      cairo_pattern_t* p = cairo_pattern_create_radial(w / 2.0, top + frameHeight / 2.0, 1, w / 2.0,
+                                                       top + frameHeight / 2.0, w / 2.0 + 1);
+      cairo_pattern_add_color_stop_rgba(p, 0, 0.35, 1.0, 0.35, glow);
+      cairo_pattern_add_color_stop_rgba(p, 1, 0.10, 0.55, 0.10, glow * 0.8);
+      cairo_set_source(cr, p);
+      cairo_rectangle(cr, 1, top + 1, w - 2, frameHeight - 2);
+      cairo_fill(cr);
+      cairo_pattern_destroy(p);
+    }
+    Frame(cr, 0, top, w, frameHeight, f < 5 ? 0x0A0C10 : 0x383C44);
+    cairo_surface_flush(s);
+    int textWidth = 0;
+    for (const char* c = digits; *c; ++c) textWidth += fonts.small->glyphs[static_cast<int>(*c)].advance;
+    const unsigned ink = f == 5 ? 0x8C9098 : (f >= 3 ? 0x0C200C : 0xD8E0E8);
+    PaintGlyphText(s, (w - textWidth) / 2 + 1, top + (frameHeight - fonts.small->textHeight) / 2, digits,
+                   *fonts.small, ink);
+    cairo_surface_mark_dirty(s);
+  }
+}
+
+void PaintValueBar(cairo_t* cr, int w, int h) {
+  Gradient(cr, 0, 0, w, h, 0x7FA8F0, 0x2F62C8);
+  if (h > 2) Fill(cr, 0, 0, w, 1, 0xA8C8FF);
+}
+
+void PaintPlane(cairo_t* cr, int w, int h) {
+  Gradient(cr, 0, 0, w, h, 0xD4D9E1, 0xC2C8D2);
+  Fill(cr, 0, 0, w, 1, 0xF0F2F6);
+  Fill(cr, 0, 0, 1, h, 0xF0F2F6);
+  Fill(cr, 0, h - 1, w, 1, 0x8A92A0);
+  Fill(cr, w - 1, 0, 1, h, 0x8A92A0);
+}
+
+void PaintBlueButton(cairo_t* cr, int w, int frameHeight) {
+  for (int f = 0; f < 2; ++f) {
+    const int top = f * frameHeight;
+    if (f == 0) {
+      Gradient(cr, 0, top, w, frameHeight, 0xE8ECF4, 0xC4CCDC);
+    } else {
+      Gradient(cr, 0, top, w, frameHeight, 0x8CA0DC, 0x6178C2);
+    }
+    Frame(cr, 0, top, w, frameHeight, 0x3A4A7A);
+  }
+}
+
+void PaintPanel(cairo_t* cr, int w, int h, int scheme) {
+  const unsigned tint = SchemeColour(scheme);
+  Gradient(cr, 0, 0, w, h, 0x2A2E38, 0x161922);
+  Fill(cr, 0, 0, w, 2, tint, 0.8);
+  Frame(cr, 0, 0, w, h, 0x0A0C10);
+}
+
+void PaintHeader(cairo_t* cr, int w, int h) {
+  Gradient(cr, 0, 0, w, h, 0x7A8498, 0x545C70);
+  Fill(cr, 0, 0, w, 1, 0xA4ACBC);
+  Fill(cr, 0, h - 1, w, 1, 0x30343E);
+}
+
+// Tabs from x 2 at a stride of width + spacing; the upper row shows each tab
+// active, the lower row inactive.
+void PaintTabStrip(cairo_t* cr, int w, int frameHeight, int tabWidth, int spacing) {
+  for (int row = 0; row < 2; ++row) {
+    const int top = row * frameHeight;
+    for (int x = 2; x + tabWidth <= w; x += tabWidth + spacing) {
+      if (row == 0) {
+        Gradient(cr, x, top, tabWidth, frameHeight, 0xE4E8F0, 0xB8C0CE);
+      } else {
+        Gradient(cr, x, top + 2, tabWidth, frameHeight - 2, 0x5A6274, 0x3A404E);
+      }
+      Frame(cr, x, top + (row == 0 ? 0 : 2), tabWidth, frameHeight - (row == 0 ? 0 : 2), 0x1E222A);
+    }
+  }
+}
+
+// Frame 0 rests; the others are lit, and with more than two frames a mark
+// steps along the bottom edge so that each frame is told apart.
+void PaintSwitch(cairo_t* cr, int w, int frameHeight, int frames, int scheme) {
+  const unsigned colour = SchemeColour(scheme);
+  for (int f = 0; f < frames; ++f) {
+    const int top = f * frameHeight;
+    if (f == 0) {
+      Gradient(cr, 0, top, w, frameHeight, 0x4A505E, 0x2C303A);
+    } else {
+      Gradient(cr, 0, top, w, frameHeight, 0xE8ECF4, colour);
+    }
+    Frame(cr, 0, top, w, frameHeight, 0x14161C);
+    if (frames > 2 && w > 4 && frameHeight > 4) {
+      const double mark = (w - 4.0) / frames;
+      Fill(cr, 2 + f * mark, top + frameHeight - 3, std::max(1.0, mark), 1, f == 0 ? 0x8A92A0 : 0x14161C);
+    }
+  }
+}
+
+void PaintArpCell(cairo_t* cr, int w, int frameHeight, int kind) {
+  const unsigned colour = kind & kArpDisabled ? 0x7C808A : 0xF0A030;
+  for (int f = 0; f < 2; ++f) {
+    const double top = f * frameHeight, inset = 1.0, size = std::min(w, frameHeight) - 2 * inset;
+    cairo_new_path(cr);
+    if (kind & kArpSquare) {
+      cairo_rectangle(cr, inset + 0.5, top + inset + 0.5, size - 1, size - 1);
+    } else {
+      cairo_arc(cr, w / 2.0, top + frameHeight / 2.0, size / 2.0 - 0.5, 0, 2 * kPi);
+    }
+    Rgb(cr, f == 0 ? 0x3A3E48 : colour);
+    if (f == 1 && !(kind & kArpFrame)) {
+      cairo_fill(cr);
+    } else {
+      cairo_set_line_width(cr, 1.0);
+      cairo_stroke(cr);
+    }
+  }
+}
+
+void PaintArrow(cairo_t* cr, int w, int h, int kind) {
+  const bool down = kind % 2 == 1;
+  Rgb(cr, kind >= 2 ? 0xE02828 : 0xD8DCE4);
+  cairo_move_to(cr, 0, down ? 0 : h);
+  cairo_line_to(cr, w, down ? 0 : h);
+  cairo_line_to(cr, w / 2.0, down ? h : 0);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
+// One arrow button in the cell at (left, top); pressed cells are darker.
+void StepButton(cairo_t* cr, int left, int top, int w, int frameHeight, bool pressed, bool increment,
+                bool vertical) {
+  Gradient(cr, left, top, w, frameHeight, pressed ? 0x303440 : 0x5A6274, pressed ? 0x4A5262 : 0x3A404E);
+  Frame(cr, left, top, w, frameHeight, 0x14161C);
+  const double cx = left + w / 2.0, cy = top + frameHeight / 2.0, r = std::min(w, frameHeight) / 4.0;
+  const double d = increment ? r : -r;  // increments point down or right
+  Rgb(cr, 0xE0E4EC);
+  if (vertical) {
+    cairo_move_to(cr, cx - r, cy - d / 2);
+    cairo_line_to(cr, cx + r, cy - d / 2);
+    cairo_line_to(cr, cx, cy + d / 2);
+  } else {
+    cairo_move_to(cr, cx - d / 2, cy - r);
+    cairo_line_to(cr, cx - d / 2, cy + r);
+    cairo_line_to(cr, cx + d / 2, cy);
+  }
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
+void PaintIncDec(cairo_t* cr, int w, int frameHeight, int vertical) {
+  for (int f = 0; f < 4; ++f) StepButton(cr, 0, f * frameHeight, w, frameHeight, f % 2 == 1, f >= 2, vertical != 0);
+}
+
+void PaintPageSwitch(cairo_t* cr, int cellWidth, int h) {
+  for (int cell = 0; cell < 2; ++cell) StepButton(cr, cell * cellWidth, 0, cellWidth, h, false, cell == 1, false);
+}
+
+// A body with a pointer that turns over the knob's scale as the frames go.
+void PaintKnobStrip(cairo_t* cr, int w, int frameHeight, int frames) {
+  const double r = std::min(w, frameHeight) / 2.0 - 1;
+  for (int f = 0; f < frames; ++f) {
+    const double cx = w / 2.0, cy = f * frameHeight + frameHeight / 2.0;
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx - r / 3, cy - r / 2, 1, cx, cy, r);
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.55, 0.58, 0.64);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.16, 0.17, 0.21);
+    cairo_set_source(cr, p);
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    const double angle = kKnobStart + (kKnobEnd - kKnobStart) * f / std::max(1, frames - 1);
+    cairo_set_line_width(cr, 2.0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    Rgb(cr, 0xF4F6FA);
+    cairo_move_to(cr, cx + std::cos(angle) * r * 0.35, cy - std::sin(angle) * r * 0.35);
+    cairo_line_to(cr, cx + std::cos(angle) * r * 0.85, cy - std::sin(angle) * r * 0.85);
+    cairo_stroke(cr);
+  }
+}
+
+// Ribs across the wheel move up by a step per frame; the middle frame
+// carries the centre mark.
+void PaintWheel(cairo_t* cr, int w, int frameHeight, int frames) {
+  for (int f = 0; f < frames; ++f) {
+    const int top = f * frameHeight;
+    Gradient(cr, 0, top, w, frameHeight, 0x0C0D12, 0x0C0D12);
+    cairo_pattern_t* p = cairo_pattern_create_linear(1, 0, w - 1, 0);
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.20, 0.21, 0.25);
+    cairo_pattern_add_color_stop_rgb(p, 0.5, 0.48, 0.50, 0.56);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.20, 0.21, 0.25);
+    cairo_set_source(cr, p);
+    cairo_rectangle(cr, 2, top + 1, w - 4, frameHeight - 2);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    const double travel = static_cast<double>(frameHeight) * (f - frames / 2) / frames;
+    for (int rib = -frameHeight; rib < 2 * frameHeight; rib += 6) {
+      const double y = top + frameHeight / 2.0 + rib - frameHeight / 2.0 - travel;
+      if (y < top + 2 || y > top + frameHeight - 3) continue;
+      Fill(cr, 3, std::floor(y), w - 6, 1, 0x14161C, 0.7);
+    }
+    const double mark = top + frameHeight / 2.0 - travel;
+    if (mark > top + 2 && mark < top + frameHeight - 3) Fill(cr, 3, std::floor(mark) - 1, w - 6, 2, 0xF0A030);
+  }
+}
+
+// The strip is the keyboard control's own painting from the layout that the
+// image's size gives, so that keys and pixel map line up.
+bool PaintKeyboard(cairo_surface_t* s, int w, int h) {
+  CHfcKeyboardLayout layout;
+  if (!layout.Build(CHfcKeyboardLayout::GeometryForStrip(w, h))) return false;
+  const std::unique_ptr<CHfcBmp> strip = layout.PaintStrip();
+  if (!strip || strip->GetWidth() != w || strip->GetHeight() != h) return false;
+  cairo_surface_flush(s);
+  unsigned char* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
+    for (int x = 0; x < w; ++x) row[x] = strip->GetPixel(x, y);  // opaque: premultiplied as it stands
+  }
+  cairo_surface_mark_dirty(s);
+  return true;
+}
+
+// Seven white keys an octave from C, black keys over the edges.
+void PaintKeyStrip(cairo_t* cr, int w, int h, int whiteWidth) {
+  Fill(cr, 0, 0, w, h, 0xF4F4F4);
+  for (int x = whiteWidth - 1; x < w; x += whiteWidth) Fill(cr, x, 0, 1, h, 0x404448);
+  const int blackWidth = std::max(2, whiteWidth * 5 / 8 / 2 * 2);
+  for (int white = 0; (white + 1) * whiteWidth < w; ++white) {
+    const int degree = white % 7;
+    if (degree == 2 || degree == 6) continue;  // no black key after E and B
+    Fill(cr, (white + 1) * whiteWidth - blackWidth / 2, 0, blackWidth, h * 5 / 8, 0x181818);
+  }
+  Frame(cr, 0, 0, w, h, 0x202226);
+}
+
+void PaintGraphBack(cairo_t* cr, int w, int h) {
+  Fill(cr, 0, 0, w, h, 0x0B0D14);
+  for (int x = 8; x < w - 1; x += 16) Fill(cr, x, 1, 1, h - 2, 0x1E2230);
+  for (int y = 8; y < h - 1; y += 16) Fill(cr, 1, y, w - 2, 1, 0x1E2230);
+  Frame(cr, 0, 0, w, h, 0x545A68);
+}
+
+void PaintLabelCells(cairo_surface_t* s, cairo_t* cr, int w, int frameHeight, int frames,
+                     const SPainterFonts& fonts) {
+  for (int f = 0; f < frames; ++f) {
+    const int top = f * frameHeight;
+    Fill(cr, 0, top, w, frameHeight, 0x3A4050, 0.85);
+    char digits[12];
+    std::snprintf(digits, sizeof digits, "%d", f + 1);
+    int textWidth = 0;
+    for (const char* c = digits; *c; ++c) textWidth += fonts.small->glyphs[static_cast<int>(*c)].advance;
+    if (frameHeight >= fonts.small->textHeight) {
+      cairo_surface_flush(s);
+      PaintGlyphText(s, (w - textWidth) / 2, top + (frameHeight - fonts.small->textHeight) / 2, digits,
+                     *fonts.small, 0xF0F2F6);
+      cairo_surface_mark_dirty(s);
+    }
+  }
+}
+
+void PaintPicture(cairo_t* cr, int w, int h) {
+  Gradient(cr, 0, 0, w, h, 0x20242E, 0x14171E);
+  if (h > 4) Fill(cr, 2, h / 2, w - 4, 1, 0x8A92A0);
+  Frame(cr, 0, 0, w, h, 0x545A68);
+}
+
+}  // namespace
+
+void PaintGlyphText(cairo_surface_t* surface, int x, int y, const char* text, const SGlyphFont& font,
+                    unsigned rgb) {
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  for (; *text; ++text) {
+    const SGlyph& g = font.glyphs[*text & 0x7F];
+    for (int row = 0; row < font.cellHeight; ++row) {
+      for (int col = 0; col < g.width; ++col) {
+        const char p = g.rows[row][col];
+        const int px = x + col, py = y + row;
+        if (p == '.' || px < 0 || py < 0 || px >= w || py >= h) continue;
+        auto* word = reinterpret_cast<uint32_t*>(data + py * stride) + px;
+        *word = p == '#' ? (0xFF000000u | rgb) : 0x80000000u;
+      }
+    }
+    x += g.advance;
+  }
+  cairo_surface_mark_dirty(surface);
+}
+
+bool PaintImage(cairo_surface_t* surface, const SImage& image, const SPainterFonts& fonts) {
+  bool painted = true;
+  cairo_t* cr = cairo_create(surface);
+  const int w = image.width, h = image.height;
+  const int frameHeight = h / image.frames;
+  switch (image.painter) {
+    case EPainter::kEditField: InsetField(cr, w, h, 0xFFFFFF, 0x545A68); break;
+    case EPainter::kCheckBox: PaintCheckBox(cr, w, frameHeight); break;
+    case EPainter::kKnobMeterBack: PaintKnobBack(cr); break;
+    case EPainter::kKnobMeter: PaintKnobMeter(cr); break;
+    case EPainter::kDropdownLeft: PaintDropdownLeft(cr, w, h, image.parameter); break;
+    case EPainter::kDropdownRight: PaintDropdownRight(cr, w, h, image.parameter); break;
+    case EPainter::kDropdownSwitch: PaintDropdownSwitch(cr, w, frameHeight, image.parameter); break;
+    case EPainter::kLcd: PaintLcd(cr, w, h); break;
+    case EPainter::kBox: PaintBox(cr, w, h); break;
+    case EPainter::kMidiIndicator: PaintMidiIndicator(surface, cr, w, frameHeight, image.parameter, fonts); break;
+    case EPainter::kValueBar: PaintValueBar(cr, w, h); break;
+    case EPainter::kPlane: PaintPlane(cr, w, h); break;
+    case EPainter::kBlueButton: PaintBlueButton(cr, w, frameHeight); break;
+    case EPainter::kPanel: PaintPanel(cr, w, h, image.parameter); break;
+    case EPainter::kHeader: PaintHeader(cr, w, h); break;
+    case EPainter::kTabStrip: PaintTabStrip(cr, w, frameHeight, image.parameter, 5); break;
+    case EPainter::kBrowserTabStrip: PaintTabStrip(cr, w, frameHeight, image.parameter, 2); break;
+    case EPainter::kSwitch: PaintSwitch(cr, w, frameHeight, image.frames, image.parameter); break;
+    case EPainter::kArpCell: PaintArpCell(cr, w, frameHeight, image.parameter); break;
+    case EPainter::kArrow: PaintArrow(cr, w, h, image.parameter); break;
+    case EPainter::kIncDec: PaintIncDec(cr, w, frameHeight, image.parameter); break;
+    case EPainter::kPageSwitch: PaintPageSwitch(cr, w / image.frames, h); break;
+    case EPainter::kKnobStrip: PaintKnobStrip(cr, w, frameHeight, image.frames); break;
+    case EPainter::kWheel: PaintWheel(cr, w, frameHeight, image.frames); break;
+    case EPainter::kKeyboard: painted = PaintKeyboard(surface, w, h); break;
+    case EPainter::kKeyStrip: PaintKeyStrip(cr, w, h, image.parameter); break;
+    case EPainter::kGraphBack: PaintGraphBack(cr, w, h); break;
+    case EPainter::kLabelCells: PaintLabelCells(surface, cr, w, frameHeight, image.frames, fonts); break;
+    case EPainter::kPicture: PaintPicture(cr, w, h); break;
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  return painted;
+}
+
+}  // namespace art
