@@ -291,7 +291,9 @@ bool CDesktopAlertPresenter::Available() const {
 
 int32_t CDesktopAlertPresenter::Present(const SAlertRequest& request) {
   const SDialogProgram program = FindDialogProgram();
-  int32_t item = request.defaultItem;
+  // A run ended from outside (the window that asked went away) counts as
+  // the alert closed without a button.
+  int32_t item = request.cancelItem > 0 ? request.cancelItem : request.defaultItem;
   bool ended = false;
   const uint64_t run = reinterpret_cast<uint64_t>(&ended);  // unique while this call runs
   auto child = CChildProcess::Start(program.path, AlertArguments(program.kind, request),

@@ -360,4 +360,19 @@ void EndModal(uint64_t run) {
   loop.wake.notify_all();
 }
 
+size_t ModalDepth() {
+  Loop& loop = TheLoop();
+  std::lock_guard<std::mutex> lock(loop.mutex);
+  return loop.modalRuns.size();
+}
+
+void EndModalRunsFrom(size_t depth) {
+  Loop& loop = TheLoop();
+  {
+    std::lock_guard<std::mutex> lock(loop.mutex);
+    for (size_t i = depth; i < loop.modalRuns.size(); ++i) loop.modalRuns[i].ended = true;
+  }
+  loop.wake.notify_all();
+}
+
 }  // namespace platform

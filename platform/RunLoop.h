@@ -17,6 +17,7 @@
 // Time is read through MonotonicMicros(), so a test that installs a
 // CManualClock moves timers forward by advancing the clock and pumping.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -76,6 +77,11 @@ bool RunUntil(const std::function<bool()>& done, uint64_t timeoutMicros);
 // that is not running is ignored.
 void RunModal(uint64_t run);
 void EndModal(uint64_t run);
+// How many modal runs are going; the next run started nests at this depth.
+size_t ModalDepth();
+// Asks every run at the depth or deeper to end, innermost first: what owned
+// them (a window that opened a menu or an alert) has gone away.
+void EndModalRunsFrom(size_t depth);
 
 void LockLoop();
 void UnlockLoop();

@@ -3,6 +3,7 @@
 #include "platform/RunLoop.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <map>
@@ -135,6 +136,14 @@ struct CX11WindowHost::SImpl {
   std::map<int32_t, Cursor> cursors;
   uint64_t pumpTimer = 0;
   std::vector<uint64_t> timers;
+  // Cleared when the host is destroyed, which a handler may do while events
+  // are being dispatched (the plug-in host closes the editor from a menu's
+  // or an alert's nested run).
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  // The modal depth when the outermost dispatch began; the runs at that depth
+  // and deeper were started by our events' handlers.
+  static constexpr size_t kNotDispatching = SIZE_MAX;
+  size_t dispatchDepth = kNotDispatching;
   IHostPointerTarget* pointerTarget = nullptr;
   IHostKeyTarget* keyTarget = nullptr;
   bool focused = false;
@@ -314,6 +323,10 @@ std::unique_ptr<CX11WindowHost> CX11WindowHost::Create(uint64_t parentWindow, in
 
 CX11WindowHost::~CX11WindowHost() {
   if (!m) return;
+  *m->alive = false;
+  // Menus and alerts our events opened end now, and their grabs with them;
+  // the handlers they return to find the host gone.
+  if (m->dispatchDepth != SImpl::kNotDispatching) EndModalRunsFrom(m->dispatchDepth);
   if (m->pumpTimer) RemoveTimer(m->pumpTimer);
   for (uint64_t t : m->timers) RemoveTimer(t);
   Display* display = m->display;
@@ -335,12 +348,18 @@ uint64_t CX11WindowHost::WindowId() const { return m->window; }
 
 int32_t CX11WindowHost::DispatchEvents() {
   int32_t handled = 0;
-  while (XPending(m->display) > 0) {
+  const std::shared_ptr<bool> alive = m->alive;
+  SImpl* const impl = m.get();
+  const bool outermost = impl->dispatchDepth == SImpl::kNotDispatching;
+  if (outermost) impl->dispatchDepth = ModalDepth();
+  while (XPending(impl->display) > 0) {
     XEvent ev;
-    XNextEvent(m->display, &ev);
-    m->Handle(ev);
+    XNextEvent(impl->display, &ev);
+    impl->Handle(ev);
     ++handled;
+    if (!*alive) return handled;  // a handler closed us: nothing of ours is left
   }
+  if (outermost) impl->dispatchDepth = SImpl::kNotDispatching;
   // Errors of requests already answered are of no use any more.
   std::lock_guard<std::mutex> guard(Trap().lock);
   Trap().lastError.erase(m->display);

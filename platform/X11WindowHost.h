@@ -7,7 +7,9 @@
 // Everything runs on the thread that runs the run loop: a run-loop timer
 // handles the window's X events every few milliseconds, and StartTimer's
 // timers are run-loop timers too. The host must be created, used and
-// destroyed on that thread.
+// destroyed on that thread. It may be destroyed by a handler of its own
+// events: the menus and alerts those events opened end then (their nested
+// runs return, their grabs released) and dispatching stops.
 //
 // Pointer buttons reach the pointer target as 1 primary, 2 secondary and
 // 3 middle; the wheel as its axis and delta. Keys: Control counts as command,

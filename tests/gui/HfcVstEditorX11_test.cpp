@@ -7,19 +7,31 @@
 #include <gtest/gtest.h>
 
 #include "gui/HfcMouse.h"
+#include "gui/HfcPopupMenu.h"
 #include "gui/HfcVstEditor.h"
+#include "platform/Alert.h"
 #include "platform/RunLoop.h"
+#include "platform/X11MenuPresenter.h"
 #include "tests/gui/VstEditorFixtures.h"
 #include "tests/platform/XvfbServer.h"
+#include "tests/support/TempFolder.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
+#include <sys/stat.h>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+// The system font library keeps its configuration for the life of the
+// process; that is a cache, not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace vst2 = platform::vst2;
 
@@ -190,6 +202,75 @@ TEST_F(HfcVstEditorOnX11, AClickAndADragReachTheControlAndTheCaptureEndsWithTheR
   effect->Dispatch(vst2::kEffEditClose);
   XSync(d, False);
   EXPECT_EQ(xtest::ChildCount(d, parent), 0);
+}
+
+// The host closes the editor while a menu or an alert that a click opened is
+// still up: the nested run ends with the window, nothing holds the pointer
+// or the keyboard any more, and the click's handler returns into a closed
+// editor without touching what was freed (ASan watches).
+TEST_F(HfcVstEditorOnX11, ClosingTheEditorDuringAMenuOrAnAlertEndsItAndFreesTheInput) {
+  // The desktop's dialog program, played by a script that stays up until killed.
+  testsupport::CTempFolder bin;
+  chmod(bin.Put("zenity", "#!/bin/sh\n: > '" + bin.Path() + "/shown'\nexec /bin/sleep 60\n").c_str(), 0755);
+  const std::optional<std::string> savedPath =
+      std::getenv("PATH") ? std::optional<std::string>(std::getenv("PATH")) : std::nullopt;
+  setenv("PATH", bin.Path().c_str(), 1);
+  auto presenter = platform::CX11MenuPresenter::Create(server.Name());
+  ASSERT_TRUE(presenter);
+  platform::SetMenuPresenter(presenter.get());
+
+  for (const bool alert : {false, true}) {
+    SCOPED_TRACE(alert ? "alert" : "menu");
+    std::filesystem::remove(bin / "shown");
+    effect = new CTestEffect();
+    effect->Dispatch(vst2::kEffEditOpen, 0, 0, reinterpret_cast<void*>(parent));
+    XSync(d, False);
+    platform::RunPending();
+    std::optional<int> answer;
+    effect->testEditor->control.onPress = [&] {
+      if (alert) {
+        platform::SAlertRequest request;
+        request.title = "Discard the changes?";
+        request.buttons = {"Discard", "Cancel"};
+        request.cancelItem = 2;
+        answer = platform::RunAlert(request);
+        return;
+      }
+      CHfcPopupMenu menu;
+      menu.Create(0, false);
+      menu.InsertItem(0, 11, "Copy", 0);
+      menu.InsertItem(1, 12, "Paste", 0);
+      answer = menu.TrackPopup(kHostX + 60, kHostY + 60, static_cast<CHfcWindow*>(nullptr), 0);
+    };
+    // The plug-in host closes the editor once the menu or the dialog is up.
+    bool closed = false;
+    const uint64_t hostTimer = platform::AddTimer(5000, 5000, [&](uint64_t) {
+      const bool up = alert ? std::filesystem::exists(bin / "shown") : !xtest::MenuWindows(d).empty();
+      if (closed || !up) return;
+      closed = true;
+      effect->Dispatch(vst2::kEffEditClose);
+    });
+    Move(kHostX + 45, kHostY + 40);
+    Button(true);
+    Button(false);
+    ASSERT_TRUE(Until([&] { return answer.has_value(); }));
+    platform::RemoveTimer(hostTimer);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(*answer, alert ? 2 : -1) << "nothing was chosen";
+    EXPECT_FALSE(effect->testEditor->IsOpened());
+    // The user presses escape at the menu that is no longer there.
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Escape), True, CurrentTime);
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Escape), False, CurrentTime);
+    XSync(d, False);
+    platform::RunUntil([] { return false; }, 30'000);
+    EXPECT_TRUE(xtest::MenuWindows(d).empty());
+    EXPECT_TRUE(xtest::InputIsFree(d));
+    EXPECT_EQ(xtest::ChildCount(d, parent), 0);
+    delete effect;
+    effect = nullptr;
+  }
+  platform::SetMenuPresenter(nullptr);
+  if (savedPath) setenv("PATH", savedPath->c_str(), 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "gui/HfcWindow.h"
 #include "gui/HfcWindowLayer.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -166,7 +167,9 @@ public:
   explicit CDragControl(Log* log) : mLog(log) {}
   bool OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int) override {
     SetMouseCapture();
-    return Note("down", x, y);
+    Note("down", x, y);
+    if (onPress) onPress();
+    return true;
   }
   bool OnHfcMouseLButtonDoubleClick(CHfcMouse*, int x, int y, int) override { return Note("double", x, y); }
   bool OnHfcMouseRButtonDown(CHfcMouse*, int x, int y, int) override { return Note("rdown", x, y); }
@@ -181,6 +184,9 @@ public:
   bool OnHfcMouseWheelMoved(CHfcMouse*, int x, int y, int axis, int delta, int) override {
     return Note("wheel" + std::to_string(axis) + std::to_string(delta), x, y);
   }
+  // What a press does after it was noted (opening a menu, say).
+  std::function<void()> onPress;
+
   void Draw(CHfcDrawContext* ctx) override {
     ctx->SetBrushColor(0xFFE0A020);
     ctx->FillRect(&mRect);

@@ -254,6 +254,45 @@ TEST_F(RunLoopTest, EachModalRunEndsOnlyByItsOwnId) {
   EXPECT_EQ(trace, (std::vector<int>{1, 2, 3, 4, -20, -10}));
 }
 
+// An owner that goes away ends the runs it started, however deep, and
+// leaves the runs around them going.
+TEST_F(RunLoopTest, EndingTheRunsFromADepthLeavesTheOuterRunsGoing) {
+  std::vector<int> trace;
+  size_t ownerDepth = 0;
+  Install([&](uint64_t payload) {
+    trace.push_back(static_cast<int>(payload));
+    switch (payload) {
+      case 1:
+        ownerDepth = platform::ModalDepth();
+        EXPECT_EQ(ownerDepth, 1u);
+        platform::PostCustomEvent(kKind, 2);
+        platform::RunModal(20);
+        trace.push_back(-20);
+        platform::PostCustomEvent(kKind, 4);  // the outer run still goes
+        break;
+      case 2:
+        platform::PostCustomEvent(kKind, 3);
+        platform::RunModal(30);
+        trace.push_back(-30);
+        break;
+      case 3:
+        EXPECT_EQ(platform::ModalDepth(), 3u);
+        platform::EndModalRunsFrom(ownerDepth);
+        break;
+      default:
+        platform::EndModal(10);
+        break;
+    }
+    return true;
+  });
+  platform::PostCustomEvent(kKind, 1);
+  platform::RunModal(10);
+  EXPECT_EQ(platform::ModalDepth(), 0u);
+  EXPECT_EQ(trace, (std::vector<int>{1, 2, 3, -30, -20, 4}));
+  platform::EndModalRunsFrom(0);  // nothing running: nothing to end
+  EXPECT_EQ(platform::ModalDepth(), 0u);
+}
+
 TEST_F(RunLoopTest, ModalRunDeliversTimersAndEndsFromAnotherThread) {
   platform::CManualClock clock;
   platform::SetClockForTesting(&clock);

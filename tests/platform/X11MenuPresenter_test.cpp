@@ -24,22 +24,6 @@ namespace {
 
 using platform::CMenuTracker;
 
-// The override-redirect windows on the screen that are shown.
-std::vector<XWindowAttributes> MenuWindows(Display* d) {
-  std::vector<XWindowAttributes> out;
-  Window root = 0, parent = 0, *children = nullptr;
-  unsigned n = 0;
-  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) return out;
-  for (unsigned i = 0; i < n; ++i) {
-    XWindowAttributes a;
-    if (XGetWindowAttributes(d, children[i], &a) && a.override_redirect && a.map_state == IsViewable) {
-      out.push_back(a);
-    }
-  }
-  if (children) XFree(children);
-  return out;
-}
-
 uint32_t PixelAt(Display* d, int x, int y) {
   XImage* img = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
   const uint32_t p = img ? static_cast<uint32_t>(XGetPixel(img, 0, 0)) & 0xFFFFFF : 0;
@@ -101,7 +85,7 @@ TEST_F(X11MenuPresenterTest, ClickingAnItemOfTheOverrideRedirectWindowChoosesIt)
   XWindowAttributes shown{};
   const int itemY = CMenuTracker::kBorder + CMenuTracker::kItemHeight + CMenuTracker::kItemHeight / 2;
   const platform::SPopupChoice choice = TrackWhile(100, 80, -1, [&] {
-    const std::vector<XWindowAttributes> windows = MenuWindows(d);
+    const std::vector<XWindowAttributes> windows = xtest::MenuWindows(d);
     if (step == 0) {
       if (windows.size() != 1) return false;
       shown = windows[0];
@@ -120,7 +104,7 @@ TEST_F(X11MenuPresenterTest, ClickingAnItemOfTheOverrideRedirectWindowChoosesIt)
   EXPECT_EQ(shown.height, 2 * CMenuTracker::kBorder + 3 * CMenuTracker::kItemHeight);
   EXPECT_EQ(choice.menu, &menu);
   EXPECT_EQ(choice.item, 1);
-  EXPECT_TRUE(MenuWindows(d).empty()) << "the menu's window is gone";
+  EXPECT_TRUE(xtest::MenuWindows(d).empty()) << "the menu's window is gone";
   // The pointer and the keyboard are free again.
   const Window probe = xtest::MakeHostWindow(d, 0, 0, 10, 10);
   EXPECT_EQ(XGrabPointer(d, probe, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime),
@@ -134,7 +118,7 @@ TEST_F(X11MenuPresenterTest, KeysAndAClickOutside) {
   // Down twice and return: the second item.
   int step = 0;
   platform::SPopupChoice choice = TrackWhile(50, 50, -1, [&] {
-    if (MenuWindows(d).empty()) return false;
+    if (xtest::MenuWindows(d).empty()) return false;
     if (step++ == 0) {
       Key(XK_Down);
       Key(XK_Down);
@@ -144,18 +128,18 @@ TEST_F(X11MenuPresenterTest, KeysAndAClickOutside) {
   });
   EXPECT_EQ(choice.item, 1);
   choice = TrackWhile(50, 50, 0, [&] {
-    if (MenuWindows(d).empty()) return false;
+    if (xtest::MenuWindows(d).empty()) return false;
     Key(XK_Escape);
     return true;
   });
   EXPECT_FALSE(choice.Chosen());
   choice = TrackWhile(50, 50, 2, [&] {
-    if (MenuWindows(d).empty()) return false;
+    if (xtest::MenuWindows(d).empty()) return false;
     Click(400, 400);
     return true;
   });
   EXPECT_FALSE(choice.Chosen());
-  EXPECT_TRUE(MenuWindows(d).empty());
+  EXPECT_TRUE(xtest::MenuWindows(d).empty());
 }
 
 TEST_F(X11MenuPresenterTest, RefusesADisplayThatIsNotThere) {

@@ -15,6 +15,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,6 +104,36 @@ inline int ChildCount(Display* d, Window w) {
   if (!XQueryTree(d, w, &root, &parent, &children, &n)) return -1;
   if (children) XFree(children);
   return static_cast<int>(n);
+}
+
+// The override-redirect windows on the screen that are shown: open menus.
+inline std::vector<XWindowAttributes> MenuWindows(Display* d) {
+  std::vector<XWindowAttributes> out;
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) return out;
+  for (unsigned i = 0; i < n; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, children[i], &a) && a.override_redirect && a.map_state == IsViewable) {
+      out.push_back(a);
+    }
+  }
+  if (children) XFree(children);
+  return out;
+}
+
+// Whether the test's connection can grab the pointer and the keyboard: nobody
+// else holds them.
+inline bool InputIsFree(Display* d) {
+  const Window root = DefaultRootWindow(d);
+  const bool pointer =
+      XGrabPointer(d, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) ==
+      GrabSuccess;
+  const bool keyboard = XGrabKeyboard(d, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+  XUngrabPointer(d, CurrentTime);
+  XUngrabKeyboard(d, CurrentTime);
+  XSync(d, False);
+  return pointer && keyboard;
 }
 
 }  // namespace xtest
