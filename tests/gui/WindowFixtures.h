@@ -174,6 +174,8 @@ public:
   bool OnHfcMouseLButtonDoubleClick(CHfcMouse*, int x, int y, int) override { return Note("double", x, y); }
   bool OnHfcMouseRButtonDown(CHfcMouse*, int x, int y, int) override { return Note("rdown", x, y); }
   bool OnHfcMouseMButtonDown(CHfcMouse*, int x, int y, int) override { return Note("mdown", x, y); }
+  bool OnHfcMouseRButtonUp(CHfcMouse*, int x, int y, int) override { return Note("rup", x, y); }
+  bool OnHfcMouseMButtonUp(CHfcMouse*, int x, int y, int) override { return Note("mup", x, y); }
   bool OnHfcMouseLButtonUp(CHfcMouse*, int x, int y, int) override {
     ReleaseMouseCapture();
     return Note("up", x, y);
