@@ -28,10 +28,15 @@ enum : uint32_t {
 // the framework does not translate.
 enum : int32_t {
   kHostKeyReturn = 36,
+  kHostKeyTab = 48,
   kHostKeyBackspace = 51,
   kHostKeyEscape = 53,
   kHostKeyEnter = 76,  // the keypad's enter key
+  kHostKeyHome = 115,
+  kHostKeyPageUp = 116,
   kHostKeyForwardDelete = 117,
+  kHostKeyEnd = 119,
+  kHostKeyPageDown = 121,
   kHostKeyLeft = 123,
   kHostKeyRight = 124,
   kHostKeyDown = 125,

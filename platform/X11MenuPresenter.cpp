@@ -2,6 +2,7 @@
 
 #include "platform/MenuTracker.h"
 #include "platform/RunLoop.h"
+#include "platform/X11Keys.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -14,19 +15,6 @@ namespace platform {
 namespace {
 
 constexpr uint64_t kPumpMicros = 4000;
-
-int32_t MenuKey(KeySym sym) {
-  switch (sym) {
-    case XK_Escape: return kHostKeyEscape;
-    case XK_Return: return kHostKeyReturn;
-    case XK_KP_Enter: return kHostKeyEnter;
-    case XK_Up: return kHostKeyUp;
-    case XK_Down: return kHostKeyDown;
-    case XK_Left: return kHostKeyLeft;
-    case XK_Right: return kHostKeyRight;
-    default: return -1;
-  }
-}
 
 }  // namespace
 
@@ -114,7 +102,7 @@ struct CX11MenuPresenter::SImpl {
         e.y = ev.xmotion.y_root;
         break;
       case KeyPress:
-        tracker.Key(MenuKey(XLookupKeysym(&ev.xkey, 0)));
+        tracker.Key(X11Key(XLookupKeysym(&ev.xkey, 0)).keyCode);
         return;
       default:
         return;

@@ -1,6 +1,7 @@
 #include "platform/X11WindowHost.h"
 
 #include "platform/RunLoop.h"
+#include "platform/X11Keys.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -106,21 +107,6 @@ int32_t HostButton(unsigned button) {
   }
 }
 
-int32_t HostKeyCode(KeySym sym) {
-  switch (sym) {
-    case XK_Return: return kHostKeyReturn;
-    case XK_BackSpace: return kHostKeyBackspace;
-    case XK_Escape: return kHostKeyEscape;
-    case XK_KP_Enter: return kHostKeyEnter;
-    case XK_Delete: return kHostKeyForwardDelete;
-    case XK_Left: return kHostKeyLeft;
-    case XK_Right: return kHostKeyRight;
-    case XK_Down: return kHostKeyDown;
-    case XK_Up: return kHostKeyUp;
-    default: return -1;  // a key the framework does not name
-  }
-}
-
 }  // namespace
 
 struct CX11WindowHost::SImpl {
@@ -222,10 +208,15 @@ struct CX11WindowHost::SImpl {
 
   void OnKey(XKeyEvent& k, bool press) {
     if (!keyTarget || !focused) return;
+    // Control stands for command, whose shortcuts come with their letters,
+    // not with the control characters the library would make of them.
+    XKeyEvent plain = k;
+    plain.state &= ~static_cast<unsigned>(ControlMask);
     char text[8] = {};
     KeySym sym = NoSymbol;
-    const int n = XLookupString(&k, text, sizeof text, &sym, nullptr);
-    const uint8_t ch = n > 0 ? static_cast<uint8_t>(text[0]) : 0;
+    XLookupString(&plain, text, sizeof text, &sym, nullptr);
+    if (IsModifierKey(sym)) return;  // modifiers travel with the keys and the pointer
+    const SX11Key key = X11Key(sym);
     EHostKeyEvent kind = press ? EHostKeyEvent::kDown : EHostKeyEvent::kUp;
     if (!press && XEventsQueued(display, QueuedAfterReading)) {
       // Auto-repeat comes as a release and a press at the same time: one repeat.
@@ -237,7 +228,7 @@ struct CX11WindowHost::SImpl {
         kind = EHostKeyEvent::kRepeat;
       }
     }
-    keyTarget->OnHostKey(kind, ch, HostKeyCode(sym), HostModifiers(k.state));
+    keyTarget->OnHostKey(kind, key.ch, key.keyCode, HostModifiers(k.state));
   }
 
   void LoseFocus() {

@@ -12,7 +12,9 @@
 // runs return, their grabs released) and dispatching stops.
 //
 // Pointer buttons reach the pointer target as 1 primary, 2 secondary and
-// 3 middle; the wheel as its axis and delta. Keys: Control counts as command,
+// 3 middle; the wheel as its axis and delta. Keys come with the character and
+// key code the framework reads (X11Keys.h); modifier keys alone are not
+// keys. Control counts as command,
 // Alt as option and the Super key as control, so that the framework's command
 // shortcuts sit where a Linux user expects them.
 //

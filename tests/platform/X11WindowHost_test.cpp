@@ -208,27 +208,53 @@ TEST_F(X11WindowHostTest, GrabbedPointerIsFollowedOutsideTheWindowOnly) {
 
 TEST_F(X11WindowHostTest, KeysReachTheFocusedTargetWithTheirCodes) {
   host->SetKeyTarget(&rec);
-  auto press = [&](KeySym sym, bool shift) {
-    const KeyCode shiftCode = XKeysymToKeycode(d, XK_Shift_L), code = XKeysymToKeycode(d, sym);
-    if (shift) XTestFakeKeyEvent(d, shiftCode, True, CurrentTime);
+  auto press = [&](KeySym sym, KeySym modifier) {
+    const KeyCode modifierCode = modifier ? XKeysymToKeycode(d, modifier) : 0, code = XKeysymToKeycode(d, sym);
+    if (modifier) XTestFakeKeyEvent(d, modifierCode, True, CurrentTime);
     XTestFakeKeyEvent(d, code, True, CurrentTime);
     XTestFakeKeyEvent(d, code, False, CurrentTime);
-    if (shift) XTestFakeKeyEvent(d, shiftCode, False, CurrentTime);
+    if (modifier) XTestFakeKeyEvent(d, modifierCode, False, CurrentTime);
     XSync(d, False);
   };
-  press(XK_a, false);  // no focus yet: nobody hears it
+  press(XK_a, 0);  // no focus yet: nobody hears it
   ASSERT_TRUE(host->TakeKeyFocus());
   EXPECT_TRUE(host->HasKeyFocus());
-  press(XK_a, true);
-  press(XK_Return, false);
-  press(XK_Left, false);
-  ASSERT_TRUE(Until([&] { return rec.keys.size() >= 9; }));
   const std::string shift = std::to_string(platform::kHostModShift);
-  std::vector<std::string> presses;
-  for (const auto& k : rec.keys) {
-    if (k[0] != '2') presses.push_back(k);  // leave out releases
+  const std::string command = std::to_string(platform::kHostModCommand);
+  struct SCase {
+    KeySym sym;
+    KeySym modifier;
+    std::string heard;  // "event character code modifiers"
+  };
+  const SCase cases[] = {
+      {XK_a, XK_Shift_L, "0 65 -1 " + shift},
+      {XK_c, XK_Control_L, "0 99 -1 " + command},  // a command shortcut keeps its letter
+      {XK_Return, 0, "0 13 36 0"},
+      {XK_KP_Enter, 0, "0 3 76 0"},
+      {XK_Tab, 0, "0 9 48 0"},
+      {XK_Tab, XK_Shift_L, "0 9 48 " + shift},
+      {XK_Escape, 0, "0 27 53 0"},
+      {XK_BackSpace, 0, "0 8 51 0"},
+      {XK_Delete, 0, "0 127 117 0"},
+      {XK_Home, 0, "0 1 115 0"},
+      {XK_End, 0, "0 4 119 0"},
+      {XK_Prior, 0, "0 11 116 0"},
+      {XK_Next, 0, "0 12 121 0"},
+      {XK_Left, 0, "0 28 123 0"},
+      {XK_Right, XK_Shift_L, "0 29 124 " + shift},
+      {XK_Up, 0, "0 30 126 0"},
+      {XK_Down, 0, "0 31 125 0"},
+  };
+  for (const SCase& c : cases) {
+    rec.keys.clear();
+    press(c.sym, c.modifier);
+    ASSERT_TRUE(Until([&] { return !rec.keys.empty() && rec.keys.back()[0] == '2'; })) << c.heard;
+    std::vector<std::string> presses;
+    for (const auto& k : rec.keys) {
+      if (k[0] != '2') presses.push_back(k);  // leave out releases
+    }
+    EXPECT_EQ(presses, (std::vector<std::string>{c.heard})) << XKeysymToString(c.sym);
   }
-  EXPECT_EQ(presses, (std::vector<std::string>{"focus", "0 0 -1 0", "0 65 -1 " + shift, "0 13 36 0", "0 0 123 0"}));
   host->DropKeyFocus();
   EXPECT_FALSE(host->HasKeyFocus());
   EXPECT_EQ(rec.keys.back(), "unfocus");
