@@ -116,6 +116,9 @@ public:
   // The global position of the client area's top-left corner.
   virtual int32_t ClientLeft() const = 0;
   virtual int32_t ClientTop() const = 0;
+  // False, changing nothing, for a size the window cannot take; a side the
+  // window system cannot show whole may be cut, which ClientWidth and
+  // ClientHeight tell afterwards.
   virtual bool Resize(int32_t width, int32_t height) = 0;
 
   // The premultiplied surface of the client area, drawn on at once; Present

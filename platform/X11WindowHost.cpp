@@ -24,6 +24,8 @@ namespace {
 constexpr uint64_t kPumpMicros = 4000;
 constexpr uint32_t kDoubleClickMs = 400;
 constexpr int32_t kDoubleClickSlop = 4;
+// X coordinates are 16-bit signed: no window side is longer.
+constexpr int32_t kMaxSide = 32767;
 
 // Errors on our own connections (a parent window the host destroyed before
 // us, say) are noted and ignored; every other connection's errors go to the
@@ -274,6 +276,8 @@ CX11WindowHost::CX11WindowHost(std::unique_ptr<SImpl> impl) : m(std::move(impl))
 std::unique_ptr<CX11WindowHost> CX11WindowHost::Create(uint64_t parentWindow, int32_t width, int32_t height,
                                                        const char* displayName) {
   if (width < 0 || height < 0 || parentWindow == 0) return nullptr;
+  width = std::min(width, kMaxSide);
+  height = std::min(height, kMaxSide);
   Display* display = XOpenDisplay(displayName && *displayName ? displayName : nullptr);
   if (!display) return nullptr;
   TrapErrorsOf(display);
@@ -365,10 +369,10 @@ int32_t CX11WindowHost::ClientTop() const { return m->Origin().y; }
 
 bool CX11WindowHost::Resize(int32_t width, int32_t height) {
   if (width < 0 || height < 0) return false;
-  m->width = width;
-  m->height = height;
-  XResizeWindow(m->display, m->window, static_cast<unsigned>(std::max(1, width)),
-                static_cast<unsigned>(std::max(1, height)));
+  m->width = std::min(width, kMaxSide);
+  m->height = std::min(height, kMaxSide);
+  XResizeWindow(m->display, m->window, static_cast<unsigned>(std::max(1, m->width)),
+                static_cast<unsigned>(std::max(1, m->height)));
   const bool ok = m->MakeImage();
   XFlush(m->display);
   return ok;

@@ -33,7 +33,8 @@ class CX11WindowHost final : public IWindowHost {
 public:
   // Connects to the display (null or empty: $DISPLAY) and makes a child of the
   // parent window at its top-left corner, width x height pixels, shown at
-  // once. Null when the display cannot be opened, the parent does not exist,
+  // once; a side longer than X allows (32767) is cut to that. Null when the
+  // display cannot be opened, the parent does not exist,
   // the screen is not a 24-bit true-colour screen or the window cannot be made.
   static std::unique_ptr<CX11WindowHost> Create(uint64_t parentWindow, int32_t width, int32_t height,
                                                 const char* displayName = nullptr);
@@ -51,6 +52,7 @@ public:
   int32_t ClientHeight() const override;
   int32_t ClientLeft() const override;
   int32_t ClientTop() const override;
+  // Refuses a negative side and cuts a long one as Create does.
   bool Resize(int32_t width, int32_t height) override;
 
   SPixelBuffer Surface() override;

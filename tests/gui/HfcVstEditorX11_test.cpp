@@ -273,4 +273,50 @@ TEST_F(HfcVstEditorOnX11, ClosingTheEditorDuringAMenuOrAnAlertEndsItAndFreesTheI
   if (savedPath) setenv("PATH", savedPath->c_str(), 1);
 }
 
+// The editor, its X11 view and the size the host is asked for stay equal: a
+// side longer than X allows is cut to the view's, a negative one refused.
+TEST_F(HfcVstEditorOnX11, ResizeKeepsEditorViewAndHostRequestEqual) {
+  guitest::SHostLog hostLog;
+  effect = new CTestEffect();
+  effect->Dispatch(vst2::kEffEditOpen, 0, 0, reinterpret_cast<void*>(parent));
+  XSync(d, False);
+  const Window view = FirstChild(d, parent);
+  struct SCase {
+    int w, h;
+    int wantW, wantH;
+    const char* hostCall;  // "" when the host is not asked
+  };
+  const SCase cases[] = {
+      {70000, 300, 32767, 300, "15 32767 300"},
+      {32768, 20, 32767, 20, "15 32767 20"},
+      {32767, 21, 32767, 21, "15 32767 21"},
+      {32766, 22, 32766, 22, "15 32766 22"},
+      {-1, 30, 32766, 22, ""},
+      {30, -1, 32766, 22, ""},
+      {0, 0, 0, 0, "15 0 0"},
+      {kEditorW, kEditorH, kEditorW, kEditorH, "15 140 90"},
+  };
+  for (const SCase& c : cases) {
+    hostLog.calls.clear();
+    EXPECT_FALSE(effect->testEditor->Resize(c.w, c.h, true));
+    const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h);
+    vst2::ERect* rect = nullptr;
+    effect->Dispatch(vst2::kEffEditGetRect, 0, 0, &rect);
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(rect->right - rect->left, c.wantW) << size;
+    EXPECT_EQ(rect->bottom - rect->top, c.wantH) << size;
+    XWindowAttributes a;
+    XSync(d, False);
+    ASSERT_TRUE(XGetWindowAttributes(d, view, &a));
+    EXPECT_EQ(a.width, std::max(1, c.wantW)) << size;
+    EXPECT_EQ(a.height, std::max(1, c.wantH)) << size;
+    std::vector<std::string> sizeCalls;
+    for (const std::string& call : hostLog.calls) {
+      if (call.rfind("15 ", 0) == 0) sizeCalls.push_back(call);
+    }
+    EXPECT_EQ(sizeCalls, c.hostCall[0] ? std::vector<std::string>{c.hostCall} : std::vector<std::string>{}) << size;
+  }
+  effect->Dispatch(vst2::kEffEditClose);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,32 @@ TEST_F(X11WindowHostTest, ResizeReallocatesTheSurface) {
   EXPECT_EQ(a.width, 80);
   EXPECT_EQ(a.height, 40);
   EXPECT_FALSE(host->Resize(-1, 5));
+  EXPECT_EQ(host->ClientWidth(), 80) << "a refused size changes nothing";
+}
+
+// X sizes are 16-bit: a longer side is cut to the longest the server takes,
+// and the host says the size the window really has.
+TEST_F(X11WindowHostTest, SidesAreCutToWhatXAllows) {
+  struct SCase {
+    int32_t width, height;
+    int32_t wantWidth, wantHeight;
+  };
+  const SCase cases[] = {{32766, 2, 32766, 2}, {32767, 2, 32767, 2}, {32768, 2, 32767, 2},
+                         {70000, 3, 32767, 3}, {2, 70000, 2, 32767}, {0, 0, 0, 0}};
+  for (const SCase& c : cases) {
+    ASSERT_TRUE(host->Resize(c.width, c.height)) << c.width << "x" << c.height;
+    EXPECT_EQ(host->ClientWidth(), c.wantWidth);
+    EXPECT_EQ(host->ClientHeight(), c.wantHeight);
+    EXPECT_EQ(host->Surface().width, c.wantWidth);
+    XWindowAttributes a;
+    XSync(d, False);
+    ASSERT_TRUE(XGetWindowAttributes(d, host->WindowId(), &a));
+    EXPECT_EQ(a.width, std::max(1, c.wantWidth)) << c.width << "x" << c.height;
+    EXPECT_EQ(a.height, std::max(1, c.wantHeight));
+  }
+  const auto wide = CX11WindowHost::Create(parent, 40000, 10, server.Name());
+  ASSERT_TRUE(wide);
+  EXPECT_EQ(wide->ClientWidth(), 32767);
 }
 
 TEST_F(X11WindowHostTest, ButtonsMoveAndWheelArriveInGlobalCoordinates) {
