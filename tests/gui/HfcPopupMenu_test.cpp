@@ -7,6 +7,7 @@
 #include "gui/HfcWindow.h"
 #include "platform/MenuTracker.h"
 #include "platform/OffscreenWindowHost.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -388,7 +389,9 @@ TEST_F(HfcPopupMenuTest, PaintsTheHighlightAndTheTexts) {
 }
 
 TEST(HfcPopupMenuHeadless, WithoutAScreenNothingIsChosen) {
-  unsetenv("DISPLAY");
+  testsupport::CScopedEnvironment environment;
+  environment.Unset("DISPLAY");
+  environment.Unset("WAYLAND_DISPLAY");
   platform::SetMenuPresenter(nullptr);
   CHfcPopupMenu menu;
   ASSERT_TRUE(menu.Create(0, false));

@@ -14,6 +14,7 @@
 #include "platform/X11MenuPresenter.h"
 #include "tests/gui/VstEditorFixtures.h"
 #include "tests/platform/XvfbServer.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 
 #include <X11/Xutil.h>
@@ -74,22 +75,11 @@ protected:
   void SetUp() override {
     if (!server.Ok()) GTEST_SKIP() << server.Why();
     platform::SetMainThread();
-    const char* display = std::getenv("DISPLAY");
-    if (display) savedDisplay = display;
-    hadDisplay = display != nullptr;
-    setenv("DISPLAY", server.Name(), 1);  // the editor opens its own connection, as in a host
+    environment.Set("DISPLAY", server.Name());  // the editor opens its own connection, as in a host
     d = server.Dpy();
     parent = xtest::MakeHostWindow(d, kHostX, kHostY, kEditorW + 30, kEditorH + 30);
   }
-  void TearDown() override {
-    if (!server.Ok()) return;
-    delete effect;
-    if (hadDisplay) {
-      setenv("DISPLAY", savedDisplay.c_str(), 1);
-    } else {
-      unsetenv("DISPLAY");
-    }
-  }
+  void TearDown() override { delete effect; }
 
   bool Until(const std::function<bool()>& done) {
     XSync(d, False);
@@ -125,8 +115,7 @@ protected:
   xtest::CXvfbServer server{400, 300};
   Display* d = nullptr;
   Window parent = 0;
-  std::string savedDisplay;
-  bool hadDisplay = false;
+  testsupport::CScopedEnvironment environment;
   CTestEffect* effect = nullptr;
 };
 
@@ -212,9 +201,7 @@ TEST_F(HfcVstEditorOnX11, ClosingTheEditorDuringAMenuOrAnAlertEndsItAndFreesTheI
   // The desktop's dialog program, played by a script that stays up until killed.
   testsupport::CTempFolder bin;
   chmod(bin.Put("zenity", "#!/bin/sh\n: > '" + bin.Path() + "/shown'\nexec /bin/sleep 60\n").c_str(), 0755);
-  const std::optional<std::string> savedPath =
-      std::getenv("PATH") ? std::optional<std::string>(std::getenv("PATH")) : std::nullopt;
-  setenv("PATH", bin.Path().c_str(), 1);
+  environment.Set("PATH", bin.Path());
   auto presenter = platform::CX11MenuPresenter::Create(server.Name());
   ASSERT_TRUE(presenter);
   platform::SetMenuPresenter(presenter.get());
@@ -270,7 +257,6 @@ TEST_F(HfcVstEditorOnX11, ClosingTheEditorDuringAMenuOrAnAlertEndsItAndFreesTheI
     effect = nullptr;
   }
   platform::SetMenuPresenter(nullptr);
-  if (savedPath) setenv("PATH", savedPath->c_str(), 1);
 }
 
 // The editor, its X11 view and the size the host is asked for stay equal: a

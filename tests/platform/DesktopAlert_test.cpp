@@ -1,17 +1,18 @@
 // Alerts through the desktop's dialog program, played by a small script the
 // test puts first on PATH.
 
+#include <gtest/gtest.h>
+
 #include "platform/Alert.h"
 #include "platform/DesktopDialog.h"
 #include "platform/RunLoop.h"
+#include "tests/platform/XvfbServer.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -95,22 +96,16 @@ TEST(DesktopAlert, ItemsFromTheExit) {
   }
 }
 
+// The test's own environment: its dialog program alone on PATH and a display
+// it started.
 class DesktopAlertRun : public ::testing::Test {
 protected:
   void SetUp() override {
+    if (!server.Ok()) GTEST_SKIP() << server.Why();
     platform::SetMainThread();
-    for (const char* name : {"PATH", "DISPLAY"}) {
-      const char* v = getenv(name);
-      saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
-    }
-    setenv("PATH", (bin.Path() + ":/usr/bin:/bin").c_str(), 1);
-    setenv("DISPLAY", ":77", 1);
-  }
-  void TearDown() override {
-    for (const auto& [name, value] : saved) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
-    }
+    environment.Set("PATH", bin.Path());
+    environment.Set("DISPLAY", server.Name());
+    environment.Unset("WAYLAND_DISPLAY");
   }
   // A dialog program that keeps its arguments, NUL after each, prints the
   // output and exits with the status.
@@ -131,8 +126,9 @@ protected:
     return out;
   }
 
+  xtest::CXvfbServer server;
   testsupport::CTempFolder bin;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+  testsupport::CScopedEnvironment environment;
 };
 
 TEST_F(DesktopAlertRun, TheProgramsAnswerIsTheItem) {
