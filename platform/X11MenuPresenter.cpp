@@ -2,6 +2,7 @@
 
 #include "platform/MenuTracker.h"
 #include "platform/RunLoop.h"
+#include "platform/X11ErrorTrap.h"
 #include "platform/X11Keys.h"
 
 #include <X11/Xlib.h>
@@ -20,6 +21,7 @@ constexpr uint64_t kPumpMicros = 4000;
 
 struct CX11MenuPresenter::SImpl {
   Display* display = nullptr;
+  bool lost = false;  // the display went away
   Visual* visual = nullptr;
   int depth = 0;
   uint64_t runs = 0;
@@ -117,6 +119,7 @@ std::unique_ptr<CX11MenuPresenter> CX11MenuPresenter::Create(const char* display
   Display* display = XOpenDisplay(displayName && *displayName ? displayName : nullptr);
   if (!display) return nullptr;
   auto impl = std::make_unique<SImpl>();
+  TrapErrorsOf(display, [i = impl.get()] { i->lost = true; });
   impl->display = display;
   const int screen = DefaultScreen(display);
   impl->visual = DefaultVisual(display, screen);
@@ -132,10 +135,15 @@ std::unique_ptr<CX11MenuPresenter> CX11MenuPresenter::Create(const char* display
 }
 
 CX11MenuPresenter::~CX11MenuPresenter() {
-  if (m && m->display) XCloseDisplay(m->display);
+  if (!m || !m->display) return;
+  ReleaseErrorsOf(m->display);
+  XCloseDisplay(m->display);
 }
 
+bool CX11MenuPresenter::Lost() const { return m->lost; }
+
 SPopupChoice CX11MenuPresenter::Track(const SPopupMenu& menu, int32_t x, int32_t y, int32_t anchorItem) {
+  if (m->lost) return {};
   Display* display = m->display;
   const int screen = DefaultScreen(display);
   CMenuTracker tracker(menu, x, y, anchorItem, DisplayWidth(display, screen), DisplayHeight(display, screen));
@@ -151,11 +159,12 @@ SPopupChoice CX11MenuPresenter::Track(const SPopupMenu& menu, int32_t x, int32_t
   // Nested menus (a timer that tracks another menu) each have their own run.
   const uint64_t run = reinterpret_cast<uint64_t>(this) + ++m->runs;
   const uint64_t pump = AddTimer(0, kPumpMicros, [&](uint64_t) {
-    while (!tracker.Done() && XPending(display) > 0) {
+    while (!tracker.Done() && !m->lost && XPending(display) > 0) {
       XEvent ev;
       XNextEvent(display, &ev);
       m->Handle(ev, tracker, windows);
     }
+    if (m->lost) tracker.Dismiss();
     if (tracker.Revision() != shown && !tracker.Done()) {
       shown = tracker.Revision();
       m->Sync(tracker, windows);
@@ -165,6 +174,7 @@ SPopupChoice CX11MenuPresenter::Track(const SPopupMenu& menu, int32_t x, int32_t
   RunModal(run);
   RemoveTimer(pump);
   --m->runs;
+  if (m->lost) return {};
 
   if (pointer) XUngrabPointer(display, CurrentTime);
   if (keyboard) XUngrabKeyboard(display, CurrentTime);

@@ -1,6 +1,7 @@
 #include "platform/X11WindowHost.h"
 
 #include "platform/RunLoop.h"
+#include "platform/X11ErrorTrap.h"
 #include "platform/X11Keys.h"
 
 #include <algorithm>
@@ -26,55 +27,6 @@ constexpr uint32_t kDoubleClickMs = 400;
 constexpr int32_t kDoubleClickSlop = 4;
 // X coordinates are 16-bit signed: no window side is longer.
 constexpr int32_t kMaxSide = 32767;
-
-// Errors on our own connections (a parent window the host destroyed before
-// us, say) are noted and ignored; every other connection's errors go to the
-// handler that was installed before ours.
-struct SErrorTrap {
-  std::mutex lock;
-  std::set<Display*> displays;
-  XErrorHandler previous = nullptr;
-  std::map<Display*, int> lastError;
-};
-
-SErrorTrap& Trap() {
-  static SErrorTrap trap;
-  return trap;
-}
-
-int OnXError(Display* display, XErrorEvent* error) {
-  XErrorHandler previous = nullptr;
-  {
-    std::lock_guard<std::mutex> guard(Trap().lock);
-    if (Trap().displays.count(display)) {
-      Trap().lastError[display] = error->error_code;
-      return 0;
-    }
-    previous = Trap().previous;
-  }
-  return previous ? previous(display, error) : 0;
-}
-
-void TrapErrorsOf(Display* display) {
-  std::lock_guard<std::mutex> guard(Trap().lock);
-  if (Trap().displays.empty()) Trap().previous = XSetErrorHandler(OnXError);
-  Trap().displays.insert(display);
-}
-
-void ReleaseErrorsOf(Display* display) {
-  std::lock_guard<std::mutex> guard(Trap().lock);
-  Trap().displays.erase(display);
-  Trap().lastError.erase(display);
-  if (Trap().displays.empty()) XSetErrorHandler(Trap().previous);
-}
-
-// Waits for the display's answers and tells whether any request failed since
-// the last call.
-bool Failed(Display* display) {
-  XSync(display, False);
-  std::lock_guard<std::mutex> guard(Trap().lock);
-  return Trap().lastError.erase(display) > 0;
-}
 
 // The X font cursors standing in for theme cursors 0 to 17.
 constexpr unsigned kThemeCursors[] = {
@@ -132,6 +84,8 @@ struct CX11WindowHost::SImpl {
   // and deeper were started by our events' handlers.
   static constexpr size_t kNotDispatching = SIZE_MAX;
   size_t dispatchDepth = kNotDispatching;
+  // The display went away: nothing is asked of the connection any more.
+  bool lost = false;
   IHostPointerTarget* pointerTarget = nullptr;
   IHostKeyTarget* keyTarget = nullptr;
   bool focused = false;
@@ -168,6 +122,16 @@ struct CX11WindowHost::SImpl {
     Window child = 0;
     XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
     return {static_cast<short>(x), static_cast<short>(y)};
+  }
+
+  // The server is gone: the window, its grab and its focus with it. The
+  // editor goes on drawing into the surface, which nobody shows.
+  void OnLost() {
+    lost = true;
+    grabbed = false;
+    if (pumpTimer) RemoveTimer(pumpTimer);
+    pumpTimer = 0;
+    LoseFocus();
   }
 
   void Pointer(const SHostPointerEvent& e) {
@@ -280,8 +244,8 @@ std::unique_ptr<CX11WindowHost> CX11WindowHost::Create(uint64_t parentWindow, in
   height = std::min(height, kMaxSide);
   Display* display = XOpenDisplay(displayName && *displayName ? displayName : nullptr);
   if (!display) return nullptr;
-  TrapErrorsOf(display);
   auto impl = std::make_unique<SImpl>();
+  TrapErrorsOf(display, [i = impl.get()] { i->OnLost(); });
   impl->display = display;
   impl->parent = static_cast<Window>(parentWindow);
   impl->width = width;
@@ -326,15 +290,16 @@ CX11WindowHost::~CX11WindowHost() {
   for (uint64_t t : m->timers) RemoveTimer(t);
   Display* display = m->display;
   if (!display) return;
-  if (m->grabbed) XUngrabPointer(display, CurrentTime);
   if (m->image) {
     m->image->data = nullptr;
     XDestroyImage(m->image);
   }
+  // On a lost connection the requests go nowhere; the library's memory is freed all the same.
+  if (m->grabbed) XUngrabPointer(display, CurrentTime);
   for (const auto& [id, cursor] : m->cursors) XFreeCursor(display, cursor);
   if (m->gc) XFreeGC(display, m->gc);
-  if (m->window) XDestroyWindow(display, m->window);
-  Failed(display);  // the parent may have taken the window with it
+  if (m->window && !m->lost) XDestroyWindow(display, m->window);
+  if (!m->lost) Failed(display);  // the parent may have taken the window with it
   ReleaseErrorsOf(display);
   XCloseDisplay(display);
 }
@@ -347,7 +312,7 @@ int32_t CX11WindowHost::DispatchEvents() {
   SImpl* const impl = m.get();
   const bool outermost = impl->dispatchDepth == SImpl::kNotDispatching;
   if (outermost) impl->dispatchDepth = ModalDepth();
-  while (XPending(impl->display) > 0) {
+  while (!impl->lost && XPending(impl->display) > 0) {
     XEvent ev;
     XNextEvent(impl->display, &ev);
     impl->Handle(ev);
@@ -356,8 +321,7 @@ int32_t CX11WindowHost::DispatchEvents() {
   }
   if (outermost) impl->dispatchDepth = SImpl::kNotDispatching;
   // Errors of requests already answered are of no use any more.
-  std::lock_guard<std::mutex> guard(Trap().lock);
-  Trap().lastError.erase(m->display);
+  ForgetErrorsOf(impl->display);
   return handled;
 }
 
@@ -369,6 +333,7 @@ int32_t CX11WindowHost::ClientTop() const { return m->Origin().y; }
 
 bool CX11WindowHost::Resize(int32_t width, int32_t height) {
   if (width < 0 || height < 0) return false;
+  if (m->lost) return false;
   m->width = std::min(width, kMaxSide);
   m->height = std::min(height, kMaxSide);
   XResizeWindow(m->display, m->window, static_cast<unsigned>(std::max(1, m->width)),
@@ -389,12 +354,13 @@ SPixelBuffer CX11WindowHost::Surface() {
 }
 
 void CX11WindowHost::Present() {
+  if (m->lost) return;
   m->Blit(0, 0, m->width, m->height);
   XFlush(m->display);
 }
 
 void CX11WindowHost::SetCursor(int32_t themeCursor) {
-  if (themeCursor < 0 || themeCursor >= static_cast<int32_t>(std::size(kThemeCursors))) return;
+  if (m->lost || themeCursor < 0 || themeCursor >= static_cast<int32_t>(std::size(kThemeCursors))) return;
   Cursor& cursor = m->cursors[themeCursor];
   if (!cursor) cursor = XCreateFontCursor(m->display, kThemeCursors[themeCursor]);
   XDefineCursor(m->display, m->window, cursor);
@@ -402,6 +368,7 @@ void CX11WindowHost::SetCursor(int32_t themeCursor) {
 }
 
 void CX11WindowHost::GrabPointer() {
+  if (m->lost) return;
   const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
   m->grabbed = XGrabPointer(m->display, m->window, False, mask, GrabModeAsync, GrabModeAsync, None, None,
                             CurrentTime) == GrabSuccess;
@@ -418,7 +385,7 @@ void CX11WindowHost::GetPointer(int32_t* x, int32_t* y) const {
   Window root = 0, child = 0;
   int rx = 0, ry = 0, wx = 0, wy = 0;
   unsigned state = 0;
-  XQueryPointer(m->display, m->window, &root, &child, &rx, &ry, &wx, &wy, &state);
+  if (!m->lost) XQueryPointer(m->display, m->window, &root, &child, &rx, &ry, &wx, &wy, &state);
   if (x) *x = rx;
   if (y) *y = ry;
 }
@@ -446,7 +413,7 @@ void CX11WindowHost::SetKeyTarget(IHostKeyTarget* target) {
 }
 
 bool CX11WindowHost::TakeKeyFocus() {
-  if (!m->keyTarget) return false;
+  if (!m->keyTarget || m->lost) return false;
   XWindowAttributes a;
   if (!XGetWindowAttributes(m->display, m->window, &a) || a.map_state != IsViewable) return false;
   XSetInputFocus(m->display, m->window, RevertToParent, CurrentTime);
@@ -460,6 +427,7 @@ bool CX11WindowHost::TakeKeyFocus() {
 
 void CX11WindowHost::DropKeyFocus() {
   if (!m->keyTarget || !m->focused) return;
+  if (m->lost) return m->LoseFocus();
   Window focus = 0;
   int revert = 0;
   XGetInputFocus(m->display, &focus, &revert);

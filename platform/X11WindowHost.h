@@ -18,6 +18,10 @@
 // Alt as option and the Super key as control, so that the framework's command
 // shortcuts sit where a Linux user expects them.
 //
+// A display that goes away does not end the process: the host stops using
+// the connection (its calls do nothing, the key target loses the focus) and
+// a new host connects afresh.
+//
 // Drags between programs are not received or sent: SetDragReceiver answers
 // false and TrackDrag kHostDropNone.
 

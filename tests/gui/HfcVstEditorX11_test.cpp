@@ -305,4 +305,29 @@ TEST_F(HfcVstEditorOnX11, ResizeKeepsEditorViewAndHostRequestEqual) {
   effect->Dispatch(vst2::kEffEditClose);
 }
 
+// The display the editor shows on goes away: the plug-in host's process goes
+// on, the editor keeps ticking without the connection, and the next open
+// connects afresh.
+TEST_F(HfcVstEditorOnX11, ALostDisplayLeavesTheHostGoingAndTheNextOpenConnectsAfresh) {
+  xtest::CXvfbServer other;
+  ASSERT_TRUE(other.Ok()) << other.Why();
+  const Window otherParent = xtest::MakeHostWindow(other.Dpy(), 0, 0, kEditorW, kEditorH);
+  environment.Set("DISPLAY", other.Name());
+  effect = new CTestEffect();
+  effect->Dispatch(vst2::kEffEditOpen, 0, 0, reinterpret_cast<void*>(otherParent));
+  ASSERT_TRUE(effect->testEditor->IsOpened());
+  other.Kill();
+  const int idles = effect->testEditor->idles;
+  ASSERT_TRUE(Until([&] { return effect->testEditor->idles >= idles + 3; }));
+  effect->testEditor->Update(nullptr);
+  EXPECT_FALSE(effect->testEditor->Resize(100, 50, true));
+  effect->Dispatch(vst2::kEffEditClose);
+
+  environment.Set("DISPLAY", server.Name());
+  effect->Dispatch(vst2::kEffEditOpen, 0, 0, reinterpret_cast<void*>(parent));
+  XSync(d, False);
+  EXPECT_EQ(xtest::ChildCount(d, parent), 1);
+  effect->Dispatch(vst2::kEffEditClose);
+}
+
 }  // namespace

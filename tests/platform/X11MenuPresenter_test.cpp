@@ -146,4 +146,17 @@ TEST_F(X11MenuPresenterTest, RefusesADisplayThatIsNotThere) {
   EXPECT_FALSE(platform::CX11MenuPresenter::Create(":987"));
 }
 
+// A menu on a display that went away chooses nothing and ends nothing.
+TEST_F(X11MenuPresenterTest, ADisplayThatWentAwayChoosesNothing) {
+  xtest::CXvfbServer other;
+  ASSERT_TRUE(other.Ok()) << other.Why();
+  auto gone = platform::CX11MenuPresenter::Create(other.Name());
+  ASSERT_TRUE(gone);
+  other.Kill();
+  EXPECT_FALSE(gone->Track(menu, 10, 10, 0).Chosen());
+  EXPECT_TRUE(gone->Lost());
+  EXPECT_FALSE(gone->Track(menu, 10, 10, 0).Chosen());
+  EXPECT_FALSE(presenter->Lost());
+}
+
 }  // namespace

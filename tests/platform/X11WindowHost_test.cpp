@@ -287,6 +287,45 @@ TEST_F(X11WindowHostTest, KeysReachTheFocusedTargetWithTheirCodes) {
   EXPECT_EQ(rec.keys.back(), "unfocus");
 }
 
+// The display goes away under the host: the process goes on, the host asks
+// nothing more of the connection, and a new host connects afresh.
+TEST_F(X11WindowHostTest, ALostDisplayLeavesTheProcessGoingAndALaterOpenConnectsAfresh) {
+  xtest::CXvfbServer other;
+  ASSERT_TRUE(other.Ok()) << other.Why();
+  const Window otherParent = xtest::MakeHostWindow(other.Dpy(), 10, 10, 100, 100);
+  auto lost = CX11WindowHost::Create(otherParent, 80, 60, other.Name());
+  ASSERT_TRUE(lost);
+  lost->SetKeyTarget(&rec);
+  ASSERT_TRUE(lost->TakeKeyFocus());
+  int ticks = 0;
+  lost->StartTimer(2, [&] { ++ticks; });
+  other.Kill();
+  ASSERT_TRUE(Until([&] { return rec.keys.size() >= 2; })) << "the pump finds the connection gone";
+  EXPECT_EQ(rec.keys, (std::vector<std::string>{"focus", "unfocus"}));
+  EXPECT_FALSE(lost->HasKeyFocus());
+  // Whatever the editor still asks does nothing and ends nothing.
+  lost->Present();
+  lost->SetCursor(3);
+  lost->GrabPointer();
+  lost->ReleasePointer();
+  int32_t x = -1, y = -1;
+  lost->GetPointer(&x, &y);
+  EXPECT_FALSE(lost->Resize(90, 70));
+  EXPECT_FALSE(lost->TakeKeyFocus());
+  EXPECT_EQ(lost->DispatchEvents(), 0);
+  const int before = ticks;
+  ASSERT_TRUE(Until([&] { return ticks > before; })) << "the editor's timers go on";
+  lost.reset();
+  // A new host on a display that is there works as ever.
+  auto fresh = CX11WindowHost::Create(parent, 30, 20, server.Name());
+  ASSERT_TRUE(fresh);
+  Move(45, 35);
+  fresh->SetPointerTarget(&rec);
+  Button(1, true);
+  Button(1, false);
+  ASSERT_TRUE(Until([&] { return rec.Count(EHostPointerEvent::kUp) >= 1; }));
+}
+
 TEST_F(X11WindowHostTest, TimersRunOnTheRunLoopUntilStopped) {
   int ticks = 0;
   const uint64_t timer = host->StartTimer(2, [&] { ++ticks; });

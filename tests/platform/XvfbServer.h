@@ -68,12 +68,18 @@ public:
     if (!mDisplay) mWhy = "Xvfb's display " + mName + " does not answer";
   }
 
-  ~CXvfbServer() {
+  ~CXvfbServer() { Kill(); }
+
+  // Ends the server now, as a display that goes away under its clients; the
+  // test's own connection is closed first.
+  void Kill() {
     if (mDisplay) XCloseDisplay(mDisplay);
+    mDisplay = nullptr;
     if (mPid > 0) {
       kill(mPid, SIGTERM);
       waitpid(mPid, nullptr, 0);
     }
+    mPid = 0;
   }
 
   bool Ok() const { return mDisplay != nullptr; }
