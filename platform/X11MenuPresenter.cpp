@@ -4,11 +4,13 @@
 #include "platform/RunLoop.h"
 #include "platform/X11ErrorTrap.h"
 #include "platform/X11Keys.h"
+#include "platform/X11WindowHost.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <cstdio>
 #include <vector>
 
 namespace platform {
@@ -45,6 +47,19 @@ struct CX11MenuPresenter::SImpl {
                                    CWOverrideRedirect | CWBackPixmap | CWSaveUnder | CWEventMask, &a);
     XMapRaised(display, w);
     return w;
+  }
+
+  // Takes the pointer for the menu. A press in one of our windows holds it
+  // on the window's connection until the release: that grab is passed over.
+  bool GrabPointer(Window grab) {
+    const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    const auto take = [&] {
+      return XGrabPointer(display, grab, False, mask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) ==
+             GrabSuccess;
+    };
+    if (take()) return true;
+    CX11WindowHost::ReleaseAllPointerGrabs();
+    return take();
   }
 
   void Show(SWindow& w) {
@@ -151,10 +166,13 @@ SPopupChoice CX11MenuPresenter::Track(const SPopupMenu& menu, int32_t x, int32_t
   m->Sync(tracker, windows);
   uint32_t shown = tracker.Revision();
   const Window grab = windows.front().window;
-  const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-  const bool pointer =
-      XGrabPointer(display, grab, False, mask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+  const bool pointer = m->GrabPointer(grab);
   const bool keyboard = XGrabKeyboard(display, grab, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+  // Without the pointer a click outside could never close the menu.
+  if (!pointer) {
+    fprintf(stderr, "pocketVERSAL menu: the pointer cannot be taken, nothing chosen\n");
+    tracker.Dismiss();
+  }
 
   // Nested menus (a timer that tracks another menu) each have their own run.
   const uint64_t run = reinterpret_cast<uint64_t>(this) + ++m->runs;

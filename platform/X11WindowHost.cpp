@@ -61,6 +61,12 @@ int32_t HostButton(unsigned button) {
   }
 }
 
+// The window hosts alive in the process; they live on the run loop's thread.
+std::set<CX11WindowHost::SImpl*>& LiveHosts() {
+  static std::set<CX11WindowHost::SImpl*> hosts;
+  return hosts;
+}
+
 }  // namespace
 
 struct CX11WindowHost::SImpl {
@@ -235,7 +241,16 @@ struct CX11WindowHost::SImpl {
   }
 };
 
-CX11WindowHost::CX11WindowHost(std::unique_ptr<SImpl> impl) : m(std::move(impl)) {}
+CX11WindowHost::CX11WindowHost(std::unique_ptr<SImpl> impl) : m(std::move(impl)) { LiveHosts().insert(m.get()); }
+
+void CX11WindowHost::ReleaseAllPointerGrabs() {
+  for (SImpl* host : LiveHosts()) {
+    if (host->lost) continue;
+    host->grabbed = false;
+    XUngrabPointer(host->display, CurrentTime);
+    XSync(host->display, False);  // the server has let go before anyone else asks
+  }
+}
 
 std::unique_ptr<CX11WindowHost> CX11WindowHost::Create(uint64_t parentWindow, int32_t width, int32_t height,
                                                        const char* displayName) {
@@ -282,6 +297,7 @@ std::unique_ptr<CX11WindowHost> CX11WindowHost::Create(uint64_t parentWindow, in
 
 CX11WindowHost::~CX11WindowHost() {
   if (!m) return;
+  LiveHosts().erase(m.get());
   *m->alive = false;
   // Menus and alerts our events opened end now, and their grabs with them;
   // the handlers they return to find the host gone.

@@ -47,6 +47,11 @@ public:
   CX11WindowHost(const CX11WindowHost&) = delete;
   CX11WindowHost& operator=(const CX11WindowHost&) = delete;
 
+  // Ends the pointer grabs of every window host of the process, the one a
+  // press holds until its release included: a menu on a connection of its
+  // own takes the pointer over.
+  static void ReleaseAllPointerGrabs();
+
   // The child window's X id.
   uint64_t WindowId() const;
   // Handles every event the display has sent for the window; returns how many.

@@ -330,4 +330,69 @@ TEST_F(HfcVstEditorOnX11, ALostDisplayLeavesTheHostGoingAndTheNextOpenConnectsAf
   effect->Dispatch(vst2::kEffEditClose);
 }
 
+// A menu opened on a press takes the pointer over from the press: dragging
+// to an item and letting go there chooses it, and with the button still held
+// a click outside closes the menu.
+TEST_F(HfcVstEditorOnX11, AMenuOpenedOnAPressTakesThePointerOverFromThePress) {
+  auto presenter = platform::CX11MenuPresenter::Create(server.Name());
+  ASSERT_TRUE(presenter);
+  platform::SetMenuPresenter(presenter.get());
+  effect = new CTestEffect();
+  effect->Dispatch(vst2::kEffEditOpen, 0, 0, reinterpret_cast<void*>(parent));
+  XSync(d, False);
+  platform::RunPending();
+  std::optional<int> answer;
+  // As a pop-up button does: the press opens the menu and leaves the pointer
+  // to it, held by the press until the release.
+  effect->testEditor->control.capture = false;
+  effect->testEditor->control.onPress = [&] {
+    CHfcPopupMenu menu;
+    menu.Create(0, false);
+    for (int i = 0; i < 3; ++i) menu.InsertItem(i, 21 + i, ("Item " + std::to_string(i)).c_str(), 0);
+    answer = menu.TrackPopupById(kHostX + 80, kHostY + 40, nullptr, 1);
+  };
+  // The user's hand, one step per tick once the menu is up: steps answer
+  // whether they are done.
+  using Step = std::function<bool(const XWindowAttributes& menu)>;
+  const auto play = [&](int pressX, std::vector<Step> steps) {
+    answer.reset();
+    size_t next = 0;
+    const uint64_t hand = platform::AddTimer(5000, 5000, [&](uint64_t) {
+      const std::vector<XWindowAttributes> menus = xtest::MenuWindows(d);
+      if (menus.empty() || next == steps.size()) return;
+      if (steps[next](menus.front())) ++next;
+      XSync(d, False);
+    });
+    Move(pressX, kHostY + 40);
+    Button(true);  // opens the menu and stays down
+    XSync(d, False);
+    const bool ended = Until([&] { return answer.has_value(); });
+    platform::RemoveTimer(hand);
+    Button(false);
+    XSync(d, False);
+    return ended;
+  };
+  const auto itemCentre = [](const XWindowAttributes& m, int item) {
+    return std::pair{m.x + m.width / 2, m.y + 4 + 20 * item + 10};
+  };
+  ASSERT_TRUE(play(kHostX + 45, {
+      [&](const XWindowAttributes& m) { return Move(itemCentre(m, 1).first, itemCentre(m, 1).second + 5), true; },
+      [&](const XWindowAttributes& m) { return Move(itemCentre(m, 2).first, itemCentre(m, 2).second), true; },
+      [&](const XWindowAttributes&) { return Button(false), true; },
+  }));
+  EXPECT_EQ(*answer, 23) << "press, drag to the third item, release";
+  EXPECT_TRUE(xtest::MenuWindows(d).empty());
+
+  ASSERT_TRUE(play(kHostX + 60, {  // not where the last press was: no double click
+      [&](const XWindowAttributes& m) { return Move(m.x + m.width + 40, m.y + m.height + 40), true; },
+      [&](const XWindowAttributes&) { return XTestFakeButtonEvent(d, 3, True, CurrentTime), true; },
+  }));
+  XTestFakeButtonEvent(d, 3, False, CurrentTime);
+  EXPECT_EQ(*answer, 0) << "a click outside with the opening button held chooses nothing";
+  EXPECT_TRUE(xtest::MenuWindows(d).empty());
+  EXPECT_TRUE(xtest::InputIsFree(d));
+  effect->Dispatch(vst2::kEffEditClose);
+  platform::SetMenuPresenter(nullptr);
+}
+
 }  // namespace

@@ -166,7 +166,7 @@ class CDragControl : public CHfcControl {
 public:
   explicit CDragControl(Log* log) : mLog(log) {}
   bool OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int) override {
-    SetMouseCapture();
+    if (capture) SetMouseCapture();
     Note("down", x, y);
     if (onPress) onPress();
     return true;
@@ -186,8 +186,10 @@ public:
   bool OnHfcMouseWheelMoved(CHfcMouse*, int x, int y, int axis, int delta, int) override {
     return Note("wheel" + std::to_string(axis) + std::to_string(delta), x, y);
   }
-  // What a press does after it was noted (opening a menu, say).
+  // What a press does after it was noted (opening a menu, say), and whether
+  // the press takes the mouse capture first.
   std::function<void()> onPress;
+  bool capture = true;
 
   void Draw(CHfcDrawContext* ctx) override {
     ctx->SetBrushColor(0xFFE0A020);
