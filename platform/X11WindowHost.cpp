@@ -62,8 +62,9 @@ int32_t HostButton(unsigned button) {
 }
 
 // The window hosts alive in the process; they live on the run loop's thread.
-std::set<CX11WindowHost::SImpl*>& LiveHosts() {
-  static std::set<CX11WindowHost::SImpl*> hosts;
+// Oldest first.
+std::vector<CX11WindowHost::SImpl*>& LiveHosts() {
+  static std::vector<CX11WindowHost::SImpl*> hosts;
   return hosts;
 }
 
@@ -241,7 +242,25 @@ struct CX11WindowHost::SImpl {
   }
 };
 
-CX11WindowHost::CX11WindowHost(std::unique_ptr<SImpl> impl) : m(std::move(impl)) { LiveHosts().insert(m.get()); }
+CX11WindowHost::CX11WindowHost(std::unique_ptr<SImpl> impl) : m(std::move(impl)) { LiveHosts().push_back(m.get()); }
+
+uint64_t CX11WindowHost::NewestTopWindow() {
+  for (auto it = LiveHosts().rbegin(); it != LiveHosts().rend(); ++it) {
+    SImpl* host = *it;
+    if (host->lost || !host->window) continue;
+    // Up from our window to the child of the root: the plug-in host's top window.
+    Window w = host->window;
+    for (;;) {
+      Window root = 0, parent = 0, *children = nullptr;
+      unsigned n = 0;
+      if (!XQueryTree(host->display, w, &root, &parent, &children, &n)) return 0;
+      if (children) XFree(children);
+      if (parent == root || parent == 0) return w;
+      w = parent;
+    }
+  }
+  return 0;
+}
 
 void CX11WindowHost::ReleaseAllPointerGrabs() {
   for (SImpl* host : LiveHosts()) {
@@ -297,7 +316,7 @@ std::unique_ptr<CX11WindowHost> CX11WindowHost::Create(uint64_t parentWindow, in
 
 CX11WindowHost::~CX11WindowHost() {
   if (!m) return;
-  LiveHosts().erase(m.get());
+  LiveHosts().erase(std::find(LiveHosts().begin(), LiveHosts().end(), m.get()));
   *m->alive = false;
   // Menus and alerts our events opened end now, and their grabs with them;
   // the handlers they return to find the host gone.

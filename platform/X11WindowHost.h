@@ -52,6 +52,10 @@ public:
   // own takes the pointer over.
   static void ReleaseAllPointerGrabs();
 
+  // The top-level window that holds the newest live host's window (the
+  // plug-in host's window), for dialogs to belong to; 0 without one.
+  static uint64_t NewestTopWindow();
+
   // The child window's X id.
   uint64_t WindowId() const;
   // Handles every event the display has sent for the window; returns how many.
