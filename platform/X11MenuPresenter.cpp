@@ -108,7 +108,16 @@ struct CX11MenuPresenter::SImpl {
         return;
       case ButtonPress:
       case ButtonRelease:
-        if (ev.xbutton.button > Button3) return;  // the wheel
+        if (ev.xbutton.button == Button4 || ev.xbutton.button == Button5) {
+          if (ev.type == ButtonRelease) return;
+          e.kind = EHostPointerEvent::kWheel;
+          e.axis = 1;
+          e.delta = ev.xbutton.button == Button4 ? 1 : -1;
+          e.x = ev.xbutton.x_root;
+          e.y = ev.xbutton.y_root;
+          break;
+        }
+        if (ev.xbutton.button > Button3) return;
         e.kind = ev.type == ButtonPress ? EHostPointerEvent::kDown : EHostPointerEvent::kUp;
         e.x = ev.xbutton.x_root;
         e.y = ev.xbutton.y_root;
@@ -183,6 +192,7 @@ SPopupChoice CX11MenuPresenter::Track(const SPopupMenu& menu, int32_t x, int32_t
       m->Handle(ev, tracker, windows);
     }
     if (m->lost) tracker.Dismiss();
+    tracker.Tick();
     if (tracker.Revision() != shown && !tracker.Done()) {
       shown = tracker.Revision();
       m->Sync(tracker, windows);

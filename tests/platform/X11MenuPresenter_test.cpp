@@ -159,4 +159,39 @@ TEST_F(X11MenuPresenterTest, ADisplayThatWentAwayChoosesNothing) {
   EXPECT_FALSE(presenter->Lost());
 }
 
+// Two hundred items on a 480-pixel screen: the menu's window stays on the
+// screen with the anchored item under the point, and the wheel scrolls it.
+TEST_F(X11MenuPresenterTest, ALongMenuStaysOnTheScreenAndScrolls) {
+  menu.items.clear();
+  for (int i = 0; i < 200; ++i) {
+    platform::SPopupItem item;
+    item.text = "Item " + std::to_string(i);
+    menu.items.push_back(item);
+  }
+  XWindowAttributes shown{};
+  const auto clickAtThePoint = [&](bool wheelFirst) {
+    int step = 0;
+    return TrackWhile(100, 240, 150, [&] {
+      const std::vector<XWindowAttributes> windows = xtest::MenuWindows(d);
+      if (windows.size() != 1) return false;
+      shown = windows[0];
+      if (wheelFirst && step++ == 0) {
+        XTestFakeMotionEvent(d, DefaultScreen(d), 110, 240, CurrentTime);
+        XTestFakeButtonEvent(d, 5, True, CurrentTime);
+        XTestFakeButtonEvent(d, 5, False, CurrentTime);
+        XSync(d, False);
+        return false;
+      }
+      Click(110, 240);
+      return true;
+    });
+  };
+  platform::SPopupChoice choice = clickAtThePoint(false);
+  EXPECT_GE(shown.y, 0);
+  EXPECT_LE(shown.y + shown.height, 480);
+  EXPECT_EQ(choice.item, 150);
+  choice = clickAtThePoint(true);
+  EXPECT_EQ(choice.item, 153) << "a notch of the wheel down moves three items";
+}
+
 }  // namespace
