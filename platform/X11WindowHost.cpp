@@ -34,12 +34,27 @@ constexpr unsigned kThemeCursors[] = {
     XC_fleur,    XC_hand1,    XC_hand2,    XC_hand2,    XC_hand2, XC_hand2,        XC_watch,     XC_left_side,
     XC_right_side, XC_sb_h_double_arrow};
 
+// The X modifiers and what they stand for. Window managers take drags with
+// Alt (and some with Super) for moving windows, so option also comes from
+// AltGr, which they leave alone; control's one gesture, the control-click,
+// is the secondary button's click as well.
+struct SModifierRow {
+  unsigned mask;
+  uint32_t host;
+};
+constexpr SModifierRow kModifiers[] = {
+    {ShiftMask, kHostModShift},
+    {ControlMask, kHostModCommand},
+    {Mod1Mask, kHostModOption},   // Alt
+    {Mod5Mask, kHostModOption},   // AltGr
+    {Mod4Mask, kHostModControl},  // Super
+};
+
 uint32_t HostModifiers(unsigned state) {
   uint32_t m = 0;
-  if (state & ShiftMask) m |= kHostModShift;
-  if (state & ControlMask) m |= kHostModCommand;
-  if (state & Mod1Mask) m |= kHostModOption;
-  if (state & Mod4Mask) m |= kHostModControl;
+  for (const SModifierRow& row : kModifiers) {
+    if (state & row.mask) m |= row.host;
+  }
   return m;
 }
 

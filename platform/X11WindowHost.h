@@ -14,9 +14,10 @@
 // Pointer buttons reach the pointer target as 1 primary, 2 secondary and
 // 3 middle; the wheel as its axis and delta. Keys come with the character and
 // key code the framework reads (X11Keys.h); modifier keys alone are not
-// keys. Control counts as command,
-// Alt as option and the Super key as control, so that the framework's command
-// shortcuts sit where a Linux user expects them.
+// keys. Control counts as command, Alt and AltGr as option and the Super
+// key as control, so that the framework's command shortcuts sit where a
+// Linux user expects them and option drags work where the window manager
+// takes Alt drags for itself.
 //
 // A display that goes away does not end the process: the host stops using
 // the connection (its calls do nothing, the key target loses the focus) and

@@ -199,6 +199,36 @@ TEST_F(X11WindowHostTest, ButtonsMoveAndWheelArriveInGlobalCoordinates) {
   EXPECT_TRUE(draggedWithButton);
 }
 
+// Each modifier key held during a click, as the framework reads it.
+TEST_F(X11WindowHostTest, ModifierKeysOfAClickFollowTheTable) {
+  struct SCase {
+    KeySym key;
+    uint32_t modifiers;
+  };
+  const SCase cases[] = {{XK_Shift_L, platform::kHostModShift},
+                         {XK_Control_L, platform::kHostModCommand},
+                         {XK_Alt_L, platform::kHostModOption},
+                         {XK_ISO_Level3_Shift, platform::kHostModOption},  // AltGr
+                         {XK_Super_L, platform::kHostModControl}};
+  int x = 50;
+  for (const SCase& c : cases) {
+    const KeyCode code = XKeysymToKeycode(d, c.key);
+    ASSERT_NE(code, 0) << XKeysymToString(c.key);
+    rec.events.clear();
+    Move(x += 12, 50);  // never a double click
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    Button(1, true);
+    Button(1, false);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    ASSERT_TRUE(Until([&] { return rec.Count(EHostPointerEvent::kUp) == 1; })) << XKeysymToString(c.key);
+    for (const auto& e : rec.events) {
+      if (e.kind != EHostPointerEvent::kMoved) {
+        EXPECT_EQ(e.modifiers, c.modifiers) << XKeysymToString(c.key);
+      }
+    }
+  }
+}
+
 TEST_F(X11WindowHostTest, SecondQuickPressAtThePlaceIsADoubleClickAndAThirdStartsOver) {
   Move(80, 60);
   for (int i = 0; i < 3; ++i) Button(1, true), Button(1, false);
