@@ -45,6 +45,11 @@ enum : int32_t {
 
 enum class EHostKeyEvent : int32_t { kDown, kRepeat, kUp };
 
+// A rectangle of a client area.
+struct SPresentRect {
+  int32_t x = 0, y = 0, width = 0, height = 0;
+};
+
 // Receives the keyboard of a window while it holds the window's key focus.
 class IHostKeyTarget {
 public:
@@ -105,6 +110,9 @@ class IHostPointerTarget {
 public:
   virtual ~IHostPointerTarget() = default;
   virtual void OnHostPointer(const SHostPointerEvent& event) = 0;
+  // The input that arrived together has been handled: the moment to show
+  // what it changed, once for all of it.
+  virtual void OnHostInputHandled() {}
 };
 
 class IWindowHost {
@@ -125,6 +133,8 @@ public:
   // shows what was drawn. The surface changes when the window is resized.
   virtual SPixelBuffer Surface() = 0;
   virtual void Present() = 0;
+  // Shows what was drawn inside the rectangles of the client area, at once.
+  virtual void PresentRects(const std::vector<SPresentRect>&) { Present(); }
 
   // Theme cursors 0 (the arrow) to 17.
   virtual void SetCursor(int32_t themeCursor) = 0;

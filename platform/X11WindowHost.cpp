@@ -22,7 +22,9 @@ namespace platform {
 
 namespace {
 
-constexpr uint64_t kPumpMicros = 4000;
+// Events are handled as soon as the connection has data; the pump only
+// catches those the library read while it waited for a reply.
+constexpr uint64_t kPumpMicros = 10000;
 constexpr uint32_t kDoubleClickMs = 400;
 constexpr int32_t kDoubleClickSlop = 4;
 // X coordinates are 16-bit signed: no window side is longer.
@@ -97,6 +99,7 @@ struct CX11WindowHost::SImpl {
   XImage* image = nullptr;
   std::map<int32_t, Cursor> cursors;
   uint64_t pumpTimer = 0;
+  uint64_t readWatch = 0;
   std::vector<uint64_t> timers;
   // Cleared when the host is destroyed, which a handler may do while events
   // are being dispatched (the plug-in host closes the editor from a menu's
@@ -112,6 +115,9 @@ struct CX11WindowHost::SImpl {
   IHostKeyTarget* keyTarget = nullptr;
   bool focused = false;
   bool grabbed = false;
+  bool inputHandled = false;  // since the dispatch pass began
+  XPoint origin = {0, 0};
+  bool originKnown = false;
   // The last press, for double clicks.
   Time lastPressTime = 0;
   unsigned lastPressButton = 0;
@@ -139,11 +145,31 @@ struct CX11WindowHost::SImpl {
     XPutImage(display, window, gc, image, x, y, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
   }
 
-  XPoint Origin() const {
+  // The window's place on the screen, asked of the server only after it may
+  // have moved: a configure or reparent event of the window or an ancestor.
+  XPoint Origin() {
+    if (originKnown || lost) return origin;
     int x = 0, y = 0;
     Window child = 0;
     XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-    return {static_cast<short>(x), static_cast<short>(y)};
+    origin = {static_cast<short>(x), static_cast<short>(y)};
+    originKnown = true;
+    return origin;
+  }
+
+  // Hears the moves of every ancestor (the plug-in host's windows) too.
+  void WatchAncestors() {
+    Window w = parent;
+    while (w) {
+      Window root = 0, up = 0, *children = nullptr;
+      unsigned n = 0;
+      if (!XQueryTree(display, w, &root, &up, &children, &n)) break;
+      if (children) XFree(children);
+      if (w == root) break;
+      XSelectInput(display, w, StructureNotifyMask);
+      w = up;
+    }
+    originKnown = false;
   }
 
   // The server is gone: the window, its grab and its focus with it. The
@@ -153,10 +179,13 @@ struct CX11WindowHost::SImpl {
     grabbed = false;
     if (pumpTimer) RemoveTimer(pumpTimer);
     pumpTimer = 0;
+    if (readWatch) RemoveReadWatch(readWatch);
+    readWatch = 0;
     LoseFocus();
   }
 
   void Pointer(const SHostPointerEvent& e) {
+    inputHandled = true;
     if (pointerTarget) pointerTarget->OnHostPointer(e);
   }
 
@@ -216,6 +245,7 @@ struct CX11WindowHost::SImpl {
         kind = EHostKeyEvent::kRepeat;
       }
     }
+    inputHandled = true;
     keyTarget->OnHostKey(kind, key.ch, key.keyCode, HostModifiers(k.state));
   }
 
@@ -250,6 +280,12 @@ struct CX11WindowHost::SImpl {
         break;
       case FocusOut:
         if (ev.xfocus.detail != NotifyInferior) LoseFocus();
+        break;
+      case ConfigureNotify:
+        originKnown = false;
+        break;
+      case ReparentNotify:
+        WatchAncestors();  // a window manager framed an ancestor
         break;
       default:
         break;
@@ -324,8 +360,10 @@ std::unique_ptr<CX11WindowHost> CX11WindowHost::Create(uint64_t parentWindow, in
   m.gc = XCreateGC(display, m.window, 0, nullptr);
   if (!m.gc || !m.MakeImage()) return nullptr;
   XMapWindow(display, m.window);
+  m.WatchAncestors();
   if (Failed(display)) return nullptr;
   m.pumpTimer = AddTimer(kPumpMicros, kPumpMicros, [h = host.get()](uint64_t) { h->DispatchEvents(); });
+  m.readWatch = AddReadWatch(ConnectionNumber(display), [h = host.get()] { h->DispatchEvents(); });
   return host;
 }
 
@@ -337,6 +375,7 @@ CX11WindowHost::~CX11WindowHost() {
   // the handlers they return to find the host gone.
   if (m->dispatchDepth != SImpl::kNotDispatching) EndModalRunsFrom(m->dispatchDepth);
   if (m->pumpTimer) RemoveTimer(m->pumpTimer);
+  if (m->readWatch) RemoveReadWatch(m->readWatch);
   for (uint64_t t : m->timers) RemoveTimer(t);
   Display* display = m->display;
   if (!display) return;
@@ -362,12 +401,19 @@ int32_t CX11WindowHost::DispatchEvents() {
   SImpl* const impl = m.get();
   const bool outermost = impl->dispatchDepth == SImpl::kNotDispatching;
   if (outermost) impl->dispatchDepth = ModalDepth();
+  impl->inputHandled = false;
   while (!impl->lost && XPending(impl->display) > 0) {
     XEvent ev;
     XNextEvent(impl->display, &ev);
     impl->Handle(ev);
     ++handled;
     if (!*alive) return handled;  // a handler closed us: nothing of ours is left
+  }
+  // Everything that arrived together is handled: its changes go out at once.
+  if (impl->inputHandled && impl->pointerTarget) {
+    impl->inputHandled = false;
+    impl->pointerTarget->OnHostInputHandled();
+    if (!*alive) return handled;
   }
   if (outermost) impl->dispatchDepth = SImpl::kNotDispatching;
   // Errors of requests already answered are of no use any more.
@@ -403,9 +449,11 @@ SPixelBuffer CX11WindowHost::Surface() {
   return b;
 }
 
-void CX11WindowHost::Present() {
+void CX11WindowHost::Present() { PresentRects({{0, 0, m->width, m->height}}); }
+
+void CX11WindowHost::PresentRects(const std::vector<SPresentRect>& rects) {
   if (m->lost) return;
-  m->Blit(0, 0, m->width, m->height);
+  for (const SPresentRect& r : rects) m->Blit(r.x, r.y, r.width, r.height);
   XFlush(m->display);
 }
 

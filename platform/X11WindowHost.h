@@ -4,10 +4,12 @@
 // display. The client area is a pixel buffer in memory that Present copies to
 // the window and that exposures are repainted from.
 //
-// Everything runs on the thread that runs the run loop: a run-loop timer
-// handles the window's X events every few milliseconds, and StartTimer's
-// timers are run-loop timers too. The host must be created, used and
-// destroyed on that thread. It may be destroyed by a handler of its own
+// Everything runs on the thread that runs the run loop: the window's X events
+// are handled as soon as the connection has data (and a run-loop timer
+// catches the ones read while waiting for a reply); what the input changed
+// is shown at once (OnHostInputHandled), only the rectangles presented
+// travel to the server. StartTimer's timers are run-loop timers too. The host
+// must be created, used and destroyed on that thread. It may be destroyed by a handler of its own
 // events: the menus and alerts those events opened end then (their nested
 // runs return, their grabs released) and dispatching stops.
 //
@@ -71,6 +73,7 @@ public:
 
   SPixelBuffer Surface() override;
   void Present() override;
+  void PresentRects(const std::vector<SPresentRect>& rects) override;
 
   void SetCursor(int32_t themeCursor) override;
   void GrabPointer() override;

@@ -31,6 +31,7 @@ struct SRecorder : platform::IHostPointerTarget, platform::IHostKeyTarget {
     return true;
   }
   void OnHostKeyFocus(bool gained) override { keys.push_back(gained ? "focus" : "unfocus"); }
+  void OnHostInputHandled() override { handledAfter.push_back(events.size()); }
   size_t Count(EHostPointerEvent kind) const {
     size_t n = 0;
     for (const auto& e : events) n += e.kind == kind;
@@ -38,6 +39,7 @@ struct SRecorder : platform::IHostPointerTarget, platform::IHostKeyTarget {
   }
   std::vector<SHostPointerEvent> events;
   std::vector<std::string> keys;
+  std::vector<size_t> handledAfter;  // how many events had come at each end of a batch
 };
 
 class X11WindowHostTest : public ::testing::Test {
@@ -130,6 +132,32 @@ TEST_F(X11WindowHostTest, ShowsItsSurfaceAndRepaintsExposures) {
   EXPECT_EQ(Screen(host->WindowId(), 160, 100)[0], 0xFF0000u) << "only the exposed area is repainted";
 }
 
+// Only the rectangles presented travel to the server.
+TEST_F(X11WindowHostTest, PresentingRectanglesShowsThemAlone) {
+  Paint(0x00336699);
+  ASSERT_TRUE(Until([&] { return Screen(host->WindowId(), 160, 100)[15999] == (0x336699u | 15999u % 7); }));
+  const platform::SPixelBuffer s = host->Surface();
+  for (int i = 0; i < s.width * s.height; ++i) s.pixels[i] = 0x00FF8000;
+  host->PresentRects({{10, 20, 30, 5}, {150, 90, 20, 20}});  // the second one reaches over the edge
+  ASSERT_TRUE(Until([&] { return Screen(host->WindowId(), 160, 100)[20 * 160 + 10] == 0xFF8000u; }));
+  const std::vector<uint32_t> shown = Screen(host->WindowId(), 160, 100);
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 160; ++x) {
+      const bool inside = (x >= 10 && x < 40 && y >= 20 && y < 25) || (x >= 150 && y >= 90);
+      const uint32_t old = 0x336699u | static_cast<uint32_t>(y * 160 + x) % 7;
+      ASSERT_EQ(shown[static_cast<size_t>(y * 160 + x)], inside ? 0xFF8000u : old) << x << "," << y;
+    }
+  }
+}
+
+// The window's place is asked of the server once, and again after the
+// plug-in host's window moved.
+TEST_F(X11WindowHostTest, ThePositionFollowsMovesOfTheHostsWindow) {
+  EXPECT_EQ(host->ClientLeft(), 40);
+  XMoveWindow(d, parent, 70, 55);
+  ASSERT_TRUE(Until([&] { return host->ClientLeft() == 70 && host->ClientTop() == 55; }));
+}
+
 TEST_F(X11WindowHostTest, ResizeReallocatesTheSurface) {
   ASSERT_TRUE(host->Resize(80, 40));
   EXPECT_EQ(host->Surface().width, 80);
@@ -194,6 +222,8 @@ TEST_F(X11WindowHostTest, ButtonsMoveAndWheelArriveInGlobalCoordinates) {
       "1 b1 60,50 held1 a0 d0", "2 b1 70,55 held0 a0 d0", "1 b2 70,55 held2 a0 d0", "2 b2 70,55 held0 a0 d0",
       "1 b3 70,55 held4 a0 d0", "2 b3 70,55 held0 a0 d0", "10 b0 70,55 held0 a1 d1", "10 b0 70,55 held0 a0 d-1"};
   EXPECT_EQ(seen, want);
+  ASSERT_FALSE(rec.handledAfter.empty()) << "the target hears when the input that came together is handled";
+  EXPECT_EQ(rec.handledAfter.back(), rec.events.size());
   bool draggedWithButton = false;
   for (const auto& e : rec.events) draggedWithButton |= e.kind == EHostPointerEvent::kMoved && e.x == 70 && e.buttons == 1;
   EXPECT_TRUE(draggedWithButton);
