@@ -16,7 +16,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/XShm.h>
 #include <X11/keysym.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 namespace platform {
 
@@ -95,7 +98,12 @@ struct CX11WindowHost::SImpl {
   Visual* visual = nullptr;
   int depth = 0;
   int32_t width = 0, height = 0;
+  // The surface: in a segment shared with the server where it offers one
+  // (MIT-SHM), in our own memory otherwise.
   std::vector<uint32_t> pixels;
+  uint32_t* surface = nullptr;
+  bool shmOffered = false;
+  XShmSegmentInfo shm{};  // shmaddr set while a segment is attached
   XImage* image = nullptr;
   std::map<int32_t, Cursor> cursors;
   uint64_t pumpTimer = 0;
@@ -123,14 +131,61 @@ struct CX11WindowHost::SImpl {
   unsigned lastPressButton = 0;
   int lastPressX = -1000, lastPressY = -1000;
 
-  bool MakeImage() {
+  void ReleaseImage() {
     if (image) {
       image->data = nullptr;  // the pixels are ours
       XDestroyImage(image);
       image = nullptr;
     }
-    pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
+    if (shm.shmaddr) {
+      if (!lost) XShmDetach(display, &shm);
+      if (!lost) XSync(display, False);
+      shmdt(shm.shmaddr);
+      shm = {};
+    }
+    pixels.clear();
+    surface = nullptr;
+  }
+
+  // A shared segment of the server for the surface; false (nothing made)
+  // when it cannot be had.
+  bool MakeSharedImage() {
+    image = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &shm,
+                            static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (!image) return false;
+    const size_t bytes = static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height);
+    shm.shmid = image->bytes_per_line == width * 4 ? shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600) : -1;
+    void* address = shm.shmid >= 0 ? shmat(shm.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+    if (shm.shmid >= 0) shmctl(shm.shmid, IPC_RMID, nullptr);  // gone once both sides let go
+    if (address == reinterpret_cast<void*>(-1)) {
+      XDestroyImage(image);
+      image = nullptr;
+      shm = {};
+      return false;
+    }
+    shm.shmaddr = image->data = static_cast<char*>(address);
+    shm.readOnly = False;
+    XShmAttach(display, &shm);
+    if (Failed(display)) {  // a server on another machine, say
+      shmdt(shm.shmaddr);
+      image->data = nullptr;
+      XDestroyImage(image);
+      image = nullptr;
+      shm = {};
+      shmOffered = false;
+      return false;
+    }
+    surface = reinterpret_cast<uint32_t*>(shm.shmaddr);
+    std::fill(surface, surface + static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
+    return true;
+  }
+
+  bool MakeImage() {
+    ReleaseImage();
     if (width == 0 || height == 0) return true;
+    if (shmOffered && MakeSharedImage()) return true;
+    pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
+    surface = pixels.data();
     image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
                          reinterpret_cast<char*>(pixels.data()), static_cast<unsigned>(width),
                          static_cast<unsigned>(height), 32, width * 4);
@@ -142,7 +197,11 @@ struct CX11WindowHost::SImpl {
     x = std::max(0, x), y = std::max(0, y);
     w = std::min(w, width - x), h = std::min(h, height - y);
     if (w <= 0 || h <= 0) return;
-    XPutImage(display, window, gc, image, x, y, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    if (shm.shmaddr) {
+      XShmPutImage(display, window, gc, image, x, y, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), False);
+    } else {
+      XPutImage(display, window, gc, image, x, y, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    }
   }
 
   // The window's place on the screen, asked of the server only after it may
@@ -358,6 +417,7 @@ std::unique_ptr<CX11WindowHost> CX11WindowHost::Create(uint64_t parentWindow, in
   if (Failed(display)) m.window = 0;
   if (!m.window) return nullptr;
   m.gc = XCreateGC(display, m.window, 0, nullptr);
+  m.shmOffered = XShmQueryExtension(display) == True;
   if (!m.gc || !m.MakeImage()) return nullptr;
   XMapWindow(display, m.window);
   m.WatchAncestors();
@@ -379,10 +439,7 @@ CX11WindowHost::~CX11WindowHost() {
   for (uint64_t t : m->timers) RemoveTimer(t);
   Display* display = m->display;
   if (!display) return;
-  if (m->image) {
-    m->image->data = nullptr;
-    XDestroyImage(m->image);
-  }
+  m->ReleaseImage();
   // On a lost connection the requests go nowhere; the library's memory is freed all the same.
   if (m->grabbed) XUngrabPointer(display, CurrentTime);
   for (const auto& [id, cursor] : m->cursors) XFreeCursor(display, cursor);
@@ -394,6 +451,8 @@ CX11WindowHost::~CX11WindowHost() {
 }
 
 uint64_t CX11WindowHost::WindowId() const { return m->window; }
+
+bool CX11WindowHost::UsesSharedMemory() const { return m->shm.shmaddr != nullptr; }
 
 int32_t CX11WindowHost::DispatchEvents() {
   int32_t handled = 0;
@@ -441,7 +500,7 @@ bool CX11WindowHost::Resize(int32_t width, int32_t height) {
 
 SPixelBuffer CX11WindowHost::Surface() {
   SPixelBuffer b;
-  b.pixels = m->pixels.empty() ? nullptr : m->pixels.data();
+  b.pixels = m->surface;
   b.width = m->width;
   b.height = m->height;
   b.rowBytes = m->width * 4;
@@ -454,7 +513,10 @@ void CX11WindowHost::Present() { PresentRects({{0, 0, m->width, m->height}}); }
 void CX11WindowHost::PresentRects(const std::vector<SPresentRect>& rects) {
   if (m->lost) return;
   for (const SPresentRect& r : rects) m->Blit(r.x, r.y, r.width, r.height);
-  XFlush(m->display);
+  // The server reads a shared surface after the call: it must have done so
+  // before the editor draws on.
+  if (m->shm.shmaddr) XSync(m->display, False);
+  else XFlush(m->display);
 }
 
 void CX11WindowHost::SetCursor(int32_t themeCursor) {

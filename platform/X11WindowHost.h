@@ -59,6 +59,10 @@ public:
   // plug-in host's window), for dialogs to belong to; 0 without one.
   static uint64_t NewestTopWindow();
 
+  // The surface is a segment shared with the server (MIT-SHM, offered by a
+  // server on this machine); else it travels over the connection.
+  bool UsesSharedMemory() const;
+
   // The child window's X id.
   uint64_t WindowId() const;
   // Handles every event the display has sent for the window; returns how many.

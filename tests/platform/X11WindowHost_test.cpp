@@ -132,8 +132,10 @@ TEST_F(X11WindowHostTest, ShowsItsSurfaceAndRepaintsExposures) {
   EXPECT_EQ(Screen(host->WindowId(), 160, 100)[0], 0xFF0000u) << "only the exposed area is repainted";
 }
 
-// Only the rectangles presented travel to the server.
+// Only the rectangles presented travel to the server, through memory it
+// shares with us where it offers that.
 TEST_F(X11WindowHostTest, PresentingRectanglesShowsThemAlone) {
+  EXPECT_TRUE(host->UsesSharedMemory()) << "Xvfb on this machine offers MIT-SHM";
   Paint(0x00336699);
   ASSERT_TRUE(Until([&] { return Screen(host->WindowId(), 160, 100)[15999] == (0x336699u | 15999u % 7); }));
   const platform::SPixelBuffer s = host->Surface();
