@@ -207,14 +207,20 @@ bool CHfcVstEditor::EventInView(const SHfcRawMouseEvent* event, tagHfcPoint* loc
 }
 
 bool CHfcVstEditor::Resize(int w, int h, bool) {
-  if (!mView) return false;
+  if (!mView || w < 0 || h < 0) return false;
   const int marginX = mView->ClientWidth() - (mEditorRect.right - mEditorRect.left);
   const int marginY = mView->ClientHeight() - (mEditorRect.bottom - mEditorRect.top);
-  mEditorRect.right = mEditorRect.left + w;
-  mEditorRect.bottom = mEditorRect.top + h;
-  mView->Resize(w + marginX, h + marginY);
+  const auto side = [](int size, int margin) {
+    return static_cast<int32_t>(std::min<int64_t>(int64_t{size} + margin, INT32_MAX));
+  };
+  if (!mView->Resize(side(w, marginX), side(h, marginY))) return false;
+  // The view may have been cut to what the window system shows: the editor
+  // and the host's window take the view's size.
+  const int viewW = mView->ClientWidth(), viewH = mView->ClientHeight();
+  mEditorRect.right = mEditorRect.left + std::max(0, viewW - marginX);
+  mEditorRect.bottom = mEditorRect.top + std::max(0, viewH - marginY);
   // The host's window is the host's to size; it is asked to fit the view.
-  if (effect) effect->CallHost(vst2::kHostSizeWindow, w + marginX, h + marginY);
+  if (effect) effect->CallHost(vst2::kHostSizeWindow, viewW, viewH);
   // The resized view's surface starts empty.
   Update(nullptr);
   return false;

@@ -56,7 +56,9 @@ public:
   // The pointer is over the view.
   virtual bool IsMouseOnWindow();
   // Makes the editor w x h, keeping the margin between the view and the
-  // editor rectangle, and asks the host to fit its window; false.
+  // editor rectangle, and asks the host to fit its window; false. A negative
+  // side changes nothing; a side the view cuts leaves editor, view and the
+  // host's request at the view's size.
   bool Resize(int w, int h, bool redraw) override;
   virtual int32_t GetMouse() { return mMouseState; }
   virtual void ValueChanged(int, float) {}

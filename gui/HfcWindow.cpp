@@ -150,7 +150,10 @@ void CHfcWindow::Update(tagHfcRect* rect) {
   tagHfcRect* area = rect ? rect : &client;
   const platform::SPixelBuffer surface = mHost->Surface();
   platform::IWindowHost* host = mHost;
-  CHfcDrawContext ctx(&surface, [host] { host->Present(); });
+  const tagHfcRect shown = *area;
+  CHfcDrawContext ctx(&surface, [host, shown] {
+    host->PresentRects({{shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top}});
+  });
   OnUpdate(&ctx, area);
   OnPostUpdate(&ctx, area);
 }
@@ -194,7 +197,9 @@ void CHfcWindow::FlushUpdateRect() {
   GetClientRect(&client);
   const platform::SPixelBuffer surface = mHost->Surface();
   platform::IWindowHost* host = mHost;
-  CHfcDrawContext ctx(&surface, [host] { host->Present(); });
+  // Only the painted rectangles travel to the screen.
+  std::vector<platform::SPresentRect> painted;
+  CHfcDrawContext ctx(&surface, [host, &painted] { host->PresentRects(painted); });
   for (const tagHfcRect& entry : list) {
     tagHfcRect r = {std::max(entry.left, client.left), std::max(entry.top, client.top),
                     std::min(entry.right, client.right), std::min(entry.bottom, client.bottom)};
@@ -202,6 +207,7 @@ void CHfcWindow::FlushUpdateRect() {
     if (r.right <= r.left || r.bottom <= r.top) continue;
     ctx.ClearRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
     OnUpdate(&ctx, &r);
+    painted.push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
   }
   ctx.Flush();
 }

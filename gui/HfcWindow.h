@@ -233,6 +233,8 @@ protected:
   // release to the capture holder or else the window, the release always as
   // the primary button's; the wheel to the window.
   void OnHostPointer(const platform::SHostPointerEvent& event) override;
+  // What the input changed is shown at once, not on the next idle tick.
+  void OnHostInputHandled() override { FlushUpdateRect(); }
 
 private:
   void OnHostDragTracking(platform::EHostDragMessage message, const platform::SHostDrag& drag) override;

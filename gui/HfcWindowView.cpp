@@ -23,7 +23,15 @@ void CHfcWindow::OnHostPointer(const platform::SHostPointerEvent& e) {
       }
       break;
     case platform::EHostPointerEvent::kUp:
-      target->OnHfcMouseLButtonUpGlobal(mouse, e.x, e.y, flags);
+      // A release ends the press as it began: a primary press with control
+      // was the secondary button's, as the secondary button's own is.
+      if (e.button == 3) {
+        target->OnHfcMouseMButtonUpGlobal(mouse, e.x, e.y, flags);
+      } else if (e.button == 2 || (e.button == 1 && (flags & kHfcModControl))) {
+        target->OnHfcMouseRButtonUpGlobal(mouse, e.x, e.y, flags);
+      } else {
+        target->OnHfcMouseLButtonUpGlobal(mouse, e.x, e.y, flags);
+      }
       break;
     case platform::EHostPointerEvent::kMoved:
       target->OnHfcMouseMoveGlobal(mouse, e.x, e.y, flags);

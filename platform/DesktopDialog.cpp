@@ -1,8 +1,12 @@
 #include "platform/DesktopDialog.h"
 
+#include "platform/Graphics2D.h"
 #include "platform/RunLoop.h"
+#include "platform/X11AlertWindow.h"
+#include "platform/X11WindowHost.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -73,10 +77,44 @@ std::string StartPath(const SFileDialogRequest& request) {
   return (home == "/" ? "" : home) + "/" + request.saveName;
 }
 
+// Texts of the framework are Mac Roman; the programs take UTF-8 only.
+std::string Utf8(const std::string& macRoman) { return MacRomanToUtf8(macRoman.data(), macRoman.size()); }
+
+// A run of characters without a space longer than this is broken, so that
+// the dialog stays inside the screen.
+constexpr size_t kLongestWord = 60;
+
+std::string BreakLongWords(const std::string& utf8) {
+  std::string out;
+  size_t run = 0;
+  for (const char c : utf8) {
+    const bool continuation = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+    if (c == ' ' || c == '\n') {
+      run = 0;
+    } else if (!continuation && ++run > kLongestWord) {
+      out += '\n';
+      run = 1;
+    }
+    out += c;
+  }
+  return out;
+}
+
 // The alert's text: the caption as its first line, the message below.
 std::string AlertText(const SAlertRequest& request) {
-  if (request.message.empty()) return request.title;
-  return request.title.empty() ? request.message : request.title + "\n\n" + request.message;
+  const std::string title = Utf8(request.title), message = Utf8(request.message);
+  if (message.empty()) return BreakLongWords(title);
+  return BreakLongWords(title.empty() ? message : title + "\n\n" + message);
+}
+
+const char* IconName(EAlertKind kind) {
+  switch (kind) {
+    case EAlertKind::kStop: return "dialog-error";
+    case EAlertKind::kCaution: return "dialog-warning";
+    case EAlertKind::kNote: return "dialog-information";
+    case EAlertKind::kPlain: return nullptr;
+  }
+  return nullptr;
 }
 
 class CDesktopRun : public IFileDialogRun {
@@ -156,9 +194,13 @@ SFileDialogAnswer FileDialogAnswerFromOutput(const SFileDialogRequest& request, 
   return answer;
 }
 
-std::vector<std::string> AlertArguments(EDialogProgram program, const SAlertRequest& request) {
+std::vector<std::string> AlertArguments(EDialogProgram program, const SAlertRequest& request, uint64_t transientFor) {
   const size_t buttons = request.buttons.size();
   const std::string text = AlertText(request);
+  const std::string title = Utf8(request.title);
+  std::vector<std::string> labels;
+  for (const std::string& b : request.buttons) labels.push_back(Utf8(b));
+  const std::string window = std::to_string(transientFor);
   std::vector<std::string> args;
   if (program == EDialogProgram::kZenity) {
     args = {"zenity"};
@@ -169,25 +211,38 @@ std::vector<std::string> AlertArguments(EDialogProgram program, const SAlertRequ
       args.push_back(kind);
     } else {
       args.push_back("--question");
+      // The question's own icon would hide the kind of the alert.
+      if (IconName(request.kind)) args.push_back(std::string("--icon-name=") + IconName(request.kind));
     }
     // Texts are shown as they are, never read as markup.
-    args.insert(args.end(), {"--no-markup", "--title=" + request.title, "--text=" + text});
-    if (buttons >= 1) args.push_back("--ok-label=" + request.buttons[0]);
-    if (buttons >= 2) args.push_back("--cancel-label=" + request.buttons[1]);
-    if (buttons >= 3) args.push_back("--extra-button=" + request.buttons[2]);
+    args.insert(args.end(), {"--no-markup", "--title=" + title, "--text=" + text});
+    if (buttons >= 1) args.push_back("--ok-label=" + labels[0]);
+    if (buttons >= 2) args.push_back("--cancel-label=" + labels[1]);
+    if (buttons >= 3) args.push_back("--extra-button=" + labels[2]);
     if (buttons >= 2 && request.defaultItem == 2) args.push_back("--default-cancel");
+    if (transientFor) args.push_back("--attach=" + window);
   } else if (program == EDialogProgram::kKdialog) {
-    args = {"kdialog", "--title", request.title};
+    args = {"kdialog", "--title", title};
+    if (transientFor) args.insert(args.end(), {"--attach", window});
+    const bool warning = request.kind == EAlertKind::kStop || request.kind == EAlertKind::kCaution;
     if (buttons <= 1) {
       args.push_back(request.kind == EAlertKind::kStop ? "--error" : request.kind == EAlertKind::kCaution ? "--sorry" : "--msgbox");
       args.push_back(text);
     } else {
-      args.insert(args.end(), {buttons >= 3 ? "--yesnocancel" : "--yesno", text, "--yes-label", request.buttons[0],
-                               "--no-label", request.buttons[1]});
-      if (buttons >= 3) args.insert(args.end(), {"--cancel-label", request.buttons[2]});
+      const char* kind = buttons >= 3 ? (warning ? "--warningyesnocancel" : "--yesnocancel")
+                                      : (warning ? "--warningyesno" : "--yesno");
+      args.insert(args.end(), {kind, text, "--yes-label", labels[0], "--no-label", labels[1]});
+      if (buttons >= 3) args.insert(args.end(), {"--cancel-label", labels[2]});
     }
   }
   return args;
+}
+
+bool AlertProgramFailed(EDialogProgram program, int32_t exitStatus) {
+  // The statuses a dialog program answers with; every other one (an error,
+  // a signal) means the user saw no alert.
+  if (program == EDialogProgram::kKdialog) return exitStatus < 0 || exitStatus > 2;
+  return exitStatus < 0 || exitStatus > 1;
 }
 
 int32_t AlertItemFromExit(EDialogProgram program, const SAlertRequest& request, int32_t exitStatus,
@@ -291,18 +346,33 @@ bool CDesktopAlertPresenter::Available() const {
 
 int32_t CDesktopAlertPresenter::Present(const SAlertRequest& request) {
   const SDialogProgram program = FindDialogProgram();
-  int32_t item = request.defaultItem;
+  const uint64_t owner = CX11WindowHost::NewestTopWindow();
+  // A run ended from outside (the window that asked went away) counts as
+  // the alert closed without a button.
+  const int32_t closed = request.cancelItem > 0 ? request.cancelItem : request.defaultItem;
+  int32_t item = closed;
+  int32_t failedStatus = 0;
   bool ended = false;
   const uint64_t run = reinterpret_cast<uint64_t>(&ended);  // unique while this call runs
-  auto child = CChildProcess::Start(program.path, AlertArguments(program.kind, request),
+  auto child = CChildProcess::Start(program.path, AlertArguments(program.kind, request, owner),
                                     [&](int32_t status, const std::string& output) {
-                                      item = AlertItemFromExit(program.kind, request, status, output);
+                                      if (AlertProgramFailed(program.kind, status)) failedStatus = status;
+                                      else item = AlertItemFromExit(program.kind, request, status, output);
                                       ended = true;
                                       EndModal(run);
                                     });
-  if (!child) return item;
-  RunModal(run);
-  return item;
+  if (child) RunModal(run);
+  if (child && (!ended || failedStatus == 0)) return item;
+  // The user saw nothing: that is no answer. Our own alert asks instead.
+  if (child) {
+    fprintf(stderr, "pocketVERSAL alert: %s failed (status %d); showing the alert itself\n", program.path.c_str(),
+            failedStatus);
+  } else {
+    fprintf(stderr, "pocketVERSAL alert: %s cannot be started; showing the alert itself\n", program.path.c_str());
+  }
+  const int32_t drawn = RunX11Alert(request, nullptr, owner);
+  if (drawn == 0) fprintf(stderr, "pocketVERSAL alert: no display to show \"%s\" on\n", request.title.c_str());
+  return drawn != 0 ? drawn : closed;
 }
 
 }  // namespace platform

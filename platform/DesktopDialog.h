@@ -35,10 +35,14 @@ std::vector<std::string> FileDialogArguments(EDialogProgram program, const SFile
 SFileDialogAnswer FileDialogAnswerFromOutput(const SFileDialogRequest& request, int32_t exitStatus,
                                              const std::string& output);
 
-// The arguments (program name first) that show the alert, and the item the
-// user chose, told by the program's exit status and output. An alert closed
-// without a button answers its cancel item, else its default item.
-std::vector<std::string> AlertArguments(EDialogProgram program, const SAlertRequest& request);
+// The arguments (program name first) that show the alert, transient for the
+// window (0: none), with its texts in UTF-8, and the item the user chose, told
+// by the program's exit status and output. An alert closed without a button
+// answers its cancel item, else its default item. A status no dialog of the
+// program answers with means the program failed.
+std::vector<std::string> AlertArguments(EDialogProgram program, const SAlertRequest& request,
+                                        uint64_t transientFor = 0);
+bool AlertProgramFailed(EDialogProgram program, int32_t exitStatus);
 int32_t AlertItemFromExit(EDialogProgram program, const SAlertRequest& request, int32_t exitStatus,
                           const std::string& output);
 
@@ -75,12 +79,15 @@ public:
   std::unique_ptr<IFileDialogRun> Show(const SFileDialogRequest& request, IFileDialogEvents* events) override;
 };
 
-// Alerts through the dialog program; the run loop goes on while one is shown.
+// Alerts through the dialog program, transient for the newest editor's top
+// window; the run loop goes on while one is shown. A program that cannot be
+// started or fails is said on standard error and the alert drawn by us
+// instead (X11AlertWindow.h).
 class CDesktopAlertPresenter : public IAlertPresenter {
 public:
   // Whether a dialog program and a display are there.
   bool Available() const;
-  // The default item when the program cannot be started.
+  // The cancel item (else the default item) when nobody could be asked.
   int32_t Present(const SAlertRequest& request) override;
 };
 

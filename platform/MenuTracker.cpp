@@ -65,11 +65,13 @@ CMenuTracker::CMenuTracker(const SPopupMenu& menu, int32_t x, int32_t y, int32_t
   SPanel panel = Layout(menu);
   const bool anchored = anchorItem >= 0 && anchorItem < static_cast<int32_t>(menu.items.size());
   const size_t anchor = static_cast<size_t>(anchorItem);
-  panel.left = x;
-  panel.top = anchored ? y - panel.itemTops[anchor] - ItemHeight(menu.items[anchor]) / 2 : y;
-  panel.left = std::max(0, std::min(panel.left, mScreenWidth - panel.width));
-  panel.top = std::max(0, std::min(panel.top, mScreenHeight - panel.height));
+  // Where the whole content would have to start for the anchor to sit at the point.
+  const int32_t contentTop = anchored ? y - panel.itemTops[anchor] - ItemHeight(menu.items[anchor]) / 2 : y;
+  panel.left = std::max(0, std::min(x, mScreenWidth - panel.width));
+  panel.top = std::max(0, std::min(contentTop, mScreenHeight - panel.height));
   mPanels.push_back(std::move(panel));
+  // A panel cut by the screen scrolls the anchor back under the point.
+  ScrollTo(0, mPanels[0].top - contentTop);
   size_t hitPanel = 0;
   int32_t hitItem = -1;
   if (Hit(x, y, &hitPanel, &hitItem)) Highlight(hitPanel, hitItem);
@@ -88,7 +90,8 @@ CMenuTracker::SPanel CMenuTracker::Layout(const SPopupMenu& menu) const {
     if (!item.separator) textWidth = std::max(textWidth, mText->Width(item.text));
   }
   panel.width = std::max(kMinWidth, kTextLeft + textWidth + kTextRight);
-  panel.height = y + kBorder;
+  panel.contentHeight = y + kBorder;
+  panel.height = std::min(panel.contentHeight, std::max(3 * kArrowHeight, mScreenHeight));
   return panel;
 }
 
@@ -98,8 +101,8 @@ bool CMenuTracker::ItemCentre(size_t panel, int32_t item, int32_t* x, int32_t* y
   if (item < 0 || item >= static_cast<int32_t>(p.itemTops.size())) return false;
   const size_t i = static_cast<size_t>(item);
   *x = p.left + p.width / 2;
-  *y = p.top + p.itemTops[i] + ItemHeight(p.menu->items[i]) / 2;
-  return true;
+  *y = p.top + p.itemTops[i] - p.scroll + ItemHeight(p.menu->items[i]) / 2;
+  return *y >= p.top + p.ViewTop() && *y < p.top + p.ViewBottom();
 }
 
 bool CMenuTracker::Hit(int32_t x, int32_t y, size_t* panel, int32_t* item) const {
@@ -109,8 +112,9 @@ bool CMenuTracker::Hit(int32_t x, int32_t y, size_t* panel, int32_t* item) const
     if (x < p.left || x >= p.left + p.width || y < p.top || y >= p.top + p.height) continue;
     *panel = k;
     *item = -1;
+    if (y < p.top + p.ViewTop() || y >= p.top + p.ViewBottom()) return true;  // on an arrow
     for (size_t i = 0; i < p.itemTops.size(); ++i) {
-      const int32_t top = p.top + p.itemTops[i];
+      const int32_t top = p.top + p.itemTops[i] - p.scroll;
       if (y >= top && y < top + ItemHeight(p.menu->items[i])) *item = static_cast<int32_t>(i);
     }
     return true;
@@ -141,10 +145,42 @@ void CMenuTracker::OpenSubMenu(size_t panel) {
   p.left = parent.left + parent.width - 2;
   if (p.left + p.width > mScreenWidth) p.left = parent.left - p.width + 2;
   p.left = std::max(0, p.left);
-  p.top = parent.top + parent.itemTops[static_cast<size_t>(parent.highlighted)] - kBorder;
+  p.top = parent.top + parent.itemTops[static_cast<size_t>(parent.highlighted)] - parent.scroll - kBorder;
   p.top = std::max(0, std::min(p.top, mScreenHeight - p.height));
   mPanels.push_back(std::move(p));
   ++mRevision;
+}
+
+bool CMenuTracker::ScrollTo(size_t panel, int32_t scroll) {
+  SPanel& p = mPanels[panel];
+  scroll = std::max(0, std::min(scroll, p.contentHeight - p.height));
+  if (scroll == p.scroll) return false;
+  p.scroll = scroll;
+  // Sub-menus hang on an item that moved.
+  if (mPanels.size() > panel + 1) mPanels.resize(panel + 1);
+  ++mRevision;
+  return true;
+}
+
+void CMenuTracker::ScrollIntoView(size_t panel, int32_t item) {
+  const SPanel& p = mPanels[panel];
+  const int32_t top = p.itemTops[static_cast<size_t>(item)] - p.scroll;
+  const int32_t bottom = top + ItemHeight(p.menu->items[static_cast<size_t>(item)]);
+  if (top < p.ViewTop()) ScrollTo(panel, p.scroll - (p.ViewTop() - top));
+  else if (bottom > p.ViewBottom()) ScrollTo(panel, p.scroll + (bottom - p.ViewBottom()));
+}
+
+void CMenuTracker::Tick() {
+  if (mDone) return;
+  for (size_t k = mPanels.size(); k-- > 0;) {
+    const SPanel& p = mPanels[k];
+    if (mPointerX < p.left || mPointerX >= p.left + p.width || mPointerY < p.top || mPointerY >= p.top + p.height) {
+      continue;
+    }
+    if (mPointerY < p.top + p.ViewTop()) ScrollTo(k, p.scroll - kScrollStep);
+    else if (mPointerY >= p.top + p.ViewBottom()) ScrollTo(k, p.scroll + kScrollStep);
+    return;
+  }
 }
 
 void CMenuTracker::Finish(const SPopupMenu* menu, int32_t item) {
@@ -162,7 +198,14 @@ void CMenuTracker::Pointer(const SHostPointerEvent& event) {
   size_t panel = 0;
   int32_t item = -1;
   const bool inside = Hit(event.x, event.y, &panel, &item);
+  if (event.kind != EHostPointerEvent::kWheel) mPointerX = event.x, mPointerY = event.y;
   switch (event.kind) {
+    case EHostPointerEvent::kWheel:
+      if (inside && event.axis == 1) {
+        ScrollTo(panel, mPanels[panel].scroll - event.delta * 3 * kItemHeight);
+        if (Hit(mPointerX, mPointerY, &panel, &item)) Highlight(panel, item);
+      }
+      break;
     case EHostPointerEvent::kMoved:
       if (std::abs(event.x - mStartX) > kMoveSlop || std::abs(event.y - mStartY) > kMoveSlop) mArmed = true;
       if (inside) Highlight(panel, item);
@@ -204,6 +247,7 @@ void CMenuTracker::Key(int32_t hostKeyCode) {
         if (CanHighlight(p.menu->items[static_cast<size_t>(i)])) {
           p.highlighted = i;
           ++mRevision;
+          ScrollIntoView(mPanels.size() - 1, i);
           break;
         }
       }
@@ -241,9 +285,28 @@ void CMenuTracker::Paint(size_t panel, const SPixelBuffer& buffer) const {
   cairo_rectangle(cr, 0.5, 0.5, p.width - 1.0, p.height - 1.0);
   cairo_stroke(cr);
   SelectMenuFont(cr);
+  // The arrows of a long panel, shown where there is more to scroll to.
+  SetColour(cr, 0x404040);
+  if (p.CanScrollUp()) {
+    cairo_move_to(cr, p.width / 2.0 - 5, kArrowHeight - 5.0);
+    cairo_line_to(cr, p.width / 2.0 + 5, kArrowHeight - 5.0);
+    cairo_line_to(cr, p.width / 2.0, 5.0);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+  }
+  if (p.CanScrollDown()) {
+    cairo_move_to(cr, p.width / 2.0 - 5, p.height - kArrowHeight + 5.0);
+    cairo_line_to(cr, p.width / 2.0 + 5, p.height - kArrowHeight + 5.0);
+    cairo_line_to(cr, p.width / 2.0, p.height - 5.0);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+  }
+  cairo_rectangle(cr, 0, p.ViewTop(), p.width, p.ViewBottom() - p.ViewTop());
+  cairo_clip(cr);
   for (size_t i = 0; i < p.itemTops.size(); ++i) {
     const SPopupItem& item = p.menu->items[i];
-    const double top = p.itemTops[i];
+    const double top = p.itemTops[i] - p.scroll;
+    if (top + kItemHeight < p.ViewTop() || top > p.ViewBottom()) continue;
     if (item.separator) {
       SetColour(cr, 0xC0C0C0);
       cairo_move_to(cr, 1.0, top + kSeparatorHeight / 2 + 0.5);

@@ -25,9 +25,14 @@ std::atomic<IMenuPresenter*> g_presenter{nullptr};
 
 IMenuPresenter& DefaultPresenter() {
   static CHeadlessMenuPresenter headless;
-  // A display that answers once keeps its menus for the process.
-  static const std::unique_ptr<CX11MenuPresenter> x11 =
-      getenv("DISPLAY") && *getenv("DISPLAY") ? CX11MenuPresenter::Create(nullptr) : nullptr;
+  // A display that answers once keeps its menus for the process, until it
+  // goes away: then the next menu connects afresh.
+  static std::unique_ptr<CX11MenuPresenter> x11;
+  static bool tried = false;
+  if (!tried || (x11 && x11->Lost())) {
+    tried = true;
+    x11 = getenv("DISPLAY") && *getenv("DISPLAY") ? CX11MenuPresenter::Create(nullptr) : nullptr;
+  }
   return x11 ? static_cast<IMenuPresenter&>(*x11) : headless;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -13,6 +14,10 @@
 #include <optional>
 #include <thread>
 #include <vector>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -38,6 +43,11 @@ struct Event {
   uint64_t payload;
 };
 
+struct ReadWatch {
+  int fd;
+  std::shared_ptr<std::function<void()>> callback;
+};
+
 struct ModalRun {
   uint64_t id;
   bool ended;
@@ -53,6 +63,10 @@ struct Loop {
   std::deque<Event> events;
   std::map<uint64_t, Timer> timers;
   std::vector<ModalRun> modalRuns;  // the nested modal runs, innermost last
+  std::map<uint64_t, ReadWatch> readWatches;
+  // Written to wake a thread that waits on the watched descriptors; made
+  // with the first watch.
+  std::atomic<int> wakeFd{-1};
 };
 
 // A recursive lock that its owner can put down whole while it waits and take
@@ -119,6 +133,41 @@ public:
 Loop& TheLoop() {
   static Loop loop;
   return loop;
+}
+
+// Wakes the thread that waits for work, on the condition or on the descriptors.
+void Wake(Loop& loop) {
+  loop.wake.notify_all();
+  if (loop.wakeFd >= 0) {
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = write(loop.wakeFd, &one, sizeof one);
+  }
+}
+
+// The watched descriptors that have data now, waiting at most timeoutMicros
+// (0: not at all) unless woken. Called without the loop's mutex.
+std::vector<uint64_t> ReadyWatches(const std::vector<std::pair<uint64_t, int>>& watches, int wakeFd,
+                                   uint64_t timeoutMicros) {
+  std::vector<pollfd> fds;
+  for (const auto& [ref, fd] : watches) fds.push_back({fd, POLLIN, 0});
+  if (wakeFd >= 0) fds.push_back({wakeFd, POLLIN, 0});
+  timespec timeout{static_cast<time_t>(timeoutMicros / 1'000'000), static_cast<long>(timeoutMicros % 1'000'000) * 1000};
+  std::vector<uint64_t> ready;
+  if (ppoll(fds.data(), fds.size(), timeoutMicros == kNoLimit ? nullptr : &timeout, nullptr) <= 0) return ready;
+  for (size_t i = 0; i < watches.size(); ++i) {
+    if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) ready.push_back(watches[i].first);
+  }
+  if (wakeFd >= 0 && (fds.back().revents & POLLIN)) {
+    uint64_t drained = 0;
+    [[maybe_unused]] const ssize_t n = read(wakeFd, &drained, sizeof drained);
+  }
+  return ready;
+}
+
+std::vector<std::pair<uint64_t, int>> WatchList(const Loop& loop) {
+  std::vector<std::pair<uint64_t, int>> out;
+  for (const auto& [ref, watch] : loop.readWatches) out.emplace_back(ref, watch.fd);
+  return out;
 }
 
 // The first thread that uses the loop becomes the main thread.
@@ -195,7 +244,15 @@ bool WaitUnlocked(uint64_t maxMicros) {
     if (nextDue <= now) return true;
     if (limit <= now) return false;
     const uint64_t until = std::min(nextDue, limit);
-    if (until == kNoLimit) {
+    if (!loop.readWatches.empty()) {
+      // Wait on the descriptors and the wake descriptor instead of the condition.
+      const auto watches = WatchList(loop);
+      const int wakeFd = loop.wakeFd;
+      lock.unlock();
+      const bool ready = !ReadyWatches(watches, wakeFd, until == kNoLimit ? kNoLimit : until - now).empty();
+      lock.lock();
+      if (ready) return true;
+    } else if (until == kNoLimit) {
       loop.wake.wait(lock);
     } else {
       loop.wake.wait_for(lock, std::chrono::microseconds(until - now));
@@ -244,7 +301,7 @@ void PostCustomEvent(CustomEventKind kind, uint64_t payload) {
     std::lock_guard<std::mutex> lock(loop.mutex);
     loop.events.push_back(Event{kind, payload});
   }
-  loop.wake.notify_all();
+  Wake(loop);
 }
 
 uint64_t AddTimer(uint64_t delayMicros, uint64_t intervalMicros, TimerCallback callback) {
@@ -258,8 +315,28 @@ uint64_t AddTimer(uint64_t delayMicros, uint64_t intervalMicros, TimerCallback c
     loop.timers.emplace(ref, Timer{now + delayMicros, intervalMicros,
                                    std::make_shared<TimerCallback>(std::move(callback))});
   }
-  loop.wake.notify_all();  // a thread waiting for work may now have an earlier deadline
+  Wake(loop);  // a thread waiting for work may now have an earlier deadline
   return ref;
+}
+
+uint64_t AddReadWatch(int fd, std::function<void()> callback) {
+  Loop& loop = TheLoop();
+  uint64_t ref;
+  {
+    std::lock_guard<std::mutex> lock(loop.mutex);
+    ClaimMainThread(loop);
+    if (loop.wakeFd < 0) loop.wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    ref = loop.nextRef++;
+    loop.readWatches.emplace(ref, ReadWatch{fd, std::make_shared<std::function<void()>>(std::move(callback))});
+  }
+  Wake(loop);  // a waiting thread starts watching it too
+  return ref;
+}
+
+void RemoveReadWatch(uint64_t watchRef) {
+  Loop& loop = TheLoop();
+  std::lock_guard<std::mutex> lock(loop.mutex);
+  loop.readWatches.erase(watchRef);
 }
 
 void RemoveTimer(uint64_t timerRef) {
@@ -292,6 +369,26 @@ int32_t RunPending() {
       HandleEvent(loop, event);
     }
     ++handled;
+  }
+  std::vector<std::pair<uint64_t, int>> watches;
+  {
+    std::lock_guard<std::mutex> lock(loop.mutex);
+    watches = WatchList(loop);
+  }
+  if (!watches.empty()) {
+    for (const uint64_t ref : ReadyWatches(watches, -1, 0)) {
+      std::shared_ptr<std::function<void()>> callback;
+      {
+        // Looked up again: an earlier callback may have removed it.
+        std::lock_guard<std::mutex> lock(loop.mutex);
+        const auto it = loop.readWatches.find(ref);
+        if (it == loop.readWatches.end()) continue;
+        callback = it->second.callback;
+      }
+      CHandling handling;
+      (*callback)();
+      ++handled;
+    }
   }
   const uint64_t now = MonotonicMicros();
   while (FireOneDueTimer(loop, now)) ++handled;
@@ -357,7 +454,22 @@ void EndModal(uint64_t run) {
     if (it == loop.modalRuns.rend()) return;
     it->ended = true;
   }
-  loop.wake.notify_all();
+  Wake(loop);
+}
+
+size_t ModalDepth() {
+  Loop& loop = TheLoop();
+  std::lock_guard<std::mutex> lock(loop.mutex);
+  return loop.modalRuns.size();
+}
+
+void EndModalRunsFrom(size_t depth) {
+  Loop& loop = TheLoop();
+  {
+    std::lock_guard<std::mutex> lock(loop.mutex);
+    for (size_t i = depth; i < loop.modalRuns.size(); ++i) loop.modalRuns[i].ended = true;
+  }
+  Wake(loop);
 }
 
 }  // namespace platform

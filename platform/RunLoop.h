@@ -17,6 +17,7 @@
 // Time is read through MonotonicMicros(), so a test that installs a
 // CManualClock moves timers forward by advancing the clock and pumping.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -55,11 +56,19 @@ uint64_t AddTimer(uint64_t delayMicros, uint64_t intervalMicros, TimerCallback c
 // Removes a timer; unknown references are ignored.
 void RemoveTimer(uint64_t timerRef);
 
-// Handles every event pending at the call and every timer due at the call,
-// then returns how many were handled. Never blocks.
+// Calls the callback on the loop's thread whenever the descriptor has data
+// to read; a thread waiting for work wakes for it at once. Returns a nonzero
+// reference. The callback must read what is there, else it is called again.
+uint64_t AddReadWatch(int fd, std::function<void()> callback);
+void RemoveReadWatch(uint64_t watchRef);
+
+// Handles every event pending at the call, every descriptor that has data
+// and every timer due at the call, then returns how many were handled. Never
+// blocks.
 int32_t RunPending();
 
-// Blocks until an event is pending, a timer is due, the innermost modal run was
+// Blocks until an event is pending, a timer is due, a watched descriptor has
+// data, the innermost modal run was
 // asked to end, or maxMicros have passed (UINT64_MAX: no limit). Returns true
 // when there is work. A thread that runs the loop alternates this with
 // RunPending.
@@ -76,6 +85,11 @@ bool RunUntil(const std::function<bool()>& done, uint64_t timeoutMicros);
 // that is not running is ignored.
 void RunModal(uint64_t run);
 void EndModal(uint64_t run);
+// How many modal runs are going; the next run started nests at this depth.
+size_t ModalDepth();
+// Asks every run at the depth or deeper to end, innermost first: what owned
+// them (a window that opened a menu or an alert) has gone away.
+void EndModalRunsFrom(size_t depth);
 
 void LockLoop();
 void UnlockLoop();

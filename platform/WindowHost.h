@@ -28,10 +28,15 @@ enum : uint32_t {
 // the framework does not translate.
 enum : int32_t {
   kHostKeyReturn = 36,
+  kHostKeyTab = 48,
   kHostKeyBackspace = 51,
   kHostKeyEscape = 53,
   kHostKeyEnter = 76,  // the keypad's enter key
+  kHostKeyHome = 115,
+  kHostKeyPageUp = 116,
   kHostKeyForwardDelete = 117,
+  kHostKeyEnd = 119,
+  kHostKeyPageDown = 121,
   kHostKeyLeft = 123,
   kHostKeyRight = 124,
   kHostKeyDown = 125,
@@ -39,6 +44,11 @@ enum : int32_t {
 };
 
 enum class EHostKeyEvent : int32_t { kDown, kRepeat, kUp };
+
+// A rectangle of a client area.
+struct SPresentRect {
+  int32_t x = 0, y = 0, width = 0, height = 0;
+};
 
 // Receives the keyboard of a window while it holds the window's key focus.
 class IHostKeyTarget {
@@ -100,6 +110,9 @@ class IHostPointerTarget {
 public:
   virtual ~IHostPointerTarget() = default;
   virtual void OnHostPointer(const SHostPointerEvent& event) = 0;
+  // The input that arrived together has been handled: the moment to show
+  // what it changed, once for all of it.
+  virtual void OnHostInputHandled() {}
 };
 
 class IWindowHost {
@@ -111,12 +124,17 @@ public:
   // The global position of the client area's top-left corner.
   virtual int32_t ClientLeft() const = 0;
   virtual int32_t ClientTop() const = 0;
+  // False, changing nothing, for a size the window cannot take; a side the
+  // window system cannot show whole may be cut, which ClientWidth and
+  // ClientHeight tell afterwards.
   virtual bool Resize(int32_t width, int32_t height) = 0;
 
   // The premultiplied surface of the client area, drawn on at once; Present
   // shows what was drawn. The surface changes when the window is resized.
   virtual SPixelBuffer Surface() = 0;
   virtual void Present() = 0;
+  // Shows what was drawn inside the rectangles of the client area, at once.
+  virtual void PresentRects(const std::vector<SPresentRect>&) { Present(); }
 
   // Theme cursors 0 (the arrow) to 17.
   virtual void SetCursor(int32_t themeCursor) = 0;

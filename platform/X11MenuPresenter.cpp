@@ -2,11 +2,15 @@
 
 #include "platform/MenuTracker.h"
 #include "platform/RunLoop.h"
+#include "platform/X11ErrorTrap.h"
+#include "platform/X11Keys.h"
+#include "platform/X11WindowHost.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <cstdio>
 #include <vector>
 
 namespace platform {
@@ -15,23 +19,11 @@ namespace {
 
 constexpr uint64_t kPumpMicros = 4000;
 
-int32_t MenuKey(KeySym sym) {
-  switch (sym) {
-    case XK_Escape: return kHostKeyEscape;
-    case XK_Return: return kHostKeyReturn;
-    case XK_KP_Enter: return kHostKeyEnter;
-    case XK_Up: return kHostKeyUp;
-    case XK_Down: return kHostKeyDown;
-    case XK_Left: return kHostKeyLeft;
-    case XK_Right: return kHostKeyRight;
-    default: return -1;
-  }
-}
-
 }  // namespace
 
 struct CX11MenuPresenter::SImpl {
   Display* display = nullptr;
+  bool lost = false;  // the display went away
   Visual* visual = nullptr;
   int depth = 0;
   uint64_t runs = 0;
@@ -55,6 +47,19 @@ struct CX11MenuPresenter::SImpl {
                                    CWOverrideRedirect | CWBackPixmap | CWSaveUnder | CWEventMask, &a);
     XMapRaised(display, w);
     return w;
+  }
+
+  // Takes the pointer for the menu. A press in one of our windows holds it
+  // on the window's connection until the release: that grab is passed over.
+  bool GrabPointer(Window grab) {
+    const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    const auto take = [&] {
+      return XGrabPointer(display, grab, False, mask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) ==
+             GrabSuccess;
+    };
+    if (take()) return true;
+    CX11WindowHost::ReleaseAllPointerGrabs();
+    return take();
   }
 
   void Show(SWindow& w) {
@@ -103,7 +108,16 @@ struct CX11MenuPresenter::SImpl {
         return;
       case ButtonPress:
       case ButtonRelease:
-        if (ev.xbutton.button > Button3) return;  // the wheel
+        if (ev.xbutton.button == Button4 || ev.xbutton.button == Button5) {
+          if (ev.type == ButtonRelease) return;
+          e.kind = EHostPointerEvent::kWheel;
+          e.axis = 1;
+          e.delta = ev.xbutton.button == Button4 ? 1 : -1;
+          e.x = ev.xbutton.x_root;
+          e.y = ev.xbutton.y_root;
+          break;
+        }
+        if (ev.xbutton.button > Button3) return;
         e.kind = ev.type == ButtonPress ? EHostPointerEvent::kDown : EHostPointerEvent::kUp;
         e.x = ev.xbutton.x_root;
         e.y = ev.xbutton.y_root;
@@ -114,7 +128,7 @@ struct CX11MenuPresenter::SImpl {
         e.y = ev.xmotion.y_root;
         break;
       case KeyPress:
-        tracker.Key(MenuKey(XLookupKeysym(&ev.xkey, 0)));
+        tracker.Key(X11Key(XLookupKeysym(&ev.xkey, 0)).keyCode);
         return;
       default:
         return;
@@ -129,6 +143,7 @@ std::unique_ptr<CX11MenuPresenter> CX11MenuPresenter::Create(const char* display
   Display* display = XOpenDisplay(displayName && *displayName ? displayName : nullptr);
   if (!display) return nullptr;
   auto impl = std::make_unique<SImpl>();
+  TrapErrorsOf(display, [i = impl.get()] { i->lost = true; });
   impl->display = display;
   const int screen = DefaultScreen(display);
   impl->visual = DefaultVisual(display, screen);
@@ -144,10 +159,15 @@ std::unique_ptr<CX11MenuPresenter> CX11MenuPresenter::Create(const char* display
 }
 
 CX11MenuPresenter::~CX11MenuPresenter() {
-  if (m && m->display) XCloseDisplay(m->display);
+  if (!m || !m->display) return;
+  ReleaseErrorsOf(m->display);
+  XCloseDisplay(m->display);
 }
 
+bool CX11MenuPresenter::Lost() const { return m->lost; }
+
 SPopupChoice CX11MenuPresenter::Track(const SPopupMenu& menu, int32_t x, int32_t y, int32_t anchorItem) {
+  if (m->lost) return {};
   Display* display = m->display;
   const int screen = DefaultScreen(display);
   CMenuTracker tracker(menu, x, y, anchorItem, DisplayWidth(display, screen), DisplayHeight(display, screen));
@@ -155,19 +175,24 @@ SPopupChoice CX11MenuPresenter::Track(const SPopupMenu& menu, int32_t x, int32_t
   m->Sync(tracker, windows);
   uint32_t shown = tracker.Revision();
   const Window grab = windows.front().window;
-  const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-  const bool pointer =
-      XGrabPointer(display, grab, False, mask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+  const bool pointer = m->GrabPointer(grab);
   const bool keyboard = XGrabKeyboard(display, grab, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+  // Without the pointer a click outside could never close the menu.
+  if (!pointer) {
+    fprintf(stderr, "pocketVERSAL menu: the pointer cannot be taken, nothing chosen\n");
+    tracker.Dismiss();
+  }
 
   // Nested menus (a timer that tracks another menu) each have their own run.
   const uint64_t run = reinterpret_cast<uint64_t>(this) + ++m->runs;
   const uint64_t pump = AddTimer(0, kPumpMicros, [&](uint64_t) {
-    while (!tracker.Done() && XPending(display) > 0) {
+    while (!tracker.Done() && !m->lost && XPending(display) > 0) {
       XEvent ev;
       XNextEvent(display, &ev);
       m->Handle(ev, tracker, windows);
     }
+    if (m->lost) tracker.Dismiss();
+    tracker.Tick();
     if (tracker.Revision() != shown && !tracker.Done()) {
       shown = tracker.Revision();
       m->Sync(tracker, windows);
@@ -177,6 +202,7 @@ SPopupChoice CX11MenuPresenter::Track(const SPopupMenu& menu, int32_t x, int32_t
   RunModal(run);
   RemoveTimer(pump);
   --m->runs;
+  if (m->lost) return {};
 
   if (pointer) XUngrabPointer(display, CurrentTime);
   if (keyboard) XUngrabKeyboard(display, CurrentTime);

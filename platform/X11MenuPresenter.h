@@ -19,7 +19,10 @@ public:
   CX11MenuPresenter(const CX11MenuPresenter&) = delete;
   CX11MenuPresenter& operator=(const CX11MenuPresenter&) = delete;
 
+  // Nothing is chosen once the display went away.
   SPopupChoice Track(const SPopupMenu& menu, int32_t x, int32_t y, int32_t anchorItem) override;
+  // The display went away; a new presenter connects afresh.
+  bool Lost() const;
 
   struct SImpl;
 

@@ -1,8 +1,11 @@
 #include "platform/X11WindowHost.h"
 
 #include "platform/RunLoop.h"
+#include "platform/X11ErrorTrap.h"
+#include "platform/X11Keys.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <map>
@@ -13,64 +16,22 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/XShm.h>
 #include <X11/keysym.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 namespace platform {
 
 namespace {
 
-constexpr uint64_t kPumpMicros = 4000;
+// Events are handled as soon as the connection has data; the pump only
+// catches those the library read while it waited for a reply.
+constexpr uint64_t kPumpMicros = 10000;
 constexpr uint32_t kDoubleClickMs = 400;
 constexpr int32_t kDoubleClickSlop = 4;
-
-// Errors on our own connections (a parent window the host destroyed before
-// us, say) are noted and ignored; every other connection's errors go to the
-// handler that was installed before ours.
-struct SErrorTrap {
-  std::mutex lock;
-  std::set<Display*> displays;
-  XErrorHandler previous = nullptr;
-  std::map<Display*, int> lastError;
-};
-
-SErrorTrap& Trap() {
-  static SErrorTrap trap;
-  return trap;
-}
-
-int OnXError(Display* display, XErrorEvent* error) {
-  XErrorHandler previous = nullptr;
-  {
-    std::lock_guard<std::mutex> guard(Trap().lock);
-    if (Trap().displays.count(display)) {
-      Trap().lastError[display] = error->error_code;
-      return 0;
-    }
-    previous = Trap().previous;
-  }
-  return previous ? previous(display, error) : 0;
-}
-
-void TrapErrorsOf(Display* display) {
-  std::lock_guard<std::mutex> guard(Trap().lock);
-  if (Trap().displays.empty()) Trap().previous = XSetErrorHandler(OnXError);
-  Trap().displays.insert(display);
-}
-
-void ReleaseErrorsOf(Display* display) {
-  std::lock_guard<std::mutex> guard(Trap().lock);
-  Trap().displays.erase(display);
-  Trap().lastError.erase(display);
-  if (Trap().displays.empty()) XSetErrorHandler(Trap().previous);
-}
-
-// Waits for the display's answers and tells whether any request failed since
-// the last call.
-bool Failed(Display* display) {
-  XSync(display, False);
-  std::lock_guard<std::mutex> guard(Trap().lock);
-  return Trap().lastError.erase(display) > 0;
-}
+// X coordinates are 16-bit signed: no window side is longer.
+constexpr int32_t kMaxSide = 32767;
 
 // The X font cursors standing in for theme cursors 0 to 17.
 constexpr unsigned kThemeCursors[] = {
@@ -78,12 +39,27 @@ constexpr unsigned kThemeCursors[] = {
     XC_fleur,    XC_hand1,    XC_hand2,    XC_hand2,    XC_hand2, XC_hand2,        XC_watch,     XC_left_side,
     XC_right_side, XC_sb_h_double_arrow};
 
+// The X modifiers and what they stand for. Window managers take drags with
+// Alt (and some with Super) for moving windows, so option also comes from
+// AltGr, which they leave alone; control's one gesture, the control-click,
+// is the secondary button's click as well.
+struct SModifierRow {
+  unsigned mask;
+  uint32_t host;
+};
+constexpr SModifierRow kModifiers[] = {
+    {ShiftMask, kHostModShift},
+    {ControlMask, kHostModCommand},
+    {Mod1Mask, kHostModOption},   // Alt
+    {Mod5Mask, kHostModOption},   // AltGr
+    {Mod4Mask, kHostModControl},  // Super
+};
+
 uint32_t HostModifiers(unsigned state) {
   uint32_t m = 0;
-  if (state & ShiftMask) m |= kHostModShift;
-  if (state & ControlMask) m |= kHostModCommand;
-  if (state & Mod1Mask) m |= kHostModOption;
-  if (state & Mod4Mask) m |= kHostModControl;
+  for (const SModifierRow& row : kModifiers) {
+    if (state & row.mask) m |= row.host;
+  }
   return m;
 }
 
@@ -105,19 +81,11 @@ int32_t HostButton(unsigned button) {
   }
 }
 
-int32_t HostKeyCode(KeySym sym) {
-  switch (sym) {
-    case XK_Return: return kHostKeyReturn;
-    case XK_BackSpace: return kHostKeyBackspace;
-    case XK_Escape: return kHostKeyEscape;
-    case XK_KP_Enter: return kHostKeyEnter;
-    case XK_Delete: return kHostKeyForwardDelete;
-    case XK_Left: return kHostKeyLeft;
-    case XK_Right: return kHostKeyRight;
-    case XK_Down: return kHostKeyDown;
-    case XK_Up: return kHostKeyUp;
-    default: return -1;  // a key the framework does not name
-  }
+// The window hosts alive in the process; they live on the run loop's thread.
+// Oldest first.
+std::vector<CX11WindowHost::SImpl*>& LiveHosts() {
+  static std::vector<CX11WindowHost::SImpl*> hosts;
+  return hosts;
 }
 
 }  // namespace
@@ -130,28 +98,94 @@ struct CX11WindowHost::SImpl {
   Visual* visual = nullptr;
   int depth = 0;
   int32_t width = 0, height = 0;
+  // The surface: in a segment shared with the server where it offers one
+  // (MIT-SHM), in our own memory otherwise.
   std::vector<uint32_t> pixels;
+  uint32_t* surface = nullptr;
+  bool shmOffered = false;
+  XShmSegmentInfo shm{};  // shmaddr set while a segment is attached
   XImage* image = nullptr;
   std::map<int32_t, Cursor> cursors;
   uint64_t pumpTimer = 0;
+  uint64_t readWatch = 0;
   std::vector<uint64_t> timers;
+  // Cleared when the host is destroyed, which a handler may do while events
+  // are being dispatched (the plug-in host closes the editor from a menu's
+  // or an alert's nested run).
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  // The modal depth when the outermost dispatch began; the runs at that depth
+  // and deeper were started by our events' handlers.
+  static constexpr size_t kNotDispatching = SIZE_MAX;
+  size_t dispatchDepth = kNotDispatching;
+  // The display went away: nothing is asked of the connection any more.
+  bool lost = false;
   IHostPointerTarget* pointerTarget = nullptr;
   IHostKeyTarget* keyTarget = nullptr;
   bool focused = false;
   bool grabbed = false;
+  bool inputHandled = false;  // since the dispatch pass began
+  XPoint origin = {0, 0};
+  bool originKnown = false;
   // The last press, for double clicks.
   Time lastPressTime = 0;
   unsigned lastPressButton = 0;
   int lastPressX = -1000, lastPressY = -1000;
 
-  bool MakeImage() {
+  void ReleaseImage() {
     if (image) {
       image->data = nullptr;  // the pixels are ours
       XDestroyImage(image);
       image = nullptr;
     }
-    pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
+    if (shm.shmaddr) {
+      if (!lost) XShmDetach(display, &shm);
+      if (!lost) XSync(display, False);
+      shmdt(shm.shmaddr);
+      shm = {};
+    }
+    pixels.clear();
+    surface = nullptr;
+  }
+
+  // A shared segment of the server for the surface; false (nothing made)
+  // when it cannot be had.
+  bool MakeSharedImage() {
+    image = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &shm,
+                            static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (!image) return false;
+    const size_t bytes = static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height);
+    shm.shmid = image->bytes_per_line == width * 4 ? shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600) : -1;
+    void* address = shm.shmid >= 0 ? shmat(shm.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+    if (shm.shmid >= 0) shmctl(shm.shmid, IPC_RMID, nullptr);  // gone once both sides let go
+    if (address == reinterpret_cast<void*>(-1)) {
+      XDestroyImage(image);
+      image = nullptr;
+      shm = {};
+      return false;
+    }
+    shm.shmaddr = image->data = static_cast<char*>(address);
+    shm.readOnly = False;
+    XShmAttach(display, &shm);
+    if (Failed(display)) {  // a server on another machine, say
+      shmdt(shm.shmaddr);
+      image->data = nullptr;
+      XDestroyImage(image);
+      image = nullptr;
+      shm = {};
+      shmOffered = false;
+      return false;
+    }
+    surface = reinterpret_cast<uint32_t*>(shm.shmaddr);
+    std::fill(surface, surface + static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
+    return true;
+  }
+
+  bool MakeImage() {
+    ReleaseImage();
     if (width == 0 || height == 0) return true;
+    if (shmOffered && MakeSharedImage()) return true;
+    pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
+    surface = pixels.data();
     image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
                          reinterpret_cast<char*>(pixels.data()), static_cast<unsigned>(width),
                          static_cast<unsigned>(height), 32, width * 4);
@@ -163,17 +197,54 @@ struct CX11WindowHost::SImpl {
     x = std::max(0, x), y = std::max(0, y);
     w = std::min(w, width - x), h = std::min(h, height - y);
     if (w <= 0 || h <= 0) return;
-    XPutImage(display, window, gc, image, x, y, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    if (shm.shmaddr) {
+      XShmPutImage(display, window, gc, image, x, y, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), False);
+    } else {
+      XPutImage(display, window, gc, image, x, y, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    }
   }
 
-  XPoint Origin() const {
+  // The window's place on the screen, asked of the server only after it may
+  // have moved: a configure or reparent event of the window or an ancestor.
+  XPoint Origin() {
+    if (originKnown || lost) return origin;
     int x = 0, y = 0;
     Window child = 0;
     XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-    return {static_cast<short>(x), static_cast<short>(y)};
+    origin = {static_cast<short>(x), static_cast<short>(y)};
+    originKnown = true;
+    return origin;
+  }
+
+  // Hears the moves of every ancestor (the plug-in host's windows) too.
+  void WatchAncestors() {
+    Window w = parent;
+    while (w) {
+      Window root = 0, up = 0, *children = nullptr;
+      unsigned n = 0;
+      if (!XQueryTree(display, w, &root, &up, &children, &n)) break;
+      if (children) XFree(children);
+      if (w == root) break;
+      XSelectInput(display, w, StructureNotifyMask);
+      w = up;
+    }
+    originKnown = false;
+  }
+
+  // The server is gone: the window, its grab and its focus with it. The
+  // editor goes on drawing into the surface, which nobody shows.
+  void OnLost() {
+    lost = true;
+    grabbed = false;
+    if (pumpTimer) RemoveTimer(pumpTimer);
+    pumpTimer = 0;
+    if (readWatch) RemoveReadWatch(readWatch);
+    readWatch = 0;
+    LoseFocus();
   }
 
   void Pointer(const SHostPointerEvent& e) {
+    inputHandled = true;
     if (pointerTarget) pointerTarget->OnHostPointer(e);
   }
 
@@ -213,10 +284,15 @@ struct CX11WindowHost::SImpl {
 
   void OnKey(XKeyEvent& k, bool press) {
     if (!keyTarget || !focused) return;
+    // Control stands for command, whose shortcuts come with their letters,
+    // not with the control characters the library would make of them.
+    XKeyEvent plain = k;
+    plain.state &= ~static_cast<unsigned>(ControlMask);
     char text[8] = {};
     KeySym sym = NoSymbol;
-    const int n = XLookupString(&k, text, sizeof text, &sym, nullptr);
-    const uint8_t ch = n > 0 ? static_cast<uint8_t>(text[0]) : 0;
+    XLookupString(&plain, text, sizeof text, &sym, nullptr);
+    if (IsModifierKey(sym)) return;  // modifiers travel with the keys and the pointer
+    const SX11Key key = X11Key(sym);
     EHostKeyEvent kind = press ? EHostKeyEvent::kDown : EHostKeyEvent::kUp;
     if (!press && XEventsQueued(display, QueuedAfterReading)) {
       // Auto-repeat comes as a release and a press at the same time: one repeat.
@@ -228,7 +304,8 @@ struct CX11WindowHost::SImpl {
         kind = EHostKeyEvent::kRepeat;
       }
     }
-    keyTarget->OnHostKey(kind, ch, HostKeyCode(sym), HostModifiers(k.state));
+    inputHandled = true;
+    keyTarget->OnHostKey(kind, key.ch, key.keyCode, HostModifiers(k.state));
   }
 
   void LoseFocus() {
@@ -263,21 +340,56 @@ struct CX11WindowHost::SImpl {
       case FocusOut:
         if (ev.xfocus.detail != NotifyInferior) LoseFocus();
         break;
+      case ConfigureNotify:
+        originKnown = false;
+        break;
+      case ReparentNotify:
+        WatchAncestors();  // a window manager framed an ancestor
+        break;
       default:
         break;
     }
   }
 };
 
-CX11WindowHost::CX11WindowHost(std::unique_ptr<SImpl> impl) : m(std::move(impl)) {}
+CX11WindowHost::CX11WindowHost(std::unique_ptr<SImpl> impl) : m(std::move(impl)) { LiveHosts().push_back(m.get()); }
+
+uint64_t CX11WindowHost::NewestTopWindow() {
+  for (auto it = LiveHosts().rbegin(); it != LiveHosts().rend(); ++it) {
+    SImpl* host = *it;
+    if (host->lost || !host->window) continue;
+    // Up from our window to the child of the root: the plug-in host's top window.
+    Window w = host->window;
+    for (;;) {
+      Window root = 0, parent = 0, *children = nullptr;
+      unsigned n = 0;
+      if (!XQueryTree(host->display, w, &root, &parent, &children, &n)) return 0;
+      if (children) XFree(children);
+      if (parent == root || parent == 0) return w;
+      w = parent;
+    }
+  }
+  return 0;
+}
+
+void CX11WindowHost::ReleaseAllPointerGrabs() {
+  for (SImpl* host : LiveHosts()) {
+    if (host->lost) continue;
+    host->grabbed = false;
+    XUngrabPointer(host->display, CurrentTime);
+    XSync(host->display, False);  // the server has let go before anyone else asks
+  }
+}
 
 std::unique_ptr<CX11WindowHost> CX11WindowHost::Create(uint64_t parentWindow, int32_t width, int32_t height,
                                                        const char* displayName) {
   if (width < 0 || height < 0 || parentWindow == 0) return nullptr;
+  width = std::min(width, kMaxSide);
+  height = std::min(height, kMaxSide);
   Display* display = XOpenDisplay(displayName && *displayName ? displayName : nullptr);
   if (!display) return nullptr;
-  TrapErrorsOf(display);
   auto impl = std::make_unique<SImpl>();
+  TrapErrorsOf(display, [i = impl.get()] { i->OnLost(); });
   impl->display = display;
   impl->parent = static_cast<Window>(parentWindow);
   impl->width = width;
@@ -305,45 +417,66 @@ std::unique_ptr<CX11WindowHost> CX11WindowHost::Create(uint64_t parentWindow, in
   if (Failed(display)) m.window = 0;
   if (!m.window) return nullptr;
   m.gc = XCreateGC(display, m.window, 0, nullptr);
+  m.shmOffered = XShmQueryExtension(display) == True;
   if (!m.gc || !m.MakeImage()) return nullptr;
   XMapWindow(display, m.window);
+  m.WatchAncestors();
   if (Failed(display)) return nullptr;
   m.pumpTimer = AddTimer(kPumpMicros, kPumpMicros, [h = host.get()](uint64_t) { h->DispatchEvents(); });
+  m.readWatch = AddReadWatch(ConnectionNumber(display), [h = host.get()] { h->DispatchEvents(); });
   return host;
 }
 
 CX11WindowHost::~CX11WindowHost() {
   if (!m) return;
+  LiveHosts().erase(std::find(LiveHosts().begin(), LiveHosts().end(), m.get()));
+  *m->alive = false;
+  // Menus and alerts our events opened end now, and their grabs with them;
+  // the handlers they return to find the host gone.
+  if (m->dispatchDepth != SImpl::kNotDispatching) EndModalRunsFrom(m->dispatchDepth);
   if (m->pumpTimer) RemoveTimer(m->pumpTimer);
+  if (m->readWatch) RemoveReadWatch(m->readWatch);
   for (uint64_t t : m->timers) RemoveTimer(t);
   Display* display = m->display;
   if (!display) return;
+  m->ReleaseImage();
+  // On a lost connection the requests go nowhere; the library's memory is freed all the same.
   if (m->grabbed) XUngrabPointer(display, CurrentTime);
-  if (m->image) {
-    m->image->data = nullptr;
-    XDestroyImage(m->image);
-  }
   for (const auto& [id, cursor] : m->cursors) XFreeCursor(display, cursor);
   if (m->gc) XFreeGC(display, m->gc);
-  if (m->window) XDestroyWindow(display, m->window);
-  Failed(display);  // the parent may have taken the window with it
+  if (m->window && !m->lost) XDestroyWindow(display, m->window);
+  if (!m->lost) Failed(display);  // the parent may have taken the window with it
   ReleaseErrorsOf(display);
   XCloseDisplay(display);
 }
 
 uint64_t CX11WindowHost::WindowId() const { return m->window; }
 
+bool CX11WindowHost::UsesSharedMemory() const { return m->shm.shmaddr != nullptr; }
+
 int32_t CX11WindowHost::DispatchEvents() {
   int32_t handled = 0;
-  while (XPending(m->display) > 0) {
+  const std::shared_ptr<bool> alive = m->alive;
+  SImpl* const impl = m.get();
+  const bool outermost = impl->dispatchDepth == SImpl::kNotDispatching;
+  if (outermost) impl->dispatchDepth = ModalDepth();
+  impl->inputHandled = false;
+  while (!impl->lost && XPending(impl->display) > 0) {
     XEvent ev;
-    XNextEvent(m->display, &ev);
-    m->Handle(ev);
+    XNextEvent(impl->display, &ev);
+    impl->Handle(ev);
     ++handled;
+    if (!*alive) return handled;  // a handler closed us: nothing of ours is left
   }
+  // Everything that arrived together is handled: its changes go out at once.
+  if (impl->inputHandled && impl->pointerTarget) {
+    impl->inputHandled = false;
+    impl->pointerTarget->OnHostInputHandled();
+    if (!*alive) return handled;
+  }
+  if (outermost) impl->dispatchDepth = SImpl::kNotDispatching;
   // Errors of requests already answered are of no use any more.
-  std::lock_guard<std::mutex> guard(Trap().lock);
-  Trap().lastError.erase(m->display);
+  ForgetErrorsOf(impl->display);
   return handled;
 }
 
@@ -355,10 +488,11 @@ int32_t CX11WindowHost::ClientTop() const { return m->Origin().y; }
 
 bool CX11WindowHost::Resize(int32_t width, int32_t height) {
   if (width < 0 || height < 0) return false;
-  m->width = width;
-  m->height = height;
-  XResizeWindow(m->display, m->window, static_cast<unsigned>(std::max(1, width)),
-                static_cast<unsigned>(std::max(1, height)));
+  if (m->lost) return false;
+  m->width = std::min(width, kMaxSide);
+  m->height = std::min(height, kMaxSide);
+  XResizeWindow(m->display, m->window, static_cast<unsigned>(std::max(1, m->width)),
+                static_cast<unsigned>(std::max(1, m->height)));
   const bool ok = m->MakeImage();
   XFlush(m->display);
   return ok;
@@ -366,7 +500,7 @@ bool CX11WindowHost::Resize(int32_t width, int32_t height) {
 
 SPixelBuffer CX11WindowHost::Surface() {
   SPixelBuffer b;
-  b.pixels = m->pixels.empty() ? nullptr : m->pixels.data();
+  b.pixels = m->surface;
   b.width = m->width;
   b.height = m->height;
   b.rowBytes = m->width * 4;
@@ -374,13 +508,19 @@ SPixelBuffer CX11WindowHost::Surface() {
   return b;
 }
 
-void CX11WindowHost::Present() {
-  m->Blit(0, 0, m->width, m->height);
-  XFlush(m->display);
+void CX11WindowHost::Present() { PresentRects({{0, 0, m->width, m->height}}); }
+
+void CX11WindowHost::PresentRects(const std::vector<SPresentRect>& rects) {
+  if (m->lost) return;
+  for (const SPresentRect& r : rects) m->Blit(r.x, r.y, r.width, r.height);
+  // The server reads a shared surface after the call: it must have done so
+  // before the editor draws on.
+  if (m->shm.shmaddr) XSync(m->display, False);
+  else XFlush(m->display);
 }
 
 void CX11WindowHost::SetCursor(int32_t themeCursor) {
-  if (themeCursor < 0 || themeCursor >= static_cast<int32_t>(std::size(kThemeCursors))) return;
+  if (m->lost || themeCursor < 0 || themeCursor >= static_cast<int32_t>(std::size(kThemeCursors))) return;
   Cursor& cursor = m->cursors[themeCursor];
   if (!cursor) cursor = XCreateFontCursor(m->display, kThemeCursors[themeCursor]);
   XDefineCursor(m->display, m->window, cursor);
@@ -388,6 +528,7 @@ void CX11WindowHost::SetCursor(int32_t themeCursor) {
 }
 
 void CX11WindowHost::GrabPointer() {
+  if (m->lost) return;
   const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
   m->grabbed = XGrabPointer(m->display, m->window, False, mask, GrabModeAsync, GrabModeAsync, None, None,
                             CurrentTime) == GrabSuccess;
@@ -404,7 +545,7 @@ void CX11WindowHost::GetPointer(int32_t* x, int32_t* y) const {
   Window root = 0, child = 0;
   int rx = 0, ry = 0, wx = 0, wy = 0;
   unsigned state = 0;
-  XQueryPointer(m->display, m->window, &root, &child, &rx, &ry, &wx, &wy, &state);
+  if (!m->lost) XQueryPointer(m->display, m->window, &root, &child, &rx, &ry, &wx, &wy, &state);
   if (x) *x = rx;
   if (y) *y = ry;
 }
@@ -432,7 +573,7 @@ void CX11WindowHost::SetKeyTarget(IHostKeyTarget* target) {
 }
 
 bool CX11WindowHost::TakeKeyFocus() {
-  if (!m->keyTarget) return false;
+  if (!m->keyTarget || m->lost) return false;
   XWindowAttributes a;
   if (!XGetWindowAttributes(m->display, m->window, &a) || a.map_state != IsViewable) return false;
   XSetInputFocus(m->display, m->window, RevertToParent, CurrentTime);
@@ -446,6 +587,7 @@ bool CX11WindowHost::TakeKeyFocus() {
 
 void CX11WindowHost::DropKeyFocus() {
   if (!m->keyTarget || !m->focused) return;
+  if (m->lost) return m->LoseFocus();
   Window focus = 0;
   int revert = 0;
   XGetInputFocus(m->display, &focus, &revert);

@@ -4,15 +4,26 @@
 // display. The client area is a pixel buffer in memory that Present copies to
 // the window and that exposures are repainted from.
 //
-// Everything runs on the thread that runs the run loop: a run-loop timer
-// handles the window's X events every few milliseconds, and StartTimer's
-// timers are run-loop timers too. The host must be created, used and
-// destroyed on that thread.
+// Everything runs on the thread that runs the run loop: the window's X events
+// are handled as soon as the connection has data (and a run-loop timer
+// catches the ones read while waiting for a reply); what the input changed
+// is shown at once (OnHostInputHandled), only the rectangles presented
+// travel to the server. StartTimer's timers are run-loop timers too. The host
+// must be created, used and destroyed on that thread. It may be destroyed by a handler of its own
+// events: the menus and alerts those events opened end then (their nested
+// runs return, their grabs released) and dispatching stops.
 //
 // Pointer buttons reach the pointer target as 1 primary, 2 secondary and
-// 3 middle; the wheel as its axis and delta. Keys: Control counts as command,
-// Alt as option and the Super key as control, so that the framework's command
-// shortcuts sit where a Linux user expects them.
+// 3 middle; the wheel as its axis and delta. Keys come with the character and
+// key code the framework reads (X11Keys.h); modifier keys alone are not
+// keys. Control counts as command, Alt and AltGr as option and the Super
+// key as control, so that the framework's command shortcuts sit where a
+// Linux user expects them and option drags work where the window manager
+// takes Alt drags for itself.
+//
+// A display that goes away does not end the process: the host stops using
+// the connection (its calls do nothing, the key target loses the focus) and
+// a new host connects afresh.
 //
 // Drags between programs are not received or sent: SetDragReceiver answers
 // false and TrackDrag kHostDropNone.
@@ -29,7 +40,8 @@ class CX11WindowHost final : public IWindowHost {
 public:
   // Connects to the display (null or empty: $DISPLAY) and makes a child of the
   // parent window at its top-left corner, width x height pixels, shown at
-  // once. Null when the display cannot be opened, the parent does not exist,
+  // once; a side longer than X allows (32767) is cut to that. Null when the
+  // display cannot be opened, the parent does not exist,
   // the screen is not a 24-bit true-colour screen or the window cannot be made.
   static std::unique_ptr<CX11WindowHost> Create(uint64_t parentWindow, int32_t width, int32_t height,
                                                 const char* displayName = nullptr);
@@ -37,6 +49,19 @@ public:
   ~CX11WindowHost() override;
   CX11WindowHost(const CX11WindowHost&) = delete;
   CX11WindowHost& operator=(const CX11WindowHost&) = delete;
+
+  // Ends the pointer grabs of every window host of the process, the one a
+  // press holds until its release included: a menu on a connection of its
+  // own takes the pointer over.
+  static void ReleaseAllPointerGrabs();
+
+  // The top-level window that holds the newest live host's window (the
+  // plug-in host's window), for dialogs to belong to; 0 without one.
+  static uint64_t NewestTopWindow();
+
+  // The surface is a segment shared with the server (MIT-SHM, offered by a
+  // server on this machine); else it travels over the connection.
+  bool UsesSharedMemory() const;
 
   // The child window's X id.
   uint64_t WindowId() const;
@@ -47,10 +72,12 @@ public:
   int32_t ClientHeight() const override;
   int32_t ClientLeft() const override;
   int32_t ClientTop() const override;
+  // Refuses a negative side and cuts a long one as Create does.
   bool Resize(int32_t width, int32_t height) override;
 
   SPixelBuffer Surface() override;
   void Present() override;
+  void PresentRects(const std::vector<SPresentRect>& rects) override;
 
   void SetCursor(int32_t themeCursor) override;
   void GrabPointer() override;

@@ -8,13 +8,15 @@
 #include "platform/DesktopDialog.h"
 #include "platform/OffscreenWindowHost.h"
 #include "platform/RunLoop.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/XvfbServer.h"
+
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -315,28 +317,18 @@ TEST_F(HfcFileDialogTest, EventsReachTheirHandlersBySelector) {
   d.Destroy();
 }
 
-// The environment of the desktop tests: PATH and DISPLAY as the test sets
-// them, restored after.
+// The environment of the desktop tests: their dialog program alone on PATH, a
+// display they started and a home of their own, restored after.
 class DesktopFileDialogTest : public HfcFileDialogTest {
 protected:
   void SetUp() override {
     HfcFileDialogTest::SetUp();
+    if (!server.Ok()) GTEST_SKIP() << server.Why();
     platform::SetFileDialogPresenter(nullptr);
-    for (const char* name : {"PATH", "DISPLAY", "WAYLAND_DISPLAY", "HOME"}) {
-      const char* v = getenv(name);
-      saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
-    }
-    setenv("PATH", (bin.Path() + ":/usr/bin:/bin").c_str(), 1);
-    setenv("DISPLAY", ":77", 1);
-    unsetenv("WAYLAND_DISPLAY");
-    setenv("HOME", "/home/tester", 1);
-  }
-  void TearDown() override {
-    for (const auto& [name, value] : saved) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
-    }
-    HfcFileDialogTest::TearDown();
+    environment.Set("PATH", bin.Path());
+    environment.Set("DISPLAY", server.Name());
+    environment.Unset("WAYLAND_DISPLAY");
+    environment.Set("HOME", "/home/tester");
   }
   // A dialog program that notes its arguments, one a line, prints the answer
   // and exits with the status.
@@ -354,8 +346,9 @@ protected:
     return out;
   }
 
+  xtest::CXvfbServer server;
   testsupport::CTempFolder bin;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+  testsupport::CScopedEnvironment environment;
 };
 
 TEST_F(DesktopFileDialogTest, ResultOfTheDialogProgramReachesTheListener) {
@@ -428,7 +421,7 @@ TEST_F(DesktopFileDialogTest, KdialogWhenThereIsNoZenity) {
 }
 
 TEST_F(DesktopFileDialogTest, DeletingTheDialogEndsTheProgram) {
-  const std::string script = "#!/bin/sh\nexec sleep 60\n";
+  const std::string script = "#!/bin/sh\nexec /bin/sleep 60\n";
   chmod(bin.Put("zenity", script).c_str(), 0755);
   auto* d = new CHfcOpenFileDialog;
   ASSERT_TRUE(d->Create(&window, &listener, &listener));
@@ -442,7 +435,7 @@ TEST_F(DesktopFileDialogTest, DeletingTheDialogEndsTheProgram) {
 
 TEST_F(DesktopFileDialogTest, WithoutAProgramOrADisplayTheHeadlessDefaultCancels) {
   for (bool display : {false, true}) {
-    if (display) setenv("DISPLAY", ":77", 1);
+    if (display) setenv("DISPLAY", server.Name(), 1);
     else unsetenv("DISPLAY");
     if (!display) FakeProgram("zenity", "/never\n", 0);  // there, but no display to show it on
     else std::filesystem::remove(bin / "zenity");

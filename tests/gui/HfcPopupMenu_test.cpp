@@ -7,6 +7,7 @@
 #include "gui/HfcWindow.h"
 #include "platform/MenuTracker.h"
 #include "platform/OffscreenWindowHost.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -384,7 +385,9 @@ TEST_F(HfcPopupMenuTest, PaintsTheHighlightAndTheTexts) {
 }
 
 TEST(HfcPopupMenuHeadless, WithoutAScreenNothingIsChosen) {
-  unsetenv("DISPLAY");
+  testsupport::CScopedEnvironment environment;
+  environment.Unset("DISPLAY");
+  environment.Unset("WAYLAND_DISPLAY");
   platform::SetMenuPresenter(nullptr);
   CHfcPopupMenu menu;
   ASSERT_TRUE(menu.Create(0, false));
@@ -393,6 +396,69 @@ TEST(HfcPopupMenuHeadless, WithoutAScreenNothingIsChosen) {
   EXPECT_EQ(menu.TrackPopupById(0, 0, nullptr, 1), 0);
   EXPECT_EQ(menu.TrackPopup(0, 0, static_cast<CHfcWindow*>(nullptr), 0), -1);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("no display"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+platform::SPopupMenu Numbered(int count) {
+  platform::SPopupMenu menu;
+  for (int i = 0; i < count; ++i) {
+    platform::SPopupItem item;
+    item.text = "Item " + std::to_string(i);
+    menu.items.push_back(item);
+  }
+  return menu;
+}
+
+// A menu taller than the screen scrolls inside it: the anchored item under the
+// point, arrows at the ends, the wheel and the keys move the items.
+TEST(HfcPopupMenuLong, ATallMenuScrollsInsideTheScreen) {
+  const platform::SPopupMenu menu = Numbered(200);
+  constexpr int kScreenH = 480;
+  CMenuTracker t(menu, 100, 240, 150, 640, kScreenH);
+  const CMenuTracker::SPanel& p = t.Panels()[0];
+  EXPECT_GE(p.top, 0);
+  EXPECT_LE(p.top + p.height, kScreenH) << "the whole panel is on the screen";
+  EXPECT_TRUE(p.CanScrollUp());
+  EXPECT_TRUE(p.CanScrollDown());
+  int x = 0, y = 0;
+  ASSERT_TRUE(t.ItemCentre(0, 150, &x, &y));
+  EXPECT_EQ(y, 240) << "the anchored item stays under the point";
+  EXPECT_EQ(p.highlighted, 150);
+
+  // The pointer on the lower arrow scrolls while it rests there, to the end and no further.
+  const int32_t before = p.scroll;
+  Send(t, EHostPointerEvent::kMoved, x, p.top + p.height - 2);
+  t.Tick();
+  EXPECT_EQ(p.scroll, before + CMenuTracker::kScrollStep);
+  for (int i = 0; i < 4000 && p.CanScrollDown(); ++i) t.Tick();
+  EXPECT_EQ(p.scroll, p.contentHeight - p.height);
+  t.Tick();
+  EXPECT_EQ(p.scroll, p.contentHeight - p.height);
+  ASSERT_TRUE(t.ItemCentre(0, 199, &x, &y)) << "the last item shows at the end";
+  EXPECT_FALSE(t.ItemCentre(0, 0, &x, &y)) << "the first does not";
+
+  // A notch of the wheel up moves three items; the keys keep their item in view.
+  const int32_t atEnd = p.scroll;
+  t.Pointer({EHostPointerEvent::kWheel, 110, 200, 0, 1, 0, 0, 1, 1});
+  EXPECT_EQ(p.scroll, atEnd - 3 * CMenuTracker::kItemHeight);
+  for (int i = 0; i < 200; ++i) t.Key(platform::kHostKeyUp);
+  EXPECT_EQ(p.highlighted, 0);
+  EXPECT_EQ(p.scroll, 0);
+  EXPECT_TRUE(t.ItemCentre(0, 0, &x, &y));
+  Click(t, 0, 0);
+  EXPECT_EQ(t.Choice().item, 0);
+}
+
+TEST(HfcPopupMenuLong, AMenuThatFitsDoesNotScroll) {
+  const platform::SPopupMenu menu = Numbered(23);
+  CMenuTracker fits(menu, 10, 10, -1, 640, 2 * CMenuTracker::kBorder + 23 * CMenuTracker::kItemHeight);
+  EXPECT_EQ(fits.Panels()[0].height, fits.Panels()[0].contentHeight);
+  EXPECT_FALSE(fits.Panels()[0].CanScrollDown());
+  CMenuTracker oneShort(menu, 10, 10, -1, 640, 2 * CMenuTracker::kBorder + 23 * CMenuTracker::kItemHeight - 1);
+  EXPECT_TRUE(oneShort.Panels()[0].CanScrollDown());
 }
 
 }  // namespace

@@ -7,19 +7,32 @@
 #include <gtest/gtest.h>
 
 #include "gui/HfcMouse.h"
+#include "gui/HfcPopupMenu.h"
 #include "gui/HfcVstEditor.h"
+#include "platform/Alert.h"
 #include "platform/RunLoop.h"
+#include "platform/X11MenuPresenter.h"
 #include "tests/gui/VstEditorFixtures.h"
 #include "tests/platform/XvfbServer.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TempFolder.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
+#include <sys/stat.h>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+// The system font library keeps its configuration for the life of the
+// process; that is a cache, not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace vst2 = platform::vst2;
 
@@ -62,22 +75,11 @@ protected:
   void SetUp() override {
     if (!server.Ok()) GTEST_SKIP() << server.Why();
     platform::SetMainThread();
-    const char* display = std::getenv("DISPLAY");
-    if (display) savedDisplay = display;
-    hadDisplay = display != nullptr;
-    setenv("DISPLAY", server.Name(), 1);  // the editor opens its own connection, as in a host
+    environment.Set("DISPLAY", server.Name());  // the editor opens its own connection, as in a host
     d = server.Dpy();
     parent = xtest::MakeHostWindow(d, kHostX, kHostY, kEditorW + 30, kEditorH + 30);
   }
-  void TearDown() override {
-    if (!server.Ok()) return;
-    delete effect;
-    if (hadDisplay) {
-      setenv("DISPLAY", savedDisplay.c_str(), 1);
-    } else {
-      unsetenv("DISPLAY");
-    }
-  }
+  void TearDown() override { delete effect; }
 
   bool Until(const std::function<bool()>& done) {
     XSync(d, False);
@@ -113,8 +115,7 @@ protected:
   xtest::CXvfbServer server{400, 300};
   Display* d = nullptr;
   Window parent = 0;
-  std::string savedDisplay;
-  bool hadDisplay = false;
+  testsupport::CScopedEnvironment environment;
   CTestEffect* effect = nullptr;
 };
 
@@ -190,6 +191,208 @@ TEST_F(HfcVstEditorOnX11, AClickAndADragReachTheControlAndTheCaptureEndsWithTheR
   effect->Dispatch(vst2::kEffEditClose);
   XSync(d, False);
   EXPECT_EQ(xtest::ChildCount(d, parent), 0);
+}
+
+// The host closes the editor while a menu or an alert that a click opened is
+// still up: the nested run ends with the window, nothing holds the pointer
+// or the keyboard any more, and the click's handler returns into a closed
+// editor without touching what was freed (ASan watches).
+TEST_F(HfcVstEditorOnX11, ClosingTheEditorDuringAMenuOrAnAlertEndsItAndFreesTheInput) {
+  // The desktop's dialog program, played by a script that stays up until killed.
+  testsupport::CTempFolder bin;
+  chmod(bin.Put("zenity", "#!/bin/sh\n: > '" + bin.Path() + "/shown'\nexec /bin/sleep 60\n").c_str(), 0755);
+  environment.Set("PATH", bin.Path());
+  auto presenter = platform::CX11MenuPresenter::Create(server.Name());
+  ASSERT_TRUE(presenter);
+  platform::SetMenuPresenter(presenter.get());
+
+  for (const bool alert : {false, true}) {
+    SCOPED_TRACE(alert ? "alert" : "menu");
+    std::filesystem::remove(bin / "shown");
+    effect = new CTestEffect();
+    effect->Dispatch(vst2::kEffEditOpen, 0, 0, reinterpret_cast<void*>(parent));
+    XSync(d, False);
+    platform::RunPending();
+    std::optional<int> answer;
+    effect->testEditor->control.onPress = [&] {
+      if (alert) {
+        platform::SAlertRequest request;
+        request.title = "Discard the changes?";
+        request.buttons = {"Discard", "Cancel"};
+        request.cancelItem = 2;
+        answer = platform::RunAlert(request);
+        return;
+      }
+      CHfcPopupMenu menu;
+      menu.Create(0, false);
+      menu.InsertItem(0, 11, "Copy", 0);
+      menu.InsertItem(1, 12, "Paste", 0);
+      answer = menu.TrackPopup(kHostX + 60, kHostY + 60, static_cast<CHfcWindow*>(nullptr), 0);
+    };
+    // The plug-in host closes the editor once the menu or the dialog is up.
+    bool closed = false;
+    const uint64_t hostTimer = platform::AddTimer(5000, 5000, [&](uint64_t) {
+      const bool up = alert ? std::filesystem::exists(bin / "shown") : !xtest::MenuWindows(d).empty();
+      if (closed || !up) return;
+      closed = true;
+      effect->Dispatch(vst2::kEffEditClose);
+    });
+    Move(kHostX + 45, kHostY + 40);
+    Button(true);
+    Button(false);
+    ASSERT_TRUE(Until([&] { return answer.has_value(); }));
+    platform::RemoveTimer(hostTimer);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(*answer, alert ? 2 : -1) << "nothing was chosen";
+    EXPECT_FALSE(effect->testEditor->IsOpened());
+    // The user presses escape at the menu that is no longer there.
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Escape), True, CurrentTime);
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, XK_Escape), False, CurrentTime);
+    XSync(d, False);
+    platform::RunUntil([] { return false; }, 30'000);
+    EXPECT_TRUE(xtest::MenuWindows(d).empty());
+    EXPECT_TRUE(xtest::InputIsFree(d));
+    EXPECT_EQ(xtest::ChildCount(d, parent), 0);
+    delete effect;
+    effect = nullptr;
+  }
+  platform::SetMenuPresenter(nullptr);
+}
+
+// The editor, its X11 view and the size the host is asked for stay equal: a
+// side longer than X allows is cut to the view's, a negative one refused.
+TEST_F(HfcVstEditorOnX11, ResizeKeepsEditorViewAndHostRequestEqual) {
+  guitest::SHostLog hostLog;
+  effect = new CTestEffect();
+  effect->Dispatch(vst2::kEffEditOpen, 0, 0, reinterpret_cast<void*>(parent));
+  XSync(d, False);
+  const Window view = FirstChild(d, parent);
+  struct SCase {
+    int w, h;
+    int wantW, wantH;
+    const char* hostCall;  // "" when the host is not asked
+  };
+  const SCase cases[] = {
+      {70000, 300, 32767, 300, "15 32767 300"},
+      {32768, 20, 32767, 20, "15 32767 20"},
+      {32767, 21, 32767, 21, "15 32767 21"},
+      {32766, 22, 32766, 22, "15 32766 22"},
+      {-1, 30, 32766, 22, ""},
+      {30, -1, 32766, 22, ""},
+      {0, 0, 0, 0, "15 0 0"},
+      {kEditorW, kEditorH, kEditorW, kEditorH, "15 140 90"},
+  };
+  for (const SCase& c : cases) {
+    hostLog.calls.clear();
+    EXPECT_FALSE(effect->testEditor->Resize(c.w, c.h, true));
+    const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h);
+    vst2::ERect* rect = nullptr;
+    effect->Dispatch(vst2::kEffEditGetRect, 0, 0, &rect);
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(rect->right - rect->left, c.wantW) << size;
+    EXPECT_EQ(rect->bottom - rect->top, c.wantH) << size;
+    XWindowAttributes a;
+    XSync(d, False);
+    ASSERT_TRUE(XGetWindowAttributes(d, view, &a));
+    EXPECT_EQ(a.width, std::max(1, c.wantW)) << size;
+    EXPECT_EQ(a.height, std::max(1, c.wantH)) << size;
+    std::vector<std::string> sizeCalls;
+    for (const std::string& call : hostLog.calls) {
+      if (call.rfind("15 ", 0) == 0) sizeCalls.push_back(call);
+    }
+    EXPECT_EQ(sizeCalls, c.hostCall[0] ? std::vector<std::string>{c.hostCall} : std::vector<std::string>{}) << size;
+  }
+  effect->Dispatch(vst2::kEffEditClose);
+}
+
+// The display the editor shows on goes away: the plug-in host's process goes
+// on, the editor keeps ticking without the connection, and the next open
+// connects afresh.
+TEST_F(HfcVstEditorOnX11, ALostDisplayLeavesTheHostGoingAndTheNextOpenConnectsAfresh) {
+  xtest::CXvfbServer other;
+  ASSERT_TRUE(other.Ok()) << other.Why();
+  const Window otherParent = xtest::MakeHostWindow(other.Dpy(), 0, 0, kEditorW, kEditorH);
+  environment.Set("DISPLAY", other.Name());
+  effect = new CTestEffect();
+  effect->Dispatch(vst2::kEffEditOpen, 0, 0, reinterpret_cast<void*>(otherParent));
+  ASSERT_TRUE(effect->testEditor->IsOpened());
+  other.Kill();
+  const int idles = effect->testEditor->idles;
+  ASSERT_TRUE(Until([&] { return effect->testEditor->idles >= idles + 3; }));
+  effect->testEditor->Update(nullptr);
+  EXPECT_FALSE(effect->testEditor->Resize(100, 50, true));
+  effect->Dispatch(vst2::kEffEditClose);
+
+  environment.Set("DISPLAY", server.Name());
+  effect->Dispatch(vst2::kEffEditOpen, 0, 0, reinterpret_cast<void*>(parent));
+  XSync(d, False);
+  EXPECT_EQ(xtest::ChildCount(d, parent), 1);
+  effect->Dispatch(vst2::kEffEditClose);
+}
+
+// A menu opened on a press takes the pointer over from the press: dragging
+// to an item and letting go there chooses it, and with the button still held
+// a click outside closes the menu.
+TEST_F(HfcVstEditorOnX11, AMenuOpenedOnAPressTakesThePointerOverFromThePress) {
+  auto presenter = platform::CX11MenuPresenter::Create(server.Name());
+  ASSERT_TRUE(presenter);
+  platform::SetMenuPresenter(presenter.get());
+  effect = new CTestEffect();
+  effect->Dispatch(vst2::kEffEditOpen, 0, 0, reinterpret_cast<void*>(parent));
+  XSync(d, False);
+  platform::RunPending();
+  std::optional<int> answer;
+  // As a pop-up button does: the press opens the menu and leaves the pointer
+  // to it, held by the press until the release.
+  effect->testEditor->control.capture = false;
+  effect->testEditor->control.onPress = [&] {
+    CHfcPopupMenu menu;
+    menu.Create(0, false);
+    for (int i = 0; i < 3; ++i) menu.InsertItem(i, 21 + i, ("Item " + std::to_string(i)).c_str(), 0);
+    answer = menu.TrackPopupById(kHostX + 80, kHostY + 40, nullptr, 1);
+  };
+  // The user's hand, one step per tick once the menu is up: steps answer
+  // whether they are done.
+  using Step = std::function<bool(const XWindowAttributes& menu)>;
+  const auto play = [&](int pressX, std::vector<Step> steps) {
+    answer.reset();
+    size_t next = 0;
+    const uint64_t hand = platform::AddTimer(5000, 5000, [&](uint64_t) {
+      const std::vector<XWindowAttributes> menus = xtest::MenuWindows(d);
+      if (menus.empty() || next == steps.size()) return;
+      if (steps[next](menus.front())) ++next;
+      XSync(d, False);
+    });
+    Move(pressX, kHostY + 40);
+    Button(true);  // opens the menu and stays down
+    XSync(d, False);
+    const bool ended = Until([&] { return answer.has_value(); });
+    platform::RemoveTimer(hand);
+    Button(false);
+    XSync(d, False);
+    return ended;
+  };
+  const auto itemCentre = [](const XWindowAttributes& m, int item) {
+    return std::pair{m.x + m.width / 2, m.y + 4 + 20 * item + 10};
+  };
+  ASSERT_TRUE(play(kHostX + 45, {
+      [&](const XWindowAttributes& m) { return Move(itemCentre(m, 1).first, itemCentre(m, 1).second + 5), true; },
+      [&](const XWindowAttributes& m) { return Move(itemCentre(m, 2).first, itemCentre(m, 2).second), true; },
+      [&](const XWindowAttributes&) { return Button(false), true; },
+  }));
+  EXPECT_EQ(*answer, 23) << "press, drag to the third item, release";
+  EXPECT_TRUE(xtest::MenuWindows(d).empty());
+
+  ASSERT_TRUE(play(kHostX + 60, {  // not where the last press was: no double click
+      [&](const XWindowAttributes& m) { return Move(m.x + m.width + 40, m.y + m.height + 40), true; },
+      [&](const XWindowAttributes&) { return XTestFakeButtonEvent(d, 3, True, CurrentTime), true; },
+  }));
+  XTestFakeButtonEvent(d, 3, False, CurrentTime);
+  EXPECT_EQ(*answer, 0) << "a click outside with the opening button held chooses nothing";
+  EXPECT_TRUE(xtest::MenuWindows(d).empty());
+  EXPECT_TRUE(xtest::InputIsFree(d));
+  effect->Dispatch(vst2::kEffEditClose);
+  platform::SetMenuPresenter(nullptr);
 }
 
 }  // namespace

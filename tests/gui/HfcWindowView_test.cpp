@@ -84,11 +84,15 @@ TEST(HfcWindowView, HostPointerEventsReachTheControlAsTheViewDeliversThem) {
       {Ev(EHostPointerEvent::kMoved, cx + 5, cy + 5), ""},  // no capture: a plain move is not a drag
       {Ev(EHostPointerEvent::kDown, cx + 1, cy + 2, 1, 1), "down 1,2"},
       {Ev(EHostPointerEvent::kMoved, cx - 30, cy + 50, 0, 1), "drag -30,50"},  // the capture follows outside
-      {Ev(EHostPointerEvent::kUp, cx + 40, cy, 2), "up 40,0"},                 // every release as the primary's
+      {Ev(EHostPointerEvent::kUp, cx + 40, cy, 1), "up 40,0"},
       {Ev(EHostPointerEvent::kDown, cx + 1, cy + 1, 1, 1, 2), "double 1,1"},
+      {Ev(EHostPointerEvent::kUp, cx + 1, cy + 1, 1), "up 1,1"},
       {Ev(EHostPointerEvent::kDown, cx + 3, cy + 3, 1, 1, 1, platform::kHostModControl), "rdown 3,3"},
+      {Ev(EHostPointerEvent::kUp, cx + 3, cy + 3, 1, 0, 1, platform::kHostModControl), "rup 3,3"},
       {Ev(EHostPointerEvent::kDown, cx + 4, cy + 4, 2, 2), "rdown 4,4"},
+      {Ev(EHostPointerEvent::kUp, cx + 4, cy + 5, 2), "rup 4,5"},  // the secondary's release stays secondary
       {Ev(EHostPointerEvent::kDown, cx + 5, cy + 5, 3, 4), "mdown 5,5"},
+      {Ev(EHostPointerEvent::kUp, cx + 5, cy + 6, 3), "mup 5,6"},
       {Ev(EHostPointerEvent::kDown, cx - 1, cy, 1, 1), ""},  // one pixel left of the control
       {Ev(EHostPointerEvent::kWheel, cx + 6, cy + 6, 0), "wheel0-1 6,6"},
   };
@@ -162,6 +166,16 @@ TEST_F(HfcWindowOnX11, ShowsTheOffscreenCompositionTakesAClickAndDragAndLeavesNo
   EXPECT_EQ(scene->log.back(), "up 150,7");
   EXPECT_NE(std::find(scene->log.begin(), scene->log.end(), "drag 150,7"), scene->log.end());
   EXPECT_EQ(mouse->GetCapture(), nullptr);
+
+  // The secondary and the middle button, pressed and released on the control.
+  scene->log.clear();
+  for (const unsigned button : {3u, 2u}) {
+    XTestFakeMotionEvent(d, DefaultScreen(d), cx + 4, cy + 5, CurrentTime);
+    XTestFakeButtonEvent(d, button, True, CurrentTime);
+    XTestFakeButtonEvent(d, button, False, CurrentTime);
+  }
+  ASSERT_TRUE(Until([&] { return scene->log.size() >= 4; }));
+  EXPECT_EQ(scene->log, (Log{"rdown 4,5", "rup 4,5", "mdown 4,5", "mup 4,5"}));
 
   scene.reset();
   host.reset();

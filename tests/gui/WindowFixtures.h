@@ -8,6 +8,7 @@
 #include "gui/HfcWindow.h"
 #include "gui/HfcWindowLayer.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -165,12 +166,16 @@ class CDragControl : public CHfcControl {
 public:
   explicit CDragControl(Log* log) : mLog(log) {}
   bool OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int) override {
-    SetMouseCapture();
-    return Note("down", x, y);
+    if (capture) SetMouseCapture();
+    Note("down", x, y);
+    if (onPress) onPress();
+    return true;
   }
   bool OnHfcMouseLButtonDoubleClick(CHfcMouse*, int x, int y, int) override { return Note("double", x, y); }
   bool OnHfcMouseRButtonDown(CHfcMouse*, int x, int y, int) override { return Note("rdown", x, y); }
   bool OnHfcMouseMButtonDown(CHfcMouse*, int x, int y, int) override { return Note("mdown", x, y); }
+  bool OnHfcMouseRButtonUp(CHfcMouse*, int x, int y, int) override { return Note("rup", x, y); }
+  bool OnHfcMouseMButtonUp(CHfcMouse*, int x, int y, int) override { return Note("mup", x, y); }
   bool OnHfcMouseLButtonUp(CHfcMouse*, int x, int y, int) override {
     ReleaseMouseCapture();
     return Note("up", x, y);
@@ -181,6 +186,11 @@ public:
   bool OnHfcMouseWheelMoved(CHfcMouse*, int x, int y, int axis, int delta, int) override {
     return Note("wheel" + std::to_string(axis) + std::to_string(delta), x, y);
   }
+  // What a press does after it was noted (opening a menu, say), and whether
+  // the press takes the mouse capture first.
+  std::function<void()> onPress;
+  bool capture = true;
+
   void Draw(CHfcDrawContext* ctx) override {
     ctx->SetBrushColor(0xFFE0A020);
     ctx->FillRect(&mRect);

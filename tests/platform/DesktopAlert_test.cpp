@@ -1,20 +1,31 @@
 // Alerts through the desktop's dialog program, played by a small script the
 // test puts first on PATH.
 
+#include <gtest/gtest.h>
+
 #include "platform/Alert.h"
 #include "platform/DesktopDialog.h"
 #include "platform/RunLoop.h"
+#include "platform/X11WindowHost.h"
+#include "tests/platform/XvfbServer.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 
-#include <gtest/gtest.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
+
+// The system font library keeps its configuration for the life of the
+// process; that is a cache, not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
 
@@ -43,11 +54,35 @@ TEST(DesktopAlert, ZenityArguments) {
   EXPECT_EQ(platform::AlertArguments(EDialogProgram::kZenity, Request({"OK"}, 1, 0, EAlertKind::kCaution)),
             (Args{"zenity", "--warning", "--no-markup", title, text, "--ok-label=OK"}));
   EXPECT_EQ(platform::AlertArguments(EDialogProgram::kZenity, Request({"Yes", "No"}, 2, 2)),
-            (Args{"zenity", "--question", "--no-markup", title, text, "--ok-label=Yes", "--cancel-label=No",
-                  "--default-cancel"}));
+            (Args{"zenity", "--question", "--icon-name=dialog-information", "--no-markup", title, text,
+                  "--ok-label=Yes", "--cancel-label=No", "--default-cancel"}));
   EXPECT_EQ(platform::AlertArguments(EDialogProgram::kZenity, Request({"OK", "Cancel", "Don't Save"}, 1, 2)),
-            (Args{"zenity", "--question", "--no-markup", title, text, "--ok-label=OK", "--cancel-label=Cancel",
-                  "--extra-button=Don't Save"}));
+            (Args{"zenity", "--question", "--icon-name=dialog-information", "--no-markup", title, text,
+                  "--ok-label=OK", "--cancel-label=Cancel", "--extra-button=Don't Save"}));
+  // The requested icon stays with two buttons; the dialog belongs to the editor's window.
+  EXPECT_EQ(platform::AlertArguments(EDialogProgram::kZenity, Request({"Yes", "No"}, 1, 2, EAlertKind::kStop), 4242),
+            (Args{"zenity", "--question", "--icon-name=dialog-error", "--no-markup", title, text, "--ok-label=Yes",
+                  "--cancel-label=No", "--attach=4242"}));
+  EXPECT_EQ(platform::AlertArguments(EDialogProgram::kZenity, Request({"Yes", "No"}, 1, 2, EAlertKind::kCaution))[2],
+            "--icon-name=dialog-warning");
+  EXPECT_EQ(platform::AlertArguments(EDialogProgram::kZenity, Request({"Yes", "No"}, 1, 2, EAlertKind::kPlain))[2],
+            "--no-markup");
+}
+
+// The framework's texts are Mac Roman; the programs read UTF-8. A word too
+// long for the screen is broken after 60 characters.
+TEST(DesktopAlert, TextsTravelAsUtf8AndLongWordsAreBroken) {
+  SAlertRequest r = Request({"Caf\x8E", "Annuler"});
+  r.title = "\xD2" "Bank\xD3";
+  r.message = std::string(59, 'a') + " " + std::string(61, 'b') + " " + std::string(60, 'c') + "\x8E";
+  const Args zenity = platform::AlertArguments(EDialogProgram::kZenity, r);
+  EXPECT_EQ(zenity[4], "--title=\u201CBank\u201D");
+  EXPECT_EQ(zenity[5], "--text=\u201CBank\u201D\n\n" + std::string(59, 'a') + " " + std::string(60, 'b') + "\nb " +
+                           std::string(60, 'c') + "\n\u00E9");
+  EXPECT_EQ(zenity[6], "--ok-label=Caf\u00E9");
+  const Args kdialog = platform::AlertArguments(EDialogProgram::kKdialog, r, 7);
+  EXPECT_EQ(kdialog, (Args{"kdialog", "--title", "\u201CBank\u201D", "--attach", "7", "--yesno", zenity[5].substr(7),
+                           "--yes-label", "Caf\u00E9", "--no-label", "Annuler"}));
 }
 
 TEST(DesktopAlert, KdialogArguments) {
@@ -60,6 +95,17 @@ TEST(DesktopAlert, KdialogArguments) {
   EXPECT_EQ(platform::AlertArguments(EDialogProgram::kKdialog, Request({"OK", "Cancel", "Don't Save"})),
             (Args{"kdialog", "--title", title, "--yesnocancel", text, "--yes-label", "OK", "--no-label", "Cancel",
                   "--cancel-label", "Don't Save"}));
+  EXPECT_EQ(platform::AlertArguments(EDialogProgram::kKdialog, Request({"Yes", "No"}, 1, 2, EAlertKind::kCaution))[3],
+            "--warningyesno");
+  EXPECT_EQ(platform::AlertArguments(EDialogProgram::kKdialog, Request({"A", "B", "C"}, 1, 2, EAlertKind::kStop))[3],
+            "--warningyesnocancel");
+}
+
+TEST(DesktopAlert, StatusesNoDialogAnswersWithAreFailures) {
+  for (const int32_t status : {-1, 0, 1, 2, 3, 5, 255}) {
+    EXPECT_EQ(platform::AlertProgramFailed(EDialogProgram::kZenity, status), status < 0 || status > 1) << status;
+    EXPECT_EQ(platform::AlertProgramFailed(EDialogProgram::kKdialog, status), status < 0 || status > 2) << status;
+  }
 }
 
 TEST(DesktopAlert, ItemsFromTheExit) {
@@ -95,22 +141,16 @@ TEST(DesktopAlert, ItemsFromTheExit) {
   }
 }
 
+// The test's own environment: its dialog program alone on PATH and a display
+// it started.
 class DesktopAlertRun : public ::testing::Test {
 protected:
   void SetUp() override {
+    if (!server.Ok()) GTEST_SKIP() << server.Why();
     platform::SetMainThread();
-    for (const char* name : {"PATH", "DISPLAY"}) {
-      const char* v = getenv(name);
-      saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
-    }
-    setenv("PATH", (bin.Path() + ":/usr/bin:/bin").c_str(), 1);
-    setenv("DISPLAY", ":77", 1);
-  }
-  void TearDown() override {
-    for (const auto& [name, value] : saved) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
-    }
+    environment.Set("PATH", bin.Path());
+    environment.Set("DISPLAY", server.Name());
+    environment.Unset("WAYLAND_DISPLAY");
   }
   // A dialog program that keeps its arguments, NUL after each, prints the
   // output and exits with the status.
@@ -131,16 +171,17 @@ protected:
     return out;
   }
 
+  xtest::CXvfbServer server;
   testsupport::CTempFolder bin;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+  testsupport::CScopedEnvironment environment;
 };
 
 TEST_F(DesktopAlertRun, TheProgramsAnswerIsTheItem) {
   FakeProgram("zenity", "Discard\n", 1);
   EXPECT_EQ(platform::RunAlert(Request({"OK", "Cancel", "Discard"}, 1, 2)), 3);
   const Args args = Arguments();
-  ASSERT_EQ(args.size(), 7u);
-  EXPECT_EQ(args[3], "--text=pocketVERSAL Plug-In Editor\n\nSave <b>changes</b> & quit?") << "one argument";
+  ASSERT_EQ(args.size(), 8u);
+  EXPECT_EQ(args[4], "--text=pocketVERSAL Plug-In Editor\n\nSave <b>changes</b> & quit?") << "one argument";
   FakeProgram("zenity", "", 1);
   EXPECT_EQ(platform::RunAlert(Request({"Yes", "No"}, 1, 2)), 2);
   std::filesystem::remove(bin / "zenity");
@@ -156,6 +197,60 @@ TEST_F(DesktopAlertRun, WithoutADisplayTheHeadlessDefaultAnswers) {
   EXPECT_EQ(platform::RunAlert(Request({"Yes", "No"}, 1, 2)), 1);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("no display"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(bin / "args")) << "the program was not run";
+}
+
+// A dialog program that fails showed the user nothing: that is said on
+// standard error and our own alert asks instead, belonging to the editor's
+// top window as the program's dialog would.
+TEST_F(DesktopAlertRun, AFailingProgramIsNoAnswerAndOurOwnAlertAsks) {
+  Display* d = server.Dpy();
+  const Window top = xtest::MakeHostWindow(d, 10, 10, 300, 200);
+  auto editor = platform::CX11WindowHost::Create(top, 200, 100, server.Name());
+  ASSERT_TRUE(editor);
+  struct SCase {
+    const char* program;  // "" for a program that is not there
+    int status;
+    KeySym key;
+    int32_t item;
+  };
+  const SCase cases[] = {{"zenity", 255, XK_Return, 1}, {"zenity", 3, XK_Escape, 2}, {"kdialog", 254, XK_Return, 1}};
+  for (const SCase& c : cases) {
+    std::filesystem::remove(bin / "zenity");
+    std::filesystem::remove(bin / "kdialog");
+    FakeProgram(c.program, "", c.status);
+    // The user answers the alert once it is shown, and notes what it belongs to.
+    Window transientFor = 0;
+    const uint64_t user = platform::AddTimer(5000, 5000, [&](uint64_t) {
+      if (transientFor) return;
+      Window root = 0, parent = 0, *children = nullptr;
+      unsigned n = 0;
+      XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n);
+      for (unsigned i = 0; i < n; ++i) {
+        XWindowAttributes a;
+        Window owner = 0;
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
+            XGetTransientForHint(d, children[i], &owner) && owner) {
+          transientFor = owner;
+          XSetInputFocus(d, children[i], RevertToParent, CurrentTime);
+          XTestFakeKeyEvent(d, XKeysymToKeycode(d, c.key), True, CurrentTime);
+          XTestFakeKeyEvent(d, XKeysymToKeycode(d, c.key), False, CurrentTime);
+        }
+      }
+      if (children) XFree(children);
+      XSync(d, False);
+    });
+    testing::internal::CaptureStderr();
+    const int32_t item = platform::RunAlert(Request({"Save", "Cancel"}, 1, 2));
+    const std::string said = testing::internal::GetCapturedStderr();
+    platform::RemoveTimer(user);
+    EXPECT_EQ(item, c.item) << c.program << " " << c.status;
+    EXPECT_NE(said.find("failed (status " + std::to_string(c.status) + ")"), std::string::npos) << said;
+    EXPECT_EQ(transientFor, top);
+    const Args args = Arguments();
+    EXPECT_NE(std::find(args.begin(), args.end(), c.program[0] == 'z' ? "--attach=" + std::to_string(top)
+                                                                     : std::to_string(top)),
+              args.end());
+  }
 }
 
 }  // namespace

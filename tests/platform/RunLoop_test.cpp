@@ -7,6 +7,7 @@
 #include <atomic>
 #include <limits>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -252,6 +253,77 @@ TEST_F(RunLoopTest, EachModalRunEndsOnlyByItsOwnId) {
   platform::RunModal(10);
   trace.push_back(-10);
   EXPECT_EQ(trace, (std::vector<int>{1, 2, 3, 4, -20, -10}));
+}
+
+// An owner that goes away ends the runs it started, however deep, and
+// leaves the runs around them going.
+TEST_F(RunLoopTest, EndingTheRunsFromADepthLeavesTheOuterRunsGoing) {
+  std::vector<int> trace;
+  size_t ownerDepth = 0;
+  Install([&](uint64_t payload) {
+    trace.push_back(static_cast<int>(payload));
+    switch (payload) {
+      case 1:
+        ownerDepth = platform::ModalDepth();
+        EXPECT_EQ(ownerDepth, 1u);
+        platform::PostCustomEvent(kKind, 2);
+        platform::RunModal(20);
+        trace.push_back(-20);
+        platform::PostCustomEvent(kKind, 4);  // the outer run still goes
+        break;
+      case 2:
+        platform::PostCustomEvent(kKind, 3);
+        platform::RunModal(30);
+        trace.push_back(-30);
+        break;
+      case 3:
+        EXPECT_EQ(platform::ModalDepth(), 3u);
+        platform::EndModalRunsFrom(ownerDepth);
+        break;
+      default:
+        platform::EndModal(10);
+        break;
+    }
+    return true;
+  });
+  platform::PostCustomEvent(kKind, 1);
+  platform::RunModal(10);
+  EXPECT_EQ(platform::ModalDepth(), 0u);
+  EXPECT_EQ(trace, (std::vector<int>{1, 2, 3, -30, -20, 4}));
+  platform::EndModalRunsFrom(0);  // nothing running: nothing to end
+  EXPECT_EQ(platform::ModalDepth(), 0u);
+}
+
+// A descriptor with data wakes a loop that waits for work without any timer,
+// and its callback runs on the loop's thread until it is removed.
+TEST_F(RunLoopTest, AWatchedDescriptorWakesTheLoopAndCallsItsCallback) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::vector<char> read;
+  const std::thread::id loopThread = std::this_thread::get_id();
+  const uint64_t watch = platform::AddReadWatch(fds[0], [&] {
+    EXPECT_EQ(std::this_thread::get_id(), loopThread);
+    char c = 0;
+    if (::read(fds[0], &c, 1) == 1) read.push_back(c);
+  });
+  ASSERT_NE(watch, 0u);
+  EXPECT_EQ(platform::RunPending(), 0) << "nothing to read yet";
+  std::thread writer([&] { EXPECT_EQ(write(fds[1], "a", 1), 1); });
+  EXPECT_TRUE(platform::WaitForWork(UINT64_MAX)) << "woken by the data, not by a timeout";
+  writer.join();
+  EXPECT_EQ(platform::RunPending(), 1);
+  EXPECT_EQ(read, (std::vector<char>{'a'}));
+  platform::RemoveReadWatch(watch);
+  EXPECT_EQ(write(fds[1], "b", 1), 1);
+  EXPECT_EQ(platform::RunPending(), 0);
+  EXPECT_EQ(read.size(), 1u);
+  // Without the watch an event posted from another thread still wakes the loop.
+  std::thread poster([] { platform::PostCustomEvent(kKind, 1); });
+  EXPECT_TRUE(platform::WaitForWork(UINT64_MAX));
+  poster.join();
+  platform::RunPending();
+  close(fds[0]);
+  close(fds[1]);
 }
 
 TEST_F(RunLoopTest, ModalRunDeliversTimersAndEndsFromAnotherThread) {

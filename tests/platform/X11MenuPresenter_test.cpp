@@ -20,22 +20,6 @@ namespace {
 
 using platform::CMenuTracker;
 
-// The override-redirect windows on the screen that are shown.
-std::vector<XWindowAttributes> MenuWindows(Display* d) {
-  std::vector<XWindowAttributes> out;
-  Window root = 0, parent = 0, *children = nullptr;
-  unsigned n = 0;
-  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) return out;
-  for (unsigned i = 0; i < n; ++i) {
-    XWindowAttributes a;
-    if (XGetWindowAttributes(d, children[i], &a) && a.override_redirect && a.map_state == IsViewable) {
-      out.push_back(a);
-    }
-  }
-  if (children) XFree(children);
-  return out;
-}
-
 uint32_t PixelAt(Display* d, int x, int y) {
   XImage* img = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
   const uint32_t p = img ? static_cast<uint32_t>(XGetPixel(img, 0, 0)) & 0xFFFFFF : 0;
@@ -97,7 +81,7 @@ TEST_F(X11MenuPresenterTest, ClickingAnItemOfTheOverrideRedirectWindowChoosesIt)
   XWindowAttributes shown{};
   const int itemY = CMenuTracker::kBorder + CMenuTracker::kItemHeight + CMenuTracker::kItemHeight / 2;
   const platform::SPopupChoice choice = TrackWhile(100, 80, -1, [&] {
-    const std::vector<XWindowAttributes> windows = MenuWindows(d);
+    const std::vector<XWindowAttributes> windows = xtest::MenuWindows(d);
     if (step == 0) {
       if (windows.size() != 1) return false;
       shown = windows[0];
@@ -116,7 +100,7 @@ TEST_F(X11MenuPresenterTest, ClickingAnItemOfTheOverrideRedirectWindowChoosesIt)
   EXPECT_EQ(shown.height, 2 * CMenuTracker::kBorder + 3 * CMenuTracker::kItemHeight);
   EXPECT_EQ(choice.menu, &menu);
   EXPECT_EQ(choice.item, 1);
-  EXPECT_TRUE(MenuWindows(d).empty()) << "the menu's window is gone";
+  EXPECT_TRUE(xtest::MenuWindows(d).empty()) << "the menu's window is gone";
   // The pointer and the keyboard are free again.
   const Window probe = xtest::MakeHostWindow(d, 0, 0, 10, 10);
   EXPECT_EQ(XGrabPointer(d, probe, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime),
@@ -130,7 +114,7 @@ TEST_F(X11MenuPresenterTest, KeysAndAClickOutside) {
   // Down twice and return: the second item.
   int step = 0;
   platform::SPopupChoice choice = TrackWhile(50, 50, -1, [&] {
-    if (MenuWindows(d).empty()) return false;
+    if (xtest::MenuWindows(d).empty()) return false;
     if (step++ == 0) {
       Key(XK_Down);
       Key(XK_Down);
@@ -140,22 +124,70 @@ TEST_F(X11MenuPresenterTest, KeysAndAClickOutside) {
   });
   EXPECT_EQ(choice.item, 1);
   choice = TrackWhile(50, 50, 0, [&] {
-    if (MenuWindows(d).empty()) return false;
+    if (xtest::MenuWindows(d).empty()) return false;
     Key(XK_Escape);
     return true;
   });
   EXPECT_FALSE(choice.Chosen());
   choice = TrackWhile(50, 50, 2, [&] {
-    if (MenuWindows(d).empty()) return false;
+    if (xtest::MenuWindows(d).empty()) return false;
     Click(400, 400);
     return true;
   });
   EXPECT_FALSE(choice.Chosen());
-  EXPECT_TRUE(MenuWindows(d).empty());
+  EXPECT_TRUE(xtest::MenuWindows(d).empty());
 }
 
 TEST_F(X11MenuPresenterTest, RefusesADisplayThatIsNotThere) {
   EXPECT_FALSE(platform::CX11MenuPresenter::Create(":987"));
+}
+
+// A menu on a display that went away chooses nothing and ends nothing.
+TEST_F(X11MenuPresenterTest, ADisplayThatWentAwayChoosesNothing) {
+  xtest::CXvfbServer other;
+  ASSERT_TRUE(other.Ok()) << other.Why();
+  auto gone = platform::CX11MenuPresenter::Create(other.Name());
+  ASSERT_TRUE(gone);
+  other.Kill();
+  EXPECT_FALSE(gone->Track(menu, 10, 10, 0).Chosen());
+  EXPECT_TRUE(gone->Lost());
+  EXPECT_FALSE(gone->Track(menu, 10, 10, 0).Chosen());
+  EXPECT_FALSE(presenter->Lost());
+}
+
+// Two hundred items on a 480-pixel screen: the menu's window stays on the
+// screen with the anchored item under the point, and the wheel scrolls it.
+TEST_F(X11MenuPresenterTest, ALongMenuStaysOnTheScreenAndScrolls) {
+  menu.items.clear();
+  for (int i = 0; i < 200; ++i) {
+    platform::SPopupItem item;
+    item.text = "Item " + std::to_string(i);
+    menu.items.push_back(item);
+  }
+  XWindowAttributes shown{};
+  const auto clickAtThePoint = [&](bool wheelFirst) {
+    int step = 0;
+    return TrackWhile(100, 240, 150, [&] {
+      const std::vector<XWindowAttributes> windows = xtest::MenuWindows(d);
+      if (windows.size() != 1) return false;
+      shown = windows[0];
+      if (wheelFirst && step++ == 0) {
+        XTestFakeMotionEvent(d, DefaultScreen(d), 110, 240, CurrentTime);
+        XTestFakeButtonEvent(d, 5, True, CurrentTime);
+        XTestFakeButtonEvent(d, 5, False, CurrentTime);
+        XSync(d, False);
+        return false;
+      }
+      Click(110, 240);
+      return true;
+    });
+  };
+  platform::SPopupChoice choice = clickAtThePoint(false);
+  EXPECT_GE(shown.y, 0);
+  EXPECT_LE(shown.y + shown.height, 480);
+  EXPECT_EQ(choice.item, 150);
+  choice = clickAtThePoint(true);
+  EXPECT_EQ(choice.item, 153) << "a notch of the wheel down moves three items";
 }
 
 }  // namespace

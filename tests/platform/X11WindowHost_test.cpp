@@ -11,6 +11,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct SRecorder : platform::IHostPointerTarget, platform::IHostKeyTarget {
     return true;
   }
   void OnHostKeyFocus(bool gained) override { keys.push_back(gained ? "focus" : "unfocus"); }
+  void OnHostInputHandled() override { handledAfter.push_back(events.size()); }
   size_t Count(EHostPointerEvent kind) const {
     size_t n = 0;
     for (const auto& e : events) n += e.kind == kind;
@@ -37,6 +39,7 @@ struct SRecorder : platform::IHostPointerTarget, platform::IHostKeyTarget {
   }
   std::vector<SHostPointerEvent> events;
   std::vector<std::string> keys;
+  std::vector<size_t> handledAfter;  // how many events had come at each end of a batch
 };
 
 class X11WindowHostTest : public ::testing::Test {
@@ -129,6 +132,34 @@ TEST_F(X11WindowHostTest, ShowsItsSurfaceAndRepaintsExposures) {
   EXPECT_EQ(Screen(host->WindowId(), 160, 100)[0], 0xFF0000u) << "only the exposed area is repainted";
 }
 
+// Only the rectangles presented travel to the server, through memory it
+// shares with us where it offers that.
+TEST_F(X11WindowHostTest, PresentingRectanglesShowsThemAlone) {
+  EXPECT_TRUE(host->UsesSharedMemory()) << "Xvfb on this machine offers MIT-SHM";
+  Paint(0x00336699);
+  ASSERT_TRUE(Until([&] { return Screen(host->WindowId(), 160, 100)[15999] == (0x336699u | 15999u % 7); }));
+  const platform::SPixelBuffer s = host->Surface();
+  for (int i = 0; i < s.width * s.height; ++i) s.pixels[i] = 0x00FF8000;
+  host->PresentRects({{10, 20, 30, 5}, {150, 90, 20, 20}});  // the second one reaches over the edge
+  ASSERT_TRUE(Until([&] { return Screen(host->WindowId(), 160, 100)[20 * 160 + 10] == 0xFF8000u; }));
+  const std::vector<uint32_t> shown = Screen(host->WindowId(), 160, 100);
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 160; ++x) {
+      const bool inside = (x >= 10 && x < 40 && y >= 20 && y < 25) || (x >= 150 && y >= 90);
+      const uint32_t old = 0x336699u | static_cast<uint32_t>(y * 160 + x) % 7;
+      ASSERT_EQ(shown[static_cast<size_t>(y * 160 + x)], inside ? 0xFF8000u : old) << x << "," << y;
+    }
+  }
+}
+
+// The window's place is asked of the server once, and again after the
+// plug-in host's window moved.
+TEST_F(X11WindowHostTest, ThePositionFollowsMovesOfTheHostsWindow) {
+  EXPECT_EQ(host->ClientLeft(), 40);
+  XMoveWindow(d, parent, 70, 55);
+  ASSERT_TRUE(Until([&] { return host->ClientLeft() == 70 && host->ClientTop() == 55; }));
+}
+
 TEST_F(X11WindowHostTest, ResizeReallocatesTheSurface) {
   ASSERT_TRUE(host->Resize(80, 40));
   EXPECT_EQ(host->Surface().width, 80);
@@ -140,6 +171,32 @@ TEST_F(X11WindowHostTest, ResizeReallocatesTheSurface) {
   EXPECT_EQ(a.width, 80);
   EXPECT_EQ(a.height, 40);
   EXPECT_FALSE(host->Resize(-1, 5));
+  EXPECT_EQ(host->ClientWidth(), 80) << "a refused size changes nothing";
+}
+
+// X sizes are 16-bit: a longer side is cut to the longest the server takes,
+// and the host says the size the window really has.
+TEST_F(X11WindowHostTest, SidesAreCutToWhatXAllows) {
+  struct SCase {
+    int32_t width, height;
+    int32_t wantWidth, wantHeight;
+  };
+  const SCase cases[] = {{32766, 2, 32766, 2}, {32767, 2, 32767, 2}, {32768, 2, 32767, 2},
+                         {70000, 3, 32767, 3}, {2, 70000, 2, 32767}, {0, 0, 0, 0}};
+  for (const SCase& c : cases) {
+    ASSERT_TRUE(host->Resize(c.width, c.height)) << c.width << "x" << c.height;
+    EXPECT_EQ(host->ClientWidth(), c.wantWidth);
+    EXPECT_EQ(host->ClientHeight(), c.wantHeight);
+    EXPECT_EQ(host->Surface().width, c.wantWidth);
+    XWindowAttributes a;
+    XSync(d, False);
+    ASSERT_TRUE(XGetWindowAttributes(d, host->WindowId(), &a));
+    EXPECT_EQ(a.width, std::max(1, c.wantWidth)) << c.width << "x" << c.height;
+    EXPECT_EQ(a.height, std::max(1, c.wantHeight));
+  }
+  const auto wide = CX11WindowHost::Create(parent, 40000, 10, server.Name());
+  ASSERT_TRUE(wide);
+  EXPECT_EQ(wide->ClientWidth(), 32767);
 }
 
 TEST_F(X11WindowHostTest, ButtonsMoveAndWheelArriveInGlobalCoordinates) {
@@ -167,9 +224,41 @@ TEST_F(X11WindowHostTest, ButtonsMoveAndWheelArriveInGlobalCoordinates) {
       "1 b1 60,50 held1 a0 d0", "2 b1 70,55 held0 a0 d0", "1 b2 70,55 held2 a0 d0", "2 b2 70,55 held0 a0 d0",
       "1 b3 70,55 held4 a0 d0", "2 b3 70,55 held0 a0 d0", "10 b0 70,55 held0 a1 d1", "10 b0 70,55 held0 a0 d-1"};
   EXPECT_EQ(seen, want);
+  ASSERT_FALSE(rec.handledAfter.empty()) << "the target hears when the input that came together is handled";
+  EXPECT_EQ(rec.handledAfter.back(), rec.events.size());
   bool draggedWithButton = false;
   for (const auto& e : rec.events) draggedWithButton |= e.kind == EHostPointerEvent::kMoved && e.x == 70 && e.buttons == 1;
   EXPECT_TRUE(draggedWithButton);
+}
+
+// Each modifier key held during a click, as the framework reads it.
+TEST_F(X11WindowHostTest, ModifierKeysOfAClickFollowTheTable) {
+  struct SCase {
+    KeySym key;
+    uint32_t modifiers;
+  };
+  const SCase cases[] = {{XK_Shift_L, platform::kHostModShift},
+                         {XK_Control_L, platform::kHostModCommand},
+                         {XK_Alt_L, platform::kHostModOption},
+                         {XK_ISO_Level3_Shift, platform::kHostModOption},  // AltGr
+                         {XK_Super_L, platform::kHostModControl}};
+  int x = 50;
+  for (const SCase& c : cases) {
+    const KeyCode code = XKeysymToKeycode(d, c.key);
+    ASSERT_NE(code, 0) << XKeysymToString(c.key);
+    rec.events.clear();
+    Move(x += 12, 50);  // never a double click
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    Button(1, true);
+    Button(1, false);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    ASSERT_TRUE(Until([&] { return rec.Count(EHostPointerEvent::kUp) == 1; })) << XKeysymToString(c.key);
+    for (const auto& e : rec.events) {
+      if (e.kind != EHostPointerEvent::kMoved) {
+        EXPECT_EQ(e.modifiers, c.modifiers) << XKeysymToString(c.key);
+      }
+    }
+  }
 }
 
 TEST_F(X11WindowHostTest, SecondQuickPressAtThePlaceIsADoubleClickAndAThirdStartsOver) {
@@ -208,30 +297,95 @@ TEST_F(X11WindowHostTest, GrabbedPointerIsFollowedOutsideTheWindowOnly) {
 
 TEST_F(X11WindowHostTest, KeysReachTheFocusedTargetWithTheirCodes) {
   host->SetKeyTarget(&rec);
-  auto press = [&](KeySym sym, bool shift) {
-    const KeyCode shiftCode = XKeysymToKeycode(d, XK_Shift_L), code = XKeysymToKeycode(d, sym);
-    if (shift) XTestFakeKeyEvent(d, shiftCode, True, CurrentTime);
+  auto press = [&](KeySym sym, KeySym modifier) {
+    const KeyCode modifierCode = modifier ? XKeysymToKeycode(d, modifier) : 0, code = XKeysymToKeycode(d, sym);
+    if (modifier) XTestFakeKeyEvent(d, modifierCode, True, CurrentTime);
     XTestFakeKeyEvent(d, code, True, CurrentTime);
     XTestFakeKeyEvent(d, code, False, CurrentTime);
-    if (shift) XTestFakeKeyEvent(d, shiftCode, False, CurrentTime);
+    if (modifier) XTestFakeKeyEvent(d, modifierCode, False, CurrentTime);
     XSync(d, False);
   };
-  press(XK_a, false);  // no focus yet: nobody hears it
+  press(XK_a, 0);  // no focus yet: nobody hears it
   ASSERT_TRUE(host->TakeKeyFocus());
   EXPECT_TRUE(host->HasKeyFocus());
-  press(XK_a, true);
-  press(XK_Return, false);
-  press(XK_Left, false);
-  ASSERT_TRUE(Until([&] { return rec.keys.size() >= 9; }));
   const std::string shift = std::to_string(platform::kHostModShift);
-  std::vector<std::string> presses;
-  for (const auto& k : rec.keys) {
-    if (k[0] != '2') presses.push_back(k);  // leave out releases
+  const std::string command = std::to_string(platform::kHostModCommand);
+  struct SCase {
+    KeySym sym;
+    KeySym modifier;
+    std::string heard;  // "event character code modifiers"
+  };
+  const SCase cases[] = {
+      {XK_a, XK_Shift_L, "0 65 -1 " + shift},
+      {XK_c, XK_Control_L, "0 99 -1 " + command},  // a command shortcut keeps its letter
+      {XK_Return, 0, "0 13 36 0"},
+      {XK_KP_Enter, 0, "0 3 76 0"},
+      {XK_Tab, 0, "0 9 48 0"},
+      {XK_Tab, XK_Shift_L, "0 9 48 " + shift},
+      {XK_Escape, 0, "0 27 53 0"},
+      {XK_BackSpace, 0, "0 8 51 0"},
+      {XK_Delete, 0, "0 127 117 0"},
+      {XK_Home, 0, "0 1 115 0"},
+      {XK_End, 0, "0 4 119 0"},
+      {XK_Prior, 0, "0 11 116 0"},
+      {XK_Next, 0, "0 12 121 0"},
+      {XK_Left, 0, "0 28 123 0"},
+      {XK_Right, XK_Shift_L, "0 29 124 " + shift},
+      {XK_Up, 0, "0 30 126 0"},
+      {XK_Down, 0, "0 31 125 0"},
+  };
+  for (const SCase& c : cases) {
+    rec.keys.clear();
+    press(c.sym, c.modifier);
+    ASSERT_TRUE(Until([&] { return !rec.keys.empty() && rec.keys.back()[0] == '2'; })) << c.heard;
+    std::vector<std::string> presses;
+    for (const auto& k : rec.keys) {
+      if (k[0] != '2') presses.push_back(k);  // leave out releases
+    }
+    EXPECT_EQ(presses, (std::vector<std::string>{c.heard})) << XKeysymToString(c.sym);
   }
-  EXPECT_EQ(presses, (std::vector<std::string>{"focus", "0 0 -1 0", "0 65 -1 " + shift, "0 13 36 0", "0 0 123 0"}));
   host->DropKeyFocus();
   EXPECT_FALSE(host->HasKeyFocus());
   EXPECT_EQ(rec.keys.back(), "unfocus");
+}
+
+// The display goes away under the host: the process goes on, the host asks
+// nothing more of the connection, and a new host connects afresh.
+TEST_F(X11WindowHostTest, ALostDisplayLeavesTheProcessGoingAndALaterOpenConnectsAfresh) {
+  xtest::CXvfbServer other;
+  ASSERT_TRUE(other.Ok()) << other.Why();
+  const Window otherParent = xtest::MakeHostWindow(other.Dpy(), 10, 10, 100, 100);
+  auto lost = CX11WindowHost::Create(otherParent, 80, 60, other.Name());
+  ASSERT_TRUE(lost);
+  lost->SetKeyTarget(&rec);
+  ASSERT_TRUE(lost->TakeKeyFocus());
+  int ticks = 0;
+  lost->StartTimer(2, [&] { ++ticks; });
+  other.Kill();
+  ASSERT_TRUE(Until([&] { return rec.keys.size() >= 2; })) << "the pump finds the connection gone";
+  EXPECT_EQ(rec.keys, (std::vector<std::string>{"focus", "unfocus"}));
+  EXPECT_FALSE(lost->HasKeyFocus());
+  // Whatever the editor still asks does nothing and ends nothing.
+  lost->Present();
+  lost->SetCursor(3);
+  lost->GrabPointer();
+  lost->ReleasePointer();
+  int32_t x = -1, y = -1;
+  lost->GetPointer(&x, &y);
+  EXPECT_FALSE(lost->Resize(90, 70));
+  EXPECT_FALSE(lost->TakeKeyFocus());
+  EXPECT_EQ(lost->DispatchEvents(), 0);
+  const int before = ticks;
+  ASSERT_TRUE(Until([&] { return ticks > before; })) << "the editor's timers go on";
+  lost.reset();
+  // A new host on a display that is there works as ever.
+  auto fresh = CX11WindowHost::Create(parent, 30, 20, server.Name());
+  ASSERT_TRUE(fresh);
+  Move(45, 35);
+  fresh->SetPointerTarget(&rec);
+  Button(1, true);
+  Button(1, false);
+  ASSERT_TRUE(Until([&] { return rec.Count(EHostPointerEvent::kUp) >= 1; }));
 }
 
 TEST_F(X11WindowHostTest, TimersRunOnTheRunLoopUntilStopped) {

@@ -15,6 +15,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,12 +68,18 @@ public:
     if (!mDisplay) mWhy = "Xvfb's display " + mName + " does not answer";
   }
 
-  ~CXvfbServer() {
+  ~CXvfbServer() { Kill(); }
+
+  // Ends the server now, as a display that goes away under its clients; the
+  // test's own connection is closed first.
+  void Kill() {
     if (mDisplay) XCloseDisplay(mDisplay);
+    mDisplay = nullptr;
     if (mPid > 0) {
       kill(mPid, SIGTERM);
       waitpid(mPid, nullptr, 0);
     }
+    mPid = 0;
   }
 
   bool Ok() const { return mDisplay != nullptr; }
@@ -103,6 +110,36 @@ inline int ChildCount(Display* d, Window w) {
   if (!XQueryTree(d, w, &root, &parent, &children, &n)) return -1;
   if (children) XFree(children);
   return static_cast<int>(n);
+}
+
+// The override-redirect windows on the screen that are shown: open menus.
+inline std::vector<XWindowAttributes> MenuWindows(Display* d) {
+  std::vector<XWindowAttributes> out;
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) return out;
+  for (unsigned i = 0; i < n; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, children[i], &a) && a.override_redirect && a.map_state == IsViewable) {
+      out.push_back(a);
+    }
+  }
+  if (children) XFree(children);
+  return out;
+}
+
+// Whether the test's connection can grab the pointer and the keyboard: nobody
+// else holds them.
+inline bool InputIsFree(Display* d) {
+  const Window root = DefaultRootWindow(d);
+  const bool pointer =
+      XGrabPointer(d, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) ==
+      GrabSuccess;
+  const bool keyboard = XGrabKeyboard(d, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+  XUngrabPointer(d, CurrentTime);
+  XUngrabKeyboard(d, CurrentTime);
+  XSync(d, False);
+  return pointer && keyboard;
 }
 
 }  // namespace xtest
