@@ -30,10 +30,6 @@
 #include <string>
 #include <vector>
 
-// The system font library keeps its configuration for the life of the
-// process; that is a cache, not a leak of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace vst2 = platform::vst2;
 
 namespace {

@@ -23,10 +23,6 @@
 #include <sys/stat.h>
 #include <vector>
 
-// The system font library keeps its configuration for the life of the
-// process; that is a cache, not a leak of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace {
 
 using platform::EAlertKind;
