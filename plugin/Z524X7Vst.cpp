@@ -61,6 +61,7 @@ bool Z524X7Vst::Initialize() {
       mSynth->SetRTMIDISink(&mMidi);
     }
     mDisp.reset(AsyncDispatchCreate());
+    if (mDisp->CreateTimer(this, &mParamTimer)) mDisp->SetTimerPeriod(mParamTimer, kParameterPollMs);
     routing = mMidi.Start(mSynth, mDisp.get());
     RefreshParameterCache();
   });
@@ -84,6 +85,8 @@ void Z524X7Vst::Uninitialize() {
         mSynth->UnadviseSink(this);
       }
       mMidi.Stop();
+      if (mDisp && mParamTimer != 0) mDisp->DestroyTimer(mParamTimer);
+      mParamTimer = 0;
       mDisp.reset();
       delete mSynth;
       mSynth = nullptr;
@@ -126,11 +129,11 @@ void Z524X7Vst::ConnectLater() {
   }
 }
 
+void Z524X7Vst::OnAsyncTimer(int32_t id) {
+  if (id == mParamTimer && mParamsPosted.load()) ApplyParameters();
+}
+
 void Z524X7Vst::OnAsyncEvent(int32_t type, int32_t) {
-  if (type == kEventApplyParameters) {
-    ApplyParameters();
-    return;
-  }
   if (type != kEventConnectLater || mSynth == nullptr) return;
   CheckHost();
   try {

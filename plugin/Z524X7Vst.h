@@ -10,9 +10,10 @@
 // touch the model hold the loop's lock while they run, so the model still
 // sees one main thread at a time; the host is never called back under that
 // lock (display updates wait for the end of the message thread's pass).
-// Audio-thread calls (process, events, parameters) never take the lock:
-// parameters written there are handed to the message thread, and parameter
-// reads answer the values the message thread keeps current.
+// Audio-thread calls (process, events, parameters) never take a lock,
+// allocate or wake a thread: parameters written there wait in atomics for the
+// message thread's parameter timer, and parameter reads answer the values
+// the message thread keeps current.
 
 #include <atomic>
 #include <cstdint>
@@ -43,10 +44,11 @@ public:
   static constexpr const char* kEffectName = "pocketVERSAL Plug-In Editor";
   static constexpr const char* kStandaloneProduct = "pocketVERSAL Editor";
   static constexpr const char* kVendor = "TAVO";
-  // The effect's own dispatcher events: connect to the instrument (posted
-  // at the first resume or editor open), apply parameters the host set.
+  // The effect's own dispatcher event: connect to the instrument (posted at
+  // the first resume or editor open).
   static constexpr int32_t kEventConnectLater = 1;
-  static constexpr int32_t kEventApplyParameters = 2;
+  // How often the message thread looks for parameters the host set.
+  static constexpr int32_t kParameterPollMs = 10;
   // The largest chunk the host may hand over: the whole image in the
   // uncompressed stream is well below it.
   static constexpr int32_t kMaxChunkBytes = 16 * 1024 * 1024;
@@ -115,7 +117,7 @@ public:
   void OnRemoteSynthProgOSCModeChanged(Z52407::IRemoteSynth*, int32_t) override;
 
   // --- IAsyncDispatchHandler (message thread) ---
-  void OnAsyncTimer(int32_t) override {}
+  void OnAsyncTimer(int32_t id) override;
   void OnAsyncEvent(int32_t type, int32_t param) override;
 
   // How many host program changes to ignore after a setChunk or a getChunk
@@ -190,6 +192,7 @@ private:
   // and the last value of each known to the host.
   std::atomic<float> mPendingParams[kNumParams];
   std::atomic<bool> mParamsPosted{false};
+  int32_t mParamTimer = 0;  // message thread; 0 none
   std::atomic<float> mParamCache[kNumParams];
 
   bool mHostChecked = false;

@@ -85,9 +85,9 @@ void Z524X7Vst::setParameter(int32_t index, float value) {
   value = std::fmin(std::fmax(value, 0.0f), 1.0f);
   mPendingParams[index].store(value);
   mParamCache[index].store(value);
-  if (mDisp && !mParamsPosted.exchange(true)) {
-    mDisp->NotifyEvent(this, kEventApplyParameters, 0, true);
-  }
+  // The message thread looks for it on its parameter timer: nothing here may
+  // lock or wake a thread.
+  mParamsPosted.store(true);
 }
 
 void Z524X7Vst::ApplyParameters() {

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <chrono>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -47,11 +49,27 @@ protected:
     EXPECT_EQ(router.ProcessEvents(list.List()), 1);
     Process(frames);
   }
+  // One process call; returns once the worker has sent what it may send
+  // without the message thread.
   void Process(int32_t frames = 64) {
     std::vector<float> left(static_cast<size_t>(std::max(frames, 0)), 0.5f);
     std::vector<float> right(left);
     float* outputs[2] = {left.data(), right.data()};
     router.ProcessReplacing(outputs, frames);
+    WaitForWorker();
+  }
+  void WaitForWorker() {
+    for (int i = 0; i < 100'000 && !router.Idle() && !router.SelectionsPending(); ++i) {
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+  }
+  // Runs the message thread's part until everything handed on is done.
+  void Settle() {
+    for (int i = 0; i < 10'000 && !router.Idle(); ++i) {
+      platform::RunPending();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(router.Idle());
   }
   // Messages sent to the instrument as {bytes..., time - block time}.
   std::vector<std::vector<int64_t>> SentSince(int64_t blockTime) {
@@ -252,7 +270,7 @@ TEST_P(PluginMidiRouterSelection, ChoosesTheSoundOnTheMessageThreadInOrder) {
   for (size_t block = 0; block < c.events.size(); ++block) Process();
   // Nothing was chosen on the audio thread's behalf before the message thread ran.
   EXPECT_TRUE(model.selections.empty());
-  platform::RunPending();
+  Settle();
   EXPECT_EQ(model.selections, c.chosen);
   for (const auto& thread : model.selectionThreads) EXPECT_EQ(thread, std::this_thread::get_id());
   std::vector<std::vector<uint8_t>> sent;
@@ -313,7 +331,7 @@ TEST_F(PluginMidiRouter, ProgramChangeOnOtherGlobalChannelFollowsThePublishedCha
   Publish(eModeProgPlay);
   Block({{0xC0, 3, 0, 0}});
   Block({{0xC9, 4, 0, 0}});
-  platform::RunPending();
+  Settle();
   EXPECT_EQ(model.selections, (std::vector<CRouterModel::Selection>{{-1, 1, 4}}));
   ASSERT_EQ(model.sent.size(), 1u);
   EXPECT_EQ(model.sent[0].bytes, (std::vector<uint8_t>{0xC0, 3}));
@@ -326,7 +344,7 @@ TEST_F(PluginMidiRouter, MultiProgramChangeChoosesEveryTrackOnTheChannelAndGoesO
   Publish(eModeMulti);
   Block({{0xC3, 17, 0, 0}});
   EXPECT_TRUE(model.selections.empty());
-  platform::RunPending();
+  Settle();
   EXPECT_EQ(model.selections, (std::vector<CRouterModel::Selection>{{2, -1, 17}, {5, -1, 17}}));
   ASSERT_EQ(model.sent.size(), 1u);
   EXPECT_EQ(model.sent[0].bytes, (std::vector<uint8_t>{0xC3, 17}));
@@ -350,7 +368,7 @@ TEST_P(PluginMidiRouterTrackBank, SelectsTheTrackBankFromItsPair) {
   Publish(eModeMulti);
   Block({{0xB6, 0, c.msb, 0}, {0xB6, 32, c.lsb, 1}, {0xC6, 12, 0, 2}});
   EXPECT_EQ(router.GetBankSelect(4), c.msb << 8 | c.lsb);
-  platform::RunPending();
+  Settle();
   EXPECT_EQ(model.selections, (std::vector<CRouterModel::Selection>{{4, c.bank, 12}}));
   EXPECT_EQ(model.sent.size(), 3u);  // bank select and program change all go on
 }
@@ -391,7 +409,7 @@ TEST_F(PluginMidiRouter, ModeChangeForgetsTheBankSelectOfThatMode) {
 TEST_F(PluginMidiRouter, SelectionsQueuedBeforeStopAreDropped) {
   Block({{0xC0, 3, 0, 0}});
   router.Stop();
-  platform::RunPending();
+  Settle();
   EXPECT_TRUE(model.selections.empty());
   Block({{0x90, 1, 1, 0}});  // no model: host MIDI goes nowhere
   EXPECT_TRUE(model.sent.empty());
@@ -452,7 +470,7 @@ TEST_F(PluginMidiRouter, EditorMessagesReachTheInstrumentThroughTheWorkerStamped
     EXPECT_EQ(s.time, kBlockTime);
   }
   ASSERT_TRUE(port.WaitForShown(3));
-  platform::RunPending();
+  Settle();
   EXPECT_TRUE(model.selections.empty());
   EXPECT_EQ(router.GetNoteInfo(60, 1u << 2), 0);
 }
@@ -578,7 +596,7 @@ TEST_F(PluginMidiRouter, BypassKeepsMidiOutOfEveryRingButDrainsWhatWasQueued) {
   router.MidiInFromMaster(0x90, 6, 6, 0);
   router.MidiInFromTarget(0x90, 7, 7);
   Process();
-  platform::RunPending();
+  Settle();
   // Only what was queued before the bypass: one host note, one instrument note.
   ASSERT_EQ(model.sent.size(), 1u);
   EXPECT_EQ(model.sent[0].bytes, (std::vector<uint8_t>{0x90, 1, 1}));
