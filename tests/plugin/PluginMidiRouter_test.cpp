@@ -64,12 +64,17 @@ protected:
     }
   }
   // Runs the message thread's part until everything handed on is done.
-  void Settle() {
-    for (int i = 0; i < 10'000 && !router.Idle(); ++i) {
+  // expectIdle false: for a router that holds something back, a few of the
+  // worker's looks suffice.
+  void Settle(bool expectIdle = true) {
+    const int looks = expectIdle ? 10'000 : 20;
+    for (int i = 0; i < looks && !router.Idle(); ++i) {
       platform::RunPending();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_TRUE(router.Idle());
+    if (expectIdle) {
+      EXPECT_TRUE(router.Idle());
+    }
   }
   // Messages sent to the instrument as {bytes..., time - block time}.
   std::vector<std::vector<int64_t>> SentSince(int64_t blockTime) {
@@ -404,6 +409,39 @@ TEST_F(PluginMidiRouter, ModeChangeForgetsTheBankSelectOfThatMode) {
   for (int32_t t = 0; t < 16; ++t) EXPECT_EQ(router.GetBankSelect(t), 0xFFFF) << t;
   EXPECT_EQ(router.GetBankSelect(-1), 0xFFFF);
   EXPECT_EQ(router.GetBankSelect(16), 0xFFFF);
+}
+
+TEST_F(PluginMidiRouter, AProgramChangeWaitsUntilTheNotesBeforeItAreDue) {
+  router.SetSampleRate(48000.0f);
+  // The note leaves stamped 10,416 us into the block; the model's program
+  // change goes out when it is made, so it is made no earlier.
+  CHostEvents list({{0x90, 60, 100, 500}, {0xC0, 9, 0, 1000}});
+  router.ProcessEvents(list.List());
+  float left[1024], right[1024];
+  float* outputs[2] = {left, right};
+  router.ProcessReplacing(outputs, 1024);
+  ASSERT_TRUE(model.WaitForSent(1));
+  Settle(false);
+  EXPECT_TRUE(model.selections.empty());
+  ASSERT_EQ(model.sent.size(), 1u);
+  EXPECT_EQ(model.sent[0].time, kBlockTime + 10'416);
+  clock.Advance(10'416 - 501);  // one microsecond short
+  Settle(false);
+  EXPECT_TRUE(model.selections.empty());
+  clock.Advance(1);
+  Settle();
+  EXPECT_EQ(model.selections, (std::vector<CRouterModel::Selection>{{-1, 1, 9}}));
+}
+
+TEST_F(PluginMidiRouter, WhatFollowsAProgramChangeWaitsUntilItIsApplied) {
+  Block({{0xC0, 9, 0, 0}});
+  Block({{0x90, 61, 100, 0}});
+  EXPECT_TRUE(router.SelectionsPending());
+  EXPECT_TRUE(model.sent.empty());
+  Settle();
+  ASSERT_EQ(model.selections.size(), 1u);
+  ASSERT_EQ(model.sent.size(), 1u);
+  EXPECT_EQ(model.sent[0].bytes, (std::vector<uint8_t>{0x90, 61, 100}));
 }
 
 TEST_F(PluginMidiRouter, SelectionsQueuedBeforeStopAreDropped) {
