@@ -187,7 +187,9 @@ uint16_t CPluginMidiRouter::GetBankSelect(int32_t track) const {
 
 void CPluginMidiRouter::MidiInFromMaster(uint8_t status, uint8_t data1, uint8_t data2, uint32_t frame) {
   if (GetBypass() || status < 0x80) return;  // a data byte first has no length
-  mHostRing.Push(tagMidiData{status, static_cast<uint8_t>(data1 & 0x7F), static_cast<uint8_t>(data2 & 0x7F), 0, frame});
+  PushHostSide(mHostRing,
+               tagMidiData{status, static_cast<uint8_t>(data1 & 0x7F), static_cast<uint8_t>(data2 & 0x7F), 0, frame},
+               status, data2 & 0x7F);
 }
 
 int32_t CPluginMidiRouter::ProcessEvents(const VstEvents* events) {
@@ -311,7 +313,7 @@ bool CPluginMidiRouter::RouteHostEvent(const tagMidiData& event, const SState& s
       break;
   }
   mLastHostStamp = time;
-  mOutbound.Push(SOutbound{time, kOutMessage, s, d1, d2});
+  PushHostSide(mOutbound, SOutbound{time, kOutMessage, s, d1, d2}, s, d2);
   return true;
 }
 
@@ -333,7 +335,9 @@ void CPluginMidiRouter::Forward(uint8_t status, uint8_t data1, uint8_t data2, in
   if (length > 0) {
     if (Z52407::IRemoteSynth* synth = mSynth.load(std::memory_order_acquire)) {
       const uint8_t bytes[3] = {status, data1, data2};
-      synth->RTMIDIOut(time, bytes, length, source);
+      if (!synth->RTMIDIOut(time, bytes, length, source) && source == eChgSourceHostMIDI) {
+        mDropped.fetch_add(1, std::memory_order_relaxed);
+      }
     }
   }
   mPort.ShowInEditor(status, data1, data2);
@@ -350,7 +354,16 @@ void CPluginMidiRouter::CountNote(int32_t row, uint8_t status, uint8_t note, uin
 
 void CPluginMidiRouter::QueueSelection(int32_t track, uint8_t bank, uint8_t program, int64_t time) {
   mLastHostStamp = std::max(time, mLastHostStamp);
-  mOutbound.Push(SOutbound{mLastHostStamp, kOutSelection, static_cast<uint8_t>(track), bank, program});
+  PushHostSide(mOutbound, SOutbound{mLastHostStamp, kOutSelection, static_cast<uint8_t>(track), bank, program},
+               0xC0, 0);
+}
+
+template <class T>
+void CPluginMidiRouter::PushHostSide(CSpscRing<T>& ring, const T& item, uint8_t status, uint8_t velocity) {
+  const uint8_t kind = status & 0xF0;
+  const bool noteOff = kind == 0x80 || (kind == 0x90 && velocity == 0);
+  if ((noteOff || ring.Capacity() - ring.Count() > kNoteOffReserve) && ring.Push(item)) return;
+  mDropped.fetch_add(1, std::memory_order_relaxed);
 }
 
 void CPluginMidiRouter::DrainOutbound() {
@@ -445,7 +458,9 @@ void CPluginMidiRouter::DrainEditorRing() {
 
 void CPluginMidiRouter::MidiInFromTarget(uint8_t status, uint8_t data1, uint8_t data2) {
   if (GetBypass() || !GetMIDIOUTtoDAW() || status < 0x80) return;
-  mInstrumentRing.Push(tagMidiData{status, static_cast<uint8_t>(data1 & 0x7F), static_cast<uint8_t>(data2 & 0x7F), 0, 0});
+  if (!mInstrumentRing.Push(tagMidiData{status, static_cast<uint8_t>(data1 & 0x7F), static_cast<uint8_t>(data2 & 0x7F), 0, 0})) {
+    mDropped.fetch_add(1, std::memory_order_relaxed);
+  }
 }
 
 void CPluginMidiRouter::OnRTMIDIIn(int64_t, const void* bytes, uint32_t count) {

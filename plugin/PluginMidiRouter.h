@@ -72,6 +72,9 @@ public:
   static constexpr int32_t kRefreshMs = 100;
   // How often the worker looks for the audio thread's messages.
   static constexpr uint32_t kPollMs = 1;
+  // Slots of the host and outbound rings kept for note-offs: a full ring
+  // refuses other messages first, so no note hangs for a lost note-off.
+  static constexpr uint32_t kNoteOffReserve = 128;
 
   explicit CPluginMidiRouter(IPluginMidiPort& port);
   CPluginMidiRouter(const CPluginMidiRouter&) = delete;
@@ -135,6 +138,9 @@ public:
   // True when everything the audio thread handed on has been sent and every
   // selection applied.
   bool Idle() const;
+  // Host and instrument messages lost so far: a full ring, or a link that
+  // refused them (it takes none while it transfers).
+  uint64_t Dropped() const { return mDropped.load(std::memory_order_relaxed); }
   // True while program selections wait for the message thread, holding back
   // what the host sent after them.
   bool SelectionsPending() const {
@@ -170,6 +176,10 @@ private:
   void StoreBankSelect(int32_t track, uint8_t controller, uint8_t value);
   void CountNote(int32_t row, uint8_t status, uint8_t note, uint8_t velocity);
   void QueueSelection(int32_t track, uint8_t bank, uint8_t program, int64_t time);
+  // Pushes into a host-side ring, keeping the reserve for note-offs; counts
+  // what does not fit.
+  template <class T>
+  void PushHostSide(CSpscRing<T>& ring, const T& item, uint8_t status, uint8_t velocity);
   SState ReadState() const;
 
   IPluginMidiPort& mPort;
@@ -201,6 +211,7 @@ private:
   std::atomic<uint16_t> mBankSelect[kChannels];
   std::atomic<int32_t> mNotes[kNoteRows][128];
 
+  std::atomic<uint64_t> mDropped{0};
   std::atomic<bool> mBypass{false};
   std::atomic<bool> mMidiOutToHost{false};
   std::atomic<int32_t> mAudioOutCh{0};

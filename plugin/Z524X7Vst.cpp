@@ -40,6 +40,7 @@ bool Z524X7Vst::Initialize() {
   canProcessReplacing(true);
   programsAreChunks(true);
   setUniqueID(kUniqueId);
+  setVersion(kVendorVersion);
 
   // The model, its dispatcher and the router's timer belong to the message
   // thread, which is the main thread from now on.
@@ -77,6 +78,9 @@ bool Z524X7Vst::Initialize() {
 void Z524X7Vst::Uninitialize() {
   try {
     if (editor != nullptr && editor->isOpen()) editor->close();
+    // A connection or transfer in progress ends at its next step, so the
+    // message thread is free for the tear-down within moments.
+    if (mSynth != nullptr) mSynth->CancelConnection();
     mMessageThread.Call([this] {
       if (mSynth != nullptr) {
         mSynth->Disconnect();
@@ -122,8 +126,10 @@ bool Z524X7Vst::CreateEditorObject() {
 // --- Message thread ---
 
 void Z524X7Vst::ConnectLater() {
-  // Never while a host only scans the plug-in: the first resume or editor
-  // open asks for it.
+  // Never while a host only scans the plug-in: a resume or the editor's
+  // opening asks for it, and asks again at each resume until an instrument
+  // that was switched on later is found.
+  if (mSynth != nullptr && mSynth->GetConnected()) return;
   if (mDisp && !mConnectPosted.exchange(true)) {
     mDisp->NotifyEvent(this, kEventConnectLater, 0, true);
   }
@@ -137,8 +143,14 @@ void Z524X7Vst::OnAsyncEvent(int32_t type, int32_t) {
   if (type != kEventConnectLater || mSynth == nullptr) return;
   CheckHost();
   try {
-    mSynth->Connect(mHostStandalone, true);
+    mConnecting.store(true);
+    const bool connected = mSynth->Connect(mHostStandalone, true);
+    mConnecting.store(false);
+    mConnectPosted.store(false);
+    if (connected) RecallPendingProgram();
   } catch (...) {
+    mConnecting.store(false);
+    mConnectPosted.store(false);
     std::cout << "Exception at RemoteSynth::Connection()" << std::endl;
   }
 }

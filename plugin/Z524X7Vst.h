@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/AsyncDispatch.h"
@@ -41,6 +42,10 @@ public:
   static constexpr int32_t kNumParams = 8;
   static constexpr int32_t kUniqueId = platform::vst2::FourCharId('T', 'Q', 'F', '8');
   static constexpr int32_t kVendorVersion = 0x01000200;
+  // The parameters' names where a host gives 8 bytes, each telling itself
+  // apart; the full names come with the parameter properties.
+  static constexpr const char* kShortParameterNames[kNumParams] = {"Cutoff", "Reso",   "EG Int", "EG Rel",
+                                                                   "Knob 1", "Knob 2", "Knob 3", "Knob 4"};
   static constexpr const char* kEffectName = "pocketVERSAL Plug-In Editor";
   static constexpr const char* kStandaloneProduct = "pocketVERSAL Editor";
   static constexpr const char* kVendor = "TAVO";
@@ -73,6 +78,7 @@ public:
   void getParameterLabel(int32_t index, char* label) override;
   void getParameterDisplay(int32_t index, char* text) override;
   void getParameterName(int32_t index, char* text) override;
+  bool getParameterProperties(int32_t index, platform::vst2::VstParameterProperties* properties) override;
   int32_t getProgram() override;
   void setProgram(int32_t program) override;
   void setProgramName(char* name) override;
@@ -148,6 +154,8 @@ private:
   // Copies text into a host buffer of the given size, NUL included; a null
   // source gives an empty text.
   static void CopyBounded(char* dst, size_t bytes, const char* src);
+  // A program name without the blanks that pad it.
+  static void CopyProgramName(char* dst, const std::string& name);
   void CheckHost();
   void Uninitialize();
   // Seams for what the editor issue brings: the editor's image, form and font
@@ -163,6 +171,8 @@ private:
   void AfterMessagePass();
   // Applies parameter values the host set, on the message thread.
   void ApplyParameters();
+  // Sends a program chunk the host set before connecting (the loop's lock held).
+  void RecallPendingProgram();
   // Reads the eight parameters from the model (the loop's lock held).
   void RefreshParameterCache();
   static uint32_t RememberHandle(platform::vst2::AEffect* effect);
@@ -177,6 +187,9 @@ private:
 
   std::vector<uint8_t> mProgramChunk;
   std::vector<uint8_t> mBankChunk;
+  // A program chunk the host set before the connection stood (loop's lock).
+  std::vector<uint8_t> mPendingProgramChunk;
+  std::atomic<bool> mConnecting{false};
   bool mIsInstrument = false;
   bool mInitialized = false;
   CAtomicInstance mLock;

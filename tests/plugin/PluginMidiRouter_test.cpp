@@ -444,6 +444,29 @@ TEST_F(PluginMidiRouter, WhatFollowsAProgramChangeWaitsUntilItIsApplied) {
   EXPECT_EQ(model.sent[0].bytes, (std::vector<uint8_t>{0x90, 61, 100}));
 }
 
+TEST_F(PluginMidiRouter, AFullHostRingKeepsRoomForNoteOffsAndCountsWhatItDrops) {
+  // More notes than the ring holds in one list, then their note-offs.
+  constexpr uint32_t kCapacity = CPluginMidiRouter::kRingCapacity;
+  constexpr uint32_t kReserve = CPluginMidiRouter::kNoteOffReserve;
+  std::vector<Event> ons;
+  for (uint32_t i = 0; i < kCapacity; ++i) ons.push_back({0x90, static_cast<uint8_t>(i & 0x7F), 100, 0});
+  CHostEvents onList(ons);
+  router.ProcessEvents(onList.List());
+  EXPECT_EQ(router.Dropped(), kReserve);  // one below the reserve is the last that fits
+  std::vector<Event> offs;
+  for (uint32_t i = 0; i < kReserve; ++i) offs.push_back({0x80, static_cast<uint8_t>(i & 0x7F), 0, 0});
+  offs.push_back({0x90, 1, 0, 0});  // a note-on of velocity 0 is a note-off too
+  CHostEvents offList(offs);
+  router.ProcessEvents(offList.List());
+  EXPECT_EQ(router.Dropped(), kReserve + 1);  // the ring is full: one past it is lost
+  Process();
+  const auto sent = model.TakeSent();
+  ASSERT_EQ(sent.size(), kCapacity);
+  EXPECT_EQ(sent[kCapacity - kReserve - 1].bytes[0], 0x90);
+  EXPECT_EQ(sent[kCapacity - kReserve].bytes[0], 0x80);
+  EXPECT_EQ(sent.back().bytes[0], 0x80);
+}
+
 TEST_F(PluginMidiRouter, SelectionsQueuedBeforeStopAreDropped) {
   Block({{0xC0, 3, 0, 0}});
   router.Stop();
