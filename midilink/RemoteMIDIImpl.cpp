@@ -61,6 +61,8 @@ bool CRemoteMIDIImpl::UIIsAborted() const {
   return const_cast<SXSessionCtx&>(mSession).Progress().IsCancelled();
 }
 
+void CRemoteMIDIImpl::UICancel() { mSession.Progress().OnAsyncCanceled(); }
+
 bool CRemoteMIDIImpl::UIConfigure(const char* text, uint32_t total, uint32_t scale, uint32_t offset) {
   return mSession.Progress().UIConfigure(text, total, scale, offset);
 }

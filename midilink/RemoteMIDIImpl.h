@@ -43,6 +43,7 @@ public:
   void UIDeactivate() override;
   bool UIIsActive() const override;
   bool UIIsAborted() const override;
+  void UICancel() override;
   bool UIConfigure(const char* text, uint32_t total, uint32_t scale, uint32_t offset) override;
   void UIProgress(uint32_t total, uint32_t position, const char* text) override;
   int32_t UIWait(uint32_t ms) override;

@@ -111,6 +111,8 @@ public:
   virtual void UIDeactivate() = 0;
   virtual bool UIIsActive() const = 0;
   virtual bool UIIsAborted() const = 0;
+  // Any thread: cancels the transfer in progress as the window's Cancel does.
+  virtual void UICancel() = 0;
   virtual bool UIConfigure(const char* text, uint32_t total, uint32_t scale,
                            uint32_t offset) = 0;
   virtual void UIProgress(uint32_t total, uint32_t position, const char* text) = 0;

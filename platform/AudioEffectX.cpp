@@ -176,6 +176,8 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
     case kEffGetProductString:
       return ptr != nullptr && getProductString(static_cast<char*>(ptr)) ? 1 : 0;
     case kEffGetVendorVersion: return getVendorVersion();
+    case kEffGetParameterProperties:
+      return ptr != nullptr && getParameterProperties(index, static_cast<VstParameterProperties*>(ptr)) ? 1 : 0;
     case kEffVendorSpecific: return vendorSpecific(index, value, ptr, opt);
     case kEffCanDo: return canDo(static_cast<const char*>(ptr));
     case kEffKeysRequired: return keysRequired();

@@ -73,6 +73,7 @@ public:
 
   // What the effect declares to the host.
   void setUniqueID(int32_t id) { cEffect.uniqueID = id; }
+  void setVersion(int32_t version) { cEffect.version = version; }
   void setNumInputs(int32_t inputs) { cEffect.numInputs = inputs; }
   void setNumOutputs(int32_t outputs) { cEffect.numOutputs = outputs; }
   void canProcessReplacing(bool state) { SetFlag(platform::vst2::kFlagCanReplacing, state); }
@@ -152,6 +153,9 @@ public:
   virtual bool getVendorString(char* /*text*/) { return false; }
   virtual bool getProductString(char* /*text*/) { return false; }
   virtual int32_t getVendorVersion() { return 0; }
+  virtual bool getParameterProperties(int32_t /*index*/, platform::vst2::VstParameterProperties*) {
+    return false;
+  }
   virtual int32_t canDo(const char* /*text*/) { return 0; }
   virtual int32_t vendorSpecific(int32_t, intptr_t, void*, float) { return 0; }
   virtual int32_t getPlugCategory() { return platform::vst2::kCategoryUnknown; }

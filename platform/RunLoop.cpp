@@ -407,6 +407,12 @@ bool WaitForWork(uint64_t maxMicros) {
 
 void LockLoop() { TheLoopLock().Lock(1); }
 
+CLoopReleased::CLoopReleased() : mHeld(TheLoopLock().ReleaseAll()) {}
+
+CLoopReleased::~CLoopReleased() {
+  if (mHeld > 0) TheLoopLock().Lock(mHeld);
+}
+
 void UnlockLoop() { TheLoopLock().Unlock(); }
 
 bool TryLockLoop() { return TheLoopLock().TryLock(); }

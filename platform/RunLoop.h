@@ -96,6 +96,21 @@ void UnlockLoop();
 // Takes the lock only when no other thread holds it; never waits.
 bool TryLockLoop();
 
+// Puts the loop's lock down whole for a scope when the calling thread holds
+// it, so that a wait on the main thread (a pause between messages to the
+// instrument) never keeps other threads out; takes it up again at the same
+// depth. Nothing when the thread does not hold it.
+class CLoopReleased {
+public:
+  CLoopReleased();
+  ~CLoopReleased();
+  CLoopReleased(const CLoopReleased&) = delete;
+  CLoopReleased& operator=(const CLoopReleased&) = delete;
+
+private:
+  uint32_t mHeld;
+};
+
 // Holds the loop's lock for a scope.
 class CLoopLock {
 public:

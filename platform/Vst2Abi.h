@@ -330,6 +330,41 @@ static_assert(offsetof(VstPinProperties, flags) == 64);
 static_assert(offsetof(VstPinProperties, arrangementType) == 68);
 static_assert(offsetof(VstPinProperties, shortLabel) == 72);
 static_assert(offsetof(VstPinProperties, future) == 80);
+
+// What a host asks of one parameter beyond its 8-byte name (opcode 56).
+enum VstParameterFlags : int32_t {
+  kParameterIsSwitch = 1 << 0,
+  kParameterUsesIntegerMinMax = 1 << 1,
+  kParameterUsesFloatStep = 1 << 2,
+  kParameterUsesIntStep = 1 << 3,
+};
+constexpr size_t kParameterLabelBytes = 64;
+constexpr size_t kParameterShortLabelBytes = 8;
+constexpr size_t kParameterCategoryLabelBytes = 24;
+
+struct VstParameterProperties {
+  float stepFloat = 0.0f;
+  float smallStepFloat = 0.0f;
+  float largeStepFloat = 0.0f;
+  char label[kParameterLabelBytes] = {};
+  int32_t flags = 0;
+  int32_t minInteger = 0;
+  int32_t maxInteger = 0;
+  int32_t stepInteger = 0;
+  int32_t largeStepInteger = 0;
+  char shortLabel[kParameterShortLabelBytes] = {};
+  int16_t displayIndex = 0;
+  int16_t category = 0;
+  int16_t numParametersInCategory = 0;
+  int16_t reserved = 0;
+  char categoryLabel[kParameterCategoryLabelBytes] = {};
+  uint8_t future[16] = {};
+};
+static_assert(offsetof(VstParameterProperties, label) == 12);
+static_assert(offsetof(VstParameterProperties, flags) == 76);
+static_assert(offsetof(VstParameterProperties, shortLabel) == 96);
+static_assert(offsetof(VstParameterProperties, categoryLabel) == 112);
+static_assert(sizeof(VstParameterProperties) == 152);
 static_assert(sizeof(VstPinProperties) == 128);
 
 constexpr int32_t kPinIsActive = 1;

@@ -22,6 +22,8 @@ constexpr uint8_t kNone = 0xFF;
 constexpr uint16_t kPairNone = 0xFFFF;
 constexpr uint8_t kSelectCurrentBank = 0xFF;
 constexpr uint8_t kSelectSingle = 0;  // selection status; tracks are 1-16
+constexpr uint8_t kOutMessage = 0;
+constexpr uint8_t kOutSelection = 1;
 
 // The host-bound list: a VstEvents record with room for one pointer per slot
 // of the instrument ring.
@@ -110,6 +112,8 @@ void CPluginMidiRouter::Stop() {
     mWorker.Join();
   }
   mWake.Destroy();
+  mOutbound.Clear();
+  mLastSentStamp = INT64_MIN;
   if (IAsyncDispatch* dispatch = mDispatch.exchange(nullptr, std::memory_order_acq_rel); dispatch && mTimerId != 0) {
     dispatch->DestroyTimer(mTimerId);
   }
@@ -117,6 +121,12 @@ void CPluginMidiRouter::Stop() {
   mSynth.store(nullptr, std::memory_order_release);
   while (mSelections.Pop(nullptr)) {
   }
+  mSelectionsApplied.store(mSelectionsHanded.load(std::memory_order_acquire), std::memory_order_release);
+}
+
+bool CPluginMidiRouter::Idle() const {
+  return mOutbound.Count() == 0 &&
+         mSelectionsHanded.load(std::memory_order_acquire) == mSelectionsApplied.load(std::memory_order_acquire);
 }
 
 // --- State published by the message thread ---
@@ -177,7 +187,9 @@ uint16_t CPluginMidiRouter::GetBankSelect(int32_t track) const {
 
 void CPluginMidiRouter::MidiInFromMaster(uint8_t status, uint8_t data1, uint8_t data2, uint32_t frame) {
   if (GetBypass() || status < 0x80) return;  // a data byte first has no length
-  mHostRing.Push(status, data1 & 0x7F, data2 & 0x7F, frame);
+  PushHostSide(mHostRing,
+               tagMidiData{status, static_cast<uint8_t>(data1 & 0x7F), static_cast<uint8_t>(data2 & 0x7F), 0, frame},
+               status, data2 & 0x7F);
 }
 
 int32_t CPluginMidiRouter::ProcessEvents(const VstEvents* events) {
@@ -215,7 +227,7 @@ void CPluginMidiRouter::DrainHostRing(int32_t frames) {
   const uint32_t count = mHostRing.Count();
   if (count == 0) return;
   if (!mSynth.load(std::memory_order_acquire)) {
-    for (uint32_t i = 0; i < count; ++i) mHostRing.Pop(nullptr);
+    mHostRing.Clear();
     return;
   }
   const SState state = ReadState();
@@ -267,7 +279,7 @@ bool CPluginMidiRouter::RouteHostEvent(const tagMidiData& event, const SState& s
           if (state.trackChannel[t] != c) continue;
           const uint16_t pair = mBankSelect[t].load(std::memory_order_acquire);
           const uint8_t bank = ProgramBank(static_cast<uint8_t>(pair >> 8), static_cast<uint8_t>(pair), state.bankMap);
-          QueueSelection(t + 1, bank < 128 ? bank : kSelectCurrentBank, d1);
+          QueueSelection(t + 1, bank < 128 ? bank : kSelectCurrentBank, d1, time);
         }
         break;
       }
@@ -294,14 +306,14 @@ bool CPluginMidiRouter::RouteHostEvent(const tagMidiData& event, const SState& s
             default: bank = 0; break;
           }
         }
-        QueueSelection(kSelectSingle, bank, d1);
+        QueueSelection(kSelectSingle, bank, d1, time);
       }
       return false;
     default:
       break;
   }
   mLastHostStamp = time;
-  Forward(s, d1, d2, time, eChgSourceHostMIDI);
+  PushHostSide(mOutbound, SOutbound{time, kOutMessage, s, d1, d2}, s, d2);
   return true;
 }
 
@@ -323,7 +335,9 @@ void CPluginMidiRouter::Forward(uint8_t status, uint8_t data1, uint8_t data2, in
   if (length > 0) {
     if (Z52407::IRemoteSynth* synth = mSynth.load(std::memory_order_acquire)) {
       const uint8_t bytes[3] = {status, data1, data2};
-      synth->RTMIDIOut(time, bytes, length, source);
+      if (!synth->RTMIDIOut(time, bytes, length, source) && source == eChgSourceHostMIDI) {
+        mDropped.fetch_add(1, std::memory_order_relaxed);
+      }
     }
   }
   mPort.ShowInEditor(status, data1, data2);
@@ -338,11 +352,44 @@ void CPluginMidiRouter::CountNote(int32_t row, uint8_t status, uint8_t note, uin
 
 // --- Program selections, applied on the message thread ---
 
-void CPluginMidiRouter::QueueSelection(int32_t track, uint8_t bank, uint8_t program) {
-  if (!mSelections.Push(static_cast<uint8_t>(track), bank, program, 0)) return;
-  if (mSelectionsPosted.exchange(true, std::memory_order_acq_rel)) return;
-  if (IAsyncDispatch* dispatch = mDispatch.load(std::memory_order_acquire)) {
-    dispatch->NotifyEvent(this, kEventApplySelections, 0, true);
+void CPluginMidiRouter::QueueSelection(int32_t track, uint8_t bank, uint8_t program, int64_t time) {
+  mLastHostStamp = std::max(time, mLastHostStamp);
+  PushHostSide(mOutbound, SOutbound{mLastHostStamp, kOutSelection, static_cast<uint8_t>(track), bank, program},
+               0xC0, 0);
+}
+
+template <class T>
+void CPluginMidiRouter::PushHostSide(CSpscRing<T>& ring, const T& item, uint8_t status, uint8_t velocity) {
+  const uint8_t kind = status & 0xF0;
+  const bool noteOff = kind == 0x80 || (kind == 0x90 && velocity == 0);
+  if ((noteOff || ring.Capacity() - ring.Count() > kNoteOffReserve) && ring.Push(item)) return;
+  mDropped.fetch_add(1, std::memory_order_relaxed);
+}
+
+void CPluginMidiRouter::DrainOutbound() {
+  SOutbound item;
+  while (mSelectionsHanded.load(std::memory_order_acquire) == mSelectionsApplied.load(std::memory_order_acquire) &&
+         mOutbound.Peek(&item)) {
+    // Taken from the ring only once handed on, so an empty ring means sent.
+    if (item.kind == kOutMessage) {
+      mLastSentStamp = std::max(mLastSentStamp, item.time);
+      Forward(item.status, item.data1, item.data2, item.time, eChgSourceHostMIDI);
+      mOutbound.Pop(nullptr);
+      continue;
+    }
+    // The model sends its program change stamped now: everything stamped
+    // before must have left first, or the link would let the change overtake.
+    if (static_cast<int64_t>(platform::MonotonicMicros()) < mLastSentStamp) return;
+    IAsyncDispatch* dispatch = mDispatch.load(std::memory_order_acquire);
+    bool handed = false;
+    while (mOutbound.Peek(&item) && item.kind == kOutSelection) {
+      if (dispatch != nullptr && mSelections.Push(item.status, item.data1, item.data2, 0)) {
+        mSelectionsHanded.fetch_add(1, std::memory_order_acq_rel);
+        handed = true;
+      }
+      mOutbound.Pop(nullptr);
+    }
+    if (handed) dispatch->NotifyEvent(this, kEventApplySelections, 0, true);
   }
 }
 
@@ -355,13 +402,17 @@ void CPluginMidiRouter::OnAsyncTimer(int32_t id) {
 }
 
 void CPluginMidiRouter::ApplySelections() {
-  // Cleared first: a selection queued from here on posts again.
-  mSelectionsPosted.store(false, std::memory_order_release);
   Z52407::IRemoteSynth* synth = mSynth.load(std::memory_order_acquire);
   const uint32_t count = mSelections.Count();
   for (uint32_t i = 0; i < count; ++i) {
     tagMidiData selection;
-    if (!mSelections.Pop(&selection) || !synth) continue;
+    if (!mSelections.Pop(&selection)) continue;
+    // Counted once applied: the worker sends what follows from then on.
+    struct SApplied {
+      std::atomic<uint32_t>& applied;
+      ~SApplied() { applied.fetch_add(1, std::memory_order_acq_rel); }
+    } done{mSelectionsApplied};
+    if (!synth) continue;
     const uint8_t bank = selection.data1, program = selection.data2;
     if (selection.status == kSelectSingle) {
       const uint8_t chosen = bank == kSelectCurrentBank ? synth->GetCurSound(true).bank : bank;
@@ -385,7 +436,10 @@ void CPluginMidiRouter::MidiInFromGUI(uint8_t status, uint8_t data1, uint8_t dat
 
 int CPluginMidiRouter::ThreadProc() {
   while (mRunning.load(std::memory_order_acquire)) {
-    if (mWake.Wait(XEvent::kInfinite) && mRunning.load(std::memory_order_acquire)) DrainEditorRing();
+    mWake.Wait(kPollMs);
+    if (!mRunning.load(std::memory_order_acquire)) break;
+    DrainEditorRing();
+    DrainOutbound();
   }
   return 0;
 }
@@ -404,7 +458,9 @@ void CPluginMidiRouter::DrainEditorRing() {
 
 void CPluginMidiRouter::MidiInFromTarget(uint8_t status, uint8_t data1, uint8_t data2) {
   if (GetBypass() || !GetMIDIOUTtoDAW() || status < 0x80) return;
-  mInstrumentRing.Push(status, data1 & 0x7F, data2 & 0x7F, 0);
+  if (!mInstrumentRing.Push(tagMidiData{status, static_cast<uint8_t>(data1 & 0x7F), static_cast<uint8_t>(data2 & 0x7F), 0, 0})) {
+    mDropped.fetch_add(1, std::memory_order_relaxed);
+  }
 }
 
 void CPluginMidiRouter::OnRTMIDIIn(int64_t, const void* bytes, uint32_t count) {

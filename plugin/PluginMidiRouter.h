@@ -3,21 +3,26 @@
 // instrument. Each direction has its own ring, so no party waits for another:
 //
 //  - host ring: filled by ProcessEvents, drained at the start of each
-//    ProcessReplacing; bank selects and program changes choose sounds, the rest
-//    leaves for the instrument stamped with the block time plus its frame offset;
-//  - editor ring: filled by MidiInFromGUI, drained by the worker thread, which
-//    sleeps on its event between batches;
+//    ProcessReplacing; every message leaves in the host's order through the
+//    outbound ring, stamped with the block time plus its frame offset, and
+//    bank selects and program changes choose sounds in that same order;
+//  - outbound ring: filled by the audio thread, drained by the worker thread,
+//    which sends the messages to the instrument and hands program selections
+//    to the message thread, holding back what follows a selection until the
+//    message thread has applied it (the model sends its program change "now",
+//    so a selection also waits until everything stamped before it is due);
+//  - editor ring: filled by MidiInFromGUI, drained by the worker thread;
 //  - instrument ring: filled by OnRTMIDIIn on the MIDI receive thread while the
 //    instrument's MIDI is to reach the host, drained at the end of each
 //    ProcessReplacing into the host's MIDI events.
 //
-// Threads. The audio thread never takes a lock another thread holds for long
-// and never waits for the model: the instrument's mode, channels and current
-// track are read on the message thread (PublishState, on notices and on a
-// timer) and published in atomics; the bank-select state and the note counters
-// are atomics too. A program selection found on the audio thread is queued and
-// applied on the message thread, in order (the model's PutCurSound may wait for
-// the instrument for seconds). The host-bound events are allocated once.
+// Threads. The audio thread never allocates, never takes a lock and never
+// enters the kernel: it reads the instrument's state from atomics the message
+// thread publishes (PublishState, on notices and on a timer), keeps the
+// bank-select state and the note counters in atomics, and hands everything
+// else on through rings made whole at construction. Nobody wakes the worker
+// from the audio thread: the worker looks at the outbound ring every
+// kPollMs. The host-bound events are allocated once.
 //
 // Use by the effect: construct it with the effect as its port; Start on the
 // dispatcher's owner thread once the remote-instrument object exists, and make
@@ -39,6 +44,7 @@
 #include "foundation/XThread.h"
 #include "platform/Vst2Abi.h"
 #include "plugin/CMidiFifo.h"
+#include "plugin/CSpscRing.h"
 #include "sections/IRemoteSynth.h"
 
 // What the router needs of the effect that owns it.
@@ -64,6 +70,11 @@ public:
   static constexpr int32_t kNoteRows = 17;
   // How often the message thread re-reads the instrument's channels.
   static constexpr int32_t kRefreshMs = 100;
+  // How often the worker looks for the audio thread's messages.
+  static constexpr uint32_t kPollMs = 1;
+  // Slots of the host and outbound rings kept for note-offs: a full ring
+  // refuses other messages first, so no note hangs for a lost note-off.
+  static constexpr uint32_t kNoteOffReserve = 128;
 
   explicit CPluginMidiRouter(IPluginMidiPort& port);
   CPluginMidiRouter(const CPluginMidiRouter&) = delete;
@@ -124,6 +135,17 @@ public:
   uint16_t GetBankSelect(int32_t track) const;
   // The start of the current block in microseconds, on whole milliseconds.
   int64_t GetBlockTime() const { return mBlockTime.load(std::memory_order_acquire); }
+  // True when everything the audio thread handed on has been sent and every
+  // selection applied.
+  bool Idle() const;
+  // Host and instrument messages lost so far: a full ring, or a link that
+  // refused them (it takes none while it transfers).
+  uint64_t Dropped() const { return mDropped.load(std::memory_order_relaxed); }
+  // True while program selections wait for the message thread, holding back
+  // what the host sent after them.
+  bool SelectionsPending() const {
+    return mSelectionsHanded.load(std::memory_order_acquire) != mSelectionsApplied.load(std::memory_order_acquire);
+  }
 
   // --- IAsyncDispatchHandler (message thread) ---
   void OnAsyncTimer(int32_t id) override;
@@ -131,6 +153,13 @@ public:
 
 private:
   struct SState;
+  // A message for the instrument, or a program selection (kind kSelection:
+  // status = track + 1 or 0, data1 = bank, data2 = program), in host order.
+  struct SOutbound {
+    int64_t time;
+    uint8_t kind;
+    uint8_t status, data1, data2;
+  };
 
   int ThreadProc() override;
   void StartBlock();
@@ -138,12 +167,19 @@ private:
   void DrainEditorRing();
   void DrainInstrumentRing();
   void ApplySelections();
+  // Worker: sends what the audio thread handed on, up to a selection that
+  // must wait.
+  void DrainOutbound();
   // Handles one host event; false ends the pass.
   bool RouteHostEvent(const tagMidiData& event, const SState& state, int32_t frames, float factor);
   void Forward(uint8_t status, uint8_t data1, uint8_t data2, int64_t time, eChgSource source);
   void StoreBankSelect(int32_t track, uint8_t controller, uint8_t value);
   void CountNote(int32_t row, uint8_t status, uint8_t note, uint8_t velocity);
-  void QueueSelection(int32_t track, uint8_t bank, uint8_t program);
+  void QueueSelection(int32_t track, uint8_t bank, uint8_t program, int64_t time);
+  // Pushes into a host-side ring, keeping the reserve for note-offs; counts
+  // what does not fit.
+  template <class T>
+  void PushHostSide(CSpscRing<T>& ring, const T& item, uint8_t status, uint8_t velocity);
   SState ReadState() const;
 
   IPluginMidiPort& mPort;
@@ -151,14 +187,20 @@ private:
   std::atomic<IAsyncDispatch*> mDispatch{nullptr};  // set and cleared on the message thread
   int32_t mTimerId = 0;                 // message thread only; 0 none
 
-  CMidiFifo mHostRing{kRingCapacity};
+  CSpscRing<tagMidiData> mHostRing{kRingCapacity};
   CMidiFifo mEditorRing{kRingCapacity};
-  CMidiFifo mInstrumentRing{kRingCapacity};
-  // Program selections from the audio thread for the message thread:
+  CSpscRing<tagMidiData> mInstrumentRing{kRingCapacity};
+  CSpscRing<SOutbound> mOutbound{kRingCapacity};
+  // Program selections from the worker for the message thread:
   // status = track + 1 (0: the current sound of the single modes), data1 = bank
   // (0xFF: keep the current bank), data2 = program.
   CMidiFifo mSelections{256};
-  std::atomic<bool> mSelectionsPosted{false};
+  // Selections handed to the message thread and applied there; the worker
+  // sends nothing more while they differ.
+  std::atomic<uint32_t> mSelectionsHanded{0};
+  std::atomic<uint32_t> mSelectionsApplied{0};
+  // The latest stamp the worker sent on; worker only.
+  int64_t mLastSentStamp = INT64_MIN;
 
   // The instrument's state as the message thread last read it. Values that are
   // used together share one word; the track channels (a byte each, 0xFF none)
@@ -169,6 +211,7 @@ private:
   std::atomic<uint16_t> mBankSelect[kChannels];
   std::atomic<int32_t> mNotes[kNoteRows][128];
 
+  std::atomic<uint64_t> mDropped{0};
   std::atomic<bool> mBypass{false};
   std::atomic<bool> mMidiOutToHost{false};
   std::atomic<int32_t> mAudioOutCh{0};

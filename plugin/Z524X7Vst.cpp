@@ -40,6 +40,7 @@ bool Z524X7Vst::Initialize() {
   canProcessReplacing(true);
   programsAreChunks(true);
   setUniqueID(kUniqueId);
+  setVersion(kVendorVersion);
 
   // The model, its dispatcher and the router's timer belong to the message
   // thread, which is the main thread from now on.
@@ -61,6 +62,7 @@ bool Z524X7Vst::Initialize() {
       mSynth->SetRTMIDISink(&mMidi);
     }
     mDisp.reset(AsyncDispatchCreate());
+    if (mDisp->CreateTimer(this, &mParamTimer)) mDisp->SetTimerPeriod(mParamTimer, kParameterPollMs);
     routing = mMidi.Start(mSynth, mDisp.get());
     RefreshParameterCache();
   });
@@ -76,6 +78,9 @@ bool Z524X7Vst::Initialize() {
 void Z524X7Vst::Uninitialize() {
   try {
     if (editor != nullptr && editor->isOpen()) editor->close();
+    // A connection or transfer in progress ends at its next step, so the
+    // message thread is free for the tear-down within moments.
+    if (mSynth != nullptr) mSynth->CancelConnection();
     mMessageThread.Call([this] {
       if (mSynth != nullptr) {
         mSynth->Disconnect();
@@ -84,6 +89,8 @@ void Z524X7Vst::Uninitialize() {
         mSynth->UnadviseSink(this);
       }
       mMidi.Stop();
+      if (mDisp && mParamTimer != 0) mDisp->DestroyTimer(mParamTimer);
+      mParamTimer = 0;
       mDisp.reset();
       delete mSynth;
       mSynth = nullptr;
@@ -119,23 +126,31 @@ bool Z524X7Vst::CreateEditorObject() {
 // --- Message thread ---
 
 void Z524X7Vst::ConnectLater() {
-  // Never while a host only scans the plug-in: the first resume or editor
-  // open asks for it.
+  // Never while a host only scans the plug-in: a resume or the editor's
+  // opening asks for it, and asks again at each resume until an instrument
+  // that was switched on later is found.
+  if (mSynth != nullptr && mSynth->GetConnected()) return;
   if (mDisp && !mConnectPosted.exchange(true)) {
     mDisp->NotifyEvent(this, kEventConnectLater, 0, true);
   }
 }
 
+void Z524X7Vst::OnAsyncTimer(int32_t id) {
+  if (id == mParamTimer && mParamsPosted.load()) ApplyParameters();
+}
+
 void Z524X7Vst::OnAsyncEvent(int32_t type, int32_t) {
-  if (type == kEventApplyParameters) {
-    ApplyParameters();
-    return;
-  }
   if (type != kEventConnectLater || mSynth == nullptr) return;
   CheckHost();
   try {
-    mSynth->Connect(mHostStandalone, true);
+    mConnecting.store(true);
+    const bool connected = mSynth->Connect(mHostStandalone, true);
+    mConnecting.store(false);
+    mConnectPosted.store(false);
+    if (connected) RecallPendingProgram();
   } catch (...) {
+    mConnecting.store(false);
+    mConnectPosted.store(false);
     std::cout << "Exception at RemoteSynth::Connection()" << std::endl;
   }
 }

@@ -10,13 +10,15 @@
 // touch the model hold the loop's lock while they run, so the model still
 // sees one main thread at a time; the host is never called back under that
 // lock (display updates wait for the end of the message thread's pass).
-// Audio-thread calls (process, events, parameters) never take the lock:
-// parameters written there are handed to the message thread, and parameter
-// reads answer the values the message thread keeps current.
+// Audio-thread calls (process, events, parameters) never take a lock,
+// allocate or wake a thread: parameters written there wait in atomics for the
+// message thread's parameter timer, and parameter reads answer the values
+// the message thread keeps current.
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/AsyncDispatch.h"
@@ -40,13 +42,18 @@ public:
   static constexpr int32_t kNumParams = 8;
   static constexpr int32_t kUniqueId = platform::vst2::FourCharId('T', 'Q', 'F', '8');
   static constexpr int32_t kVendorVersion = 0x01000200;
+  // The parameters' names where a host gives 8 bytes, each telling itself
+  // apart; the full names come with the parameter properties.
+  static constexpr const char* kShortParameterNames[kNumParams] = {"Cutoff", "Reso",   "EG Int", "EG Rel",
+                                                                   "Knob 1", "Knob 2", "Knob 3", "Knob 4"};
   static constexpr const char* kEffectName = "pocketVERSAL Plug-In Editor";
   static constexpr const char* kStandaloneProduct = "pocketVERSAL Editor";
   static constexpr const char* kVendor = "TAVO";
-  // The effect's own dispatcher events: connect to the instrument (posted
-  // at the first resume or editor open), apply parameters the host set.
+  // The effect's own dispatcher event: connect to the instrument (posted at
+  // the first resume or editor open).
   static constexpr int32_t kEventConnectLater = 1;
-  static constexpr int32_t kEventApplyParameters = 2;
+  // How often the message thread looks for parameters the host set.
+  static constexpr int32_t kParameterPollMs = 10;
   // The largest chunk the host may hand over: the whole image in the
   // uncompressed stream is well below it.
   static constexpr int32_t kMaxChunkBytes = 16 * 1024 * 1024;
@@ -71,6 +78,7 @@ public:
   void getParameterLabel(int32_t index, char* label) override;
   void getParameterDisplay(int32_t index, char* text) override;
   void getParameterName(int32_t index, char* text) override;
+  bool getParameterProperties(int32_t index, platform::vst2::VstParameterProperties* properties) override;
   int32_t getProgram() override;
   void setProgram(int32_t program) override;
   void setProgramName(char* name) override;
@@ -115,7 +123,7 @@ public:
   void OnRemoteSynthProgOSCModeChanged(Z52407::IRemoteSynth*, int32_t) override;
 
   // --- IAsyncDispatchHandler (message thread) ---
-  void OnAsyncTimer(int32_t) override {}
+  void OnAsyncTimer(int32_t id) override;
   void OnAsyncEvent(int32_t type, int32_t param) override;
 
   // How many host program changes to ignore after a setChunk or a getChunk
@@ -146,6 +154,8 @@ private:
   // Copies text into a host buffer of the given size, NUL included; a null
   // source gives an empty text.
   static void CopyBounded(char* dst, size_t bytes, const char* src);
+  // A program name without the blanks that pad it.
+  static void CopyProgramName(char* dst, const std::string& name);
   void CheckHost();
   void Uninitialize();
   // Seams for what the editor issue brings: the editor's image, form and font
@@ -161,6 +171,8 @@ private:
   void AfterMessagePass();
   // Applies parameter values the host set, on the message thread.
   void ApplyParameters();
+  // Sends a program chunk the host set before connecting (the loop's lock held).
+  void RecallPendingProgram();
   // Reads the eight parameters from the model (the loop's lock held).
   void RefreshParameterCache();
   static uint32_t RememberHandle(platform::vst2::AEffect* effect);
@@ -175,6 +187,9 @@ private:
 
   std::vector<uint8_t> mProgramChunk;
   std::vector<uint8_t> mBankChunk;
+  // A program chunk the host set before the connection stood (loop's lock).
+  std::vector<uint8_t> mPendingProgramChunk;
+  std::atomic<bool> mConnecting{false};
   bool mIsInstrument = false;
   bool mInitialized = false;
   CAtomicInstance mLock;
@@ -190,6 +205,7 @@ private:
   // and the last value of each known to the host.
   std::atomic<float> mPendingParams[kNumParams];
   std::atomic<bool> mParamsPosted{false};
+  int32_t mParamTimer = 0;  // message thread; 0 none
   std::atomic<float> mParamCache[kNumParams];
 
   bool mHostChecked = false;

@@ -57,7 +57,7 @@ void Z524X7Vst::getProgramName(char* name) {
     return;
   }
   if (Z52407::ISound* sound = SoundAt(mSynth->GetCurSound(true).program)) {
-    CopyBounded(name, kProgramNameBytes, sound->GetName().c_str());
+    CopyProgramName(name, sound->GetName());
   }
 }
 
@@ -66,8 +66,14 @@ bool Z524X7Vst::getProgramNameIndexed(int32_t, int32_t index, char* text) {
   if (mSynth == nullptr || index < 0) return false;
   Z52407::ISound* sound = SoundAt(static_cast<uint32_t>(index));
   if (sound == nullptr) return false;
-  if (text != nullptr) CopyBounded(text, kProgramNameBytes, sound->GetName().c_str());
+  if (text != nullptr) CopyProgramName(text, sound->GetName());
   return true;
+}
+
+void Z524X7Vst::CopyProgramName(char* dst, const std::string& name) {
+  // The instrument pads its names with blanks; hosts show them as they are.
+  const size_t end = name.find_last_not_of(' ');
+  CopyBounded(dst, kProgramNameBytes, end == std::string::npos ? "" : name.substr(0, end + 1).c_str());
 }
 
 // --- Parameters ---
@@ -85,9 +91,9 @@ void Z524X7Vst::setParameter(int32_t index, float value) {
   value = std::fmin(std::fmax(value, 0.0f), 1.0f);
   mPendingParams[index].store(value);
   mParamCache[index].store(value);
-  if (mDisp && !mParamsPosted.exchange(true)) {
-    mDisp->NotifyEvent(this, kEventApplyParameters, 0, true);
-  }
+  // The message thread looks for it on its parameter timer: nothing here may
+  // lock or wake a thread.
+  mParamsPosted.store(true);
 }
 
 void Z524X7Vst::ApplyParameters() {
@@ -120,9 +126,22 @@ float Z524X7Vst::getParameter(int32_t index) {
 
 void Z524X7Vst::getParameterName(int32_t index, char* text) {
   if (text == nullptr) return;
+  CopyBounded(text, kParamStringBytes, index >= 0 && index < kNumParams ? kShortParameterNames[index] : nullptr);
+}
+
+bool Z524X7Vst::getParameterProperties(int32_t index, VstParameterProperties* properties) {
   platform::CLoopLock lock;
   SParamDesc desc{};
-  CopyBounded(text, kParamStringBytes, ParameterDesc(index, &desc) ? desc.name : nullptr);
+  if (!ParameterDesc(index, &desc)) return false;
+  *properties = VstParameterProperties{};
+  CopyBounded(properties->label, sizeof properties->label, desc.name);
+  CopyBounded(properties->shortLabel, sizeof properties->shortLabel, kShortParameterNames[index]);
+  properties->flags = kParameterUsesIntegerMinMax | kParameterUsesIntStep;
+  properties->minInteger = desc.min;
+  properties->maxInteger = desc.max;
+  properties->stepInteger = 1;
+  properties->largeStepInteger = 8;
+  return true;
 }
 
 void Z524X7Vst::getParameterLabel(int32_t index, char* label) {
@@ -145,6 +164,15 @@ void Z524X7Vst::getParameterDisplay(int32_t index, char* text) {
 }
 
 // --- Chunks ---
+
+void Z524X7Vst::RecallPendingProgram() {
+  if (mPendingProgramChunk.empty() || mSynth == nullptr || !mSynth->GetConnected()) return;
+  std::istringstream stream(std::string(mPendingProgramChunk.begin(), mPendingProgramChunk.end()),
+                            std::ios::binary);
+  mPendingProgramChunk.clear();
+  mSynth->LoadStreamFromHost(stream, true, mHostRTAS);
+  RefreshParameterCache();
+}
 
 int32_t Z524X7Vst::getChunk(void** data, bool isPreset) {
   platform::CLoopLock lock;
@@ -181,6 +209,14 @@ int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   CheckHost();
   // A chunk that does not load changes nothing and leaves nothing to recall.
   if (!mSynth->LoadStreamFromHost(stream, isPreset, mHostRTAS)) return 0;
+  // A connection would overwrite a program taken before it ends: the program
+  // chunk is sent once more when the connection stands. A bank chunk is
+  // recalled by the object itself, and replaces a program still waiting.
+  if (isPreset && (mConnecting.load() || !mSynth->GetConnected())) {
+    mPendingProgramChunk = buffer;
+  } else {
+    mPendingProgramChunk.clear();
+  }
   mSetChunkCount = mSetChunkBase;
   RefreshParameterCache();
   return 1;

@@ -102,6 +102,10 @@ public:
   // with sync, receives everything (or transmits a recall).
   virtual bool Connect(bool standalone, bool sync) = 0;
   virtual void Disconnect() = 0;
+  // Any thread, for good (the object is about to go): a connection or
+  // transfer in progress ends at its next step, pauses end at once, and no
+  // connection starts any more.
+  virtual void CancelConnection() = 0;
   virtual bool GetMIDIConnectionState(MIDIDevKey* output, MIDIDevKey* input,
                                       DEVICEINQUIRYDATA* identity, MODEANDSTATE* modeAndState,
                                       bool* settled) = 0;

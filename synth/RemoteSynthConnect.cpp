@@ -26,6 +26,7 @@ constexpr int32_t kOK = 1;
 }  // namespace
 
 bool CRemoteSynthImpl::Connect(bool standalone, bool sync) {
+  if (Cancelled()) return false;
   if (mConnected) {
     Post(eNoticeConnection, (mSettled ? 256 : 0) | 1);
     return true;
@@ -55,6 +56,11 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool sync) {
   SetPrgChgToGUI(mSetup.GetParamI(setup::kPrgChgToGUI) != 0);
   StorePortNames();
   RunStartUpSequence();
+  if (Cancelled()) {
+    Disconnect();
+    if (activated) mLink->UIDeactivate();
+    return false;
+  }
 
   const bool localOn = (mImage->At(kGlobalOffset)[kLocalControlByte] & 1) != 0;
   if (standalone && !localOn) {
@@ -152,7 +158,7 @@ bool CRemoteSynthImpl::SynchroniseOrRecall() {
     int32_t resume = 0;
     for (;;) {
       result = HandleReceiveAll("Synchronizing...", &resume, true);
-      if (result >= 0 || mLink->UIIsAborted()) break;
+      if (result >= 0 || mLink->UIIsAborted() || Cancelled()) break;
       if (Ask(kSyncFailedText, kHfcMBIconCaution) != kOK) break;
     }
   }

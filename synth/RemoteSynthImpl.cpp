@@ -6,6 +6,7 @@
 #include "foundation/HfcMessageBox.h"
 #include "foundation/XEvent.h"
 #include "midilink/RemoteMIDIImpl.h"
+#include "platform/RunLoop.h"
 #include "synth/PresetImage.h"
 
 namespace Z52407 {
@@ -41,6 +42,8 @@ CRemoteSynthImpl::CRemoteSynthImpl(IPlugInHost* plugIn, std::unique_ptr<IRemoteM
       mRom(std::make_unique<CHUNK_ROM>()),
       mSongControl(InitialSongControl()) {
   InitAllChunk(mImage.get());
+  mCancelWake.Create();
+  mCancelWake.Reset();
   BuildPresetImage(mRom.get());
   mDisp.reset(AsyncDispatchCreate());
   mDisp->CreateTimer(this, &mTimerId);
@@ -211,7 +214,17 @@ void CRemoteSynthImpl::ApplyReceived() {
 
 void CRemoteSynthImpl::SetDumpProgramChangeProtect(bool on) { mProtect += on ? 1 : -1; }
 
-void CRemoteSynthImpl::Pause(uint32_t ms) { SleepCurrentThread(ms); }
+void CRemoteSynthImpl::Pause(uint32_t ms) {
+  if (Cancelled()) return;
+  platform::CLoopReleased released;
+  mCancelWake.Wait(ms);
+}
+
+void CRemoteSynthImpl::CancelConnection() {
+  mCancelled.store(true, std::memory_order_release);
+  mCancelWake.Set();
+  mLink->UICancel();
+}
 
 int32_t CRemoteSynthImpl::Ask(const char* text, int32_t icon) {
   return HfcMessageBoxForWindow(text, GetModalCaption(mModelId, mStandalone), mParentWindow,

@@ -32,6 +32,7 @@
 
 #include "foundation/AsyncDispatch.h"
 #include "foundation/HfcCriticalSection.h"
+#include "foundation/XEvent.h"
 #include "model/IHostProxy.h"
 #include "model/IRemoteMIDI.h"
 #include "model/SoundViews.h"
@@ -98,6 +99,7 @@ public:
   int32_t GetGlobalChannel() override;
   SExtCtlState GetExtCtlState() override;
   bool GetConnected() override { return mConnected; }
+  void CancelConnection() override;
   bool GetRecallPending() override { return mRecallPending; }
   void SetRecallPending(bool pending) override { mRecallPending = pending; }
   bool LoadUIState(uint8_t kind, UISTATEDATA* state) override;
@@ -252,8 +254,10 @@ public:
                              bool wasRunning) override;
 
 protected:
-  // The pauses between messages; tests shorten them.
+  // The pauses between messages; tests shorten them. The loop's lock is put
+  // down meanwhile, and a cancel ends the pause at once.
   virtual void Pause(uint32_t ms);
+  bool Cancelled() const { return mCancelled.load(std::memory_order_acquire); }
 
 private:
   // The numbered commands work on the image, the sections and the link.
@@ -369,6 +373,8 @@ private:
   std::unique_ptr<IRemoteMIDI> mLink;
 
   std::atomic<bool> mConnected{false};
+  std::atomic<bool> mCancelled{false};
+  XEvent mCancelWake;  // set by a cancel, ends a pause
   bool mSettled = false;
   bool mStandalone = false;
   bool mAutoLoaded = false;

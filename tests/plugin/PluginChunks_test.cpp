@@ -94,8 +94,16 @@ TEST_F(PluginChunks, ADamagedChunkIsRefusedAndTheInstrumentKeepsItsData) {
 }
 
 // Connected, a program chunk from another instance is sent to the
-// instrument at once as its current program.
-TEST_F(PluginChunks, AProgramChunkSetWhileConnectedBecomesTheInstrumentsCurrentProgram) {
+// instrument at once as its current program; set before connecting, it is
+// sent once the connection stands, never overwritten by it.
+struct ProgramChunkCase {
+  const char* name;
+  bool beforeConnecting;
+};
+
+class PluginProgramChunks : public PluginChunks, public ::testing::WithParamInterface<ProgramChunkCase> {};
+
+TEST_P(PluginProgramChunks, BecomesTheInstrumentsCurrentProgram) {
   std::string preset;
   Bytes program;
   {
@@ -114,9 +122,15 @@ TEST_F(PluginChunks, AProgramChunkSetWhileConnectedBecomesTheInstrumentsCurrentP
   ASSERT_FALSE(second.ReadImage(kCurrentProgramOffset, kProgramSize) == program);
   CPluginInstance effect(Open());
   ASSERT_NE(effect.effect, nullptr);
+  if (GetParam().beforeConnecting) EXPECT_EQ(SetChunk(effect, preset, true), 1);
   ASSERT_TRUE(ResumeAndWaitForConnection(effect, second));
-  EXPECT_EQ(SetChunk(effect, preset, true), 1);
+  if (!GetParam().beforeConnecting) EXPECT_EQ(SetChunk(effect, preset, true), 1);
   EXPECT_TRUE(testsupport::Eventually([&] { return second.ReadImage(kCurrentProgramOffset, kProgramSize) == program; }, 30));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, PluginProgramChunks,
+                         ::testing::Values(ProgramChunkCase{"WhileConnected", false},
+                                           ProgramChunkCase{"BeforeConnecting", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

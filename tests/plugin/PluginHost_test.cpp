@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -149,10 +150,55 @@ TEST_F(PluginHostTest, NamesAreBoundedByTheirBuffers) {
       for (size_t i = kParamStringBytes; i < sizeof text; ++i) EXPECT_EQ(text[i], 0x7F);
     }
   }
-  EXPECT_EQ(effect.Text(kEffGetParamName, 0), "Filter ");
+  EXPECT_EQ(effect.Text(kEffGetParamName, 0), "Cutoff");
   EXPECT_EQ(effect.Text(kEffGetParamName, 4), "Knob 1");
   EXPECT_EQ(effect.Text(kEffGetParamLabel, 0), "");
   EXPECT_EQ(effect.Text(kEffGetParamName, 8), "");
+}
+
+TEST_F(PluginHostTest, ParametersAreToldApartAndTheirPropertiesCarryTheFullNames) {
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  std::set<std::string> shortNames;
+  const char* const full[8] = {"Filter Cutoff", "Filter Resonance", "EG-Intensity", "EG-Release",
+                               "Knob 1",        "Knob 2",           "Knob 3",       "Knob 4"};
+  for (int32_t index = 0; index < 8; ++index) {
+    SCOPED_TRACE(index);
+    const std::string name = effect.Text(kEffGetParamName, index);
+    EXPECT_FALSE(name.empty());
+    shortNames.insert(name);
+    VstParameterProperties properties;
+    std::memset(static_cast<void*>(&properties), 0x7F, sizeof properties);
+    ASSERT_EQ(effect.Send(kEffGetParameterProperties, index, 0, &properties), 1);
+    EXPECT_STREQ(properties.label, full[index]);
+    EXPECT_EQ(std::string(properties.shortLabel), name);
+    EXPECT_EQ(properties.flags & kParameterUsesIntegerMinMax, kParameterUsesIntegerMinMax);
+    EXPECT_EQ(properties.minInteger, 0);
+    EXPECT_EQ(properties.maxInteger, 127);
+  }
+  EXPECT_EQ(shortNames.size(), 8u);
+  VstParameterProperties none;
+  EXPECT_EQ(effect.Send(kEffGetParameterProperties, 8, 0, &none), 0);
+  EXPECT_EQ(effect.Send(kEffGetParameterProperties, -1, 0, &none), 0);
+  EXPECT_EQ(effect.Send(kEffGetParameterProperties, 0, 0, nullptr), 0);
+  // The scanner reads the version from the effect's record.
+  EXPECT_EQ(effect.effect->version, 0x01000200);
+}
+
+TEST_F(PluginHostTest, ProgramNamesComeWithoutTheirPaddingBlanks) {
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  for (int32_t program : {0, 1, 64, 127}) {
+    SCOPED_TRACE(program);
+    char name[kProgramNameBytes] = {};
+    ASSERT_EQ(effect.Send(kEffGetProgramNameIndexed, program, 0, name), 1);
+    const std::string text = name;
+    EXPECT_FALSE(text.empty());
+    EXPECT_NE(text.back(), ' ');
+  }
+  const std::string current = effect.Text(kEffGetProgramName);
+  EXPECT_FALSE(current.empty());
+  EXPECT_NE(current.back(), ' ');
 }
 
 TEST_F(PluginHostTest, ProgramsSelectTheCurrentSoundInItsBankOnTheInstrument) {
@@ -166,11 +212,11 @@ TEST_F(PluginHostTest, ProgramsSelectTheCurrentSoundInItsBankOnTheInstrument) {
   ASSERT_NE(effect.effect, nullptr);
   effect.Send(kEffMainsChanged, 0, 1);
   // Connected and synchronised: the instrument's program names reach the
-  // host, bounded to the host's buffer.
+  // host without the blanks that pad them.
   EXPECT_TRUE(Eventually([&] {
     char indexed[kProgramNameBytes] = {};
     effect.Send(kEffGetProgramNameIndexed, 3, 0, indexed);
-    return std::string(indexed) == name.substr(0, kProgramNameBytes - 1);
+    return std::string(indexed) == "FROM THE INSTRUMENT";
   }));
 
   // A program change sends the instrument to the program and stays once the

@@ -114,7 +114,7 @@ TEST_F(PluginMidiRouterFlow, AllFourThreadsCarryTheirMidiAtOnce) {
            ReceivedWithStatus(*f.instrument, hostOff) == kBlocks &&
            ReceivedWithStatus(*f.instrument, editorOn) == kEditorNotes;
   }));
-  platform::RunPending();
+  ASSERT_TRUE(RemoteSynthFixture::Pump([&] { return router.Idle(); }));
   EXPECT_EQ(synth.GetCurSound(true).program, lastProgram);
   EXPECT_EQ(router.GetNoteInfo(0, 1u << ((global + 1) & 0x0F)), 0);
   EXPECT_EQ(router.GetNoteInfo(5, 1u << ((global + 3) & 0x0F)), 1);

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <chrono>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -47,11 +49,32 @@ protected:
     EXPECT_EQ(router.ProcessEvents(list.List()), 1);
     Process(frames);
   }
+  // One process call; returns once the worker has sent what it may send
+  // without the message thread.
   void Process(int32_t frames = 64) {
     std::vector<float> left(static_cast<size_t>(std::max(frames, 0)), 0.5f);
     std::vector<float> right(left);
     float* outputs[2] = {left.data(), right.data()};
     router.ProcessReplacing(outputs, frames);
+    WaitForWorker();
+  }
+  void WaitForWorker() {
+    for (int i = 0; i < 100'000 && !router.Idle() && !router.SelectionsPending(); ++i) {
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+  }
+  // Runs the message thread's part until everything handed on is done.
+  // expectIdle false: for a router that holds something back, a few of the
+  // worker's looks suffice.
+  void Settle(bool expectIdle = true) {
+    const int looks = expectIdle ? 10'000 : 20;
+    for (int i = 0; i < looks && !router.Idle(); ++i) {
+      platform::RunPending();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (expectIdle) {
+      EXPECT_TRUE(router.Idle());
+    }
   }
   // Messages sent to the instrument as {bytes..., time - block time}.
   std::vector<std::vector<int64_t>> SentSince(int64_t blockTime) {
@@ -252,7 +275,7 @@ TEST_P(PluginMidiRouterSelection, ChoosesTheSoundOnTheMessageThreadInOrder) {
   for (size_t block = 0; block < c.events.size(); ++block) Process();
   // Nothing was chosen on the audio thread's behalf before the message thread ran.
   EXPECT_TRUE(model.selections.empty());
-  platform::RunPending();
+  Settle();
   EXPECT_EQ(model.selections, c.chosen);
   for (const auto& thread : model.selectionThreads) EXPECT_EQ(thread, std::this_thread::get_id());
   std::vector<std::vector<uint8_t>> sent;
@@ -313,7 +336,7 @@ TEST_F(PluginMidiRouter, ProgramChangeOnOtherGlobalChannelFollowsThePublishedCha
   Publish(eModeProgPlay);
   Block({{0xC0, 3, 0, 0}});
   Block({{0xC9, 4, 0, 0}});
-  platform::RunPending();
+  Settle();
   EXPECT_EQ(model.selections, (std::vector<CRouterModel::Selection>{{-1, 1, 4}}));
   ASSERT_EQ(model.sent.size(), 1u);
   EXPECT_EQ(model.sent[0].bytes, (std::vector<uint8_t>{0xC0, 3}));
@@ -326,7 +349,7 @@ TEST_F(PluginMidiRouter, MultiProgramChangeChoosesEveryTrackOnTheChannelAndGoesO
   Publish(eModeMulti);
   Block({{0xC3, 17, 0, 0}});
   EXPECT_TRUE(model.selections.empty());
-  platform::RunPending();
+  Settle();
   EXPECT_EQ(model.selections, (std::vector<CRouterModel::Selection>{{2, -1, 17}, {5, -1, 17}}));
   ASSERT_EQ(model.sent.size(), 1u);
   EXPECT_EQ(model.sent[0].bytes, (std::vector<uint8_t>{0xC3, 17}));
@@ -350,7 +373,7 @@ TEST_P(PluginMidiRouterTrackBank, SelectsTheTrackBankFromItsPair) {
   Publish(eModeMulti);
   Block({{0xB6, 0, c.msb, 0}, {0xB6, 32, c.lsb, 1}, {0xC6, 12, 0, 2}});
   EXPECT_EQ(router.GetBankSelect(4), c.msb << 8 | c.lsb);
-  platform::RunPending();
+  Settle();
   EXPECT_EQ(model.selections, (std::vector<CRouterModel::Selection>{{4, c.bank, 12}}));
   EXPECT_EQ(model.sent.size(), 3u);  // bank select and program change all go on
 }
@@ -388,10 +411,66 @@ TEST_F(PluginMidiRouter, ModeChangeForgetsTheBankSelectOfThatMode) {
   EXPECT_EQ(router.GetBankSelect(16), 0xFFFF);
 }
 
+TEST_F(PluginMidiRouter, AProgramChangeWaitsUntilTheNotesBeforeItAreDue) {
+  router.SetSampleRate(48000.0f);
+  // The note leaves stamped 10,416 us into the block; the model's program
+  // change goes out when it is made, so it is made no earlier.
+  CHostEvents list({{0x90, 60, 100, 500}, {0xC0, 9, 0, 1000}});
+  router.ProcessEvents(list.List());
+  float left[1024], right[1024];
+  float* outputs[2] = {left, right};
+  router.ProcessReplacing(outputs, 1024);
+  ASSERT_TRUE(model.WaitForSent(1));
+  Settle(false);
+  EXPECT_TRUE(model.selections.empty());
+  ASSERT_EQ(model.sent.size(), 1u);
+  EXPECT_EQ(model.sent[0].time, kBlockTime + 10'416);
+  clock.Advance(10'416 - 501);  // one microsecond short
+  Settle(false);
+  EXPECT_TRUE(model.selections.empty());
+  clock.Advance(1);
+  Settle();
+  EXPECT_EQ(model.selections, (std::vector<CRouterModel::Selection>{{-1, 1, 9}}));
+}
+
+TEST_F(PluginMidiRouter, WhatFollowsAProgramChangeWaitsUntilItIsApplied) {
+  Block({{0xC0, 9, 0, 0}});
+  Block({{0x90, 61, 100, 0}});
+  EXPECT_TRUE(router.SelectionsPending());
+  EXPECT_TRUE(model.sent.empty());
+  Settle();
+  ASSERT_EQ(model.selections.size(), 1u);
+  ASSERT_EQ(model.sent.size(), 1u);
+  EXPECT_EQ(model.sent[0].bytes, (std::vector<uint8_t>{0x90, 61, 100}));
+}
+
+TEST_F(PluginMidiRouter, AFullHostRingKeepsRoomForNoteOffsAndCountsWhatItDrops) {
+  // More notes than the ring holds in one list, then their note-offs.
+  constexpr uint32_t kCapacity = CPluginMidiRouter::kRingCapacity;
+  constexpr uint32_t kReserve = CPluginMidiRouter::kNoteOffReserve;
+  std::vector<Event> ons;
+  for (uint32_t i = 0; i < kCapacity; ++i) ons.push_back({0x90, static_cast<uint8_t>(i & 0x7F), 100, 0});
+  CHostEvents onList(ons);
+  router.ProcessEvents(onList.List());
+  EXPECT_EQ(router.Dropped(), kReserve);  // one below the reserve is the last that fits
+  std::vector<Event> offs;
+  for (uint32_t i = 0; i < kReserve; ++i) offs.push_back({0x80, static_cast<uint8_t>(i & 0x7F), 0, 0});
+  offs.push_back({0x90, 1, 0, 0});  // a note-on of velocity 0 is a note-off too
+  CHostEvents offList(offs);
+  router.ProcessEvents(offList.List());
+  EXPECT_EQ(router.Dropped(), kReserve + 1);  // the ring is full: one past it is lost
+  Process();
+  const auto sent = model.TakeSent();
+  ASSERT_EQ(sent.size(), kCapacity);
+  EXPECT_EQ(sent[kCapacity - kReserve - 1].bytes[0], 0x90);
+  EXPECT_EQ(sent[kCapacity - kReserve].bytes[0], 0x80);
+  EXPECT_EQ(sent.back().bytes[0], 0x80);
+}
+
 TEST_F(PluginMidiRouter, SelectionsQueuedBeforeStopAreDropped) {
   Block({{0xC0, 3, 0, 0}});
   router.Stop();
-  platform::RunPending();
+  Settle();
   EXPECT_TRUE(model.selections.empty());
   Block({{0x90, 1, 1, 0}});  // no model: host MIDI goes nowhere
   EXPECT_TRUE(model.sent.empty());
@@ -452,7 +531,7 @@ TEST_F(PluginMidiRouter, EditorMessagesReachTheInstrumentThroughTheWorkerStamped
     EXPECT_EQ(s.time, kBlockTime);
   }
   ASSERT_TRUE(port.WaitForShown(3));
-  platform::RunPending();
+  Settle();
   EXPECT_TRUE(model.selections.empty());
   EXPECT_EQ(router.GetNoteInfo(60, 1u << 2), 0);
 }
@@ -578,7 +657,7 @@ TEST_F(PluginMidiRouter, BypassKeepsMidiOutOfEveryRingButDrainsWhatWasQueued) {
   router.MidiInFromMaster(0x90, 6, 6, 0);
   router.MidiInFromTarget(0x90, 7, 7);
   Process();
-  platform::RunPending();
+  Settle();
   // Only what was queued before the bypass: one host note, one instrument note.
   ASSERT_EQ(model.sent.size(), 1u);
   EXPECT_EQ(model.sent[0].bytes, (std::vector<uint8_t>{0x90, 1, 1}));

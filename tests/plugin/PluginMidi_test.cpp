@@ -35,6 +35,37 @@ TEST_F(PluginMidi, TheHostsNotesReachTheInstrumentAfterConnecting) {
   EXPECT_TRUE(Eventually([&] { return ReceivedInOrder(instrument, wanted); }, 10));
 }
 
+TEST_F(PluginMidi, AProgramChangeLaterInTheBlockReachesTheInstrumentAfterTheNote) {
+  CSimulatedInstrument instrument;
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  ASSERT_TRUE(ResumeAndWaitForConnection(effect, instrument));
+  const size_t before = instrument.Received().size();
+  CHostEvents events({{0x90, 60, 100, 500}, {0xB0, 0, 0, 900}, {0xB0, 32, 1, 901}, {0xC0, 9, 0, 1000},
+                      {0x80, 60, 0, 1010}});
+  effect.Send(kEffProcessEvents, 0, 0, events.List());
+  float left[1024], right[1024];
+  float* outputs[2] = {left, right};
+  effect.effect->processReplacing(effect.effect, nullptr, outputs, 1024);
+  // The instrument hears the note, then the selection, then the note-off.
+  size_t note = 0, program = 0, off = 0;
+  // A bank select ends the block's pass: the rest comes with the next blocks.
+  ASSERT_TRUE(Eventually([&] {
+    Play(effect, {});
+    const auto received = instrument.Received();
+    note = program = off = 0;
+    for (size_t i = before; i < received.size(); ++i) {
+      const Bytes& m = received[i];
+      if (m == Bytes{0x90, 60, 100} && note == 0) note = i;
+      if (m == Bytes{0xC0, 9} && program == 0) program = i;
+      if (m == Bytes{0x80, 60, 0} && off == 0) off = i;
+    }
+    return note != 0 && program != 0 && off != 0;
+  }, 30));
+  EXPECT_LT(note, program);
+  EXPECT_LT(program, off);
+}
+
 TEST_F(PluginMidi, TheInstrumentsNotesReachTheHostWhenTheSetupAsksForIt) {
   ASSERT_TRUE(testsupport::StoreSetupSwitches({{"PlugInMIDIOut", 1}}));
   CSimulatedInstrument instrument;

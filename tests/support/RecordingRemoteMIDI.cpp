@@ -50,6 +50,7 @@ bool RecordingRemoteMIDI::UIActivate() { return true; }
 void RecordingRemoteMIDI::UIDeactivate() {}
 bool RecordingRemoteMIDI::UIIsActive() const { return false; }
 bool RecordingRemoteMIDI::UIIsAborted() const { return false; }
+void RecordingRemoteMIDI::UICancel() {}
 bool RecordingRemoteMIDI::UIConfigure(const char*, uint32_t, uint32_t, uint32_t) { return true; }
 void RecordingRemoteMIDI::UIProgress(uint32_t, uint32_t, const char*) {}
 int32_t RecordingRemoteMIDI::UIWait(uint32_t) { return 0; }

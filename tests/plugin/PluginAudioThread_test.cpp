@@ -1,0 +1,250 @@
+// The effect's audio thread as a host drives it, in process: ten thousand
+// blocks of notes, controllers, pitch bend, bank selects, program changes and
+// automation, with the effect connected to the simulated instrument and
+// without. A counting allocator and a lock probe watch the host's audio
+// thread: nothing it calls may allocate or take a lock.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <new>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "plugin/Z524X7Vst.h"
+#include "tests/plugin/PluginRouterDoubles.h"
+#include "tests/support/SimulatedInstrument.h"
+#include "tests/support/TempConfigFolder.h"
+
+#if defined(__SANITIZE_THREAD__)
+#define PV_LOCK_PROBE 0  // the race detector keeps the lock calls for itself
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PV_LOCK_PROBE 0
+#else
+#define PV_LOCK_PROBE 1
+#endif
+#else
+#define PV_LOCK_PROBE 1
+#endif
+
+namespace {
+
+// Only the thread that plays the host's audio thread is watched.
+thread_local bool tWatched = false;
+std::atomic<uint64_t> gAllocations{0};
+std::atomic<uint64_t> gLocks{0};
+
+void* CountedAlloc(std::size_t size) {
+  if (tWatched) gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+
+void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
+  if (tWatched) gAllocations.fetch_add(1, std::memory_order_relaxed);
+  const std::size_t a = static_cast<std::size_t>(align);
+  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return CountedAlloc(size); }
+void* operator new[](std::size_t size) { return CountedAlloc(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return CountedAlloc(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void* operator new(std::size_t size, std::align_val_t align) { return CountedAlignedAlloc(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) { return CountedAlignedAlloc(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+#if PV_LOCK_PROBE
+using MutexFn = int (*)(pthread_mutex_t*);
+std::atomic<MutexFn> gRealLock{nullptr};
+std::atomic<MutexFn> gRealTryLock{nullptr};
+thread_local bool tResolving = false;
+
+// The next definitions after ours; looking them up may take a lock itself,
+// which then passes untaken (only the first call of the process gets here).
+MutexFn Real(std::atomic<MutexFn>& slot, const char* name) {
+  MutexFn fn = slot.load(std::memory_order_acquire);
+  if (fn == nullptr && !tResolving) {
+    tResolving = true;
+    fn = reinterpret_cast<MutexFn>(dlsym(RTLD_NEXT, name));
+    tResolving = false;
+    slot.store(fn, std::memory_order_release);
+  }
+  return fn;
+}
+
+extern "C" {
+// Every lock taken in the process passes here; those of the watched thread
+// are counted, then the C library takes them as always.
+int pthread_mutex_lock(pthread_mutex_t* mutex) {
+  if (tWatched) gLocks.fetch_add(1, std::memory_order_relaxed);
+  const MutexFn fn = Real(gRealLock, "pthread_mutex_lock");
+  return fn != nullptr ? fn(mutex) : 0;
+}
+int pthread_mutex_trylock(pthread_mutex_t* mutex) {
+  if (tWatched) gLocks.fetch_add(1, std::memory_order_relaxed);
+  const MutexFn fn = Real(gRealTryLock, "pthread_mutex_trylock");
+  return fn != nullptr ? fn(mutex) : 0;
+}
+}
+#endif
+
+namespace {
+
+using namespace platform::vst2;
+
+intptr_t Host(AEffect*, int32_t opcode, int32_t, intptr_t, void* ptr, float) {
+  switch (opcode) {
+    case kHostVersion: return kVstVersion;
+    case kHostGetProductString:
+      std::snprintf(static_cast<char*>(ptr), kVendorStringBytes, "%s", "Test Host");
+      return 1;
+    default: return 0;
+  }
+}
+
+class PluginAudioThread : public ::testing::Test {
+protected:
+  static constexpr int32_t kBlocks = 10'000;
+  static constexpr int32_t kFrames = 64;
+
+  void SetUp() override {
+    char pattern[] = "/tmp/pv-audio-runtime-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    mRuntime = pattern;
+    setenv("XDG_RUNTIME_DIR", mRuntime.c_str(), 1);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(mRuntime, ignored);
+  }
+
+  static intptr_t Send(AEffect* e, int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
+                       float opt = 0.0f) {
+    return e->dispatcher(e, opcode, index, value, ptr, opt);
+  }
+  static void Resume(AEffect* e) {
+    Send(e, kEffSetSampleRate, 0, 0, nullptr, 48000.0f);
+    Send(e, kEffSetBlockSize, 0, kFrames);
+    Send(e, kEffMainsChanged, 0, 1);
+  }
+  // One block as a host plays it: the events, the automation, the process call.
+  static void Block(AEffect* e, CHostEvents& events, int32_t block) {
+    Send(e, kEffProcessEvents, 0, 0, events.List());
+    e->setParameter(e, block % Z524X7Vst::kNumParams, static_cast<float>(block % 128) / 127.0f);
+    (void)e->getParameter(e, (block + 1) % Z524X7Vst::kNumParams);
+    float left[kFrames], right[kFrames];
+    float* outputs[2] = {left, right};
+    e->processReplacing(e, nullptr, outputs, kFrames);
+  }
+  // Plays the blocks on a thread of its own, watched from its first block on,
+  // and answers what it counted.
+  static std::pair<uint64_t, uint64_t> PlayWatched(AEffect* e) {
+    // Every kind of message a track sends, made before the watch begins.
+    std::vector<CHostEvents> kinds;
+    for (int32_t b = 0; b < 16; ++b) {
+      const uint8_t note = static_cast<uint8_t>(36 + b);
+      kinds.emplace_back(std::vector<CHostEvents::Event>{
+          {0x90, note, 100, 0},
+          {0xB0, 1, static_cast<uint8_t>(b * 8), 8},
+          {0xE0, 0, static_cast<uint8_t>(64 + b), 16},
+          {0xD0, 40, 0, 20},
+          {0x80, note, 0, 32},
+          {0xB0, 0, 0, 40},
+          {0xB0, 32, static_cast<uint8_t>(b % 3), 41},
+          {0xC0, static_cast<uint8_t>(b), 0, 42},
+          {0xB1, 7, 100, 50},
+          {0xC1, static_cast<uint8_t>(b), 0, 60}});
+    }
+    std::pair<uint64_t, uint64_t> counted;
+    std::thread audio([&] {
+      tWatched = true;
+      const uint64_t a0 = gAllocations.load(), l0 = gLocks.load();
+      for (int32_t block = 0; block < kBlocks; ++block) Block(e, kinds[block % kinds.size()], block);
+      counted = {gAllocations.load() - a0, gLocks.load() - l0};
+      tWatched = false;
+    });
+    audio.join();
+    return counted;
+  }
+
+  testsupport::CTempConfigFolder config;
+  std::string mRuntime;
+};
+
+TEST_F(PluginAudioThread, TheProbesSeeWhatTheWatchedThreadDoes) {
+  std::pair<uint64_t, uint64_t> counted;
+  std::thread watched([&] {
+    tWatched = true;
+    const uint64_t a0 = gAllocations.load(), l0 = gLocks.load();
+    std::mutex mutex;
+    { std::lock_guard<std::mutex> lock(mutex); }
+    auto* box = new std::vector<int>(3);
+    delete box;
+    counted = {gAllocations.load() - a0, gLocks.load() - l0};
+    tWatched = false;
+  });
+  watched.join();
+  EXPECT_GE(counted.first, 2u);
+#if PV_LOCK_PROBE
+  EXPECT_EQ(counted.second, 1u);
+#endif
+}
+
+TEST_F(PluginAudioThread, NeverAllocatesNorLocksWithoutTheInstrument) {
+  AEffect* e = QF8EditorCreateEffectInstance(Host);
+  ASSERT_NE(e, nullptr);
+  Resume(e);
+  const auto [allocations, locks] = PlayWatched(e);
+  EXPECT_EQ(allocations, 0u);
+  EXPECT_EQ(locks, 0u);
+  Send(e, kEffClose);
+}
+
+TEST_F(PluginAudioThread, NeverAllocatesNorLocksWhileConnected) {
+  CSimulatedInstrument instrument;
+  AEffect* e = QF8EditorCreateEffectInstance(Host);
+  ASSERT_NE(e, nullptr);
+  Resume(e);
+  // Connected once a note of the host's reaches the instrument.
+  CHostEvents probe({{0x9F, 1, 1, 0}, {0x8F, 1, 0, 1}});
+  bool connected = false;
+  for (int i = 0; i < 12'000 && !connected; ++i) {
+    Block(e, probe, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (const auto& m : instrument.Received()) connected = connected || (m.size() == 3 && m[0] == 0x9F);
+  }
+  ASSERT_TRUE(connected);
+  const size_t before = instrument.Received().size();
+  const auto [allocations, locks] = PlayWatched(e);
+  EXPECT_EQ(allocations, 0u);
+  EXPECT_EQ(locks, 0u);
+  // The blocks went somewhere: the instrument hears the host.
+  EXPECT_TRUE(instrument.WaitForReceived(before + 100));
+  Send(e, kEffClose);
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// The plug-in's connection in a test host, against the simulated instrument:
+// the host's calls answer promptly while the plug-in connects and
+// synchronises, and closing the plug-in ends a connection in progress.
+#include "tests/plugin/PluginHostFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "tests/support/SimulatedInstrument.h"
+
+namespace {
+
+using namespace platform::vst2;
+using testsupport::CPluginInstance;
+using testsupport::Eventually;
+using Clock = std::chrono::steady_clock;
+
+// Far below the pauses and transfers of a connection, which run for seconds,
+// and far above what a call that waits for nothing takes under a sanitizer.
+constexpr auto kHostCallBound = std::chrono::milliseconds(500);
+constexpr auto kCloseBound = std::chrono::milliseconds(200);
+
+class PluginConnect : public testsupport::PluginHostTest {
+protected:
+  static void Resume(CPluginInstance& effect) {
+    effect.Send(kEffSetSampleRate, 0, 0, nullptr, 48000.0f);
+    effect.Send(kEffSetBlockSize, 0, 64);
+    effect.Send(kEffMainsChanged, 0, 1);
+  }
+  // The calls a host makes from its user interface, each taking the model's
+  // state; answers the slowest.
+  static Clock::duration SlowestHostCall(CPluginInstance& effect) {
+    Clock::duration slowest{};
+    const auto time = [&](auto call) {
+      const auto start = Clock::now();
+      call();
+      slowest = std::max(slowest, Clock::now() - start);
+    };
+    time([&] { effect.Text(kEffGetProgramName); });
+    time([&] { effect.Text(kEffGetParamDisplay, 0); });
+    time([&] { effect.Send(kEffGetProgram); });
+    time([&] {
+      char name[kProgramNameBytes];
+      effect.Send(kEffGetProgramNameIndexed, 3, 0, name);
+    });
+    return slowest;
+  }
+  // How many messages the instrument has received.
+  static size_t Heard(const CSimulatedInstrument& instrument) { return instrument.Received().size(); }
+};
+
+TEST_F(PluginConnect, HostCallsAnswerPromptlyWhileThePlugInConnects) {
+  CSimulatedInstrument instrument;
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  Resume(effect);
+  // Through the start-up sequence and the whole synchronisation: connected
+  // once a note of the host's reaches the instrument.
+  Clock::duration slowest{};
+  int calls = 0;
+  ASSERT_TRUE(Eventually([&] {
+    slowest = std::max(slowest, SlowestHostCall(effect));
+    ++calls;
+    Play(effect, {{0x9F, 1, 1}, {0x8F, 1, 0}});
+    return ReceivedInOrder(instrument, {{0x9F, 1, 1}, {0x8F, 1, 0}});
+  }));
+  std::fprintf(stderr, "slowest host call while connecting: %.1f ms over %d rounds\n",
+               std::chrono::duration<double, std::milli>(slowest).count(), calls);
+  EXPECT_LT(slowest, kHostCallBound);
+}
+
+TEST_F(PluginConnect, AnInstrumentSwitchedOnLaterIsFoundAtTheNextResume) {
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  Resume(effect);  // nothing to find yet
+  CSimulatedInstrument instrument;
+  ASSERT_TRUE(Eventually([&] {
+    effect.Send(kEffMainsChanged, 0, 0);
+    effect.Send(kEffMainsChanged, 0, 1);
+    Play(effect, {{0x9F, 1, 1}, {0x8F, 1, 0}});
+    return ReceivedInOrder(instrument, {{0x9F, 1, 1}, {0x8F, 1, 0}});
+  }));
+}
+
+struct CloseCase {
+  const char* name;
+  size_t heard;  // messages the instrument has received when the host closes
+};
+
+class PluginConnectClose : public PluginConnect, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(PluginConnectClose, EndsTheConnectionInProgressAndReturnsPromptly) {
+  CSimulatedInstrument instrument;
+  // Slow answers keep the synchronisation going for a long while.
+  instrument.SetAnswerDelay(20);
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  Resume(effect);
+  ASSERT_TRUE(Eventually([&] { return Heard(instrument) >= GetParam().heard; }));
+  const auto start = Clock::now();
+  effect.Close();
+  const auto took = Clock::now() - start;
+  std::fprintf(stderr, "close after %zu messages: %.1f ms\n", GetParam().heard,
+               std::chrono::duration<double, std::milli>(took).count());
+  EXPECT_LT(took, kCloseBound);
+  // Nothing goes on talking to the instrument: a new instance may take over.
+  CPluginInstance next(Open());
+  EXPECT_NE(next.effect, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PluginConnectClose,
+                         ::testing::Values(CloseCase{"DuringTheStartUpSequence", 3},
+                                           CloseCase{"DuringTheSynchronisation", 40}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
