@@ -122,9 +122,13 @@ TEST_P(PluginProgramChunks, BecomesTheInstrumentsCurrentProgram) {
   ASSERT_FALSE(second.ReadImage(kCurrentProgramOffset, kProgramSize) == program);
   CPluginInstance effect(Open());
   ASSERT_NE(effect.effect, nullptr);
-  if (GetParam().beforeConnecting) EXPECT_EQ(SetChunk(effect, preset, true), 1);
+  if (GetParam().beforeConnecting) {
+    EXPECT_EQ(SetChunk(effect, preset, true), 1);
+  }
   ASSERT_TRUE(ResumeAndWaitForConnection(effect, second));
-  if (!GetParam().beforeConnecting) EXPECT_EQ(SetChunk(effect, preset, true), 1);
+  if (!GetParam().beforeConnecting) {
+    EXPECT_EQ(SetChunk(effect, preset, true), 1);
+  }
   EXPECT_TRUE(testsupport::Eventually([&] { return second.ReadImage(kCurrentProgramOffset, kProgramSize) == program; }, 30));
 }
 
