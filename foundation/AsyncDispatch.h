@@ -28,8 +28,8 @@ public:
   // every id is taken. Timer operations belong to the owner thread.
   virtual bool CreateTimer(IAsyncDispatchHandler* handler, int32_t* id) = 0;
   // ms > 0 (re)starts the timer with that period; ms <= 0 stops it. False for
-  // an unknown id.
-  virtual bool SetTimerPeriod(int32_t id, int32_t ms) = 0;
+  // an unknown id. A pause timer measures a pause (platform::AddTimer).
+  virtual bool SetTimerPeriod(int32_t id, int32_t ms, bool pause = false) = 0;
   // Stops the timer and frees its id. False for an unknown id.
   virtual bool DestroyTimer(int32_t id) = 0;
   // Any thread may post.

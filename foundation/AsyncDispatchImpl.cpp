@@ -80,7 +80,7 @@ void CAsyncDispatchImpl::StopRunningTimer(int32_t id) {
   }
 }
 
-bool CAsyncDispatchImpl::SetTimerPeriod(int32_t id, int32_t ms) {
+bool CAsyncDispatchImpl::SetTimerPeriod(int32_t id, int32_t ms, bool pause) {
   auto timer = mTimers.find(id);
   if (timer == mTimers.end()) return false;
   StopRunningTimer(id);
@@ -89,7 +89,7 @@ bool CAsyncDispatchImpl::SetTimerPeriod(int32_t id, int32_t ms) {
     const uint64_t dispatcherId = mId;
     mRunningTimers[id] = platform::AddTimer(
         periodMicros, periodMicros,
-        [dispatcherId](uint64_t ref) { EventLoopTimerProc(dispatcherId, ref); });
+        [dispatcherId](uint64_t ref) { EventLoopTimerProc(dispatcherId, ref); }, pause);
     timer->second.periodMs = ms;
   } else {
     timer->second.periodMs = 0;

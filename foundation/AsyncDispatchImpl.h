@@ -18,7 +18,7 @@ public:
   ~CAsyncDispatchImpl() override;
 
   bool CreateTimer(IAsyncDispatchHandler* handler, int32_t* id) override;
-  bool SetTimerPeriod(int32_t id, int32_t ms) override;
+  bool SetTimerPeriod(int32_t id, int32_t ms, bool pause = false) override;
   bool DestroyTimer(int32_t id) override;
   void NotifyEvent(IAsyncDispatchHandler* handler, int32_t type, int32_t param,
                    bool forceQueue) override;

@@ -1,36 +1,33 @@
 #include "foundation/HfcSemaphore.h"
 
-#include "foundation/XEvent.h"
+#include "platform/Clock.h"
 
-#include <cerrno>
-#include <time.h>
-
-CHfcSemaphore::CHfcSemaphore(int32_t /*policy*/, int32_t initialCount) {
-  mCreated = initialCount >= 0 &&
-             sem_init(&mSemaphore, 0, static_cast<unsigned>(initialCount)) == 0;
-}
-
-CHfcSemaphore::~CHfcSemaphore() {
-  if (mCreated) sem_destroy(&mSemaphore);
-}
+CHfcSemaphore::CHfcSemaphore(int32_t /*policy*/, int32_t initialCount)
+    : mCount(initialCount >= 0 ? static_cast<uint64_t>(initialCount) : 0), mCreated(initialCount >= 0) {}
 
 bool CHfcSemaphore::Wait() {
   if (!mCreated) return false;
-  int rc;
-  while ((rc = sem_wait(&mSemaphore)) != 0 && errno == EINTR) {
-  }
-  return rc == 0;
+  std::unique_lock<std::mutex> lock(mMutex);
+  mAvailable.wait(lock, [this] { return mCount > 0; });
+  --mCount;
+  return true;
 }
 
 int32_t CHfcSemaphore::Wait(uint32_t ms) {
   if (!mCreated) return -1;
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  const timespec deadline = XEvent::DeadlineAfter(now, ms);
-  int rc;
-  while ((rc = sem_clockwait(&mSemaphore, CLOCK_MONOTONIC, &deadline)) != 0 && errno == EINTR) {
+  std::unique_lock<std::mutex> lock(mMutex);
+  if (!platform::WaitUntilMicros(mAvailable, lock, platform::MonotonicMicros() + uint64_t{ms} * 1000u,
+                                 [this] { return mCount > 0; })) {
+    return -1;
   }
-  return rc == 0 ? 0 : -1;
+  --mCount;
+  return 0;
 }
 
-bool CHfcSemaphore::Signal() { return mCreated && sem_post(&mSemaphore) == 0; }
+bool CHfcSemaphore::Signal() {
+  if (!mCreated) return false;
+  std::lock_guard<std::mutex> lock(mMutex);
+  ++mCount;
+  mAvailable.notify_one();
+  return true;
+}

@@ -1,17 +1,19 @@
 #pragma once
-// A counting semaphore of the framework.
+// A counting semaphore of the framework. Timed waits run on the platform
+// clock (platform/Clock.h).
 
+#include <condition_variable>
 #include <cstdint>
-#include <semaphore.h>
+#include <mutex>
 
 class CHfcSemaphore {
 public:
-  // The policy is accepted for the framework's signature; POSIX semaphores wake
-  // waiters in the system's own order.
+  // The policy is accepted for the framework's signature; waiters are woken
+  // in the system's own order. A negative count makes a semaphore that fails.
   CHfcSemaphore(int32_t policy, int32_t initialCount);
   CHfcSemaphore(const CHfcSemaphore&) = delete;
   CHfcSemaphore& operator=(const CHfcSemaphore&) = delete;
-  virtual ~CHfcSemaphore();
+  virtual ~CHfcSemaphore() = default;
 
   // Waits without a limit; true when taken.
   bool Wait();
@@ -20,6 +22,8 @@ public:
   bool Signal();
 
 private:
-  sem_t mSemaphore{};
+  std::mutex mMutex;
+  std::condition_variable mAvailable;
+  uint64_t mCount = 0;
   bool mCreated = false;
 };

@@ -1,52 +1,30 @@
 #include "foundation/XEvent.h"
 
-#include <cerrno>
+#include "platform/Clock.h"
+
 #include <unistd.h>
 
 bool XEvent::Create() {
   Destroy();
-  if (pthread_mutex_init(&mMutex, nullptr) != 0) return false;
-  mMutexCreated = true;
-  // Deadlines run on the monotonic clock so that setting the wall clock never
-  // shortens or stretches a wait.
-  pthread_condattr_t attr;
-  if (pthread_condattr_init(&attr) != 0) return false;
-  const bool ok = pthread_condattr_setclock(&attr, CLOCK_MONOTONIC) == 0 &&
-                  pthread_cond_init(&mCond, &attr) == 0;
-  pthread_condattr_destroy(&attr);
-  if (!ok) return false;
-  mCondCreated = true;
+  mCreated = true;
   return true;
 }
 
-void XEvent::Destroy() {
-  if (mCondCreated) {
-    pthread_cond_destroy(&mCond);
-    mCondCreated = false;
-  }
-  if (mMutexCreated) {
-    pthread_mutex_destroy(&mMutex);
-    mMutexCreated = false;
-  }
-}
+void XEvent::Destroy() { mCreated = false; }
 
 bool XEvent::Set() {
-  if (!mCondCreated) return false;
-  pthread_mutex_lock(&mMutex);
+  if (!mCreated) return false;
+  // Notified under the lock: the waiter may destroy the event once it sees
+  // the flag.
+  std::lock_guard<std::mutex> lock(mMutex);
   mSignalled = true;
-  pthread_cond_signal(&mCond);
-  pthread_mutex_unlock(&mMutex);
+  mCond.notify_one();
   return true;
 }
 
 bool XEvent::Reset() {
-  if (!mMutexCreated) {
-    mSignalled = false;
-    return true;
-  }
-  pthread_mutex_lock(&mMutex);
+  std::lock_guard<std::mutex> lock(mMutex);
   mSignalled = false;
-  pthread_mutex_unlock(&mMutex);
   return true;
 }
 
@@ -58,34 +36,39 @@ timespec XEvent::DeadlineAfter(const timespec& now, uint32_t ms) {
   return deadline;
 }
 
-bool XEvent::Wait(uint32_t ms) {
-  if (!mCondCreated) return false;
-  timespec deadline{};
-  if (ms != kInfinite) {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    deadline = DeadlineAfter(now, ms);
-  }
-  pthread_mutex_lock(&mMutex);
+bool XEvent::WaitOnClock(uint64_t deadlineMicros, bool pause) {
+  if (!mCreated) return false;
+  std::unique_lock<std::mutex> lock(mMutex);
   // Wakes may be spurious: only the flag says whether the event was set.
-  while (!mSignalled) {
-    const int rc = ms == kInfinite ? pthread_cond_wait(&mCond, &mMutex)
-                                   : pthread_cond_timedwait(&mCond, &mMutex, &deadline);
-    if (rc != 0) break;
+  const auto set = [this] { return mSignalled; };
+  bool signalled;
+  if (deadlineMicros == UINT64_MAX) {
+    mCond.wait(lock, set);
+    signalled = true;
+  } else if (pause) {
+    signalled = platform::PauseUntilMicros(mCond, lock, deadlineMicros, set);
+  } else {
+    signalled = platform::WaitUntilMicros(mCond, lock, deadlineMicros, set);
   }
-  const bool signalled = mSignalled;
   mSignalled = false;
-  pthread_mutex_unlock(&mMutex);
   return signalled;
 }
+
+namespace {
+uint64_t DeadlineMicros(uint32_t ms) {
+  return ms == XEvent::kInfinite ? UINT64_MAX : platform::MonotonicMicros() + uint64_t{ms} * 1000u;
+}
+}  // namespace
+
+bool XEvent::Wait(uint32_t ms) { return WaitOnClock(DeadlineMicros(ms), false); }
+
+bool XEvent::WaitUntilMicros(uint64_t deadlineMicros) { return WaitOnClock(deadlineMicros, false); }
+
+bool XEvent::Pause(uint32_t ms) { return WaitOnClock(DeadlineMicros(ms), true); }
 
 void SleepCurrentThread(uint32_t ms) {
   if (ms == XEvent::kInfinite) {
     for (;;) pause();
   }
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  const timespec deadline = XEvent::DeadlineAfter(now, ms);
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
-  }
+  platform::SleepForMicros(uint64_t{ms} * 1000u);
 }

@@ -126,12 +126,13 @@ int CMIDIOut::ThreadProc() {
     if (mSleepHook) {
       mSleepHook(now, queued ? std::optional<int64_t>(due) : std::nullopt);
     }
-    // The head is looked at again after every slice of the wait: a push wakes
-    // the thread at once, a substitute clock moved by a test is seen within
-    // one slice.
-    const uint32_t waitMs = queued ? static_cast<uint32_t>(std::min<int64_t>(delayMs, XEvent::kInfinite - 1))
-                                   : XEvent::kInfinite;
-    WaitEventOnClockSlice(mWake, waitMs);
+    // A push wakes the thread at once; otherwise it sleeps until the
+    // millisecond of the head's due time.
+    if (queued) {
+      mWake.WaitUntilMicros(static_cast<uint64_t>(due) / 1000 * 1000);
+    } else {
+      mWake.Wait(XEvent::kInfinite);
+    }
   }
   return 0;
 }

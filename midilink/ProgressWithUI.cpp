@@ -97,20 +97,24 @@ void ProgressWithUI::Arm(bool modal) {
   mLock.Unlock();
 }
 
-int32_t ProgressWithUI::Wait(uint32_t timeoutMs) {
+int32_t ProgressWithUI::Wait(uint32_t timeoutMs) { return WaitOrPause(timeoutMs, false); }
+
+int32_t ProgressWithUI::Pause(uint32_t ms) { return WaitOrPause(ms, true); }
+
+int32_t ProgressWithUI::WaitOrPause(uint32_t timeoutMs, bool pause) {
   mLock.Lock();
   const bool modal = mModal;
   mLock.Unlock();
   if (modal) {
     mTimeoutMs = timeoutMs;
     RecordActivity();
-    mDispatch->SetTimerPeriod(mTimerId, kTimerPeriodMs);
+    mDispatch->SetTimerPeriod(mTimerId, kTimerPeriodMs, pause);
     mUI->RunModal();
     mDispatch->SetTimerPeriod(mTimerId, 0);
     // Only this wait's end request ends its run. A run that ended without a
     // result (its window closed under it) or could not run at all fails.
     NotifyEnd(kResultFailed);
-  } else if (!WaitEventOnClock(mAnswer, timeoutMs)) {
+  } else if (!(pause ? mAnswer.Pause(timeoutMs) : mAnswer.Wait(timeoutMs))) {
     NotifyEnd(kResultTimeout);
   }
   mLock.Lock();

@@ -49,6 +49,8 @@ public:
   void Arm(bool modal);
   // Waits for NotifyEnd, the timeout (ms of the platform clock) or a cancel.
   int32_t Wait(uint32_t timeoutMs);
+  // The same for a pause, which only NotifyEnd or a cancel cuts short.
+  int32_t Pause(uint32_t ms);
   // Any thread: ends a pending wait with code; a cancel replaces an earlier
   // result, nothing else does.
   void NotifyEnd(int32_t code);
@@ -61,6 +63,7 @@ public:
 
 private:
   const char* WindowTitle() const;
+  int32_t WaitOrPause(uint32_t ms, bool pause);
 
   CHfcCriticalSection mLock;
   bool mStandalone = false;

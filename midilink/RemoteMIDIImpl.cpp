@@ -78,7 +78,7 @@ int32_t CRemoteMIDIImpl::UIWait(uint32_t ms) {
   if (r < 0) {
     return r;
   }
-  mSession.Progress().Wait(ms);
+  mSession.Progress().Pause(ms);
   mSession.End();
   return kResultOK;
 }

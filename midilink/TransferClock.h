@@ -2,8 +2,6 @@
 // The MIDI link's view of time, read from the platform clock (platform/Clock.h)
 // so that tests can drive every deadline of the link by hand.
 
-#include "foundation/XEvent.h"
-
 #include <cstdint>
 
 // Milliseconds of the monotonic clock, never wrapping.
@@ -18,13 +16,3 @@ int64_t LinkTimeStampNow();
 // taken as the nearest such moment to now (within about 24.8 days either way),
 // so stamps made on either side of a wrap keep their order and due time.
 int64_t LinkTimeStampToMicros(int64_t timeStamp);
-
-// Waits on the event for up to ms milliseconds of the platform clock
-// (XEvent::kInfinite: no limit). True when the event was set.
-bool WaitEventOnClock(XEvent& event, uint32_t ms);
-
-// Waits on the event for up to ms milliseconds, but at most one short slice of
-// real time (XEvent::kInfinite: no limit). A caller that looks at the platform
-// clock after every return sees a substitute clock moved by a test within one
-// slice. True when the event was set.
-bool WaitEventOnClockSlice(XEvent& event, uint32_t ms);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -23,9 +22,6 @@ constexpr const char* kClientName = "pocketVERSAL Editor";
 constexpr size_t kLargestRound = 65536;     // bytes read before they are handed on
 constexpr uint64_t kRetryMicros = 1000;     // a full queue of another program is looked at again after this
 constexpr uint64_t kStallMicros = 5000000;  // and given up when it has taken nothing for this long
-// The transmit thread waits in slices this short, so that a clock a test
-// moves by hand is followed.
-constexpr uint64_t kPollMicros = 5000;
 
 // Bytes an event takes on the wire, for pacing.
 size_t WireBytes(const snd_seq_event_t& e) { return e.type == SND_SEQ_EVENT_SYSEX ? e.data.ext.len : 3; }
@@ -186,7 +182,7 @@ struct AlsaMidi::Impl {
       }
       uint64_t now = MonotonicMicros();
       if (q->due > now) {
-        txWake.wait_for(lock, std::chrono::microseconds(std::min(q->due - now, kPollMicros)));
+        WaitOnceUntilMicros(txWake, lock, q->due);
         continue;
       }
       SendStep(lock, *q, now);
@@ -506,9 +502,9 @@ MidiStatus AlsaMidi::Send(MidiRef outputPort, MidiRef destination, const MidiPac
   for (const MidiPacket& p : packets) EncodeMidiBytes(p.data.data(), p.data.size(), state, events);
   for (const snd_seq_event_t& e : events) {
     int r = m.seq->Send(e, client, port);
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::microseconds(kStallMicros);
-    while (r == -EAGAIN && std::chrono::steady_clock::now() < giveUp) {
-      std::this_thread::sleep_for(std::chrono::microseconds(kRetryMicros));  // its queue is full
+    const uint64_t giveUp = MonotonicMicros() + kStallMicros;
+    while (r == -EAGAIN && MonotonicMicros() < giveUp) {
+      SleepForMicros(kRetryMicros);  // its queue is full
       r = m.seq->Send(e, client, port);
     }
     if (r < 0) return r == -ENOENT || r == -ENXIO ? kMidiErrInvalidRef : kMidiErrSystem;

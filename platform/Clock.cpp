@@ -1,24 +1,191 @@
 #include "platform/Clock.h"
 
-#include <atomic>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <time.h>
 
 namespace platform {
 namespace {
-std::atomic<const IClock*> g_clockOverride{nullptr};
-}
+std::atomic<IClock*> g_clockOverride{nullptr};
 
-uint64_t MonotonicMicros() {
-  if (const IClock* clock = g_clockOverride.load(std::memory_order_acquire)) {
-    return clock->NowMicros();
-  }
+// The longest real-time wait made at once: far beyond any deadline the
+// product sets, and short enough never to overflow the standard library's
+// clock arithmetic.
+constexpr uint64_t kLongestWaitMicros = uint64_t{24} * 3600 * 1000000;
+// How long a wait on a clock that moves on its own lasts before the clock is
+// looked at again.
+constexpr uint64_t kSliceMicros = 2000;
+
+uint64_t SystemMicros() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<uint64_t>(ts.tv_sec) * 1000000u + static_cast<uint64_t>(ts.tv_nsec) / 1000u;
 }
 
-void SetClockForTesting(const IClock* clock) {
-  g_clockOverride.store(clock, std::memory_order_release);
+// One wait; false when the deadline had passed already.
+bool WaitOnce(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, uint64_t deadline, bool pause) {
+  IClock* clock = g_clockOverride.load(std::memory_order_acquire);
+  const uint64_t now = clock != nullptr ? clock->NowMicros() : SystemMicros();
+  if (now >= deadline) return false;
+  if (clock != nullptr) {
+    clock->WaitOnce(cv, lock, deadline, pause);
+  } else {
+    cv.wait_for(lock, std::chrono::microseconds(std::min(deadline - now, kLongestWaitMicros)));
+  }
+  return true;
+}
+
+bool WaitOnClock(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, uint64_t deadline,
+                 const std::function<bool()>& done, bool pause) {
+  for (;;) {
+    if (done()) return true;
+    if (!WaitOnce(cv, lock, deadline, pause)) return false;
+  }
+}
+}  // namespace
+
+uint64_t MonotonicMicros() {
+  if (const IClock* clock = g_clockOverride.load(std::memory_order_acquire)) {
+    return clock->NowMicros();
+  }
+  return SystemMicros();
+}
+
+void SetClockForTesting(IClock* clock) { g_clockOverride.store(clock, std::memory_order_release); }
+
+void WaitOnceUntilMicros(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
+                         uint64_t deadlineMicros) {
+  WaitOnce(cv, lock, deadlineMicros, false);
+}
+
+bool WaitUntilMicros(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, uint64_t deadlineMicros,
+                     const std::function<bool()>& done) {
+  return WaitOnClock(cv, lock, deadlineMicros, done, false);
+}
+
+bool PauseUntilMicros(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, uint64_t deadlineMicros,
+                      const std::function<bool()>& done) {
+  return WaitOnClock(cv, lock, deadlineMicros, done, true);
+}
+
+void SleepUntilMicros(uint64_t deadlineMicros) {
+  if (g_clockOverride.load(std::memory_order_acquire) == nullptr) {
+    const timespec deadline{static_cast<time_t>(deadlineMicros / 1000000u),
+                            static_cast<long>(deadlineMicros % 1000000u * 1000u)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    }
+    return;
+  }
+  std::mutex mutex;
+  std::condition_variable cv;
+  std::unique_lock<std::mutex> lock(mutex);
+  PauseUntilMicros(cv, lock, deadlineMicros, [] { return false; });
+}
+
+void SleepForMicros(uint64_t micros) { SleepUntilMicros(MonotonicMicros() + micros); }
+
+void IClock::WaitOnce(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, uint64_t deadlineMicros,
+                      bool /*pause*/) {
+  const uint64_t now = NowMicros();
+  if (now < deadlineMicros) {
+    cv.wait_for(lock, std::chrono::microseconds(std::min(deadlineMicros - now, kSliceMicros)));
+  }
+}
+
+// --- CManualClock -------------------------------------------------------------
+
+CManualClock::~CManualClock() {
+  std::unique_lock<std::mutex> guard(mMutex);
+  mClosing = true;
+  WakeUpTo(guard, UINT64_MAX);
+  mWoken.wait(guard, [&] { return mWaiters.empty(); });
+}
+
+void CManualClock::WaitOnce(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
+                            uint64_t deadlineMicros, bool pause) {
+  std::unique_lock<std::mutex> guard(mMutex);
+  if (NowMicros() >= deadlineMicros || mClosing) return;
+  if (pause && mPassPauses) {
+    // One step of the pause: the world settles at the present time, then the
+    // clock moves to the next deadline due no later than the pause's end.
+    const std::function<void()> settle = mSettle;
+    guard.unlock();
+    lock.unlock();
+    if (settle) settle();
+    guard.lock();
+    const uint64_t now = NowMicros();
+    uint64_t next = deadlineMicros;
+    for (const Waiter* w : mWaiters) {
+      if (!w->woken && w->deadline > now) next = std::min(next, w->deadline);
+    }
+    if (next > now) MoveTo(guard, next);
+    guard.unlock();
+    lock.lock();
+    return;
+  }
+  // Known to the clock before the waiter's lock is let go in the wait, so a
+  // move past the deadline, which takes that lock to wake it, cannot be missed.
+  Waiter waiter{deadlineMicros, [&cv, mutex = lock.mutex()] {
+                  std::lock_guard<std::mutex> hold(*mutex);
+                  cv.notify_all();
+                }};
+  mWaiters.push_back(&waiter);
+  guard.unlock();
+  cv.wait(lock);
+  // The clock may be waking this waiter with its lock in hand: let it finish.
+  lock.unlock();
+  guard.lock();
+  mWoken.wait(guard, [&] { return !waiter.waking; });
+  mWaiters.erase(std::find(mWaiters.begin(), mWaiters.end(), &waiter));
+  if (mClosing) mWoken.notify_all();
+  guard.unlock();
+  lock.lock();
+}
+
+void CManualClock::Advance(uint64_t micros) {
+  std::unique_lock<std::mutex> guard(mMutex);
+  MoveTo(guard, NowMicros() + micros);
+}
+
+void CManualClock::Set(uint64_t micros) {
+  std::unique_lock<std::mutex> guard(mMutex);
+  MoveTo(guard, micros);
+}
+
+void CManualClock::PassPauses(std::function<void()> settle) {
+  std::lock_guard<std::mutex> guard(mMutex);
+  mSettle = std::move(settle);
+  mPassPauses = true;
+}
+
+size_t CManualClock::WaiterCount() {
+  std::lock_guard<std::mutex> guard(mMutex);
+  return mWaiters.size();
+}
+
+void CManualClock::MoveTo(std::unique_lock<std::mutex>& guard, uint64_t micros) {
+  mNow.store(micros, std::memory_order_release);
+  WakeUpTo(guard, micros);
+}
+
+void CManualClock::WakeUpTo(std::unique_lock<std::mutex>& guard, uint64_t micros) {
+  std::vector<Waiter*> due;
+  for (Waiter* w : mWaiters) {
+    if (!w->woken && w->deadline <= micros) {
+      w->woken = true;
+      w->waking = true;
+      due.push_back(w);
+    }
+  }
+  if (due.empty()) return;
+  // Each waiter's own lock is taken to wake it, never while holding the
+  // clock's: a waiter holds its lock when it turns to the clock.
+  guard.unlock();
+  for (Waiter* w : due) w->wake();
+  guard.lock();
+  for (Waiter* w : due) w->waking = false;
+  mWoken.notify_all();
 }
 
 }  // namespace platform

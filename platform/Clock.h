@@ -1,36 +1,108 @@
 #pragma once
-// The system clocks: a 64-bit monotonic microsecond count for deadlines and
-// time stamps. Tests may substitute a clock they advance by hand.
+// The system clock: a 64-bit monotonic microsecond count for deadlines and
+// time stamps, and every wait that has a deadline on it. Pauses, timed waits
+// and sleeps all go through here, so a test may substitute a clock of its own
+// on which they run in test time.
 
 #include <atomic>
+#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
 
 namespace platform {
 
 // Microseconds since an arbitrary start, never going backwards.
 uint64_t MonotonicMicros();
 
-// A clock that tests install to make timing deterministic.
+// Waits once in cv (lock held): until it is notified, wakes spuriously or the
+// clock reads deadlineMicros.
+void WaitOnceUntilMicros(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
+                         uint64_t deadlineMicros);
+
+// Waits in cv (lock held) until done() or the clock reads deadlineMicros;
+// true when done() ended the wait.
+bool WaitUntilMicros(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
+                     uint64_t deadlineMicros, const std::function<bool()>& done);
+
+// The same for a pause: the time passing is the point, and done() may cut it
+// short. True when done() ended the pause.
+bool PauseUntilMicros(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
+                      uint64_t deadlineMicros, const std::function<bool()>& done);
+
+// A pause nothing cuts short.
+void SleepUntilMicros(uint64_t deadlineMicros);
+void SleepForMicros(uint64_t micros);
+
+// A clock that tests install in place of the system's.
 class IClock {
 public:
   virtual ~IClock() = default;
   virtual uint64_t NowMicros() const = 0;
+  // Blocks once in cv (lock held) until it is notified, wakes spuriously or
+  // this clock passes deadlineMicros; the caller looks at its condition and
+  // the time again. A pause is a wait whose point is the time passing. By
+  // default the wait lasts a short slice of real time at most, which suits a
+  // clock that moves on its own.
+  virtual void WaitOnce(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
+                        uint64_t deadlineMicros, bool pause);
 };
 
 // Installs a substitute clock for the whole process (null restores the system
-// clock). Only for tests; the caller keeps the object alive while installed.
-void SetClockForTesting(const IClock* clock);
+// clock). Only for tests; the caller keeps the object alive while installed
+// and installs it while no thread waits on the clock it replaces.
+void SetClockForTesting(IClock* clock);
 
-// A substitute clock that only moves when told to.
+// A substitute clock that only moves when told to. A thread waiting for a
+// deadline on it wakes as soon as the clock is moved past that deadline.
+//
+// With PassPauses, pauses take no time at all: a pausing thread lets the
+// world settle (settle() returns once whatever is due by now has been dealt
+// with, e.g. the simulated instrument has answered), then moves the clock on
+// to the next deadline anyone waits for, up to the end of its own pause, and
+// so on until the pause is over. Waits for something else than time (an
+// answer, with a timeout) never move the clock: only the test or a pause does.
 class CManualClock : public IClock {
 public:
   explicit CManualClock(uint64_t startMicros = 0) : mNow(startMicros) {}
-  uint64_t NowMicros() const override { return mNow.load(); }
-  void Advance(uint64_t micros) { mNow += micros; }
-  void Set(uint64_t micros) { mNow = micros; }
+  // Wakes whoever still waits on it; they go on with the clock installed then.
+  ~CManualClock() override;
+  CManualClock(const CManualClock&) = delete;
+  CManualClock& operator=(const CManualClock&) = delete;
+
+  uint64_t NowMicros() const override { return mNow.load(std::memory_order_acquire); }
+  void WaitOnce(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, uint64_t deadlineMicros,
+                bool pause) override;
+
+  void Advance(uint64_t micros);
+  void Set(uint64_t micros);
+  void PassPauses(std::function<void()> settle);
+  // How many threads wait for a deadline on it: a test may need to know that
+  // a wait has begun.
+  size_t WaiterCount();
 
 private:
-  std::atomic<uint64_t> mNow;  // read by worker threads while a test advances it
+  struct Waiter {
+    uint64_t deadline;
+    std::function<void()> wake;
+    bool woken = false;
+    bool waking = false;  // wake() is running outside the lock
+  };
+  // Moves the clock to micros (mutex held) and wakes whoever waits for a
+  // deadline by then.
+  void MoveTo(std::unique_lock<std::mutex>& guard, uint64_t micros);
+  // Wakes whoever waits for a deadline up to micros (mutex held, let go meanwhile).
+  void WakeUpTo(std::unique_lock<std::mutex>& guard, uint64_t micros);
+
+  std::atomic<uint64_t> mNow;  // read by waiting threads while a test moves it
+  std::mutex mMutex;           // taken after a waiter's own lock, never before
+  std::condition_variable mWoken;
+  std::vector<Waiter*> mWaiters;
+  std::function<void()> mSettle;
+  bool mPassPauses = false;
+  bool mClosing = false;
 };
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <poll.h>
@@ -31,6 +32,7 @@ struct Timer {
   uint64_t dueMicros;
   uint64_t intervalMicros;
   std::shared_ptr<TimerCallback> callback;
+  bool pause;
 };
 
 struct Handler {
@@ -230,34 +232,64 @@ bool ModalEndRequested(const Loop& loop) {
   return !loop.modalRuns.empty() && loop.modalRuns.back().ended;
 }
 
-bool WaitUnlocked(uint64_t maxMicros) {
+// The loop's next timer: when it is due (kNoLimit: none) and whether it is a pause.
+std::pair<uint64_t, bool> NextTimer(const Loop& loop) {
+  std::pair<uint64_t, bool> next{kNoLimit, false};
+  for (const auto& [ref, timer] : loop.timers) {
+    if (timer.dueMicros < next.first) next = {timer.dueMicros, timer.pause};
+  }
+  return next;
+}
+
+// Waits for work until the clock passes maxMicros from now. A polling wait
+// also returns after a short while of real time: its caller looks at a
+// condition that may change without a post, whatever the clock does.
+bool WaitUnlocked(uint64_t maxMicros, bool poll) {
   Loop& loop = TheLoop();
   const uint64_t start = MonotonicMicros();
   const uint64_t limit = maxMicros == kNoLimit ? kNoLimit : start + maxMicros;
   std::unique_lock<std::mutex> lock(loop.mutex);
   ClaimMainThread(loop);
-  for (;;) {
+  for (bool waited = false;; waited = true) {
     if (!loop.events.empty() || ModalEndRequested(loop)) return true;
-    uint64_t nextDue = kNoLimit;
-    for (const auto& [ref, timer] : loop.timers) nextDue = std::min(nextDue, timer.dueMicros);
+    const auto [nextDue, pause] = NextTimer(loop);
     const uint64_t now = MonotonicMicros();
     if (nextDue <= now) return true;
-    if (limit <= now) return false;
+    if (limit <= now || (poll && waited)) return false;
     const uint64_t until = std::min(nextDue, limit);
     if (!loop.readWatches.empty()) {
       // Wait on the descriptors and the wake descriptor instead of the condition.
       const auto watches = WatchList(loop);
       const int wakeFd = loop.wakeFd;
       lock.unlock();
-      const bool ready = !ReadyWatches(watches, wakeFd, until == kNoLimit ? kNoLimit : until - now).empty();
+      uint64_t timeout = until == kNoLimit ? kNoLimit : until - now;
+      if (poll) timeout = std::min(timeout, kPollMicros);
+      const bool ready = !ReadyWatches(watches, wakeFd, timeout).empty();
       lock.lock();
       if (ready) return true;
+    } else if (poll) {
+      loop.wake.wait_for(lock, std::chrono::microseconds(std::min(until - now, kPollMicros)));
     } else if (until == kNoLimit) {
       loop.wake.wait(lock);
+    } else if (pause && until == nextDue) {
+      // The pause ends early for work or an earlier timer.
+      PauseUntilMicros(loop.wake, lock, until, [&] {
+        return !loop.events.empty() || ModalEndRequested(loop) || NextTimer(loop).first < until;
+      });
     } else {
-      loop.wake.wait_for(lock, std::chrono::microseconds(until - now));
+      WaitOnceUntilMicros(loop.wake, lock, until);
     }
   }
+}
+
+// A modal run inside a handler waits here too: other threads get the lock
+// while nothing is being handled.
+bool WaitReleasingLoop(uint64_t maxMicros, bool poll) {
+  LoopLockState& loopLock = TheLoopLock();
+  const uint32_t held = loopLock.ReleaseAll();
+  const bool work = WaitUnlocked(maxMicros, poll);
+  if (held > 0) loopLock.Lock(held);
+  return work;
 }
 
 }  // namespace
@@ -304,7 +336,7 @@ void PostCustomEvent(CustomEventKind kind, uint64_t payload) {
   Wake(loop);
 }
 
-uint64_t AddTimer(uint64_t delayMicros, uint64_t intervalMicros, TimerCallback callback) {
+uint64_t AddTimer(uint64_t delayMicros, uint64_t intervalMicros, TimerCallback callback, bool pause) {
   Loop& loop = TheLoop();
   const uint64_t now = MonotonicMicros();
   uint64_t ref;
@@ -313,7 +345,7 @@ uint64_t AddTimer(uint64_t delayMicros, uint64_t intervalMicros, TimerCallback c
     ClaimMainThread(loop);
     ref = loop.nextRef++;
     loop.timers.emplace(ref, Timer{now + delayMicros, intervalMicros,
-                                   std::make_shared<TimerCallback>(std::move(callback))});
+                                   std::make_shared<TimerCallback>(std::move(callback)), pause});
   }
   Wake(loop);  // a thread waiting for work may now have an earlier deadline
   return ref;
@@ -395,15 +427,7 @@ int32_t RunPending() {
   return handled;
 }
 
-bool WaitForWork(uint64_t maxMicros) {
-  // A modal run inside a handler waits here too: other threads get the lock
-  // while nothing is being handled.
-  LoopLockState& loopLock = TheLoopLock();
-  const uint32_t held = loopLock.ReleaseAll();
-  const bool work = WaitUnlocked(maxMicros);
-  if (held > 0) loopLock.Lock(held);
-  return work;
-}
+bool WaitForWork(uint64_t maxMicros) { return WaitReleasingLoop(maxMicros, false); }
 
 void LockLoop() { TheLoopLock().Lock(1); }
 
@@ -424,7 +448,7 @@ bool RunUntil(const std::function<bool()>& done, uint64_t timeoutMicros) {
     if (done()) return true;
     const uint64_t elapsed = MonotonicMicros() - start;
     if (elapsed >= timeoutMicros) return false;
-    WaitForWork(std::min(kPollMicros, timeoutMicros - elapsed));
+    WaitReleasingLoop(timeoutMicros - elapsed, true);
   }
 }
 

@@ -17,9 +17,6 @@ namespace {
 
 constexpr size_t kLargestPacket = 65535;  // a packet's length is 16 bits
 constexpr size_t kLargestList = 65536;    // bytes gathered into one packet list
-// A paced job waits in slices this short, so that a manual clock that a test
-// advances is noticed without any signal.
-constexpr uint64_t kPollMicros = 1000;
 
 size_t PacketCap(const VirtualMidiPacing& pacing) {
   size_t cap = kLargestPacket;
@@ -177,13 +174,6 @@ struct VirtualMidi::Impl {
     return best;
   }
 
-  void Wait(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, uint64_t due) {
-    uint64_t now = MonotonicMicros();
-    if (due > now) {
-      cv.wait_for(lock, std::chrono::microseconds(std::min(due - now, kPollMicros)));
-    }
-  }
-
   void RxLoop() {
     std::unique_lock<std::mutex> lock(mutex);
     while (!stop) {
@@ -193,7 +183,7 @@ struct VirtualMidi::Impl {
         continue;
       }
       if (d->rx.front().due > MonotonicMicros()) {
-        Wait(lock, rxWake, d->rx.front().due);
+        WaitOnceUntilMicros(rxWake, lock, d->rx.front().due);
         continue;
       }
       if (d->rx.front().removal) {
@@ -262,7 +252,7 @@ struct VirtualMidi::Impl {
       }
       TxJob& job = d->tx.front();
       if (job.due > MonotonicMicros()) {
-        Wait(lock, txWake, job.due);
+        WaitOnceUntilMicros(txWake, lock, job.due);
         continue;
       }
       MidiSysexRequest* request = job.sysex;
@@ -306,10 +296,13 @@ struct VirtualMidi::Impl {
     }
   }
 
-  bool Idle() const {
+  // Nothing waits for delivery in either direction (nothing due by
+  // dueLimit: nothing due by then).
+  bool Idle(uint64_t dueLimit = UINT64_MAX) const {
     if (!failed.empty() || rxPortInFlight != 0 || txDeviceInFlight != nullptr || completing) return false;
     for (const auto& d : devices) {
-      if (!d->rx.empty() || !d->tx.empty()) return false;
+      if (!d->rx.empty() && d->rx.front().due <= dueLimit) return false;
+      if (!d->tx.empty() && d->tx.front().due <= dueLimit) return false;
     }
     return true;
   }
@@ -435,6 +428,17 @@ bool VirtualMidi::WaitIdle(uint32_t timeoutMs) {
   std::unique_lock<std::mutex> lock(mImpl->mutex);
   return mImpl->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                                  [&] { return mImpl->Idle(); });
+}
+
+bool VirtualMidi::WaitSettled(uint32_t timeoutMs) {
+  // The system's own threads never wait for themselves.
+  if (std::this_thread::get_id() == mImpl->rxThread.get_id() ||
+      std::this_thread::get_id() == mImpl->txThread.get_id()) {
+    return true;
+  }
+  std::unique_lock<std::mutex> lock(mImpl->mutex);
+  return mImpl->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                 [&] { return mImpl->Idle(MonotonicMicros()); });
 }
 
 uint32_t VirtualMidi::NumberOfSources() {

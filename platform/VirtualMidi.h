@@ -95,6 +95,10 @@ public:
   // Blocks until nothing waits for delivery in either direction; false after
   // timeoutMs. For tests on unpaced devices or a clock that is being advanced.
   bool WaitIdle(uint32_t timeoutMs = 10000);
+  // Blocks until nothing due by now waits for delivery, so that whatever the
+  // devices sent by now has been delivered and answered; false after
+  // timeoutMs. For tests on a clock that passes pauses at once.
+  bool WaitSettled(uint32_t timeoutMs = 10000);
 
   uint32_t NumberOfSources() override;
   MidiRef Source(uint32_t index) override;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -200,7 +201,12 @@ TEST(CoreMIDIPorts, SysExWaitWithATimeLimitWithdrawsTheSend) {
   ASSERT_TRUE(out->Open(&key, 0, 0));
   Bytes sysex(1024, 0x01);
   sysex[0] = 0xF0;
-  EXPECT_FALSE(out->SendLong(sysex.data(), 1024, 20));
+  // Once the send waits (and so does the cable's first packet), the clock
+  // passes the wait's limit long before the cable could carry the message.
+  auto sent = std::async(std::launch::async, [&] { return out->SendLong(sysex.data(), 1024, 20); });
+  while (clock.WaiterCount() < 2) std::this_thread::yield();
+  clock.Advance(21000);
+  EXPECT_FALSE(sent.get());
   clock.Advance(10000000);  // the withdrawn request is never touched again
   EXPECT_TRUE(VirtualMidi::Instance().WaitIdle());
   platform::SetClockForTesting(nullptr);

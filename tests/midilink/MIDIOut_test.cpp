@@ -159,9 +159,9 @@ TEST_F(MIDIOutTest, PastEventGoesAtOnceAndAFutureOneWhenTheClockGetsThere) {
   ASSERT_EQ(0, Send(now + 20'000, 1));
   ASSERT_EQ(0, Send(now - 1000, 2));
   EXPECT_EQ((std::vector<int>{2}), Tags(WaitReceived(1)));
+  // The thread sleeps until the event's time: 1 ms before, it stays queued.
+  ASSERT_TRUE(WaitAsleep(start, start + 20'000));
   clock.Advance(19'000);
-  // 1 ms before its time, seen by the thread: the event stays queued.
-  ASSERT_TRUE(WaitAsleep(start + 19'000, start + 20'000));
   EXPECT_EQ((std::vector<int>{2}), Tags(Received()));
   clock.Advance(1'000);
   EXPECT_EQ((std::vector<int>{2, 1}), Tags(WaitReceived(2)));
@@ -222,14 +222,20 @@ TEST_F(MIDIOutTest, CloseDiscardsQueuedEvents) {
 TEST_F(MIDIOutTest, CloseSendsWhatIsAlreadyDueAndDiscardsTheRest) {
   const uint64_t start = clock.NowMicros();
   const int64_t now = LinkTimeStampNow();
+  {
+    // Once asleep with nothing queued, the thread is kept in its hook the
+    // next time it goes to sleep: with the events queued.
+    std::unique_lock<std::mutex> lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return lastSleep.has_value(); }));
+    holdAsleep = true;
+  }
   ASSERT_EQ(0, Send(now + 10'000, 1));
   ASSERT_EQ(0, Send(now + 11'000, 2));
-  ASSERT_TRUE(WaitAsleep(start, start + 10'000));
   {
     std::unique_lock<std::mutex> lock(mutex);
-    holdAsleep = true;
     ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return held; }));
   }
+  ASSERT_TRUE(WaitAsleep(start, start + 10'000));
   clock.Advance(10'000);
   std::thread release([this] {
     while (out.IsOpen()) std::this_thread::yield();

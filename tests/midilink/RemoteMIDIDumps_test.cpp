@@ -21,6 +21,7 @@
 #include "tests/support/RecordingMIDICallback.h"
 #include "tests/support/TestBytes.h"
 #include "tests/support/SimulatedInstrument.h"
+#include "tests/support/TestTime.h"
 
 using namespace Z52407;
 using Bytes = std::vector<uint8_t>;
@@ -123,6 +124,7 @@ protected:
     return std::vector<Bytes>(all.begin() + static_cast<ptrdiff_t>(std::min(from, all.size())), all.end());
   }
 
+  testsupport::CTestTime time;  // the link's pauses pass at once
   platform::CHeadlessProgressPresenter presenter;
   RecordingMIDICallback callback;
   std::unique_ptr<S> sim;

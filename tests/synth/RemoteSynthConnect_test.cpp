@@ -50,7 +50,8 @@ protected:
     return out;
   }
 
-  RemoteSynthFixture f;
+  // Its timers and answer timeouts run in real time.
+  RemoteSynthFixture f{true, RemoteSynthFixture::Time::kReal};
   CTestRemoteSynth& synth = *f.synth;
 };
 

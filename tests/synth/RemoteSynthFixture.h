@@ -9,6 +9,7 @@
 #include <functional>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "synth/RemoteSynthImpl.h"
 #include "tests/support/SimulatedInstrument.h"
 #include "tests/support/TempConfigFolder.h"
+#include "tests/support/TestTime.h"
 #include "tests/synth/InstrumentTrace.h"
 
 class CTestRemoteSynth : public Z52407::CRemoteSynthImpl {
@@ -118,10 +120,13 @@ inline void ExpectImageMirrors(const CSimulatedInstrument& instrument, CTestRemo
 }
 
 // The object on the test thread, which is the main thread, with a simulated
-// instrument plugged in (or not).
+// instrument plugged in (or not), in test time unless real time is asked for.
 class RemoteSynthFixture {
 public:
-  explicit RemoteSynthFixture(bool withInstrument = true) {
+  enum class Time { kTest, kReal };
+
+  explicit RemoteSynthFixture(bool withInstrument = true, Time time = Time::kTest) {
+    if (time == Time::kTest) testTime.emplace();
     platform::SetMainThread();
     platform::SetProgressWindowPresenter(&progress);
     platform::SetAlertPresenter(&alerts);
@@ -177,6 +182,7 @@ public:
   }
 
   testsupport::CTempConfigFolder config;
+  std::optional<testsupport::CTestTime> testTime;
   platform::CHeadlessProgressPresenter progress;
   platform::CScriptedAlertPresenter alerts;
   std::unique_ptr<CSimulatedInstrument> instrument;

@@ -58,7 +58,8 @@ protected:
     return synth.LoadStream(in, index, false, fromHost, dirty);
   }
 
-  RemoteSynthFixture f;
+  // Its timers and answer timeouts run in real time.
+  RemoteSynthFixture f{true, RemoteSynthFixture::Time::kReal};
   CTestRemoteSynth& synth = *f.synth;
 };
 

@@ -56,7 +56,8 @@ protected:
     return f.TraceSince(first);
   }
 
-  RemoteSynthFixture f;
+  // Its timers and answer timeouts run in real time.
+  RemoteSynthFixture f{true, RemoteSynthFixture::Time::kReal};
   CTestRemoteSynth& synth = *f.synth;
 };
 

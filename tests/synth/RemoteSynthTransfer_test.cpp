@@ -68,7 +68,9 @@ protected:
     synth.Image().At(kSongSelectionOffset)[1] = 6;
   }
 
-  RemoteSynthFixture f;
+  // In real time: the link's own pauses let the channel messages it queued
+  // leave before its next dump, which test time does not wait for.
+  RemoteSynthFixture f{true, RemoteSynthFixture::Time::kReal};
   CTestRemoteSynth& synth = *f.synth;
 };
 

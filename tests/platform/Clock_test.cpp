@@ -1,0 +1,155 @@
+// The clock stand-in: timed waits and pauses on a manual clock wake when the
+// clock passes their deadline, a notify still ends a wait at once, and with
+// pauses passing an hour of pauses takes no real time at all.
+
+#include "platform/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using platform::CManualClock;
+
+constexpr uint64_t kStart = 1'000'000'000;
+
+class ManualClockTest : public ::testing::Test {
+protected:
+  void SetUp() override { platform::SetClockForTesting(&clock); }
+  void TearDown() override { platform::SetClockForTesting(nullptr); }
+
+  // A timed wait on another thread, for micros of the clock, that ends early
+  // when `done` is set under the mutex.
+  std::future<bool> WaitOnOtherThread(uint64_t micros) {
+    const uint64_t deadline = clock.NowMicros() + micros;
+    return std::async(std::launch::async, [this, deadline] {
+      std::unique_lock<std::mutex> lock(mutex);
+      waiting = true;
+      entered.notify_all();
+      return platform::WaitUntilMicros(cv, lock, deadline, [this] { return done; });
+    });
+  }
+  void AwaitWaiter() {
+    std::unique_lock<std::mutex> lock(mutex);
+    entered.wait(lock, [this] { return waiting; });
+  }
+
+  CManualClock clock{kStart};
+  std::mutex mutex;
+  std::condition_variable cv, entered;
+  bool done = false;
+  bool waiting = false;
+};
+
+TEST_F(ManualClockTest, ATimedWaitEndsWhenTheClockPassesItsDeadlineAndNotBefore) {
+  auto result = WaitOnOtherThread(100'000);
+  AwaitWaiter();
+  clock.Advance(99'999);
+  EXPECT_EQ(std::future_status::timeout, result.wait_for(std::chrono::milliseconds(50)));
+  clock.Advance(1);
+  EXPECT_FALSE(result.get());
+}
+
+TEST_F(ManualClockTest, ANotifyEndsATimedWaitAtOnceWithoutTheClockMoving) {
+  auto result = WaitOnOtherThread(4'000'000);
+  AwaitWaiter();
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    done = true;
+  }
+  cv.notify_all();
+  EXPECT_TRUE(result.get());
+  EXPECT_EQ(kStart, clock.NowMicros());
+}
+
+TEST_F(ManualClockTest, AWaitWhoseDeadlineHasPassedDoesNotBlock) {
+  std::unique_lock<std::mutex> lock(mutex);
+  EXPECT_FALSE(platform::WaitUntilMicros(cv, lock, kStart, [] { return false; }));
+  EXPECT_FALSE(platform::WaitUntilMicros(cv, lock, kStart - 1, [] { return false; }));
+}
+
+TEST_F(ManualClockTest, WithoutPassingPausesASleepLastsUntilTheClockIsMoved) {
+  std::atomic<bool> woke{false};
+  std::thread sleeper([&] {
+    platform::SleepForMicros(4'000'000);
+    woke = true;
+  });
+  clock.Advance(3'999'999);
+  EXPECT_FALSE(woke.load());
+  // The sleeper may not have started its sleep yet: move on until it is over.
+  while (!woke.load()) {
+    clock.Advance(4'000'000);
+    std::this_thread::yield();
+  }
+  sleeper.join();
+}
+
+TEST_F(ManualClockTest, AnHourOfPausesPassesAtOnceInTestTime) {
+  int settled = 0;
+  clock.PassPauses([&] { ++settled; });
+  for (int i = 0; i < 900; ++i) platform::SleepForMicros(4'000'000);
+  EXPECT_EQ(kStart + uint64_t{3600} * 1'000'000, clock.NowMicros());
+  EXPECT_EQ(900, settled) << "the world settles before each pause passes";
+}
+
+TEST_F(ManualClockTest, APauseStepsThroughEveryEarlierDeadlineInOrderAndWakesItsWaiter) {
+  std::vector<uint64_t> steps;  // the clock each time the world settles
+  clock.PassPauses([&] { steps.push_back(clock.NowMicros()); });
+  auto later = WaitOnOtherThread(300'000);
+  AwaitWaiter();
+  std::mutex m2;
+  std::condition_variable cv2;
+  bool waiting2 = false;
+  auto sooner = std::async(std::launch::async, [&] {
+    std::unique_lock<std::mutex> lock(m2);
+    waiting2 = true;
+    cv2.notify_all();
+    return platform::WaitUntilMicros(cv2, lock, kStart + 100'000, [] { return false; });
+  });
+  {
+    std::unique_lock<std::mutex> lock(m2);
+    cv2.wait(lock, [&] { return waiting2; });  // the waiter holds m2 until it waits
+  }
+  platform::SleepForMicros(1'000'000);
+  EXPECT_FALSE(sooner.get());
+  EXPECT_FALSE(later.get());
+  EXPECT_EQ((std::vector<uint64_t>{kStart, kStart + 100'000, kStart + 300'000}), steps);
+  EXPECT_EQ(kStart + 1'000'000, clock.NowMicros());
+}
+
+TEST_F(ManualClockTest, APauseCutShortStopsAtTheStepWhereItsConditionHolds) {
+  clock.PassPauses(nullptr);
+  auto waiter = WaitOnOtherThread(1'000'000);
+  AwaitWaiter();
+  std::mutex m;
+  std::condition_variable c;
+  std::unique_lock<std::mutex> lock(m);
+  int looks = 0;
+  EXPECT_TRUE(platform::PauseUntilMicros(c, lock, kStart + 10'000'000, [&] { return ++looks > 1; }));
+  EXPECT_EQ(kStart + 1'000'000, clock.NowMicros());
+  EXPECT_FALSE(waiter.get());
+}
+
+TEST_F(ManualClockTest, DestroyingTheClockWakesWhoeverStillWaitsOnIt) {
+  auto other = std::make_unique<CManualClock>(kStart);
+  platform::SetClockForTesting(other.get());
+  auto waiter = std::async(std::launch::async, [&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    waiting = true;
+    entered.notify_all();
+    platform::WaitOnceUntilMicros(cv, lock, kStart + 1'000'000);
+    return true;
+  });
+  AwaitWaiter();  // it waits on the other clock now
+  platform::SetClockForTesting(&clock);
+  other.reset();
+  EXPECT_TRUE(waiter.get());
+}
+
+}  // namespace
