@@ -1,6 +1,7 @@
 #include "plugin/PluginMidiRouter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -96,8 +97,10 @@ bool CPluginMidiRouter::Start(Z52407::IRemoteSynth* synth, IAsyncDispatch* dispa
   mDispatch.store(dispatch, std::memory_order_release);
   PublishState();
   if (dispatch && dispatch->CreateTimer(this, &mTimerId)) dispatch->SetTimerPeriod(mTimerId, kRefreshMs);
-  if (!mWake.Create()) return false;
-  mWake.Reset();
+  {
+    std::lock_guard<std::mutex> lock(mWakeMutex);
+    mWoken = false;
+  }
   mRunning.store(true, std::memory_order_release);
   if (!mWorker.Run(this)) {
     mRunning.store(false, std::memory_order_release);
@@ -108,10 +111,9 @@ bool CPluginMidiRouter::Start(Z52407::IRemoteSynth* synth, IAsyncDispatch* dispa
 
 void CPluginMidiRouter::Stop() {
   if (mRunning.exchange(false, std::memory_order_acq_rel)) {
-    mWake.Set();
+    Wake();
     mWorker.Join();
   }
-  mWake.Destroy();
   mOutbound.Clear();
   mLastSentStamp = INT64_MIN;
   if (IAsyncDispatch* dispatch = mDispatch.exchange(nullptr, std::memory_order_acq_rel); dispatch && mTimerId != 0) {
@@ -431,12 +433,24 @@ void CPluginMidiRouter::ApplySelections() {
 void CPluginMidiRouter::MidiInFromGUI(uint8_t status, uint8_t data1, uint8_t data2) {
   if (GetBypass() || status < 0x80) return;
   mEditorRing.Push(status, data1 & 0x7F, data2 & 0x7F, 0);
-  mWake.Set();
+  Wake();
+}
+
+void CPluginMidiRouter::Wake() {
+  {
+    std::lock_guard<std::mutex> lock(mWakeMutex);
+    mWoken = true;
+  }
+  mWakeCond.notify_one();
 }
 
 int CPluginMidiRouter::ThreadProc() {
   while (mRunning.load(std::memory_order_acquire)) {
-    mWake.Wait(kPollMs);
+    {
+      std::unique_lock<std::mutex> lock(mWakeMutex);
+      mWakeCond.wait_for(lock, std::chrono::milliseconds(kPollMs), [this] { return mWoken; });
+      mWoken = false;
+    }
     if (!mRunning.load(std::memory_order_acquire)) break;
     DrainEditorRing();
     DrainOutbound();

@@ -22,7 +22,8 @@
 // bank-select state and the note counters in atomics, and hands everything
 // else on through rings made whole at construction. Nobody wakes the worker
 // from the audio thread: the worker looks at the outbound ring every
-// kPollMs. The host-bound events are allocated once.
+// kPollMs of real time, whatever clock a test installs, since the look is a
+// rate and not a deadline. The host-bound events are allocated once.
 //
 // Use by the effect: construct it with the effect as its port; Start on the
 // dispatcher's owner thread once the remote-instrument object exists, and make
@@ -36,11 +37,12 @@
 // queued there names it). Suspend and resume need nothing of it.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "foundation/AsyncDispatch.h"
-#include "foundation/XEvent.h"
 #include "foundation/XThread.h"
 #include "platform/Vst2Abi.h"
 #include "plugin/CMidiFifo.h"
@@ -162,6 +164,7 @@ private:
   };
 
   int ThreadProc() override;
+  void Wake();
   void StartBlock();
   void DrainHostRing(int32_t frames);
   void DrainEditorRing();
@@ -224,7 +227,10 @@ private:
   std::unique_ptr<uint8_t[]> mHostEventList;
   std::unique_ptr<platform::vst2::VstMidiEvent[]> mHostEvents;
 
-  XEvent mWake;
+  // Cuts the worker's look short: the editor's messages and Stop.
+  std::mutex mWakeMutex;
+  std::condition_variable mWakeCond;
+  bool mWoken = false;
   XThread mWorker;
   std::atomic<bool> mRunning{false};
 };

@@ -59,7 +59,9 @@ protected:
     router.ProcessReplacing(outputs, 64);
   }
 
-  RemoteSynthFixture f;
+  // Real time: the routing stamps each block by the clock and holds a program
+  // change until the notes before it are due, so the clock must move on its own.
+  RemoteSynthFixture f{true, RemoteSynthFixture::Time::kReal};
   CTestRemoteSynth& synth = *f.synth;
   CRecordingPort port;
   CPluginMidiRouter router{port};
