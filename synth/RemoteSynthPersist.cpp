@@ -28,6 +28,14 @@ constexpr uint8_t kSoundModeOf[5] = {eModeCombiPlay, eModeCombiPlay, eModeProgPl
 bool Failed(int32_t result) { return result < 0; }
 bool IsUserProgramBank(uint32_t bank) { return bank < kUserProgramBankCount; }
 
+// Opens a data file for a load; false, with the reason, when it cannot be read.
+bool OpenForLoad(const char* path, std::ifstream& in, std::string& reason) {
+  if (path) in.open(path, std::ios::binary);
+  if (in.is_open()) return true;
+  reason = kLoadErrorCannotOpen;
+  return false;
+}
+
 }  // namespace
 
 // One load in progress: the copy it fills and what was asked of it.
@@ -399,11 +407,7 @@ bool CRemoteSynthImpl::SaveStream(std::ostream& out, FTYPE type, uint32_t index)
 
 bool CRemoteSynthImpl::LoadFile(const char* path, uint32_t index) {
   std::ifstream in;
-  if (path) in.open(path, std::ios::binary);
-  if (!in.is_open()) {
-    mLastLoadError = kLoadErrorCannotOpen;
-    return false;
-  }
+  if (!OpenForLoad(path, in, mLastLoadError)) return false;
   CDirtyFlagSet dirty;
   return LoadStream(in, index, false, false, dirty);
 }
@@ -424,11 +428,7 @@ bool CRemoteSynthImpl::SelectFileName(const char* path, uint32_t) {
 
 bool CRemoteSynthImpl::AutoLoadData(const char* path) {
   std::ifstream in;
-  if (path) in.open(path, std::ios::binary);
-  if (!in.is_open()) {
-    mLastLoadError = kLoadErrorCannotOpen;
-    return false;
-  }
+  if (!OpenForLoad(path, in, mLastLoadError)) return false;
   CDirtyFlagSet dirty;
   if (!LoadStream(in, 0, true, false, dirty)) return false;
   {
