@@ -13,13 +13,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <string>
 #include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace xtest {
 
@@ -37,17 +35,24 @@ public:
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
                           "-noreset", nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const int spawned = posix_spawnp(&mPid, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t parent = getpid();
+    mPid = fork();
+    if (mPid == 0) {
+      // The server ends with the test, also when a sanitizer ends it at once;
+      // it keeps none of the test's output open (a test runner waits for it).
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != parent) _exit(127);
+      close(fds[0]);
+      const int null = open("/dev/null", O_WRONLY);
+      if (null >= 0) dup2(null, 1), dup2(null, 2);
+      execvp("Xvfb", const_cast<char* const*>(argv));
+      _exit(127);
+    }
     close(fds[1]);
-    if (spawned != 0) {
+    if (mPid < 0) {
       mPid = 0;
       close(fds[0]);
-      mWhy = "Xvfb cannot be started (is the xvfb package installed?)";
+      mWhy = "no process for Xvfb";
       return;
     }
     // The server writes its display number once it accepts connections.
@@ -60,7 +65,7 @@ public:
     }
     close(fds[0]);
     if (number.empty()) {
-      mWhy = "Xvfb did not report a display";
+      mWhy = "Xvfb did not report a display (is the xvfb package installed?)";
       return;
     }
     mName = ":" + number;
