@@ -6,6 +6,7 @@
 #include "gui/HfcOffscreenContext.h"
 #include "gui/HfcWindow.h"
 #include "gui/HfcSingleton.h"
+#include "platform/Clipboard.h"
 
 #include <cstring>
 #include <map>
@@ -19,7 +20,7 @@ bool CHfcDrag::Initialize() {
 
 bool CHfcDrag::Uninitialize() { return HfcSingletonStop(sm_pInstance, sm_iRefCount); }
 
-bool CHfcDrag::IsFormatAvailable(uint32_t) { return false; }
+bool CHfcDrag::IsFormatAvailable(uint32_t type) { return platform::HasClipboardFlavor(type); }
 
 CHfcDragFlavor::~CHfcDragFlavor() { Destroy(); }
 

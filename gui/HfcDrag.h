@@ -28,7 +28,7 @@ public:
   static int sm_iRefCount;
   static bool Initialize();
   static bool Uninitialize();
-  // Clipboards of other programs are not reached from here: false.
+  // Whether the clipboard holds the type (platform/Clipboard.h).
   static bool IsFormatAvailable(uint32_t type);
   // Types need no registration: the name itself.
   static const char* RegisterType(const char* name) { return name; }

@@ -1,6 +1,9 @@
 #pragma once
 // The clipboard of the application: one item held as typed flavours, each a
-// block of bytes under a four-character type. Main thread only.
+// block of bytes under a four-character type. Where a display exists it is
+// the display's clipboard (X11Clipboard.h): what we put is offered to other
+// programs, and while another program holds the clipboard, what it holds is
+// what we read. Main thread only.
 
 #include <cstddef>
 #include <cstdint>

@@ -392,6 +392,34 @@ std::string MacRomanToUtf8(const char* text, size_t length) {
   return out;
 }
 
+uint8_t UnicodeToMacRoman(uint32_t unicode) {
+  if (unicode < 0x80) return static_cast<uint8_t>(unicode);
+  for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
+    if (MacRomanToUnicode(static_cast<uint8_t>(byte)) == unicode) return static_cast<uint8_t>(byte);
+  }
+  return 0;
+}
+
+std::string Utf8ToMacRoman(const std::string& utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<uint8_t>(utf8[i]);
+    const size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    uint32_t unicode = length == 1 ? lead : length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu : lead & 0x07u;
+    bool ok = length > 0 && i + length <= utf8.size();
+    for (size_t k = 1; ok && k < length; ++k) {
+      const auto next = static_cast<uint8_t>(utf8[i + k]);
+      ok = (next & 0xC0) == 0x80;
+      unicode = (unicode << 6) | (next & 0x3Fu);
+    }
+    i += ok ? length : 1;
+    if (ok && unicode == 0) continue;
+    const uint8_t byte = ok ? UnicodeToMacRoman(unicode) : 0;
+    out.push_back(byte ? static_cast<char>(byte) : '?');
+  }
+  return out;
+}
+
 std::unique_ptr<CGraphics2D> CGraphics2D::Create(const SPixelBuffer& buffer, std::function<void()> onFlush) {
   if (!buffer.pixels || buffer.width <= 0 || buffer.height <= 0 || buffer.rowBytes < buffer.width * 4 ||
       buffer.rowBytes % 4 != 0) {

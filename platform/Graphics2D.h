@@ -95,5 +95,10 @@ uint32_t UnpremultiplyPixel(uint32_t premultiplied);
 uint32_t MacRomanToUnicode(uint8_t byte);
 // Mac Roman text as UTF-8 (NUL bytes are dropped).
 std::string MacRomanToUtf8(const char* text, size_t length);
+// The Mac Roman byte of a Unicode code point; 0 when Mac Roman has none.
+uint8_t UnicodeToMacRoman(uint32_t unicode);
+// UTF-8 text as Mac Roman: characters Mac Roman lacks and bytes that are not
+// UTF-8 become '?', NUL characters are dropped.
+std::string Utf8ToMacRoman(const std::string& utf8);
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/Graphics2D.h"
 #include "platform/WindowHost.h"
 
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 #include <iterator>
@@ -65,21 +66,37 @@ uint32_t KeysymCharacter(unsigned long keysym) {
   }
 }
 
-uint8_t MacRomanByte(uint32_t unicode) {
-  if (unicode < 0x80) return static_cast<uint8_t>(unicode);
-  for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
-    if (MacRomanToUnicode(static_cast<uint8_t>(byte)) == unicode) return static_cast<uint8_t>(byte);
-  }
-  return 0;
-}
+// The X modifiers and what they stand for. Window managers take drags with
+// Alt (and some with Super) for moving windows, so option also comes from
+// AltGr, which they leave alone; control's one gesture, the control-click,
+// is the secondary button's click as well.
+struct SModifierRow {
+  unsigned mask;
+  uint32_t host;
+};
+constexpr SModifierRow kModifiers[] = {
+    {ShiftMask, kHostModShift},
+    {ControlMask, kHostModCommand},
+    {Mod1Mask, kHostModOption},   // Alt
+    {Mod5Mask, kHostModOption},   // AltGr
+    {Mod4Mask, kHostModControl},  // Super
+};
 
 }  // namespace
+
+uint32_t X11HostModifiers(unsigned state) {
+  uint32_t m = 0;
+  for (const SModifierRow& row : kModifiers) {
+    if (state & row.mask) m |= row.host;
+  }
+  return m;
+}
 
 SX11Key X11Key(unsigned long keysym) {
   for (const SKeyRow& row : kKeys) {
     if (row.keysym == keysym) return {row.ch, row.keyCode};
   }
-  return {MacRomanByte(KeysymCharacter(keysym)), -1};
+  return {UnicodeToMacRoman(KeysymCharacter(keysym)), -1};
 }
 
 }  // namespace platform

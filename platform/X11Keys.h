@@ -13,6 +13,10 @@ struct SX11Key {
   int32_t keyCode = -1;    // -1: a key the framework does not name
 };
 
+// The host modifiers of an X event's state: Control is command, Shift shift,
+// Alt and AltGr option, Super control.
+uint32_t X11HostModifiers(unsigned state);
+
 // The key a keysym stands for. Keys without text come from one table; text
 // keys give their character in Mac Roman (0 when it has none there).
 SX11Key X11Key(unsigned long keysym);

@@ -3,6 +3,7 @@
 #include "platform/RunLoop.h"
 #include "platform/X11ErrorTrap.h"
 #include "platform/X11Keys.h"
+#include "platform/X11Xdnd.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -32,36 +33,16 @@ constexpr uint32_t kDoubleClickMs = 400;
 constexpr int32_t kDoubleClickSlop = 4;
 // X coordinates are 16-bit signed: no window side is longer.
 constexpr int32_t kMaxSide = 32767;
+// How often a drag being sent is looked at, and for how many looks the
+// receiver of its drop may take to answer (3 s).
+constexpr uint64_t kDragWatchMicros = 5000;
+constexpr int kDropAnswerTicks = 600;
 
 // The X font cursors standing in for theme cursors 0 to 17.
 constexpr unsigned kThemeCursors[] = {
     XC_left_ptr, XC_left_ptr, XC_left_ptr, XC_left_ptr, XC_xterm, XC_crosshair,    XC_plus,      XC_watch,
     XC_fleur,    XC_hand1,    XC_hand2,    XC_hand2,    XC_hand2, XC_hand2,        XC_watch,     XC_left_side,
     XC_right_side, XC_sb_h_double_arrow};
-
-// The X modifiers and what they stand for. Window managers take drags with
-// Alt (and some with Super) for moving windows, so option also comes from
-// AltGr, which they leave alone; control's one gesture, the control-click,
-// is the secondary button's click as well.
-struct SModifierRow {
-  unsigned mask;
-  uint32_t host;
-};
-constexpr SModifierRow kModifiers[] = {
-    {ShiftMask, kHostModShift},
-    {ControlMask, kHostModCommand},
-    {Mod1Mask, kHostModOption},   // Alt
-    {Mod5Mask, kHostModOption},   // AltGr
-    {Mod4Mask, kHostModControl},  // Super
-};
-
-uint32_t HostModifiers(unsigned state) {
-  uint32_t m = 0;
-  for (const SModifierRow& row : kModifiers) {
-    if (state & row.mask) m |= row.host;
-  }
-  return m;
-}
 
 uint32_t HeldButtons(unsigned state) {
   uint32_t b = 0;
@@ -106,6 +87,7 @@ struct CX11WindowHost::SImpl {
   XShmSegmentInfo shm{};  // shmaddr set while a segment is attached
   XImage* image = nullptr;
   std::map<int32_t, Cursor> cursors;
+  std::unique_ptr<CX11Xdnd> xdnd;
   uint64_t pumpTimer = 0;
   uint64_t readWatch = 0;
   std::vector<uint64_t> timers;
@@ -252,7 +234,7 @@ struct CX11WindowHost::SImpl {
     SHostPointerEvent e;
     e.x = b.x_root;
     e.y = b.y_root;
-    e.modifiers = HostModifiers(b.state);
+    e.modifiers = X11HostModifiers(b.state);
     e.buttons = HeldButtons(b.state);
     if (b.button >= 4 && b.button <= 7) {
       if (!press) return;
@@ -305,7 +287,7 @@ struct CX11WindowHost::SImpl {
       }
     }
     inputHandled = true;
-    keyTarget->OnHostKey(kind, key.ch, key.keyCode, HostModifiers(k.state));
+    keyTarget->OnHostKey(kind, key.ch, key.keyCode, X11HostModifiers(k.state));
   }
 
   void LoseFocus() {
@@ -315,6 +297,7 @@ struct CX11WindowHost::SImpl {
   }
 
   void Handle(XEvent& ev) {
+    if (xdnd && xdnd->Handle(ev)) return;
     switch (ev.type) {
       case Expose:
         Blit(ev.xexpose.x, ev.xexpose.y, ev.xexpose.width, ev.xexpose.height);
@@ -328,7 +311,7 @@ struct CX11WindowHost::SImpl {
         e.kind = EHostPointerEvent::kMoved;
         e.x = ev.xmotion.x_root;
         e.y = ev.xmotion.y_root;
-        e.modifiers = HostModifiers(ev.xmotion.state);
+        e.modifiers = X11HostModifiers(ev.xmotion.state);
         e.buttons = HeldButtons(ev.xmotion.state);
         Pointer(e);
         break;
@@ -417,6 +400,7 @@ std::unique_ptr<CX11WindowHost> CX11WindowHost::Create(uint64_t parentWindow, in
   if (Failed(display)) m.window = 0;
   if (!m.window) return nullptr;
   m.gc = XCreateGC(display, m.window, 0, nullptr);
+  m.xdnd = std::make_unique<CX11Xdnd>(display, m.window);
   m.shmOffered = XShmQueryExtension(display) == True;
   if (!m.gc || !m.MakeImage()) return nullptr;
   XMapWindow(display, m.window);
@@ -598,8 +582,34 @@ void CX11WindowHost::DropKeyFocus() {
 
 bool CX11WindowHost::HasKeyFocus() const { return m->keyTarget && m->focused; }
 
-bool CX11WindowHost::SetDragReceiver(IHostDragReceiver*) { return false; }
+bool CX11WindowHost::SetDragReceiver(IHostDragReceiver* receiver) {
+  if (m->lost) return false;
+  m->xdnd->SetReceiver(receiver);
+  return true;
+}
 
-int32_t CX11WindowHost::TrackDrag(const SHostDrag&, const SImage&, int32_t, int32_t) { return kHostDropNone; }
+void CX11WindowHost::SetDropAction(int32_t action) { m->xdnd->SetDropAction(action); }
+
+int32_t CX11WindowHost::TrackDrag(const SHostDrag& drag, const SImage&, int32_t, int32_t) {
+  if (m->lost) return kHostDropNone;
+  // The drag's own grab takes the place of the press's and the editor's.
+  m->grabbed = false;
+  if (!m->xdnd->BeginSend(drag)) return kHostDropNone;
+  SImpl* const impl = m.get();
+  const std::shared_ptr<bool> alive = m->alive;
+  const uint64_t run = reinterpret_cast<uint64_t>(impl->xdnd.get());
+  // A receiver that never answers the drop is given up after a while.
+  int waited = 0;
+  const uint64_t watch = AddTimer(0, kDragWatchMicros, [&, alive](uint64_t) {
+    if (*alive && !impl->lost && impl->xdnd->WaitingForAnswer() && ++waited > kDropAnswerTicks) {
+      impl->xdnd->GiveUpWaiting();
+    }
+    if (!*alive || impl->lost || impl->xdnd->SendDone()) EndModal(run);
+  });
+  RunModal(run);
+  RemoveTimer(watch);
+  if (!*alive || impl->lost) return kHostDropNone;
+  return impl->xdnd->EndSend();
+}
 
 }  // namespace platform

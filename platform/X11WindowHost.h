@@ -25,8 +25,9 @@
 // the connection (its calls do nothing, the key target loses the focus) and
 // a new host connects afresh.
 //
-// Drags between programs are not received or sent: SetDragReceiver answers
-// false and TrackDrag kHostDropNone.
+// Drags between programs go by the XDND protocol (X11Xdnd.h): the window
+// takes drops while it has a receiver, and TrackDrag sends a drag in a
+// nested run of the run loop until it is dropped or cancelled.
 
 #include "platform/WindowHost.h"
 
@@ -94,7 +95,7 @@ public:
   bool HasKeyFocus() const override;
 
   bool SetDragReceiver(IHostDragReceiver* receiver) override;
-  void SetDropAction(int32_t) override {}
+  void SetDropAction(int32_t action) override;
   int32_t TrackDrag(const SHostDrag& drag, const SImage& image, int32_t offsetX, int32_t offsetY) override;
 
   struct SImpl;

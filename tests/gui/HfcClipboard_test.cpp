@@ -2,6 +2,7 @@
 
 #include "platform/Clipboard.h"
 #include "platform/HostEvent.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,12 @@
 
 namespace {
 
+// Without a display the clipboard is the application's own.
 class ClipboardTest : public ::testing::Test {
 protected:
+  void SetUp() override { env.Unset("DISPLAY"); }
   void TearDown() override { platform::ClearClipboard(); }
+  testsupport::CScopedEnvironment env;
 };
 
 TEST_F(ClipboardTest, TheClipboardHoldsTheLastDataSet) {

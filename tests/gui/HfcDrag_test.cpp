@@ -5,6 +5,7 @@
 #include "gui/HfcOffscreenContext.h"
 #include "gui/HfcWindow.h"
 #include "platform/OffscreenWindowHost.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,8 @@ TEST(HfcDragFlavor, SendingGroupsFlavoursIntoItemsAndReportsTheDropEffect) {
 }
 
 TEST(HfcDrag, CountsItsStarts) {
+  testsupport::CScopedEnvironment env;
+  env.Unset("DISPLAY");  // the clipboard is the application's own, and empty
   EXPECT_FALSE(CHfcDrag::Uninitialize());
   EXPECT_TRUE(CHfcDrag::Initialize());
   EXPECT_TRUE(CHfcDrag::Initialize());

@@ -1,0 +1,292 @@
+#include "platform/X11Selection.h"
+
+#include "platform/Graphics2D.h"
+
+#include <X11/Xatom.h>
+
+#include <algorithm>
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <poll.h>
+
+namespace platform {
+
+namespace {
+
+constexpr char kFlavorTargetPrefix[] = "application/x-pocketversal-flavor-";
+
+uint64_t NowMicros() {
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
+}
+
+bool ReadProperty(Display* display, Window window, Atom property, Atom incr, SX11SelectionData* out) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, property, 0, LONG_MAX / 4, True, AnyPropertyType, &type, &format, &count,
+                         &after, &data) != Success) {
+    return false;
+  }
+  const bool ok = type != None && type != incr && (format == 8 || format == 32);
+  if (ok) {
+    out->type = type;
+    out->format = format;
+    if (format == 8) {
+      out->bytes.assign(data, data + count);
+    } else {
+      const auto* atoms = reinterpret_cast<const unsigned long*>(data);  // 32-bit items come as longs
+      out->atoms.assign(atoms, atoms + count);
+    }
+  }
+  if (data) XFree(data);
+  return ok;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+SX11Targets::SX11Targets(Display* display) {
+  const char* names[] = {"TARGETS", "UTF8_STRING", "text/plain;charset=utf-8", "text/plain",
+                         "STRING",  "text/uri-list", "INCR",                   "POCKETVERSAL_TRANSFER"};
+  Atom atoms[std::size(names)] = {};
+  XInternAtoms(display, const_cast<char**>(names), static_cast<int>(std::size(names)), False, atoms);
+  targets = atoms[0], utf8 = atoms[1], textUtf8 = atoms[2], textPlain = atoms[3];
+  string = atoms[4], uriList = atoms[5], incr = atoms[6], transfer = atoms[7];
+}
+
+bool X11ReadSelection(Display* display, Window requestor, Atom selection, Atom target, Time time,
+                      uint64_t timeoutMicros, SX11SelectionData* out,
+                      const std::function<void(const XSelectionRequestEvent&)>& onRequest) {
+  const SX11Targets names(display);
+  XDeleteProperty(display, requestor, names.transfer);
+  XConvertSelection(display, selection, target, names.transfer, requestor, time);
+  XFlush(display);
+  const uint64_t deadline = NowMicros() + timeoutMicros;
+  for (;;) {
+    XEvent ev;
+    if (XCheckTypedWindowEvent(display, requestor, SelectionNotify, &ev)) {
+      const XSelectionEvent& answer = ev.xselection;
+      if (answer.selection != selection || answer.target != target) continue;  // an older request's
+      return answer.property != None && ReadProperty(display, requestor, answer.property, names.incr, out);
+    }
+    if (onRequest && XCheckTypedEvent(display, SelectionRequest, &ev)) {
+      onRequest(ev.xselectionrequest);
+      continue;
+    }
+    const uint64_t now = NowMicros();
+    if (now >= deadline) return false;
+    pollfd p = {ConnectionNumber(display), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(std::min<uint64_t>((deadline - now) / 1000 + 1, 50)));
+    if (XPending(display) == 0 && (p.revents & (POLLHUP | POLLERR))) return false;
+  }
+}
+
+void X11AnswerSelection(Display* display, const XSelectionRequestEvent& request,
+                        const std::function<bool(Atom target, SX11SelectionData* out)>& provide) {
+  XSelectionEvent reply{};
+  reply.type = SelectionNotify;
+  reply.display = display;
+  reply.requestor = request.requestor;
+  reply.selection = request.selection;
+  reply.target = request.target;
+  reply.time = request.time;
+  reply.property = None;
+  // Clients from before the conventions name no property: the target is used.
+  const Atom property = request.property != None ? request.property : request.target;
+  SX11SelectionData data;
+  if (provide(request.target, &data)) {
+    if (data.format == 32) {
+      XChangeProperty(display, request.requestor, property, data.type, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(data.atoms.data()), static_cast<int>(data.atoms.size()));
+    } else {
+      XChangeProperty(display, request.requestor, property, data.type, 8, PropModeReplace, data.bytes.data(),
+                      static_cast<int>(data.bytes.size()));
+    }
+    reply.property = property;
+  }
+  XSendEvent(display, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+  XFlush(display);
+}
+
+std::string TextToUtf8(const std::vector<uint8_t>& macText) {
+  std::string text = MacRomanToUtf8(reinterpret_cast<const char*>(macText.data()), macText.size());
+  for (char& c : text) {
+    if (c == '\r') c = '\n';
+  }
+  return text;
+}
+
+std::vector<uint8_t> TextFromUtf8(const std::string& utf8) {
+  std::vector<uint8_t> out;
+  const std::string mac = Utf8ToMacRoman(utf8);
+  for (size_t i = 0; i < mac.size(); ++i) {
+    if (mac[i] == '\r' && i + 1 < mac.size() && mac[i + 1] == '\n') continue;  // CR LF is one line end
+    out.push_back(mac[i] == '\n' ? '\r' : static_cast<uint8_t>(mac[i]));
+  }
+  return out;
+}
+
+std::vector<std::string> PathsFromUriList(const std::string& list) {
+  std::vector<std::string> paths;
+  size_t start = 0;
+  while (start < list.size()) {
+    size_t end = list.find('\n', start);
+    if (end == std::string::npos) end = list.size();
+    std::string line = list.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("file:", 0) != 0) continue;  // comments and other schemes
+    std::string rest = line.substr(5);
+    if (rest.rfind("//", 0) == 0) {
+      const size_t slash = rest.find('/', 2);  // past the host, whichever it is
+      if (slash == std::string::npos) continue;
+      rest = rest.substr(slash);
+    }
+    if (rest.empty() || rest[0] != '/') continue;
+    std::string path;
+    bool ok = true;
+    for (size_t i = 0; i < rest.size(); ++i) {
+      if (rest[i] != '%') {
+        path.push_back(rest[i]);
+        continue;
+      }
+      const int high = i + 2 < rest.size() ? HexDigit(rest[i + 1]) : -1;
+      const int low = i + 2 < rest.size() ? HexDigit(rest[i + 2]) : -1;
+      if (high < 0 || low < 0 || (high == 0 && low == 0)) {
+        ok = false;
+        break;
+      }
+      path.push_back(static_cast<char>(high * 16 + low));
+      i += 2;
+    }
+    if (ok) paths.push_back(path);
+  }
+  return paths;
+}
+
+std::string UriListFromPaths(const std::vector<std::string>& paths) {
+  std::string list;
+  for (const std::string& path : paths) {
+    list += "file://";
+    for (const char c : path) {
+      const auto u = static_cast<unsigned char>(c);
+      const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                         u == '/' || u == '-' || u == '_' || u == '.' || u == '~';
+      if (plain) {
+        list.push_back(c);
+      } else {
+        char hex[4];
+        snprintf(hex, sizeof hex, "%%%02X", u);
+        list += hex;
+      }
+    }
+    list += "\r\n";
+  }
+  return list;
+}
+
+std::string FlavorTargetName(uint32_t flavor) {
+  char hex[9];
+  snprintf(hex, sizeof hex, "%08x", flavor);
+  return kFlavorTargetPrefix + std::string(hex);
+}
+
+uint32_t FlavorOfTargetName(const std::string& name) {
+  const size_t prefix = sizeof kFlavorTargetPrefix - 1;
+  if (name.size() != prefix + 8 || name.compare(0, prefix, kFlavorTargetPrefix) != 0) return 0;
+  uint32_t flavor = 0;
+  for (size_t i = prefix; i < name.size(); ++i) {
+    const int digit = HexDigit(name[i]);
+    if (digit < 0) return 0;
+    flavor = flavor << 4 | static_cast<uint32_t>(digit);
+  }
+  return flavor;
+}
+
+namespace {
+
+constexpr uint32_t kText = 0x54455854;  // 'TEXT'
+
+bool IsText(const SX11Targets& names, Atom target) {
+  return target == names.utf8 || target == names.textUtf8 || target == names.textPlain || target == names.string;
+}
+
+std::string Latin1ToUtf8(const std::vector<uint8_t>& latin) {
+  std::string out;
+  for (const uint8_t u : latin) {
+    if (u < 0x80) {
+      out.push_back(static_cast<char>(u));
+    } else {
+      out.push_back(static_cast<char>(0xC0 | (u >> 6)));
+      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<Atom> TargetsOfFlavors(Display* display, const SX11Targets& names, const std::vector<uint32_t>& flavors) {
+  std::vector<Atom> targets;
+  for (const uint32_t flavor : flavors) {
+    if (flavor == kText) {
+      targets.push_back(names.utf8);
+      targets.push_back(names.textUtf8);
+    } else {
+      targets.push_back(XInternAtom(display, FlavorTargetName(flavor).c_str(), False));
+    }
+  }
+  return targets;
+}
+
+uint32_t FlavorOfTarget(Display* display, const SX11Targets& names, Atom target) {
+  if (IsText(names, target)) return kText;
+  char* name = XGetAtomName(display, target);
+  const uint32_t flavor = name ? FlavorOfTargetName(name) : 0;
+  if (name) XFree(name);
+  return flavor;
+}
+
+std::vector<std::pair<Atom, uint32_t>> FlavorsOfTargets(Display* display, const SX11Targets& names,
+                                                        const std::vector<Atom>& offered) {
+  std::vector<std::pair<Atom, uint32_t>> out;
+  for (const Atom text : {names.utf8, names.textUtf8, names.textPlain, names.string}) {
+    if (std::find(offered.begin(), offered.end(), text) != offered.end()) {
+      out.emplace_back(text, kText);
+      break;
+    }
+  }
+  for (const Atom target : offered) {
+    if (IsText(names, target) || target == names.targets || target == names.uriList) continue;
+    const uint32_t flavor = FlavorOfTarget(display, names, target);
+    if (flavor && flavor != kText) out.emplace_back(target, flavor);
+  }
+  return out;
+}
+
+std::vector<uint8_t> ToTarget(const SX11Targets& names, Atom target, const std::vector<uint8_t>& flavorData) {
+  if (!IsText(names, target)) return flavorData;
+  const std::string text = TextToUtf8(flavorData);
+  return {text.begin(), text.end()};
+}
+
+std::vector<uint8_t> FromTarget(const SX11Targets& names, Atom target, const std::vector<uint8_t>& targetData) {
+  if (!IsText(names, target)) return targetData;
+  // STRING is Latin-1; plain text is ASCII, and UTF-8 in practice where it is not.
+  if (target == names.string) return TextFromUtf8(Latin1ToUtf8(targetData));
+  return TextFromUtf8(std::string(targetData.begin(), targetData.end()));
+}
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+#pragma once
+// Moving data through X selections, for the clipboard and for drags: asking
+// an owner for a target and waiting for its answer, answering requests as an
+// owner, and the forms our data takes there (text as UTF-8 with LF line
+// ends, files as a URI list, other flavours under targets of our own).
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// The names of the targets both sides use.
+struct SX11Targets {
+  explicit SX11Targets(Display* display);
+  Atom targets, utf8, textUtf8, textPlain, string, uriList, incr, transfer;
+};
+
+// What one request for a target gives: its type and bytes (format 8), or
+// atoms (format 32, for TARGETS).
+struct SX11SelectionData {
+  Atom type = 0;
+  int format = 8;
+  std::vector<uint8_t> bytes;
+  std::vector<Atom> atoms;
+};
+
+// Asks the selection's owner for the target, into a property of the
+// requestor, and waits up to timeoutMicros for the answer; false when the
+// owner refuses, does not answer, or sends it in pieces (INCR). Other events
+// stay queued; a selection request the connection receives meanwhile goes to
+// onRequest (so that two windows of one connection can trade).
+bool X11ReadSelection(Display* display, Window requestor, Atom selection, Atom target, Time time,
+                      uint64_t timeoutMicros, SX11SelectionData* out,
+                      const std::function<void(const XSelectionRequestEvent&)>& onRequest = {});
+
+// Answers a request to an owner: provide fills in the data of a target and
+// answers false for a target it does not have. TARGETS and MULTIPLE are the
+// caller's provide's business too (TARGETS), or refused (MULTIPLE).
+void X11AnswerSelection(Display* display, const XSelectionRequestEvent& request,
+                        const std::function<bool(Atom target, SX11SelectionData* out)>& provide);
+
+// The framework's text (Mac Roman, CR line ends) as UTF-8 with LF line ends,
+// and back.
+std::string TextToUtf8(const std::vector<uint8_t>& macText);
+std::vector<uint8_t> TextFromUtf8(const std::string& utf8);
+
+// The local file paths of a URI list (file: URIs; comments and other URIs
+// left out), and a URI list of paths.
+std::vector<std::string> PathsFromUriList(const std::string& list);
+std::string UriListFromPaths(const std::vector<std::string>& paths);
+
+// The target that carries a flavour of ours that has no common form, and the
+// flavour of such a target's name (0 for other names).
+std::string FlavorTargetName(uint32_t flavor);
+uint32_t FlavorOfTargetName(const std::string& name);
+
+// The targets that offer the flavours: text ('TEXT') as UTF-8 text, the
+// others under targets of ours.
+std::vector<Atom> TargetsOfFlavors(Display* display, const SX11Targets& names, const std::vector<uint32_t>& flavors);
+// Of the targets an owner offers, the ones to read for our flavours (the best
+// text target, then ours), each with the flavour it gives.
+std::vector<std::pair<Atom, uint32_t>> FlavorsOfTargets(Display* display, const SX11Targets& names,
+                                                        const std::vector<Atom>& offered);
+// The flavour a target of TargetsOfFlavors carries (0: none).
+uint32_t FlavorOfTarget(Display* display, const SX11Targets& names, Atom target);
+// A flavour's bytes in a target's form, and back.
+std::vector<uint8_t> ToTarget(const SX11Targets& names, Atom target, const std::vector<uint8_t>& flavorData);
+std::vector<uint8_t> FromTarget(const SX11Targets& names, Atom target, const std::vector<uint8_t>& targetData);
+
+}  // namespace platform

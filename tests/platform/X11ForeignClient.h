@@ -1,0 +1,196 @@
+#pragma once
+// Another program on the test's display, on a thread and a connection of its
+// own: it owns selections and answers their requests with the data it was
+// given, asks for selections, and hears the XDND messages sent to its window.
+
+#include "tests/platform/XvfbServer.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <poll.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace xtest {
+
+class CForeignClient {
+public:
+  explicit CForeignClient(const char* displayName) {
+    mDisplay = XOpenDisplay(displayName);
+    if (!mDisplay) return;
+    mWindow = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 300, 200, 100, 100, 0, 0, 0xFFFFFF);
+    XSync(mDisplay, False);
+    mThread = std::thread([this] { Run(); });
+  }
+  ~CForeignClient() {
+    mStop = true;
+    if (mThread.joinable()) mThread.join();
+    if (mDisplay) XCloseDisplay(mDisplay);
+  }
+  CForeignClient(const CForeignClient&) = delete;
+  CForeignClient& operator=(const CForeignClient&) = delete;
+
+  Window WindowId() const { return mWindow; }
+  Display* Dpy() const { return mDisplay; }
+
+  // Runs a call on the client's thread, with its connection, and waits for it.
+  void Do(const std::function<void(Display*)>& call) {
+    std::unique_lock<std::mutex> lock(mMutex);
+    mCalls.push_back(call);
+    const size_t target = ++mQueued;
+    mChanged.wait(lock, [&] { return mDone >= target; });
+  }
+
+  // Owns the selection, answering each target (by name) with its bytes.
+  void Own(const std::string& selection, std::map<std::string, std::string> data) {
+    Do([&, data](Display* d) {
+      std::lock_guard<std::mutex> guard(mMutex);
+      const Atom s = XInternAtom(d, selection.c_str(), False);
+      mOwned[s] = data;
+      XSetSelectionOwner(d, s, mWindow, CurrentTime);
+    });
+  }
+  bool LostSelection() {
+    std::lock_guard<std::mutex> guard(mMutex);
+    return mCleared;
+  }
+
+  // The client messages its window received, by type name: the l[] words.
+  std::vector<std::vector<long>> Messages(const std::string& type) {
+    std::lock_guard<std::mutex> guard(mMutex);
+    return mMessages[type];
+  }
+  // The answers to its selection requests, by the property it named: the
+  // type's name, a colon and the bytes (atoms' names a line each); the type
+  // is empty for a refusal.
+  std::map<std::string, std::string> Answers() {
+    std::lock_guard<std::mutex> guard(mMutex);
+    return mAnswers;
+  }
+  // Called on the client's thread for every client message, after recording.
+  void OnMessage(std::function<void(Display*, const XClientMessageEvent&)> handler) {
+    std::lock_guard<std::mutex> guard(mMutex);
+    mOnMessage = std::move(handler);
+  }
+
+private:
+  void Run() {
+    while (!mStop) {
+      std::vector<std::function<void(Display*)>> calls;
+      {
+        std::lock_guard<std::mutex> guard(mMutex);
+        calls.swap(mCalls);
+      }
+      for (auto& call : calls) {
+        call(mDisplay);
+        XSync(mDisplay, False);
+        std::lock_guard<std::mutex> guard(mMutex);
+        ++mDone;
+      }
+      if (!calls.empty()) mChanged.notify_all();
+      while (XPending(mDisplay) > 0) {
+        XEvent ev;
+        XNextEvent(mDisplay, &ev);
+        Handle(ev);
+      }
+      pollfd p = {ConnectionNumber(mDisplay), POLLIN, 0};
+      poll(&p, 1, 5);
+    }
+  }
+
+  void Handle(XEvent& ev) {
+    if (ev.type == SelectionRequest) {
+      const XSelectionRequestEvent& r = ev.xselectionrequest;
+      XSelectionEvent reply{};
+      reply.type = SelectionNotify;
+      reply.requestor = r.requestor;
+      reply.selection = r.selection;
+      reply.target = r.target;
+      reply.time = r.time;
+      std::lock_guard<std::mutex> guard(mMutex);
+      const auto& data = mOwned[r.selection];
+      char* name = XGetAtomName(mDisplay, r.target);
+      const std::string target = name ? name : "";
+      if (name) XFree(name);
+      if (target == "TARGETS") {
+        std::vector<Atom> atoms;
+        for (const auto& [t, bytes] : data) atoms.push_back(XInternAtom(mDisplay, t.c_str(), False));
+        XChangeProperty(mDisplay, r.requestor, r.property, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
+        reply.property = r.property;
+      } else if (data.count(target)) {
+        const std::string& bytes = data.at(target);
+        XChangeProperty(mDisplay, r.requestor, r.property, r.target, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+        reply.property = r.property;
+      }
+      XSendEvent(mDisplay, r.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+      XFlush(mDisplay);
+    } else if (ev.type == SelectionClear) {
+      std::lock_guard<std::mutex> guard(mMutex);
+      mCleared = true;
+    } else if (ev.type == SelectionNotify) {
+      std::string answer, type;
+      char* property = XGetAtomName(mDisplay, ev.xselection.property != None ? ev.xselection.property : ev.xselection.target);
+      const std::string key = property ? property : "";
+      if (property) XFree(property);
+      if (ev.xselection.property != None) {
+        Atom actual = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* bytes = nullptr;
+        XGetWindowProperty(mDisplay, mWindow, ev.xselection.property, 0, 1 << 20, True, AnyPropertyType, &actual,
+                           &format, &count, &after, &bytes);
+        if (bytes && format == 8) answer.assign(reinterpret_cast<char*>(bytes), count);
+        if (bytes && format == 32) {
+          for (unsigned long i = 0; i < count; ++i) {
+            char* n = XGetAtomName(mDisplay, reinterpret_cast<Atom*>(bytes)[i]);
+            answer += std::string(n ? n : "?") + "\n";
+            if (n) XFree(n);
+          }
+        }
+        if (bytes) XFree(bytes);
+        char* n = XGetAtomName(mDisplay, actual);
+        type = n ? n : "";
+        if (n) XFree(n);
+      }
+      std::lock_guard<std::mutex> guard(mMutex);
+      mAnswers[key] = type + ":" + answer;
+    } else if (ev.type == ClientMessage) {
+      char* n = XGetAtomName(mDisplay, ev.xclient.message_type);
+      const std::string type = n ? n : "";
+      if (n) XFree(n);
+      std::function<void(Display*, const XClientMessageEvent&)> handler;
+      {
+        std::lock_guard<std::mutex> guard(mMutex);
+        mMessages[type].push_back(std::vector<long>(ev.xclient.data.l, ev.xclient.data.l + 5));
+        handler = mOnMessage;
+      }
+      if (handler) handler(mDisplay, ev.xclient);
+    }
+  }
+
+  Display* mDisplay = nullptr;
+  Window mWindow = 0;
+  std::thread mThread;
+  std::atomic<bool> mStop{false};
+  std::mutex mMutex;
+  std::condition_variable mChanged;
+  std::vector<std::function<void(Display*)>> mCalls;
+  size_t mQueued = 0, mDone = 0;
+  std::map<Atom, std::map<std::string, std::string>> mOwned;
+  bool mCleared = false;
+  std::map<std::string, std::vector<std::vector<long>>> mMessages;
+  std::function<void(Display*, const XClientMessageEvent&)> mOnMessage;
+  std::map<std::string, std::string> mAnswers;
+};
+
+}  // namespace xtest

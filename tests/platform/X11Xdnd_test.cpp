@@ -1,0 +1,280 @@
+// Drags between programs through the X11 window host: another program on
+// the test's own display sends the XDND messages and answers for the data
+// as a file manager or a text editor does, or takes a drag the editor sends.
+
+#include <gtest/gtest.h>
+
+#include "platform/RunLoop.h"
+#include "platform/X11WindowHost.h"
+#include "tests/platform/X11ForeignClient.h"
+#include "tests/platform/XvfbServer.h"
+
+#include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::CX11WindowHost;
+using platform::EHostDragMessage;
+using platform::SHostDrag;
+
+constexpr uint64_t kWait = 5'000'000;
+constexpr uint32_t kText = 0x54455854;  // 'TEXT'
+
+// Records what reaches it as the framework's window would, and answers a
+// drop with the action it was given.
+struct SReceiver : platform::IHostDragReceiver {
+  void OnHostDragTracking(EHostDragMessage message, const SHostDrag& drag) override {
+    messages.push_back(message);
+    last = drag;
+  }
+  void OnHostDragReceive(const SHostDrag& drag) override {
+    drops.push_back(drag);
+    host->SetDropAction(action);
+  }
+  CX11WindowHost* host = nullptr;
+  int32_t action = platform::kHostDropCopy;
+  std::vector<EHostDragMessage> messages;
+  SHostDrag last;
+  std::vector<SHostDrag> drops;
+};
+
+class X11XdndTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!server.Ok()) GTEST_SKIP() << server.Why();
+    platform::SetMainThread();
+    d = server.Dpy();
+    parent = xtest::MakeHostWindow(d, 40, 30, 200, 120);
+    host = CX11WindowHost::Create(parent, 160, 100, server.Name());
+    ASSERT_TRUE(host);
+    receiver.host = host.get();
+    ASSERT_TRUE(host->SetDragReceiver(&receiver));
+    XSync(d, False);
+  }
+
+  bool Until(const std::function<bool()>& done) {
+    XSync(d, False);
+    return platform::RunUntil(done, kWait);
+  }
+
+  Atom A(const char* name) { return XInternAtom(d, name, False); }
+
+  // A message from the foreign program's window to the host's window.
+  void Message(const char* type, long l1, long l2, long l3, long l4, Window from) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = host->WindowId();
+    ev.xclient.message_type = A(type);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = static_cast<long>(from);
+    ev.xclient.data.l[1] = l1;
+    ev.xclient.data.l[2] = l2;
+    ev.xclient.data.l[3] = l3;
+    ev.xclient.data.l[4] = l4;
+    XSendEvent(d, host->WindowId(), False, NoEventMask, &ev);
+    XSync(d, False);
+  }
+
+  xtest::CXvfbServer server;
+  Display* d = nullptr;
+  Window parent = 0;
+  std::unique_ptr<CX11WindowHost> host;
+  SReceiver receiver;
+};
+
+long Aware(Display* d, Window w) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(d, w, XInternAtom(d, "XdndAware", False), 0, 1, False, XA_ATOM, &type, &format, &count, &after,
+                     &data);
+  const long version = data && count == 1 ? *reinterpret_cast<long*>(data) : 0;
+  if (data) XFree(data);
+  return version;
+}
+
+TEST_F(X11XdndTest, TheWindowTakesDropsOnlyWhileItHasAReceiver) {
+  EXPECT_EQ(Aware(d, host->WindowId()), 5);
+  ASSERT_TRUE(host->SetDragReceiver(nullptr));
+  XSync(d, False);
+  EXPECT_EQ(Aware(d, host->WindowId()), 0);
+}
+
+// Files from a file manager and text: the receiver hears the drag enter,
+// move and leave with the files as items of their own and the text in Mac
+// Roman, and the drop's answer is the action it chose.
+TEST_F(X11XdndTest, FilesAndTextDroppedFromAnotherProgramReachTheReceiver) {
+  xtest::CForeignClient source(server.Name());
+  source.Own("XdndSelection", {{"text/uri-list", "# from a file manager\r\nfile:///tmp/My%20Sounds/bank%231.syx\r\n"
+                                                 "file://somehost/home/a.mid\r\nhttp://example.org/x\r\n"},
+                               {"UTF8_STRING", "Caf\xC3\xA9\nbar"}});
+  const Window from = source.WindowId();
+  Message("XdndEnter", 5L << 24, static_cast<long>(A("text/uri-list")), static_cast<long>(A("UTF8_STRING")), 0, from);
+  Message("XdndPosition", 0, (100L << 16) | 60, CurrentTime, static_cast<long>(A("XdndActionCopy")), from);
+  ASSERT_TRUE(Until([&] { return !source.Messages("XdndStatus").empty(); }));
+  std::vector<long> status = source.Messages("XdndStatus").back();
+  EXPECT_EQ(static_cast<Window>(status[0]), host->WindowId());
+  EXPECT_EQ(status[1] & 1, 1) << "accepted";
+  EXPECT_EQ(static_cast<Atom>(status[4]), A("XdndActionCopy"));
+  ASSERT_EQ(receiver.messages, (std::vector<EHostDragMessage>{EHostDragMessage::kEnterWindow}));
+  EXPECT_EQ(receiver.last.x, 100);
+  EXPECT_EQ(receiver.last.y, 60);
+  ASSERT_EQ(receiver.last.items.size(), 3u);
+  EXPECT_TRUE(receiver.last.items[0][0].isFile);
+  EXPECT_EQ(receiver.last.items[0][0].filePath, "/tmp/My Sounds/bank#1.syx");
+  EXPECT_EQ(receiver.last.items[1][0].filePath, "/home/a.mid");
+  EXPECT_EQ(receiver.last.items[2][0].type, kText);
+  EXPECT_EQ(receiver.last.items[2][0].data, (std::vector<uint8_t>{'C', 'a', 'f', 0x8E, '\r', 'b', 'a', 'r'}));
+
+  Message("XdndPosition", 0, (110L << 16) | 70, CurrentTime, static_cast<long>(A("XdndActionCopy")), from);
+  ASSERT_TRUE(Until([&] { return source.Messages("XdndStatus").size() == 2; }));
+  EXPECT_EQ(receiver.messages.back(), EHostDragMessage::kInWindow);
+  EXPECT_EQ(receiver.last.x, 110);
+
+  Message("XdndDrop", 0, CurrentTime, 0, 0, from);
+  ASSERT_TRUE(Until([&] { return !source.Messages("XdndFinished").empty(); }));
+  const std::vector<long> finished = source.Messages("XdndFinished").back();
+  EXPECT_EQ(finished[1] & 1, 1);
+  EXPECT_EQ(static_cast<Atom>(finished[2]), A("XdndActionCopy"));
+  ASSERT_EQ(receiver.drops.size(), 1u);
+  EXPECT_EQ(receiver.drops[0].items.size(), 3u);
+  EXPECT_EQ(receiver.messages.back(), EHostDragMessage::kLeaveWindow) << "the drag leaves before it drops";
+}
+
+// A drop the receiver does not take is answered as refused; a drag that
+// leaves is heard leaving; a drag of nothing we can read is not accepted.
+TEST_F(X11XdndTest, RefusedDropsLeavingDragsAndUnreadableDrags) {
+  xtest::CForeignClient source(server.Name());
+  source.Own("XdndSelection", {{"UTF8_STRING", "x"}, {"image/png", "\x89PNG"}});
+  const Window from = source.WindowId();
+  const long copy = static_cast<long>(A("XdndActionCopy"));
+  receiver.action = platform::kHostDropNone;
+  Message("XdndEnter", 5L << 24, static_cast<long>(A("UTF8_STRING")), 0, 0, from);
+  Message("XdndPosition", 0, (100L << 16) | 60, CurrentTime, copy, from);
+  Message("XdndDrop", 0, CurrentTime, 0, 0, from);
+  ASSERT_TRUE(Until([&] { return !source.Messages("XdndFinished").empty(); }));
+  EXPECT_EQ(source.Messages("XdndFinished").back()[1] & 1, 0);
+  EXPECT_EQ(source.Messages("XdndFinished").back()[2], 0);
+
+  receiver.messages.clear();
+  Message("XdndEnter", 5L << 24, static_cast<long>(A("UTF8_STRING")), 0, 0, from);
+  Message("XdndPosition", 0, (100L << 16) | 60, CurrentTime, copy, from);
+  Message("XdndLeave", 0, 0, 0, 0, from);
+  ASSERT_TRUE(Until([&] { return receiver.messages.size() == 2; }));
+  EXPECT_EQ(receiver.messages,
+            (std::vector<EHostDragMessage>{EHostDragMessage::kEnterWindow, EHostDragMessage::kLeaveWindow}));
+
+  const size_t before = source.Messages("XdndStatus").size();
+  Message("XdndEnter", 5L << 24, static_cast<long>(A("image/png")), 0, 0, from);
+  Message("XdndPosition", 0, (100L << 16) | 60, CurrentTime, copy, from);
+  ASSERT_TRUE(Until([&] { return source.Messages("XdndStatus").size() > before; }));
+  EXPECT_EQ(source.Messages("XdndStatus").back()[1] & 1, 0) << "nothing to read: not accepted";
+}
+
+// The editor sends a drag: the pointer moves onto another program's window
+// that takes drops, which reads the text and files and answers the drop.
+TEST_F(X11XdndTest, ADragSentFromTheWindowIsDroppedOnAnotherProgram) {
+  xtest::CForeignClient target(server.Name());
+  const Window to = target.WindowId();
+  target.Do([&](Display* t) {
+    const long version = 5;
+    XChangeProperty(t, to, XInternAtom(t, "XdndAware", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&version), 1);
+    XMapWindow(t, to);
+  });
+  // As a file manager: accept at every position and let go of the button at
+  // the first, read the files, the text and the targets on the drop, answer copy.
+  target.OnMessage([to](Display* t, const XClientMessageEvent& e) {
+    const Window source = static_cast<Window>(e.data.l[0]);
+    auto reply = [&](const char* type, long l1, long l2, long l4) {
+      XEvent ev{};
+      ev.xclient.type = ClientMessage;
+      ev.xclient.window = source;
+      ev.xclient.message_type = XInternAtom(t, type, False);
+      ev.xclient.format = 32;
+      ev.xclient.data.l[0] = static_cast<long>(to);
+      ev.xclient.data.l[1] = l1;
+      ev.xclient.data.l[2] = l2;
+      ev.xclient.data.l[4] = l4;
+      XSendEvent(t, source, False, NoEventMask, &ev);
+      XFlush(t);
+    };
+    const Atom copy = XInternAtom(t, "XdndActionCopy", False);
+    const Atom selection = XInternAtom(t, "XdndSelection", False);
+    if (e.message_type == XInternAtom(t, "XdndPosition", False)) {
+      reply("XdndStatus", 1, 0, static_cast<long>(copy));
+      XTestFakeButtonEvent(t, 1, False, CurrentTime);
+      XFlush(t);
+    }
+    if (e.message_type == XInternAtom(t, "XdndDrop", False)) {
+      const Time time = static_cast<Time>(e.data.l[2]);
+      for (const char* target : {"text/uri-list", "UTF8_STRING", "TARGETS"}) {
+        XConvertSelection(t, selection, XInternAtom(t, target, False), XInternAtom(t, target, False), to, time);
+      }
+      XSync(t, False);
+      reply("XdndFinished", 1, static_cast<long>(copy), 0);
+    }
+  });
+  // A press on the editor's window starts the drag, as a list item's would;
+  // the pointer is on the other program's window when it starts.
+  XTestFakeMotionEvent(d, DefaultScreen(d), 60, 50, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeMotionEvent(d, DefaultScreen(d), 340, 240, CurrentTime);
+  XSync(d, False);
+  SHostDrag drag;
+  platform::SHostDragFlavor text;
+  text.type = kText;
+  text.data = {'C', 'a', 'f', 0x8E, '\r', 'x'};
+  platform::SHostDragFlavor file;
+  file.isFile = true;
+  file.filePath = "/tmp/a b.syx";
+  drag.items = {{text}, {file}};
+  int32_t result = -1;
+  platform::AddTimer(0, 0, [&](uint64_t) { result = host->TrackDrag(drag, {}, 0, 0); });
+  ASSERT_TRUE(Until([&] { return result != -1; }));
+  EXPECT_EQ(result, platform::kHostDropCopy);
+  EXPECT_EQ(target.Messages("XdndEnter").size(), 1u);
+  EXPECT_EQ(target.Messages("XdndDrop").size(), 1u);
+  ASSERT_TRUE(Until([&] { return target.Answers().size() == 3; }));
+  const auto answers = target.Answers();
+  EXPECT_EQ(answers.at("text/uri-list"), "text/uri-list:file:///tmp/a%20b.syx\r\n");
+  EXPECT_EQ(answers.at("UTF8_STRING"), "UTF8_STRING:Caf\xC3\xA9\nx");
+  EXPECT_EQ(answers.at("TARGETS"), "ATOM:text/uri-list\nUTF8_STRING\ntext/plain;charset=utf-8\nTARGETS\n");
+  // The pointer is free again.
+  EXPECT_TRUE(xtest::InputIsFree(d));
+}
+
+// Escape ends a drag that nobody took: nothing is dropped.
+TEST_F(X11XdndTest, EscapeCancelsADragBeingSent) {
+  XTestFakeMotionEvent(d, DefaultScreen(d), 60, 50, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XSync(d, False);
+  SHostDrag drag;
+  platform::SHostDragFlavor text;
+  text.type = kText;
+  text.data = {'x'};
+  drag.items = {{text}};
+  int32_t result = -1;
+  platform::AddTimer(0, 0, [&](uint64_t) { result = host->TrackDrag(drag, {}, 0, 0); });
+  xtest::CForeignClient other(server.Name());
+  platform::AddTimer(50'000, 0, [&](uint64_t) {
+    other.Do([](Display* t) {
+      const KeyCode escape = XKeysymToKeycode(t, XK_Escape);
+      XTestFakeKeyEvent(t, escape, True, CurrentTime);
+      XTestFakeKeyEvent(t, escape, False, CurrentTime);
+    });
+  });
+  ASSERT_TRUE(Until([&] { return result != -1; }));
+  EXPECT_EQ(result, platform::kHostDropNone);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XSync(d, False);
+  EXPECT_TRUE(xtest::InputIsFree(d));
+}
+
+}  // namespace
