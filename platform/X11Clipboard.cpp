@@ -33,8 +33,8 @@ struct SConnection {
   ~SConnection() {
     if (watch) RemoveReadWatch(watch);
     if (!display) return;
+    XCloseDisplay(display);  // errors of a display that went away stay ours to the end
     ReleaseErrorsOf(display);
-    XCloseDisplay(display);
   }
 
   bool Provide(Atom target, SX11SelectionData* out) {
@@ -81,6 +81,7 @@ SConnection* Connection() {
   const char* env = getenv("DISPLAY");
   const std::string name = env ? env : "";
   std::unique_ptr<SConnection>& c = Current();
+  if (c && c->name == name) c->Dispatch();  // finds a display that went away, and a request waiting
   if (c && (c->lost || c->name != name)) c.reset();
   if (c || name.empty()) return c.get();
   Display* display = XOpenDisplay(name.c_str());
@@ -126,7 +127,6 @@ bool X11ClipboardOwn(ClipboardFlavorSource source, ClipboardFlavorList list) {
 bool X11ClipboardHeldElsewhere() {
   SConnection* c = Connection();
   if (!c) return false;
-  c->Dispatch();  // a SelectionClear that is waiting
   const Window owner = XGetSelectionOwner(c->display, c->clipboard);
   return !c->lost && owner != None && owner != c->window;
 }

@@ -1,0 +1,94 @@
+// The application's clipboard as the display's CLIPBOARD selection: another
+// program on the test's own display pastes what we copied, and what it
+// copied is what we paste.
+
+#include <gtest/gtest.h>
+
+#include "platform/Clipboard.h"
+#include "platform/RunLoop.h"
+#include "tests/platform/X11ForeignClient.h"
+#include "tests/platform/XvfbServer.h"
+#include "tests/support/ScopedEnvironment.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kText = 0x54455854;   // 'TEXT'
+constexpr uint32_t kSound = 0x70764564;  // 'pvEd'
+
+class X11ClipboardTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!server.Ok()) GTEST_SKIP() << server.Why();
+    platform::SetMainThread();
+    env.Set("DISPLAY", server.Name());
+  }
+  void TearDown() override { platform::ClearClipboard(); }
+
+  bool Until(const std::function<bool()>& done) { return platform::RunUntil(done, 5'000'000); }
+
+  xtest::CXvfbServer server;
+  testsupport::CScopedEnvironment env;
+};
+
+TEST_F(X11ClipboardTest, AnotherProgramPastesWhatWeCopied) {
+  const uint8_t text[] = {'C', 'a', 'f', 0x8E, '\r', 'x'};
+  platform::ClearClipboard();
+  ASSERT_TRUE(platform::PutClipboardFlavor(kText, text, sizeof text));
+  ASSERT_TRUE(platform::PutClipboardFlavor(kSound, "\x01\x00\x02", 3));
+  xtest::CForeignClient other(server.Name());
+  const Window to = other.WindowId();
+  other.Do([to](Display* t) {
+    const Atom clipboard = XInternAtom(t, "CLIPBOARD", False);
+    for (const char* target : {"UTF8_STRING", "TARGETS", "application/x-pocketversal-flavor-70764564", "image/png"}) {
+      XConvertSelection(t, clipboard, XInternAtom(t, target, False), XInternAtom(t, target, False), to, CurrentTime);
+    }
+  });
+  ASSERT_TRUE(Until([&] { return other.Answers().size() == 4; }));
+  const auto answers = other.Answers();
+  EXPECT_EQ(answers.at("UTF8_STRING"), "UTF8_STRING:Caf\xC3\xA9\nx");
+  EXPECT_EQ(answers.at("TARGETS"),
+            "ATOM:UTF8_STRING\ntext/plain;charset=utf-8\napplication/x-pocketversal-flavor-70764564\nTARGETS\n");
+  EXPECT_EQ(answers.at("application/x-pocketversal-flavor-70764564"),
+            std::string("application/x-pocketversal-flavor-70764564:\x01\x00\x02", 46));
+  EXPECT_EQ(answers.at("image/png"), ":") << "a target we do not hold is refused";
+  // What we hold we read ourselves, without asking the display.
+  EXPECT_EQ(platform::ClipboardFlavors(), (std::vector<uint32_t>{kText, kSound}));
+}
+
+TEST_F(X11ClipboardTest, WePasteWhatAnotherProgramCopiedUntilWeCopyAgain) {
+  platform::ClearClipboard();
+  ASSERT_TRUE(platform::PutClipboardFlavor(kSound, "s", 1));
+  xtest::CForeignClient other(server.Name());
+  other.Own("CLIPBOARD", {{"UTF8_STRING", "na\xC3\xAFve\nz"}, {"text/html", "<b>x</b>"}});
+  EXPECT_EQ(platform::ClipboardFlavors(), (std::vector<uint32_t>{kText}));
+  EXPECT_TRUE(platform::HasClipboardFlavor(kText));
+  EXPECT_FALSE(platform::HasClipboardFlavor(kSound)) << "ours was replaced";
+  size_t size = 0;
+  ASSERT_TRUE(platform::GetClipboardFlavorSize(kText, &size));
+  EXPECT_EQ(size, 7u);
+  std::vector<uint8_t> got(16, 0);
+  size = got.size();
+  ASSERT_TRUE(platform::GetClipboardFlavorData(kText, got.data(), &size));
+  got.resize(size);
+  EXPECT_EQ(got, (std::vector<uint8_t>{'n', 'a', 0x95, 'v', 'e', '\r', 'z'}));
+
+  // Our copy takes the clipboard back.
+  ASSERT_TRUE(platform::PutClipboardFlavor(kSound, "t", 1));
+  ASSERT_TRUE(Until([&] { return other.LostSelection(); }));
+  EXPECT_EQ(platform::ClipboardFlavors(), (std::vector<uint32_t>{kSound}));
+}
+
+// An owner that never answers costs a second, not the process.
+TEST_F(X11ClipboardTest, AnOwnerThatDoesNotAnswerHoldsNothing) {
+  Display* d = server.Dpy();
+  const Window silent = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(d, XInternAtom(d, "CLIPBOARD", False), silent, CurrentTime);
+  XSync(d, False);
+  EXPECT_TRUE(platform::ClipboardFlavors().empty());
+  EXPECT_FALSE(platform::HasClipboardFlavor(kText));
+}
+
+}  // namespace
