@@ -42,7 +42,8 @@ constexpr std::array<SFilterCoefRow, 100> MakeRows() {
     const SMeasuredRow& lo = kMeasured[m];
     const SMeasuredRow& hi = kMeasured[m + 1];
     const int n = hi.row - lo.row;
-    for (int i = 0; i <= n; ++i) {
+    rows[static_cast<size_t>(hi.row)] = hi.coef;
+    for (int i = 0; i < n; ++i) {
       SFilterCoefRow& r = rows[static_cast<size_t>(lo.row + i)];
       r.p0 = Between(lo.coef.p0, hi.coef.p0, i, n);
       r.p1 = lo.row + i < 87 ? r.p0 : Between(lo.coef.p1, hi.coef.p1, i, n);
