@@ -6,6 +6,8 @@
 #include "editor/controls/ResourceManager.h"
 #include "editor/controls/XBCtrlEnvelopeGraph.h"
 #include "editor/controls/XBCtrlFilterGraph.h"
+#include "editor/controls/XBCtrlKeyTrkGraph.h"
+#include "editor/controls/XBCtrlVeloZoneGraph.h"
 #include "gui/HfcBmp.h"
 
 #include <memory>
@@ -151,4 +153,29 @@ CXBCtrlRK07FilterGraph* XEControlCreater::CreateMiniRK07FilterGraph(int x, int y
 CXBCtrlFilterGraph* XEControlCreater::CreateMiniFilterGraph(int x, int y, int id) {
   const tagXBCtrlFilterGraphParam r = MiniFilterRecord(x + mOriginX, y + mOriginY, mBackBmp, 2, 2, 11, 0xffffffff);
   return StartFilter(ReadOnly(MakeGraph<CXBCtrlFilterGraph>(r, id)));
+}
+
+// Key tracking and velocity zones ------------------------------------------------------
+
+CXBCtrlKeyTrkGraph* XEControlCreater::CreateKeyTrkGraph(int x, int y, int slopeType, int id) {
+  CHfcBmp* back = Named("Image_KeyTrk");
+  CHfcBmp* keys = Named("Image_KeyTrk_Key");
+  if (!back || !keys) return nullptr;
+  tagXBCtrlKeyTrkGraphParam r{};
+  r.x = x + mOriginX, r.y = y + mOriginY, r.width = back->GetWidth(), r.height = back->GetHeight();
+  r.spareValue = back->GetHeight();
+  r.backBmp = back, r.keyBmp = keys, r.backX = 0, r.backY = 0;
+  r.recordCount = 4, r.minValue = 0, r.maxValue = 255, r.slopeType = slopeType;
+  r.lineColour = 0xff4e62db, r.spareFloat = 0;
+  return MakeGraph<CXBCtrlKeyTrkGraph>(r, id);
+}
+
+CXBCtrlVeloZoneGraph* XEControlCreater::CreateVeloZoneGraph(int x, int y, int id) {
+  CHfcBmp* back = Named("Image_VeloZone");
+  if (!back) return nullptr;
+  tagXBCtrlVeloZoneGraphParam r{};
+  r.x = x + mOriginX, r.y = y + mOriginY, r.width = 50, r.height = 175;
+  r.backBmp = back, r.backX = 0, r.backY = 0;
+  r.recordCount = 4, r.minValue = 0, r.maxValue = 127, r.spareColour = 0xff0000ff, r.spareFloat = 0;
+  return MakeGraph<CXBCtrlVeloZoneGraph>(r, id);
 }

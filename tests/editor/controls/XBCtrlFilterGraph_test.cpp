@@ -7,6 +7,7 @@
 #include "editor/controls/XBFilterTables.h"
 #include "editor/controls/XEControlCreater.h"
 #include "tests/editor/controls/GraphFixtures.h"
+#include "tests/editor/controls/GraphLineRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,36 +20,7 @@ namespace {
 
 using ctltest::Log;
 
-// Keeps every line drawn, with the pen it was drawn with; draws nothing.
-class CLineRecorder : public CHfcDrawContext {
-public:
-  struct SLine {
-    float x0, y0, x1, y1;
-    uint32_t colour;
-    float width;
-  };
-  CLineRecorder() : CHfcDrawContext(static_cast<const platform::SPixelBuffer*>(nullptr)) {}
-  void MoveTo(float x, float y) override { mAt = {x, y}; }
-  void LineTo(float x, float y) override {
-    lines.push_back({mAt.first, mAt.second, x, y, GetPenColor(), GetPenWidth()});
-    mAt = {x, y};
-  }
-  using CHfcDrawContext::LineTo;
-  using CHfcDrawContext::MoveTo;
-  // The lines drawn with a pen of this width.
-  std::vector<SLine> Width(float w) const {
-    std::vector<SLine> out;
-    for (const SLine& l : lines) {
-      if (l.width == w) out.push_back(l);
-    }
-    return out;
-  }
-
-  std::vector<SLine> lines;
-
-private:
-  std::pair<float, float> mAt{0, 0};
-};
+using graphtest::CLineRecorder;
 
 // Feeds samples of the test's own through the shared curve scheme.
 class CSampledGraph : public CXBCtrlFilterGraph {
