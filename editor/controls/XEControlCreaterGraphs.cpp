@@ -6,6 +6,7 @@
 #include "editor/controls/ResourceManager.h"
 #include "editor/controls/XBCtrlEnvelopeGraph.h"
 #include "editor/controls/XBCtrlFilterGraph.h"
+#include "editor/controls/XBCtrlFxRoutingGraph.h"
 #include "editor/controls/XBCtrlKeyTrkGraph.h"
 #include "editor/controls/XBCtrlVeloZoneGraph.h"
 #include "gui/HfcBmp.h"
@@ -178,4 +179,18 @@ CXBCtrlVeloZoneGraph* XEControlCreater::CreateVeloZoneGraph(int x, int y, int id
   r.backBmp = back, r.backX = 0, r.backY = 0;
   r.recordCount = 4, r.minValue = 0, r.maxValue = 127, r.spareColour = 0xff0000ff, r.spareFloat = 0;
   return MakeGraph<CXBCtrlVeloZoneGraph>(r, id);
+}
+
+// Effect routing ------------------------------------------------------------------------
+
+// Unlike the other graphs its background part includes the origin.
+CXBCtrlFxRoutingGraph* XEControlCreater::CreateFxRoutingGraph(int x, int y, int width, int sourceKind, int id) {
+  static constexpr const char* kSources[3] = {"FxSrc_Prog", "FxSrc", "FxSrc"};
+  if (sourceKind < 0 || sourceKind > 2) return nullptr;
+  CHfcBmp* sources = Named(kSources[sourceKind]);
+  if (!sources) return nullptr;
+  tagXBCtrlFxRoutingGraphParam r{};
+  r.x = x + mOriginX, r.y = y + mOriginY, r.width = width, r.height = 90;
+  r.backBmp = mBackBmp, r.sourceBmp = sources, r.backX = r.x, r.backY = r.y;
+  return MakeGraph<CXBCtrlFxRoutingGraph>(r, id);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A drawing context that keeps every line drawn, with the pen it was drawn
-// with, and draws nothing: what a graph drew is read back as lines.
+// with, and every bitmap copy, and draws nothing: what a graph drew is read
+// back as lines and copies.
 
 #include "gui/HfcDrawContext.h"
 
@@ -17,7 +18,16 @@ public:
     uint32_t colour;
     float width;
   };
+  struct SCopy {
+    int x, y, w, h;
+    CHfcBmp* bmp;
+    int sx, sy;
+  };
   CLineRecorder() : CHfcDrawContext(static_cast<const platform::SPixelBuffer*>(nullptr)) {}
+  void CopyBmp(int x, int y, int w, int h, CHfcBmp* bmp, int sx, int sy) override {
+    copies.push_back({x, y, w, h, bmp, sx, sy});
+  }
+  using CHfcDrawContext::CopyBmp;
   void MoveTo(float x, float y) override { mAt = {x, y}; }
   void LineTo(float x, float y) override {
     lines.push_back({mAt.first, mAt.second, x, y, GetPenColor(), GetPenWidth()});
@@ -38,7 +48,17 @@ public:
     return out;
   }
 
+  // The copies from this bitmap.
+  std::vector<SCopy> From(const CHfcBmp* bmp) const {
+    std::vector<SCopy> out;
+    for (const SCopy& c : copies) {
+      if (c.bmp == bmp) out.push_back(c);
+    }
+    return out;
+  }
+
   std::vector<SLine> lines;
+  std::vector<SCopy> copies;
 
 private:
   std::pair<float, float> mAt{0, 0};
