@@ -1,9 +1,7 @@
 #include "editor/controls/XBCtrlEnvelopeGraph.h"
 
-#include "foundation/HfcSystem.h"
 #include "gui/HfcBmp.h"
 #include "gui/HfcDrawContext.h"
-#include "gui/HfcMouse.h"
 
 #include <algorithm>
 
@@ -27,6 +25,7 @@ bool CXBCtrlEnvelopeGraph::Create(const tagXBCtrlEnvelopeGraphParam* param, int 
   SetMinIntValue(p.minValue, true);
   SetMaxIntValue(p.maxValue, true);
   mDragScale = p.dragScale;
+  mRules = {p.minValue, p.maxValue, p.pointSize, p.keyStepAdjust, false, false, false};
   mValues.assign(static_cast<size_t>(p.pointCount), tagEnvelopeValue{0, 0, 0});
   mPoints.assign(static_cast<size_t>(p.pointCount), tagHfcPoint{0, 0});
   for (auto& v : mValues) v.level = v.time = std::clamp(0, p.minValue, p.maxValue);
@@ -34,7 +33,7 @@ bool CXBCtrlEnvelopeGraph::Create(const tagXBCtrlEnvelopeGraphParam* param, int 
   mNeedsRedraw = true;
   mEnabled = true;
   mReadOnly = false;
-  mActivePoint = mFocusPoint = kNone;
+  ResetPoints();
   CalcPoints();
   return true;
 }
@@ -42,7 +41,7 @@ bool CXBCtrlEnvelopeGraph::Create(const tagXBCtrlEnvelopeGraphParam* param, int 
 void CXBCtrlEnvelopeGraph::Destroy() {
   mValues.clear();
   mPoints.clear();
-  mActivePoint = mFocusPoint = kNone;
+  ResetPoints();
   mParam = sm_mInitParam;
   CHfcControl::Destroy();
   mCreated = false;
@@ -211,55 +210,24 @@ void CXBCtrlEnvelopeGraph::Erase(CHfcDrawContext* ctx) {
 
 // Mouse and keys ------------------------------------------------------------------
 
-void CXBCtrlEnvelopeGraph::Report(int index, int level, int time) {
+void CXBCtrlEnvelopeGraph::ReportPoint(int i, int h, int v) {
   if (!mListener) return;
-  tagEnvelopeValue v{index, level, time};
-  mListener->OnHfcCtrlPtrValueChanged(this, &v);
+  tagEnvelopeValue value{i, v, h};
+  mListener->OnHfcCtrlPtrValueChanged(this, &value);
 }
 
-bool CXBCtrlEnvelopeGraph::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int mods) {
-  if (mReadOnly) return false;
-  mLastDeltaTime = HfcGetSystemTimeMs();
-  mFocusPoint = kNone;
-  const tagHfcPoint at{x, y};
-  const int hit = GetPointNumberFromPosition(&at);
-  if (mListener && mListener->OnHfcCtrlMouseLButtonDown(this, x, y, mods)) return true;
-  if (mods & kHfcModCommand) {
-    int answer = 0;
-    if (mListener && mListener->OnHfcCtrlDefaultIntValueRequired(this, &answer)) SetIntValue(answer, true);
-  }
-  if (!IsPoint(hit)) return false;
-  mActivePoint = hit;
-  const tagEnvelopeValue& v = mValues[static_cast<size_t>(hit)];
-  if (mListener) mListener->OnHfcCtrlBeginEdit(this);
-  Report(hit, v.level, v.time);
-  SetMouseCapture();
-  SetMouseCursorForMouseDown();
-  if (mTakeFocusOnClick) {
-    SetFocus(0);
-  } else {
-    ReleaseFocus(nullptr);
-  }
-  mDrag.Seed(x, y, v.time, v.level, mParam.maxValue, mParam.pointSize / 2, mDragScale);
-  mNeedsRedraw = true;
-  return true;
+void CXBCtrlEnvelopeGraph::PointValues(int i, int* h, int* v) const {
+  const tagEnvelopeValue& p = mValues[static_cast<size_t>(i)];
+  *h = p.time, *v = p.level;
 }
 
 bool CXBCtrlEnvelopeGraph::OnHfcMouseLButtonDoubleClick(CHfcMouse* mouse, int x, int y, int mods) {
   return OnHfcMouseLButtonDown(mouse, x, y, mods);
 }
 
-bool CXBCtrlEnvelopeGraph::OnHfcMouseMove(CHfcMouse*, int x, int y, int mods) {
-  if (mReadOnly) return true;
-  if (!HasMouseCapture() || !IsPoint(mActivePoint)) {
-    if (mListener) mListener->OnHfcCtrlMouseMove(this, x, y, mods);
-    mDrag.lastMouse = {x, y};
-    const tagHfcPoint at{x, y};
-    const int hit = GetPointNumberFromPosition(&at);
-    if (IsPoint(hit)) mDrag.Take(mValues[static_cast<size_t>(hit)].time, mValues[static_cast<size_t>(hit)].level);
-    return true;
-  }
-  const float dx = static_cast<float>(x - mDrag.lastMouse.x), dy = static_cast<float>(y - mDrag.lastMouse.y);
+// Across, the range over a segment; up and down, over the usable height.
+// Slow moves count less, and a slow move half as much again.
+void CXBCtrlEnvelopeGraph::MoveAccumulators(float dx, float dy, int mods) {
   const float r = GetMouseDeltaRatio();
   float fx, fy, factor = 1.0f;
   if (mods & kHfcModShift) {
@@ -272,37 +240,4 @@ bool CXBCtrlEnvelopeGraph::OnHfcMouseMove(CHfcMouse*, int x, int y, int mods) {
   }
   mDrag.accX += fx * factor;
   mDrag.accY += fy * factor;
-  int time, level;
-  mDrag.Values(&time, &level, mDragScale, mParam.minValue, mParam.maxValue, mParam.pointSize / 2);
-  if (mDrag.Take(time, level)) Report(mActivePoint, level, time);
-  mDrag.lastMouse = {x, y};
-  return true;
 }
-
-bool CXBCtrlEnvelopeGraph::OnHfcMouseLButtonUp(CHfcMouse*, int, int, int) {
-  if (HasMouseCapture()) ReleaseMouseCapture();
-  return true;
-}
-
-bool CXBCtrlEnvelopeGraph::OnHfcMouseLostCapture(CHfcMouse*) {
-  CHfcMouse::SetCursorById(0);
-  if (!IsPoint(mActivePoint)) return true;
-  const int point = mActivePoint;
-  const tagEnvelopeValue v = mValues[static_cast<size_t>(point)];
-  mActivePoint = kNone;
-  mNeedsRedraw = true;
-  Report(point, v.level, v.time);
-  if (mListener) mListener->OnHfcCtrlEndEdit(this);
-  return true;
-}
-
-bool CXBCtrlEnvelopeGraph::OnKeyDown(int key, int, int) {
-  if (HasMouseCapture() || !IsPoint(mFocusPoint)) return false;
-  const tagEnvelopeValue& v = mValues[static_cast<size_t>(mFocusPoint)];
-  int time = v.time, level = v.level;
-  if (!XBArrowKeyStep(key, mParam.keyStepAdjust, mParam.minValue, mParam.maxValue, &time, &level)) return false;
-  if (mDrag.Take(time, level)) Report(mFocusPoint, level, time);
-  return true;
-}
-
-bool CXBCtrlEnvelopeGraph::OnKeyRepeat(int key, int code, int mods) { return OnKeyDown(key, code, mods); }

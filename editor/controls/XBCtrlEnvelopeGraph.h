@@ -8,8 +8,7 @@
 // Values are kept inside [minValue, maxValue], so that every point stays
 // within the graph whatever an owner stores.
 
-#include "gui/HfcControl.h"
-#include "editor/controls/XBGraphSupport.h"
+#include "editor/controls/XBPointGraph.h"
 
 #include <cstdint>
 #include <vector>
@@ -38,26 +37,20 @@ struct tagXBCtrlEnvelopeGraphParam {
   const char* enablePoints;   // required: pointCount flags, nonzero = draggable
 };
 
-class CXBCtrlEnvelopeGraph : public CHfcControl {
+class CXBCtrlEnvelopeGraph : public CXBPointGraph {
 public:
-  static constexpr int kNone = -2;
   static const tagXBCtrlEnvelopeGraphParam sm_mInitParam;
 
   CXBCtrlEnvelopeGraph() : mParam(sm_mInitParam) {}
 
-  bool OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int mods) override;
+  // As a press.
   bool OnHfcMouseLButtonDoubleClick(CHfcMouse* mouse, int x, int y, int mods) override;
-  bool OnHfcMouseLButtonUp(CHfcMouse* mouse, int x, int y, int mods) override;
-  bool OnHfcMouseMove(CHfcMouse* mouse, int x, int y, int mods) override;
-  bool OnHfcMouseLostCapture(CHfcMouse* mouse) override;
   void Destroy() override;
   void Draw(CHfcDrawContext* ctx) override;
   void DrawFocus(CHfcDrawContext* ctx) override;
   void Erase(CHfcDrawContext* ctx) override;
   // A tagEnvelopeValue, as SetEnvelopeValue.
   void SetPtrValue(void* value, bool redraw) override;
-  bool OnKeyDown(int key, int code, int mods) override;
-  bool OnKeyRepeat(int key, int code, int mods) override;
 
   // False for a null record, no area, fewer than two points, no point flags,
   // a point as large as the area or a range that cannot divide the layout;
@@ -76,29 +69,26 @@ public:
   void CalcPoints();
   // The enabled point under a position relative to the control's corner
   // (the last hit wins), or kNone.
-  int GetPointNumberFromPosition(const tagHfcPoint* p) const;
+  int GetPointNumberFromPosition(const tagHfcPoint* p) const override;
 
   const tagXBCtrlEnvelopeGraphParam& GetParam() const { return mParam; }
   // Relative to the graph origin.
   tagHfcPoint GetPoint(int index) const { return mPoints[static_cast<size_t>(index)]; }
-  int GetActivePoint() const { return mActivePoint; }
-  int GetFocusPoint() const { return mFocusPoint; }
 
-  bool mReadOnly = false;
+protected:
+  bool IsPoint(int i) const override { return i >= 0 && i < static_cast<int>(mValues.size()); }
+  // h is the time, v the level.
+  void PointValues(int i, int* h, int* v) const override;
+  void ReportPoint(int i, int h, int v) override;
+  void MoveAccumulators(float dx, float dy, int mods) override;
 
 private:
-  bool IsPoint(int i) const { return i >= 0 && i < static_cast<int>(mValues.size()); }
   bool PointEnabled(int i) const { return mParam.enablePoints && mParam.enablePoints[i] != 0; }
   int Segment() const { return (mParam.width - mParam.pointSize) / (mParam.pointCount - 1); }
-  void Report(int index, int level, int time);
   void DrawZone(CHfcDrawContext* ctx);
   void DrawPoints(CHfcDrawContext* ctx);
 
   tagXBCtrlEnvelopeGraphParam mParam;
   std::vector<tagEnvelopeValue> mValues;
   std::vector<tagHfcPoint> mPoints;
-  int mActivePoint = kNone;
-  int mFocusPoint = kNone;
-  float mDragScale = 0;
-  SXBPointDrag mDrag;
 };

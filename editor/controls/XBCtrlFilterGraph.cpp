@@ -1,10 +1,8 @@
 #include "editor/controls/XBCtrlFilterGraph.h"
 
 #include "editor/controls/XBFilterTables.h"
-#include "foundation/HfcSystem.h"
 #include "gui/HfcBmp.h"
 #include "gui/HfcDrawContext.h"
-#include "gui/HfcMouse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +27,7 @@ bool CXBCtrlFilterGraph::Create(const tagXBCtrlFilterGraphParam* param, int id, 
   SetMinIntValue(p.minValue, true);
   SetMaxIntValue(p.maxValue, true);
   mDragScale = p.dragScale;
+  mRules = {p.minValue, p.maxValue, p.pointSize, p.keyStepAdjust, true, true, true};
   mFilterType = p.filterType;
   const int zero = std::clamp(0, p.minValue, p.maxValue);
   mValues.assign(2, tagFilterValue{0, zero, zero});
@@ -37,7 +36,7 @@ bool CXBCtrlFilterGraph::Create(const tagXBCtrlFilterGraphParam* param, int id, 
   mNeedsRedraw = true;
   mEnabled = true;
   mReadOnly = false;
-  mActivePoint = mFocusPoint = kNone;
+  ResetPoints();
   CalcPoints();
   return true;
 }
@@ -45,7 +44,7 @@ bool CXBCtrlFilterGraph::Create(const tagXBCtrlFilterGraphParam* param, int id, 
 void CXBCtrlFilterGraph::Destroy() {
   mValues.clear();
   mPoints.clear();
-  mActivePoint = mFocusPoint = kNone;
+  ResetPoints();
   mParam = sm_mInitParam;
   CHfcControl::Destroy();
   mCreated = false;
@@ -252,106 +251,31 @@ void CXBCtrlFilterGraph::DrawCurve(CHfcDrawContext* ctx, int cutoff, int resonan
 
 // Mouse and keys ------------------------------------------------------------------
 
-void CXBCtrlFilterGraph::Report(int index, int resonance, int cutoff) {
+void CXBCtrlFilterGraph::PointValues(int i, int* h, int* v) const {
+  const tagFilterValue& p = mValues[static_cast<size_t>(i)];
+  *h = p.cutoff, *v = p.resonance;
+}
+
+void CXBCtrlFilterGraph::ReportPoint(int i, int h, int v) {
   if (!mListener) return;
-  tagFilterValue v{index, resonance, cutoff};
-  mListener->OnHfcCtrlPtrValueChanged(this, &v);
+  tagFilterValue value{i, v, h};
+  mListener->OnHfcCtrlPtrValueChanged(this, &value);
 }
 
-void CXBCtrlFilterGraph::TakeOrGiveFocus() {
-  if (mTakeFocusOnClick) {
-    SetFocus(0);
-  } else {
-    ReleaseFocus(nullptr);
-  }
-}
-
-bool CXBCtrlFilterGraph::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int mods) {
-  if (mReadOnly) return false;
-  mLastDeltaTime = HfcGetSystemTimeMs();
-  mFocusPoint = kNone;
-  const tagHfcPoint at{x, y};
-  const int hit = GetPointNumberFromPosition(&at);
-  if (mListener && mListener->OnHfcCtrlMouseLButtonDown(this, x, y, mods)) {
-    TakeOrGiveFocus();
-    return true;
-  }
-  if (mods & kHfcModCommand) {
-    int answer = 0;
-    if (mListener && mListener->OnHfcCtrlDefaultIntValueRequired(this, &answer)) SetIntValue(answer, true);
-  }
-  if (!IsPoint(hit)) return false;
-  mActivePoint = hit;
-  const tagFilterValue& v = mValues[static_cast<size_t>(hit)];
-  if (mListener) mListener->OnHfcCtrlBeginEdit(this);
-  Report(hit, v.resonance, v.cutoff);
-  SetMouseCapture();
-  SetMouseCursorForMouseDown();
-  TakeOrGiveFocus();
-  mDrag.Seed(x, y, v.cutoff, v.resonance, mParam.maxValue, mParam.pointSize / 2, mDragScale);
-  mNeedsRedraw = true;
-  return true;
-}
-
-bool CXBCtrlFilterGraph::OnHfcMouseMove(CHfcMouse*, int x, int y, int mods) {
-  if (mReadOnly) return true;
-  if (!HasMouseCapture() || !IsPoint(mActivePoint)) {
-    if (mListener) mListener->OnHfcCtrlMouseMove(this, x, y, mods);
-    mDrag.lastMouse = {x, y};
-    const tagHfcPoint at{x, y};
-    if (IsPoint(GetPointNumberFromPosition(&at))) mDrag.Take(mValues[0].cutoff, mValues[0].resonance);
-    return true;
-  }
-  const float dx = static_cast<float>(x - mDrag.lastMouse.x) * mDragScale;
-  const float dy = static_cast<float>(y - mDrag.lastMouse.y) * mDragScale;
+// Across, the range over the width beside the point, whatever the speed; up
+// and down over the height, slow moves counting less.
+void CXBCtrlFilterGraph::MoveAccumulators(float dx, float dy, int mods) {
+  dx *= mDragScale, dy *= mDragScale;
   const float r = GetMouseDeltaRatio();
   if (mods & kHfcModShift) {
     mDrag.accX += dx * 0.5f;
     mDrag.accY += dy * 0.5f;
-  } else {
-    const float range = static_cast<float>(int64_t{mParam.maxValue} - mParam.minValue + 1);
-    mDrag.accX += dx * range / static_cast<float>(mParam.width - mParam.pointSize);
-    mDrag.accY += dy * range / static_cast<float>(mParam.height - mParam.pointSize) * r;
+    return;
   }
-  int cutoff, resonance;
-  mDrag.Values(&cutoff, &resonance, mDragScale, mParam.minValue, mParam.maxValue, mParam.pointSize / 2);
-  if (mDrag.Take(cutoff, resonance)) Report(mActivePoint, resonance, cutoff);
-  mDrag.lastMouse = {x, y};
-  return true;
+  const float range = static_cast<float>(int64_t{mParam.maxValue} - mParam.minValue + 1);
+  mDrag.accX += dx * range / static_cast<float>(mParam.width - mParam.pointSize);
+  mDrag.accY += dy * range / static_cast<float>(mParam.height - mParam.pointSize) * r;
 }
-
-bool CXBCtrlFilterGraph::OnHfcMouseLButtonUp(CHfcMouse*, int, int, int) {
-  if (HasMouseCapture()) ReleaseMouseCapture();
-  return true;
-}
-
-// The dragged point stays the key-focus point.
-bool CXBCtrlFilterGraph::OnHfcMouseLostCapture(CHfcMouse*) {
-  CHfcMouse::SetCursorById(0);
-  if (!IsPoint(mActivePoint)) return true;
-  const int point = mActivePoint;
-  const tagFilterValue v = mValues[static_cast<size_t>(point)];
-  Report(point, v.resonance, v.cutoff);
-  if (mListener) mListener->OnHfcCtrlEndEdit(this);
-  mFocusPoint = point;
-  mActivePoint = kNone;
-  mNeedsRedraw = true;
-  if (mListener) mListener->OnHfcCtrlMouseLostCapture(this);
-  return true;
-}
-
-bool CXBCtrlFilterGraph::OnKeyDown(int key, int, int) {
-  if (HasMouseCapture() || !IsPoint(mFocusPoint)) return false;
-  const tagFilterValue& v = mValues[static_cast<size_t>(mFocusPoint)];
-  int cutoff = v.cutoff, resonance = v.resonance;
-  if (!XBArrowKeyStep(key, mParam.keyStepAdjust, mParam.minValue, mParam.maxValue, &cutoff, &resonance)) {
-    return false;
-  }
-  if (mDrag.Take(cutoff, resonance)) Report(mFocusPoint, resonance, cutoff);
-  return true;
-}
-
-bool CXBCtrlFilterGraph::OnKeyRepeat(int key, int code, int mods) { return OnKeyDown(key, code, mods); }
 
 // The two-pole multimode filter -------------------------------------------------------
 

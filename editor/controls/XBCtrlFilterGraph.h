@@ -9,8 +9,7 @@
 // Values are kept inside [minValue, maxValue], so the point stays within the
 // graph whatever an owner stores.
 
-#include "gui/HfcControl.h"
-#include "editor/controls/XBGraphSupport.h"
+#include "editor/controls/XBPointGraph.h"
 
 #include <cstdint>
 #include <vector>
@@ -37,28 +36,20 @@ struct tagXBCtrlFilterGraphParam {
   int32_t keyStepAdjust;  // left and right keys move the cutoff by 2 - keyStepAdjust
 };
 
-class CXBCtrlFilterGraph : public CHfcControl {
+class CXBCtrlFilterGraph : public CXBPointGraph {
 public:
-  static constexpr int kNone = -2;
   static const tagXBCtrlFilterGraphParam sm_mInitParam;
 
   CXBCtrlFilterGraph() : mParam(sm_mInitParam) {}
 
-  bool OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int mods) override;
-  bool OnHfcMouseLButtonUp(CHfcMouse* mouse, int x, int y, int mods) override;
-  bool OnHfcMouseMove(CHfcMouse* mouse, int x, int y, int mods) override;
-  bool OnHfcMouseLostCapture(CHfcMouse* mouse) override;
   void Destroy() override;
   void Draw(CHfcDrawContext* ctx) override;
   void DrawFocus(CHfcDrawContext* ctx) override;
   void Erase(CHfcDrawContext* ctx) override;
   // A tagFilterValue, as SetFilterValue.
   void SetPtrValue(void* value, bool redraw) override;
-  bool OnKeyDown(int key, int code, int mods) override;
-  bool OnKeyRepeat(int key, int code, int mods) override;
 
-  // The point under a position relative to the control's corner, or kNone.
-  virtual int GetPointNumberFromPosition(const tagHfcPoint* p) const;
+  int GetPointNumberFromPosition(const tagHfcPoint* p) const override;
   virtual void CalcPoints();
   virtual void DrawPoints(CHfcDrawContext* ctx);
   // The response for a converted cutoff c and a resonance q (the point's
@@ -84,12 +75,14 @@ public:
   const tagXBCtrlFilterGraphParam& GetParam() const { return mParam; }
   // Relative to the graph origin.
   tagHfcPoint GetPoint() const { return mPoints.empty() ? tagHfcPoint{0, 0} : mPoints[0]; }
-  int GetActivePoint() const { return mActivePoint; }
-  int GetFocusPoint() const { return mFocusPoint; }
-
-  bool mReadOnly = false;
 
 protected:
+  bool IsPoint(int i) const override { return i >= 0 && i < mPointCount && !mValues.empty(); }
+  // h is the cutoff, v the resonance.
+  void PointValues(int i, int* h, int* v) const override;
+  void ReportPoint(int i, int h, int v) override;
+  void MoveAccumulators(float dx, float dy, int mods) override;
+
   // Draws one sample of a response curve at (X, Y) relative to the
   // control's corner; a level below -90 (or none) leaves a gap, and no line
   // crosses a gap. Start each curve with a fresh state.
@@ -103,16 +96,8 @@ protected:
   tagXBCtrlFilterGraphParam mParam;
 
 private:
-  bool IsPoint(int i) const { return i >= 0 && i < mPointCount && !mValues.empty(); }
-  void Report(int index, int resonance, int cutoff);
-  void TakeOrGiveFocus();
-
   std::vector<tagFilterValue> mValues;
   std::vector<tagHfcPoint> mPoints;
-  int mActivePoint = kNone;
-  int mFocusPoint = kNone;
-  float mDragScale = 0;
-  SXBPointDrag mDrag;
   int mFilterType = 0;
   int mPointCount = 1;
 };
