@@ -16,24 +16,15 @@ bool CXBCtrlEnvelopeGraph::Create(const tagXBCtrlEnvelopeGraphParam* param, int 
   // The layout divides by maxValue and the drag by the segment width and the
   // usable height.
   const tagXBCtrlEnvelopeGraphParam& p = *param;
-  if (p.maxValue <= 0 || p.minValue > p.maxValue || p.pointSize < 0 || p.height <= p.pointSize ||
-      (p.width - p.pointSize) / (p.pointCount - 1) <= 0) {
+  if (!Divisible(p.minValue, p.maxValue, p.pointSize, p.height) || (p.width - p.pointSize) / (p.pointCount - 1) <= 0) {
     return false;
   }
   mParam = p;
-  CHfcControl::Create(p.x - 2, p.y - 2, p.width + 6, p.height + 6, id);
-  SetMinIntValue(p.minValue, true);
-  SetMaxIntValue(p.maxValue, true);
-  mDragScale = p.dragScale;
-  mRules = {p.minValue, p.maxValue, p.pointSize, p.keyStepAdjust, false, false, false};
+  StartPoints(p.x, p.y, p.width, p.height, {p.minValue, p.maxValue, p.pointSize, p.keyStepAdjust, false, false, false},
+              p.dragScale, id, subId);
   mValues.assign(static_cast<size_t>(p.pointCount), tagEnvelopeValue{0, 0, 0});
   mPoints.assign(static_cast<size_t>(p.pointCount), tagHfcPoint{0, 0});
   for (auto& v : mValues) v.level = v.time = std::clamp(0, p.minValue, p.maxValue);
-  mSubId = subId;
-  mNeedsRedraw = true;
-  mEnabled = true;
-  mReadOnly = false;
-  ResetPoints();
   CalcPoints();
   return true;
 }
@@ -41,10 +32,8 @@ bool CXBCtrlEnvelopeGraph::Create(const tagXBCtrlEnvelopeGraphParam* param, int 
 void CXBCtrlEnvelopeGraph::Destroy() {
   mValues.clear();
   mPoints.clear();
-  ResetPoints();
   mParam = sm_mInitParam;
-  CHfcControl::Destroy();
-  mCreated = false;
+  CXBPointGraph::Destroy();
 }
 
 // Values ------------------------------------------------------------------------

@@ -18,25 +18,14 @@ bool CXBCtrlFilterGraph::Create(const tagXBCtrlFilterGraphParam* param, int id, 
   // The layout divides by maxValue and the drag by the width and height
   // left beside the point.
   const tagXBCtrlFilterGraphParam& p = *param;
-  if (p.maxValue <= 0 || p.minValue > p.maxValue || p.pointSize < 0 || p.width <= p.pointSize ||
-      p.height <= p.pointSize) {
-    return false;
-  }
+  if (!Divisible(p.minValue, p.maxValue, p.pointSize, p.height) || p.width <= p.pointSize) return false;
   mParam = p;
-  CHfcControl::Create(p.x - 2, p.y - 2, p.width + 6, p.height + 6, id);
-  SetMinIntValue(p.minValue, true);
-  SetMaxIntValue(p.maxValue, true);
-  mDragScale = p.dragScale;
-  mRules = {p.minValue, p.maxValue, p.pointSize, p.keyStepAdjust, true, true, true};
+  StartPoints(p.x, p.y, p.width, p.height, {p.minValue, p.maxValue, p.pointSize, p.keyStepAdjust, true, true, true},
+              p.dragScale, id, subId);
   mFilterType = p.filterType;
   const int zero = std::clamp(0, p.minValue, p.maxValue);
   mValues.assign(2, tagFilterValue{0, zero, zero});
   mPoints.assign(2, tagHfcPoint{0, 0});
-  mSubId = subId;
-  mNeedsRedraw = true;
-  mEnabled = true;
-  mReadOnly = false;
-  ResetPoints();
   CalcPoints();
   return true;
 }
@@ -44,10 +33,8 @@ bool CXBCtrlFilterGraph::Create(const tagXBCtrlFilterGraphParam* param, int id, 
 void CXBCtrlFilterGraph::Destroy() {
   mValues.clear();
   mPoints.clear();
-  ResetPoints();
   mParam = sm_mInitParam;
-  CHfcControl::Destroy();
-  mCreated = false;
+  CXBPointGraph::Destroy();
 }
 
 // Values ------------------------------------------------------------------------

@@ -187,7 +187,8 @@ void CXBCtrlVeloZoneGraph::DrawLines(CHfcDrawContext* ctx, int b) {
   }
   if (SingleLane()) return;
   int next = b + 1, skipped = 0;
-  while (next < 4 && mRecords[static_cast<size_t>(next)].zoneOn && mRecords[static_cast<size_t>(next)].linkedLane == 1) {
+  while (next < 4 && mRecords[static_cast<size_t>(next)].zoneOn &&
+         mRecords[static_cast<size_t>(next)].linkedLane == 1) {
     ++next, ++skipped;
   }
   if (next >= 4 || !mRecords[static_cast<size_t>(next)].zoneOn) return;

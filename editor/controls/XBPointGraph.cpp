@@ -3,6 +3,26 @@
 #include "foundation/HfcSystem.h"
 #include "gui/HfcMouse.h"
 
+void CXBPointGraph::StartPoints(int x, int y, int w, int h, const SPointRules& rules, float dragScale, int id,
+                                int subId) {
+  CHfcControl::Create(x - 2, y - 2, w + 6, h + 6, id);
+  SetMinIntValue(rules.minValue, true);
+  SetMaxIntValue(rules.maxValue, true);
+  mRules = rules;
+  mDragScale = dragScale;
+  mSubId = subId;
+  mNeedsRedraw = true;
+  mEnabled = true;
+  mReadOnly = false;
+  mActivePoint = mFocusPoint = kNone;
+}
+
+void CXBPointGraph::Destroy() {
+  mActivePoint = mFocusPoint = kNone;
+  CHfcControl::Destroy();
+  mCreated = false;
+}
+
 void CXBPointGraph::TakeOrGiveFocus() {
   if (mTakeFocusOnClick) {
     SetFocus(0);

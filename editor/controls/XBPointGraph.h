@@ -21,6 +21,8 @@ public:
   bool OnHfcMouseLostCapture(CHfcMouse* mouse) override;
   bool OnKeyDown(int key, int code, int mods) override;
   bool OnKeyRepeat(int key, int code, int mods) override;
+  // Back to the constructed state: no point dragged or focused, not created.
+  void Destroy() override;
 
   // The point under a position relative to the control's corner, or kNone.
   virtual int GetPointNumberFromPosition(const tagHfcPoint* p) const = 0;
@@ -47,7 +49,15 @@ protected:
   // Moves the drag accumulators by a captured move of (dx, dy) pixels.
   virtual void MoveAccumulators(float dx, float dy, int mods) = 0;
 
-  void ResetPoints() { mActivePoint = mFocusPoint = kNone; }
+  // Whether the layout can divide by maxValue and the height left beside a
+  // point, and clamp to the range.
+  static bool Divisible(int minValue, int maxValue, int pointSize, int height) {
+    return maxValue > 0 && minValue <= maxValue && pointSize >= 0 && height > pointSize;
+  }
+  // Creates the control around the graph area at (x, y): 2 pixels more to
+  // the left and above, 4 to the right and below; enabled, hidden, no point
+  // dragged or focused.
+  void StartPoints(int x, int y, int w, int h, const SPointRules& rules, float dragScale, int id, int subId);
   void TakeOrGiveFocus();
 
   SPointRules mRules;

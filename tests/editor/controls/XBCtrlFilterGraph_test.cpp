@@ -152,8 +152,9 @@ TEST_F(XBCtrlFilterGraphTest, PressBesideThePointAndThumbnails) {
   EXPECT_TRUE(g->OnHfcMouseLButtonDown(Mouse(), p.x + 9, p.y - 8, 0));
   g->ReleaseMouseCapture();
   values.Take();
-  for (CXBCtrlFilterGraph* mini : {static_cast<CXBCtrlFilterGraph*>(Put(factory.CreateMiniRK07FilterGraph(100, 100, 2))),
-                                   Put(factory.CreateMiniFilterGraph(200, 100, 3))}) {
+  for (CXBCtrlFilterGraph* mini :
+       {static_cast<CXBCtrlFilterGraph*>(Put(factory.CreateMiniRK07FilterGraph(100, 100, 2))),
+        Put(factory.CreateMiniFilterGraph(200, 100, 3))}) {
     ASSERT_NE(mini, nullptr);
     EXPECT_TRUE(mini->mReadOnly);
     const tagHfcPoint m = Over(mini);
@@ -249,7 +250,8 @@ TEST_F(XBCtrlFilterGraphTest, RK07Coefficients) {
   struct {
     int type;
     double b0, b1, b2;
-  } const numerators[] = {{0, 0.25, 0, 0}, {1, 1, -2, 1}, {2, 0.5, -0.5, 0}, {3, 1, -1.75, 1}, {4, 0, 0, 0}, {-1, 0, 0, 0}};
+  } const numerators[] = {{0, 0.25, 0, 0},  {1, 1, -2, 1}, {2, 0.5, -0.5, 0},
+                          {3, 1, -1.75, 1}, {4, 0, 0, 0},  {-1, 0, 0, 0}};
   for (const auto& n : numerators) {
     double b0 = 9, b1 = 9, b2 = 9;
     CXBCtrlRK07FilterGraph::GetBXCoef(n.type, 0.5, &b0, &b1, &b2);
@@ -362,7 +364,8 @@ TEST_F(XBCtrlFilterGraphTest, ValuesAreHeldToTheRange) {
   CXBCtrlRK07FilterGraph* g = Page();
   struct {
     int resonance, cutoff, heldResonance, heldCutoff;
-  } const cases[] = {{-1, -1, 0, 0}, {0, 0, 0, 0}, {198, 198, 198, 198}, {199, 199, 198, 198}, {INT_MIN, INT_MAX, 0, 198}};
+  } const cases[] = {
+      {-1, -1, 0, 0}, {0, 0, 0, 0}, {198, 198, 198, 198}, {199, 199, 198, 198}, {INT_MIN, INT_MAX, 0, 198}};
   for (const auto& c : cases) {
     tagFilterValue v{0, c.resonance, c.cutoff};
     g->SetFilterValue(&v, true);

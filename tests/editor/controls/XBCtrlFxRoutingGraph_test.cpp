@@ -57,7 +57,8 @@ protected:
   }
   bool Bracket(const CLineRecorder& ctx, int k, int t) {
     const float reach = 370 + 10.0f * (5 - k);
-    return Has(ctx.lines, 370, 37 + 18.0f * k, reach, 37 + 18.0f * k) && Has(ctx.lines, reach, 28 + 18.0f * t, 370, 28 + 18.0f * t);
+    return Has(ctx.lines, 370, 37 + 18.0f * k, reach, 37 + 18.0f * k) &&
+           Has(ctx.lines, reach, 28 + 18.0f * t, 370, 28 + 18.0f * t);
   }
 
   CXBCtrlFxRoutingGraph* g = nullptr;

@@ -276,6 +276,21 @@ TEST_F(VeloZoneGraphTest, BarsAndCrossfades) {
   EXPECT_EQ(ctx.Colour(0xffa00000).size(), 4u);
 }
 
+// With one lane (drums) only lane 0's bar is drawn, down to velocity 1,
+// without crossfades.
+TEST_F(VeloZoneGraphTest, SingleLaneDrawsLaneZeroOnly) {
+  CXBCtrlVeloZoneGraph* g = Graph();
+  Lanes(g, {{1, 96, 10, 0}, {1, 64, 10, 0}, {1, 32, 0, 2}, {1, 1, 0, 2}}, 2);
+  CLineRecorder ctx;
+  g->Draw(&ctx);
+  const auto bars = ctx.Where([](const CLineRecorder::SLine& l) { return l.colour != 0xffa00000; });
+  ASSERT_EQ(bars.size(), 8u);
+  for (const auto& l : bars) {
+    EXPECT_LT(l.x0, 10 + 14.0f);
+    EXPECT_EQ(l.y1, 20 + 167.0f) << "a line above the lane bottom at 168: no crossfade";
+  }
+}
+
 TEST_F(VeloZoneGraphTest, ValuesAndGreying) {
   CXBCtrlVeloZoneGraph* g = Graph(CXBCtrlVeloZoneGraph::kDoubleOnlyId);
   tagVeloZoneValue v{};
