@@ -16,7 +16,8 @@ bool CXBCtrlEnvelopeGraph::Create(const tagXBCtrlEnvelopeGraphParam* param, int 
   // The layout divides by maxValue and the drag by the segment width and the
   // usable height.
   const tagXBCtrlEnvelopeGraphParam& p = *param;
-  if (!Divisible(p.minValue, p.maxValue, p.pointSize, p.height) || (p.width - p.pointSize) / (p.pointCount - 1) <= 0) {
+  if (!Divisible(p.minValue, p.maxValue, p.pointSize, p.height, p.dragScale) ||
+      (p.width - p.pointSize) / (p.pointCount - 1) <= 0) {
     return false;
   }
   mParam = p;

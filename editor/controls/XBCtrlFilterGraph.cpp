@@ -18,7 +18,7 @@ bool CXBCtrlFilterGraph::Create(const tagXBCtrlFilterGraphParam* param, int id, 
   // The layout divides by maxValue and the drag by the width and height
   // left beside the point.
   const tagXBCtrlFilterGraphParam& p = *param;
-  if (!Divisible(p.minValue, p.maxValue, p.pointSize, p.height) || p.width <= p.pointSize) return false;
+  if (!Divisible(p.minValue, p.maxValue, p.pointSize, p.height, p.dragScale) || p.width <= p.pointSize) return false;
   mParam = p;
   StartPoints(p.x, p.y, p.width, p.height, {p.minValue, p.maxValue, p.pointSize, p.keyStepAdjust, true, true, true},
               p.dragScale, id, subId);

@@ -50,9 +50,9 @@ protected:
   virtual void MoveAccumulators(float dx, float dy, int mods) = 0;
 
   // Whether the layout can divide by maxValue and the height left beside a
-  // point, and clamp to the range.
-  static bool Divisible(int minValue, int maxValue, int pointSize, int height) {
-    return maxValue > 0 && minValue <= maxValue && pointSize >= 0 && height > pointSize;
+  // point, the drag by its scale, and values be held to the range.
+  static bool Divisible(int minValue, int maxValue, int pointSize, int height, float dragScale) {
+    return maxValue > 0 && minValue <= maxValue && pointSize >= 0 && height > pointSize && dragScale > 0;
   }
   // Creates the control around the graph area at (x, y): 2 pixels more to
   // the left and above, 4 to the right and below; enabled, hidden, no point

@@ -284,6 +284,8 @@ TEST_F(XBCtrlEnvelopeGraphTest, RecordsItCannotLayOutAreRefused) {
       {"segments of 1 pixel", [](tagXBCtrlEnvelopeGraphParam& r) { r.width = 16; }, true},
       {"as high as the point", [](tagXBCtrlEnvelopeGraphParam& r) { r.height = 11; }, false},
       {"a pixel higher", [](tagXBCtrlEnvelopeGraphParam& r) { r.height = 12; }, true},
+      {"no drag scale", [](tagXBCtrlEnvelopeGraphParam& r) { r.dragScale = 0; }, false},
+      {"a small drag scale", [](tagXBCtrlEnvelopeGraphParam& r) { r.dragScale = 0.01f; }, true},
   };
   for (const auto& c : cases) {
     tagXBCtrlEnvelopeGraphParam r = Record();

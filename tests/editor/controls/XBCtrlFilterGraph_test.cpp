@@ -396,6 +396,8 @@ TEST_F(XBCtrlFilterGraphTest, RecordsItCannotLayOutAreRefused) {
       {"a pixel wider", [](tagXBCtrlFilterGraphParam& r) { r.width = 10; }, true},
       {"as high as the point", [](tagXBCtrlFilterGraphParam& r) { r.height = 9; }, false},
       {"a pixel higher", [](tagXBCtrlFilterGraphParam& r) { r.height = 10; }, true},
+      {"no drag scale", [](tagXBCtrlFilterGraphParam& r) { r.dragScale = -1; }, false},
+      {"a small drag scale", [](tagXBCtrlFilterGraphParam& r) { r.dragScale = 0.01f; }, true},
   };
   for (const auto& c : cases) {
     tagXBCtrlFilterGraphParam r = Record();
