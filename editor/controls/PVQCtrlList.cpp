@@ -49,22 +49,8 @@ void CPVQCtrlList::Erase(CHfcDrawContext* ctx) {
 
 void CPVQCtrlList::DrawCell(CHfcOffscreenContext* ctx, CHfcCtrlListItem* item, int, int w, int h) {
   const int mx = mParam.marginX, my = mParam.marginY;
-  const int iw = w - 2 * mx, ih = h - 2 * my;
-  CHfcBmp* glyphs = mParam.font;
-  if (item->mSelected) {
-    ctx->SetBrushColor(mParam.selectedColor);
-    ctx->FillRect(mx, my, iw, ih);
-    if (mParam.selectedFont) glyphs = mParam.selectedFont;
-  } else if (item->mHold) {
-    ctx->SetBrushColor(mParam.holdColor);
-    ctx->FillRect(mx, my, iw, ih);
-  }
-  if (item->mDropTarget) {
-    ctx->SetPenColor(mParam.dropTargetColor);
-    ctx->SetPenWidth(1.0f);
-    ctx->FrameRect(mx, my, iw, ih);
-  }
-  if (!item->mEnabled && mParam.disabledFont) glyphs = mParam.disabledFont;
+  const int iw = w - 2 * mx;
+  CHfcBmp* glyphs = DrawCellState(ctx, item, w, h);
   char caption[256] = "";
   item->GetCaption(caption, sizeof caption);
   const int cw = mParam.charWidth;

@@ -33,17 +33,9 @@ void XEArpLengthBar::Follow(int x) {
   Report(mIntValue);
 }
 
-bool XEArpLengthBar::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int mods) {
-  if (!ListenerTookPress(x, y, mods)) Follow(x);
-  return true;
-}
+bool XEArpLengthBar::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int mods) { return PressFollows(x, y, mods); }
 
-bool XEArpLengthBar::OnHfcMouseMove(CHfcMouse*, int x, int y, int mods) {
-  if (ListenerTookMove(x, y, mods)) return true;
-  if (!HasMouseCapture()) return false;
-  Follow(x);
-  return true;
-}
+bool XEArpLengthBar::OnHfcMouseMove(CHfcMouse*, int x, int y, int mods) { return MoveFollows(x, y, mods); }
 
 int XEArpLengthBar::FillWidth() const {
   const double values = static_cast<double>(mIntMax) - mIntMin + 1;

@@ -22,7 +22,7 @@ public:
   int FillWidth() const;
 
 private:
-  void Follow(int x);
+  void Follow(int x) override;
 
   CHfcBmp* mBackBmp = nullptr;
 };

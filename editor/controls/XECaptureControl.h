@@ -27,4 +27,16 @@ protected:
   void Report(int v) {
     if (mListener) mListener->OnHfcCtrlIntValueChanged(this, v);
   }
+  // Controls whose press and every captured move set the value from x.
+  virtual void Follow(int) {}
+  bool PressFollows(int x, int y, int mods) {
+    if (!ListenerTookPress(x, y, mods)) Follow(x);
+    return true;
+  }
+  bool MoveFollows(int x, int y, int mods) {
+    if (ListenerTookMove(x, y, mods)) return true;
+    if (!HasMouseCapture()) return false;
+    Follow(x);
+    return true;
+  }
 };

@@ -31,17 +31,9 @@ void XESlider::Follow(int x) {
   Report(mIntValue);
 }
 
-bool XESlider::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int mods) {
-  if (!ListenerTookPress(x, y, mods)) Follow(x);
-  return true;
-}
+bool XESlider::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int mods) { return PressFollows(x, y, mods); }
 
-bool XESlider::OnHfcMouseMove(CHfcMouse*, int x, int y, int mods) {
-  if (ListenerTookMove(x, y, mods)) return true;
-  if (!HasMouseCapture()) return false;
-  Follow(x);
-  return true;
-}
+bool XESlider::OnHfcMouseMove(CHfcMouse*, int x, int y, int mods) { return MoveFollows(x, y, mods); }
 
 int XESlider::MarkerLeft() const {
   const int64_t values = static_cast<int64_t>(mIntMax) - mIntMin + 1;

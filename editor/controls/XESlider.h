@@ -19,7 +19,7 @@ public:
   int MarkerLeft() const;
 
 private:
-  void Follow(int x);
+  void Follow(int x) override;
 
   CHfcBmp* mMarkerBmp = nullptr;
   CHfcBmp* mBackBmp = nullptr;

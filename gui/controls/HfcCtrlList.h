@@ -161,6 +161,9 @@ public:
 protected:
   // The layer rectangle of a grid cell, tiling without gaps.
   tagHfcRect CellRect(int view) const;
+  // A cell's fill or frame for the item's state inside the margins; the
+  // glyph bitmap its caption is drawn with.
+  CHfcBmp* DrawCellState(CHfcOffscreenContext* ctx, const CHfcCtrlListItem* item, int w, int h);
 
   std::vector<uint8_t> mCellMap;
   float mCellWidth = 1.0f;

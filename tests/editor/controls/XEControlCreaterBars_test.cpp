@@ -137,6 +137,14 @@ TEST_F(XEControlCreaterBarsTest, ScrollBarAndListOutsideTheirTablesAreNull) {
   }
 }
 
+// Without its font the factory makes no value bar and no list.
+TEST_F(XEControlCreaterBarsTest, MissingFontMakesNothing) {
+  FontManager::Uninitialize();
+  EXPECT_EQ(factory.CreateHorizontalValueBar(10, 20, 96, 0, 127, 0, 1, false), nullptr);
+  EXPECT_EQ(factory.CreateListControl(10, 10, 100, 40, 0, 1, 4, false, 2), nullptr);
+  ASSERT_TRUE(FontManager::Initialize());
+}
+
 TEST_F(XEControlCreaterBarsTest, ZoneBarWidthArgument) {
   Z63ZoneSlopeBar* wide = Own(factory.CreateZoneSlopeBar(0, 0, 1, 0));
   Z63ZoneSlopeBar* narrow = Own(factory.CreateZoneSlopeBar(0, 20, 1, 256));
