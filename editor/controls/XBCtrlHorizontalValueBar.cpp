@@ -4,10 +4,10 @@
 #include "foundation/HfcSystem.h"
 #include "gui/HfcBmp.h"
 #include "gui/HfcDrawContext.h"
+#include "gui/controls/HfcDragStep.h"
 #include "gui/controls/HfcStrip.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -278,7 +278,8 @@ void CXBCtrlHorizontalValueBar::ReportDragValue(int v, int x, int y) {
 
 void CXBCtrlHorizontalValueBar::OnMouseMoveOnTheBar(int x, int y, int mods) {
   const int dx = x - mLastPoint.x;
-  if (dx == 0 || mBarWidth <= 0) return;
+  // A record without a drag scale has no steps to count.
+  if (dx == 0 || mBarWidth <= 0 || !(mUnitsPerStep > 0.0f)) return;
   const float r = GetMouseDeltaRatio();
   if (mods & kHfcModShift) {
     mValueAcc += static_cast<float>(dx);
@@ -287,7 +288,7 @@ void CXBCtrlHorizontalValueBar::OnMouseMoveOnTheBar(int x, int y, int mods) {
     const float span = static_cast<float>(static_cast<int64_t>(mIntMax) - mIntMin + 1);
     mValueAcc += static_cast<float>(dx) * mUnitsPerStep * span / static_cast<float>(mBarWidth) * r;
   }
-  ReportDragValue(static_cast<int>(std::floor(mValueAcc / mUnitsPerStep)), x, y);
+  ReportDragValue(HfcFloorSteps(mValueAcc, mUnitsPerStep), x, y);
 }
 
 void CXBCtrlHorizontalValueBar::OnMouseMoveOnTheDisp(CHfcMouse* mouse, int x, int y, int mods) {
@@ -296,14 +297,14 @@ void CXBCtrlHorizontalValueBar::OnMouseMoveOnTheDisp(CHfcMouse* mouse, int x, in
     return;
   }
   const int dy = mLastPoint.y - y;
-  if (dy == 0) return;
+  if (dy == 0 || !(mDispStepPixels * mUnitsPerStep > 0.0f)) return;
   const float r = GetMouseDeltaRatio();
   if (mods & kHfcModShift) {
     mValueAcc += static_cast<float>(dy) * mFineUnitsPerPixel;
   } else {
     mValueAcc += static_cast<float>(dy) * mUnitsPerStep * r;
   }
-  ReportDragValue(static_cast<int>(std::floor(mValueAcc / (mDispStepPixels * mUnitsPerStep))), x, y);
+  ReportDragValue(HfcFloorSteps(mValueAcc, mDispStepPixels * mUnitsPerStep), x, y);
 }
 
 bool CXBCtrlHorizontalValueBar::OnHfcMouseLButtonUp(CHfcMouse*, int x, int y, int mods) {

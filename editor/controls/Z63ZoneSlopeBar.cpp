@@ -3,6 +3,7 @@
 #include "foundation/HfcSystem.h"
 #include "gui/HfcBmp.h"
 #include "gui/HfcDrawContext.h"
+#include "gui/controls/HfcDragStep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -235,7 +236,7 @@ bool Z63ZoneSlopeBar::OnHfcMouseMove(CHfcMouse*, int x, int y, int mods) {
 // Not clamped: the owner's setters clamp what it sets back.
 void Z63ZoneSlopeBar::OnMouseMoveOnTheBar(int x, int mods) {
   const int dx = x - mLastX;
-  if (dx == 0 || mBarWidth <= 0) return;
+  if (dx == 0 || mBarWidth <= 0 || !(mUnitsPerStep > 0.0f)) return;
   const float r = GetMouseDeltaRatio();
   if (mods & kHfcModShift) {
     mValueAcc += static_cast<float>(dx);
@@ -243,7 +244,7 @@ void Z63ZoneSlopeBar::OnMouseMoveOnTheBar(int x, int mods) {
     const auto values = static_cast<float>(static_cast<int64_t>(mIntMax) - mIntMin + 1);
     mValueAcc += static_cast<float>(dx) * mUnitsPerStep * values / static_cast<float>(mBarWidth) * r;
   }
-  const int v = static_cast<int>(std::floor(mValueAcc / mUnitsPerStep));
+  const int v = HfcFloorSteps(mValueAcc, mUnitsPerStep);
   if (mListener && v != mLastValue) TellValueChanged(kHandleKind[mDragHandle], v);
   mLastX = x;
   mLastValue = v;

@@ -292,4 +292,23 @@ TEST_F(XBCtrlHorizontalValueBarTest, ReleaseHookKeepsTheCapture) {
   EXPECT_FALSE(bar->HasMouseCapture());
 }
 
+// A record with no drag scale: the drags have no steps to count and move nothing.
+TEST_F(XBCtrlHorizontalValueBarTest, RecordWithoutDragScaleMovesNothing) {
+  tagXBCtrlHorizontalValueBarParamEx2 r{};
+  r.x = 20, r.y = 20, r.backBmp = background.get(), r.barBmp = Image("HorizontalValueBar");
+  r.barX = 2, r.barY = 1, r.barBackBmp = Image("HorizontalValueBarBack_96X13_4C");
+  r.minValue = 0, r.maxValue = 127, r.showDisp = true;
+  auto* bar = new CXBCtrlHorizontalValueBar;
+  ASSERT_TRUE(bar->CreateEx2(&r, 1, 0));
+  Own(bar);
+  Down(bar->mRect.left + 2 + 20, bar->mRect.top + 5);  // the bar image's 121 pixels
+  EXPECT_EQ(rec.Take(), Log{"value 21"});
+  Move(bar->mRect.left + 2 + 50, bar->mRect.top + 5);
+  EXPECT_EQ(rec.Take(), Log{});
+  Up(bar->mRect.left + 2 + 50, bar->mRect.top + 5);
+  EXPECT_FALSE(CXBCtrlHorizontalValueBar().CreateEx2(nullptr, 1, 0));
+  r.barBmp = nullptr;
+  EXPECT_FALSE(CXBCtrlHorizontalValueBar().CreateEx2(&r, 1, 0));
+}
+
 }  // namespace
