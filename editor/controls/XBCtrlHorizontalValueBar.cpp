@@ -26,7 +26,7 @@ void CXBCtrlHorizontalValueBar::TakeRecord(const tagXBCtrlHorizontalValueBarPara
   mBarX = p.barX, mBarY = p.barY, mBarBmp = p.barBmp;
   mBarWidth = p.barWidth ? p.barWidth : mBarBmp->GetWidth();
   mBarHeight = p.barHeight ? p.barHeight : mBarBmp->GetHeight();
-  mDispX = p.dispX, mDispY = p.dispY, mDispLength = p.dispLength, mDispFlags = p.dispFlags;
+  mDispX = p.dispX, mDispY = p.dispY, mDispLength = p.dispLength, dispFlags = p.dispFlags;
   mFontBmp = p.fontBmp;
   mCellWidth = p.cellWidth, mCellHeight = p.cellHeight;
   if (mFontBmp && mCellWidth == 0) mCellWidth = mFontBmp->GetWidth();

@@ -106,7 +106,7 @@ public:
 
   // Set by the owner, who marks the bar for redraw.
   int mOriginValue = 0;
-  int mDispFlags = 0;
+  int dispFlags = 0;
 
 private:
   void TakeRecord(const tagXBCtrlHorizontalValueBarParam& p, CHfcBmp* sizeBmp);

@@ -54,7 +54,7 @@ TEST_F(XEControlCreaterBarsTest, OriginAndDisplayFlagFromTheRange) {
     CXBCtrlHorizontalValueBar* bar = Own(factory.CreateHorizontalValueBar(10, 10, 96, c.minimum, c.maximum, c.origin, 1, false));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->mOriginValue, c.originValue) << c.minimum << ".." << c.maximum;
-    EXPECT_EQ(bar->mDispFlags, c.dispFlags) << c.minimum << ".." << c.maximum;
+    EXPECT_EQ(bar->dispFlags, c.dispFlags) << c.minimum << ".." << c.maximum;
     EXPECT_EQ(bar->GetMinIntValue(), c.minimum);
     EXPECT_EQ(bar->GetMaxIntValue(), c.maximum);
   }
