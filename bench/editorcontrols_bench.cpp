@@ -1,12 +1,14 @@
 // The editor's skin services and knob at the editor's scale: starting the
 // bitmap cache and the font registry (every font's strip decoded from the
 // generated art) and stopping them again; and one drag step of the editor's
-// knob, its owner setting the value and text back, redrawn and flushed to a
-// window of 1000 x 600 pixels. Compare both with the idle tick of 1/60 s.
+// knob and of the editor's value bar, their owner setting the value and text
+// back, redrawn and flushed to a window of 1000 x 600 pixels. Compare them
+// with the idle tick of 1/60 s.
 
 #include "editor/controls/FontManager.h"
 #include "editor/controls/ResourceManager.h"
 #include "editor/controls/XEControlCreater.h"
+#include "editor/controls/XBCtrlHorizontalValueBar.h"
 #include "editor/controls/XEKnob.h"
 #include "foundation/HfcBundle.h"
 #include "gui/HfcMouse.h"
@@ -51,7 +53,11 @@ public:
   }
 };
 
-void BM_EditorKnobDragStepToFlushedWindow(benchmark::State& state) {
+// One drag step of a control the factory made at the window's middle: the
+// press at (x, y) local to it, then moves of one pixel to and fro over 40
+// pixels along the drag's axis, each redrawn and flushed.
+template <typename Make>
+void DragStepToFlushedWindow(benchmark::State& state, Make make, int x, int y, bool horizontal) {
   UseBuildBundle();
   ResourceManager::Initialize();
   FontManager::Initialize();
@@ -68,32 +74,34 @@ void BM_EditorKnobDragStepToFlushedWindow(benchmark::State& state) {
     page.Show(false);
     XEControlCreater factory;
     factory.mBackBmp = back.get();
-    std::unique_ptr<XEKnob> knob(factory.CreateKnob(480, 280, 0, 127, 0, false, 3, 1, false));
+    std::unique_ptr<CHfcControl> control(make(factory));
     CSetBack owner;
-    knob->mListener = &owner;
-    knob->SetIntValue(64, false);
-    page.AddControl(knob.get(), false);
-    knob->Show(false);
-    knob->Update(true, false);
+    control->mListener = &owner;
+    control->SetIntValue(64, false);
+    page.AddControl(control.get(), false);
+    control->Show(false);
+    control->Update(true, false);
     window.AddUpdateRect(nullptr);
     window.FlushUpdateRect();
     CHfcMouse* mouse = CHfcMouse::sm_pInstance;
-    window.OnHfcMouseLButtonDownGlobal(mouse, 498, 298, 0);
+    const int px = control->mRect.left + x, py = control->mRect.top + y;
+    window.OnHfcMouseLButtonDownGlobal(mouse, px, py, 0);
     SHfcRawMouseEvent move;
     move.kind = CHfcMouse::kEventDragged;
-    move.x = 498;
-    int y = 298, step = -1;
+    move.x = px;
+    move.y = py;
+    int along = 0, step = -1;
     for (auto _ : state) {
-      // Up and down over 40 pixels, so that every move changes the value.
-      y += step;
-      if (y <= 278 || y >= 318) step = -step;
-      move.y = y;
+      // To and fro over 40 pixels, so that the moves change the value.
+      along += step;
+      if (along <= -20 || along >= 20) step = -step;
+      (horizontal ? move.x : move.y) = (horizontal ? px : py) + along;
       mouse->HandleEvent(move);
-      knob->Update(false, false);
+      control->Update(false, false);
       window.FlushUpdateRect();
     }
     mouse->ReleaseCapture();
-    knob->Destroy();
+    control->Destroy();
     window.OnDestroy();
   }
   CHfcMouse::Uninitialize();
@@ -101,6 +109,19 @@ void BM_EditorKnobDragStepToFlushedWindow(benchmark::State& state) {
   ResourceManager::Uninitialize();
   HfcMacSetBundle(nullptr);
 }
+
+void BM_EditorKnobDragStepToFlushedWindow(benchmark::State& state) {
+  DragStepToFlushedWindow(
+      state, [](XEControlCreater& f) { return f.CreateKnob(480, 280, 0, 127, 0, false, 3, 1, false); }, 18, 18, false);
+}
 BENCHMARK(BM_EditorKnobDragStepToFlushedWindow)->Unit(benchmark::kMicrosecond);
+
+// The most common control of the pages: the 96-pixel bar pressed at its
+// middle and dragged sideways.
+void BM_ValueBarDragStepToFlushedWindow(benchmark::State& state) {
+  DragStepToFlushedWindow(
+      state, [](XEControlCreater& f) { return f.CreateHorizontalValueBar(450, 290, 0, 127, 0, 1, false); }, 33, 6, true);
+}
+BENCHMARK(BM_ValueBarDragStepToFlushedWindow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

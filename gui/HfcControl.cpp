@@ -71,22 +71,25 @@ void CHfcControl::Draw(CHfcDrawContext* ctx) {
   if (ctx && mVisible) ctx->ClearRect(mRect.left, mRect.top, GetWidth(), GetHeight());
 }
 
+void CHfcControl::DrawCornerMarks(CHfcDrawContext* ctx, int l, int t, int r, int b, int n) {
+  // Two strokes from each corner along its edges, inwards.
+  const int corners[4][6] = {{l, t, l + n, t, l, t + n},
+                             {r, t, r - n, t, r, t + n},
+                             {l, b, l + n, b, l, b - n},
+                             {r, b, r - n, b, r, b - n}};
+  for (const auto& c : corners) {
+    ctx->MoveTo(c[0], c[1]);
+    ctx->LineTo(c[2], c[3]);
+    ctx->MoveTo(c[0], c[1]);
+    ctx->LineTo(c[4], c[5]);
+  }
+}
+
 void CHfcControl::DrawFocus(CHfcDrawContext* ctx) {
   if (!ctx || !mCreated || !mVisible || mFocusColor == 0) return;
   if (mFocusMargin == 0) {
-    const int l = mRect.left, t = mRect.top, r = mRect.right - 1, b = mRect.bottom - 1;
     ctx->SetPenColor(mFocusColor);
-    // Two 3-pixel strokes from each corner along its edges, inwards.
-    const int corners[4][6] = {{l, t, l + 3, t, l, t + 3},
-                               {r, t, r - 3, t, r, t + 3},
-                               {l, b, l + 3, b, l, b - 3},
-                               {r, b, r - 3, b, r, b - 3}};
-    for (const auto& c : corners) {
-      ctx->MoveTo(c[0], c[1]);
-      ctx->LineTo(c[2], c[3]);
-      ctx->MoveTo(c[0], c[1]);
-      ctx->LineTo(c[4], c[5]);
-    }
+    DrawCornerMarks(ctx, mRect.left, mRect.top, mRect.right - 1, mRect.bottom - 1, 3);
     return;
   }
   const uint32_t alpha = mFocusColor >> 24;

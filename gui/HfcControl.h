@@ -140,6 +140,9 @@ public:
   float GetMouseDeltaRatio();
   // pixels x 0.1 with shift, else pixels x the ratio.
   float GetMouseDelta(int pixels, int mods);
+  // Strokes of n pixels from the corners of (l, t)-(r, b) along its edges,
+  // inwards, with the context's pen.
+  static void DrawCornerMarks(CHfcDrawContext* ctx, int l, int t, int r, int b, int n);
 
   int GetWidth() const { return mRect.right - mRect.left; }
   int GetHeight() const { return mRect.bottom - mRect.top; }

@@ -19,6 +19,10 @@ class CHfcCtrlSlideSwitch;
 class CHfcCtrlSwitch;
 class CHfcCtrlTextSwitch;
 class CPVQCtrlFlash;
+class CPVQCtrlList;
+class CPVQCtrlScrollBar;
+class CXBCtrlHorizontalValueBar;
+class Z63ZoneSlopeBar;
 class XEDropdownList;
 class XEDropdownListSwitch;
 class XEKnob;
@@ -70,6 +74,23 @@ public:
   // Channel 0-15: the strip "MidiIndicatorNum", the channel counted from 1 in
   // two digits, "Sw", and "_s" for the small one.
   CPVQCtrlFlash* CreateMIDIIndicator(int x, int y, int channel, int id, bool small);
+
+  // Value bars, the zone bar, the browsers' scroll bar and list --------------
+  // Widths 30, 39, 67, 88, 96, 103, 146 and 154; the range sets the origin
+  // value (the argument counts only for an asymmetric range across 0).
+  CXBCtrlHorizontalValueBar* CreateHorizontalValueBar(int x, int y, int width, int minimum, int maximum,
+                                                      int originValue, int id, bool useMinImage);
+  // The 96-pixel bar.
+  CXBCtrlHorizontalValueBar* CreateHorizontalValueBar(int x, int y, int minimum, int maximum, int originValue, int id,
+                                                      bool useMinImage);
+  // Range 0..127; a width of 0 is the images'.
+  Z63ZoneSlopeBar* CreateZoneSlopeBar(int x, int y, int id, int width);
+  // Placed at (x, y) without the origin. Orientation 0 horizontal (blue
+  // only), 1 vertical; scheme 0 blue, 1 red, 2 parameter.
+  CPVQCtrlScrollBar* CreateScrollBar(int x, int y, int length, int orientation, int scheme, int id);
+  // Placed at (x, y) without the origin; scheme as the scroll bar's.
+  CPVQCtrlList* CreateListControl(int x, int y, int w, int h, int scheme, int columns, int lines, bool columnMajor,
+                                  int id);
 
   CHfcBmp* mBackBmp = nullptr;  // not owned; may be null
   int mOriginX = 0;

@@ -626,7 +626,7 @@ void CHfcCtrlList::EraseCell(CHfcDrawContext* ctx, int v, bool) {
   CopyCellToWindow(r);
 }
 
-void CHfcCtrlList::DrawCell(CHfcOffscreenContext* ctx, CHfcCtrlListItem* item, int, int w, int h) {
+CHfcBmp* CHfcCtrlList::DrawCellState(CHfcOffscreenContext* ctx, const CHfcCtrlListItem* item, int w, int h) {
   const int mx = mParam.marginX, my = mParam.marginY;
   const int iw = w - 2 * mx, ih = h - 2 * my;
   CHfcBmp* font = mParam.font;
@@ -644,6 +644,13 @@ void CHfcCtrlList::DrawCell(CHfcOffscreenContext* ctx, CHfcCtrlListItem* item, i
     ctx->FrameRect(mx, my, iw, ih);
   }
   if (!item->mEnabled && mParam.disabledFont) font = mParam.disabledFont;
+  return font;
+}
+
+void CHfcCtrlList::DrawCell(CHfcOffscreenContext* ctx, CHfcCtrlListItem* item, int, int w, int h) {
+  const int mx = mParam.marginX, my = mParam.marginY;
+  const int iw = w - 2 * mx, ih = h - 2 * my;
+  CHfcBmp* font = DrawCellState(ctx, item, w, h);
   int left = mx, width = iw;
   if (mParam.showIcons && item->mIcon) {
     CHfcBmp* icon = item->mIcon;

@@ -158,11 +158,25 @@ public:
   // Cells drawn since the counter was last cleared (for measurements).
   int mCellsDrawn = 0;
 
+protected:
+  // The layer rectangle of a grid cell, tiling without gaps.
+  tagHfcRect CellRect(int view) const;
+  // A cell's fill or frame for the item's state inside the margins; the
+  // glyph bitmap its caption is drawn with.
+  CHfcBmp* DrawCellState(CHfcOffscreenContext* ctx, const CHfcCtrlListItem* item, int w, int h);
+
+  std::vector<uint8_t> mCellMap;
+  float mCellWidth = 1.0f;
+  float mCellHeight = 1.0f;
+  bool mFlush = true;
+  int mPressKind = 0;  // 0 none, 1 select on press, 2 toggle on release, 3 range
+  int mPressed = -1;
+  bool mDragCandidate = false;
+  tagHfcCtrlListParam mParam;
+
 private:
   int ItemsPerLine() const;
   int FirstIndexWith(bool CHfcCtrlListItem::*flag) const;
-  // The layer rectangle of a grid cell, tiling without gaps.
-  tagHfcRect CellRect(int view) const;
   void CopyCellToWindow(const tagHfcRect& r);
   void FillBackground(CHfcDrawContext* ctx, const tagHfcRect& r);
   void Reindex(int from);
@@ -171,17 +185,9 @@ private:
   bool KeyMove(int code, int selected);
 
   std::vector<CHfcCtrlListItem*> mItems;
-  std::vector<uint8_t> mCellMap;
   int mFirstLine = 0;
-  float mCellWidth = 1.0f;
-  float mCellHeight = 1.0f;
   bool mHoldMode = false;
   bool mIndividual = false;
-  bool mFlush = true;
-  int mPressKind = 0;
-  int mPressed = -1;
-  bool mDragCandidate = false;
   tagHfcPoint mPress = {0, 0};
-  tagHfcCtrlListParam mParam;
   std::unique_ptr<CHfcOffscreenContext> mCell;
 };

@@ -205,7 +205,7 @@ constexpr SImage kImages[] = {
     {"HorizontalValueBar_ArpLength_Back", 338, 10, 1, ELayout::kSingle, EPainter::kEditField, 0, "ours: 48 steps at the 7-pixel pitch inside a 1-pixel frame"},
     {"ZoneSlopeBarBack", 750, 5, 1, ELayout::kSingle, EPainter::kEditField, 0, "ours: the big keyboard's width, bars 5 apart"},
     {"ZoneBar", 750, 4, 1, ELayout::kSingle, EPainter::kValueBar, 0, "ours: the big keyboard's width, bars 5 apart"},
-    {"SlopeBar", 750, 4, 1, ELayout::kSingle, EPainter::kValueBar, 0, "ours: as the zone bar it covers"},
+    {"SlopeBar", 750, 4, 1, ELayout::kSingle, EPainter::kValueBar, 1, "ours: as the zone bar it covers, paler"},
     {"Scrollbar_Blue_Horizontal_IncDec", 13, 52, 4, ELayout::kVerticalFrames, EPainter::kIncDec, 0, "four frames; 13 x 13 ours"},
     {"Scrollbar_Blue_Vertical_IncDec", 13, 52, 4, ELayout::kVerticalFrames, EPainter::kIncDec, 1, "four frames; 13 x 13 ours"},
     {"Scrollbar_Red_Vertical_IncDec", 13, 52, 4, ELayout::kVerticalFrames, EPainter::kIncDec, 1, "four frames; 13 x 13 ours"},

@@ -202,7 +202,13 @@ void PaintMidiIndicator(cairo_surface_t* s, cairo_t* cr, int w, int frameHeight,
   }
 }
 
-void PaintValueBar(cairo_t* cr, int w, int h) {
+// Variant 1 is the zone bar's slope overlay: paler, so that a slope shows
+// lighter than the zone's full level beneath it.
+void PaintValueBar(cairo_t* cr, int w, int h, int variant) {
+  if (variant == 1) {
+    Gradient(cr, 0, 0, w, h, 0xD8E4FF, 0xA4B8E8);
+    return;
+  }
   Gradient(cr, 0, 0, w, h, 0x7FA8F0, 0x2F62C8);
   if (h > 2) Fill(cr, 0, 0, w, 1, 0xA8C8FF);
 }
@@ -483,7 +489,7 @@ bool PaintImage(cairo_surface_t* surface, const SImage& image, const SPainterFon
     case EPainter::kLcd: PaintLcd(cr, w, h); break;
     case EPainter::kBox: PaintBox(cr, w, h); break;
     case EPainter::kMidiIndicator: PaintMidiIndicator(surface, cr, w, frameHeight, image.parameter, fonts); break;
-    case EPainter::kValueBar: PaintValueBar(cr, w, h); break;
+    case EPainter::kValueBar: PaintValueBar(cr, w, h, image.parameter); break;
     case EPainter::kPlane: PaintPlane(cr, w, h); break;
     case EPainter::kBlueButton: PaintBlueButton(cr, w, frameHeight); break;
     case EPainter::kPanel: PaintPanel(cr, w, h, image.parameter); break;
