@@ -146,14 +146,39 @@ void BM_Flush(benchmark::State& state) {
   SEditorWindow e;
   if (!e.host) return state.SkipWithError(e.server.Why().c_str());
   const bool whole = state.range(0) != 0;
+  std::vector<double> calls;  // the time in the flush call itself, where the editor waits
   for (auto _ : state) {
+    const uint64_t start = platform::MonotonicMicros();
     if (whole) e.host->Present();
     else e.host->PresentRects({{kKnobX, kKnobY, kKnobSize, kKnobSize}});
+    calls.push_back(static_cast<double>(platform::MonotonicMicros() - start));
     int32_t x = 0, y = 0;
     e.host->GetPointer(&x, &y);  // a round trip on the window's connection: the server took the pixels in
   }
+  state.counters["call_us"] = Percentile(calls, 0.5);
   state.SetLabel(whole ? "full window" : "one control");
 }
 BENCHMARK(BM_Flush)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The same uploads one after another, as the frames of a drag, with no wait
+// for the server after each: what a flush costs the editor and the server
+// once the fixed round trip of confirming it is left out. Every 64 flushes
+// a round trip keeps the server's answers from piling up.
+void BM_FlushStream(benchmark::State& state) {
+  SEditorWindow e;
+  if (!e.host) return state.SkipWithError(e.server.Why().c_str());
+  const bool whole = state.range(0) != 0;
+  int64_t n = 0;
+  for (auto _ : state) {
+    if (whole) e.host->Present();
+    else e.host->PresentRects({{kKnobX, kKnobY, kKnobSize, kKnobSize}});
+    if (++n % 64 == 0) {
+      int32_t x = 0, y = 0;
+      e.host->GetPointer(&x, &y);
+    }
+  }
+  state.SetLabel(whole ? "full window" : "one control");
+}
+BENCHMARK(BM_FlushStream)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

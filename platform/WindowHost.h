@@ -131,6 +131,9 @@ public:
 
   // The premultiplied surface of the client area, drawn on at once; Present
   // shows what was drawn. The surface changes when the window is resized.
+  // Ask for it before each drawing pass, and draw on it only until the
+  // Present that shows the pass: a window system may read the surface after
+  // Present returned, and then Surface waits until it has.
   virtual SPixelBuffer Surface() = 0;
   virtual void Present() = 0;
   // Shows what was drawn inside the rectangles of the client area, at once.

@@ -85,6 +85,9 @@ struct CX11WindowHost::SImpl {
   uint32_t* surface = nullptr;
   bool shmOffered = false;
   XShmSegmentInfo shm{};  // shmaddr set while a segment is attached
+  // The request number of the last upload from the segment: the server reads
+  // the pixels when it handles the request, after the call has returned.
+  unsigned long lastUpload = 0;
   XImage* image = nullptr;
   std::map<int32_t, Cursor> cursors;
   std::unique_ptr<CX11Xdnd> xdnd;
@@ -180,10 +183,22 @@ struct CX11WindowHost::SImpl {
     w = std::min(w, width - x), h = std::min(h, height - y);
     if (w <= 0 || h <= 0) return;
     if (shm.shmaddr) {
-      XShmPutImage(display, window, gc, image, x, y, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), False);
+      // The server's completion event tells that it has read the pixels.
+      lastUpload = XNextRequest(display);
+      XShmPutImage(display, window, gc, image, x, y, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), True);
     } else {
       XPutImage(display, window, gc, image, x, y, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
     }
+  }
+
+  // The shared surface must not change under the server before it has read
+  // every upload sent. Uploads are seldom so close together that their
+  // completion events have not come in by the next drawing; when they have
+  // not, wait for the server.
+  void AwaitUploads() {
+    if (lost || !shm.shmaddr || XLastKnownRequestProcessed(display) >= lastUpload) return;
+    XEventsQueued(display, QueuedAfterReading);
+    if (!lost && XLastKnownRequestProcessed(display) < lastUpload) XSync(display, False);
   }
 
   // The window's place on the screen, asked of the server only after it may
@@ -483,6 +498,7 @@ bool CX11WindowHost::Resize(int32_t width, int32_t height) {
 }
 
 SPixelBuffer CX11WindowHost::Surface() {
+  m->AwaitUploads();
   SPixelBuffer b;
   b.pixels = m->surface;
   b.width = m->width;
@@ -497,10 +513,8 @@ void CX11WindowHost::Present() { PresentRects({{0, 0, m->width, m->height}}); }
 void CX11WindowHost::PresentRects(const std::vector<SPresentRect>& rects) {
   if (m->lost) return;
   for (const SPresentRect& r : rects) m->Blit(r.x, r.y, r.width, r.height);
-  // The server reads a shared surface after the call: it must have done so
-  // before the editor draws on.
-  if (m->shm.shmaddr) XSync(m->display, False);
-  else XFlush(m->display);
+  // No waiting here: the next Surface waits, if the server is still reading.
+  XFlush(m->display);
 }
 
 void CX11WindowHost::SetCursor(int32_t themeCursor) {

@@ -152,6 +152,27 @@ TEST_F(X11WindowHostTest, PresentingRectanglesShowsThemAlone) {
   }
 }
 
+// The server reads a shared surface some time after the present returned:
+// what the editor draws straight after it must wait for the next present,
+// and no pixel of it may slip into the one before.
+TEST_F(X11WindowHostTest, DrawingStraightAfterAPresentShowsOnlyWithTheNextOne) {
+  const auto fill = [&](uint32_t colour) {
+    const platform::SPixelBuffer s = host->Surface();
+    std::fill(s.pixels, s.pixels + s.width * s.height, colour);
+  };
+  for (uint32_t round = 0; round < 20; ++round) {
+    const uint32_t presented = 0x102030u + round, drawnAfter = 0x405060u + round;
+    fill(presented);
+    host->Present();
+    fill(drawnAfter);
+    ASSERT_TRUE(Until([&] { return Screen(host->WindowId(), 160, 100)[0] == presented; })) << round;
+    const std::vector<uint32_t> shown = Screen(host->WindowId(), 160, 100);
+    ASSERT_EQ(std::count(shown.begin(), shown.end(), presented), 16000) << round;
+  }
+  host->PresentRects({{0, 0, 160, 100}});
+  ASSERT_TRUE(Until([&] { return Screen(host->WindowId(), 160, 100)[15999] == 0x405060u + 19u; }));
+}
+
 // The window's place is asked of the server once, and again after the
 // plug-in host's window moved.
 TEST_F(X11WindowHostTest, ThePositionFollowsMovesOfTheHostsWindow) {
