@@ -96,6 +96,21 @@ public:
   int mOriginX = 0;
   int mOriginY = 0;
 
+  // Graphs ------------------------------------------------------------------
+  // Envelopes of type 0 pitch, 1 filter, 2 amplifier: six points, values
+  // 0-198; the thumbnail is display-only.
+  class CXBCtrlEnvelopeGraph* CreateEnvelopeGraph(int x, int y, int type, int id);
+  class CXBCtrlEnvelopeGraph* CreateMiniEnvelopeGraph(int x, int y, int type, int id);
+  // The filter graph in the colour of its page, and its display-only thumbnails.
+  class CXBCtrlRK07FilterGraph* CreateRK07FilterGraph(int x, int y, uint32_t colour, int id);
+  class CXBCtrlRK07FilterGraph* CreateMiniRK07FilterGraph(int x, int y, int id);
+  class CXBCtrlFilterGraph* CreateMiniFilterGraph(int x, int y, int id);
+  // Slope type 1 or 2 of the layout forms.
+  class CXBCtrlKeyTrkGraph* CreateKeyTrkGraph(int x, int y, int slopeType, int id);
+  class CXBCtrlVeloZoneGraph* CreateVeloZoneGraph(int x, int y, int id);
+  // Source kind 0 a program, 1 a combination's timbres, 2 a multi's tracks.
+  class CXBCtrlFxRoutingGraph* CreateFxRoutingGraph(int x, int y, int width, int sourceKind, int id);
+
 private:
   static CHfcBmp* Image(const char* name);
   static tagHfcBmpFontInfo* Font(const char* name);

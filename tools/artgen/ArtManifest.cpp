@@ -214,8 +214,8 @@ constexpr SImage kImages[] = {
     {"FxBusSelect", 12, 80, 8, ELayout::kVerticalFrames, EPainter::kLabelCells, 0, "eight cells stacked; 12 x 10 cells ours"},
     {"FxArrowB", 6, 16, 4, ELayout::kVerticalFrames, EPainter::kLabelCells, 0, "four cells stacked, 4 high (cells at y 0, 4, 12); 6 wide ours"},
     {"FxArrowE", 6, 16, 4, ELayout::kVerticalFrames, EPainter::kLabelCells, 0, "four cells stacked, 4 high (cells at y 0, 4, 12); 6 wide ours"},
-    {"FxSrc", 48, 90, 1, ELayout::kSingle, EPainter::kPicture, 0, "ours: sixteen sources beside the 90-pixel graph"},
-    {"FxSrc_Prog", 48, 18, 1, ELayout::kSingle, EPainter::kPicture, 0, "ours: one source row"},
+    {"FxSrc", 304, 12, 1, ELayout::kSingle, EPainter::kPicture, 0, "ours: sixteen source columns 19 apart, drawn under the routing lines"},
+    {"FxSrc_Prog", 19, 12, 1, ELayout::kSingle, EPainter::kPicture, 0, "ours: the one source column, drawn under the routing lines"},
     {"PointNameFilter", 9, 9, 1, ELayout::kSingle, EPainter::kLabelCells, 0, "ours: one label the filter graph's 9-pixel point size"},
     {"PointNameFilterAmpEg", 9, 54, 6, ELayout::kVerticalFrames, EPainter::kLabelCells, 0, "six cells stacked, one per point; 9 x 9 cells ours"},
     // Browsers and dialogs.
