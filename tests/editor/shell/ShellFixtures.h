@@ -1,0 +1,60 @@
+#pragma once
+// A headless window with the mouse and key services, for layers the tests
+// create on it themselves, and a control that counts its draws.
+
+#include "gui/HfcBmp.h"
+#include "gui/HfcControl.h"
+#include "gui/HfcKey.h"
+#include "gui/HfcMouse.h"
+#include "gui/HfcOffscreenContext.h"
+#include "gui/HfcWindow.h"
+#include "platform/OffscreenWindowHost.h"
+
+#include <gtest/gtest.h>
+
+namespace shelltest {
+
+// A created, enabled control at the rect that fills it with its colour.
+class CDrawnControl : public CHfcControl {
+public:
+  CDrawnControl(int id, int subId, int x = 0, int y = 0, int w = 10, int h = 10, uint32_t colour = 0xFF102030)
+      : mColour(colour) {
+    Create(x, y, w, h, id);
+    mSubId = subId;
+    Enable(false);
+  }
+  void Draw(CHfcDrawContext* ctx) override {
+    ++draws;
+    ctx->SetBrushColor(mColour);
+    ctx->FillRect(&mRect);
+  }
+  void Erase(CHfcDrawContext*) override {}
+  int draws = 0;
+
+private:
+  uint32_t mColour;
+};
+
+class CShellWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    CHfcMouse::Initialize(true);
+    CHfcKey::Initialize();
+    window.SetNativeWindow(&host);
+  }
+  void TearDown() override {
+    window.OnDestroy();
+    CHfcKey::Uninitialize();
+    CHfcMouse::Uninitialize();
+  }
+  CHfcMouse* Mouse() { return CHfcMouse::sm_pInstance; }
+  void Down(int x, int y, int mods = 0) { window.OnHfcMouseLButtonDownGlobal(Mouse(), x, y, mods); }
+  static uint32_t Pixel(CHfcWindowLayer& layer, int x, int y) { return layer.GetBuffer()->GetBmp()->GetPixel(x, y); }
+
+  static constexpr int kWidth = 400;
+  static constexpr int kHeight = 300;
+  platform::COffscreenWindowHost host{kWidth, kHeight, 0, 0};
+  CHfcWindow window;
+};
+
+}  // namespace shelltest
