@@ -161,7 +161,7 @@ void XESynthLayer::ReleaseSection(ISection* section) {
 void XESynthLayer::EraseBinding(int64_t key) {
   const auto it = mParamIdMap.find(key);
   if (it == mParamIdMap.end()) return;
-  ISection* section = it->second.section;
+  ISection* section = it->second.info.section;
   mParamIdMap.erase(it);
   if (section) ReleaseSection(section);
 }
@@ -172,12 +172,7 @@ bool XESynthLayer::LinkControlWithParam(CHfcControl* control, eMode mode, int pa
 
 bool XESynthLayer::LinkControlWithParam(CHfcControl* control, ISection* section, int paramId) {
   if (!control || !section) return false;
-  const int64_t key = XEControlKey(control);
-  // Take the new use before the old one goes, so that rebinding within one
-  // section never leaves it even for a moment.
-  UseSection(section);
-  EraseBinding(key);
-  mParamIdMap[key] = {section, paramId};
+  Bind(control, section, paramId);
   SParamDesc desc{};
   if (Is<XEDropdownList>(control) && section->GetParamDesc(paramId, &desc)) {
     InitDropdownList(static_cast<XEDropdownList*>(control), &desc);
@@ -193,10 +188,16 @@ void XESynthLayer::RelinkControlWithParam(CHfcControl* control, eMode mode, int 
   if (!control) return;
   ISection* section = GetParamSection(mode, paramId);
   if (!section) return;
-  const int64_t key = XEControlKey(control);
+  Bind(control, section, paramId);
+}
+
+void XESynthLayer::Bind(const CHfcControl* control, ISection* section, int paramId) {
+  // Take the new use before the old one goes, so that rebinding within one
+  // section never leaves it even for a moment.
   UseSection(section);
+  const int64_t key = XEControlKey(control);
   EraseBinding(key);
-  mParamIdMap[key] = {section, paramId};
+  mParamIdMap[key] = {{section, paramId}, {control->mId, control->mSubId}};
 }
 
 void XESynthLayer::UnlinkAllControlsWithParam() {
@@ -220,7 +221,7 @@ bool XESynthLayer::UnlinkWithParameter(ISection* section) {
 
 SParamIdInfo XESynthLayer::GetParameterIdByControlId(int id, int subId) const {
   const auto it = mParamIdMap.find(XEControlKey(id, subId));
-  return it == mParamIdMap.end() ? SParamIdInfo{} : it->second;
+  return it == mParamIdMap.end() ? SParamIdInfo{} : it->second.info;
 }
 
 SParamIdInfo XESynthLayer::GetParameterIdByControl(const CHfcControl* control) const {
@@ -230,7 +231,7 @@ SParamIdInfo XESynthLayer::GetParameterIdByControl(const CHfcControl* control) c
 void XESynthLayer::GetCtrlIdListByParamId(std::list<ControlId>& out, const SParamIdInfo& info) const {
   out.clear();
   for (const auto& [key, bound] : mParamIdMap) {
-    if (bound == info) out.push_back({static_cast<int>(key >> 32), static_cast<int>(static_cast<uint32_t>(key))});
+    if (bound.info == info) out.push_back(bound.control);
   }
 }
 
@@ -311,9 +312,10 @@ void XESynthLayer::SynchronizeAllControlWithParam(ISection*, bool updateProps) {
   // A synchronisation may hand on to pages that bind again; walk a copy.
   const auto bindings = mParamIdMap;
   for (const auto& [key, bound] : bindings) {
-    CHfcControl* control =
-        GetControlById(static_cast<int>(key >> 32), static_cast<int>(static_cast<uint32_t>(key)));
-    if (control && bound.section) SynchronizeControlWithParam(control, bound.section, bound.paramId, updateProps);
+    CHfcControl* control = GetControlById(bound.control.id, bound.control.subId);
+    if (control && bound.info.section) {
+      SynchronizeControlWithParam(control, bound.info.section, bound.info.paramId, updateProps);
+    }
   }
 }
 

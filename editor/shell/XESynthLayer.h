@@ -125,7 +125,13 @@ public:
 protected:
   Z52407::IRemoteSynth* mSynth;
   eMode mTargetMode = static_cast<eMode>(255);
-  std::map<int64_t, SParamIdInfo> mParamIdMap;
+  // The control's own ids ride along: a negative sub-id fills the key's upper
+  // half, so the key alone does not give the id back.
+  struct SBinding {
+    SParamIdInfo info;
+    ControlId control;
+  };
+  std::map<int64_t, SBinding> mParamIdMap;
   std::list<Z52407::ISection*> mHiddenReinitSections;
   std::vector<XEControlContainer*> mContainers;
 
@@ -135,6 +141,7 @@ private:
   // The last use leaves it.
   void ReleaseSection(Z52407::ISection* section);
   void EraseBinding(int64_t key);
+  void Bind(const CHfcControl* control, Z52407::ISection* section, int paramId);
   void LeaveEverything();
   // The display text of a value: the converter's long text, the number
   // without a converter.

@@ -49,6 +49,19 @@ protected:
   }
   CHfcMouse* Mouse() { return CHfcMouse::sm_pInstance; }
   void Down(int x, int y, int mods = 0) { window.OnHfcMouseLButtonDownGlobal(Mouse(), x, y, mods); }
+  // The release reaches the capture holder through the mouse service, as the
+  // application's events do.
+  void Up(int x, int y) {
+    if (!Mouse()->GetCapture()) {
+      window.OnHfcMouseLButtonUpGlobal(Mouse(), x, y, 0);
+      return;
+    }
+    SHfcRawMouseEvent e;
+    e.kind = CHfcMouse::kEventUp;
+    e.x = x;
+    e.y = y;
+    Mouse()->HandleEvent(e);
+  }
   static uint32_t Pixel(CHfcWindowLayer& layer, int x, int y) { return layer.GetBuffer()->GetBmp()->GetPixel(x, y); }
 
   static constexpr int kWidth = 400;
