@@ -21,9 +21,19 @@ class CFakeConverter : public IStringConverter {
 public:
   static constexpr int32_t kUnmatched = 42;
   std::string Format(int32_t value) const override {
+    std::string text = "V";
     const auto it = texts.find(value);
-    const std::string text = it != texts.end() ? it->second : "V" + std::to_string(value);
-    return text + '\0' + "s" + text + '\0';
+    if (it != texts.end()) {
+      text = it->second;
+    } else {
+      text.append(std::to_string(value));
+    }
+    std::string out = text;
+    out.push_back('\0');
+    out.push_back('s');
+    out.append(text);
+    out.push_back('\0');
+    return out;
   }
   int32_t Parse(const char* text) const override {
     for (const auto& [value, t] : texts) {

@@ -3,13 +3,13 @@
 // owner drains and while it is torn down.
 
 #include "editor/shell/XERemoteSynthEventHandler.h"
+#include "tests/editor/shell/LockedNotifier.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -191,28 +191,6 @@ TEST(XERemoteSynthEventHandlerTest, BeyondItsBoundTheOldestGiveWayAndTheDrainRes
   }
 }
 
-// A sink list guarded by a lock, notified from worker threads as the
-// sections' own lists are.
-class CNotifier {
-public:
-  void Advise(Z52407::ISectionSink* sink) {
-    std::lock_guard<std::mutex> hold(mLock);
-    mSinks.push_back(sink);
-  }
-  void Unadvise(Z52407::ISectionSink* sink) {
-    std::lock_guard<std::mutex> hold(mLock);
-    std::erase(mSinks, sink);
-  }
-  void Notify(int32_t id) {
-    std::lock_guard<std::mutex> hold(mLock);
-    for (Z52407::ISectionSink* sink : mSinks) sink->OnSectionParamChanged(kSectionA, id);
-  }
-
-private:
-  std::mutex mLock;
-  std::vector<Z52407::ISectionSink*> mSinks;
-};
-
 // Counts per posting thread; ids carry the thread in the upper bits, so the
 // order within one thread can be checked.
 class CCountingHandler : public XERemoteSynthEventHandler {
@@ -249,7 +227,7 @@ TEST(XERemoteSynthEventHandlerThreadsTest, NoticesFromOtherThreadsDuringDrainsAr
 }
 
 TEST(XERemoteSynthEventHandlerThreadsTest, TearDownWhileOtherThreadsNotify) {
-  CNotifier notifier;
+  shelltest::CLockedNotifier notifier(kSectionA);
   std::atomic<bool> stop{false};
   std::vector<std::thread> posters;
   for (int t = 0; t < 3; ++t) {

@@ -14,11 +14,15 @@
 #include "gui/controls/HfcCtrlSwitch.h"
 #include "tests/editor/controls/ArtFixtures.h"
 #include "tests/editor/shell/FakeSection.h"
+#include "tests/editor/shell/LockedNotifier.h"
 #include "tests/editor/shell/ShellFixtures.h"
 #include "tests/gui/BmpFixtures.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -435,6 +439,46 @@ TEST_F(XESynthLayerTest, AnOverflowedQueueResynchronisesEverything) {
   Tick();
   EXPECT_EQ(99, knob->GetIntValue());
   EXPECT_EQ(0u, layer.GetQueuedEventCount());
+}
+
+// Notices from other threads while the page drains on its ticks, and while
+// it is torn down: the page leaves the list first, then goes.
+TEST_F(XESynthLayerTest, NoticesFromOtherThreadsDuringTicksAndTearDown) {
+  section.Add(18, 0, 127);
+  shelltest::CLockedNotifier notifier(&section);
+  std::atomic<bool> stop{false};
+  std::atomic<int> sent{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 3; ++t) {
+    threads.emplace_back([&] {
+      while (!stop.load()) {
+        notifier.Notify(18);
+        sent.fetch_add(1);
+      }
+    });
+  }
+  for (int round = 0; round < 10; ++round) {
+    auto page = std::make_unique<CBindingLayer>();
+    ASSERT_TRUE(page->Create(0, 0, 100, 100, &window));
+    page->Show(false);
+    XEKnob* knob = factory.CreateKnob(10, 10, 0, 127, 0, false, 3, 118, false);
+    knob->mListener = page.get();
+    page->AddControl(knob, false);
+    page->LinkControlWithParam(knob, &section, 18);
+    notifier.Advise(page.get());
+    const int start = sent.load();
+    for (int tick = 0; tick < 20 || sent.load() < start + 100; ++tick) {
+      section.params[18].value = tick % 128;
+      page->Idle(16);
+    }
+    notifier.Unadvise(page.get());
+    page->RemoveAllControls(true);
+    page->Destroy();
+    page.reset();
+  }
+  stop.store(true);
+  for (std::thread& t : threads) t.join();
+  EXPECT_GT(sent.load(), 1000);
 }
 
 }  // namespace
