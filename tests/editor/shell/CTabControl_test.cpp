@@ -64,13 +64,10 @@ public:
 
 constexpr int kTabW = 76, kTabH = 33, kSpacing = 5, kFirst = 2, kLast = 9;
 
-class CTabControlTest : public shelltest::CShellWindowTest {
+class CTabControlTest : public shelltest::CSkinnedShellTest {
 protected:
   void SetUp() override {
-    CShellWindowTest::SetUp();
-    arttest::UseBuildBundle();
-    ASSERT_TRUE(ResourceManager::Initialize());
-    ASSERT_TRUE(FontManager::Initialize());
+    CSkinnedShellTest::SetUp();
     ASSERT_TRUE(main.Create(0, 0, kWidth, kHeight, &window));
     main.Show(false);
   }
@@ -80,10 +77,7 @@ protected:
     tabs.clear();
     pages.clear();
     main.Destroy();
-    FontManager::Uninitialize();
-    ResourceManager::Uninitialize();
-    HfcMacSetBundle(nullptr);
-    CShellWindowTest::TearDown();
+    CSkinnedShellTest::TearDown();
   }
   stTabControlCreateParam Record(int pages = 3) {
     stTabControlCreateParam p{};

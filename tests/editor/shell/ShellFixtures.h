@@ -2,6 +2,9 @@
 // A headless window with the mouse and key services, for layers the tests
 // create on it themselves, and a control that counts its draws.
 
+#include "editor/controls/FontManager.h"
+#include "editor/controls/ResourceManager.h"
+#include "editor/controls/XEControlCreater.h"
 #include "gui/HfcBmp.h"
 #include "gui/HfcControl.h"
 #include "gui/HfcKey.h"
@@ -9,8 +12,12 @@
 #include "gui/HfcOffscreenContext.h"
 #include "gui/HfcWindow.h"
 #include "platform/OffscreenWindowHost.h"
+#include "tests/editor/controls/ArtFixtures.h"
+#include "tests/gui/BmpFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace shelltest {
 
@@ -68,6 +75,29 @@ protected:
   static constexpr int kHeight = 300;
   platform::COffscreenWindowHost host{kWidth, kHeight, 0, 0};
   CHfcWindow window;
+};
+
+// The window with the build's art: the bitmap cache and the font registry
+// started over it, and a control factory over a background of the test's own.
+class CSkinnedShellTest : public CShellWindowTest {
+protected:
+  void SetUp() override {
+    CShellWindowTest::SetUp();
+    arttest::UseBuildBundle();
+    ASSERT_TRUE(ResourceManager::Initialize());
+    ASSERT_TRUE(FontManager::Initialize());
+    factory.mBackBmp = background.get();
+  }
+  void TearDown() override {
+    FontManager::Uninitialize();
+    ResourceManager::Uninitialize();
+    HfcMacSetBundle(nullptr);
+    CShellWindowTest::TearDown();
+  }
+  static tagHfcBmpFontInfo* Font(const char* name) { return FontManager::mInstance->GetBmpFontInfo(name); }
+
+  std::unique_ptr<CHfcBmp> background = guitest::Filled(kWidth, kHeight, 0xFF9AA4B4);
+  XEControlCreater factory;
 };
 
 }  // namespace shelltest

@@ -13,6 +13,14 @@ namespace {
 
 using shelltest::CDrawnControl;
 
+// What a fill of the colour leaves on a transparent pixel.
+uint32_t FilledOverNothing(uint32_t colour) {
+  CHfcOffscreenContext one(1, 1);
+  one.SetBrushColor(colour);
+  one.FillRect(0, 0, 1, 1);
+  return one.GetBmp()->GetPixel(0, 0);
+}
+
 class CCountingLayer : public XELayerBase {
 public:
   void OnRefresh() override {
@@ -143,10 +151,7 @@ TEST_F(XELayerBaseTest, AHiddenLayerRedrawsOnceWhenShownAndIdled) {
 TEST_F(XELayerBaseTest, TheBackgroundIsTheBitmapOrAHalfWhiteVeil) {
   layer.mNeedRefresh = true;
   layer.Idle(0);
-  CHfcOffscreenContext veil(1, 1);
-  veil.SetBrushColor(0x80FFFFFF);
-  veil.FillRect(0, 0, 1, 1);
-  EXPECT_EQ(veil.GetBmp()->GetPixel(0, 0), Pixel(layer, 200, 150));
+  EXPECT_EQ(FilledOverNothing(0x80FFFFFF), Pixel(layer, 200, 150));
   EXPECT_EQ(0x80u, Pixel(layer, 0, 0) >> 24 & 0xF0);
 
   auto picture = guitest::Filled(kWidth, kHeight, 0xFF336699);
@@ -258,10 +263,7 @@ TEST_F(ModalLayerTest, APressOutsideEveryControlHidesThemAndEndsIt) {
 TEST_F(ModalLayerTest, TheVeilIsHalfBlack) {
   veil.mNeedRefresh = true;
   veil.Idle(0);
-  CHfcOffscreenContext expected(1, 1);
-  expected.SetBrushColor(0x80000000);
-  expected.FillRect(0, 0, 1, 1);
-  EXPECT_EQ(expected.GetBmp()->GetPixel(0, 0), Pixel(veil, 5, 5));
+  EXPECT_EQ(FilledOverNothing(0x80000000), Pixel(veil, 5, 5));
 }
 
 }  // namespace

@@ -30,14 +30,10 @@ constexpr int kAux = 0x0423;     // 0..6, a list
 
 using Change = RecordingRemoteMIDI::ParamChange;
 
-class XESynthLayerFlowTest : public shelltest::CShellWindowTest {
+class XESynthLayerFlowTest : public shelltest::CSkinnedShellTest {
 protected:
   void SetUp() override {
-    CShellWindowTest::SetUp();
-    arttest::UseBuildBundle();
-    ASSERT_TRUE(ResourceManager::Initialize());
-    ASSERT_TRUE(FontManager::Initialize());
-    factory.mBackBmp = background.get();
+    CSkinnedShellTest::SetUp();
     page = std::make_unique<CTabPageLayer>(&synth, "Page");
     page->SetTargetMode(eModeProgPlay);
     ASSERT_TRUE(page->Create({kWidth, kHeight, background.get()}, &window));
@@ -52,10 +48,7 @@ protected:
   void TearDown() override {
     page->Destroy();
     page.reset();
-    FontManager::Uninitialize();
-    ResourceManager::Uninitialize();
-    HfcMacSetBundle(nullptr);
-    CShellWindowTest::TearDown();
+    CSkinnedShellTest::TearDown();
   }
   template <typename Control>
   Control* Bind(Control* control, int id) {
@@ -82,8 +75,6 @@ protected:
   }
 
   CSectionOwner synth;
-  std::unique_ptr<CHfcBmp> background = guitest::Filled(kWidth, kHeight, 0xFF9AA4B4);
-  XEControlCreater factory;
   std::unique_ptr<CTabPageLayer> page;
   XEKnob* knob = nullptr;
   CHfcCtrlSwitch* box = nullptr;

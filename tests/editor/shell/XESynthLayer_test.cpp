@@ -39,24 +39,17 @@ public:
   std::vector<std::pair<int, int>> synced;
 };
 
-class XESynthLayerTest : public shelltest::CShellWindowTest {
+class XESynthLayerTest : public shelltest::CSkinnedShellTest {
 protected:
   void SetUp() override {
-    CShellWindowTest::SetUp();
-    arttest::UseBuildBundle();
-    ASSERT_TRUE(ResourceManager::Initialize());
-    ASSERT_TRUE(FontManager::Initialize());
-    factory.mBackBmp = background.get();
+    CSkinnedShellTest::SetUp();
     ASSERT_TRUE(layer.Create(0, 0, kWidth, kHeight, &window));
     layer.Show(false);
   }
   void TearDown() override {
     layer.RemoveAllControls(true);
     layer.Destroy();
-    FontManager::Uninitialize();
-    ResourceManager::Uninitialize();
-    HfcMacSetBundle(nullptr);
-    CShellWindowTest::TearDown();
+    CSkinnedShellTest::TearDown();
   }
   // The control joins the layer, listened to by it, bound and synchronised.
   template <typename Control>
@@ -69,10 +62,7 @@ protected:
     return control;
   }
   void Tick() { layer.Idle(16); }
-  static tagHfcBmpFontInfo* Font(const char* name) { return FontManager::mInstance->GetBmpFontInfo(name); }
 
-  std::unique_ptr<CHfcBmp> background = guitest::Filled(kWidth, kHeight, 0xFF9AA4B4);
-  XEControlCreater factory;
   CFakeSection section;
   CFakeSection other;
   CBindingLayer layer;
