@@ -220,6 +220,9 @@ bool CTabControl::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int) {
 }
 
 void CTabControl::Destroy() {
+  // The pages leave without another being shown in their place.
+  mActiveIndex = -1;
+  mPrevIndex = -1;
   while (!mPages.empty()) RemoveTabPageLayer(0);
   CHfcControl::Destroy();
 }

@@ -336,6 +336,15 @@ TEST_F(CTabControlTest, RemovalKeepsTheIndexesOnTheirPages) {
   tab->RemoveTabPageLayer(e);
   EXPECT_EQ(f, tab->GetActivePage());
   EXPECT_TRUE(f->IsVisible());
+
+  // Destroying the control lets every page go without showing another.
+  CTestPage* g = Page("G");
+  tab->AddTabPageLayer(&window, g);
+  const int shows = g->shows;
+  tab->Destroy();
+  EXPECT_EQ(shows, g->shows);
+  EXPECT_EQ(0, tab->GetNumberOfPages());
+  EXPECT_EQ(nullptr, f->mHostTabControl);
 }
 
 TEST_F(CTabControlTest, DestroyingAPageDestroysItsSubPagesItsStripThenItsControls) {
