@@ -1,6 +1,7 @@
 #include "editor/shell/XESynthLayer.h"
 
 #include "editor/controls/FontManager.h"
+#include "editor/controls/XBCtrlHorizontalValueBar.h"
 #include "editor/controls/XEDropdownList.h"
 #include "editor/controls/XEKnob.h"
 #include "editor/controls/XESoundSelector.h"
@@ -49,6 +50,7 @@ XESynthLayer::XESynthLayer(Z52407::IRemoteSynth* synth) : mSynth(synth) {}
 XESynthLayer::~XESynthLayer() {
   LeaveEverything();
   for (XEControlContainer* container : mContainers) delete container;
+  DeleteGraphManagers();
 }
 
 bool XESynthLayer::OnCreate() {
@@ -60,6 +62,7 @@ bool XESynthLayer::OnDestroy() {
   LeaveEverything();
   for (XEControlContainer* container : mContainers) delete container;
   mContainers.clear();
+  DeleteGraphManagers();
   return true;
 }
 
@@ -295,6 +298,7 @@ void XESynthLayer::OnHfcCtrlPtrValueChanged(CHfcControl* control, void* data) {
       bound.section->PutParamI(bound.paramId, value);
     }
   }
+  OfferGraphReport(control, data);
 }
 
 void XESynthLayer::OnHfcCtrlKeyLostFocus(CHfcControl* control) { SynchronizeControlWithParam(control, true); }
@@ -400,6 +404,10 @@ void XESynthLayer::SynchronizeControlWithParam(CHfcControl* control, ISection* s
       withText = true;
     } else if (IsSlideSwitch(control)) {
       value = control->GetMaxIntValue() - value;
+    } else if (Is<CXBCtrlHorizontalValueBar>(control)) {
+      if (changed) ApplyValueBarDisplay(control, desc);
+      text = ValueText(desc, value);
+      withText = true;
     } else if (Is<XESoundSelector>(control)) {
       text = SelectorText(static_cast<XESoundSelector*>(control)->GetKind(), desc, value);
       withText = true;
@@ -413,6 +421,7 @@ void XESynthLayer::SynchronizeControlWithParam(CHfcControl* control, ISection* s
     if (withText) control->SetPtrValue(text.data(), true);
     control->SetIntValue(value, true);
   }
+  OfferToGraphManagers(control, paramId);
   OnPostSynchronizeControlWithParam(control, section, paramId);
 }
 

@@ -20,6 +20,10 @@
 
 class XEControlContainer;
 class XEDropdownList;
+class EnvelopeGraphManager;
+class KeyTrkGraphManager;
+class VeloZoneGraphManager;
+class FxRoutingGraphManager;
 
 namespace Z52407 {
 class IRemoteSynth;
@@ -118,6 +122,14 @@ public:
   void SetActiveContainerIndex(int index);
   int GetActiveContainerIndex() const;
 
+  // The managers of the page's graphs, which the pages append after making
+  // each graph; the layer owns them. A synchronised control is offered to
+  // them, and so is a graph's report.
+  std::list<EnvelopeGraphManager*> mEnvelopeGraphManagers;
+  std::list<KeyTrkGraphManager*> mKeyTrkGraphManagers;
+  std::list<VeloZoneGraphManager*> mVeloZoneGraphManagers;
+  std::list<FxRoutingGraphManager*> mFxRoutingGraphManagers;
+
   Z52407::IRemoteSynth* GetSynth() const { return mSynth; }
   // Whether the layer is advised on the section now.
   bool IsAdvisedOn(const Z52407::ISection* section) const { return mSectionUses.count(const_cast<Z52407::ISection*>(section)) != 0; }
@@ -148,6 +160,11 @@ private:
   static std::string ValueText(const SParamDesc& desc, int value);
   std::string SelectorText(unsigned kind, const SParamDesc& desc, int value) const;
   void ApplyKnobDisplay(CHfcControl* knob, const SParamDesc& desc);
+  static void ApplyValueBarDisplay(CHfcControl* bar, const SParamDesc& desc);
+  void OfferToGraphManagers(CHfcControl* control, int paramId);
+  // True when a manager took the graph's report.
+  bool OfferGraphReport(CHfcControl* control, void* data);
+  void DeleteGraphManagers();
 
   std::map<Z52407::ISection*, int> mSectionUses;
   bool mAdvisedOnSynth = false;

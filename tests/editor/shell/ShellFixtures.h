@@ -63,10 +63,16 @@ protected:
       window.OnHfcMouseLButtonUpGlobal(Mouse(), x, y, 0);
       return;
     }
+    Raw(CHfcMouse::kEventUp, x, y, 0);
+  }
+  // An event as the mouse service gets it from the window (a drag, a
+  // release), with shift as the only modifier.
+  void Raw(int kind, int x, int y, int mods) {
     SHfcRawMouseEvent e;
-    e.kind = CHfcMouse::kEventUp;
+    e.kind = kind;
     e.x = x;
     e.y = y;
+    if (mods & kHfcModShift) e.modifiers |= platform::kHostModShift;
     Mouse()->HandleEvent(e);
   }
   static uint32_t Pixel(CHfcWindowLayer& layer, int x, int y) { return layer.GetBuffer()->GetBmp()->GetPixel(x, y); }
