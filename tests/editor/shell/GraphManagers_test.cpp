@@ -233,6 +233,23 @@ TEST_F(GraphManagersTest, AnIdOfNoManagerIsAnsweredFalseByAll) {
   bar->mSubId = 99;
   EXPECT_FALSE(page->mKeyTrkGraphManagers.front()->ParamToControl(bar, 0xB01));
   bar->mSubId = 101;
+  // A record written back: its key and intensity, not the oscillator mode;
+  // record 3 has an intensity alone.
+  const struct {
+    tagKeyTrkValue record;
+    std::vector<Change> sent;
+  } reports[] = {
+      {{1, 60, -20, 1}, {{0, 0xB01, 60}, {0, 0xB04, -20}}},
+      {{3, 61, 30, 1}, {{0, 0xB06, 30}}},
+      {{4, 61, 30, 1}, {}},
+  };
+  for (const auto& r : reports) {
+    synth.Link().Clear();
+    EXPECT_EQ(!r.sent.empty(), page->mKeyTrkGraphManagers.front()->ControlToParam(keyTrk, &r.record));
+    auto sent = synth.Link().ParamChanges();
+    for (Change& c : sent) c.kind = 0;
+    EXPECT_EQ(r.sent, sent) << r.record.index;
+  }
 }
 
 TEST_F(GraphManagersTest, TheDrumKitModeMatchesAParameterByItsLowByte) {
@@ -355,6 +372,26 @@ TEST_F(FxRoutingGraphManagerTest, ADoubleSizeSecondEffectGreysTheThirdEffectsInp
   EXPECT_EQ(114.0f, grey.front().y0);
   EXPECT_EQ(27.0f + 7 + 18 * 2, grey.front().y1) << "into effect 3's row";
   EXPECT_GT(greyArrows, 0u);
+}
+
+TEST_F(FxRoutingGraphManagerTest, ADisabledDrumRoutingIsNoRoute) {
+  const int id = static_cast<int>(0xFFFF0004u);  // the drum kit's routing into effect 2
+  CHfcControl* bar = page->GetControlById(id, 100);
+  ASSERT_NE(nullptr, bar);
+  bar->SetIntValue(1, false);
+  bar->Enable(false);
+  EXPECT_TRUE(manager->ParamToControl(bar, id));
+  EXPECT_EQ(1, Slot(0).drumFx[1]);
+  bar->Disable(false);
+  EXPECT_TRUE(manager->ParamToControl(bar, id));
+  EXPECT_EQ(-1, Slot(0).drumFx[1]);
+  // The sources' routing keeps its value when disabled.
+  CHfcControl* routing = page->GetControlById(0x103, 100);
+  ASSERT_NE(nullptr, routing);
+  routing->SetIntValue(2, false);
+  routing->Disable(false);
+  EXPECT_TRUE(manager->ParamToControl(routing, 0x103));
+  EXPECT_EQ(2, Slot(0).routing);
 }
 
 TEST_F(FxRoutingGraphManagerTest, OtherIdsAndControlsAreNotTheManagers) {
