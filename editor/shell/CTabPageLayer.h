@@ -1,0 +1,58 @@
+#pragma once
+// A page: a layer bound to the instrument that lives in a tab control (a mode
+// page, another page's sub-page, or the page of a modal browser or dialog).
+// It passes its visibility and position on to its own lower tab control and
+// that control's pages, gives its controls their idle time, runs modally in a
+// ModalLayer, and owns every control it holds.
+
+#include "editor/shell/XESynthLayer.h"
+
+#include <string>
+
+class CHfcBmp;
+class CHfcWindow;
+class CTabControl;
+
+struct CTabPageLayerCreateParam {
+  int width;   // 0: the bitmap's
+  int height;  // 0: the bitmap's
+  CHfcBmp* backBmp;
+};
+
+class CTabPageLayer : public XESynthLayer {
+public:
+  CTabPageLayer(Z52407::IRemoteSynth* synth, std::string caption);
+
+  // At (0, 0) of the window, the size from the record or its bitmap; hidden.
+  virtual bool Create(const CTabPageLayerCreateParam& param, CHfcWindow* window);
+  // Unbinds, destroys the lower tab control with its pages, leaves the host
+  // tab control, then removes, destroys and deletes every control.
+  bool OnDestroy() override;
+  // With the active page of the lower tab control.
+  bool Show(bool redraw) override;
+  // With every page of the lower tab control.
+  bool Hide(bool redraw) override;
+  void OnMoved(int x, int y) override;
+  // Idle time for every control in a layer, then the queued notices.
+  void OnIdle(unsigned long ms) override;
+  // Any press first ends a running audition without keeping it.
+  bool PreMouseLButtonDown(CHfcMouse* mouse, int x, int y, int mods) override;
+
+  // Shows the host tab control and the page; nothing when already modal.
+  virtual void DoModal();
+  // Marks the ModalLayer under the host tab control done; nothing unless modal.
+  virtual void EndModal();
+  // A press on a sound selector is the page's (true); others go on.
+  bool OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int y, int mods) override;
+  virtual void OnActivate() {}
+  virtual void OnDeactivate() {}
+
+  bool IsModal() const { return mModal; }
+
+  std::string mCaption;
+  CTabControl* mHostTabControl = nullptr;
+  CTabControl* mSublevelTab = nullptr;  // owned
+
+protected:
+  bool mModal = false;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// The half-transparent black veil under a modal browser or dialog: a press on
+// it outside every control hides the controls and marks the layer done, and
+// the main window closes it on its next tick.
+
+#include "editor/shell/XELayerBase.h"
+
+class ModalLayer : public XELayerBase {
+public:
+  // False (nothing changes) inside any control's rectangle, shown or not.
+  bool OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int mods) override;
+  void OnDrawBackground(CHfcOffscreenContext* buffer) override;
+
+  bool mDone = false;
+};
