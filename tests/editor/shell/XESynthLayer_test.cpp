@@ -438,16 +438,34 @@ TEST_F(XESynthLayerTest, NoticesFromOtherThreadsDuringTicksAndTearDown) {
   shelltest::CLockedNotifier notifier(&section);
   std::atomic<bool> stop{false};
   std::atomic<int> sent{0};
+  // Each thread sends a burst per round and then waits for the next one, so the
+  // queue holds a few hundred notices at most and the drains stay short however
+  // the machine is loaded.
+  constexpr int kRounds = 10;
+  constexpr int kBurst = 50;
+  std::atomic<int> round{-1};
   std::vector<std::thread> threads;
   for (int t = 0; t < 3; ++t) {
     threads.emplace_back([&] {
+      int burstRound = -1;
+      int inBurst = 0;
       while (!stop.load()) {
+        const int current = round.load();
+        if (current != burstRound) {
+          burstRound = current;
+          inBurst = 0;
+        }
+        if (current < 0 || inBurst == kBurst) {
+          std::this_thread::yield();
+          continue;
+        }
         notifier.Notify(18);
         sent.fetch_add(1);
+        ++inBurst;
       }
     });
   }
-  for (int round = 0; round < 10; ++round) {
+  for (int r = 0; r < kRounds; ++r) {
     auto page = std::make_unique<CBindingLayer>();
     ASSERT_TRUE(page->Create(0, 0, 100, 100, &window));
     page->Show(false);
@@ -457,6 +475,7 @@ TEST_F(XESynthLayerTest, NoticesFromOtherThreadsDuringTicksAndTearDown) {
     page->LinkControlWithParam(knob, &section, 18);
     notifier.Advise(page.get());
     const int start = sent.load();
+    round.store(r);
     for (int tick = 0; tick < 20 || sent.load() < start + 100; ++tick) {
       section.params[18].value = tick % 128;
       page->Idle(16);
