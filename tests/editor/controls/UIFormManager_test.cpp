@@ -87,7 +87,7 @@ const SListedForm kListing[] = {
 };
 
 // The forms whose items are laid out; the others are still empty records.
-const std::set<int> kLaidOut = {0x400, 0x411, 0x412, 0x430, 0x433, 0x43D, 0x440, 0x441};
+const std::set<int> kLaidOut = {0x400, 0x411, 0x412, 0x42D, 0x42F, 0x430, 0x433, 0x43D, 0x440, 0x441, 0x451, 0x454};
 
 class UIFormManagerTest : public ::testing::Test {
 protected:
