@@ -4,6 +4,15 @@
 
 #include "editor/controls/UIFormManager.h"
 
+#include "model/SParamDesc.h"
+#include "sections/DrumKitTable.h"
+#include "sections/GlobalTables.h"
+#include "sections/ProgEditPcmTable.h"
+#include "sections/ProgEditSectionImpl.h"
+#include "sections/ProgramTables.h"
+#include "sections/SoundTables.h"
+#include "sections/TimbreTables.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -220,6 +229,85 @@ TEST_F(UIFormManagerTest, VoiceAssignFormStartsWithItsGivenRows) {
     EXPECT_EQ(item.y, row.y);
     EXPECT_EQ(item.w, row.w);
     EXPECT_EQ(item.h, row.h);
+  }
+}
+
+bool InTable(const TABLEDESC& table, int id) {
+  for (uint32_t i = 0; i < table.count; ++i) {
+    if (table.entries[i].id == id) return true;
+  }
+  return false;
+}
+
+// Where a form's parameter ids must be found: the tables of its mode's
+// section, and for timbre or track ids (base + 256 t + sub) the timbre table.
+struct SFormSection {
+  std::vector<const TABLEDESC*> tables;
+  int timbreBase = -1;
+  const TABLEDESC* timbre = nullptr;
+};
+
+SFormSection SectionOf(int formId) {
+  using namespace Z52407;
+  switch (formId) {
+    case 0x400:
+      return {{&TABLEDESC_PROGEDIT, &TABLEDESC_PROGEDITPCM}};
+    case 0x411:
+    case 0x412:
+    case 0x42D:
+    case 0x42F:
+      return {{&TABLEDESC_PROGPLAY}};
+    case 0x430:
+    case 0x433:
+      return {{&TABLEDESC_COMBIPLAY}, 0x500, &TABLEDESC_COMBIPLAYTRK};
+    case 0x43D:
+    case 0x440:
+    case 0x441:
+      return {{&TABLEDESC_MULTI}, 0x400, &TABLEDESC_MULTITRK};
+    case 0x451:
+      return {{&TABLEDESC_EXTCONTROL}};
+    case 0x454:
+      return {{&TABLEDESC_DRUMKIT}};
+    default:
+      return {};
+  }
+}
+
+bool Resolves(const SFormSection& section, int id) {
+  if (section.timbre && id >= section.timbreBase && id < section.timbreBase + 16 * 256) {
+    return InTable(*section.timbre, (id - section.timbreBase) & 0xFF);
+  }
+  for (const TABLEDESC* table : section.tables) {
+    if (InTable(*table, id)) return true;
+  }
+  return false;
+}
+
+// Every bound item names a parameter of its page's section; a bound label
+// names its parameter's id + 0x10B00, a graph its graph id.
+TEST_F(UIFormManagerTest, EveryParameterIdResolvesInItsModesSection) {
+  for (int formId : kLaidOut) {
+    const UI_FORMINFO* form = Forms().GetLayerFormInfoById(formId);
+    ASSERT_NE(form, nullptr);
+    const SFormSection section = SectionOf(formId);
+    ASSERT_FALSE(section.tables.empty()) << formId << " has no section to check against";
+    for (int i = 0; i < form->itemCount; ++i) {
+      const UI_FORMINFO& item = form->items[i];
+      if (item.paramId == -1) continue;
+      const std::string cls = item.className;
+      int id = item.paramId;
+      if (cls == "keytrk") {
+        EXPECT_TRUE(id >= 75008 && id <= 75013) << formId << " item " << i;
+        continue;
+      }
+      if (cls == "velozone") {
+        EXPECT_TRUE(id >= 75264 && id <= 75266) << formId << " item " << i;
+        continue;
+      }
+      if (cls == "text") id -= 0x10B00;
+      EXPECT_TRUE(Resolves(section, id)) << std::hex << "form 0x" << formId << " item " << std::dec << i << " id 0x"
+                                         << std::hex << id;
+    }
   }
 }
 
