@@ -96,7 +96,7 @@ const SListedForm kListing[] = {
 };
 
 // The forms whose items are laid out; the others are still empty records.
-const std::set<int> kLaidOut = {0x400, 0x411, 0x412, 0x42D, 0x42F, 0x430, 0x433, 0x43D, 0x440, 0x441, 0x451, 0x454};
+const std::set<int> kLaidOut = {0x400, 0x411, 0x412, 0x42D, 0x42F, 0x430, 0x433, 0x43C, 0x43D, 0x440, 0x441, 0x449, 0x451, 0x454};
 
 class UIFormManagerTest : public ::testing::Test {
 protected:
@@ -259,10 +259,12 @@ SFormSection SectionOf(int formId) {
       return {{&TABLEDESC_PROGPLAY}};
     case 0x430:
     case 0x433:
+    case 0x43C:
       return {{&TABLEDESC_COMBIPLAY}, 0x500, &TABLEDESC_COMBIPLAYTRK};
     case 0x43D:
     case 0x440:
     case 0x441:
+    case 0x449:
       return {{&TABLEDESC_MULTI}, 0x400, &TABLEDESC_MULTITRK};
     case 0x451:
       return {{&TABLEDESC_EXTCONTROL}};
