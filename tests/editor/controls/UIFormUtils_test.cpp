@@ -6,6 +6,7 @@
 
 #include "editor/controls/UIFormManager.h"
 #include "editor/controls/XEStaticText.h"
+#include "gui/HfcBmp.h"
 #include "tests/editor/controls/EditorControlFixtures.h"
 
 #include <gtest/gtest.h>
@@ -107,8 +108,12 @@ TEST_F(UIFormUtilsCreateTest, TextInfoTakesTheFontOrElseTheImage) {
   EXPECT_NE(image.bmp, nullptr);
 }
 
-TEST_F(UIFormUtilsCreateTest, EveryLaidOutItemMakesItsControl) {
+// Each control lands on the sub-page background that a form page is given,
+// whole.
+TEST_F(UIFormUtilsCreateTest, EveryLaidOutItemMakesItsControlOnThePage) {
   ASSERT_TRUE(UIFormManager::Initialize());
+  CHfcBmp* page = Image("Background_SubTab");
+  ASSERT_NE(page, nullptr);
   for (int f = 0; f < g_uiFormInfoBlock.count; ++f) {
     const UI_FORMINFO& form = g_uiFormInfoBlock.forms[f];
     for (int i = 0; i < form.itemCount; ++i) {
@@ -117,6 +122,10 @@ TEST_F(UIFormUtilsCreateTest, EveryLaidOutItemMakesItsControl) {
       CHfcControl* control = Make(item);
       ASSERT_NE(control, nullptr);
       EXPECT_EQ(control->mId, item.paramId);
+      EXPECT_GE(control->mRect.left, 0);
+      EXPECT_GE(control->mRect.top, 0);
+      EXPECT_LE(control->mRect.right, page->GetWidth());
+      EXPECT_LE(control->mRect.bottom, page->GetHeight());
     }
   }
   UIFormManager::Uninitialize();
