@@ -96,7 +96,7 @@ const SListedForm kListing[] = {
 };
 
 // The forms whose items are laid out; the others are still empty records.
-const std::set<int> kLaidOut = {0x40B, 0x400, 0x411, 0x412, 0x421, 0x422, 0x423, 0x424, 0x425,
+const std::set<int> kLaidOut = {0x40B, 0x400, 0x411, 0x412, 0x421, 0x422, 0x423, 0x424, 0x425, 0x428,
                                  0x42D, 0x42F, 0x430, 0x433, 0x43C, 0x43D, 0x440, 0x441, 0x449, 0x451, 0x454};
 
 class UIFormManagerTest : public ::testing::Test {
@@ -257,6 +257,7 @@ SFormSection SectionOf(int formId) {
     case 0x423:
     case 0x424:
     case 0x425:
+    case 0x428:
       return {{&TABLEDESC_PROGEDIT, &TABLEDESC_PROGEDITPCM}};
     case 0x40B:
     case 0x411:
