@@ -4,6 +4,7 @@
 
 #include "editor/controls/FontManager.h"
 #include "editor/controls/ResourceManager.h"
+#include "editor/controls/XBCtrlHorizontalValueBar.h"
 #include "editor/controls/XEControlCreater.h"
 #include "editor/controls/XEDropdownList.h"
 #include "editor/controls/XEKnob.h"
@@ -43,6 +44,7 @@ protected:
     slide = Bind(factory.CreateSlideSwitch(90, 10, "Switch_OscillatorMode", 3, 3), kBus);
     list = Bind(factory.CreateDropdownList(10, 60, 4, 4), kAux);
     field = Bind(factory.CreateTextEdit(10, 90, 114, 13, 5, false), kLevel);
+    bar = Bind(factory.CreateHorizontalValueBar(10, 120, 0, 127, 0, 6, false), kLevel);
     synth.Link().Clear();
   }
   void TearDown() override {
@@ -81,6 +83,7 @@ protected:
   CHfcCtrlSlideSwitch* slide = nullptr;
   XEDropdownList* list = nullptr;
   CHfcCtrlCharEditText* field = nullptr;
+  CXBCtrlHorizontalValueBar* bar = nullptr;
 };
 
 TEST_F(XESynthLayerFlowTest, SectionsAreFoundByModeAndId) {
@@ -121,8 +124,13 @@ TEST_F(XESynthLayerFlowTest, EveryEditLeavesAsTheExactParameterChange) {
   const Change fieldEdit = sent([&] { page->OnHfcCtrlPtrValueChanged(field, typed); });
   EXPECT_EQ(kLevel, fieldEdit.id);
   EXPECT_EQ(12, fieldEdit.value);
+  const Change barEdit = sent([&] { page->OnHfcCtrlIntValueChanged(bar, 33); });
+  EXPECT_EQ(kLevel, barEdit.id);
+  EXPECT_EQ(33, barEdit.value);
+  EXPECT_NE(33, bar->GetIntValue());  // the bar waits for the parameter
   Tick();
-  EXPECT_EQ(12, knob->GetIntValue());  // both controls of the parameter follow
+  EXPECT_EQ(33, knob->GetIntValue());  // every control of the parameter follows
+  EXPECT_EQ(33, bar->GetIntValue());
   EXPECT_EQ(1, box->GetIntValue());
   EXPECT_EQ(0, slide->GetIntValue());
   EXPECT_EQ(5, list->GetIntValue());
@@ -134,6 +142,7 @@ TEST_F(XESynthLayerFlowTest, APanelChangeMovesTheControlAtTheNextTickNotBefore) 
   EXPECT_NE(99, knob->GetIntValue());
   page->Idle(16);
   EXPECT_EQ(99, knob->GetIntValue());
+  EXPECT_EQ(99, bar->GetIntValue());
   EXPECT_STREQ("099", static_cast<const char*>(knob->GetPtrValue()));
   EXPECT_EQ(1, slide->GetIntValue());
   EXPECT_TRUE(synth.Link().ParamChanges().empty());  // nothing echoed back
