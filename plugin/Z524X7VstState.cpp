@@ -176,6 +176,13 @@ void Z524X7Vst::RecallPendingProgram() {
 
 int32_t Z524X7Vst::getChunk(void** data, bool isPreset) {
   platform::CLoopLock lock;
+  if (mInert) {
+    // The host's song keeps what it gave an inert instance.
+    std::vector<uint8_t>& kept = isPreset ? mProgramChunk : mBankChunk;
+    if (kept.empty()) return 0;
+    *data = kept.data();
+    return static_cast<int32_t>(kept.size());
+  }
   if (mSynth == nullptr) return 0;
   Z52407::FTYPE kind = Z52407::FTYPE_FILTERED;
   if (isPreset) {
@@ -200,10 +207,16 @@ int32_t Z524X7Vst::getChunk(void** data, bool isPreset) {
 
 int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   platform::CLoopLock lock;
-  if (mSynth == nullptr || data == nullptr || byteSize <= 0 || byteSize > kMaxChunkBytes) return 0;
-  if (mSynth->GetMode() == eModeMulti && mSynth->GetSongRunning()) return 0;
+  if (data == nullptr || byteSize <= 0 || byteSize > kMaxChunkBytes) return 0;
   std::vector<uint8_t>& buffer = isPreset ? mProgramChunk : mBankChunk;
   const auto* bytes = static_cast<const uint8_t*>(data);
+  if (mInert) {
+    // Kept as it came, to be handed back when the host saves its song.
+    buffer.assign(bytes, bytes + byteSize);
+    return 1;
+  }
+  if (mSynth == nullptr) return 0;
+  if (mSynth->GetMode() == eModeMulti && mSynth->GetSongRunning()) return 0;
   buffer.assign(bytes, bytes + byteSize);
   std::istringstream stream(std::string(buffer.begin(), buffer.end()), std::ios::binary);
   CheckHost();
