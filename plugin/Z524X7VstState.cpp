@@ -2,6 +2,7 @@
 // bank), the eight automation parameters and the chunks of its song.
 #include "plugin/Z524X7Vst.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -136,11 +137,14 @@ bool Z524X7Vst::getParameterProperties(int32_t index, VstParameterProperties* pr
   *properties = VstParameterProperties{};
   CopyBounded(properties->label, sizeof properties->label, desc.name);
   CopyBounded(properties->shortLabel, sizeof properties->shortLabel, kShortParameterNames[index]);
-  properties->flags = kParameterUsesIntegerMinMax | kParameterUsesIntStep;
-  properties->minInteger = desc.min;
-  properties->maxInteger = desc.max;
-  properties->stepInteger = 1;
-  properties->largeStepInteger = 8;
+  // Hosts take an integer range as the range of the values they hand to
+  // setParameter, which are 0..1 whatever the parameter: the steps are told
+  // in that range instead.
+  const float span = static_cast<float>(std::max(desc.max - desc.min, 1));
+  properties->flags = kParameterUsesFloatStep;
+  properties->stepFloat = 1.0f / span;
+  properties->smallStepFloat = 1.0f / span;
+  properties->largeStepFloat = std::fmin(8.0f / span, 1.0f);
   return true;
 }
 

@@ -180,9 +180,11 @@ TEST_F(PluginHostTest, ParametersAreToldApartAndTheirPropertiesCarryTheFullNames
     ASSERT_EQ(effect.Send(kEffGetParameterProperties, index, 0, &properties), 1);
     EXPECT_STREQ(properties.label, full[index]);
     EXPECT_EQ(std::string(properties.shortLabel), name);
-    EXPECT_EQ(properties.flags & kParameterUsesIntegerMinMax, kParameterUsesIntegerMinMax);
-    EXPECT_EQ(properties.minInteger, 0);
-    EXPECT_EQ(properties.maxInteger, 127);
+    // No integer range: hosts would hand setParameter values in it.
+    EXPECT_EQ(properties.flags, kParameterUsesFloatStep);
+    EXPECT_FLOAT_EQ(properties.stepFloat, 1.0f / 127.0f);
+    EXPECT_FLOAT_EQ(properties.smallStepFloat, 1.0f / 127.0f);
+    EXPECT_FLOAT_EQ(properties.largeStepFloat, 8.0f / 127.0f);
   }
   EXPECT_EQ(shortNames.size(), 8u);
   VstParameterProperties none;
