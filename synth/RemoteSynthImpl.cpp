@@ -38,8 +38,9 @@ private:
 CRemoteSynthImpl::CRemoteSynthImpl(IPlugInHost* plugIn, std::unique_ptr<IRemoteMIDI> link)
     : mMainThread(std::this_thread::get_id()),
       mSetupRecord(INITCHUNK_SETUP()),
-      mImage(std::make_unique<CHUNK_REMOTESYNTH>()),
-      mRom(std::make_unique<CHUNK_ROM>()),
+      // Zero already, and filled next: no pass clears them first.
+      mImage(new CHUNK_REMOTESYNTH),
+      mRom(std::make_unique_for_overwrite<CHUNK_ROM>()),  // BuildPresetImage writes every byte
       mSongControl(InitialSongControl()) {
   InitAllChunk(mImage.get());
   mCancelWake.Create();
