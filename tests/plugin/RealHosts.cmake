@@ -30,5 +30,8 @@ if(TARGET pv_plugin_bundle AND TARGET pv_testsupport)
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/ardour-session-test.sh $<TARGET_FILE:pv_plugin_bundle>
                    $<TARGET_FILE:plugin_instrument_plant>)
   set_tests_properties(plugin.ArdourScannerLoadsTheBundle plugin.ArdourSessionPlaysTheBundle PROPERTIES
-    SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK pv_user_instance_lock LABELS realhost)
+    SKIP_RETURN_CODE 77 RESOURCE_LOCK pv_user_instance_lock LABELS realhost)
+  set_tests_properties(plugin.ArdourScannerLoadsTheBundle PROPERTIES TIMEOUT 120)
+  # Two runs of the host, each bounded on its own (see the script).
+  set_tests_properties(plugin.ArdourSessionPlaysTheBundle PROPERTIES TIMEOUT 600)
 endif()
