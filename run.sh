@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds the deliverables in release form,
 # installs the plug-in bundle where hosts look for the user's VST plug-ins and
-# shows a real host's verdict on it.
+# ends with a real host's verdict on it: the last line says whether Ardour's
+# scanner accepts the plug-in, and the exit status is 1 when it rejects it.
 #   ./run.sh [folder]   the folder defaults to $PV_VST_DIR, else ~/.vst
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -20,9 +21,13 @@ cp -R "$bundle" "$target/"
 plugin="$target/pocketVERSAL.vst/Contents/x86_64-linux/pocketVERSAL.so"
 echo "Installed the plug-in: $plugin"
 echo "A host finds it when $target is among the folders it searches for Linux VST plug-ins (Ardour: LXVST_PATH=$target)."
-tools/scan-plugin.sh "$plugin" || true
-
 program="$dir/host/pocketVERSAL-Editor"
 if [ -x "$program" ]; then
-  exec "$program"
+  echo "The standalone program: $program"
 fi
+
+# No scanner is no rejection: the verdict line says so.
+status=0
+tools/scan-plugin.sh --check "$plugin" || status=$?
+[ "$status" -eq 77 ] && status=0
+exit "$status"

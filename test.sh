@@ -3,6 +3,9 @@
 #   ./test.sh          tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   ./test.sh --tsan   tests under ThreadSanitizer
 #   ./test.sh --plain  tests without sanitizers
+# The plug-in bundle is also tried in real hosts (Ardour's scanner, an Ardour
+# session), which cannot run sanitizer builds: beside a sanitizer build the
+# bundle is built without them in build/hosts for those tests alone.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/packages.sh
@@ -22,4 +25,13 @@ export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPV_TESTS=ON "${flags[@]}"
 cmake --build "$dir"
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+status=0
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" || status=$?
+
+if [ "$mode" != --plain ]; then
+  hosts=build/hosts
+  cmake -S . -B "$hosts" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPV_TESTS=OFF -DPV_HOST_TESTS=ON
+  cmake --build "$hosts" --target pv_plugin_bundle plugin_instrument_plant plugin_refusing
+  ctest --test-dir "$hosts" --output-on-failure || status=$?
+fi
+exit "$status"

@@ -69,27 +69,51 @@ CParamTable* CParamTable::CParamTablePool::Get(const TABLEDESC& table, unsigned 
 
 CParamTable::CParamTable(const TABLEDESC& table, unsigned char modelId)
     : mEntries(table.entries, table.entries + (table.entries ? table.count : 0)) {
+  // Tables repeat rows (a kit's 128 keys, a pattern's steps): rows of one
+  // description share one lookup in the pools, which cost a parse and a
+  // formatted key each.
+  std::map<SCompletionKey, SCompletion> completed;
   for (uint32_t position = 0; position < mEntries.size(); ++position) {
     SParamDesc& entry = mEntries[position];
-    SetupEntry(&entry, modelId);
+    if (!entry.accessor || !entry.converter) {
+      const auto [found, fresh] = completed.try_emplace(SCompletionKey{
+          entry.format, entry.ptype, entry.atype, entry.firstBit, entry.lastBit, entry.min, entry.max});
+      if (fresh) found->second = Lookup(entry, modelId);
+      Apply(&entry, found->second);
+    }
     CheckFits(entry, position, table.recordSize);
     if (entry.id != -1 && entry.ptype != 0 && entry.atype != 0) mIdIndex[entry.id] = position;
   }
 }
 
 void CParamTable::SetupEntry(SParamDesc* entry, unsigned char modelId) {
+  if (entry->accessor && entry->converter) return;
+  Apply(entry, Lookup(*entry, modelId));
+}
+
+CParamTable::SCompletion CParamTable::Lookup(const SParamDesc& entry, unsigned char modelId) {
   static CAccessorPool apool;
   static CStringConverterPool spool;
-  if (entry->accessor && entry->converter) return;
-  const std::string format = extractformatforpmid(entry->format, modelId);
-  entry->accessor = apool.Get(modelId, entry->ptype, entry->atype, entry->firstBit, entry->lastBit,
-                              format.c_str());
-  entry->converter = spool.Get(modelId, entry->ptype, entry->min, entry->max, format.c_str());
-  if (entry->converter) {
-    const auto range = entry->converter->Range();
-    entry->min = range.first;
-    entry->max = range.second;
+  const std::string format = extractformatforpmid(entry.format, modelId);
+  SCompletion completion{};
+  completion.accessor = apool.Get(modelId, entry.ptype, entry.atype, entry.firstBit, entry.lastBit,
+                                  format.c_str());
+  completion.converter = spool.Get(modelId, entry.ptype, entry.min, entry.max, format.c_str());
+  completion.min = entry.min;
+  completion.max = entry.max;
+  if (completion.converter) {
+    const auto range = completion.converter->Range();
+    completion.min = range.first;
+    completion.max = range.second;
   }
+  return completion;
+}
+
+void CParamTable::Apply(SParamDesc* entry, const SCompletion& completion) {
+  entry->accessor = completion.accessor;
+  entry->converter = completion.converter;
+  entry->min = completion.min;
+  entry->max = completion.max;
   entry->initial = entry->def;
   if (entry->ptype == 0) {
     entry->id = -1;

@@ -6,6 +6,7 @@
 // their record, and kept for the life of the process; a table never changes
 // afterwards and may be read from any thread.
 
+#include <compare>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -59,6 +60,27 @@ class CParamTable {
   };
 
  private:
+  // What completion adds to an entry, decided by the entry's format text
+  // (its address: table texts are constants) and the fields of SCompletionKey.
+  struct SCompletionKey {
+    const char* format;
+    PTYPE ptype;
+    ATYPE atype;
+    uint16_t firstBit;
+    uint16_t lastBit;
+    int32_t min;
+    int32_t max;
+    auto operator<=>(const SCompletionKey&) const = default;
+  };
+  struct SCompletion {
+    IAccessor* accessor;
+    IStringConverter* converter;
+    int32_t min;
+    int32_t max;
+  };
+  static SCompletion Lookup(const SParamDesc& entry, unsigned char modelId);
+  static void Apply(SParamDesc* entry, const SCompletion& completion);
+
   std::vector<SParamDesc> mEntries;
   std::map<int32_t, uint32_t> mIdIndex;
 };

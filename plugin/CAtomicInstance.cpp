@@ -1,8 +1,10 @@
 #include "plugin/CAtomicInstance.h"
 
 #include <cerrno>
-#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <system_error>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,36 +19,74 @@ bool IsPrivateFolder(const std::string& path) {
   return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
 }
 
+std::string SystemError(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+struct SName {
+  std::mutex mutex;
+  std::string name = CAtomicInstance::kDefaultName;
+};
+
+SName& ProcessName() {
+  static SName name;
+  return name;
+}
+
 }  // namespace
 
 std::string CAtomicInstance::LockFolder() {
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
-    if (IsPrivateFolder(runtime)) return runtime;
-  }
-  // $TMPDIR names the temporary folder when it is absolute, as elsewhere.
-  const char* tmp = std::getenv("TMPDIR");
-  const std::string root = tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp";
-  const std::string fallback = root + "/pocketVERSAL-" + std::to_string(geteuid());
-  if (mkdir(fallback.c_str(), 0700) != 0 && errno != EEXIST) return {};
-  // An existing folder counts only when it passes the same checks: another
-  // user may have made it first.
-  return IsPrivateFolder(fallback) ? fallback : std::string();
+  const std::string folder = "/tmp/pocketVERSAL-" + std::to_string(geteuid());
+  // An existing folder is checked where it is used: another user may have
+  // made it first.
+  mkdir(folder.c_str(), 0700);
+  return folder;
 }
 
-CAtomicInstance::CAtomicInstance(const char* name) {
-  const std::string folder = LockFolder();
-  if (folder.empty() || name == nullptr || *name == 0) return;
-  mPath = folder + "/" + name;
-  mFd = open(mPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-  if (mFd == -1) return;
-  struct stat st {};
-  if (fstat(mFd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() ||
-      flock(mFd, LOCK_EX | LOCK_NB) != 0) {
-    close(mFd);
-    mFd = -1;
+bool CAtomicInstance::SetName(const char* name) {
+  if (name == nullptr || *name == 0 || std::strlen(name) > kMaxNameBytes || std::strchr(name, '/') != nullptr ||
+      std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
+    return false;
+  }
+  SName& current = ProcessName();
+  std::lock_guard<std::mutex> lock(current.mutex);
+  current.name = name;
+  return true;
+}
+
+std::string CAtomicInstance::Name() {
+  SName& current = ProcessName();
+  std::lock_guard<std::mutex> lock(current.mutex);
+  return current.name;
+}
+
+CAtomicInstance::CAtomicInstance() { Take(LockFolder(), Name()); }
+
+CAtomicInstance::CAtomicInstance(const std::string& folder, const std::string& name) { Take(folder, name); }
+
+void CAtomicInstance::Take(const std::string& folder, const std::string& name) {
+  if (!IsPrivateFolder(folder)) {
+    mReason = "the lock folder " + folder + " is not a folder of this user's closed to others";
     return;
   }
-  mValid = true;
+  mPath = folder + "/" + name;
+  mFd = open(mPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (mFd == -1) {
+    const int error = errno;
+    mReason = "the lock file " + mPath + " cannot be opened (" + SystemError(error) + ")";
+    return;
+  }
+  struct stat st {};
+  if (fstat(mFd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+    mReason = "the lock file " + mPath + " is no plain file of this user's";
+  } else if (flock(mFd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    mReason = error == EWOULDBLOCK ? "another instance of this user is open (it holds " + mPath + ")"
+                                   : "the lock file " + mPath + " cannot be locked (" + SystemError(error) + ")";
+  } else {
+    mValid = true;
+    return;
+  }
+  close(mFd);
+  mFd = -1;
 }
 
 CAtomicInstance::~CAtomicInstance() {

@@ -1,22 +1,27 @@
 #pragma once
-// The single-instance lock of the plug-in: one effect per user at a time.
+// The single-instance lock of the plug-in: one live effect per user at a time.
 //
-// The lock file lives in the user's own runtime folder ($XDG_RUNTIME_DIR when
-// it is an absolute folder owned by the user and closed to others, else
-// pocketVERSAL-<uid> in $TMPDIR when that is absolute, or in /tmp, made 0700
-// and checked the same way), so no other user can pre-create or replace it.
-// It is opened without following links, created 0600, and held with a non-blocking exclusive flock. The file is never
-// deleted: the lock belongs to the open file, so the system frees it when
-// the holder closes it or dies, and every instance always locks the same
-// file.
+// The lock file lives in /tmp/pocketVERSAL-<uid>: the folder depends on the
+// user id alone, so every process of the user finds the same file whatever
+// its environment says. The folder is made 0700 and counts only while it is
+// a real folder of the user's closed to others, so no other user can
+// pre-create or replace the file. The file is opened without following
+// links, created 0600, and held with a non-blocking exclusive flock. It is
+// never deleted: the lock belongs to the open file, so the system frees it
+// when the holder closes it or dies, and every instance always locks the
+// same file.
 
 #include <string>
 
 class CAtomicInstance {
 public:
   static constexpr const char* kDefaultName = "com.tavo.pocketversal.plugin.lock";
+  static constexpr size_t kMaxNameBytes = 128;
 
-  explicit CAtomicInstance(const char* name = kDefaultName);
+  // The lock of this process's name in the user's lock folder.
+  CAtomicInstance();
+  // The lock file name in folder; the folder must already be private.
+  CAtomicInstance(const std::string& folder, const std::string& name);
   ~CAtomicInstance();
   CAtomicInstance(const CAtomicInstance&) = delete;
   CAtomicInstance& operator=(const CAtomicInstance&) = delete;
@@ -24,12 +29,24 @@ public:
   // True when this object holds the lock.
   bool Validate() const { return mValid; }
   const std::string& Path() const { return mPath; }
+  // Why the lock was not taken; empty while it is held.
+  const std::string& Reason() const { return mReason; }
 
-  // The folder the lock file goes into; empty when no safe folder exists.
+  // The user's lock folder, made when missing.
   static std::string LockFolder();
 
+  // The name the locks of this process take from now on. Only a program
+  // that runs independent sets of instances side by side (tests) sets it,
+  // through a call: nothing in the environment changes it. False, changing
+  // nothing, for an empty or overlong name or one with a slash.
+  static bool SetName(const char* name);
+  static std::string Name();
+
 private:
+  void Take(const std::string& folder, const std::string& name);
+
   std::string mPath;
+  std::string mReason;
   int mFd = -1;
   bool mValid = false;
 };

@@ -1,6 +1,7 @@
 #include "plugin/Z524X7Vst.h"
 
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 
 #include "platform/RunLoop.h"
@@ -23,16 +24,7 @@ Z524X7Vst::~Z524X7Vst() {
   std::free(mRTASInfo);
 }
 
-bool Z524X7Vst::Initialize() {
-  mMidi.SetBypass(false);
-  mMidi.SetMIDIOUTtoDAW(false);
-  if (!mLock.Validate()) return false;
-  if (!StartEditorServices()) {
-    Uninitialize();
-    return false;
-  }
-  CheckHost();
-
+void Z524X7Vst::DeclareEffect() {
   isSynth(true);
   setNumInputs(0);
   setNumOutputs(2);
@@ -41,6 +33,26 @@ bool Z524X7Vst::Initialize() {
   programsAreChunks(true);
   setUniqueID(kUniqueId);
   setVersion(kVendorVersion);
+}
+
+bool Z524X7Vst::Initialize() {
+  mMidi.SetBypass(false);
+  mMidi.SetMIDIOUTtoDAW(false);
+  if (!mLock.Validate()) {
+    // Hosts make second instances of their own (to list presets, say) and
+    // cannot take a refusal: this one works, touching nothing of the user's.
+    DeclareEffect();
+    mInert = true;
+    std::fprintf(stderr, "%s: this instance stays inert, without MIDI ports or instrument: %s\n", kEffectName,
+                 mLock.Reason().c_str());
+    return true;
+  }
+  if (!StartEditorServices()) {
+    Uninitialize();
+    return false;
+  }
+  CheckHost();
+  DeclareEffect();
 
   // The model, its dispatcher and the router's timer belong to the message
   // thread, which is the main thread from now on.
@@ -232,8 +244,11 @@ extern "C" AEffect* QF8EditorCreateEffectInstance(HostCallback audioMaster) {
   auto* effect = new Z524X7Vst(audioMaster);
   if (!effect->Initialize()) {
     delete effect;
+    std::fprintf(stderr, "%s: not loaded: a part of the plug-in failed to start\n", Z524X7Vst::kEffectName);
     return nullptr;
   }
   if (void* record = effect->GetRTASInfo()) return static_cast<AEffect*>(record);
   return effect->getAeffect();
 }
+
+extern "C" int32_t QF8EditorSetInstanceLockName(const char* name) { return CAtomicInstance::SetName(name) ? 1 : 0; }

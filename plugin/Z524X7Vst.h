@@ -61,9 +61,12 @@ public:
   explicit Z524X7Vst(HostCallback audioMaster);
   ~Z524X7Vst() override;
 
-  // Starts everything; false when the instance lock is held elsewhere or a
-  // part failed to start (what had started is stopped again).
+  // Starts everything; false when a part failed to start (what had started
+  // is stopped again). Without the instance lock the effect stays inert: it
+  // declares itself as always and answers the host, but opens no MIDI port
+  // and makes no instrument, and it says why on standard error.
   bool Initialize();
+  bool IsInert() const { return mInert; }
 
   // --- IPlugInHost (host recognition) ---
   bool IsHostStandalone() override;
@@ -157,6 +160,8 @@ private:
   // A program name without the blanks that pad it.
   static void CopyProgramName(char* dst, const std::string& name);
   void CheckHost();
+  // What the host reads of the plug-in's kind, live or inert.
+  void DeclareEffect();
   void Uninitialize();
   // Seams for what the editor issue brings: the editor's image, form and font
   // services, and the editor object. Without an editor the effect reports none.
@@ -192,6 +197,7 @@ private:
   std::atomic<bool> mConnecting{false};
   bool mIsInstrument = false;
   bool mInitialized = false;
+  bool mInert = false;
   CAtomicInstance mLock;
   CPluginMidiRouter mMidi{*this};  // outlives the dispatcher, which names it
   platform::CMessageThread mMessageThread;
@@ -220,8 +226,13 @@ private:
   int32_t mGetChunkBase = 0;
 };
 
-// Creates and starts an effect for the host; null when it cannot run (the
-// instance lock is held elsewhere, a part failed to start). The RTAS wrapper
-// receives its identification record instead of the effect record.
+// Creates and starts an effect for the host; null, said on standard error,
+// when a part failed to start. The RTAS wrapper receives its identification
+// record instead of the effect record.
 extern "C" platform::vst2::AEffect* QF8EditorCreateEffectInstance(
     platform::vst2::HostCallback audioMaster);
+
+// Names the instance lock of this process (see CAtomicInstance::SetName); 1
+// when taken. Hosts never call it: a test program keeps its instances apart
+// from other programs' with it.
+extern "C" int32_t QF8EditorSetInstanceLockName(const char* name);

@@ -2,6 +2,7 @@
 // bank), the eight automation parameters and the chunks of its song.
 #include "plugin/Z524X7Vst.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -136,11 +137,14 @@ bool Z524X7Vst::getParameterProperties(int32_t index, VstParameterProperties* pr
   *properties = VstParameterProperties{};
   CopyBounded(properties->label, sizeof properties->label, desc.name);
   CopyBounded(properties->shortLabel, sizeof properties->shortLabel, kShortParameterNames[index]);
-  properties->flags = kParameterUsesIntegerMinMax | kParameterUsesIntStep;
-  properties->minInteger = desc.min;
-  properties->maxInteger = desc.max;
-  properties->stepInteger = 1;
-  properties->largeStepInteger = 8;
+  // Hosts take an integer range as the range of the values they hand to
+  // setParameter, which are 0..1 whatever the parameter: the steps are told
+  // in that range instead.
+  const float span = static_cast<float>(std::max(desc.max - desc.min, 1));
+  properties->flags = kParameterUsesFloatStep;
+  properties->stepFloat = 1.0f / span;
+  properties->smallStepFloat = 1.0f / span;
+  properties->largeStepFloat = std::fmin(8.0f / span, 1.0f);
   return true;
 }
 
@@ -176,6 +180,13 @@ void Z524X7Vst::RecallPendingProgram() {
 
 int32_t Z524X7Vst::getChunk(void** data, bool isPreset) {
   platform::CLoopLock lock;
+  if (mInert) {
+    // The host's song keeps what it gave an inert instance.
+    std::vector<uint8_t>& kept = isPreset ? mProgramChunk : mBankChunk;
+    if (kept.empty()) return 0;
+    *data = kept.data();
+    return static_cast<int32_t>(kept.size());
+  }
   if (mSynth == nullptr) return 0;
   Z52407::FTYPE kind = Z52407::FTYPE_FILTERED;
   if (isPreset) {
@@ -200,10 +211,16 @@ int32_t Z524X7Vst::getChunk(void** data, bool isPreset) {
 
 int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   platform::CLoopLock lock;
-  if (mSynth == nullptr || data == nullptr || byteSize <= 0 || byteSize > kMaxChunkBytes) return 0;
-  if (mSynth->GetMode() == eModeMulti && mSynth->GetSongRunning()) return 0;
+  if (data == nullptr || byteSize <= 0 || byteSize > kMaxChunkBytes) return 0;
   std::vector<uint8_t>& buffer = isPreset ? mProgramChunk : mBankChunk;
   const auto* bytes = static_cast<const uint8_t*>(data);
+  if (mInert) {
+    // Kept as it came, to be handed back when the host saves its song.
+    buffer.assign(bytes, bytes + byteSize);
+    return 1;
+  }
+  if (mSynth == nullptr) return 0;
+  if (mSynth->GetMode() == eModeMulti && mSynth->GetSongRunning()) return 0;
   buffer.assign(bytes, bytes + byteSize);
   std::istringstream stream(std::string(buffer.begin(), buffer.end()), std::ios::binary);
   CheckHost();

@@ -1,7 +1,6 @@
 // The drum-kit record. The entries of key 0 are written out below (bytes are
 // kit bytes); every other key repeats them with id + 256 k and byte + 68 k.
 
-#include <array>
 #include <vector>
 
 #include "sections/DrumKitTable.h"
@@ -98,8 +97,12 @@ constexpr SParamDesc KEY_ROWS[DRUMKIT_SUBS] = {
 
 constexpr uint32_t kEntries = 1 + DRUMKIT_KEY_COUNT * DRUMKIT_SUBS;
 
-constexpr std::array<SParamDesc, kEntries> BuildTable() {
-  std::array<SParamDesc, kEntries> table{};
+// The whole table is 127 copies of key 0's rows: expanded when the library
+// loads instead of stored, so neither the file nor the loader carries its
+// 26,000 text addresses (each one a relocation on a page of its own to copy).
+SParamDesc TABLE_DRUMKIT[kEntries];
+
+void BuildTable(SParamDesc* table) {
   table[0] = ParamRow(kNameParamId, 4, 31, 0, 0, 0, 0, 0, 0, 0, 0, "");
   for (uint32_t key = 0; key < DRUMKIT_KEY_COUNT; ++key) {
     for (uint32_t sub = 0; sub < DRUMKIT_SUBS; ++sub) {
@@ -109,15 +112,14 @@ constexpr std::array<SParamDesc, kEntries> BuildTable() {
       table[1 + key * DRUMKIT_SUBS + sub] = row;
     }
   }
-  return table;
 }
 
-constinit const std::array<SParamDesc, kEntries> TABLE_DRUMKIT = BuildTable();
+[[maybe_unused]] const bool kTableBuilt = (BuildTable(TABLE_DRUMKIT), true);
 
 }  // namespace
 
 namespace Z52407 {
-const TABLEDESC TABLEDESC_DRUMKIT = {TABLE_DRUMKIT.data(), kEntries, DRUMKIT_SIZE};
+const TABLEDESC TABLEDESC_DRUMKIT = {TABLE_DRUMKIT, kEntries, DRUMKIT_SIZE};
 }  // namespace Z52407
 
 namespace Z52407 {

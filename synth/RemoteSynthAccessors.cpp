@@ -97,7 +97,9 @@ IBankList* CRemoteSynthImpl::GetAllSounds(int32_t mode) {
     case eModeCombiPlay:
     case eModeCombiEdit: return &mCombiBanks;
     case eModeProgPlay:
-    case eModeProgEdit: return &mProgramBanks;
+    case eModeProgEdit:
+      PresetImage();  // the GM banks view it
+      return &mProgramBanks;
     case eModeMulti: return &mMultiBanks;
     default: return nullptr;
   }

@@ -4,7 +4,9 @@
 // fields the remote-instrument object reads and writes itself.
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "model/RemoteSynthLayout.h"
 
@@ -12,6 +14,15 @@ namespace Z52407 {
 
 struct CHUNK_REMOTESYNTH {
   uint8_t bytes[layout::kImageSize];
+
+  // An image comes on memory the system hands out zeroed: a new one made
+  // without an initialiser is zero without a pass over its 2 MB, and its
+  // pages cost nothing until they are written.
+  static void* operator new(size_t bytes) {
+    if (void* p = std::calloc(1, bytes)) return p;
+    throw std::bad_alloc();
+  }
+  static void operator delete(void* p) noexcept { std::free(p); }
 
   uint8_t* At(uint32_t offset) { return bytes + offset; }
   const uint8_t* At(uint32_t offset) const { return bytes + offset; }

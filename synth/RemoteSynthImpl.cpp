@@ -38,13 +38,13 @@ private:
 CRemoteSynthImpl::CRemoteSynthImpl(IPlugInHost* plugIn, std::unique_ptr<IRemoteMIDI> link)
     : mMainThread(std::this_thread::get_id()),
       mSetupRecord(INITCHUNK_SETUP()),
-      mImage(std::make_unique<CHUNK_REMOTESYNTH>()),
-      mRom(std::make_unique<CHUNK_ROM>()),
+      // Zero already, and filled next: no pass clears them first.
+      mImage(new CHUNK_REMOTESYNTH),
+      mRom(std::make_unique_for_overwrite<CHUNK_ROM>()),  // PresetImage writes every byte
       mSongControl(InitialSongControl()) {
   InitAllChunk(mImage.get());
   mCancelWake.Create();
   mCancelWake.Reset();
-  BuildPresetImage(mRom.get());
   mDisp.reset(AsyncDispatchCreate());
   mDisp->CreateTimer(this, &mTimerId);
   mLink = link ? std::move(link) : std::unique_ptr<IRemoteMIDI>(RemoteMIDICreate());
@@ -87,6 +87,11 @@ CRemoteSynthImpl::~CRemoteSynthImpl() {
 
 const char* CRemoteSynthImpl::GetModalCaption(uint32_t, bool standalone) {
   return standalone ? "pocketVERSAL Editor" : "pocketVERSAL Plug-In Editor";
+}
+
+CHUNK_ROM* CRemoteSynthImpl::PresetImage() const {
+  std::call_once(mRomBuilt, [this] { BuildPresetImage(mRom.get()); });
+  return mRom.get();
 }
 
 IRemoteSynth* RemoteSynthCreate(IPlugInHost* plugIn) { return new CRemoteSynthImpl(plugIn); }
@@ -247,7 +252,7 @@ CHUNK_PROG* CRemoteSynthImpl::GetProgramBankFromStorage(eBankID bank) {
 
 CHUNK_PROG* CRemoteSynthImpl::GetProgramFromStorage(eBankID bank, int32_t index) {
   if (IsUserProgramBank(bank)) return ProgramIn(mImage->At(kProgramBankOffset), bank, index);
-  if (bank >= eBankGM && bank <= eBankGd) return ProgramIn(mRom->gmPrograms, bank - eBankGM, index);
+  if (bank >= eBankGM && bank <= eBankGd) return ProgramIn(PresetImage()->gmPrograms, bank - eBankGM, index);
   return nullptr;
 }
 

@@ -204,7 +204,7 @@ public:
   int32_t GetRemoteTempo() const override;
   IRemoteMIDI* GetRemoteMidi() override { return mLink.get(); }
   CHUNK_REMOTESYNTH* GetRawChunk() const override { return mImage.get(); }
-  const CHUNK_ROM* GetRawChunkROM() const override { return mRom.get(); }
+  const CHUNK_ROM* GetRawChunkROM() const override { return PresetImage(); }
   void SetExtCtlState(MIDIClock clock) override;
   void SetBankMap(BankMap map) override;
   void SetGlobalChannel(int32_t channel) override;
@@ -344,7 +344,11 @@ private:
   uint8_t mModelId = 0;
   CHUNK_SETUP mSetupRecord;
   std::unique_ptr<CHUNK_REMOTESYNTH> mImage;
+  // The preset image, built on first use (most instances never show a GM
+  // bank): until then its pages are neither written nor resident.
+  CHUNK_ROM* PresetImage() const;
   std::unique_ptr<CHUNK_ROM> mRom;
+  mutable std::once_flag mRomBuilt;
   CSetupSectionImpl mSetup;
   CGlobalSectionImpl mGlobal;
   CDrumKitSectionImpl mDrumKit;

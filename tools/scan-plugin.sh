@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Loads the plug-in in a real host's scanner, headless, and shows its verdict:
 # Ardour's ardour-vst-scanner (Debian package ardour) reads the plug-in the way
-# Ardour does before it offers it on a track.
+# Ardour does before it offers it on a track. The last line printed is the
+# verdict: "Verdict: ..." says whether the host takes the plug-in as it is
+# declared.
 #   tools/scan-plugin.sh [--check] <path>/pocketVERSAL.vst/Contents/x86_64-linux/pocketVERSAL.so
-# With --check it fails unless the scanner read what the plug-in declares.
-# Exits 77 when no scanner is installed.
+# With --check it exits 1 when the host rejects the plug-in (or reads it
+# otherwise than declared). Exits 77 when no scanner is installed.
 set -uo pipefail
 
 check=0
@@ -22,7 +24,7 @@ for candidate in /usr/lib/ardour*/ardour-vst-scanner /usr/lib/*/ardour*/ardour-v
   fi
 done
 if [ -z "$scanner" ]; then
-  echo "No ardour-vst-scanner here: install Debian's ardour package to see a real host's verdict."
+  echo "Verdict: none: no ardour-vst-scanner here (Debian's ardour package brings it)."
   exit 77
 fi
 
@@ -43,31 +45,35 @@ if [ -n "$info" ]; then
   cat "$info"
   echo
 fi
-[ "$check" -eq 1 ] || exit 0
-
-failed=0
+problems=()
 expect() {
   if ! grep -q -- "$1" "$2"; then
-    echo "MISSING in $(basename "$2"): $1"
-    failed=1
+    problems+=("it read no $1")
   fi
 }
 if [ -z "$info" ]; then
-  echo "MISSING: the scanner wrote no plug-in information"
-  exit 1
+  problems+=("it wrote no plug-in information")
+else
+  expect 'id="1414612536"' "$info"
+  expect 'name="pocketVERSAL Plug-In Editor"' "$info"
+  expect 'creator="TAVO"' "$info"
+  expect 'category="Instrument"' "$info"
+  expect 'n_inputs="0"' "$info"
+  expect 'n_outputs="2"' "$info"
+  expect 'n_midi_inputs="1"' "$info"
+  expect 'n_midi_outputs="1"' "$info"
 fi
-expect 'id="1414612536"' "$info"
-expect 'name="pocketVERSAL Plug-In Editor"' "$info"
-expect 'creator="TAVO"' "$info"
-expect 'category="Instrument"' "$info"
-expect 'n_inputs="0"' "$info"
-expect 'n_outputs="2"' "$info"
-expect 'n_midi_inputs="1"' "$info"
-expect 'n_midi_outputs="1"' "$info"
 expect "Found Plugin: '8FQT' pocketVERSAL Plug-In Editor" "$work/log"
 if grep -qiE 'instantiation failed|error' "$work/log"; then
-  echo "FAILED: the scanner's run reported an error"
-  failed=1
+  problems+=("its run reported an error")
 fi
-[ "$status" -eq 0 ] || failed=1
-exit $failed
+[ "$status" -eq 0 ] || problems+=("it exited with status $status")
+
+if [ ${#problems[@]} -eq 0 ]; then
+  echo "Verdict: accepted: Ardour's scanner reads pocketVERSAL Plug-In Editor by TAVO, an instrument with no audio inputs, 2 outputs, MIDI in and out."
+  exit 0
+fi
+reasons=$(printf '%s; ' "${problems[@]}")
+echo "Verdict: rejected: Ardour's scanner does not take the plug-in as declared: ${reasons%; }."
+[ "$check" -eq 1 ] && exit 1
+exit 0

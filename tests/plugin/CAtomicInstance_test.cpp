@@ -5,81 +5,77 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/plugin/TestInstanceLock.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::CTestInstanceLock;
 
-void Restore(const char* variable, const std::optional<std::string>& value) {
-  if (value) {
-    setenv(variable, value->c_str(), 1);
-  } else {
-    unsetenv(variable);
-  }
-}
-
-std::optional<std::string> Current(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
-// XDG_RUNTIME_DIR points at a fresh private folder and TMPDIR at a fresh
-// temporary folder while the fixture lives, so tests running side by side
-// never share the fallback folder.
+// Each test locks a name of its own in the user's folder, so tests running
+// side by side never meet; the name set for the process is put back after.
 class AtomicInstanceTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    mPreviousRuntime = Current("XDG_RUNTIME_DIR");
-    mPreviousTmp = Current("TMPDIR");
-    char runtime[] = "/tmp/pv-runtime-XXXXXX";
-    ASSERT_NE(mkdtemp(runtime), nullptr);
-    mFolder = runtime;
-    ASSERT_EQ(chmod(mFolder.c_str(), 0700), 0);
-    char tmp[] = "/tmp/pv-tmp-XXXXXX";
-    ASSERT_NE(mkdtemp(tmp), nullptr);
-    mTmp = tmp;
-    setenv("XDG_RUNTIME_DIR", mFolder.c_str(), 1);
-    setenv("TMPDIR", mTmp.c_str(), 1);
-    mFallback = mTmp + "/pocketVERSAL-" + std::to_string(geteuid());
-    mName = "lock-" + std::to_string(getpid());
-  }
-  void TearDown() override {
-    Restore("XDG_RUNTIME_DIR", mPreviousRuntime);
-    Restore("TMPDIR", mPreviousTmp);
-    std::error_code ignored;
-    fs::remove_all(mFolder, ignored);
-    fs::remove_all(mTmp, ignored);
-  }
+  void SetUp() override { ASSERT_TRUE(CAtomicInstance::SetName(lock.name.c_str())); }
+  void TearDown() override { CAtomicInstance::SetName(CAtomicInstance::kDefaultName); }
 
-  std::string mFolder;
-  std::string mTmp;
-  std::string mFallback;
-  std::string mName;
-  std::optional<std::string> mPreviousRuntime;
-  std::optional<std::string> mPreviousTmp;
+  CTestInstanceLock lock;
 };
 
+TEST_F(AtomicInstanceTest, TheFolderDependsOnTheUserAloneWhateverTheEnvironmentSays) {
+  testsupport::CTempFolder runtime;
+  ASSERT_EQ(chmod(runtime.Path().c_str(), 0700), 0);
+  testsupport::CScopedEnvironment environment;
+  struct Case {
+    const char* what;
+    const char* runtime;
+    const char* tmp;
+  };
+  const Case cases[] = {
+      {"neither set", nullptr, nullptr},
+      {"a private runtime folder", runtime.Path().c_str(), nullptr},
+      {"another temporary folder", nullptr, runtime.Path().c_str()},
+      {"both elsewhere", runtime.Path().c_str(), "/var/tmp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.runtime) environment.Set("XDG_RUNTIME_DIR", c.runtime);
+    else environment.Unset("XDG_RUNTIME_DIR");
+    if (c.tmp) environment.Set("TMPDIR", c.tmp);
+    else environment.Unset("TMPDIR");
+    EXPECT_EQ(CAtomicInstance::LockFolder(), CTestInstanceLock::Folder());
+    CAtomicInstance held;
+    EXPECT_TRUE(held.Validate()) << held.Reason();
+    EXPECT_EQ(held.Path(), lock.Path());
+  }
+  struct stat st {};
+  ASSERT_EQ(lstat(CTestInstanceLock::Folder().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
 TEST_F(AtomicInstanceTest, OneHolderAtATimeAndTheFileStays) {
-  std::string path;
   {
-    CAtomicInstance first(mName.c_str());
-    ASSERT_TRUE(first.Validate());
-    path = first.Path();
-    EXPECT_EQ(path, mFolder + "/" + mName);
+    CAtomicInstance first;
+    ASSERT_TRUE(first.Validate()) << first.Reason();
+    EXPECT_EQ(first.Reason(), "");
     struct stat st {};
-    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    ASSERT_EQ(stat(lock.Path().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    CAtomicInstance second(mName.c_str());
+    CAtomicInstance second;
     EXPECT_FALSE(second.Validate());
+    EXPECT_EQ(second.Reason(), "another instance of this user is open (it holds " + lock.Path() + ")");
   }
   // Released with the holder; the file stays, so every instance locks the same one.
-  EXPECT_TRUE(fs::exists(path));
-  CAtomicInstance third(mName.c_str());
+  EXPECT_TRUE(fs::exists(lock.Path()));
+  CAtomicInstance third;
   EXPECT_TRUE(third.Validate());
 }
 
@@ -89,7 +85,7 @@ TEST_F(AtomicInstanceTest, AHolderThatIsKilledLeavesTheLockFree) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    CAtomicInstance held(mName.c_str());
+    CAtomicInstance held;
     const char answer = held.Validate() ? 'y' : 'n';
     if (write(ready[1], &answer, 1) != 1) _exit(2);
     for (;;) pause();
@@ -99,23 +95,27 @@ TEST_F(AtomicInstanceTest, AHolderThatIsKilledLeavesTheLockFree) {
   ASSERT_EQ(read(ready[0], &answer, 1), 1);
   close(ready[0]);
   EXPECT_EQ(answer, 'y');
-  EXPECT_FALSE(CAtomicInstance(mName.c_str()).Validate());
+  EXPECT_FALSE(CAtomicInstance().Validate());
   kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);
-  EXPECT_TRUE(CAtomicInstance(mName.c_str()).Validate());
+  EXPECT_TRUE(CAtomicInstance().Validate());
 }
 
 TEST_F(AtomicInstanceTest, ALinkPlantedAtTheLockPathIsNotFollowed) {
-  const std::string target = mFolder + "/target";
-  ASSERT_EQ(symlink(target.c_str(), (mFolder + "/" + mName).c_str()), 0);
-  EXPECT_FALSE(CAtomicInstance(mName.c_str()).Validate());
+  testsupport::CTempFolder elsewhere;
+  const std::string target = elsewhere / "target";
+  ASSERT_EQ(symlink(target.c_str(), lock.Path().c_str()), 0);
+  CAtomicInstance held;
+  EXPECT_FALSE(held.Validate());
+  EXPECT_NE(held.Reason().find("cannot be opened"), std::string::npos) << held.Reason();
   EXPECT_FALSE(fs::exists(target));
 }
 
-TEST_F(AtomicInstanceTest, TheRuntimeFolderCountsOnlyWhenPrivate) {
-  // A runtime folder others may write into, a link or a relative path is
-  // passed over for the private folder in the temporary folder.
+TEST_F(AtomicInstanceTest, TheFolderCountsOnlyWhenPrivate) {
+  // A folder others may write into or read, a link or a relative path holds
+  // no lock, and says so.
+  testsupport::CTempFolder folder;
   struct Case {
     const char* what;
     mode_t mode;
@@ -132,40 +132,45 @@ TEST_F(AtomicInstanceTest, TheRuntimeFolderCountsOnlyWhenPrivate) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_EQ(chmod(mFolder.c_str(), c.mode), 0);
-    std::string named = mFolder;
+    ASSERT_EQ(chmod(folder.Path().c_str(), c.mode), 0);
+    std::string named = folder.Path();
     if (c.link) {
-      named = mFolder + "-link";
+      named = folder.Path() + "-link";
       fs::remove(named);
-      fs::create_directory_symlink(mFolder, named);
+      fs::create_directory_symlink(folder.Path(), named);
     }
     if (c.relative) named = "relative/folder";
-    setenv("XDG_RUNTIME_DIR", named.c_str(), 1);
-    EXPECT_EQ(CAtomicInstance::LockFolder(), c.used ? mFolder : mFallback);
+    CAtomicInstance held(named, "lock");
+    EXPECT_EQ(held.Validate(), c.used);
+    EXPECT_EQ(held.Reason(), c.used ? "" : "the lock folder " + named + " is not a folder of this user's closed to others");
     if (c.link) fs::remove(named);
   }
-  ASSERT_EQ(chmod(mFolder.c_str(), 0700), 0);
+  ASSERT_EQ(chmod(folder.Path().c_str(), 0700), 0);
 }
 
-TEST_F(AtomicInstanceTest, TheFallbackFolderMustBePrivateToo) {
-  unsetenv("XDG_RUNTIME_DIR");
-  ASSERT_TRUE(fs::create_directory(mFallback));
-  ASSERT_EQ(chmod(mFallback.c_str(), 0777), 0);
-  EXPECT_EQ(CAtomicInstance::LockFolder(), "");
-  EXPECT_FALSE(CAtomicInstance(mName.c_str()).Validate());
-  ASSERT_EQ(chmod(mFallback.c_str(), 0700), 0);
-  EXPECT_EQ(CAtomicInstance::LockFolder(), mFallback);
-}
-
-TEST_F(AtomicInstanceTest, TheFallbackIsMadeInAnAbsoluteTemporaryFolderOnly) {
-  unsetenv("XDG_RUNTIME_DIR");
-  EXPECT_EQ(CAtomicInstance::LockFolder(), mFallback);
-  struct stat st {};
-  ASSERT_EQ(stat(mFallback.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
-  // A relative TMPDIR is not a place: the lock goes under /tmp.
-  setenv("TMPDIR", "relative", 1);
-  EXPECT_EQ(CAtomicInstance::LockFolder(), "/tmp/pocketVERSAL-" + std::to_string(geteuid()));
+TEST_F(AtomicInstanceTest, ANameIsTakenOnlyAsOneFileOfTheFolder) {
+  struct Case {
+    std::string name;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"", false},
+      {"a/b", false},
+      {"/abs", false},
+      {".", false},
+      {"..", false},
+      {std::string(CAtomicInstance::kMaxNameBytes - 1, 'n'), true},
+      {std::string(CAtomicInstance::kMaxNameBytes, 'n'), true},
+      {std::string(CAtomicInstance::kMaxNameBytes + 1, 'n'), false},
+      {"..hidden", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(CAtomicInstance::SetName(lock.name.c_str()));
+    EXPECT_EQ(CAtomicInstance::SetName(c.name.c_str()), c.taken);
+    EXPECT_EQ(CAtomicInstance::Name(), c.taken ? c.name : lock.name);
+  }
+  EXPECT_FALSE(CAtomicInstance::SetName(nullptr));
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <mutex>
 #include <new>
 #include <string>
@@ -19,6 +18,7 @@
 
 #include "plugin/Z524X7Vst.h"
 #include "tests/plugin/PluginRouterDoubles.h"
+#include "tests/plugin/TestInstanceLock.h"
 #include "tests/support/SimulatedInstrument.h"
 #include "tests/support/TempConfigFolder.h"
 
@@ -131,16 +131,8 @@ protected:
   static constexpr int32_t kBlocks = 10'000;
   static constexpr int32_t kFrames = 64;
 
-  void SetUp() override {
-    char pattern[] = "/tmp/pv-audio-runtime-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    mRuntime = pattern;
-    setenv("XDG_RUNTIME_DIR", mRuntime.c_str(), 1);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(mRuntime, ignored);
-  }
+  void SetUp() override { ASSERT_TRUE(CAtomicInstance::SetName(lock.name.c_str())); }
+  void TearDown() override { CAtomicInstance::SetName(CAtomicInstance::kDefaultName); }
 
   static intptr_t Send(AEffect* e, int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
                        float opt = 0.0f) {
@@ -192,7 +184,7 @@ protected:
   }
 
   testsupport::CTempConfigFolder config;
-  std::string mRuntime;
+  testsupport::CTestInstanceLock lock;
 };
 
 TEST_F(PluginAudioThread, TheProbesSeeWhatTheWatchedThreadDoes) {

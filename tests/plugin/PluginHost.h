@@ -76,11 +76,13 @@ private:
 class CPluginLibrary {
 public:
   using Entry = platform::vst2::AEffect* (*)(platform::vst2::HostCallback);
+  using LockNameSetter = int32_t (*)(const char*);
 
   explicit CPluginLibrary(const char* path) : mHandle(dlopen(path, RTLD_NOW | RTLD_LOCAL)) {
     if (mHandle != nullptr) {
       main = reinterpret_cast<Entry>(dlsym(mHandle, "VSTPluginMain"));
       factory = reinterpret_cast<Entry>(dlsym(mHandle, "QF8EditorCreateEffectInstance"));
+      setLockName = reinterpret_cast<LockNameSetter>(dlsym(mHandle, "QF8EditorSetInstanceLockName"));
     }
   }
   ~CPluginLibrary() {
@@ -94,6 +96,7 @@ public:
 
   Entry main = nullptr;
   Entry factory = nullptr;
+  LockNameSetter setLockName = nullptr;
 
 private:
   void* mHandle;

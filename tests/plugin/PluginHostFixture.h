@@ -1,20 +1,20 @@
 #pragma once
-// The fixture of the tests that load the plug-in's shared object: a runtime
-// folder of the test's own (for the single-instance lock), a fresh
-// configuration folder, the test host and the loaded library.
+// The fixture of the tests that load the plug-in's shared object: an
+// instance lock of the test's own, a fresh configuration folder, the test
+// host and the loaded library.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/plugin/PluginHost.h"
 #include "tests/plugin/PluginRouterDoubles.h"
+#include "tests/plugin/TestInstanceLock.h"
 #include "tests/support/SimulatedInstrument.h"
 #include "tests/support/TempConfigFolder.h"
 
@@ -35,16 +35,10 @@ protected:
   using AEffect = platform::vst2::AEffect;
 
   void SetUp() override {
-    char pattern[] = "/tmp/pv-plugin-runtime-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    mRuntime = pattern;
-    setenv("XDG_RUNTIME_DIR", mRuntime.c_str(), 1);
     ASSERT_TRUE(library.Loaded()) << dlerror();
     ASSERT_NE(library.main, nullptr);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(mRuntime, ignored);
+    ASSERT_NE(library.setLockName, nullptr);
+    ASSERT_EQ(library.setLockName(lock.name.c_str()), 1);
   }
   AEffect* Open() { return library.main(CTestHost::Callback); }
 
@@ -79,7 +73,7 @@ protected:
   }
 
   CTempConfigFolder config;
-  std::string mRuntime;
+  CTestInstanceLock lock;
   CTestHost host;
   CPluginLibrary library{PV_PLUGIN_PATH};
 };

@@ -1,6 +1,7 @@
 // The plug-in's shared object in a test host: loading, the answers a host
 // reads, programs against the simulated instrument, parameters and the
-// single-instance lock across instances and processes.
+// single-instance lock across instances and processes (a second instance
+// works inert).
 #include "tests/plugin/PluginHostFixture.h"
 
 #include <gtest/gtest.h>
@@ -11,17 +12,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 #include "model/RemoteSynthLayout.h"
 #include "synth/RemoteSynthImage.h"
+#include "tests/plugin/CapturedStandardError.h"
 #include "tests/support/SimulatedInstrument.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -33,7 +40,7 @@ using testsupport::PluginHostTest;
 constexpr const char* kPlugin = PV_PLUGIN_PATH;
 constexpr const char* kHolder = PV_INSTANCE_HOLDER_PATH;
 
-TEST_F(PluginHostTest, ExportsOnlyTheEntryAndTheFactory) {
+TEST_F(PluginHostTest, ExportsOnlyTheEntryTheFactoryAndTheLockName) {
   FILE* pipe = popen((std::string("nm -D --defined-only ") + kPlugin).c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::set<std::string> names;
@@ -45,7 +52,8 @@ TEST_F(PluginHostTest, ExportsOnlyTheEntryAndTheFactory) {
     if (!name.empty()) names.insert(name);
   }
   pclose(pipe);
-  EXPECT_EQ(names, (std::set<std::string>{"QF8EditorCreateEffectInstance", "VSTPluginMain"}));
+  EXPECT_EQ(names, (std::set<std::string>{"QF8EditorCreateEffectInstance", "QF8EditorSetInstanceLockName",
+                                          "VSTPluginMain"}));
 }
 
 TEST_F(PluginHostTest, AHostThatDoesNotAnswerGetsNothingAndHoldsNoLock) {
@@ -172,9 +180,11 @@ TEST_F(PluginHostTest, ParametersAreToldApartAndTheirPropertiesCarryTheFullNames
     ASSERT_EQ(effect.Send(kEffGetParameterProperties, index, 0, &properties), 1);
     EXPECT_STREQ(properties.label, full[index]);
     EXPECT_EQ(std::string(properties.shortLabel), name);
-    EXPECT_EQ(properties.flags & kParameterUsesIntegerMinMax, kParameterUsesIntegerMinMax);
-    EXPECT_EQ(properties.minInteger, 0);
-    EXPECT_EQ(properties.maxInteger, 127);
+    // No integer range: hosts would hand setParameter values in it.
+    EXPECT_EQ(properties.flags, kParameterUsesFloatStep);
+    EXPECT_FLOAT_EQ(properties.stepFloat, 1.0f / 127.0f);
+    EXPECT_FLOAT_EQ(properties.smallStepFloat, 1.0f / 127.0f);
+    EXPECT_FLOAT_EQ(properties.largeStepFloat, 8.0f / 127.0f);
   }
   EXPECT_EQ(shortNames.size(), 8u);
   VstParameterProperties none;
@@ -260,40 +270,175 @@ TEST_F(PluginHostTest, ParametersReachTheModelOnTheMessageThread) {
   EXPECT_EQ(effect.Send(kEffCanBeAutomated, 8), 0);
 }
 
-TEST_F(PluginHostTest, ASecondInstanceIsRefusedUntilTheFirstIsGoneOrKilled) {
-  {
-    CPluginInstance first(Open());
-    ASSERT_NE(first.effect, nullptr);
-    EXPECT_EQ(Open(), nullptr);
+// What a second instance writes to standard error when it opens inert.
+std::string InertLine(const std::string& lockPath) {
+  return "pocketVERSAL Plug-In Editor: this instance stays inert, without MIDI ports or instrument: "
+         "another instance of this user is open (it holds " + lockPath + ")\n";
+}
+
+TEST_F(PluginHostTest, ASecondInstanceWorksInertAndSaysWhy) {
+  testsupport::CCapturedStandardError firstError;
+  CPluginInstance first(Open());
+  ASSERT_NE(first.effect, nullptr);
+  EXPECT_EQ(firstError.Text(), "");
+  EXPECT_EQ(first.Send(kEffGetProgramNameIndexed, 0, 0, std::vector<char>(256).data()), 1);
+
+  testsupport::CCapturedStandardError secondError;
+  CPluginInstance second(Open());
+  ASSERT_NE(second.effect, nullptr);
+  EXPECT_EQ(secondError.Text(), InertLine(lock.Path()));
+
+  // It declares itself as the first does, so a host takes it for the same plug-in.
+  const AEffect& a = *first.effect;
+  const AEffect& b = *second.effect;
+  EXPECT_EQ(b.magic, a.magic);
+  EXPECT_EQ(b.uniqueID, a.uniqueID);
+  EXPECT_EQ(b.version, a.version);
+  EXPECT_EQ(b.flags, a.flags);
+  EXPECT_EQ(b.numPrograms, a.numPrograms);
+  EXPECT_EQ(b.numParams, a.numParams);
+  EXPECT_EQ(b.numInputs, a.numInputs);
+  EXPECT_EQ(b.numOutputs, a.numOutputs);
+  EXPECT_EQ(second.Send(kEffOpen), 0);
+  EXPECT_EQ(second.Text(kEffGetEffectName), "pocketVERSAL Plug-In Editor");
+  EXPECT_EQ(second.Send(kEffGetPlugCategory), kCategorySynth);
+
+  // Programs and parameters are answered; it has no instrument to name programs after.
+  for (int32_t program : {0, 127}) {
+    SCOPED_TRACE(program);
+    second.Send(kEffBeginSetProgram);
+    second.Send(kEffSetProgram, 0, program);
+    second.Send(kEffEndSetProgram);
+    EXPECT_EQ(second.Send(kEffGetProgram), 0);
+    EXPECT_EQ(second.Text(kEffGetProgramName), "");
+    EXPECT_EQ(second.Send(kEffGetProgramNameIndexed, program, 0, std::vector<char>(256).data()), 0);
   }
-  {
-    CPluginInstance again(Open());
-    EXPECT_NE(again.effect, nullptr);
+  EXPECT_EQ(second.Text(kEffGetParamName, 0), "Cutoff");
+  EXPECT_EQ(second.Text(kEffGetParamName, 7), "Knob 4");
+  second.effect->setParameter(second.effect, 3, 0.25f);
+  EXPECT_EQ(second.effect->getParameter(second.effect, 3), 0.25f);
+  EXPECT_EQ(second.Text(kEffGetParamDisplay, 3), "");
+
+  // It plays silence, whatever MIDI comes.
+  second.Send(kEffSetSampleRate, 0, 0, nullptr, 48000.0f);
+  second.Send(kEffSetBlockSize, 0, 64);
+  second.Send(kEffMainsChanged, 0, 1);
+  float left[64], right[64];
+  std::fill(std::begin(left), std::end(left), 1.0f);
+  std::fill(std::begin(right), std::end(right), 1.0f);
+  Play(second, {{0x90, 60, 100}, {0xB0, 7, 90}, {0xC0, 5, 0}, {0x80, 60, 0}});
+  float* outputs[2] = {left, right};
+  second.effect->processReplacing(second.effect, nullptr, outputs, 64);
+  EXPECT_TRUE(std::all_of(std::begin(left), std::end(left), [](float v) { return v == 0.0f; }));
+  EXPECT_TRUE(std::all_of(std::begin(right), std::end(right), [](float v) { return v == 0.0f; }));
+  second.Send(kEffMainsChanged, 0, 0);
+
+  // The host's song keeps the chunks it gave: each kind is handed back as it came.
+  std::string bank = "a bank chunk", program = "a program chunk";
+  EXPECT_EQ(second.Send(kEffGetChunk, 0, 0, nullptr), 0);
+  EXPECT_EQ(second.Send(kEffSetChunk, 0, static_cast<intptr_t>(bank.size()), bank.data()), 1);
+  EXPECT_EQ(second.Send(kEffSetChunk, 1, static_cast<intptr_t>(program.size()), program.data()), 1);
+  EXPECT_EQ(second.Send(kEffSetChunk, 1, 0, program.data()), 0);
+  for (int32_t preset : {0, 1}) {
+    void* data = nullptr;
+    const intptr_t size = second.Send(kEffGetChunk, preset, 0, &data);
+    ASSERT_GT(size, 0);
+    EXPECT_EQ(std::string(static_cast<const char*>(data), static_cast<size_t>(size)), preset ? program : bank);
   }
 
-  // Another process holds the instance; once it is killed the lock is free.
-  int out[2];
-  ASSERT_EQ(pipe(out), 0);
-  const pid_t holder = fork();
-  ASSERT_GE(holder, 0);
-  if (holder == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    close(out[0]);
-    execl(kHolder, kHolder, kPlugin, static_cast<char*>(nullptr));
-    _exit(127);
+  second.Close();
+  first.Close();
+  testsupport::CCapturedStandardError againError;
+  CPluginInstance again(Open());
+  EXPECT_NE(again.effect, nullptr);
+  EXPECT_EQ(againError.Text(), "");
+}
+
+// A process that holds one effect of the plug-in under an environment of its
+// own; what it writes to standard error goes into a file.
+class CHolder {
+public:
+  CHolder(const std::string& lockName, const std::vector<std::string>& environment, const std::string& errors)
+      : mErrors(errors) {
+    std::vector<char*> envp;
+    for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0) return;
+    const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    mPid = fork();
+    if (mPid == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      dup2(err, STDERR_FILENO);
+      close(out[0]);
+      execle(kHolder, kHolder, kPlugin, lockName.c_str(), static_cast<char*>(nullptr), envp.data());
+      _exit(127);
+    }
+    close(out[1]);
+    close(err);
+    mReader = fdopen(out[0], "r");
   }
-  close(out[1]);
-  char line[16] = {};
-  FILE* reader = fdopen(out[0], "r");
-  ASSERT_NE(std::fgets(line, sizeof line, reader), nullptr);
-  EXPECT_STREQ(line, "ready\n");
-  EXPECT_EQ(Open(), nullptr);
-  kill(holder, SIGKILL);
-  int status = 0;
-  waitpid(holder, &status, 0);
-  fclose(reader);
+  ~CHolder() {
+    Kill();
+    if (mReader != nullptr) fclose(mReader);
+  }
+  // The holder's first line: "ready" once it holds its effect.
+  std::string Line() {
+    char line[32] = {};
+    return mReader != nullptr && std::fgets(line, sizeof line, mReader) != nullptr ? line : "";
+  }
+  std::string Errors() const {
+    std::ifstream in(mErrors);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void Kill() {
+    if (mPid <= 0) return;
+    kill(mPid, SIGKILL);
+    int status = 0;
+    waitpid(mPid, &status, 0);
+    mPid = 0;
+  }
+
+private:
+  std::string mErrors;
+  pid_t mPid = -1;
+  FILE* mReader = nullptr;
+};
+
+TEST_F(PluginHostTest, ProcessesOfOneUserWithDifferentEnvironmentsShareTheLock) {
+  testsupport::CTempFolder folders;
+  const std::string runtime = folders / "runtime";
+  const std::string tmp = folders / "tmp";
+  ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
+  const std::string config = "XDG_CONFIG_HOME=" + this->config.Path();
+  const std::string path = std::string("PATH=") + (getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin");
+  const char* asan = getenv("ASAN_OPTIONS");
+  const std::string sanitizer = std::string("ASAN_OPTIONS=") + (asan ? asan : "");
+  // The first with a runtime folder and a temporary folder of its own, the
+  // second with neither, as from a shell of another session.
+  CHolder first(lock.name,
+                {path, config, sanitizer, "PV_MIDI=virtual", "XDG_RUNTIME_DIR=" + runtime, "TMPDIR=" + tmp,
+                 "HOME=" + folders.Path()},
+                folders / "first.err");
+  ASSERT_EQ(first.Line(), "ready\n");
+  EXPECT_EQ(first.Errors(), "");
+  CHolder second(lock.name, {path, config, sanitizer, "PV_MIDI=virtual", "TMPDIR=/var/tmp"}, folders / "second.err");
+  ASSERT_EQ(second.Line(), "ready\n");
+  EXPECT_EQ(second.Errors(), InertLine(lock.Path()));
+  {
+    testsupport::CCapturedStandardError error;
+    CPluginInstance here(Open());
+    EXPECT_NE(here.effect, nullptr);
+    EXPECT_EQ(error.Text(), InertLine(lock.Path()));
+  }
+
+  // The lock goes with the process that held it, killed or not.
+  first.Kill();
+  testsupport::CCapturedStandardError error;
   CPluginInstance after(Open());
   EXPECT_NE(after.effect, nullptr);
+  EXPECT_EQ(error.Text(), "");
 }
 
 }  // namespace

@@ -12,11 +12,11 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "platform/RunLoop.h"
+#include "tests/plugin/TestInstanceLock.h"
 #include "tests/support/SetupSwitches.h"
 #include "tests/support/TempConfigFolder.h"
 
@@ -60,16 +60,12 @@ intptr_t Host(AEffect*, int32_t opcode, int32_t, intptr_t, void* ptr, float) {
 class EffectTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    char pattern[] = "/tmp/pv-effect-runtime-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    mRuntime = pattern;
-    setenv("XDG_RUNTIME_DIR", mRuntime.c_str(), 1);
+    ASSERT_TRUE(CAtomicInstance::SetName(lock.name.c_str()));
     gHost = &host;
   }
   void TearDown() override {
     gHost = nullptr;
-    std::error_code ignored;
-    std::filesystem::remove_all(mRuntime, ignored);
+    CAtomicInstance::SetName(CAtomicInstance::kDefaultName);
   }
   // An effect for a host of this product and version; closed by the test.
   AEffect* Open(const std::string& product, int32_t version) {
@@ -119,7 +115,7 @@ protected:
   }
 
   testsupport::CTempConfigFolder config;
-  std::string mRuntime;
+  testsupport::CTestInstanceLock lock;
   SHost host;
 };
 

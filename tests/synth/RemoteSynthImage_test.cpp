@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -75,6 +77,22 @@ TEST_F(RemoteSynthImage, PresetBanksHoldTheGMProgramsVariationsAndDrums) {
   EXPECT_EQ(Padded("GM SFX"), Name(synth.GetProgramFromStorage(eBankGd, 127)));
   EXPECT_EQ(2, synth.GetProgramFromStorage(eBankGd, 0)->bytes[kProgramOscModeByte] & 7);
   EXPECT_EQ(Padded("SFX"), Name(synth.GetRawChunkROM()->gmDrumKits + 8 * kDrumKitSize));
+}
+
+// The preset image is made when first reached, by any of the ways in.
+TEST(RemoteSynthPresetImage, IsCompleteWhicheverWayItIsFirstReached) {
+  const std::function<std::string(CTestRemoteSynth&)> ways[] = {
+      [](CTestRemoteSynth& s) { return s.GetAllSounds(eModeProgPlay)->GetAt(4)->GetAt(0)->GetName(); },
+      [](CTestRemoteSynth& s) { return Name(s.GetProgramFromStorage(eBankGM, 0)); },
+      [](CTestRemoteSynth& s) { return Name(s.GetRawChunkROM()->gmPrograms); },
+      [](CTestRemoteSynth& s) { return Name(s.GetRawChunkROM()->gmDrumKits + 8 * kDrumKitSize); },
+  };
+  const std::string expected[] = {Padded("Acoustic Grand Piano"), Padded("Acoustic Grand Piano"),
+                                  Padded("Acoustic Grand Piano"), Padded("SFX")};
+  for (size_t i = 0; i < std::size(ways); ++i) {
+    RemoteSynthFixture f{false};
+    EXPECT_EQ(expected[i], ways[i](*f.synth)) << i;
+  }
 }
 
 TEST_F(RemoteSynthImage, ProgramStorageAnswersOnlyBanksWithPrograms) {

@@ -1,0 +1,90 @@
+// The simulated instrument planted into a real host's process: preloaded
+// (LD_PRELOAD) into the host, it puts a simulated instrument on the virtual
+// MIDI system that the plug-in loaded into the same process finds (both use
+// the bundle's MIDI system library, loaded once). Everything short the
+// instrument receives is written, one message a line in hex, to the file
+// named by PV_PLANT_RECORD, kept current while the host runs, so a script in
+// the host can wait for what it sent. Its memory is filled with the pattern
+// of PV_PLANT_SEED when that is set.
+//
+// Only the program named by PV_PLANT_HOST takes it (a wrapper script that
+// starts the host passes it on), and what that program starts in turn (its
+// scanners) runs without it.
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "tests/support/SimulatedInstrument.h"
+
+namespace {
+
+class CPlant {
+public:
+  CPlant() {
+    const char* record = std::getenv("PV_PLANT_RECORD");
+    const char* host = std::getenv("PV_PLANT_HOST");
+    if (record == nullptr || *record == 0 || host == nullptr || ProgramName() != host) return;
+    unsetenv("LD_PRELOAD");
+    mRecord = record;
+    // Never freed: the host may still send to it while the process ends.
+    mInstrument = new CSimulatedInstrument();
+    if (const char* seed = std::getenv("PV_PLANT_SEED")) {
+      mInstrument->FillImage(static_cast<uint32_t>(std::strtoul(seed, nullptr, 10)));
+    }
+    Write();
+    mWriter = std::thread([this] {
+      size_t written = 0;
+      while (!mStop.load()) {
+        const size_t count = mInstrument->Received().size();
+        if (count != written) {
+          Write();
+          written = count;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    });
+  }
+  ~CPlant() {
+    if (mInstrument == nullptr) return;
+    mStop.store(true);
+    mWriter.join();
+    Write();
+  }
+
+private:
+  static std::string ProgramName() {
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return {};
+    const std::string program(path, static_cast<size_t>(length));
+    return program.substr(program.find_last_of('/') + 1);
+  }
+
+  // The whole list, replaced at once so a reader never sees half of it.
+  void Write() const {
+    const std::string temporary = mRecord + ".new";
+    FILE* file = std::fopen(temporary.c_str(), "w");
+    if (file == nullptr) return;
+    for (const CSimulatedInstrument::Bytes& m : mInstrument->Received()) {
+      if (m.empty() || m.size() > 3) continue;
+      for (size_t i = 0; i < m.size(); ++i) std::fprintf(file, i ? " %02X" : "%02X", m[i]);
+      std::fputc('\n', file);
+    }
+    std::fclose(file);
+    std::rename(temporary.c_str(), mRecord.c_str());
+  }
+
+  std::string mRecord;
+  CSimulatedInstrument* mInstrument = nullptr;
+  std::atomic<bool> mStop{false};
+  std::thread mWriter;
+};
+
+CPlant gPlant;
+
+}  // namespace

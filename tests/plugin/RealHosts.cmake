@@ -1,0 +1,37 @@
+# The bundle in real hosts, headless: Ardour's scanner reads it, and an Ardour
+# session (its Lua session tool, Dummy backend) plays it on a MIDI track with
+# the simulated instrument planted into the host's process. Each test is
+# skipped where its host is not installed (Debian's ardour package brings
+# both). Only builds without sanitizers: the host is an ordinary program that
+# cannot host their runtimes (./test.sh builds the bundle so beside the
+# sanitizer build and runs these).
+if(TARGET pv_plugin_bundle AND TARGET pv_testsupport)
+  add_library(plugin_instrument_plant MODULE ${CMAKE_CURRENT_LIST_DIR}/InstrumentPlant.cpp)
+  target_link_libraries(plugin_instrument_plant PRIVATE pv_testsupport pv_midisystem)
+  set_target_properties(plugin_instrument_plant PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  # Nothing of ours may stand in for a symbol of the host's.
+  target_link_options(plugin_instrument_plant PRIVATE -Wl,--exclude-libs,ALL)
+
+  # A plug-in the scanner must reject, named as hosts look for plug-ins.
+  add_library(plugin_refusing MODULE ${CMAKE_CURRENT_LIST_DIR}/RefusingPlugin.cpp)
+  set_target_properties(plugin_refusing PROPERTIES PREFIX "" OUTPUT_NAME refusing)
+  add_test(NAME plugin.ArdourScannerRejectsARefusingPlugin
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/scan-verdict-test.sh ${PROJECT_SOURCE_DIR}/tools/scan-plugin.sh
+                   $<TARGET_FILE:plugin_refusing>)
+  set_tests_properties(plugin.ArdourScannerRejectsARefusingPlugin PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS realhost)
+
+  # Both hosts take the user's instance lock, so they never run side by side.
+  add_test(NAME plugin.ArdourScannerLoadsTheBundle
+           COMMAND ${PROJECT_SOURCE_DIR}/tools/scan-plugin.sh --check $<TARGET_FILE:pv_plugin_bundle>)
+  add_test(NAME plugin.ArdourSessionPlaysTheBundle
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/ardour-session-test.sh $<TARGET_FILE:pv_plugin_bundle>
+                   $<TARGET_FILE:plugin_instrument_plant>)
+  set_tests_properties(plugin.ArdourScannerLoadsTheBundle plugin.ArdourSessionPlaysTheBundle PROPERTIES
+    SKIP_RETURN_CODE 77 RESOURCE_LOCK pv_user_instance_lock LABELS realhost)
+  set_tests_properties(plugin.ArdourScannerLoadsTheBundle PROPERTIES TIMEOUT 120)
+  # Two runs of the host, each bounded on its own (see the script).
+  set_tests_properties(plugin.ArdourSessionPlaysTheBundle PROPERTIES TIMEOUT 600)
+endif()
