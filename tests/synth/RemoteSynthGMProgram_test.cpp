@@ -123,21 +123,26 @@ TEST_F(RemoteSynthGMProgram, ItsEffectsAreNotEditable) {
   int32_t combiValues = 0;
   const int32_t combiLockedBefore = locked(effects(combi), &combiValues);
 
-  // The first effect value that is not an indicator.
-  ISection* fx = nullptr;
+  // The program's first effect value that can change, and another value of it.
   SParamDesc desc{};
-  for (ISection* section : effects(play)) {
-    for (uint32_t i = 0; !fx && i < section->GetParamCount(); ++i) {
-      if (section->GetParamDescByIndex(i, &desc) && desc.ptype >= 5 && desc.ptype <= 10 && desc.max > desc.min)
-        fx = section;
+  const auto firstValue = [&]() -> ISection* {
+    for (ISection* section : effects(play)) {
+      for (uint32_t i = 0; i < section->GetParamCount(); ++i) {
+        if (section->GetParamDescByIndex(i, &desc) && desc.ptype >= 5 && desc.ptype <= 10 && desc.max > desc.min)
+          return section;
+      }
     }
-    if (fx) break;
-  }
+    return nullptr;
+  };
+  const auto otherValue = [&](ISection* fx) {
+    const int32_t value = fx->GetParamI(desc.id);
+    return value == desc.max ? desc.min : value + 1;
+  };
+  ISection* fx = firstValue();
   ASSERT_NE(nullptr, fx);
   const int32_t value = fx->GetParamI(desc.id);
-  const int32_t other = value == desc.max ? desc.min : value + 1;
-  size_t first = f.Mark();
-  fx->PutParamI(desc.id, other);
+  const size_t first = f.Mark();
+  fx->PutParamI(desc.id, otherValue(fx));
   EXPECT_EQ(value, fx->GetParamI(desc.id));
   EXPECT_EQ(Trace{}, Since(first));
   EXPECT_FALSE(f.instrument->ParamValue(eModeProgPlay, desc.id).has_value());
@@ -145,17 +150,10 @@ TEST_F(RemoteSynthGMProgram, ItsEffectsAreNotEditable) {
   ChooseOnPanel(eBankB, 4);
   EXPECT_EQ(0, locked(effects(play), &values));
   EXPECT_EQ(combiLockedBefore, locked(effects(combi), &combiValues));
-  // The user program's effects may differ: edit the first value again.
-  fx = nullptr;
-  for (ISection* section : effects(play)) {
-    for (uint32_t i = 0; !fx && i < section->GetParamCount(); ++i) {
-      if (section->GetParamDescByIndex(i, &desc) && desc.ptype >= 5 && desc.ptype <= 10 && desc.max > desc.min)
-        fx = section;
-    }
-    if (fx) break;
-  }
+  // The user program's effects may differ: edit its first value.
+  fx = firstValue();
   ASSERT_NE(nullptr, fx);
-  const int32_t known = fx->GetParamI(desc.id) == desc.max ? desc.min : fx->GetParamI(desc.id) + 1;
+  const int32_t known = otherValue(fx);
   fx->PutParamI(desc.id, known);
   EXPECT_EQ(known, fx->GetParamI(desc.id));
   EXPECT_TRUE(RemoteSynthFixture::Pump([&] { return f.instrument->ParamValue(eModeProgPlay, desc.id).has_value(); }));
