@@ -271,6 +271,7 @@ private:
     uint8_t virtualMode = 0xFF;
     uint8_t soundMode = 0xFF;
     uint8_t selection[2] = {0, 0};
+    bool programKnown = true;  // whether the kept program's values are known
     uint8_t buffer[layout::kDrumKitSize] = {};
     RTCSTAT stat = {};
   };

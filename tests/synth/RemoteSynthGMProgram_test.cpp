@@ -331,4 +331,36 @@ TEST_F(RemoteSynthGMProgram, ASavedGMProgramSelectsItAgain) {
   EXPECT_EQ(told, CurrentProgramOf(synth.Image().bytes));
 }
 
+// An audition that began on a GM program ends, when it is not kept, by
+// choosing that program again rather than sending its placeholder; one that
+// is kept on a GM program leaves its values unknown.
+TEST_F(RemoteSynthGMProgram, AnAuditionRevertsToItByProgramChange) {
+  for (AUDCTX context : {eAudPreview, eAudCurrentSound}) {
+    SCOPED_TRACE(context);
+    ChooseOnPanel(eBankGM, 7);
+    const Bytes theirs = InstrumentCurrentProgram();
+    ASSERT_TRUE(synth.BeginAudition(context));
+    if (context == eAudPreview) synth.PutCurSound({eBankB, 5});
+    const size_t first = f.Mark();
+    ASSERT_TRUE(synth.EndAudition(false));
+    const Trace trace = Since(first);
+    EXPECT_EQ(trace.end(), std::find(trace.begin(), trace.end(), "Cur 0"));
+    EXPECT_NE(trace.end(), std::find(trace.begin(), trace.end(), "PC 7"));
+    EXPECT_EQ(theirs, InstrumentCurrentProgram());
+    EXPECT_FALSE(synth.IsCurrentProgramKnown());
+    EXPECT_EQ(eBankGM, synth.Image().At(kProgramSelectionOffset)[0]);
+  }
+  // Kept: the previewed program is the current one. The sound list counts
+  // the GM banks on from the user banks (GM is its fifth bank).
+  ChooseOnPanel(eBankB, 5);
+  ASSERT_TRUE(synth.BeginAudition(eAudPreview));
+  synth.PutCurSound({4, 7});
+  ASSERT_TRUE(synth.EndAudition(true));
+  EXPECT_FALSE(synth.IsCurrentProgramKnown());
+  ASSERT_TRUE(synth.BeginAudition(eAudPreview));
+  synth.PutCurSound({eBankB, 6});
+  ASSERT_TRUE(synth.EndAudition(true));
+  EXPECT_TRUE(synth.IsCurrentProgramKnown());
+}
+
 }  // namespace
