@@ -212,7 +212,11 @@ void SaveItems(std::ostream& out, const PERSISTPARAMS& params, const std::vector
   const uint8_t* image = reinterpret_cast<const uint8_t*>(params.image);
   for (const BodyItem& item : items) {
     switch (item.what) {
-      case BodyItem::What::Block: Write(out, image + item.offset, item.size); break;
+      case BodyItem::What::Block: {
+        const bool program = item.offset == L::kCurrentProgramOffset && params.saveCurrentProgram;
+        Write(out, program ? params.saveCurrentProgram : image + item.offset, item.size);
+        break;
+      }
       case BodyItem::What::Skip: Write(out, kZeros, item.size); break;
       case BodyItem::What::Mode: {
         const uint8_t mode = params.hasSaveMode ? params.saveMode : image[L::kModeOffset];

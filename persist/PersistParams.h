@@ -20,6 +20,9 @@ struct PERSISTPARAMS {
   // that the image itself never has to change for a save.
   bool hasSaveMode;
   uint8_t saveMode;
+  // When set, a save writes these program bytes in place of the image's
+  // current program, again without the image having to change.
+  const uint8_t* saveCurrentProgram;
 };
 
 }  // namespace Z52407

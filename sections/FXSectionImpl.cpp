@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "catalogue/FxCatalogue.h"
+#include "model/IHostProxy.h"
 
 namespace {
 
@@ -153,6 +154,8 @@ void CFXSectionImpl::OnParamChanged(int32_t id, eChgSource) {
 bool CFXSectionImpl::PrepareParamDesc(uint32_t index, SParamDesc* desc) const {
   if (!CSectionImplBaseT::PrepareParamDesc(index, desc)) return false;
   if (desc->id == -1) return true;
+  // The effects of a program are its values like any other.
+  if (mMode == eModeProgPlay) MarkUnknownProgramValue(mHost, desc);
   const int32_t lowByte = desc->id & 0xFF;
   if (mType == kGraphicEq && lowByte >= 2 && lowByte <= 8) {
     desc->name = SGEQ7LABELS[std::clamp(RawValue(0), 0, 11)][std::clamp(lowByte - 2, 0, 6)];

@@ -36,8 +36,11 @@ public:
 
 private:
   bool Run(int32_t command, int32_t a, int32_t b, int32_t c, int32_t flags, uint32_t* err);
-  // Refuses a factory GM record as a source: notes it for Exec's answer.
+  // Refuses a factory GM record, as a source or as the current program:
+  // notes it for Exec's answer.
   bool RefusesFactoryRecord(bool factory);
+  // Whether the command changes the current program and sends it.
+  bool EditsCurrentProgram(int32_t command) const;
   // A transfer command's answer for an argument it refuses: false, err untouched.
   static constexpr int32_t kRefused = INT32_MIN;
   // The three sound families, as the sound mode names them.

@@ -272,4 +272,40 @@ void CRemoteSynthImpl::LoadProgramFromStorage(CHUNK_PROG* dst, CHUNK_PROG* src) 
   std::memcpy(dst, src, kProgramSize);
 }
 
+// --- Programs whose values are not known ---
+
+bool CRemoteSynthImpl::GMPlaceholder(const CHUNK_REMOTESYNTH& image, uint8_t* program) {
+  const uint8_t* selection = image.At(kProgramSelectionOffset);
+  const eBankID bank = static_cast<eBankID>(selection[kSelectionBank]);
+  if (IsUserProgramBank(bank)) return false;
+  const CHUNK_PROG* factory = GetProgramFromStorage(bank, selection[kSelectionProgram] & 0x7F);
+  if (!factory) return false;
+  std::memcpy(program, factory, kProgramSize);
+  std::memcpy(program + kArpPartOffset, image.At(kCurrentProgramOffset + kArpPartOffset), kProgramArpPartSize);
+  return true;
+}
+
+bool CRemoteSynthImpl::KnowsCurrentProgram(const CHUNK_REMOTESYNTH& image) {
+  const uint8_t* current = image.At(kCurrentProgramOffset);
+  uint8_t placeholder[kProgramSize];
+  if (GMPlaceholder(image, placeholder) && std::memcmp(placeholder, current, kProgramSize) == 0) return false;
+  // Another image whose current program and selection are the working
+  // image's knows them no better than the working image does.
+  const bool asWorking = std::memcmp(current, mImage->At(kCurrentProgramOffset), kProgramSize) == 0 &&
+                         std::memcmp(image.At(kProgramSelectionOffset), ProgramSelection(), 2) == 0;
+  return !asWorking || mCurrentProgramKnown;
+}
+
+int32_t CRemoteSynthImpl::SelectProgramOnInstrument(eBankID bank, uint32_t program) {
+  const uint8_t mode = mLink->GetMode();
+  const bool elsewhere = mode != eModeProgPlay && mode != eModeProgEdit;
+  if (elsewhere) {
+    mLink->SendModeChange(eModeProgPlay);
+    Pause(100);
+  }
+  const int32_t r = mLink->SendProgramChange(bank, program);
+  if (elsewhere) mLink->SendModeChange(mode);
+  return r;
+}
+
 }  // namespace Z52407

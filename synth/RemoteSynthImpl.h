@@ -271,6 +271,7 @@ private:
     uint8_t virtualMode = 0xFF;
     uint8_t soundMode = 0xFF;
     uint8_t selection[2] = {0, 0};
+    bool programKnown = true;  // whether the kept program's values are known
     uint8_t buffer[layout::kDrumKitSize] = {};
     RTCSTAT stat = {};
   };
@@ -306,6 +307,19 @@ private:
   bool Refuses() const { return mProtect > 0; }
   void LoadCurrentProgram(eBankID bank, uint32_t program);
 
+  // --- Programs whose values are not known ---
+  // The factory placeholder of the GM program that the image's program
+  // selection names, with the image's own arpeggiator part (which a program
+  // change may keep); false for a user program or no program.
+  bool GMPlaceholder(const CHUNK_REMOTESYNTH& image, uint8_t* program);
+  // Whether the image's current program holds values we know: not when it is
+  // the placeholder of its GM selection, and, as long as it is the working
+  // image's current program, only when that is known.
+  bool KnowsCurrentProgram(const CHUNK_REMOTESYNTH& image);
+  // A program change to the instrument, in program mode for the moment when
+  // it is in another mode.
+  int32_t SelectProgramOnInstrument(eBankID bank, uint32_t program);
+
   // --- Audition ---
   void RevertAuditionedSound();
   // Sends a kept record as the current sound of the mode and stores it; with
@@ -318,6 +332,10 @@ private:
   struct SLoad;
   bool LoadWholeImage(SLoad& load);
   bool LoadPart(SLoad& load);
+  bool LoadGMProgramSelection(SLoad& load);
+  // The program bytes a save writes in place of the current program, in
+  // placeholder; null to write the image's.
+  const uint8_t* SavedCurrentProgram(uint8_t* placeholder);
   int32_t SendLoadedSongs(CHUNK_REMOTESYNTH& candidate);
   void ReloadCurrentProgram();
   void ReloadCurrentCombi();

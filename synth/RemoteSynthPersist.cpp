@@ -95,7 +95,6 @@ bool CRemoteSynthImpl::LoadWholeImage(SLoad& load) {
   song[kSelectionProgram] &= 0x7F;
   song[kSelectionTrack] &= 0x0F;
 
-  bool currentProgramKnown = true;
   if (type == FTYPE_PCG) {
     // A PCG file holds no current sounds: they follow the selections.
     const eBankID bank = static_cast<eBankID>(program[kSelectionBank]);
@@ -103,13 +102,15 @@ bool CRemoteSynthImpl::LoadWholeImage(SLoad& load) {
                                    ? GetProgramFromBuffer(&candidate, bank, program[kSelectionProgram])
                                    : GetProgramFromStorage(bank, program[kSelectionProgram]);
     if (stored) std::memcpy(load.At(kCurrentProgramOffset), stored, kProgramSize);
-    currentProgramKnown = IsUserProgramBank(bank);
     std::memcpy(load.At(kCurrentCombiOffset),
                 load.At(kCombiBankOffset + combi[kSelectionBank] * kCombiBankSize +
                         combi[kSelectionProgram] * kCombiSize),
                 kCombiSize);
   }
 
+  // A GM program's placeholder, saved or taken from the factory records, is
+  // not sent: the transmission selects the program instead.
+  const bool currentProgramKnown = KnowsCurrentProgram(candidate);
   bool transmitted = false;
   if (load.transmit && !filtered) {
     if (Failed(HandleSendAll_withDirtyFlag(candidate, kTransmitting, true, *load.dirty))) return false;
@@ -210,6 +211,7 @@ bool CRemoteSynthImpl::LoadPart(SLoad& load) {
     }
 
     case FTYPE_CURPROG: {
+      if (!KnowsCurrentProgram(*load.candidate)) return LoadGMProgramSelection(load);
       // Stored where the editor's program selection points; a preset
       // selection has no place to store it, so only the current program
       // takes it. The instrument's write request stores its current program,
@@ -325,6 +327,23 @@ bool CRemoteSynthImpl::LoadPart(SLoad& load) {
   }
 }
 
+// A program saved while a GM program was current holds the program's
+// placeholder: loading it selects that GM program again, here and on the
+// instrument, and stores nothing.
+bool CRemoteSynthImpl::LoadGMProgramSelection(SLoad& load) {
+  const uint8_t* selection = load.At(kProgramSelectionOffset);
+  const eBankID bank = static_cast<eBankID>(selection[kSelectionBank]);
+  const uint8_t number = selection[kSelectionProgram] & 0x7F;
+  if (load.transmit && Failed(SelectProgramOnInstrument(bank, number))) return false;
+  {
+    std::lock_guard<std::recursive_mutex> lock(mModelLock);
+    LoadCurrentProgram(bank, number);
+  }
+  const SSoundIndex sound = GetCurSound(true);
+  Post(eNoticeCurSound, sound.bank << 8 | sound.program);
+  return true;
+}
+
 int32_t CRemoteSynthImpl::SendLoadedSongs(CHUNK_REMOTESYNTH& candidate) {
   IRemoteMIDI& link = *mLink;
   // Songs that are not in use cannot be selected: the instrument moves to
@@ -359,10 +378,12 @@ int32_t CRemoteSynthImpl::SendLoadedSongs(CHUNK_REMOTESYNTH& candidate) {
 
 void CRemoteSynthImpl::ReloadCurrentProgram() {
   const uint8_t* selection = ProgramSelection();
-  CHUNK_PROG* stored = GetProgramFromStorage(static_cast<eBankID>(selection[kSelectionBank]),
-                                             selection[kSelectionProgram]);
+  // Loads change only user programs; a GM program stays as it is known.
+  const eBankID bank = static_cast<eBankID>(selection[kSelectionBank]);
+  if (!IsUserProgramBank(bank)) return;
+  CHUNK_PROG* stored = GetProgramFromStorage(bank, selection[kSelectionProgram]);
   std::lock_guard<std::recursive_mutex> lock(mModelLock);
-  if (stored) LoadProgramFromStorage(reinterpret_cast<CHUNK_PROG*>(mImage->At(kCurrentProgramOffset)), stored);
+  LoadProgramFromStorage(reinterpret_cast<CHUNK_PROG*>(mImage->At(kCurrentProgramOffset)), stored);
 }
 
 void CRemoteSynthImpl::ReloadCurrentCombi() {
@@ -386,7 +407,7 @@ bool CRemoteSynthImpl::LoadStreamFromHost(std::istream& in, bool isPreset, bool 
 
 namespace {
 PERSISTPARAMS SaveParams(FTYPE type, uint32_t index, CHUNK_REMOTESYNTH* image, const CSetupSectionImpl& setup,
-                         const Z52407CRTCSectionImpl& rtc, eMode virtualMode) {
+                         const Z52407CRTCSectionImpl& rtc, eMode virtualMode, const uint8_t* currentProgram) {
   PERSISTPARAMS params{};
   params.type = type;
   params.index = index;
@@ -396,12 +417,22 @@ PERSISTPARAMS SaveParams(FTYPE type, uint32_t index, CHUNK_REMOTESYNTH* image, c
   // The stream carries the mode last entered; the image itself is not touched.
   params.hasSaveMode = true;
   params.saveMode = static_cast<uint8_t>(virtualMode);
+  params.saveCurrentProgram = currentProgram;
   return params;
 }
 }  // namespace
 
+const uint8_t* CRemoteSynthImpl::SavedCurrentProgram(uint8_t* placeholder) {
+  // A GM program whose values we do not know is saved as its bare
+  // placeholder, whatever reached the image since it was chosen, so that a
+  // load knows it for what it is and selects the program instead.
+  return !mCurrentProgramKnown && GMPlaceholder(*mImage, placeholder) ? placeholder : nullptr;
+}
+
 bool CRemoteSynthImpl::SaveStream(std::ostream& out, FTYPE type, uint32_t index) {
-  const PERSISTPARAMS params = SaveParams(type, index, mImage.get(), mSetup, mRtc, mVirtualMode);
+  uint8_t placeholder[kProgramSize];
+  const PERSISTPARAMS params =
+      SaveParams(type, index, mImage.get(), mSetup, mRtc, mVirtualMode, SavedCurrentProgram(placeholder));
   return PersistSaveStream(out, mModelId, &params);
 }
 
@@ -414,7 +445,9 @@ bool CRemoteSynthImpl::LoadFile(const char* path, uint32_t index) {
 
 bool CRemoteSynthImpl::SaveFile(const char* path, FTYPE type, uint32_t index) {
   if (!path) return false;
-  const PERSISTPARAMS params = SaveParams(type, index, mImage.get(), mSetup, mRtc, mVirtualMode);
+  uint8_t placeholder[kProgramSize];
+  const PERSISTPARAMS params =
+      SaveParams(type, index, mImage.get(), mSetup, mRtc, mVirtualMode, SavedCurrentProgram(placeholder));
   // Through a temporary file beside the target: a failed save keeps the old file.
   return PersistSaveStream(path, mModelId, &params);
 }

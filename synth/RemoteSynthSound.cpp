@@ -114,6 +114,7 @@ bool CRemoteSynthImpl::BeginAudition(AUDCTX context) {
     }
   }
   mAuditionContext = context;
+  a.programKnown = mCurrentProgramKnown;
   a.mode = mImage->Mode();
   a.virtualMode = mVirtualMode;
   a.soundMode = mSoundMode;
@@ -154,6 +155,7 @@ bool CRemoteSynthImpl::EndAudition(bool keep) {
         const uint8_t* s = ProgramSelection();
         if (const CHUNK_PROG* stored = GetProgramFromStorage(static_cast<eBankID>(s[0]), s[1])) {
           std::memcpy(mImage->At(kCurrentProgramOffset), stored, kProgramSize);
+          mCurrentProgramKnown = s[0] <= eBankD;  // a GM program brings its name only
         }
         mProgPlay.UpdateFXType();
         break;
@@ -230,11 +232,16 @@ void CRemoteSynthImpl::RestoreCurrentBuffer(eMode soundMode, const uint8_t* buff
       std::memcpy(mImage->At(kCurrentSongTimbresOffset), buffer, kSongTimbreSetSize);
       if (selection) Refresh(mMulti);
       break;
-    case eModeProgPlay:
-      mLink->SendCurProgDump(buffer, kProgramSize);
+    case eModeProgPlay: {
+      // A GM program whose values we do not know is chosen again instead.
+      const uint8_t* program = ProgramSelection();
+      if (mAudition.programKnown) mLink->SendCurProgDump(buffer, kProgramSize);
+      else SelectProgramOnInstrument(static_cast<eBankID>(program[kSelectionBank]), program[kSelectionProgram]);
       std::memcpy(mImage->At(kCurrentProgramOffset), buffer, kProgramSize);
+      mCurrentProgramKnown = mAudition.programKnown;
       if (selection) Refresh(mProgPlay);
       break;
+    }
     default:
       break;
   }

@@ -87,6 +87,7 @@ int32_t CRemoteSynthImpl::SendAll(CHUNK_REMOTESYNTH& image, const char* caption,
   link.SendModeAndStateReq();
   const uint8_t program[2] = {image.At(kProgramSelectionOffset)[0], image.At(kProgramSelectionOffset)[1]};
   const uint8_t combi[2] = {image.At(kCombiSelectionOffset)[0], image.At(kCombiSelectionOffset)[1]};
+  const bool programKnown = KnowsCurrentProgram(image);
   link.UIWait(10);
   if (const MODEANDSTATE* state = link.GetModeAndState()) {
     image.At(kGlobalOffset)[kGlobalStateByte] = reinterpret_cast<const uint8_t*>(state)[3];
@@ -134,12 +135,16 @@ int32_t CRemoteSynthImpl::SendAll(CHUNK_REMOTESYNTH& image, const char* caption,
       link.SendModeChange(eModeProgPlay);
       Pause(mSoundMode == eModeMulti ? 1500 : 1000);
       link.SendProgramChange(static_cast<eBankID>(program[0]), program[1]);
-      link.UIConfigure(caption, 100, 100, 0);
-      link.UIProgress(10, 10, "CURRENT PROGRAM");
-      link.UIWait(200);
-      r = link.SendCurProgDump(image.At(kCurrentProgramOffset), kProgramSize);
-      Pause(100);
-      if (Failed(r)) return;
+      // The program change has selected a GM program whose values we do not
+      // know on the instrument; its own values stay there.
+      if (programKnown) {
+        link.UIConfigure(caption, 100, 100, 0);
+        link.UIProgress(10, 10, "CURRENT PROGRAM");
+        link.UIWait(200);
+        r = link.SendCurProgDump(image.At(kCurrentProgramOffset), kProgramSize);
+        Pause(100);
+        if (Failed(r)) return;
+      }
     }
     if (plan.currentCombi) {
       link.SendModeChange(eModeCombiPlay);

@@ -89,10 +89,29 @@ bool CRemoteSynthCommands::RefusesFactoryRecord(bool factory) {
   return factory;
 }
 
+bool CRemoteSynthCommands::EditsCurrentProgram(int32_t command) const {
+  switch (command) {
+    case 6:
+    case 7:
+    case 9:
+    case 10:
+    case 11:
+    case 12: return true;
+    case 13:
+    case 14:
+    case 15:
+    case 16: return FamilyOf(s.mSoundMode) == kProgram;
+    default: return false;
+  }
+}
+
 bool CRemoteSynthCommands::Run(int32_t command, int32_t a, int32_t b, int32_t c, int32_t flags,
                                uint32_t* err) {
   int32_t r = kRefused;
   bool reports = true;
+  // An edit of a GM program whose values we do not know would send the
+  // rest of its placeholder with it.
+  if (EditsCurrentProgram(command) && RefusesFactoryRecord(!s.IsCurrentProgramKnown())) return false;
   switch (command) {
     case 1: r = s.HandleSendAll(*s.mImage, "Transmitting...", true); break;
     case 2: {
@@ -209,6 +228,10 @@ int32_t CRemoteSynthCommands::TransmitPart(int32_t mode, int32_t bank, int32_t i
     if (write && bank >= 0 && index >= 0 && (bank > lastBank || index >= static_cast<int32_t>(kProgramsPerBank))) {
       return kRefused;
     }
+  }
+  // A GM program's placeholder is neither sent nor written as the instrument's program.
+  if (family == kProgram && (flags & kCurrentBuffer) && RefusesFactoryRecord(!s.IsCurrentProgramKnown())) {
+    return Code(kCmdResultFactoryDataUnknown);
   }
 
   CProgressScope window(link);

@@ -482,6 +482,26 @@ TEST(PersistStream, SaveModeLeavesTheImage) {
   EXPECT_EQ(Save(params)[Save(params).size() - 4 - 128 - 3 - 1], 2);
 }
 
+// Program bytes given for the save take the current program's place in every
+// kind that holds it; the image keeps its own, and other kinds are as before.
+TEST(PersistStream, SaveCurrentProgramLeavesTheImage) {
+  const auto currentProgram = [](const Bytes& b) {
+    return Bytes(b.begin() + L::kCurrentProgramOffset, b.begin() + L::kCurrentProgramOffset + L::kProgramSize);
+  };
+  Bytes image = Image(118);
+  const Bytes before = image;
+  const Bytes program = testsupport::PatternBytes(L::kProgramSize, 119);
+  for (FTYPE type : {FTYPE_ALLDATA, FTYPE_FILTERED, FTYPE_CURPROG, FTYPE_HOSTBANK, FTYPE_HOSTPROG, FTYPE_CURCOMBI}) {
+    SCOPED_TRACE(type);
+    PERSISTPARAMS params = Params(image, type);
+    params.saveCurrentProgram = program.data();
+    Bytes target = Image(120);
+    ASSERT_TRUE(Load(Save(params), Params(target, FTYPE_NONE)).ok);
+    EXPECT_EQ(type == FTYPE_CURCOMBI ? currentProgram(Image(120)) : program, currentProgram(target));
+    EXPECT_TRUE(image == before);
+  }
+}
+
 TEST(PersistStream, SaveRefusesKindsWithoutAFormat) {
   Bytes image = Image(117);
   for (int32_t type : {0, 19, 21, -1}) {
