@@ -13,6 +13,7 @@
 #include "platform/AlsaEndpointTable.h"
 #include "platform/AlsaMidiCodec.h"
 #include "platform/Clock.h"
+#include "platform/MidiNotices.h"
 #include "platform/MidiWirePacer.h"
 
 namespace platform {
@@ -78,6 +79,7 @@ struct AlsaMidi::Impl {
   std::condition_variable txWake, changed;
   CAlsaEndpointTable table;
   std::map<MidiRef, std::string> clients;
+  CMidiNotices notices;
   std::map<MidiRef, Port> ports;
   std::map<MidiRef, TxQueue> tx;  // by destination; kept while it exists, for its pacing
   std::vector<std::pair<MidiSysexRequest*, MidiStatus>> failed;
@@ -113,6 +115,7 @@ struct AlsaMidi::Impl {
     std::vector<AlsaPortInfo> list = seq->ListPorts();
     std::lock_guard<std::mutex> lock(mutex);
     Vanished(table.Update(list, [this](int card) { return seq->CardInfo(card); }));
+    notices.Notify();
   }
 
   // Under mutex: endpoints that have gone leave the input ports, and what
@@ -406,10 +409,18 @@ MidiStatus AlsaMidi::ClientCreate(const std::string& name, MidiRef* client) {
   return kMidiOk;
 }
 
+MidiStatus AlsaMidi::ClientSetNotify(MidiRef client, MidiNotifyProc proc, void* notifyRef) {
+  std::lock_guard<std::mutex> lock(mImpl->mutex);
+  if (mImpl->clients.count(client) == 0) return kMidiErrInvalidRef;
+  mImpl->notices.Set(client, proc, notifyRef);
+  return kMidiOk;
+}
+
 MidiStatus AlsaMidi::ClientDispose(MidiRef client) {
   Impl& m = *mImpl;
   std::unique_lock<std::mutex> lock(m.mutex);
   if (m.clients.erase(client) == 0) return kMidiErrInvalidRef;
+  m.notices.Forget(client);
   std::vector<MidiRef> gone;
   std::vector<int> alsaPorts;
   for (auto it = m.ports.begin(); it != m.ports.end();) {

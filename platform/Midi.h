@@ -38,6 +38,11 @@ using MidiPacketList = std::vector<MidiPacket>;
 // source was connected to the port.
 using MidiReadProc = void (*)(const MidiPacketList& packets, void* readRef, void* connRef);
 
+// Called on one of the system's threads when its sources or destinations may
+// have changed (one appeared, went or was renamed), under the system's own
+// lock: it must not call the system, only take note.
+using MidiNotifyProc = void (*)(void* notifyRef);
+
 // A SysEx send in progress. The system advances data and bytesToSend as it
 // sends, and calls the completion exactly once, on one of its own threads,
 // with complete set: status is kMidiOk when every byte went out,
@@ -73,6 +78,9 @@ public:
   // of those ports runs any more (unless it is called from that procedure).
   virtual MidiStatus ClientCreate(const std::string& name, MidiRef* client) = 0;
   virtual MidiStatus ClientDispose(MidiRef client) = 0;
+  // The client's procedure for changes of the endpoints; null for none. Once
+  // ClientDispose returns it runs no more.
+  virtual MidiStatus ClientSetNotify(MidiRef client, MidiNotifyProc proc, void* notifyRef) = 0;
   virtual MidiStatus OutputPortCreate(MidiRef client, const std::string& name, MidiRef* port) = 0;
   virtual MidiStatus InputPortCreate(MidiRef client, const std::string& name, MidiReadProc proc,
                                      void* readRef, MidiRef* port) = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/MidiNotices.h"
 
 namespace platform {
 namespace {
@@ -79,6 +80,7 @@ struct VirtualMidi::Impl {
   MidiRef nextRef = 1;
   std::vector<std::shared_ptr<State>> devices;  // plugged in, in order
   std::map<MidiRef, std::string> clients;
+  CMidiNotices notices;
   std::map<MidiRef, Port> ports;
   std::vector<MidiSysexRequest*> failed;  // to complete with kMidiErrObjectRemoved
   MidiRef rxPortInFlight = 0;
@@ -421,6 +423,7 @@ std::unique_ptr<CVirtualMidiDevice> VirtualMidi::AddDevice(const VirtualMidiDevi
   if (description.hasSource) state->source = mImpl->NewRef();
   if (description.hasDestination) state->destination = mImpl->NewRef();
   mImpl->devices.push_back(state);
+  mImpl->notices.Notify();
   return std::unique_ptr<CVirtualMidiDevice>(new CVirtualMidiDevice(state));
 }
 
@@ -522,9 +525,17 @@ MidiStatus VirtualMidi::ClientCreate(const std::string& name, MidiRef* client) {
   return kMidiOk;
 }
 
+MidiStatus VirtualMidi::ClientSetNotify(MidiRef client, MidiNotifyProc proc, void* notifyRef) {
+  std::lock_guard<std::mutex> lock(mImpl->mutex);
+  if (mImpl->clients.count(client) == 0) return kMidiErrInvalidRef;
+  mImpl->notices.Set(client, proc, notifyRef);
+  return kMidiOk;
+}
+
 MidiStatus VirtualMidi::ClientDispose(MidiRef client) {
   std::unique_lock<std::mutex> lock(mImpl->mutex);
   if (mImpl->clients.erase(client) == 0) return kMidiErrInvalidRef;
+  mImpl->notices.Forget(client);
   std::vector<MidiRef> gone;
   for (auto it = mImpl->ports.begin(); it != mImpl->ports.end();) {
     if (it->second.client == client) {

@@ -109,6 +109,7 @@ public:
   MidiStatus StringProperty(MidiRef object, MidiProperty property, std::string* value) override;
   MidiStatus ClientCreate(const std::string& name, MidiRef* client) override;
   MidiStatus ClientDispose(MidiRef client) override;
+  MidiStatus ClientSetNotify(MidiRef client, MidiNotifyProc proc, void* notifyRef) override;
   MidiStatus OutputPortCreate(MidiRef client, const std::string& name, MidiRef* port) override;
   MidiStatus InputPortCreate(MidiRef client, const std::string& name, MidiReadProc proc,
                              void* readRef, MidiRef* port) override;

@@ -115,6 +115,7 @@ void CPluginMidiRouter::Stop() {
     mWorker.Join();
   }
   mOutbound.Clear();
+  mLinkHeld.Release([](uint8_t, uint8_t, uint8_t) { return true; });
   mLastSentStamp = INT64_MIN;
   if (IAsyncDispatch* dispatch = mDispatch.exchange(nullptr, std::memory_order_acq_rel); dispatch && mTimerId != 0) {
     dispatch->DestroyTimer(mTimerId);
@@ -189,6 +190,13 @@ uint16_t CPluginMidiRouter::GetBankSelect(int32_t track) const {
 
 void CPluginMidiRouter::MidiInFromMaster(uint8_t status, uint8_t data1, uint8_t data2, uint32_t frame) {
   if (GetBypass() || status < 0x80) return;  // a data byte first has no length
+  // Once a controller's value waits, its later values join it, so the last
+  // one is what goes on.
+  if (CHeldControllers::Holds(status) &&
+      (mHostHeld.IsHeld(status, data1) || !HasRoom(mHostRing, status, data2 & 0x7F))) {
+    if (mHostHeld.Hold(status, data1, data2)) mDropped.fetch_add(1, std::memory_order_relaxed);
+    return;
+  }
   PushHostSide(mHostRing,
                tagMidiData{status, static_cast<uint8_t>(data1 & 0x7F), static_cast<uint8_t>(data2 & 0x7F), 0, frame},
                status, data2 & 0x7F);
@@ -227,18 +235,29 @@ void CPluginMidiRouter::ProcessReplacing(float** outputs, int32_t frames) {
 
 void CPluginMidiRouter::DrainHostRing(int32_t frames) {
   const uint32_t count = mHostRing.Count();
-  if (count == 0) return;
   if (!mSynth.load(std::memory_order_acquire)) {
     mHostRing.Clear();
+    mHostHeld.Release([](uint8_t, uint8_t, uint8_t) { return true; });
     return;
   }
   const SState state = ReadState();
   const float factor = MicrosPerFrame(mSampleRate.load(std::memory_order_acquire));
+  // What finds no room in the outbound ring stays in the host ring for the
+  // next block, where a full ring holds controllers back instead of losing
+  // them.
   for (uint32_t i = 0; i < count; ++i) {
     tagMidiData event;
-    if (!mHostRing.Pop(&event)) return;
+    if (!mHostRing.Peek(&event) || !HasRoom(mOutbound, event.status, event.data2)) return;
+    mHostRing.Pop(nullptr);
     if (!RouteHostEvent(event, state, frames, factor)) return;
   }
+  // The held values came after everything the ring held; they end the block.
+  if (mHostRing.Count() != 0) return;
+  mDropped.fetch_add(mHostHeld.Release([&](uint8_t status, uint8_t data1, uint8_t data2) {
+    if (!HasRoom(mOutbound, status, data2)) return false;
+    RouteHostEvent(tagMidiData{status, data1, data2, 0, UINT32_MAX}, state, frames, factor);
+    return true;
+  }), std::memory_order_relaxed);
 }
 
 bool CPluginMidiRouter::RouteHostEvent(const tagMidiData& event, const SState& state, int32_t frames,
@@ -337,12 +356,31 @@ void CPluginMidiRouter::Forward(uint8_t status, uint8_t data1, uint8_t data2, in
   if (length > 0) {
     if (Z52407::IRemoteSynth* synth = mSynth.load(std::memory_order_acquire)) {
       const uint8_t bytes[3] = {status, data1, data2};
-      if (!synth->RTMIDIOut(time, bytes, length, source) && source == eChgSourceHostMIDI) {
-        mDropped.fetch_add(1, std::memory_order_relaxed);
-      }
+      synth->RTMIDIOut(time, bytes, length, source);
     }
   }
   mPort.ShowInEditor(status, data1, data2);
+}
+
+bool CPluginMidiRouter::SendHostMessage(uint8_t status, uint8_t data1, uint8_t data2, int64_t time) {
+  const uint32_t length = MIDIShortMessageLength(status);
+  Z52407::IRemoteSynth* synth = mSynth.load(std::memory_order_acquire);
+  if (length == 0 || synth == nullptr) return true;  // nothing to send: nothing refused
+  const uint8_t bytes[3] = {status, data1, data2};
+  return synth->RTMIDIOut(time, bytes, length, eChgSourceHostMIDI);
+}
+
+void CPluginMidiRouter::SendOrHold(uint8_t status, uint8_t data1, uint8_t data2, int64_t time) {
+  mPort.ShowInEditor(status, data1, data2);
+  if (CHeldControllers::Holds(status) && mLinkHeld.IsHeld(status, data1)) {
+    if (mLinkHeld.Hold(status, data1, data2)) mDropped.fetch_add(1, std::memory_order_relaxed);
+  } else if (!SendHostMessage(status, data1, data2, time)) {
+    if (CHeldControllers::Holds(status)) {
+      mLinkHeld.Hold(status, data1, data2);
+    } else {
+      mDropped.fetch_add(1, std::memory_order_relaxed);
+    }
+  }
 }
 
 void CPluginMidiRouter::CountNote(int32_t row, uint8_t status, uint8_t note, uint8_t velocity) {
@@ -361,10 +399,15 @@ void CPluginMidiRouter::QueueSelection(int32_t track, uint8_t bank, uint8_t prog
 }
 
 template <class T>
-void CPluginMidiRouter::PushHostSide(CSpscRing<T>& ring, const T& item, uint8_t status, uint8_t velocity) {
+bool CPluginMidiRouter::HasRoom(const CSpscRing<T>& ring, uint8_t status, uint8_t velocity) {
   const uint8_t kind = status & 0xF0;
   const bool noteOff = kind == 0x80 || (kind == 0x90 && velocity == 0);
-  if ((noteOff || ring.Capacity() - ring.Count() > kNoteOffReserve) && ring.Push(item)) return;
+  return ring.Capacity() - ring.Count() > (noteOff ? 0 : kNoteOffReserve);
+}
+
+template <class T>
+void CPluginMidiRouter::PushHostSide(CSpscRing<T>& ring, const T& item, uint8_t status, uint8_t velocity) {
+  if (HasRoom(ring, status, velocity) && ring.Push(item)) return;
   mDropped.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -375,7 +418,7 @@ void CPluginMidiRouter::DrainOutbound() {
     // Taken from the ring only once handed on, so an empty ring means sent.
     if (item.kind == kOutMessage) {
       mLastSentStamp = std::max(mLastSentStamp, item.time);
-      Forward(item.status, item.data1, item.data2, item.time, eChgSourceHostMIDI);
+      SendOrHold(item.status, item.data1, item.data2, item.time);
       mOutbound.Pop(nullptr);
       continue;
     }
@@ -454,6 +497,10 @@ int CPluginMidiRouter::ThreadProc() {
     if (!mRunning.load(std::memory_order_acquire)) break;
     DrainEditorRing();
     DrainOutbound();
+    // Values the link refused go again as it takes messages once more.
+    mDropped.fetch_add(mLinkHeld.Release([this](uint8_t status, uint8_t data1, uint8_t data2) {
+      return SendHostMessage(status, data1, data2, static_cast<int64_t>(platform::MonotonicMicros()));
+    }), std::memory_order_relaxed);
   }
   return 0;
 }

@@ -45,6 +45,7 @@
 #include "foundation/AsyncDispatch.h"
 #include "foundation/XThread.h"
 #include "platform/Vst2Abi.h"
+#include "plugin/CHeldControllers.h"
 #include "plugin/CMidiFifo.h"
 #include "plugin/CSpscRing.h"
 #include "sections/IRemoteSynth.h"
@@ -76,6 +77,9 @@ public:
   static constexpr uint32_t kPollMs = 1;
   // Slots of the host and outbound rings kept for note-offs: a full ring
   // refuses other messages first, so no note hangs for a lost note-off.
+  // A controller's value that finds no room waits in a table instead, where a
+  // later value of the same controller replaces it, and goes on once there is
+  // room: the last value always reaches the instrument.
   static constexpr uint32_t kNoteOffReserve = 128;
 
   explicit CPluginMidiRouter(IPluginMidiPort& port);
@@ -141,7 +145,8 @@ public:
   // selection applied.
   bool Idle() const;
   // Host and instrument messages lost so far: a full ring, or a link that
-  // refused them (it takes none while it transfers).
+  // refused them (it takes none while it transfers); a controller's value
+  // counts once a later value replaced it.
   uint64_t Dropped() const { return mDropped.load(std::memory_order_relaxed); }
   // True while program selections wait for the message thread, holding back
   // what the host sent after them.
@@ -176,6 +181,11 @@ private:
   // Handles one host event; false ends the pass.
   bool RouteHostEvent(const tagMidiData& event, const SState& state, int32_t frames, float factor);
   void Forward(uint8_t status, uint8_t data1, uint8_t data2, int64_t time, eChgSource source);
+  // Sends a host message on; false when the link refused it.
+  bool SendHostMessage(uint8_t status, uint8_t data1, uint8_t data2, int64_t time);
+  // Worker: a host message for the instrument, held while the link refuses
+  // its controller.
+  void SendOrHold(uint8_t status, uint8_t data1, uint8_t data2, int64_t time);
   void StoreBankSelect(int32_t track, uint8_t controller, uint8_t value);
   void CountNote(int32_t row, uint8_t status, uint8_t note, uint8_t velocity);
   void QueueSelection(int32_t track, uint8_t bank, uint8_t program, int64_t time);
@@ -183,6 +193,8 @@ private:
   // what does not fit.
   template <class T>
   void PushHostSide(CSpscRing<T>& ring, const T& item, uint8_t status, uint8_t velocity);
+  template <class T>
+  static bool HasRoom(const CSpscRing<T>& ring, uint8_t status, uint8_t velocity);
   SState ReadState() const;
 
   IPluginMidiPort& mPort;
@@ -194,6 +206,10 @@ private:
   CMidiFifo mEditorRing{kRingCapacity};
   CSpscRing<tagMidiData> mInstrumentRing{kRingCapacity};
   CSpscRing<SOutbound> mOutbound{kRingCapacity};
+  // Controllers' values the host ring had no room for (filled with the host
+  // ring, released once it is empty), and those the link refused (worker only).
+  CHeldControllers mHostHeld;
+  CHeldControllers mLinkHeld;
   // Program selections from the worker for the message thread:
   // status = track + 1 (0: the current sound of the single modes), data1 = bank
   // (0xFF: keep the current bank), data2 = program.

@@ -76,6 +76,14 @@ bool Z524X7Vst::Initialize() {
     mDisp.reset(AsyncDispatchCreate());
     if (mDisp->CreateTimer(this, &mParamTimer)) mDisp->SetTimerPeriod(mParamTimer, kParameterPollMs);
     routing = mMidi.Start(mSynth, mDisp.get());
+    // Without the notice the plug-in still connects at each resume.
+    platform::IMidiSystem& midi = platform::MidiSystem();
+    if (midi.ClientCreate("Port watch", &mPortWatch) != platform::kMidiOk) {
+      mPortWatch = 0;
+    } else if (midi.ClientSetNotify(mPortWatch, &Z524X7Vst::OnMidiPortsChanged, this) != platform::kMidiOk) {
+      midi.ClientDispose(mPortWatch);
+      mPortWatch = 0;
+    }
     RefreshParameterCache();
   });
   if (!routing || !CreateEditorObject()) {
@@ -94,6 +102,9 @@ void Z524X7Vst::Uninitialize() {
     // message thread is free for the tear-down within moments.
     if (mSynth != nullptr) mSynth->CancelConnection();
     mMessageThread.Call([this] {
+      // Returns once no notice is in flight, so none names the dispatcher.
+      if (mPortWatch != 0) platform::MidiSystem().ClientDispose(mPortWatch);
+      mPortWatch = 0;
       if (mSynth != nullptr) {
         mSynth->Disconnect();
         // Returns once no call from the receive thread is in flight.
@@ -142,10 +153,17 @@ void Z524X7Vst::ConnectLater() {
   // opening asks for it, and asks again at each resume until an instrument
   // that was switched on later is found.
   if (mSynth != nullptr && mSynth->GetConnected()) return;
-  if (mDisp && !mConnectPosted.exchange(true)) {
+  mConnectWanted.store(true);
+  PostConnect();
+}
+
+void Z524X7Vst::PostConnect() {
+  if (mConnectWanted.load() && mDisp && !mConnectPosted.exchange(true)) {
     mDisp->NotifyEvent(this, kEventConnectLater, 0, true);
   }
 }
+
+void Z524X7Vst::OnMidiPortsChanged(void* self) { static_cast<Z524X7Vst*>(self)->PostConnect(); }
 
 void Z524X7Vst::OnAsyncTimer(int32_t id) {
   if (id == mParamTimer && mParamsPosted.load()) ApplyParameters();

@@ -27,6 +27,7 @@
 #include "persist/PersistTypes.h"
 #include "platform/AudioEffectX.h"
 #include "platform/MessageThread.h"
+#include "platform/Midi.h"
 #include "plugin/CAtomicInstance.h"
 #include "plugin/PluginMidiRouter.h"
 #include "sections/IPlugInHost.h"
@@ -170,6 +171,12 @@ private:
   bool CreateEditorObject();
   // Posts the connect-later event once, at the first resume or editor open.
   void ConnectLater();
+  // Any thread: posts it again once a connection was asked for, as long as
+  // none is posted.
+  void PostConnect();
+  // On a thread of the MIDI system when its ports change: an instrument
+  // switched on later is found without waiting for a resume.
+  static void OnMidiPortsChanged(void* self);
   // Wanted from a notice; told to the host after the message thread's pass.
   void RequestDisplayUpdate() { mDisplayUpdateWanted.store(true); }
   // After each pass of the message thread, without the loop's lock held.
@@ -205,6 +212,8 @@ private:
   std::unique_ptr<IAsyncDispatch> mDisp;    // likewise
   bool mEditorServicesStarted = false;  // host thread
   std::atomic<bool> mConnectPosted{false};
+  std::atomic<bool> mConnectWanted{false};  // a resume or the editor asked to connect
+  platform::MidiRef mPortWatch = 0;         // the MIDI client that hears of port changes; 0 none
   std::atomic<bool> mDisplayUpdateWanted{false};
 
   // Parameter values the host set, waiting for the message thread (NaN none),

@@ -85,6 +85,18 @@ TEST_F(PluginConnect, AnInstrumentSwitchedOnLaterIsFoundAtTheNextResume) {
   }));
 }
 
+TEST_F(PluginConnect, AnInstrumentSwitchedOnLaterIsFoundWhenItsPortAppears) {
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  Resume(effect);  // nothing to find yet
+  CSimulatedInstrument instrument;
+  // No further resume: the new port's notice alone makes the plug-in connect.
+  ASSERT_TRUE(Eventually([&] {
+    Play(effect, {{0x9F, 1, 1}, {0x8F, 1, 0}});
+    return ReceivedInOrder(instrument, {{0x9F, 1, 1}, {0x8F, 1, 0}});
+  }));
+}
+
 struct CloseCase {
   const char* name;
   size_t heard;  // messages the instrument has received when the host closes

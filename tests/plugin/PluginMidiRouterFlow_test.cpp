@@ -122,6 +122,30 @@ TEST_F(PluginMidiRouterFlow, AllFourThreadsCarryTheirMidiAtOnce) {
   EXPECT_EQ(router.GetNoteInfo(5, 1u << ((global + 3) & 0x0F)), 1);
 }
 
+TEST_F(PluginMidiRouterFlow, AControllerBurstPastEveryQueueEndsWithItsLastValueAtTheInstrument) {
+  constexpr uint32_t kBurst = 3 * CPluginMidiRouter::kRingCapacity;
+  const uint8_t controller = 0xB0 | global;
+  std::vector<CHostEvents::Event> burst;
+  for (uint32_t i = 0; i < kBurst; ++i) {
+    burst.push_back({controller, 74, static_cast<uint8_t>(i + 1 == kBurst ? 127 : i % 100), 0});
+  }
+  const size_t before = ReceivedWithStatus(*f.instrument, controller);  // from the connection
+  ProcessBlock(burst);
+  auto received = [&] { return ReceivedWithStatus(*f.instrument, controller) - before; };
+  // Every value either reached the instrument or was counted as merged away.
+  ASSERT_TRUE(RemoteSynthFixture::Pump([&] {
+    ProcessBlock({});
+    f.FlushShortMessages();
+    return received() + router.Dropped() == kBurst;
+  })) << received() << " received, " << router.Dropped() << " dropped";
+  EXPECT_GT(router.Dropped(), 0u);
+  std::vector<uint8_t> last;
+  for (const auto& m : f.instrument->Received()) {
+    if (!m.empty() && m[0] == controller) last = m;
+  }
+  EXPECT_EQ(last, (std::vector<uint8_t>{controller, 74, 127}));
+}
+
 // A sink whose call waits until the test lets it go.
 class CHeldSink : public IRTMIDISink {
 public:

@@ -467,6 +467,75 @@ TEST_F(PluginMidiRouter, AFullHostRingKeepsRoomForNoteOffsAndCountsWhatItDrops) 
   EXPECT_EQ(sent.back().bytes[0], 0x80);
 }
 
+// A burst of one controller's values past what the host ring takes for
+// anything but note-offs: the values in excess wait in one place, each later
+// one replacing the one before, so the last value always arrives.
+struct SControllerBurst {
+  const char* name;
+  uint8_t status, data1;  // data1 0xFF: the burst's value goes there
+  uint32_t extra;         // values past the last that fits in the ring
+};
+
+class PluginMidiRouterBurst : public PluginMidiRouter, public ::testing::WithParamInterface<SControllerBurst> {};
+
+TEST_P(PluginMidiRouterBurst, EndsWithTheLastValueAndCountsWhatWasMerged) {
+  const SControllerBurst c = GetParam();
+  constexpr uint32_t kFits = CPluginMidiRouter::kRingCapacity - CPluginMidiRouter::kNoteOffReserve;
+  const uint32_t total = kFits + c.extra;
+  auto message = [&](uint32_t i) {
+    const uint8_t value = i + 1 == total ? 99 : static_cast<uint8_t>(i % 90);
+    return c.data1 == 0xFF ? Event{c.status, value, 0, 0} : Event{c.status, c.data1, value, 0};
+  };
+  std::vector<Event> burst;
+  for (uint32_t i = 0; i < total; ++i) burst.push_back(message(i));
+  CHostEvents list(burst);
+  router.ProcessEvents(list.List());
+  // Each held value but the last was merged away.
+  EXPECT_EQ(router.Dropped(), c.extra > 1 ? c.extra - 1 : 0u);
+  // The ring's values fill the outbound ring to its reserve; the held value
+  // follows in the next block.
+  Process();
+  Process();
+  const auto sent = model.TakeSent();
+  ASSERT_EQ(sent.size(), kFits + (c.extra > 0 ? 1 : 0));
+  const Event last = message(total - 1);
+  const std::vector<uint8_t> lastBytes =
+      (c.status & 0xF0) == 0xD0 ? std::vector<uint8_t>{last.status, last.data1}
+                                : std::vector<uint8_t>{last.status, last.data1, last.data2};
+  EXPECT_EQ(sent.back().bytes, lastBytes);
+  // Nothing stays held: the next block sends nothing more.
+  Process();
+  EXPECT_TRUE(model.TakeSent().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, PluginMidiRouterBurst,
+    ::testing::Values(SControllerBurst{"ControllerFitsExactly", 0xB2, 7, 0},
+                      SControllerBurst{"ControllerOnePast", 0xB2, 7, 1},
+                      SControllerBurst{"ControllerTwoPast", 0xB2, 7, 2},
+                      SControllerBurst{"ControllerManyPast", 0xB2, 7, 3000},
+                      SControllerBurst{"PitchBendOnePast", 0xE5, 0x33, 1},
+                      SControllerBurst{"PitchBendTwoPast", 0xE5, 0x33, 2},
+                      SControllerBurst{"PressureTwoPast", 0xD9, 0xFF, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PluginMidiRouter, ValuesTheLinkRefusesWaitAndTheLastOneGoesOnceItTakesAgain) {
+  model.refuse = true;
+  Block({{0xB0, 7, 10, 0}, {0xB0, 7, 11, 1}, {0xB0, 7, 12, 2}, {0xB0, 10, 64, 3}, {0x90, 60, 100, 4}});
+  EXPECT_EQ(router.Dropped(), 3u);  // two values of controller 7 merged, the note lost
+  EXPECT_TRUE(model.sent.empty());
+  model.refuse = false;
+  ASSERT_TRUE(model.WaitForSent(2));
+  std::vector<std::vector<uint8_t>> bytes;
+  for (const auto& s : model.TakeSent()) bytes.push_back(s.bytes);
+  EXPECT_EQ(bytes, (std::vector<std::vector<uint8_t>>{{0xB0, 7, 12}, {0xB0, 10, 64}}));
+  EXPECT_EQ(router.Dropped(), 3u);
+  // Sent once: nothing waits any more.
+  Block({{0xB0, 7, 13, 0}});
+  ASSERT_TRUE(model.WaitForSent(1));
+  EXPECT_EQ(model.TakeSent().back().bytes, (std::vector<uint8_t>{0xB0, 7, 13}));
+}
+
 TEST_F(PluginMidiRouter, SelectionsQueuedBeforeStopAreDropped) {
   Block({{0xC0, 3, 0, 0}});
   router.Stop();

@@ -5,6 +5,7 @@
 // state the router reads and the selections and sends it makes overridden.
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -88,6 +89,7 @@ public:
     Record({track, sound.bank, sound.program});
   }
   bool RTMIDIOut(int64_t time, const void* bytes, uint32_t count, eChgSource source) override {
+    if (refuse.load()) return false;  // a link busy with a transfer
     std::lock_guard<std::mutex> lock(mMutex);
     const auto* b = static_cast<const uint8_t*>(bytes);
     sent.push_back({time, std::vector<uint8_t>(b, b + count), source});
@@ -114,6 +116,8 @@ public:
   std::vector<Selection> selections;
   std::vector<std::thread::id> selectionThreads;
   std::vector<Sent> sent;
+  // While set, the link refuses every message, as it does during a transfer.
+  std::atomic<bool> refuse{false};
 
 private:
   void Record(const Selection& s) {
