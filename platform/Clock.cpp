@@ -164,6 +164,15 @@ size_t CManualClock::WaiterCount() {
   return mWaiters.size();
 }
 
+uint64_t CManualClock::NextDeadline() {
+  std::lock_guard<std::mutex> guard(mMutex);
+  uint64_t next = UINT64_MAX;
+  for (const Waiter* w : mWaiters) {
+    if (!w->woken) next = std::min(next, w->deadline);
+  }
+  return next;
+}
+
 void CManualClock::MoveTo(std::unique_lock<std::mutex>& guard, uint64_t micros) {
   mNow.store(micros, std::memory_order_release);
   WakeUpTo(guard, micros);

@@ -82,6 +82,8 @@ public:
   // How many threads wait for a deadline on it: a test may need to know that
   // a wait has begun.
   size_t WaiterCount();
+  // The earliest deadline a thread waits for, UINT64_MAX when none does.
+  uint64_t NextDeadline();
 
 private:
   struct Waiter {

@@ -56,6 +56,16 @@ TEST_F(ManualClockTest, ATimedWaitEndsWhenTheClockPassesItsDeadlineAndNotBefore)
   EXPECT_FALSE(result.get());
 }
 
+TEST_F(ManualClockTest, TheNextDeadlineIsTheEarliestAnyoneStillWaitsFor) {
+  EXPECT_EQ(UINT64_MAX, clock.NextDeadline());
+  auto result = WaitOnOtherThread(100'000);
+  while (clock.WaiterCount() == 0) std::this_thread::yield();
+  EXPECT_EQ(kStart + 100'000, clock.NextDeadline());
+  clock.Advance(100'000);
+  EXPECT_FALSE(result.get());
+  EXPECT_EQ(UINT64_MAX, clock.NextDeadline());
+}
+
 TEST_F(ManualClockTest, ANotifyEndsATimedWaitAtOnceWithoutTheClockMoving) {
   auto result = WaitOnOtherThread(4'000'000);
   AwaitWaiter();
