@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <limits>
@@ -271,7 +270,7 @@ bool WaitUnlocked(uint64_t maxMicros, bool poll) {
       lock.lock();
       if (ready) return true;
     } else if (poll) {
-      loop.wake.wait_for(lock, std::chrono::microseconds(std::min(until - now, kPollMicros)));
+      PollOnceForRealMicros(loop.wake, lock, std::min(until - now, kPollMicros));
     } else if (until == kNoLimit) {
       loop.wake.wait(lock);
     } else if (pause && until == nextDue) {
