@@ -94,7 +94,7 @@ int32_t CMIDIOut::SendLong(const void* bytes, uint32_t length) {
   return sent ? kResultOK : kResultFailed;
 }
 
-// A message queued just before the port closes (Local Control put back at
+// At close, a message queued just before it (Local Control put back at
 // disconnect) would otherwise be lost whenever the close wins the race with the
 // sending thread: whatever is already due still leaves, later events do not.
 void CMIDIOut::SendDueEvents() {

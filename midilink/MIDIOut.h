@@ -47,6 +47,10 @@ public:
   // 0x80000001. The caller holds the send lock for the whole message.
   int32_t SendLong(const void* bytes, uint32_t length);
   XMutex& SendLock() { return mSendLock; }
+  // Sends at once the queued events already due. Called with the send lock
+  // held before a system-exclusive message, it keeps a channel message queued
+  // before it ahead of it on the wire, however late the sending thread runs.
+  void SendDueEvents();
 
   // Called on the sending thread each time it goes to sleep, with the link
   // time it has just looked at and the due time of the head event it waits
@@ -59,8 +63,6 @@ public:
   int ThreadProc() override;
 
 private:
-  void SendDueEvents();
-
   eDevType mDevType = kDevTypeOther;
   const std::unique_ptr<IMIDIOut> mCoreOut;
   IMIDIOut* mOut = nullptr;  // the output in use while open

@@ -87,6 +87,7 @@ int CRemoteMIDIImpl::ThreadProc() {
       r = kResultFailed;  // no port to send to
     } else if (flags & kSXSend) {
       pthread_mutex_lock(&out->SendLock().mMutex);
+      out->SendDueEvents();
       r = HandleSendSysex(mSession.Header(), mSession.HeaderLength(), mSession.Payload(),
                           mSession.PayloadLength());
       if (r != kResultOK) {

@@ -69,6 +69,10 @@ bool PauseUntilMicros(std::condition_variable& cv, std::unique_lock<std::mutex>&
   return WaitOnClock(cv, lock, deadlineMicros, done, true);
 }
 
+void PollOnceForRealMicros(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, uint64_t micros) {
+  cv.wait_for(lock, std::chrono::microseconds(std::min(micros, kLongestWaitMicros)));
+}
+
 void SleepUntilMicros(uint64_t deadlineMicros) {
   if (g_clockOverride.load(std::memory_order_acquire) == nullptr) {
     const timespec deadline{static_cast<time_t>(deadlineMicros / 1000000u),
@@ -162,6 +166,15 @@ void CManualClock::PassPauses(std::function<void()> settle) {
 size_t CManualClock::WaiterCount() {
   std::lock_guard<std::mutex> guard(mMutex);
   return mWaiters.size();
+}
+
+uint64_t CManualClock::NextDeadline() {
+  std::lock_guard<std::mutex> guard(mMutex);
+  uint64_t next = UINT64_MAX;
+  for (const Waiter* w : mWaiters) {
+    if (!w->woken) next = std::min(next, w->deadline);
+  }
+  return next;
 }
 
 void CManualClock::MoveTo(std::unique_lock<std::mutex>& guard, uint64_t micros) {

@@ -32,6 +32,11 @@ bool WaitUntilMicros(std::condition_variable& cv, std::unique_lock<std::mutex>& 
 bool PauseUntilMicros(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
                       uint64_t deadlineMicros, const std::function<bool()>& done);
 
+// Waits once in cv (lock held) for at most micros of real time, whatever clock
+// is installed: for a polling rate, a look at something that changes without
+// a notification, never for a deadline.
+void PollOnceForRealMicros(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, uint64_t micros);
+
 // A pause nothing cuts short.
 void SleepUntilMicros(uint64_t deadlineMicros);
 void SleepForMicros(uint64_t micros);
@@ -82,6 +87,8 @@ public:
   // How many threads wait for a deadline on it: a test may need to know that
   // a wait has begun.
   size_t WaiterCount();
+  // The earliest deadline a thread waits for, UINT64_MAX when none does.
+  uint64_t NextDeadline();
 
 private:
   struct Waiter {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <limits>
@@ -232,11 +231,14 @@ bool ModalEndRequested(const Loop& loop) {
   return !loop.modalRuns.empty() && loop.modalRuns.back().ended;
 }
 
-// The loop's next timer: when it is due (kNoLimit: none) and whether it is a pause.
+// When the loop's next timer is due (kNoLimit: none), and whether a pause
+// timer is pending: until it is due, the time passing is the point, so the
+// other timers due before it are waited for as part of the pause.
 std::pair<uint64_t, bool> NextTimer(const Loop& loop) {
   std::pair<uint64_t, bool> next{kNoLimit, false};
   for (const auto& [ref, timer] : loop.timers) {
-    if (timer.dueMicros < next.first) next = {timer.dueMicros, timer.pause};
+    next.first = std::min(next.first, timer.dueMicros);
+    next.second = next.second || timer.pause;
   }
   return next;
 }
@@ -268,7 +270,7 @@ bool WaitUnlocked(uint64_t maxMicros, bool poll) {
       lock.lock();
       if (ready) return true;
     } else if (poll) {
-      loop.wake.wait_for(lock, std::chrono::microseconds(std::min(until - now, kPollMicros)));
+      PollOnceForRealMicros(loop.wake, lock, std::min(until - now, kPollMicros));
     } else if (until == kNoLimit) {
       loop.wake.wait(lock);
     } else if (pause && until == nextDue) {

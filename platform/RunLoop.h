@@ -52,8 +52,8 @@ void PostCustomEvent(CustomEventKind kind, uint64_t payload);
 
 // Adds a timer that first fires delayMicros from now and then every
 // intervalMicros (0: fires once and is removed). Returns a nonzero reference.
-// A pause timer measures time the loop lets pass on purpose: while it is the
-// next thing due, the loop's wait is a pause (platform/Clock.h).
+// A pause timer measures time the loop lets pass on purpose: while it is
+// pending, the loop's waits for timers are a pause (platform/Clock.h).
 uint64_t AddTimer(uint64_t delayMicros, uint64_t intervalMicros, TimerCallback callback, bool pause = false);
 // Removes a timer; unknown references are ignored.
 void RemoveTimer(uint64_t timerRef);

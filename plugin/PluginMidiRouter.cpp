@@ -1,7 +1,6 @@
 #include "plugin/PluginMidiRouter.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -491,7 +490,7 @@ int CPluginMidiRouter::ThreadProc() {
   while (mRunning.load(std::memory_order_acquire)) {
     {
       std::unique_lock<std::mutex> lock(mWakeMutex);
-      mWakeCond.wait_for(lock, std::chrono::milliseconds(kPollMs), [this] { return mWoken; });
+      if (!mWoken) platform::PollOnceForRealMicros(mWakeCond, lock, kPollMs * 1000u);
       mWoken = false;
     }
     if (!mRunning.load(std::memory_order_acquire)) break;

@@ -22,8 +22,8 @@
 // bank-select state and the note counters in atomics, and hands everything
 // else on through rings made whole at construction. Nobody wakes the worker
 // from the audio thread: the worker looks at the outbound ring every
-// kPollMs of real time, whatever clock a test installs, since the look is a
-// rate and not a deadline. The host-bound events are allocated once.
+// kPollMs of real time, whatever clock a test installs (a polling rate of the
+// clock, platform/Clock.h). The host-bound events are allocated once.
 //
 // Use by the effect: construct it with the effect as its port; Start on the
 // dispatcher's owner thread once the remote-instrument object exists, and make

@@ -56,6 +56,23 @@ TEST_F(ManualClockTest, ATimedWaitEndsWhenTheClockPassesItsDeadlineAndNotBefore)
   EXPECT_FALSE(result.get());
 }
 
+TEST_F(ManualClockTest, TheNextDeadlineIsTheEarliestAnyoneStillWaitsFor) {
+  EXPECT_EQ(UINT64_MAX, clock.NextDeadline());
+  auto result = WaitOnOtherThread(100'000);
+  while (clock.WaiterCount() == 0) std::this_thread::yield();
+  EXPECT_EQ(kStart + 100'000, clock.NextDeadline());
+  clock.Advance(100'000);
+  EXPECT_FALSE(result.get());
+  EXPECT_EQ(UINT64_MAX, clock.NextDeadline());
+}
+
+TEST_F(ManualClockTest, APollingWaitLastsItsRealTimeWhileTheClockStandsStill) {
+  std::unique_lock<std::mutex> lock(mutex);
+  platform::PollOnceForRealMicros(cv, lock, 1000);  // returns although nobody moves the clock
+  EXPECT_EQ(kStart, clock.NowMicros());
+  EXPECT_EQ(0u, clock.WaiterCount());
+}
+
 TEST_F(ManualClockTest, ANotifyEndsATimedWaitAtOnceWithoutTheClockMoving) {
   auto result = WaitOnOtherThread(4'000'000);
   AwaitWaiter();

@@ -184,6 +184,20 @@ TEST_F(RunLoopTest, RunUntilGivesUpAtItsDeadline) {
   EXPECT_GE(clock.NowMicros(), 5000u);
 }
 
+// A pause passes at once in test time, also through the ordinary timers
+// due during it: they fire in order on the way, as in real time.
+TEST_F(RunLoopTest, APauseTimerPassesThroughEarlierTimersInTestTime) {
+  platform::CManualClock clock;
+  clock.PassPauses(nullptr);
+  platform::SetClockForTesting(&clock);
+  std::vector<uint64_t> ticks;
+  Timer(300, 300, [&](uint64_t) { ticks.push_back(clock.NowMicros()); });
+  mTimers.push_back(platform::AddTimer(1000, 0, [](uint64_t) { platform::EndModal(5); }, true));
+  platform::RunModal(5);
+  EXPECT_EQ(1000u, clock.NowMicros());
+  EXPECT_EQ(ticks, (std::vector<uint64_t>{300, 600, 900}));
+}
+
 TEST_F(RunLoopTest, EventsReachOnlyTheHandlersOfTheirKind) {
   const platform::CustomEventKind other = platform::NewCustomEventKind();
   EXPECT_NE(kKind, other);

@@ -50,8 +50,7 @@ protected:
     return out;
   }
 
-  // Its timers and answer timeouts run in real time.
-  RemoteSynthFixture f{true, RemoteSynthFixture::Time::kReal};
+  RemoteSynthFixture f;
   CTestRemoteSynth& synth = *f.synth;
 };
 
@@ -210,6 +209,7 @@ TEST_F(RemoteSynthConnect, DisconnectSettlesWithTheNextTimerTick) {
   ASSERT_TRUE(synth.Connect(false, false));
   synth.Disconnect();
   EXPECT_EQ((std::pair<bool, bool>{false, false}), Connections().back());
+  f.testTime->Clock().Advance(2'000'000);  // the connection timer's period
   EXPECT_TRUE(RemoteSynthFixture::Pump([&] { return Connections().back() == std::make_pair(false, true); }));
   EXPECT_FALSE(synth.GetConnected());
 }

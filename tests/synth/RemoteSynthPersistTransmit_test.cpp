@@ -58,8 +58,7 @@ protected:
     return synth.LoadStream(in, index, false, fromHost, dirty);
   }
 
-  // Its timers and answer timeouts run in real time.
-  RemoteSynthFixture f{true, RemoteSynthFixture::Time::kReal};
+  RemoteSynthFixture f;
   CTestRemoteSynth& synth = *f.synth;
 };
 

@@ -56,8 +56,7 @@ protected:
     return f.TraceSince(first);
   }
 
-  // Its timers and answer timeouts run in real time.
-  RemoteSynthFixture f{true, RemoteSynthFixture::Time::kReal};
+  RemoteSynthFixture f;
   CTestRemoteSynth& synth = *f.synth;
 };
 
@@ -177,6 +176,7 @@ TEST_F(RemoteSynthSound, ModeAndVolumeAreSentAndApplied) {
 
 TEST_F(RemoteSynthSound, TheMultiModeIsTakenEvenWhenTheInstrumentIsSilent) {
   f.instrument->SetSilent(true);
+  testsupport::CPassingTimeouts timeouts(f.testTime->Clock());
   EXPECT_EQ(eModeMulti, synth.PutMode(eModeMulti));
   EXPECT_EQ(eModeMulti, f.recorder.Of("mode").back().a);
 }

@@ -68,9 +68,7 @@ protected:
     synth.Image().At(kSongSelectionOffset)[1] = 6;
   }
 
-  // In real time: the link's own pauses let the channel messages it queued
-  // leave before its next dump, which test time does not wait for.
-  RemoteSynthFixture f{true, RemoteSynthFixture::Time::kReal};
+  RemoteSynthFixture f;
   CTestRemoteSynth& synth = *f.synth;
 };
 
