@@ -13,7 +13,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -99,11 +101,21 @@ long Aware(Display* d, Window w) {
   return version;
 }
 
+// The host changes the property on its own connection, so another client sees
+// the change once the server has taken that connection's request: wait for it.
+long AwareOnceSettled(Display* d, Window w, long wanted) {
+  long version = Aware(d, w);
+  for (int i = 0; i < 500 && version != wanted; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    version = Aware(d, w);
+  }
+  return version;
+}
+
 TEST_F(X11XdndTest, TheWindowTakesDropsOnlyWhileItHasAReceiver) {
-  EXPECT_EQ(Aware(d, host->WindowId()), 5);
+  EXPECT_EQ(AwareOnceSettled(d, host->WindowId(), 5), 5);
   ASSERT_TRUE(host->SetDragReceiver(nullptr));
-  XSync(d, False);
-  EXPECT_EQ(Aware(d, host->WindowId()), 0);
+  EXPECT_EQ(AwareOnceSettled(d, host->WindowId(), 0), 0);
 }
 
 // Files from a file manager and text: the receiver hears the drag enter,
