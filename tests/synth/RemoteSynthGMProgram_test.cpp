@@ -84,8 +84,7 @@ protected:
     return synth.LoadStream(in, 0, false, fromHost, dirty);
   }
 
-  // Its timers and answer timeouts run in real time.
-  RemoteSynthFixture f{true, RemoteSynthFixture::Time::kReal};
+  RemoteSynthFixture f{true, RemoteSynthFixture::Time::kTest};
   CTestRemoteSynth& synth = *f.synth;
 };
 
