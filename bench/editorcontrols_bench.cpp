@@ -5,6 +5,7 @@
 // back, redrawn and flushed to a window of 1000 x 600 pixels. Compare them
 // with the idle tick of 1/60 s.
 
+#include "bench/EditorBenchWindow.h"
 #include "editor/controls/FontManager.h"
 #include "editor/controls/ResourceManager.h"
 #include "editor/controls/XEControlCreater.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-constexpr int kWidth = 1000;
-constexpr int kHeight = 600;
 
 void UseBuildBundle() { HfcMacSetBundle(std::make_shared<CHfcBundle>(PV_BUNDLE_DIR)); }
 
@@ -58,22 +57,12 @@ public:
 // pixels along the drag's axis, each redrawn and flushed.
 template <typename Make>
 void DragStepToFlushedWindow(benchmark::State& state, Make make, int x, int y, bool horizontal) {
-  UseBuildBundle();
-  ResourceManager::Initialize();
-  FontManager::Initialize();
-  CHfcMouse::Initialize(true);
+  editorbench::CWindow w;
   {
-    platform::COffscreenWindowHost host{kWidth, kHeight};
-    CHfcWindow window;
-    window.SetNativeWindow(&host);
-    window.SetUpdateMethod(1);
-    CHfcWindowLayer page;
-    page.Create(0, 0, kWidth, kHeight, &window);
-    auto back = guitest::Filled(kWidth, kHeight, 0xFFB4BCC8);
-    page.GetBuffer()->CopyBmp(0, 0, kWidth, kHeight, back.get(), 0, 0);
-    page.Show(false);
-    XEControlCreater factory;
-    factory.mBackBmp = back.get();
+    CHfcWindow& window = w.window;
+    editorbench::CFlatPage p(window);
+    CHfcWindowLayer& page = p.page;
+    XEControlCreater& factory = p.factory;
     std::unique_ptr<CHfcControl> control(make(factory));
     CSetBack owner;
     control->mListener = &owner;
@@ -104,10 +93,6 @@ void DragStepToFlushedWindow(benchmark::State& state, Make make, int x, int y, b
     control->Destroy();
     window.OnDestroy();
   }
-  CHfcMouse::Uninitialize();
-  FontManager::Uninitialize();
-  ResourceManager::Uninitialize();
-  HfcMacSetBundle(nullptr);
 }
 
 void BM_EditorKnobDragStepToFlushedWindow(benchmark::State& state) {

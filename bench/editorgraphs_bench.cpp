@@ -4,18 +4,13 @@
 // x 600 pixels; and one drag step of an envelope point, its owner setting
 // the point back. Compare each with the idle tick of 1/60 s (16.7 ms).
 
-#include "editor/controls/FontManager.h"
-#include "editor/controls/ResourceManager.h"
+#include "bench/EditorBenchWindow.h"
 #include "editor/controls/XBCtrlEnvelopeGraph.h"
 #include "editor/controls/XBCtrlFilterGraph.h"
 #include "editor/controls/XEControlCreater.h"
-#include "foundation/HfcBundle.h"
-#include "gui/HfcMouse.h"
 #include "gui/HfcOffscreenContext.h"
 #include "gui/HfcWindow.h"
 #include "gui/HfcWindowLayer.h"
-#include "platform/OffscreenWindowHost.h"
-#include "tests/gui/BmpFixtures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,9 +18,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int kWidth = 1000;
-constexpr int kHeight = 600;
 
 // The owner: sets every reported point back, as the editor's pages do.
 class CSetBack : public CHfcControlListener {
@@ -36,29 +28,12 @@ public:
 // A page of the window's size over the build's art, with the factory over
 // its picture; runs the body with the page's window and factory.
 void OnPage(const std::function<void(CHfcWindow&, CHfcWindowLayer&, XEControlCreater&)>& body) {
-  HfcMacSetBundle(std::make_shared<CHfcBundle>(PV_BUNDLE_DIR));
-  ResourceManager::Initialize();
-  FontManager::Initialize();
-  CHfcMouse::Initialize(true);
+  editorbench::CWindow w;
   {
-    platform::COffscreenWindowHost host{kWidth, kHeight};
-    CHfcWindow window;
-    window.SetNativeWindow(&host);
-    window.SetUpdateMethod(1);
-    CHfcWindowLayer page;
-    page.Create(0, 0, kWidth, kHeight, &window);
-    auto back = guitest::Filled(kWidth, kHeight, 0xFFB4BCC8);
-    page.GetBuffer()->CopyBmp(0, 0, kWidth, kHeight, back.get(), 0, 0);
-    page.Show(false);
-    XEControlCreater factory;
-    factory.mBackBmp = back.get();
-    body(window, page, factory);
-    window.OnDestroy();
+    editorbench::CFlatPage p(w.window);
+    body(w.window, p.page, p.factory);
+    w.window.OnDestroy();
   }
-  CHfcMouse::Uninitialize();
-  FontManager::Uninitialize();
-  ResourceManager::Uninitialize();
-  HfcMacSetBundle(nullptr);
 }
 
 // A filter envelope with every segment in use.

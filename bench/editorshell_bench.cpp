@@ -5,17 +5,13 @@
 // controls and flushes a window of 1000 x 600 pixels. The counter
 // fraction_of_tick compares the tick with the 1/60 s between two ticks.
 
-#include "editor/controls/FontManager.h"
-#include "editor/controls/ResourceManager.h"
+#include "bench/EditorBenchWindow.h"
 #include "editor/controls/XEControlCreater.h"
 #include "editor/controls/XEKnob.h"
 #include "editor/shell/XESynthLayer.h"
-#include "foundation/HfcBundle.h"
-#include "gui/HfcMouse.h"
 #include "gui/controls/HfcCtrlCharEditText.h"
 #include "gui/controls/HfcCtrlSwitch.h"
 #include "gui/HfcWindow.h"
-#include "platform/OffscreenWindowHost.h"
 #include "tests/editor/shell/FakeSection.h"
 #include "tests/gui/BmpFixtures.h"
 
@@ -26,8 +22,8 @@
 
 namespace {
 
-constexpr int kWidth = 1000;
-constexpr int kHeight = 600;
+using editorbench::kHeight;
+using editorbench::kWidth;
 constexpr int kControls = 300;
 constexpr int kNotices = 1000;
 
@@ -37,15 +33,9 @@ public:
 };
 
 void BM_IdleTickOfABoundPageAfterNotices(benchmark::State& state) {
-  HfcMacSetBundle(std::make_shared<CHfcBundle>(PV_BUNDLE_DIR));
-  ResourceManager::Initialize();
-  FontManager::Initialize();
-  CHfcMouse::Initialize(true);
+  editorbench::CWindow w;
   {
-    platform::COffscreenWindowHost host{kWidth, kHeight};
-    CHfcWindow window;
-    window.SetNativeWindow(&host);
-    window.SetUpdateMethod(1);
+    CHfcWindow& window = w.window;
     auto background = guitest::Filled(kWidth, kHeight, 0xFF9AA4B4);
     XEControlCreater factory;
     factory.mBackBmp = background.get();
@@ -92,10 +82,6 @@ void BM_IdleTickOfABoundPageAfterNotices(benchmark::State& state) {
     page.Destroy();
     window.OnDestroy();
   }
-  CHfcMouse::Uninitialize();
-  FontManager::Uninitialize();
-  ResourceManager::Uninitialize();
-  HfcMacSetBundle(nullptr);
 }
 BENCHMARK(BM_IdleTickOfABoundPageAfterNotices)->UseManualTime()->Unit(benchmark::kMillisecond);
 
