@@ -97,7 +97,7 @@ const SListedForm kListing[] = {
 
 // The forms whose items are laid out; the others are still empty records.
 const std::set<int> kLaidOut = {
-    0x40B, 0x400, 0x411, 0x412, 0x413, 0x414, 0x418, 0x419, 0x41C, 0x41D, 0x420,
+    0x40B, 0x40F, 0x410, 0x400, 0x411, 0x412, 0x413, 0x414, 0x418, 0x419, 0x41C, 0x41D, 0x420,
     0x421, 0x422, 0x423, 0x424, 0x425, 0x428, 0x429, 0x42A, 0x42B, 0x42C, 0x42D,
     0x42F, 0x430, 0x433, 0x43C, 0x43D, 0x440, 0x441, 0x449, 0x451, 0x454,
 };
@@ -245,10 +245,13 @@ bool InTable(const TABLEDESC& table, int id) {
 
 // Where a form's parameter ids must be found: the tables of its mode's
 // section, and for timbre or track ids (base + 256 t + sub) the timbre table.
+// The quick oscillator tabs bind the oscillators' volume, play and solo
+// (0x10B-0x110) in the play data, everything else in the edit buffer.
 struct SFormSection {
   std::vector<const TABLEDESC*> tables;
   int timbreBase = -1;
   const TABLEDESC* timbre = nullptr;
+  const TABLEDESC* play = nullptr;
 };
 
 SFormSection SectionOf(int formId) {
@@ -273,6 +276,9 @@ SFormSection SectionOf(int formId) {
     case 0x42B:
     case 0x42C:
       return {{&TABLEDESC_PROGEDIT, &TABLEDESC_PROGEDITPCM}};
+    case 0x40F:
+    case 0x410:
+      return {{&TABLEDESC_PROGEDIT, &TABLEDESC_PROGEDITPCM}, -1, nullptr, &TABLEDESC_PROGPLAY};
     case 0x40B:
     case 0x411:
     case 0x412:
@@ -298,6 +304,7 @@ SFormSection SectionOf(int formId) {
 }
 
 bool Resolves(const SFormSection& section, int id) {
+  if (section.play && id >= 0x10B && id <= 0x110) return InTable(*section.play, id);
   if (section.timbre && id >= section.timbreBase && id < section.timbreBase + 16 * 256) {
     return InTable(*section.timbre, (id - section.timbreBase) & 0xFF);
   }
