@@ -186,12 +186,19 @@ void CTavoArchiverEncoder::send_block() {
   std::fill(std::begin(mPFreq), std::end(mPFreq), uint16_t{0});
 }
 
-// Frequencies of the code-length alphabet: lengths 1..16 are symbols 3..18;
-// runs of zero lengths use 0 (one zero), 1 (3..18 zeros) and 2 (20 and more).
-void CTavoArchiverEncoder::count_t_freq() {
-  std::fill(std::begin(mTFreq), std::end(mTFreq), uint16_t{0});
+// How many literal/length code lengths are sent: trailing zeros are not.
+int CTavoArchiverEncoder::used_c_len() const {
   int n = kNC;
   while (n > 0 && mCLen[n - 1] == 0) --n;
+  return n;
+}
+
+// The first n code lengths as symbols of the code-length alphabet, each with
+// the extra bits that follow it: lengths 1..16 are symbols 3..18; runs of
+// zero lengths use 0 (one zero), 1 with 4 bits (3..18 zeros) and 2 with
+// kCBit bits (20 and more); 19 zeros are one zero and a run of 18.
+template <typename Emit>
+void CTavoArchiverEncoder::walk_c_len(int n, Emit emit) const {
   int i = 0;
   while (i < n) {
     const int k = mCLen[i++];
@@ -202,19 +209,24 @@ void CTavoArchiverEncoder::count_t_freq() {
         ++count;
       }
       if (count <= 2) {
-        mTFreq[0] = static_cast<uint16_t>(mTFreq[0] + count);
+        for (int r = 0; r < count; ++r) emit(0, 0, 0u);
       } else if (count <= 18) {
-        ++mTFreq[1];
+        emit(1, 4, static_cast<uint32_t>(count - 3));
       } else if (count == 19) {
-        ++mTFreq[0];
-        ++mTFreq[1];
+        emit(0, 0, 0u);
+        emit(1, 4, 15u);
       } else {
-        ++mTFreq[2];
+        emit(2, CTavoArchiver::kCBit, static_cast<uint32_t>(count - 20));
       }
     } else {
-      ++mTFreq[k + 2];
+      emit(k + 2, 0, 0u);
     }
   }
+}
+
+void CTavoArchiverEncoder::count_t_freq() {
+  std::fill(std::begin(mTFreq), std::end(mTFreq), uint16_t{0});
+  walk_c_len(used_c_len(), [this](int symbol, int, uint32_t) { ++mTFreq[symbol]; });
 }
 
 // Lengths up to 6 in 3 bits, longer ones as 7 followed by (length - 7) one
@@ -239,35 +251,12 @@ void CTavoArchiverEncoder::write_pt_len(int n, int nbit, int special) {
 }
 
 void CTavoArchiverEncoder::write_c_len() {
-  int n = kNC;
-  while (n > 0 && mCLen[n - 1] == 0) --n;
+  const int n = used_c_len();
   putbits(CTavoArchiver::kCBit, static_cast<uint32_t>(n));
-  int i = 0;
-  while (i < n) {
-    const int k = mCLen[i++];
-    if (k == 0) {
-      int count = 1;
-      while (i < n && mCLen[i] == 0) {
-        ++i;
-        ++count;
-      }
-      if (count <= 2) {
-        for (int r = 0; r < count; ++r) putbits(mPtLen[0], mPtCode[0]);
-      } else if (count <= 18) {
-        putbits(mPtLen[1], mPtCode[1]);
-        putbits(4, static_cast<uint32_t>(count - 3));
-      } else if (count == 19) {
-        putbits(mPtLen[0], mPtCode[0]);
-        putbits(mPtLen[1], mPtCode[1]);
-        putbits(4, 15);
-      } else {
-        putbits(mPtLen[2], mPtCode[2]);
-        putbits(CTavoArchiver::kCBit, static_cast<uint32_t>(count - 20));
-      }
-    } else {
-      putbits(mPtLen[k + 2], mPtCode[k + 2]);
-    }
-  }
+  walk_c_len(n, [this](int symbol, int extraBits, uint32_t extra) {
+    putbits(mPtLen[symbol], mPtCode[symbol]);
+    if (extraBits > 0) putbits(extraBits, extra);
+  });
 }
 
 inline void CTavoArchiverEncoder::encode_c(uint32_t c) { putbits(mCLen[c], mCCode[c]); }

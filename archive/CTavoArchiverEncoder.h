@@ -40,6 +40,9 @@ private:
   // Symbol buffer and Huffman blocks
   void output(uint32_t c, uint32_t p);
   void send_block();
+  int used_c_len() const;
+  template <typename Emit>
+  void walk_c_len(int n, Emit emit) const;
   void count_t_freq();
   void write_pt_len(int n, int nbit, int special);
   void write_c_len();
