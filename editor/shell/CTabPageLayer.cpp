@@ -1,7 +1,14 @@
 #include "editor/shell/CTabPageLayer.h"
 
+#include "editor/controls/ResourceManager.h"
+#include "editor/controls/UIFormInfo.h"
+#include "editor/controls/UIFormUtils.h"
+#include "editor/controls/XBCtrlKeyTrkGraph.h"
+#include "editor/controls/XBCtrlVeloZoneGraph.h"
+#include "editor/controls/XEControlCreater.h"
 #include "editor/controls/XESoundSelector.h"
 #include "editor/shell/CTabControl.h"
+#include "editor/shell/GraphManagers.h"
 #include "editor/shell/ModalLayer.h"
 #include "gui/HfcBmp.h"
 #include "sections/IRemoteSynth.h"
@@ -9,6 +16,79 @@
 #include <typeinfo>
 #include <utility>
 #include <vector>
+
+namespace {
+
+// Item class numbers the page treats apart.
+constexpr int kClassKeyTrk = 19;
+constexpr int kClassVeloZone = 20;
+constexpr int kClassBmp = 21;
+// Kind codes: container bases and headers become the picture of the items
+// after them; a control of the last kind hears nobody.
+constexpr int kKindContainerBase = 1032;
+constexpr int kKindContainerHeader = 1033;
+constexpr int kKindNoListener = 1034;
+
+bool IsContainerKind(int kind) { return kind == kKindContainerBase || kind == kKindContainerHeader; }
+
+CHfcBmp* NamedImage(const std::string& name) {
+  ResourceManager* images = ResourceManager::GetInstance();
+  return images ? images->LoadImage(name) : nullptr;
+}
+
+// The key-track graphs' items and the first of the seven parameters each
+// shows: three break keys, then four intensities.
+struct SKeyTrkItem {
+  int paramId;
+  int base;
+};
+constexpr SKeyTrkItem kKeyTrkItems[] = {
+    {75008, 0x1200}, {75009, 0x2200}, {75010, 0x0B00}, {75011, 0x1B00}, {75012, 0x0E00}, {75013, 0x1E00},
+};
+
+// A graph item whose id names no known graph gets no manager: its lists
+// would be made of ids nobody meant.
+void AttachKeyTrkManager(CTabPageLayer* page, CHfcControl* control, int paramId) {
+  auto* graph = dynamic_cast<CXBCtrlKeyTrkGraph*>(control);
+  if (!graph) return;
+  for (const SKeyTrkItem& item : kKeyTrkItems) {
+    if (item.paramId != paramId) continue;
+    const int m = item.base;
+    const int keyIds[3] = {m, m + 1, m + 2};
+    const int intensityIds[4] = {m + 3, m + 4, m + 5, m + 6};
+    // The odd items' graphs follow the oscillator mode; the even ones have none.
+    const int switchId[1] = {paramId % 2 != 0 ? 0 : -1};
+    page->mKeyTrkGraphManagers.push_back(new KeyTrkGraphManager(page, graph, keyIds, intensityIds, switchId));
+    return;
+  }
+}
+
+void AttachVeloZoneManager(CTabPageLayer* page, CHfcControl* control, int paramId) {
+  auto* graph = dynamic_cast<CXBCtrlVeloZoneGraph*>(control);
+  if (!graph) return;
+  if (paramId == 75264 || paramId == 75265) {
+    // The two oscillators' layers: the same offsets from each one's base.
+    const int m = paramId == 75264 ? 0x300 : 0x1300;
+    const int a1[4] = {m, m + 6, m + 12, m + 18};
+    const int a2[3] = {m + 24, m + 27, m + 30};
+    const int a3[3] = {m + 25, m + 28, m + 31};
+    const int a4[3] = {m + 26, m + 29, m + 32};
+    const int a5[1] = {m + 36};
+    const int a6[1] = {m + 35};
+    const int a7[1] = {0};
+    page->mVeloZoneGraphManagers.push_back(new VeloZoneGraphManager(page, graph, a1, a2, a3, a4, a5, a6, a7));
+  } else if (paramId == 75266) {
+    // A drum-kit key's sample layers, with no graph range or mode of their own.
+    const int a1[4] = {13, 28, 43, 58};
+    const int a2[3] = {25, 40, 55};
+    const int a3[3] = {27, 42, 57};
+    const int a4[3] = {26, 41, 56};
+    const int none[1] = {-1};
+    page->mVeloZoneGraphManagers.push_back(new VeloZoneGraphManager(page, graph, a1, a2, a3, a4, none, none, none));
+  }
+}
+
+}  // namespace
 
 CTabPageLayer::CTabPageLayer(Z52407::IRemoteSynth* synth, std::string caption)
     : XESynthLayer(synth), mCaption(std::move(caption)) {}
@@ -20,6 +100,40 @@ bool CTabPageLayer::Create(const CTabPageLayerCreateParam& param, CHfcWindow* wi
   if (width == 0 && mBackBmp) width = mBackBmp->GetWidth();
   if (height == 0 && mBackBmp) height = mBackBmp->GetHeight();
   return CHfcWindowLayer::Create(0, 0, width, height, window);
+}
+
+bool CTabPageLayer::Create(const UI_FORMINFO& form, CHfcWindow* window, const std::string& backName) {
+  mBackBmp = NamedImage(backName.empty() ? "Background_SubTab" : backName);
+  const int width = mBackBmp ? mBackBmp->GetWidth() : form.w;
+  const int height = mBackBmp ? mBackBmp->GetHeight() : form.h;
+  if (!CHfcWindowLayer::Create(0, 0, width, height, window)) return false;
+
+  // Each control erases itself from the picture of the last container before
+  // it in the form.
+  std::string containerName;
+  int containerKind = 0;
+  for (int i = 0; i < form.itemCount; ++i) {
+    const UI_FORMINFO& item = form.items[i];
+    const int cls = UI_FORM_Utils::GetItemClassInt(item);
+    if (cls == kClassBmp && IsContainerKind(item.id)) {
+      containerName = item.resource;
+      containerKind = item.id;
+    }
+    XEControlCreater creater;
+    creater.mBackBmp = NamedImage(IsContainerKind(containerKind) ? containerName : "Container_SubTab_Base");
+    CHfcControl* control = UI_FORM_Utils::CreateControl(&creater, item, mBackBmp);
+    if (!control) continue;
+    AddControl(control, false);
+    if (item.id != kKindNoListener) control->mListener = this;
+    control->Show(false);
+    if (item.paramId != -1 && cls != kClassKeyTrk && cls != kClassVeloZone) {
+      LinkControlWithParam(control, GetTargetMode(), item.paramId);
+      SynchronizeControlWithParam(control, true);
+    }
+    if (cls == kClassKeyTrk) AttachKeyTrkManager(this, control, item.paramId);
+    if (cls == kClassVeloZone) AttachVeloZoneManager(this, control, item.paramId);
+  }
+  return true;
 }
 
 bool CTabPageLayer::OnDestroy() {

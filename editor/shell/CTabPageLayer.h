@@ -3,7 +3,8 @@
 // page, another page's sub-page, or the page of a modal browser or dialog).
 // It passes its visibility and position on to its own lower tab control and
 // that control's pages, gives its controls their idle time, runs modally in a
-// ModalLayer, and owns every control it holds.
+// ModalLayer, and owns every control it holds. A page can also build its
+// whole content from one of the compiled-in layout forms.
 
 #include "editor/shell/XESynthLayer.h"
 
@@ -12,6 +13,7 @@
 class CHfcBmp;
 class CHfcWindow;
 class CTabControl;
+struct UI_FORMINFO;
 
 struct CTabPageLayerCreateParam {
   int width;   // 0: the bitmap's
@@ -25,6 +27,12 @@ public:
 
   // At (0, 0) of the window, the size from the record or its bitmap; hidden.
   virtual bool Create(const CTabPageLayerCreateParam& param, CHfcWindow* window);
+  // Over the named background ("Background_SubTab" for an empty name; the
+  // form's size and no picture when the image is missing): one control per
+  // form item, each listened to, shown, and bound in the target mode when it
+  // names a parameter; the key-track and velocity-zone graphs get their
+  // managers instead of a binding. False when the layer cannot be made.
+  virtual bool Create(const UI_FORMINFO& form, CHfcWindow* window, const std::string& backName);
   // Unbinds, destroys the lower tab control with its pages, leaves the host
   // tab control, then removes, destroys and deletes every control.
   bool OnDestroy() override;
