@@ -1,0 +1,251 @@
+// Every compiled-in layout form built as a page over the remote-instrument
+// object connected to the simulated instrument, in the mode its page binds
+// it in: one control per item that makes one, every parameter item bound,
+// every known graph with its manager and hidden bars, every label over the
+// picture of the container before it, and a change on the instrument's panel
+// reaching a form-built control. What is expected is read from the form
+// records, so a form still empty builds an empty page and passes as well.
+
+#include "editor/controls/ResourceManager.h"
+#include "editor/controls/UIFormInfo.h"
+#include "editor/controls/UIFormManager.h"
+#include "editor/controls/UIFormUtils.h"
+#include "editor/controls/XBCtrlHorizontalValueBar.h"
+#include "editor/controls/XEStaticText.h"
+#include "editor/shell/CTabPageLayer.h"
+#include "editor/shell/GraphManagers.h"
+#include "platform/RunLoop.h"
+#include "platform/VirtualMidi.h"
+#include "tests/editor/shell/ShellFixtures.h"
+#include "tests/support/SectionOwner.h"
+#include "tests/support/SimulatedInstrument.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+// The mode each form's page binds in, as the pages that host the forms give it.
+struct SFormMode {
+  int first, last;
+  eMode mode;
+};
+constexpr SFormMode kFormModes[] = {
+    {0x400, 0x400, eModeProgEdit},     // Program Basic: voice assignment
+    {0x40B, 0x40B, eModeProgPlay},     // Program play: mixer tab
+    {0x40D, 0x410, eModeProgEdit},     // Program play: quick tabs
+    {0x411, 0x412, eModeProgPlay},     // Program Basic: controllers, arpeggiator
+    {0x413, 0x42C, eModeProgEdit},     // Program oscillator, pitch, filter, LFO, AMS and amp tabs
+    {0x42D, 0x42F, eModeProgPlay},     // Program insert and master effect routing
+    {0x430, 0x43C, eModeCombiPlay},    // Combination pages
+    {0x43D, 0x449, eModeMulti},        // Multi pages
+    {0x451, 0x451, eModeExtControl},   // Global MIDI: external control
+    {0x452, 0x454, eModeDrumKit},      // Global drum kit tabs
+};
+
+eMode ModeOfForm(int id) {
+  for (const SFormMode& m : kFormModes) {
+    if (id >= m.first && id <= m.last) return m.mode;
+  }
+  ADD_FAILURE() << std::hex << "form 0x" << id << " has no mode in the table";
+  return eModeProgEdit;
+}
+
+constexpr int kClassText = 0;
+constexpr int kClassPopup = 13;
+constexpr int kClassKeyTrk = 19;
+constexpr int kClassVeloZone = 20;
+constexpr int kClassBmp = 21;
+
+// Whether the form item's class makes a control.
+bool MakesControl(const UI_FORMINFO& item) {
+  const int cls = UI_FORM_Utils::GetItemClassInt(item);
+  if (cls == kClassText) return true;
+  if (!UI_FORM_Utils::IsControlClass(cls)) return false;  // unknown names too
+  if (cls == 26 || cls == 27 || cls == 35) return false;   // drum sound, drum pattern, narrow selectors
+  return cls != kClassPopup || item.w >= 31;
+}
+
+bool IsGraph(int cls) { return cls == kClassKeyTrk || cls == kClassVeloZone; }
+
+// A caption label carries its parameter's id moved up by the label offset.
+bool IsCaptionLabel(const UI_FORMINFO& item, int cls) { return cls == kClassText && item.paramId >= kParamLabelIdOffset; }
+
+// The graph managers a form's items ask for.
+bool HasKeyTrkManager(int id) { return id >= 75008 && id <= 75013; }
+bool HasVeloZoneManager(int id) { return id >= 75264 && id <= 75266; }
+
+// The bars a graph manager keeps on the page: without a size, out of sight.
+bool IsHiddenBar(const CHfcControl* c) {
+  return typeid(*c) == typeid(CXBCtrlHorizontalValueBar) && c->GetWidth() == 0 && c->GetHeight() == 0;
+}
+
+int BarsOf(const std::vector<SGraphIdList*>& lists) {
+  int n = 0;
+  for (const SGraphIdList* list : lists) n += static_cast<int>(std::count_if(list->ids.begin(), list->ids.end(), [](int id) { return id != -1; }));
+  return n;
+}
+
+class FormPagesFlowTest : public shelltest::CSkinnedShellTest {
+protected:
+  void SetUp() override {
+    CSkinnedShellTest::SetUp();
+    ASSERT_TRUE(synth.ConnectNow());
+    ASSERT_TRUE(UIFormManager::Initialize());
+    platform::RunPending();
+    platform::VirtualMidi::Instance().WaitIdle();
+  }
+  void TearDown() override {
+    if (page) page->Destroy();
+    page.reset();
+    UIFormManager::Uninitialize();
+    CSkinnedShellTest::TearDown();
+  }
+  CTabPageLayer* Build(const UI_FORMINFO& form) {
+    if (page) page->Destroy();
+    page = std::make_unique<CTabPageLayer>(&synth, "");
+    page->SetTargetMode(ModeOfForm(form.id));
+    EXPECT_TRUE(page->Create(form, &window, "")) << std::hex << form.id;
+    return page.get();
+  }
+  int BoundId(const CHfcControl* c) const { return page->GetParameterIdByControl(c).paramId; }
+  // The page's controls made from form items, in item order.
+  std::vector<CHfcControl*> FormControls() const {
+    std::vector<CHfcControl*> out;
+    for (CHfcControl* c : page->GetControls()) {
+      if (!IsHiddenBar(c)) out.push_back(c);
+    }
+    return out;
+  }
+  int HiddenBars() const {
+    std::vector<SGraphIdList*> lists;
+    for (KeyTrkGraphManager* m : page->mKeyTrkGraphManagers) lists.insert(lists.end(), {&m->mKeyIds, &m->mIntensityIds, &m->mSwitchIds});
+    for (VeloZoneGraphManager* m : page->mVeloZoneGraphManagers) {
+      for (SGraphIdList& list : m->mLists) lists.push_back(&list);
+    }
+    return BarsOf(lists);
+  }
+
+  CSimulatedInstrument instrument;
+  CConnectedOwner synth;
+  std::unique_ptr<CTabPageLayer> page;
+};
+
+TEST_F(FormPagesFlowTest, EveryFormBuildsItsControlsBindingsAndGraphManagers) {
+  const UIFormManager* forms = UIFormManager::GetInstance();
+  ASSERT_EQ(61, forms->GetLayerFormInfoCount());
+  int filled = 0;
+  for (int f = 0; f < forms->GetLayerFormInfoCount(); ++f) {
+    const UI_FORMINFO& form = *forms->GetLayerFormInfoByIndex(f);
+    SCOPED_TRACE(testing::Message() << "form 0x" << std::hex << form.id);
+    int controls = 0, bindings = 0, keyTrk = 0, veloZone = 0;
+    for (int i = 0; i < form.itemCount; ++i) {
+      const UI_FORMINFO& item = form.items[i];
+      const int cls = UI_FORM_Utils::GetItemClassInt(item);
+      if (!MakesControl(item)) continue;
+      ++controls;
+      keyTrk += cls == kClassKeyTrk && HasKeyTrkManager(item.paramId);
+      veloZone += cls == kClassVeloZone && HasVeloZoneManager(item.paramId);
+    }
+    filled += form.itemCount > 0;
+    Build(form);
+    // Every parameter item is bound; a caption label only where its id is
+    // also a parameter of the mode.
+    const auto wantsBinding = [&](const UI_FORMINFO& item, int cls) {
+      if (item.paramId == -1 || IsGraph(cls)) return false;
+      return !IsCaptionLabel(item, cls) || page->GetParamSection(page->GetTargetMode(), item.paramId) != nullptr;
+    };
+    for (int i = 0; i < form.itemCount; ++i) {
+      const UI_FORMINFO& item = form.items[i];
+      bindings += MakesControl(item) && wantsBinding(item, UI_FORM_Utils::GetItemClassInt(item));
+    }
+    const std::vector<CHfcControl*> made = FormControls();
+    ASSERT_EQ(controls, static_cast<int>(made.size()));
+    int bound = 0;
+    for (int i = 0, c = 0; i < form.itemCount; ++i) {
+      const UI_FORMINFO& item = form.items[i];
+      if (!MakesControl(item)) continue;
+      CHfcControl* control = made[static_cast<size_t>(c++)];
+      const int cls = UI_FORM_Utils::GetItemClassInt(item);
+      EXPECT_TRUE(control->mVisible) << "item " << std::dec << i;
+      EXPECT_EQ(page.get(), control->mListener) << "item " << std::dec << i;
+      const bool wanted = wantsBinding(item, cls);
+      const int id = BoundId(control);
+      bound += id != -1;
+      EXPECT_EQ(wanted ? item.paramId : -1, id) << "item " << std::dec << i << " (" << item.className << ")";
+    }
+    EXPECT_EQ(bindings, bound);
+    EXPECT_EQ(keyTrk, static_cast<int>(page->mKeyTrkGraphManagers.size()));
+    EXPECT_EQ(veloZone, static_cast<int>(page->mVeloZoneGraphManagers.size()));
+    const int bars = HiddenBars();
+    EXPECT_EQ(static_cast<size_t>(controls + bars), page->GetControls().size());
+    for (CHfcControl* c : page->GetControls()) {
+      if (!IsHiddenBar(c)) continue;
+      EXPECT_EQ(c->mId, BoundId(c)) << "a graph's parameter " << c->mId << " is owned in the mode";
+    }
+  }
+  RecordProperty("filled_forms", filled);
+}
+
+TEST_F(FormPagesFlowTest, EveryLabelErasesFromTheContainerBeforeIt) {
+  const UIFormManager* forms = UIFormManager::GetInstance();
+  ResourceManager* images = ResourceManager::GetInstance();
+  int overHeaders = 0, headers = 0;
+  for (int f = 0; f < forms->GetLayerFormInfoCount(); ++f) {
+    const UI_FORMINFO& form = *forms->GetLayerFormInfoByIndex(f);
+    if (form.itemCount == 0) continue;
+    SCOPED_TRACE(testing::Message() << "form 0x" << std::hex << form.id);
+    Build(form);
+    const std::vector<CHfcControl*> made = FormControls();
+    std::string picture = "Container_SubTab_Base";
+    bool header = false;
+    for (int i = 0, c = 0; i < form.itemCount; ++i) {
+      const UI_FORMINFO& item = form.items[i];
+      const int cls = UI_FORM_Utils::GetItemClassInt(item);
+      if (cls == kClassBmp && (item.id == 1032 || item.id == 1033)) {
+        picture = item.resource;
+        header = item.id == 1033;
+        headers += header;
+      }
+      if (!MakesControl(item)) continue;
+      CHfcControl* control = made[static_cast<size_t>(c++)];
+      if (cls != kClassText) continue;
+      const auto* label = dynamic_cast<XEStaticText*>(control);
+      ASSERT_NE(nullptr, label);
+      EXPECT_EQ(images->LoadImage(picture), label->GetBackBmp()) << "item " << std::dec << i << " over " << picture;
+      overHeaders += header;
+    }
+  }
+  // The headings follow their headers wherever a form has one.
+  if (headers > 0) {
+    EXPECT_GT(overHeaders, 0);
+  }
+}
+
+TEST_F(FormPagesFlowTest, APanelChangeReachesAFormBuiltControl) {
+  // The master effects' level on the Program master-effect routing tab.
+  constexpr int kLevel = 0xA08;
+  const UI_FORMINFO* form = UIFormManager::GetInstance()->GetLayerFormInfoById(0x42F);
+  ASSERT_NE(nullptr, form);
+  Build(*form);
+  page->Show(false);
+  std::vector<CHfcControl*> level;
+  for (CHfcControl* c : FormControls()) {
+    if (BoundId(c) == kLevel) level.push_back(c);
+  }
+  if (level.empty()) GTEST_SKIP() << "the form shows no master effect level yet";
+  const int before = page->GetParamValue(eModeProgPlay, kLevel);
+  const int wanted = before == 93 ? 94 : 93;
+  instrument.PanelParamChange(eModeProgPlay, kLevel, wanted);
+  ASSERT_TRUE(platform::RunUntil([&] { return page->GetParamValue(eModeProgPlay, kLevel) != before; }, 10000000));
+  EXPECT_EQ(wanted, page->GetParamValue(eModeProgPlay, kLevel));
+  for (CHfcControl* c : level) EXPECT_EQ(before, c->GetIntValue()) << "not before the tick";
+  page->Idle(16);
+  for (CHfcControl* c : level) EXPECT_EQ(wanted, c->GetIntValue());
+}
+
+}  // namespace
