@@ -16,6 +16,7 @@
 #include "platform/RunLoop.h"
 #include "platform/X11WindowHost.h"
 #include "tests/editor/controls/ArtFixtures.h"
+#include "tests/editor/shell/FormModes.h"
 #include "tests/gui/SnapshotCheck.h"
 #include "tests/support/SectionOwner.h"
 
@@ -85,12 +86,14 @@ protected:
   }
 
   // The form's page, shown and drawn whole; what the display then shows.
-  std::vector<uint32_t> Show(int formId, eMode mode) {
+  std::vector<uint32_t> Show(int formId) {
     const UI_FORMINFO* form = UIFormManager::GetInstance()->GetLayerFormInfoById(formId);
     EXPECT_NE(nullptr, form);
     if (!form) return {};
     if (page) page->Destroy();
     page = std::make_unique<CTabPageLayer>(&synth, "");
+    eMode mode = eModeProgEdit;
+    EXPECT_TRUE(shelltest::FormMode(formId, &mode));
     page->SetTargetMode(mode);
     EXPECT_TRUE(page->Create(*form, &window, ""));
     page->Show(false);
@@ -121,17 +124,16 @@ protected:
 TEST_F(FormPageSnapshotTest, OnePageOfEachModeFamilyMatchesItsReference) {
   struct SCase {
     int form;
-    eMode mode;
     const char* reference;
   };
   const SCase cases[] = {
-      {0x41C, eModeProgEdit, "form_page_program_filter1_eg.png"},
-      {0x430, eModeCombiPlay, "form_page_combination_mixer.png"},
-      {0x454, eModeDrumKit, "form_page_global_drumkit_voicemixer.png"},
+      {0x41C, "form_page_program_filter1_eg.png"},
+      {0x430, "form_page_combination_mixer.png"},
+      {0x454, "form_page_global_drumkit_voicemixer.png"},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.reference);
-    const std::vector<uint32_t> shown = Show(c.form, c.mode);
+    const std::vector<uint32_t> shown = Show(c.form);
     ASSERT_EQ(static_cast<size_t>(kW * kH), shown.size());
     guitest::ExpectMatchesReference(shown, kW, kH, std::string(PV_EDITORSHELL_REFERENCE_DIR) + "/" + c.reference,
                                     [](int, int) { return true; });

@@ -16,6 +16,7 @@
 #include "editor/shell/GraphManagers.h"
 #include "platform/RunLoop.h"
 #include "platform/VirtualMidi.h"
+#include "tests/editor/shell/FormModes.h"
 #include "tests/editor/shell/ShellFixtures.h"
 #include "tests/support/SectionOwner.h"
 #include "tests/support/SimulatedInstrument.h"
@@ -29,30 +30,10 @@
 
 namespace {
 
-// The mode each form's page binds in, as the pages that host the forms give it.
-struct SFormMode {
-  int first, last;
-  eMode mode;
-};
-constexpr SFormMode kFormModes[] = {
-    {0x400, 0x400, eModeProgEdit},     // Program Basic: voice assignment
-    {0x40B, 0x40B, eModeProgPlay},     // Program play: mixer tab
-    {0x40D, 0x410, eModeProgEdit},     // Program play: quick tabs
-    {0x411, 0x412, eModeProgPlay},     // Program Basic: controllers, arpeggiator
-    {0x413, 0x42C, eModeProgEdit},     // Program oscillator, pitch, filter, LFO, AMS and amp tabs
-    {0x42D, 0x42F, eModeProgPlay},     // Program insert and master effect routing
-    {0x430, 0x43C, eModeCombiPlay},    // Combination pages
-    {0x43D, 0x449, eModeMulti},        // Multi pages
-    {0x451, 0x451, eModeExtControl},   // Global MIDI: external control
-    {0x452, 0x454, eModeDrumKit},      // Global drum kit tabs
-};
-
 eMode ModeOfForm(int id) {
-  for (const SFormMode& m : kFormModes) {
-    if (id >= m.first && id <= m.last) return m.mode;
-  }
-  ADD_FAILURE() << std::hex << "form 0x" << id << " has no mode in the table";
-  return eModeProgEdit;
+  eMode mode = eModeProgEdit;
+  if (!shelltest::FormMode(id, &mode)) ADD_FAILURE() << std::hex << "form 0x" << id << " has no mode in the table";
+  return mode;
 }
 
 constexpr int kClassText = 0;
