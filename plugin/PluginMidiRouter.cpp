@@ -115,6 +115,7 @@ void CPluginMidiRouter::Stop() {
   }
   mOutbound.Clear();
   mLinkHeld.Release([](uint8_t, uint8_t, uint8_t) { return true; });
+  mLinkNoteOffs.Release([](uint8_t, uint8_t, uint8_t) { return true; });
   mLastSentStamp = INT64_MIN;
   if (IAsyncDispatch* dispatch = mDispatch.exchange(nullptr, std::memory_order_acq_rel); dispatch && mTimerId != 0) {
     dispatch->DestroyTimer(mTimerId);
@@ -371,7 +372,10 @@ bool CPluginMidiRouter::SendHostMessage(uint8_t status, uint8_t data1, uint8_t d
 
 void CPluginMidiRouter::SendOrHold(uint8_t status, uint8_t data1, uint8_t data2, int64_t time) {
   mPort.ShowInEditor(status, data1, data2);
-  if (CHeldControllers::Holds(status) && mLinkHeld.IsHeld(status, data1)) {
+  ReleaseNoteOffs();  // the note-offs the link refused go before anything later
+  if (CHeldNoteOffs::IsNoteOff(status, data2)) {
+    if (!SendHostMessage(status, data1, data2, time)) mLinkNoteOffs.Hold(status, data1, data2);
+  } else if (CHeldControllers::Holds(status) && mLinkHeld.IsHeld(status, data1)) {
     if (mLinkHeld.Hold(status, data1, data2)) mDropped.fetch_add(1, std::memory_order_relaxed);
   } else if (!SendHostMessage(status, data1, data2, time)) {
     if (CHeldControllers::Holds(status)) {
@@ -380,6 +384,12 @@ void CPluginMidiRouter::SendOrHold(uint8_t status, uint8_t data1, uint8_t data2,
       mDropped.fetch_add(1, std::memory_order_relaxed);
     }
   }
+}
+
+void CPluginMidiRouter::ReleaseNoteOffs() {
+  mLinkNoteOffs.Release([this](uint8_t status, uint8_t note, uint8_t velocity) {
+    return SendHostMessage(status, note, velocity, static_cast<int64_t>(platform::MonotonicMicros()));
+  });
 }
 
 void CPluginMidiRouter::CountNote(int32_t row, uint8_t status, uint8_t note, uint8_t velocity) {
@@ -496,7 +506,8 @@ int CPluginMidiRouter::ThreadProc() {
     if (!mRunning.load(std::memory_order_acquire)) break;
     DrainEditorRing();
     DrainOutbound();
-    // Values the link refused go again as it takes messages once more.
+    // What the link refused goes again as it takes messages once more.
+    ReleaseNoteOffs();
     mDropped.fetch_add(mLinkHeld.Release([this](uint8_t status, uint8_t data1, uint8_t data2) {
       return SendHostMessage(status, data1, data2, static_cast<int64_t>(platform::MonotonicMicros()));
     }), std::memory_order_relaxed);

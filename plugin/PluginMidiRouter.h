@@ -46,6 +46,7 @@
 #include "foundation/XThread.h"
 #include "platform/Vst2Abi.h"
 #include "plugin/CHeldControllers.h"
+#include "plugin/CHeldNoteOffs.h"
 #include "plugin/CMidiFifo.h"
 #include "plugin/CSpscRing.h"
 #include "sections/IRemoteSynth.h"
@@ -146,7 +147,8 @@ public:
   bool Idle() const;
   // Host and instrument messages lost so far: a full ring, or a link that
   // refused them (it takes none while it transfers); a controller's value
-  // counts once a later value replaced it.
+  // counts once a later value replaced it. Note-offs the link refused are
+  // held and sent once it takes messages again, so they never count.
   uint64_t Dropped() const { return mDropped.load(std::memory_order_relaxed); }
   // True while program selections wait for the message thread, holding back
   // what the host sent after them.
@@ -183,9 +185,10 @@ private:
   void Forward(uint8_t status, uint8_t data1, uint8_t data2, int64_t time, eChgSource source);
   // Sends a host message on; false when the link refused it.
   bool SendHostMessage(uint8_t status, uint8_t data1, uint8_t data2, int64_t time);
-  // Worker: a host message for the instrument, held while the link refuses
-  // its controller.
+  // Worker: a host message for the instrument; a note-off or a controller's
+  // value is held while the link refuses it.
   void SendOrHold(uint8_t status, uint8_t data1, uint8_t data2, int64_t time);
+  void ReleaseNoteOffs();
   void StoreBankSelect(int32_t track, uint8_t controller, uint8_t value);
   void CountNote(int32_t row, uint8_t status, uint8_t note, uint8_t velocity);
   void QueueSelection(int32_t track, uint8_t bank, uint8_t program, int64_t time);
@@ -210,6 +213,7 @@ private:
   // ring, released once it is empty), and those the link refused (worker only).
   CHeldControllers mHostHeld;
   CHeldControllers mLinkHeld;
+  CHeldNoteOffs mLinkNoteOffs;  // worker only
   // Program selections from the worker for the message thread:
   // status = track + 1 (0: the current sound of the single modes), data1 = bank
   // (0xFF: keep the current bank), data2 = program.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <vector>
 
 #include "platform/RunLoop.h"
 #include "synth/RemoteSynthImpl.h"
@@ -163,7 +164,25 @@ void Z524X7Vst::PostConnect() {
   }
 }
 
-void Z524X7Vst::OnMidiPortsChanged(void* self) { static_cast<Z524X7Vst*>(self)->PostConnect(); }
+void Z524X7Vst::OnMidiPortsChanged(void* self) {
+  auto* effect = static_cast<Z524X7Vst*>(self);
+  if (effect->mConnecting.load()) effect->mPortsChangedWhileConnecting.store(true);
+  effect->PostConnect();
+}
+
+namespace {
+
+// The endpoints an attempt can look at; our own ports are not among them.
+std::vector<platform::MidiRef> Endpoints() {
+  platform::IMidiSystem& midi = platform::MidiSystem();
+  std::vector<platform::MidiRef> endpoints;
+  for (uint32_t i = 0, n = midi.NumberOfSources(); i < n; ++i) endpoints.push_back(midi.Source(i));
+  endpoints.push_back(0);
+  for (uint32_t i = 0, n = midi.NumberOfDestinations(); i < n; ++i) endpoints.push_back(midi.Destination(i));
+  return endpoints;
+}
+
+}  // namespace
 
 void Z524X7Vst::OnAsyncTimer(int32_t id) {
   if (id == mParamTimer && mParamsPosted.load()) ApplyParameters();
@@ -172,16 +191,22 @@ void Z524X7Vst::OnAsyncTimer(int32_t id) {
 void Z524X7Vst::OnAsyncEvent(int32_t type, int32_t) {
   if (type != kEventConnectLater || mSynth == nullptr) return;
   CheckHost();
+  const std::vector<platform::MidiRef> before = Endpoints();
+  bool connected = false;
+  mPortsChangedWhileConnecting.store(false);
   try {
     mConnecting.store(true);
-    const bool connected = mSynth->Connect(mHostStandalone, true);
-    mConnecting.store(false);
-    mConnectPosted.store(false);
-    if (connected) RecallPendingProgram();
+    connected = mSynth->Connect(mHostStandalone, true);
   } catch (...) {
-    mConnecting.store(false);
-    mConnectPosted.store(false);
     std::cout << "Exception at RemoteSynth::Connection()" << std::endl;
+  }
+  mConnecting.store(false);
+  mConnectPosted.store(false);
+  if (connected) {
+    RecallPendingProgram();
+  } else if (mPortsChangedWhileConnecting.exchange(false) && Endpoints() != before) {
+    // A port that appeared while the attempt ran was never looked at.
+    PostConnect();
   }
 }
 

@@ -97,6 +97,26 @@ TEST_F(PluginConnect, AnInstrumentSwitchedOnLaterIsFoundWhenItsPortAppears) {
   }));
 }
 
+TEST_F(PluginConnect, AnInstrumentWhosePortAppearsDuringAnAttemptIsFoundAfterIt) {
+  // A unit of the same model that never answers keeps the first attempt
+  // waiting.
+  CSimulatedInstrument::Config other;
+  other.deviceName = "pocketVERSAL 2";
+  other.answersIdentity = false;
+  CSimulatedInstrument silent(other);
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  Resume(effect);
+  ASSERT_TRUE(Eventually([&] { return Heard(silent) >= 1; }));  // the attempt asks it
+  CSimulatedInstrument instrument;
+  // No further resume and no later port change: the attempt that missed the
+  // port is followed by another.
+  ASSERT_TRUE(Eventually([&] {
+    Play(effect, {{0x9F, 1, 1}, {0x8F, 1, 0}});
+    return ReceivedInOrder(instrument, {{0x9F, 1, 1}, {0x8F, 1, 0}});
+  }));
+}
+
 struct CloseCase {
   const char* name;
   size_t heard;  // messages the instrument has received when the host closes

@@ -536,6 +536,28 @@ TEST_F(PluginMidiRouter, ValuesTheLinkRefusesWaitAndTheLastOneGoesOnceItTakesAga
   EXPECT_EQ(model.TakeSent().back().bytes, (std::vector<uint8_t>{0xB0, 7, 13}));
 }
 
+TEST_F(PluginMidiRouter, NoteOffsTheLinkRefusesGoFirstOnceItTakesAgain) {
+  model.refuse = true;
+  Block({{0x90, 60, 100, 0}, {0x93, 64, 100, 0}, {0x80, 60, 33, 1}, {0x93, 64, 0, 2}, {0x81, 5, 0, 3},
+         {0x81, 5, 9, 4}, {0xB0, 7, 10, 5}});
+  EXPECT_EQ(router.Dropped(), 2u);  // the two note-ons; no note-off
+  EXPECT_TRUE(model.sent.empty());
+  model.refuse = false;
+  ASSERT_TRUE(model.WaitForSent(4));
+  std::vector<std::vector<uint8_t>> bytes;
+  for (const auto& s : model.TakeSent()) bytes.push_back(s.bytes);
+  // Held note-offs by channel and note (a second one of a note replaced the
+  // first), then the held controller.
+  EXPECT_EQ(bytes, (std::vector<std::vector<uint8_t>>{{0x80, 60, 33}, {0x81, 5, 9}, {0x93, 64, 0}, {0xB0, 7, 10}}));
+  EXPECT_EQ(router.Dropped(), 2u);
+  // Each went once: the next block sends only its own note.
+  Block({{0x90, 62, 100, 0}});
+  ASSERT_TRUE(model.WaitForSent(1));
+  const auto after = model.TakeSent();
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].bytes, (std::vector<uint8_t>{0x90, 62, 100}));
+}
+
 TEST_F(PluginMidiRouter, SelectionsQueuedBeforeStopAreDropped) {
   Block({{0xC0, 3, 0, 0}});
   router.Stop();
