@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -201,6 +202,32 @@ TEST_F(UIFormManagerTest, ItemsAreFlatAndOnTheirPage) {
       EXPECT_LE(item.y, 303);
     }
   }
+}
+
+// The pitch, filter modulation, AMS mixer, insert-effect setup and drum-kit
+// sample forms together, by class; the bound labels are the AMS mixers'.
+TEST_F(UIFormManagerTest, PitchFilterMixerEffectAndDrumSampleFormsHoldTheirClasses) {
+  const int kForms[] = {0x416, 0x417, 0x41A, 0x41B, 0x41E, 0x41F, 0x426, 0x427, 0x42E, 0x43A, 0x448, 0x452};
+  std::map<std::string, int> classes;
+  int boundLabels = 0, items = 0;
+  for (int id : kForms) {
+    const UI_FORMINFO* form = Forms().GetLayerFormInfoById(id);
+    ASSERT_NE(form, nullptr) << id;
+    items += form->itemCount;
+    for (int i = 0; i < form->itemCount; ++i) {
+      const UI_FORMINFO& item = form->items[i];
+      ++classes[item.className];
+      if (std::strcmp(item.className, "text") == 0 && item.paramId != -1) ++boundLabels;
+    }
+  }
+  EXPECT_EQ(items, 783);
+  EXPECT_EQ(boundLabels, 90);
+  const std::map<std::string, int> kClasses = {
+      {"bmp", 72},         {"text", 316},       {"edittext", 150}, {"popupmenu", 60},   {"checkbox", 32},
+      {"valuebar", 97},    {"paramselAMS", 44}, {"paramsel", 5},   {"paramselS", 4},    {"keytrk", 2},
+      {"velozone", 1},
+  };
+  EXPECT_EQ(classes, kClasses);
 }
 
 // The first rows of 0x400 are the ones the page design starts from.
