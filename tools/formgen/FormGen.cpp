@@ -142,7 +142,7 @@ public:
       mColumnStep = kColumnStep;
     } else if (t[0] == "columns") {
       Need(t, 2, 2);
-      Current();
+      Current();  // only inside a form
       mColumnStep = Number(t[1]);
       if (mColumnStep <= 0) throw std::runtime_error("columns must step forward");
     } else if (t[0] == "repeat") {
