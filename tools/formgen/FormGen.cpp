@@ -8,10 +8,21 @@
 // quotes. The grid: columns 196 pixels apart from x 10, their header picture
 // at y 4 with the heading at (column + 5, 8), the container base at y 24,
 // rows 18 pixels apart from y 28, labels 10 pixels inside their column.
+// A form of more than four columns narrows them with "columns"; its headers
+// are then cut to the column's width.
 //
 //   form <id> <name>                    a new form; its items follow
-//   header <col> <image>                the column's header picture
+//   columns <step>                      this form's columns lie step pixels
+//                                       apart (196 until given)
+//   header <col> <image> [w]            the column's header picture, at its
+//                                       own size or cut to w
 //   heading <col> "<text>" [w]          the column's heading (w 120)
+//   title <col> <row> "<text>" [w [id [dx]]]
+//                                       a box title in "FontHelvB11" (w 120)
+//                                       dx 10 inside its column; row "head"
+//                                       puts it on the header line; with id
+//                                       other than -1 it carries that id as
+//                                       it stands, for the page to address
 //   base <col> [w h]                    "Container_SubTab_Base" (193 x 200)
 //   label <col> <row> "<text>" [w [p [dx]]]
 //                                       a label (w 70) dx 10 inside its
@@ -44,7 +55,7 @@
 
 namespace {
 
-constexpr int kColumnX = 10, kColumnStep = 196, kRowY = 28, kRowStep = 18, kLabelLink = 0x10B00;
+constexpr int kColumnX = 10, kColumnStep = 196, kRowY = 28, kRowStep = 18, kHeadingY = 8, kLabelLink = 0x10B00;
 constexpr int kRepeatStep = 256;
 
 struct SItem {
@@ -128,6 +139,12 @@ public:
     if (t[0] == "form") {
       Need(t, 3, 3);
       forms.push_back({t[1], t[2], {}});
+      mColumnStep = kColumnStep;
+    } else if (t[0] == "columns") {
+      Need(t, 2, 2);
+      Current();  // only inside a form
+      mColumnStep = Number(t[1]);
+      if (mColumnStep <= 0) throw std::runtime_error("columns must step forward");
     } else if (t[0] == "repeat") {
       Need(t, 5, 6);
       mRepeat = SRepeat{Number(t[1]), Number(t[2]), Number(t[3]), Number(t[4]), t.size() > 5 ? Number(t[5]) : 0, {}};
@@ -161,12 +178,12 @@ private:
   }
 
   // Column "t" is the repeat's column; numbered columns lie on the grid.
-  static int Column(const std::string& token, int repeatX, int repeatIndex) {
+  int Column(const std::string& token, int repeatX, int repeatIndex) const {
     if (token == "t") {
       if (repeatIndex < 0) throw std::runtime_error("column t outside a repeat");
       return repeatX;
     }
-    return kColumnX + kColumnStep * Number(token);
+    return kColumnX + mColumnStep * Number(token);
   }
 
   static int Param(const std::string& token, int repeatIndex) {
@@ -180,12 +197,21 @@ private:
     const std::string& what = t[0];
     std::vector<SItem>& items = Current().items;
     if (what == "header") {
-      Need(t, 3, 3);
-      items.push_back({"bmp", "", t[2], 1033, -1, Column(t[1], repeatX, repeatIndex), 4, 0, 0});
+      Need(t, 3, 4);
+      int w = t.size() > 3 ? Number(t[3]) : 0;
+      items.push_back({"bmp", "", t[2], 1033, -1, Column(t[1], repeatX, repeatIndex), 4, w, 0});
     } else if (what == "heading") {
       Need(t, 3, 4);
       int w = t.size() > 3 ? Number(t[3]) : 120;
-      items.push_back({"text", Text(t[2]), "FontArialB12", 1025, -1, Column(t[1], repeatX, repeatIndex) + 5, 8, w, 13});
+      items.push_back(
+          {"text", Text(t[2]), "FontArialB12", 1025, -1, Column(t[1], repeatX, repeatIndex) + 5, kHeadingY, w, 13});
+    } else if (what == "title") {
+      Need(t, 4, 7);
+      int w = t.size() > 4 ? Number(t[4]) : 120;
+      int id = t.size() > 5 ? Number(t[5]) : -1;
+      int dx = t.size() > 6 ? Number(t[6]) : 10;
+      int y = t[2] == "head" ? kHeadingY : Row(t[2]);
+      items.push_back({"text", Text(t[3]), "FontHelvB11", 1025, id, Column(t[1], repeatX, repeatIndex) + dx, y, w, 13});
     } else if (what == "base") {
       if (t.size() != 2 && t.size() != 4) throw std::runtime_error("base takes a column and an optional size");
       int w = t.size() > 2 ? Number(t[2]) : 193, h = t.size() > 2 ? Number(t[3]) : 200;
@@ -222,6 +248,7 @@ private:
 
   std::optional<SRepeat> mRepeat;
   int mRowOffset = 0;
+  int mColumnStep = kColumnStep;
 };
 
 std::string Quoted(const std::string& text) {

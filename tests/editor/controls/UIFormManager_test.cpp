@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -97,9 +98,10 @@ const SListedForm kListing[] = {
 
 // The forms whose items are laid out; the others are still empty records.
 const std::set<int> kLaidOut = {
-    0x40B, 0x40D, 0x40E, 0x40F, 0x410, 0x400, 0x411, 0x412, 0x413, 0x414, 0x415, 0x418, 0x419, 0x41C,
-    0x41D, 0x420, 0x421, 0x422, 0x423, 0x424, 0x425, 0x428, 0x429, 0x42A, 0x42B, 0x42C, 0x42D,
-    0x42F, 0x430, 0x433, 0x43C, 0x43D, 0x440, 0x441, 0x449, 0x451, 0x454,
+    0x40B, 0x40D, 0x40E, 0x40F, 0x410, 0x400, 0x411, 0x412, 0x413, 0x414, 0x415, 0x416, 0x417,
+    0x418, 0x421, 0x422, 0x423, 0x424, 0x425, 0x426, 0x427, 0x428, 0x419, 0x41A, 0x41B, 0x41C,
+    0x41D, 0x41E, 0x41F, 0x420, 0x429, 0x42A, 0x42B, 0x42C, 0x42D, 0x42E, 0x42F, 0x430, 0x433,
+    0x43A, 0x43C, 0x43D, 0x440, 0x441, 0x448, 0x449, 0x451, 0x452, 0x454,
 };
 
 class UIFormManagerTest : public ::testing::Test {
@@ -202,6 +204,32 @@ TEST_F(UIFormManagerTest, ItemsAreFlatAndOnTheirPage) {
   }
 }
 
+// The pitch, filter modulation, AMS mixer, insert-effect setup and drum-kit
+// sample forms together, by class; the bound labels are the AMS mixers'.
+TEST_F(UIFormManagerTest, PitchFilterMixerEffectAndDrumSampleFormsHoldTheirClasses) {
+  const int kForms[] = {0x416, 0x417, 0x41A, 0x41B, 0x41E, 0x41F, 0x426, 0x427, 0x42E, 0x43A, 0x448, 0x452};
+  std::map<std::string, int> classes;
+  int boundLabels = 0, items = 0;
+  for (int id : kForms) {
+    const UI_FORMINFO* form = Forms().GetLayerFormInfoById(id);
+    ASSERT_NE(form, nullptr) << id;
+    items += form->itemCount;
+    for (int i = 0; i < form->itemCount; ++i) {
+      const UI_FORMINFO& item = form->items[i];
+      ++classes[item.className];
+      if (std::strcmp(item.className, "text") == 0 && item.paramId != -1) ++boundLabels;
+    }
+  }
+  EXPECT_EQ(items, 783);
+  EXPECT_EQ(boundLabels, 90);
+  const std::map<std::string, int> kClasses = {
+      {"bmp", 72},         {"text", 316},       {"edittext", 150}, {"popupmenu", 60},   {"checkbox", 32},
+      {"valuebar", 97},    {"paramselAMS", 44}, {"paramsel", 5},   {"paramselS", 4},    {"keytrk", 2},
+      {"velozone", 1},
+  };
+  EXPECT_EQ(classes, kClasses);
+}
+
 // The first rows of 0x400 are the ones the page design starts from.
 TEST_F(UIFormManagerTest, VoiceAssignFormStartsWithItsGivenRows) {
   struct SRow {
@@ -263,16 +291,24 @@ SFormSection SectionOf(int formId) {
     case 0x413:
     case 0x414:
     case 0x415:
+    case 0x416:
+    case 0x417:
     case 0x418:
     case 0x419:
+    case 0x41A:
+    case 0x41B:
     case 0x41C:
     case 0x41D:
+    case 0x41E:
+    case 0x41F:
     case 0x420:
     case 0x421:
     case 0x422:
     case 0x423:
     case 0x424:
     case 0x425:
+    case 0x426:
+    case 0x427:
     case 0x428:
     case 0x429:
     case 0x42A:
@@ -286,19 +322,23 @@ SFormSection SectionOf(int formId) {
     case 0x411:
     case 0x412:
     case 0x42D:
+    case 0x42E:
     case 0x42F:
       return {{&TABLEDESC_PROGPLAY}};
     case 0x430:
     case 0x433:
+    case 0x43A:
     case 0x43C:
       return {{&TABLEDESC_COMBIPLAY}, 0x500, &TABLEDESC_COMBIPLAYTRK};
     case 0x43D:
     case 0x440:
     case 0x441:
+    case 0x448:
     case 0x449:
       return {{&TABLEDESC_MULTI}, 0x400, &TABLEDESC_MULTITRK};
     case 0x451:
       return {{&TABLEDESC_EXTCONTROL}};
+    case 0x452:
     case 0x454:
       return {{&TABLEDESC_DRUMKIT}};
     default:
@@ -318,7 +358,8 @@ bool Resolves(const SFormSection& section, int id) {
 }
 
 // Every bound item names a parameter of its page's section; a bound label
-// names its parameter's id + 0x10B00, a graph its graph id.
+// names its parameter's id + 0x10B00, a graph its graph id. A label above
+// 0x1000000 is the title that goes with the label 0x1000000 below it.
 TEST_F(UIFormManagerTest, EveryParameterIdResolvesInItsModesSection) {
   for (int formId : kLaidOut) {
     const UI_FORMINFO* form = Forms().GetLayerFormInfoById(formId);
@@ -338,7 +379,7 @@ TEST_F(UIFormManagerTest, EveryParameterIdResolvesInItsModesSection) {
         EXPECT_TRUE(id >= 75264 && id <= 75266) << formId << " item " << i;
         continue;
       }
-      if (cls == "text") id -= 0x10B00;
+      if (cls == "text") id -= (id >= 0x1000000 ? 0x1000000 : 0) + 0x10B00;
       EXPECT_TRUE(Resolves(section, id)) << std::hex << "form 0x" << formId << " item " << std::dec << i << " id 0x"
                                          << std::hex << id;
     }
