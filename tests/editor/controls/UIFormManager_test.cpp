@@ -99,7 +99,8 @@ const SListedForm kListing[] = {
 const std::set<int> kLaidOut = {
     0x40B, 0x40D, 0x40E, 0x40F, 0x410, 0x400, 0x411, 0x412, 0x413, 0x414, 0x415, 0x418, 0x419, 0x41C,
     0x41D, 0x420, 0x421, 0x422, 0x423, 0x424, 0x425, 0x428, 0x429, 0x42A, 0x42B, 0x42C, 0x42D,
-    0x42F, 0x430, 0x433, 0x43C, 0x43D, 0x440, 0x441, 0x449, 0x451, 0x454,
+    0x42F, 0x430, 0x433, 0x434, 0x435, 0x436, 0x437, 0x438, 0x439, 0x43C, 0x43D, 0x440, 0x441, 0x449,
+    0x451, 0x454,
 };
 
 class UIFormManagerTest : public ::testing::Test {
@@ -290,6 +291,12 @@ SFormSection SectionOf(int formId) {
       return {{&TABLEDESC_PROGPLAY}};
     case 0x430:
     case 0x433:
+    case 0x434:
+    case 0x435:
+    case 0x436:
+    case 0x437:
+    case 0x438:
+    case 0x439:
     case 0x43C:
       return {{&TABLEDESC_COMBIPLAY}, 0x500, &TABLEDESC_COMBIPLAYTRK};
     case 0x43D:
@@ -370,6 +377,42 @@ TEST_F(UIFormManagerTest, MixerRowsStepTheirParametersByTimbre) {
     if (combi->items[i].paramId != -1) firstTwo.push_back(combi->items[i].paramId);
   }
   EXPECT_EQ(firstTwo, (std::vector<int>{1321, 1322, 1281, 1282, 1577, 1578, 1537, 1538}));
+}
+
+// The timbre and track parameter sub-pages and the routing pages show every
+// one of their parameters once for each of the 16 timbres or tracks, and
+// nothing else.
+TEST_F(UIFormManagerTest, TimbrePagesBindEachOfTheirParametersOncePerTimbre) {
+  struct SPage {
+    int formId;
+    int base;
+    std::vector<int> subs;
+  };
+  const std::vector<int> kMidiOsc = {0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x0A};
+  const std::vector<int> kPitch = {0x0B, 0x0C, 0x0E, 0x0F, 0x10, 0x11, 0x12, 0x13};
+  const std::vector<int> kFilter = {0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x24, 0x25, 0x26, 0x27, 0x28};
+  const std::vector<int> kKnobs = {0x1C, 0x1D, 0x1E, 0x1F, 0x20, 0x21, 0x22, 0x23};
+  const std::vector<int> kOffsets = {0x3D, 0x3E, 0x3F, 0x40, 0x41, 0x42, 0x43, 0x44};
+  const std::vector<int> kRouting = {0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B, 0x3C};
+  std::vector<int> combiMidiOsc = kMidiOsc;
+  combiMidiOsc.insert(combiMidiOsc.end(), {0x01, 0x02, 0x29});  // the mixer's switch, pan and volume
+  const SPage kPages[] = {
+      {0x434, 0x500, combiMidiOsc}, {0x435, 0x500, kPitch},   {0x436, 0x500, kFilter},
+      {0x437, 0x500, kKnobs},       {0x438, 0x500, kOffsets}, {0x439, 0x500, kRouting},
+  };
+  for (const SPage& page : kPages) {
+    const UI_FORMINFO* form = Forms().GetLayerFormInfoById(page.formId);
+    ASSERT_NE(form, nullptr) << page.formId;
+    std::multiset<int> bound;
+    for (int i = 0; i < form->itemCount; ++i) {
+      if (form->items[i].paramId != -1) bound.insert(form->items[i].paramId);
+    }
+    std::multiset<int> expected;
+    for (int t = 0; t < 16; ++t) {
+      for (int sub : page.subs) expected.insert(page.base + 256 * t + sub);
+    }
+    EXPECT_EQ(bound, expected) << std::hex << "form 0x" << page.formId;
+  }
 }
 
 }  // namespace
