@@ -14,35 +14,42 @@
 //   form <id> <name>                    a new form; its items follow
 //   columns <step>                      this form's columns lie step pixels
 //                                       apart (196 until given)
-//   header <col> <image> [w]            the column's header picture, at its
-//                                       own size or cut to w
-//   heading <col> "<text>" [w]          the column's heading (w 120)
+//   header <col> <image> [w [row]]      the column's header picture, at its
+//                                       own size or cut to w (0: own size),
+//                                       at y 4 or at the row given
+//   heading <col> "<text>" [w [row]]    the column's heading (w 120), at
+//                                       y 8 or at the row given
 //   title <col> <row> "<text>" [w [id [dx]]]
 //                                       a box title in "FontHelvB11" (w 120)
 //                                       dx 10 inside its column; row "head"
 //                                       puts it on the header line; with id
 //                                       other than -1 it carries that id as
 //                                       it stands, for the page to address
-//   base <col> [w h]                    "Container_SubTab_Base" (193 x 200)
+//   base <col> [w h [row]]              "Container_SubTab_Base" (193 x 200),
+//                                       its top at y 24 or at the row given
 //   label <col> <row> "<text>" [w [p [dx]]]
 //                                       a label (w 70) dx 10 inside its
 //                                       column; with p other than -1 it
 //                                       shows parameter p and carries
 //                                       p + 0x10B00
-//   picture <x> <y> <image>             a picture at its own size
+//   picture <x> <y> <image>             a picture at its own size; x "t"
+//                                       is the repeat's column
 //   <class> <col> <row> <dx> <p> [w] [image]
 //                                       a control at (column + dx, row) for
 //                                       parameter p (-1 none); w defaults to
 //                                       the class's width; "push" takes its
 //                                       strip image, "keytrk" its style as w
-//   repeat <first> <last> <x0> <xstep> [rowstep] ... end
+//   repeat <first> <last> <x0> <xstep> [rowstep [stride]] ... end
 //                                       the lines between, once for each
-//                                       timbre or track t from first to last:
-//                                       column "t" is x0 + xstep * (t - first),
-//                                       their rows move down by rowstep *
-//                                       (t - first) and every parameter of
-//                                       them by 256 * t
+//                                       timbre or track t from first to last
+//                                       in steps of stride (1): column "t" is
+//                                       x0 + xstep * (t - first), their rows
+//                                       move down by rowstep * (t - first)
+//                                       and every parameter of them by 256 * t
 //   number <col> <row>                  inside a repeat: the text "t + 1"
+//
+// A row written "@y" is the pixel row y instead of a grid row: for the
+// header line and for controls taller than a grid row (a knob is 37 high).
 
 #include <cstdio>
 #include <fstream>
@@ -122,7 +129,7 @@ std::string Text(const std::string& token) {
 
 // Lines of a repeat are kept and expanded once per timbre or track at "end".
 struct SRepeat {
-  int first = 0, last = 0, x0 = 0, xStep = 0, rowStep = 0;
+  int first = 0, last = 0, x0 = 0, xStep = 0, rowStep = 0, stride = 1;
   std::vector<std::vector<std::string>> lines;
 };
 
@@ -146,14 +153,16 @@ public:
       mColumnStep = Number(t[1]);
       if (mColumnStep <= 0) throw std::runtime_error("columns must step forward");
     } else if (t[0] == "repeat") {
-      Need(t, 5, 6);
-      mRepeat = SRepeat{Number(t[1]), Number(t[2]), Number(t[3]), Number(t[4]), t.size() > 5 ? Number(t[5]) : 0, {}};
+      Need(t, 5, 7);
+      mRepeat = SRepeat{Number(t[1]), Number(t[2]), Number(t[3]), Number(t[4]), t.size() > 5 ? Number(t[5]) : 0,
+                        t.size() > 6 ? Number(t[6]) : 1, {}};
       if (mRepeat->first < 0 || mRepeat->last < mRepeat->first) throw std::runtime_error("empty repeat");
+      if (mRepeat->stride < 1) throw std::runtime_error("repeat stride below 1");
     } else if (t[0] == "end") {
       if (!mRepeat) throw std::runtime_error("end without repeat");
       SRepeat repeat = *mRepeat;
       mRepeat.reset();
-      for (int i = repeat.first; i <= repeat.last; ++i) {
+      for (int i = repeat.first; i <= repeat.last; i += repeat.stride) {
         mRowOffset = repeat.rowStep * (i - repeat.first);
         for (const auto& line : repeat.lines) Item(line, repeat.x0 + repeat.xStep * (i - repeat.first), i);
       }
@@ -191,20 +200,24 @@ private:
     return (p < 0 || repeatIndex < 0) ? p : p + kRepeatStep * repeatIndex;
   }
 
-  int Row(const std::string& token) const { return kRowY + kRowStep * (Number(token) + mRowOffset); }
+  int Row(const std::string& token) const {
+    if (!token.empty() && token[0] == '@') return Number(token.substr(1)) + kRowStep * mRowOffset;
+    return kRowY + kRowStep * (Number(token) + mRowOffset);
+  }
 
   void Item(const std::vector<std::string>& t, int repeatX, int repeatIndex) {
     const std::string& what = t[0];
     std::vector<SItem>& items = Current().items;
     if (what == "header") {
-      Need(t, 3, 4);
+      Need(t, 3, 5);
       int w = t.size() > 3 ? Number(t[3]) : 0;
-      items.push_back({"bmp", "", t[2], 1033, -1, Column(t[1], repeatX, repeatIndex), 4, w, 0});
+      int y = t.size() > 4 ? Row(t[4]) : 4;
+      items.push_back({"bmp", "", t[2], 1033, -1, Column(t[1], repeatX, repeatIndex), y, w, 0});
     } else if (what == "heading") {
-      Need(t, 3, 4);
+      Need(t, 3, 5);
       int w = t.size() > 3 ? Number(t[3]) : 120;
-      items.push_back(
-          {"text", Text(t[2]), "FontArialB12", 1025, -1, Column(t[1], repeatX, repeatIndex) + 5, kHeadingY, w, 13});
+      int y = t.size() > 4 ? Row(t[4]) : kHeadingY;
+      items.push_back({"text", Text(t[2]), "FontArialB12", 1025, -1, Column(t[1], repeatX, repeatIndex) + 5, y, w, 13});
     } else if (what == "title") {
       Need(t, 4, 7);
       int w = t.size() > 4 ? Number(t[4]) : 120;
@@ -213,9 +226,12 @@ private:
       int y = t[2] == "head" ? kHeadingY : Row(t[2]);
       items.push_back({"text", Text(t[3]), "FontHelvB11", 1025, id, Column(t[1], repeatX, repeatIndex) + dx, y, w, 13});
     } else if (what == "base") {
-      if (t.size() != 2 && t.size() != 4) throw std::runtime_error("base takes a column and an optional size");
+      if (t.size() != 2 && t.size() != 4 && t.size() != 5) {
+        throw std::runtime_error("base takes a column, an optional size and an optional row");
+      }
       int w = t.size() > 2 ? Number(t[2]) : 193, h = t.size() > 2 ? Number(t[3]) : 200;
-      items.push_back({"bmp", "", "Container_SubTab_Base", 1032, -1, Column(t[1], repeatX, repeatIndex), 24, w, h});
+      int y = t.size() > 4 ? Row(t[4]) : 24;
+      items.push_back({"bmp", "", "Container_SubTab_Base", 1032, -1, Column(t[1], repeatX, repeatIndex), y, w, h});
     } else if (what == "label") {
       Need(t, 4, 7);
       int w = t.size() > 4 ? Number(t[4]) : 70;
@@ -230,7 +246,8 @@ private:
                        Column(t[1], repeatX, repeatIndex), Row(t[2]), 20, 13});
     } else if (what == "picture") {
       Need(t, 4, 4);
-      items.push_back({"bmp", "", t[3], 1026, -1, Number(t[1]), Number(t[2]), 0, 0});
+      int x = t[1] == "t" ? Column(t[1], repeatX, repeatIndex) : Number(t[1]);
+      items.push_back({"bmp", "", t[3], 1026, -1, x, Number(t[2]), 0, 0});
     } else {
       auto found = Classes().find(what);
       if (found == Classes().end()) throw std::runtime_error("unknown line or class: " + what);

@@ -96,14 +96,6 @@ const SListedForm kListing[] = {
     {0x454, "ID_GLOBAL_DRUMKIT_VOICEMIXER", 24, 9, {"Voice Assign Mode", "Mixer"}},
 };
 
-// The forms whose items are laid out; the others are still empty records.
-const std::set<int> kLaidOut = {
-    0x40B, 0x40D, 0x40E, 0x40F, 0x410, 0x400, 0x411, 0x412, 0x413, 0x414, 0x415, 0x416, 0x417,
-    0x418, 0x421, 0x422, 0x423, 0x424, 0x425, 0x426, 0x427, 0x428, 0x419, 0x41A, 0x41B, 0x41C,
-    0x41D, 0x41E, 0x41F, 0x420, 0x429, 0x42A, 0x42B, 0x42C, 0x42D, 0x42E, 0x42F, 0x430, 0x433,
-    0x43A, 0x43C, 0x43D, 0x440, 0x441, 0x448, 0x449, 0x451, 0x452, 0x454,
-};
-
 class UIFormManagerTest : public ::testing::Test {
 protected:
   void SetUp() override { ASSERT_TRUE(UIFormManager::Initialize()); }
@@ -169,15 +161,10 @@ std::vector<std::string> Headings(const UI_FORMINFO& form) {
   return headings;
 }
 
-TEST_F(UIFormManagerTest, LaidOutFormsHaveTheirListedCountsAndHeadings) {
+TEST_F(UIFormManagerTest, EveryFormHasItsListedCountsAndHeadings) {
   for (const SListedForm& listed : kListing) {
     const UI_FORMINFO* form = Forms().GetLayerFormInfoById(listed.id);
     ASSERT_NE(form, nullptr) << listed.name;
-    if (!kLaidOut.count(listed.id)) {
-      EXPECT_EQ(form->itemCount, 0) << listed.name << " has items but is not checked";
-      EXPECT_EQ(form->items, nullptr) << listed.name;
-      continue;
-    }
     ASSERT_NE(form->items, nullptr) << listed.name;
     EXPECT_EQ(form->itemCount, listed.items) << listed.name;
     EXPECT_EQ(Bound(*form), listed.bound) << listed.name;
@@ -204,28 +191,21 @@ TEST_F(UIFormManagerTest, ItemsAreFlatAndOnTheirPage) {
   }
 }
 
-// The pitch, filter modulation, AMS mixer, insert-effect setup and drum-kit
-// sample forms together, by class; the bound labels are the AMS mixers'.
-TEST_F(UIFormManagerTest, PitchFilterMixerEffectAndDrumSampleFormsHoldTheirClasses) {
-  const int kForms[] = {0x416, 0x417, 0x41A, 0x41B, 0x41E, 0x41F, 0x426, 0x427, 0x42E, 0x43A, 0x448, 0x452};
+// All forms together, by class, as the page designs add up.
+TEST_F(UIFormManagerTest, TheFormsTogetherHoldTheirItemsByClass) {
   std::map<std::string, int> classes;
-  int boundLabels = 0, items = 0;
-  for (int id : kForms) {
-    const UI_FORMINFO* form = Forms().GetLayerFormInfoById(id);
-    ASSERT_NE(form, nullptr) << id;
-    items += form->itemCount;
-    for (int i = 0; i < form->itemCount; ++i) {
-      const UI_FORMINFO& item = form->items[i];
-      ++classes[item.className];
-      if (std::strcmp(item.className, "text") == 0 && item.paramId != -1) ++boundLabels;
-    }
+  int items = 0;
+  for (int f = 0; f < 61; ++f) {
+    const UI_FORMINFO& form = g_uiFormInfoArray[f];
+    items += form.itemCount;
+    for (int i = 0; i < form.itemCount; ++i) ++classes[form.items[i].className];
   }
-  EXPECT_EQ(items, 783);
-  EXPECT_EQ(boundLabels, 90);
+  EXPECT_EQ(items, 4987);
   const std::map<std::string, int> kClasses = {
-      {"bmp", 72},         {"text", 316},       {"edittext", 150}, {"popupmenu", 60},   {"checkbox", 32},
-      {"valuebar", 97},    {"paramselAMS", 44}, {"paramsel", 5},   {"paramselS", 4},    {"keytrk", 2},
-      {"velozone", 1},
+      {"text", 1432},      {"checkbox", 823},  {"bmp", 712},       {"edittext", 537},   {"popupmenu", 499},
+      {"valuebar", 430},   {"knob", 256},      {"paramselAMS", 102}, {"push", 84},      {"valuebar2", 33},
+      {"paramselSS", 32},  {"paramsel", 15},   {"paramselL", 12},  {"paramselLL", 6},   {"keytrk", 6},
+      {"paramselS", 4},    {"velozone", 3},    {"audriffsel", 1},
   };
   EXPECT_EQ(classes, kClasses);
 }
@@ -327,12 +307,24 @@ SFormSection SectionOf(int formId) {
       return {{&TABLEDESC_PROGPLAY}};
     case 0x430:
     case 0x433:
+    case 0x434:
+    case 0x435:
+    case 0x436:
+    case 0x437:
+    case 0x438:
+    case 0x439:
     case 0x43A:
     case 0x43C:
       return {{&TABLEDESC_COMBIPLAY}, 0x500, &TABLEDESC_COMBIPLAYTRK};
     case 0x43D:
     case 0x440:
     case 0x441:
+    case 0x442:
+    case 0x443:
+    case 0x444:
+    case 0x445:
+    case 0x446:
+    case 0x447:
     case 0x448:
     case 0x449:
       return {{&TABLEDESC_MULTI}, 0x400, &TABLEDESC_MULTITRK};
@@ -361,7 +353,8 @@ bool Resolves(const SFormSection& section, int id) {
 // names its parameter's id + 0x10B00, a graph its graph id. A label above
 // 0x1000000 is the title that goes with the label 0x1000000 below it.
 TEST_F(UIFormManagerTest, EveryParameterIdResolvesInItsModesSection) {
-  for (int formId : kLaidOut) {
+  for (const SListedForm& listed : kListing) {
+    const int formId = listed.id;
     const UI_FORMINFO* form = Forms().GetLayerFormInfoById(formId);
     ASSERT_NE(form, nullptr);
     const SFormSection section = SectionOf(formId);
@@ -411,6 +404,44 @@ TEST_F(UIFormManagerTest, MixerRowsStepTheirParametersByTimbre) {
     if (combi->items[i].paramId != -1) firstTwo.push_back(combi->items[i].paramId);
   }
   EXPECT_EQ(firstTwo, (std::vector<int>{1321, 1322, 1281, 1282, 1577, 1578, 1537, 1538}));
+}
+
+// The timbre and track parameter sub-pages and the routing pages show every
+// one of their parameters once for each of the 16 timbres or tracks, and
+// nothing else.
+TEST_F(UIFormManagerTest, TimbrePagesBindEachOfTheirParametersOncePerTimbre) {
+  struct SPage {
+    int formId;
+    int base;
+    std::vector<int> subs;
+  };
+  const std::vector<int> kMidiOsc = {0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x0A};
+  const std::vector<int> kPitch = {0x0B, 0x0C, 0x0E, 0x0F, 0x10, 0x11, 0x12, 0x13};
+  const std::vector<int> kFilter = {0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x24, 0x25, 0x26, 0x27, 0x28};
+  const std::vector<int> kKnobs = {0x1C, 0x1D, 0x1E, 0x1F, 0x20, 0x21, 0x22, 0x23};
+  const std::vector<int> kOffsets = {0x3D, 0x3E, 0x3F, 0x40, 0x41, 0x42, 0x43, 0x44};
+  const std::vector<int> kRouting = {0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B, 0x3C};
+  std::vector<int> combiMidiOsc = kMidiOsc;
+  combiMidiOsc.insert(combiMidiOsc.end(), {0x01, 0x02, 0x29});  // the mixer's switch, pan and volume
+  const SPage kPages[] = {
+      {0x434, 0x500, combiMidiOsc}, {0x435, 0x500, kPitch},   {0x436, 0x500, kFilter},
+      {0x437, 0x500, kKnobs},       {0x438, 0x500, kOffsets}, {0x439, 0x500, kRouting},
+      {0x442, 0x400, kMidiOsc},     {0x443, 0x400, kPitch},   {0x444, 0x400, kFilter},
+      {0x445, 0x400, kKnobs},       {0x446, 0x400, kOffsets}, {0x447, 0x400, kRouting},
+  };
+  for (const SPage& page : kPages) {
+    const UI_FORMINFO* form = Forms().GetLayerFormInfoById(page.formId);
+    ASSERT_NE(form, nullptr) << page.formId;
+    std::multiset<int> bound;
+    for (int i = 0; i < form->itemCount; ++i) {
+      if (form->items[i].paramId != -1) bound.insert(form->items[i].paramId);
+    }
+    std::multiset<int> expected;
+    for (int t = 0; t < 16; ++t) {
+      for (int sub : page.subs) expected.insert(page.base + 256 * t + sub);
+    }
+    EXPECT_EQ(bound, expected) << std::hex << "form 0x" << page.formId;
+  }
 }
 
 }  // namespace

@@ -108,14 +108,22 @@ TEST_F(UIFormUtilsCreateTest, TextInfoTakesTheFontOrElseTheImage) {
   EXPECT_NE(image.bmp, nullptr);
 }
 
+// The background a form's page is given: the timbre and track parameter
+// sub-pages lie below a lower tab strip placed higher up and take the taller
+// one.
+const char* PageBackgroundOf(int formId) {
+  const bool timbreParams = (formId >= 0x434 && formId <= 0x438) || (formId >= 0x442 && formId <= 0x446);
+  return timbreParams ? "Background_SubTab_Middle" : "Background_SubTab";
+}
+
 // Each control lands on the sub-page background that a form page is given,
 // whole.
 TEST_F(UIFormUtilsCreateTest, EveryLaidOutItemMakesItsControlOnThePage) {
   ASSERT_TRUE(UIFormManager::Initialize());
-  CHfcBmp* page = Image("Background_SubTab");
-  ASSERT_NE(page, nullptr);
   for (int f = 0; f < g_uiFormInfoBlock.count; ++f) {
     const UI_FORMINFO& form = g_uiFormInfoBlock.forms[f];
+    CHfcBmp* page = Image(PageBackgroundOf(form.id));
+    ASSERT_NE(page, nullptr) << form.id;
     for (int i = 0; i < form.itemCount; ++i) {
       const UI_FORMINFO& item = form.items[i];
       SCOPED_TRACE(std::to_string(form.id) + " item " + std::to_string(i) + " " + item.className);
