@@ -94,6 +94,19 @@ protected:
     return page.get();
   }
   int BoundId(const CHfcControl* c) const { return page->GetParameterIdByControl(c).paramId; }
+  // Whether the model hides the parameter an item shows; a label goes with
+  // its parameter (its id less the label offset, and a title's less its own).
+  bool HiddenByTheModel(const UI_FORMINFO& item) const {
+    int id = item.paramId;
+    if (id == -1) return false;
+    if (id >= 0x1000000) id -= 0x1000000;
+    SParamDesc desc{};
+    for (int candidate : {id, id - kParamLabelIdOffset}) {
+      Z52407::ISection* section = page->GetParamSection(page->GetTargetMode(), candidate);
+      if (section != nullptr && section->GetParamDesc(candidate, &desc)) return (desc.flags & kParamHidden) != 0;
+    }
+    return false;
+  }
   // The page's controls made from form items, in item order.
   std::vector<CHfcControl*> FormControls() const {
     std::vector<CHfcControl*> out;
@@ -152,7 +165,9 @@ TEST_F(FormPagesFlowTest, EveryFormBuildsItsControlsBindingsAndGraphManagers) {
       if (!MakesControl(item)) continue;
       CHfcControl* control = made[static_cast<size_t>(c++)];
       const int cls = UI_FORM_Utils::GetItemClassInt(item);
-      EXPECT_TRUE(control->mVisible) << "item " << std::dec << i;
+      // Shown, unless the model hides its parameter (an AMS mixer's type
+      // decides which of its parameters are in use).
+      EXPECT_EQ(!HiddenByTheModel(item), control->mVisible) << "item " << std::dec << i;
       EXPECT_EQ(page.get(), control->mListener) << "item " << std::dec << i;
       const bool wanted = wantsBinding(item, cls);
       const int id = BoundId(control);
