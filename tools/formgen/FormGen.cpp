@@ -17,8 +17,11 @@
 //   header <col> <image> [w [row]]      the column's header picture, at its
 //                                       own size or cut to w (0: own size),
 //                                       at y 4 or at the row given
-//   heading <col> "<text>" [w [row]]    the column's heading (w 120), at
-//                                       y 8 or at the row given
+//   heading <col> "<text>" [w [row [p]]]
+//                                       the column's heading (w 120), at
+//                                       y 8 or at the row given; with p
+//                                       other than -1 it carries p + 0x10B00
+//                                       and shows and hides with parameter p
 //   title <col> <row> "<text>" [w [id [dx]]]
 //                                       a box title in "FontHelvB11" (w 120)
 //                                       dx 10 inside its column; row "head"
@@ -214,10 +217,12 @@ private:
       int y = t.size() > 4 ? Row(t[4]) : 4;
       items.push_back({"bmp", "", t[2], 1033, -1, Column(t[1], repeatX, repeatIndex), y, w, 0});
     } else if (what == "heading") {
-      Need(t, 3, 5);
+      Need(t, 3, 6);
       int w = t.size() > 3 ? Number(t[3]) : 120;
       int y = t.size() > 4 ? Row(t[4]) : kHeadingY;
-      items.push_back({"text", Text(t[2]), "FontArialB12", 1025, -1, Column(t[1], repeatX, repeatIndex) + 5, y, w, 13});
+      int p = t.size() > 5 ? Param(t[5], repeatIndex) : -1;
+      items.push_back({"text", Text(t[2]), "FontArialB12", 1025, p < 0 ? -1 : p + kLabelLink,
+                       Column(t[1], repeatX, repeatIndex) + 5, y, w, 13});
     } else if (what == "title") {
       Need(t, 4, 7);
       int w = t.size() > 4 ? Number(t[4]) : 120;

@@ -3,8 +3,9 @@
 // it in: one control per item that makes one, every parameter item bound,
 // every known graph with its manager and hidden bars, every label over the
 // picture of the container before it, and a change on the instrument's panel
-// reaching a form-built control. What is expected is read from the form
-// records, so a form still empty builds an empty page and passes as well.
+// reaching a form-built control; a control shows unless the model hides its
+// parameter, and a caption label goes with it. What is expected is read from
+// the form records, so a form still empty builds an empty page and passes.
 
 #include "editor/controls/ResourceManager.h"
 #include "editor/controls/UIFormInfo.h"
@@ -94,18 +95,19 @@ protected:
     return page.get();
   }
   int BoundId(const CHfcControl* c) const { return page->GetParameterIdByControl(c).paramId; }
-  // Whether the model hides the parameter an item shows; a label goes with
-  // its parameter (its id less the label offset, and a title's less its own).
-  bool HiddenByTheModel(const UI_FORMINFO& item) const {
+  // Whether the model hides the item's parameter, which hides the item's
+  // control and, through its id, the parameter's caption label; the titles
+  // above 0x1000000 answer to their page's code alone.
+  bool HiddenByModel(const UI_FORMINFO& item, int cls) const {
+    if (item.paramId == -1 || IsGraph(cls)) return false;
     int id = item.paramId;
-    if (id == -1) return false;
-    if (id >= 0x1000000) id -= 0x1000000;
-    SParamDesc desc{};
-    for (int candidate : {id, id - kParamLabelIdOffset}) {
-      Z52407::ISection* section = page->GetParamSection(page->GetTargetMode(), candidate);
-      if (section != nullptr && section->GetParamDesc(candidate, &desc)) return (desc.flags & kParamHidden) != 0;
+    if (cls == kClassText) {
+      if (id < kParamLabelIdOffset || id >= 0x1000000) return false;
+      id -= kParamLabelIdOffset;
     }
-    return false;
+    Z52407::ISection* section = page->GetParamSection(page->GetTargetMode(), id);
+    SParamDesc desc{};
+    return section && section->GetParamDesc(id, &desc) && (desc.flags & kParamHidden) != 0;
   }
   // The page's controls made from form items, in item order.
   std::vector<CHfcControl*> FormControls() const {
@@ -165,9 +167,7 @@ TEST_F(FormPagesFlowTest, EveryFormBuildsItsControlsBindingsAndGraphManagers) {
       if (!MakesControl(item)) continue;
       CHfcControl* control = made[static_cast<size_t>(c++)];
       const int cls = UI_FORM_Utils::GetItemClassInt(item);
-      // Shown, unless the model hides its parameter (an AMS mixer's type
-      // decides which of its parameters are in use).
-      EXPECT_EQ(!HiddenByTheModel(item), control->mVisible) << "item " << std::dec << i;
+      EXPECT_EQ(!HiddenByModel(item, cls), control->mVisible) << "item " << std::dec << i;
       EXPECT_EQ(page.get(), control->mListener) << "item " << std::dec << i;
       const bool wanted = wantsBinding(item, cls);
       const int id = BoundId(control);
