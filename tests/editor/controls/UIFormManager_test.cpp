@@ -379,6 +379,27 @@ TEST_F(UIFormManagerTest, EveryParameterIdResolvesInItsModesSection) {
   }
 }
 
+// A bound label comes before its parameter's control: building a page
+// synchronises each control as it is made, hiding the labels that exist by
+// then, so a label made later would stay shown beside a hidden control.
+TEST_F(UIFormManagerTest, BoundLabelsComeBeforeTheirControls) {
+  for (const SListedForm& listed : kListing) {
+    const UI_FORMINFO* form = Forms().GetLayerFormInfoById(listed.id);
+    ASSERT_NE(form, nullptr);
+    std::set<int> controlsSoFar;
+    for (int i = 0; i < form->itemCount; ++i) {
+      const UI_FORMINFO& item = form->items[i];
+      if (item.paramId == -1) continue;
+      if (std::strcmp(item.className, "text") != 0) {
+        controlsSoFar.insert(item.paramId);
+      } else if (item.paramId < 0x1000000) {
+        EXPECT_EQ(controlsSoFar.count(item.paramId - 0x10B00), 0u)
+            << listed.name << " item " << i << " labels a control made before it";
+      }
+    }
+  }
+}
+
 // Timbre and track rows repeat one timbre's items with its parameters 256
 // apart: mute, solo, pan, volume.
 TEST_F(UIFormManagerTest, MixerRowsStepTheirParametersByTimbre) {
