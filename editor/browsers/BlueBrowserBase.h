@@ -25,6 +25,9 @@ public:
 
   // A list item's tag: (bank position << 8) | program, -1 when either is 255.
   static int Tag(const Z52407::SSoundIndex& sound);
+  // The bank id at a position of the sound mode's bank list: in the program
+  // modes the GM banks (ids 6-16) follow bank D (3) at position 4.
+  static int BankOfPosition(int soundMode, int position);
 
   // Auditions the sound, shows it on every page, then pauses 200 ms so that
   // the instrument has changed its sound before the next pick.
