@@ -90,47 +90,6 @@ bool BigBlueBrowserLayer::OnCreate() {
   return CTabPageLayer::OnCreate();
 }
 
-bool BigBlueBrowserLayer::OnDestroy() {
-  CTabPageLayer::OnDestroy();
-  if (mSynth->GetAuditionState()) mSynth->EndAudition(false);
-  return true;
-}
-
-void BigBlueBrowserLayer::OnIdle(unsigned long ms) {
-  if (mUpdatePending && mList) {
-    const CHfcCtrlListItem* before = mList->GetSelectedItem();
-    const int tag = before ? before->mUser1 : -1;
-    InitSoundListControl();
-    if (tag != -1) {
-      const int index = FindItem(tag);
-      if (index >= 0) {
-        mList->SetItemSelected(index, true);
-        mSelectedItem = mList->GetItem(index);
-        ScrollTo(index);
-      }
-    }
-    if (mList->GetSelectedItemIndex() < 0) {
-      // The auditioned sound is filtered out: the one from before browsing returns.
-      if (mCancel) {
-        mCancel->Disable(true);
-        mCancel->SetIntValue(0, true);
-      }
-      if (mOK) {
-        mOK->Disable(true);
-        mOK->SetIntValue(0, true);
-      }
-      if (mSynth->GetAuditionState()) mSynth->EndAudition(false);
-      if (mCancel) {
-        mCancel->Enable(true);
-        mCancel->SetIntValue(1, true);
-      }
-    }
-    mUpdatePending = false;
-    mNeedRefresh = true;
-  }
-  CTabPageLayer::OnIdle(ms);
-}
-
 bool BigBlueBrowserLayer::OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int y, int mods) {
   const int id = control ? control->mId : -1;
   if (id != kIdCategory && id != kIdSubCategory && id != kIdBank) {

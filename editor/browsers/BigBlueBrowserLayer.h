@@ -26,10 +26,6 @@ public:
   BigBlueBrowserLayer(Z52407::IRemoteSynth* synth, BlueBrowserData* data, const std::string& title);
 
   bool OnCreate() override;
-  // Ends an audition still running (the page closed by a press beside it).
-  bool OnDestroy() override;
-  // The deferred rebuild, then the page's own idle work.
-  void OnIdle(unsigned long ms) override;
   // A filter switch lights alone in its group and sets its filter.
   bool OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int y, int mods) override;
 

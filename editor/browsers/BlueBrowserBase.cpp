@@ -282,6 +282,47 @@ bool BlueBrowserBase::OnHfcCtrlEvent(CHfcControl* control, int event, int value,
   }
 }
 
+bool BlueBrowserBase::OnDestroy() {
+  CTabPageLayer::OnDestroy();
+  if (mSynth->GetAuditionState()) mSynth->EndAudition(false);
+  return true;
+}
+
+void BlueBrowserBase::OnIdle(unsigned long ms) {
+  if (mUpdatePending && mList) {
+    const CHfcCtrlListItem* before = mList->GetSelectedItem();
+    const int tag = before ? before->mUser1 : -1;
+    InitSoundListControl();
+    if (tag != -1) {
+      const int index = FindItem(tag);
+      if (index >= 0) {
+        mList->SetItemSelected(index, true);
+        mSelectedItem = mList->GetItem(index);
+        ScrollTo(index);
+      }
+    }
+    if (mList->GetSelectedItemIndex() < 0) {
+      // The auditioned sound is filtered out: the one from before browsing returns.
+      if (mCancel) {
+        mCancel->Disable(true);
+        mCancel->SetIntValue(0, true);
+      }
+      if (mOK) {
+        mOK->Disable(true);
+        mOK->SetIntValue(0, true);
+      }
+      if (mSynth->GetAuditionState()) mSynth->EndAudition(false);
+      if (mCancel) {
+        mCancel->Enable(true);
+        mCancel->SetIntValue(1, true);
+      }
+    }
+    mUpdatePending = false;
+    mNeedRefresh = true;
+  }
+  CTabPageLayer::OnIdle(ms);
+}
+
 bool BlueBrowserBase::PreMouseLButtonDown(CHfcMouse* mouse, int x, int y, int mods) {
   return CHfcWindowLayer::PreMouseLButtonDown(mouse, x, y, mods);
 }

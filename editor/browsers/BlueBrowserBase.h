@@ -49,6 +49,12 @@ public:
   virtual void UpdateSubCategorySwitch(bool reset) = 0;
   virtual void UpdateBankSwitch(bool reset) = 0;
 
+  // Ends an audition still running (the page closed by a press beside it).
+  bool OnDestroy() override;
+  // The list rebuilt when a filter changed since the last tick (once for
+  // every change in between); when it no longer holds the auditioned sound
+  // the audition ends. Then the page's own idle work.
+  void OnIdle(unsigned long ms) override;
   // The scroll bar moves the list.
   void OnHfcCtrlIntValueChanged(CHfcControl* control, int value) override;
   // OK and Cancel; every press then goes on to the page.

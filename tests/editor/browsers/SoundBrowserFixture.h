@@ -67,8 +67,9 @@ protected:
     host.Tick();
     return page;
   }
-  BigBlueBrowserLayer* Page() const { return static_cast<BigBlueBrowserLayer*>(host.Page()); }
-  CPVQCtrlList* List() const { return Page()->GetList(); }
+  BigBlueBrowserLayer* Page() const { return dynamic_cast<BigBlueBrowserLayer*>(host.Page()); }
+  BlueBrowserBase* Base() const { return dynamic_cast<BlueBrowserBase*>(host.Page()); }
+  CPVQCtrlList* List() const { return Base()->GetList(); }
 
   Lines Captions() const {
     Lines out;
@@ -87,8 +88,8 @@ protected:
     ASSERT_GE(view, 0) << "item " << index << " is not shown";
     tagHfcPoint point{};
     List()->ViewIndexToPoint(view, &point);
-    const int x = Page()->GetRect().left + point.x + 6;
-    const int y = Page()->GetRect().top + point.y + 5;
+    const int x = Base()->GetRect().left + point.x + 6;
+    const int y = Base()->GetRect().top + point.y + 5;
     if (clickCount == 2) {
       host.DoubleClick(x, y);
     } else {
