@@ -4,7 +4,6 @@
 #include "editor/browsers/BrowserControls.h"
 #include "editor/controls/PVQCtrlList.h"
 #include "editor/controls/PVQCtrlScrollBar.h"
-#include "editor/controls/XEControlCreater.h"
 #include "editor/shell/XEUtilsSynth.h"
 #include "foundation/HfcMessageBox.h"
 #include "foundation/XEvent.h"
@@ -58,24 +57,13 @@ void BlueBrowserBase::RequestSetCurrentSound(const Z52407::SSoundIndex& sound) {
   SleepCurrentThread(kAuditionSettleMs);
 }
 
-CHfcCtrlSwitch* BlueBrowserBase::CreateBlueSwitch(const char* strip, int x, int id) {
-  XEControlCreater factory;
-  factory.mBackBmp = mBackBmp;
-  return browsers::AddFootSwitch(this, this, factory, strip, x, id);
-}
-
 void BlueBrowserBase::CreateOKSwitch() {
-  mOK = CreateBlueSwitch("Switch_Blue_OK", browsers::kOKSwitchX, kIdOK);
-  if (!mOK) return;
-  mOK->SetIntValue(0, false);
-  mOK->Disable(false);
+  mOK = browsers::AddFootSwitch(this, this, mBackBmp, "Switch_Blue_OK", browsers::kOKSwitchX, kIdOK, 0, false);
 }
 
 void BlueBrowserBase::CreateCancelSwitch() {
-  mCancel = CreateBlueSwitch("Switch_Blue_Cancel", browsers::kCancelSwitchX, kIdCancel);
-  if (!mCancel) return;
-  mCancel->SetIntValue(1, false);
-  mCancel->Enable(false);
+  mCancel =
+      browsers::AddFootSwitch(this, this, mBackBmp, "Switch_Blue_Cancel", browsers::kCancelSwitchX, kIdCancel, 1, true);
 }
 
 void BlueBrowserBase::InitSoundListControl() {

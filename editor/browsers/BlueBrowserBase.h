@@ -90,7 +90,6 @@ protected:
   bool mUpdatePending = false;
 
 private:
-  CHfcCtrlSwitch* CreateBlueSwitch(const char* strip, int x, int id);
   // A song that is still empty is offered for creation before OK goes on.
   void OfferNewSong(const Z52407::SSoundIndex& song);
   // Nothing more is picked or pressed while OK runs.

@@ -23,9 +23,26 @@ XEStaticText* AddLabel(XELayerBase* page, XEControlCreater& factory, int x, int 
                                         kTextColour, 0, 0, id));
 }
 
-CHfcCtrlSwitch* AddFootSwitch(XELayerBase* page, CHfcControlListener* listener, XEControlCreater& factory,
-                              const char* strip, int x, int id) {
-  return Place(page, listener, factory.CreateSwitch(x, kFootSwitchY, strip, 2, id, 0));
+CHfcCtrlSwitch* AddFootSwitch(XELayerBase* page, CHfcControlListener* listener, CHfcBmp* background,
+                              const char* strip, int x, int id, int value, bool enabled) {
+  XEControlCreater factory;
+  factory.mBackBmp = background;
+  CHfcCtrlSwitch* sw = Place(page, listener, factory.CreateSwitch(x, kFootSwitchY, strip, 2, id, 0));
+  if (!sw) return nullptr;
+  sw->SetIntValue(value, false);
+  if (enabled) {
+    sw->Enable(false);
+  } else {
+    sw->Disable(false);
+  }
+  return sw;
+}
+
+void ArmFootSwitches(CHfcCtrlSwitch* ok, CHfcCtrlSwitch* cancel) {
+  if (ok) ok->Enable(false);
+  if (!cancel) return;
+  cancel->SetIntValue(1, false);
+  cancel->Enable(false);
 }
 
 }  // namespace browsers

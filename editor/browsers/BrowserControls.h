@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+class CHfcBmp;
 class CHfcControl;
 class CHfcControlListener;
 class CHfcCtrlSwitch;
@@ -30,9 +31,13 @@ CHfcControl* PlaceControl(XELayerBase* page, CHfcControlListener* listener, CHfc
 XEStaticText* AddLabel(XELayerBase* page, XEControlCreater& factory, int x, int y, int width, const std::string& text,
                        const char* font = nullptr, int height = 13, int id = -1);
 
-// A two-state switch of the strip at the foot of the page.
-CHfcCtrlSwitch* AddFootSwitch(XELayerBase* page, CHfcControlListener* listener, XEControlCreater& factory,
-                              const char* strip, int x, int id);
+// A two-state switch of the strip at the foot of the page, over the page's
+// background, with that value and enabled or not.
+CHfcCtrlSwitch* AddFootSwitch(XELayerBase* page, CHfcControlListener* listener, CHfcBmp* background,
+                              const char* strip, int x, int id, int value, bool enabled);
+// The dialogs' switches made ready once the page is built: OK (or Save)
+// enabled, Cancel lit and enabled.
+void ArmFootSwitches(CHfcCtrlSwitch* ok, CHfcCtrlSwitch* cancel);
 
 template <class Control>
 Control* Place(XELayerBase* page, CHfcControlListener* listener, Control* control) {

@@ -49,30 +49,17 @@ bool RenameBrowser::OnCreate() {
   }
   CreateOKSwitch();
   CreateCancelSwitch();
-  if (mOK) mOK->Enable(false);
-  if (mCancel) {
-    mCancel->SetIntValue(1, false);
-    mCancel->Enable(false);
-  }
+  browsers::ArmFootSwitches(mOK, mCancel);
   return CTabPageLayer::OnCreate();
 }
 
 void RenameBrowser::CreateOKSwitch() {
-  XEControlCreater factory;
-  factory.mBackBmp = mBackBmp;
-  mOK = browsers::AddFootSwitch(this, this, factory, "Switch_Blue_OK", browsers::kOKSwitchX, kIdOK);
-  if (!mOK) return;
-  mOK->SetIntValue(1, false);
-  mOK->Disable(false);
+  mOK = browsers::AddFootSwitch(this, this, mBackBmp, "Switch_Blue_OK", browsers::kOKSwitchX, kIdOK, 1, false);
 }
 
 void RenameBrowser::CreateCancelSwitch() {
-  XEControlCreater factory;
-  factory.mBackBmp = mBackBmp;
-  mCancel = browsers::AddFootSwitch(this, this, factory, "Switch_Blue_Cancel", browsers::kCancelSwitchX, kIdCancel);
-  if (!mCancel) return;
-  mCancel->SetIntValue(0, false);
-  mCancel->Disable(false);
+  mCancel = browsers::AddFootSwitch(this, this, mBackBmp, "Switch_Blue_Cancel", browsers::kCancelSwitchX, kIdCancel,
+                                    0, false);
 }
 
 void RenameBrowser::OnHfcCtrlPtrValueChanged(CHfcControl* control, void* data) {

@@ -138,31 +138,18 @@ bool WriteBrowser::OnCreate() {
 
   CreateSaveSwitch();
   CreateCancelSwitch();
-  if (mSave) mSave->Enable(false);
-  if (mCancel) {
-    mCancel->SetIntValue(1, false);
-    mCancel->Enable(false);
-  }
+  browsers::ArmFootSwitches(mSave, mCancel);
   UpdateDestinationSound();
   return CTabPageLayer::OnCreate();
 }
 
 void WriteBrowser::CreateSaveSwitch() {
-  XEControlCreater factory;
-  factory.mBackBmp = mBackBmp;
-  mSave = browsers::AddFootSwitch(this, this, factory, "Switch_Blue_OK", browsers::kOKSwitchX, kIdSave);
-  if (!mSave) return;
-  mSave->SetIntValue(1, false);
-  mSave->Disable(false);
+  mSave = browsers::AddFootSwitch(this, this, mBackBmp, "Switch_Blue_OK", browsers::kOKSwitchX, kIdSave, 1, false);
 }
 
 void WriteBrowser::CreateCancelSwitch() {
-  XEControlCreater factory;
-  factory.mBackBmp = mBackBmp;
-  mCancel = browsers::AddFootSwitch(this, this, factory, "Switch_Blue_Cancel", browsers::kCancelSwitchX, kIdCancel);
-  if (!mCancel) return;
-  mCancel->SetIntValue(0, false);
-  mCancel->Disable(false);
+  mCancel = browsers::AddFootSwitch(this, this, mBackBmp, "Switch_Blue_Cancel", browsers::kCancelSwitchX, kIdCancel,
+                                    0, false);
 }
 
 void WriteBrowser::UpdateDestinationSound() {
