@@ -24,6 +24,7 @@ struct SKind {
   int kind;
   const char* title;
   uint32_t item;
+  Trace sent;
 };
 
 class RenameBrowserTest : public SoundBrowserTest {
@@ -104,9 +105,9 @@ TEST_F(RenameBrowserTest, TwentySevenTypedCharactersLeaveTwentyFour) {
 }
 
 TEST_F(RenameBrowserTest, EachKindSendsWhatHoldsTheName) {
-  const SKind kinds[] = {{RenameBrowser::kKindDrumKit, "kit", 7},
-                         {RenameBrowser::kKindExtControl, "setup", 12},
-                         {RenameBrowser::kKindArpPattern, "pattern", 40}};
+  const SKind kinds[] = {{RenameBrowser::kKindDrumKit, "kit", 7, {"Dump 4 0"}},
+                         {RenameBrowser::kKindExtControl, "setup", 12, {"Dump 3"}},
+                         {RenameBrowser::kKindArpPattern, "pattern", 40, {"Dump 22 0", "Store 23"}}};
   for (const SKind& k : kinds) {
     SCOPED_TRACE(k.title);
     ASSERT_NE(nullptr, OpenRename(k.kind, k.item));
@@ -114,8 +115,7 @@ TEST_F(RenameBrowserTest, EachKindSendsWhatHoldsTheName) {
     const uint32_t stores = f.instrument->StoreCount();
     const size_t first = f.Mark();
     PressOK();
-    const Trace sent = Since(first);
-    EXPECT_EQ(k.kind == RenameBrowser::kKindArpPattern ? 2u : 1u, sent.size()) << ::testing::PrintToString(sent);
+    EXPECT_EQ(k.sent, Since(first)) << "the kit's dump, the global dump, the pattern's dump and its store";
     EXPECT_EQ(k.kind == RenameBrowser::kKindArpPattern ? 1u : 0u, f.instrument->StoreCount() - stores)
         << "only a pattern is stored by request";
     EXPECT_EQ("Renamed", StoredName(k.kind, k.item));

@@ -76,7 +76,9 @@ protected:
 TEST_F(SoundBrowserAudition, TheFirstPickSavesTheStateAndSelectsLaterPicksOnlyChangeTheSound) {
   ASSERT_NE(nullptr, Open());
   const size_t first = f.Mark();
+  const uint64_t before = f.testTime->Clock().NowMicros();
   ClickItem(5);
+  EXPECT_GE(f.testTime->Clock().NowMicros() - before, 200'000u) << "the pick pauses 200 ms on the test clock";
   f.FlushShortMessages();
   const auto all = f.instrument->Received();
   // Bank select (both bytes), then the program change.
@@ -104,7 +106,6 @@ TEST_F(SoundBrowserAudition, TheFirstPickSavesTheStateAndSelectsLaterPicksOnlyCh
   ClickItem(9);  // the same sound again: nothing
   EXPECT_EQ(Trace{}, Since(later));
   EXPECT_EQ(1, AuditionNotices(1));
-  // The 200 ms after each pick are paused on the test clock, not waited.
 }
 
 TEST_F(SoundBrowserAudition, OKKeepsTheAuditionedSound) {
