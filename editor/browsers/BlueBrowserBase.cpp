@@ -1,9 +1,9 @@
 #include "editor/browsers/BlueBrowserBase.h"
 
 #include "editor/browsers/BlueBrowserData.h"
+#include "editor/browsers/BrowserControls.h"
 #include "editor/controls/PVQCtrlList.h"
 #include "editor/controls/PVQCtrlScrollBar.h"
-#include "editor/controls/XEControlCreater.h"
 #include "editor/shell/XEUtilsSynth.h"
 #include "foundation/HfcMessageBox.h"
 #include "foundation/XEvent.h"
@@ -19,9 +19,6 @@
 namespace {
 
 constexpr uint32_t kAuditionSettleMs = 200;
-constexpr int kSwitchY = 385;
-constexpr int kOKX = 140;
-constexpr int kCancelX = 49;
 constexpr int32_t kIdSongProtect = static_cast<int32_t>(0x80000209);
 constexpr uint32_t kStatusWriteProtected = 0xC0000002;
 constexpr int32_t kCmdNewSong = 20;
@@ -49,35 +46,24 @@ int BlueBrowserBase::Tag(const Z52407::SSoundIndex& sound) {
   return sound.bank << 8 | sound.program;
 }
 
+int BlueBrowserBase::BankOfPosition(int soundMode, int position) {
+  const bool program = soundMode == eModeProgPlay || soundMode == eModeProgEdit;
+  return program && position > Z52407::eBankD ? position + (Z52407::eBankGM - Z52407::eBankD - 1) : position;
+}
+
 void BlueBrowserBase::RequestSetCurrentSound(const Z52407::SSoundIndex& sound) {
   mData->SetCurrentSound(sound);
   mData->UpdateSelection();
   SleepCurrentThread(kAuditionSettleMs);
 }
 
-CHfcCtrlSwitch* BlueBrowserBase::CreateBlueSwitch(const char* strip, int x, int id) {
-  XEControlCreater factory;
-  factory.mBackBmp = mBackBmp;
-  CHfcCtrlSwitch* sw = factory.CreateSwitch(x, kSwitchY, strip, 2, id, 0);
-  if (!sw) return nullptr;
-  sw->mListener = this;
-  AddControl(sw, false);
-  sw->Show(false);
-  return sw;
-}
-
 void BlueBrowserBase::CreateOKSwitch() {
-  mOK = CreateBlueSwitch("Switch_Blue_OK", kOKX, kIdOK);
-  if (!mOK) return;
-  mOK->SetIntValue(0, false);
-  mOK->Disable(false);
+  mOK = browsers::AddFootSwitch(this, this, mBackBmp, "Switch_Blue_OK", browsers::kOKSwitchX, kIdOK, 0, false);
 }
 
 void BlueBrowserBase::CreateCancelSwitch() {
-  mCancel = CreateBlueSwitch("Switch_Blue_Cancel", kCancelX, kIdCancel);
-  if (!mCancel) return;
-  mCancel->SetIntValue(1, false);
-  mCancel->Enable(false);
+  mCancel =
+      browsers::AddFootSwitch(this, this, mBackBmp, "Switch_Blue_Cancel", browsers::kCancelSwitchX, kIdCancel, 1, true);
 }
 
 void BlueBrowserBase::InitSoundListControl() {
@@ -93,8 +79,7 @@ void BlueBrowserBase::InitSoundListControl() {
   const uint32_t bankCount = banks->GetCount();
   for (uint32_t i = 0; i < bankCount; ++i) {
     const int position = static_cast<int>(i);
-    const int bankId = mode == eModeProgPlay && position > 3 ? position + 2 : position;
-    const auto bank = static_cast<Z52407::eBankID>(bankId);
+    const auto bank = static_cast<Z52407::eBankID>(BankOfPosition(mode, position));
     const bool enabled = mode != eModeProgPlay || mSynth->IsEnableProgramChangeBank(eModeProgPlay, bank);
     if (bankFilter != -1 && bankFilter != position) continue;
     Z52407::IBank* sounds = banks->GetAt(i);
@@ -283,6 +268,47 @@ bool BlueBrowserBase::OnHfcCtrlEvent(CHfcControl* control, int event, int value,
     default:
       return true;
   }
+}
+
+bool BlueBrowserBase::OnDestroy() {
+  CTabPageLayer::OnDestroy();
+  if (mSynth->GetAuditionState()) mSynth->EndAudition(false);
+  return true;
+}
+
+void BlueBrowserBase::OnIdle(unsigned long ms) {
+  if (mUpdatePending && mList) {
+    const CHfcCtrlListItem* before = mList->GetSelectedItem();
+    const int tag = before ? before->mUser1 : -1;
+    InitSoundListControl();
+    if (tag != -1) {
+      const int index = FindItem(tag);
+      if (index >= 0) {
+        mList->SetItemSelected(index, true);
+        mSelectedItem = mList->GetItem(index);
+        ScrollTo(index);
+      }
+    }
+    if (mList->GetSelectedItemIndex() < 0) {
+      // The auditioned sound is filtered out: the one from before browsing returns.
+      if (mCancel) {
+        mCancel->Disable(true);
+        mCancel->SetIntValue(0, true);
+      }
+      if (mOK) {
+        mOK->Disable(true);
+        mOK->SetIntValue(0, true);
+      }
+      if (mSynth->GetAuditionState()) mSynth->EndAudition(false);
+      if (mCancel) {
+        mCancel->Enable(true);
+        mCancel->SetIntValue(1, true);
+      }
+    }
+    mUpdatePending = false;
+    mNeedRefresh = true;
+  }
+  CTabPageLayer::OnIdle(ms);
 }
 
 bool BlueBrowserBase::PreMouseLButtonDown(CHfcMouse* mouse, int x, int y, int mods) {

@@ -25,6 +25,9 @@ public:
 
   // A list item's tag: (bank position << 8) | program, -1 when either is 255.
   static int Tag(const Z52407::SSoundIndex& sound);
+  // The bank id at a position of the sound mode's bank list: in the program
+  // modes the GM banks (ids 6-16) follow bank D (3) at position 4.
+  static int BankOfPosition(int soundMode, int position);
 
   // Auditions the sound, shows it on every page, then pauses 200 ms so that
   // the instrument has changed its sound before the next pick.
@@ -46,6 +49,12 @@ public:
   virtual void UpdateSubCategorySwitch(bool reset) = 0;
   virtual void UpdateBankSwitch(bool reset) = 0;
 
+  // Ends an audition still running (the page closed by a press beside it).
+  bool OnDestroy() override;
+  // The list rebuilt when a filter changed since the last tick (once for
+  // every change in between); when it no longer holds the auditioned sound
+  // the audition ends. Then the page's own idle work.
+  void OnIdle(unsigned long ms) override;
   // The scroll bar moves the list.
   void OnHfcCtrlIntValueChanged(CHfcControl* control, int value) override;
   // OK and Cancel; every press then goes on to the page.
@@ -81,7 +90,6 @@ protected:
   bool mUpdatePending = false;
 
 private:
-  CHfcCtrlSwitch* CreateBlueSwitch(const char* strip, int x, int id);
   // A song that is still empty is offered for creation before OK goes on.
   void OfferNewSong(const Z52407::SSoundIndex& song);
   // Nothing more is picked or pressed while OK runs.

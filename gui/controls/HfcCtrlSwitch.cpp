@@ -89,6 +89,9 @@ bool CHfcCtrlSwitch::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int mods) {
   if (!mEnabled) return false;
   if (!mListener) return true;
   if (mListener->OnHfcCtrlMouseLButtonDown(this, x, y, mods)) return true;
+  // A listener that let go of the switch while it handled the press (a
+  // dialog shutting its switches) hears nothing more of it.
+  if (!mListener) return true;
   if (mTakeFocusOnClick) {
     SetFocus(0);
   } else {

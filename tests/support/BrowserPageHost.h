@@ -25,6 +25,7 @@
 #include "gui/HfcKey.h"
 #include "gui/HfcMouse.h"
 #include "gui/HfcWindow.h"
+#include "platform/MenuTracker.h"
 #include "platform/OffscreenWindowHost.h"
 #include "platform/PopupMenu.h"
 #include "platform/RunLoop.h"
@@ -113,10 +114,10 @@ public:
 
   // The sound browser: the requested category -1, the page listed in the
   // shared state once it is open.
-  bool OpenSoundBrowser(BlueBrowserBase* page) {
+  bool OpenSoundBrowser(BlueBrowserBase* page, const char* background = "Background_BlueBrowser_Large") {
     data.mRequestedCategory = -1;
     SBrowserPageSpec spec;
-    spec.background = "Background_BlueBrowser_Large";
+    spec.background = background;
     if (!Open(page, spec)) return false;
     data.mBrowsers.push_back(page);
     return true;
@@ -182,6 +183,19 @@ public:
     WindowPoint(control, dx, dy, &x, &y);
     Click(x, y);
   }
+  // Plays the user in the next pop-up menus: chooses the item (-1 dismisses
+  // the menu) and notes what the menu showed.
+  void ChooseInMenus(int item) {
+    menus.Play = [this, item](platform::CMenuTracker& t) {
+      menuItems.clear();
+      for (const auto& i : t.Panels()[0].menu->items) menuItems.push_back(i);
+      int x = 0, y = 0;
+      if (item < 0 || !t.ItemCentre(0, item, &x, &y)) return;
+      t.Pointer({platform::EHostPointerEvent::kMoved, x, y});
+      t.Pointer({platform::EHostPointerEvent::kDown, x, y});
+      t.Pointer({platform::EHostPointerEvent::kUp, x, y});
+    };
+  }
   bool Key(uint8_t ch, int32_t keyCode = 0) { return screen.Key(platform::EHostKeyEvent::kDown, ch, keyCode, 0); }
   void Type(const std::string& text) {
     for (char c : text) Key(static_cast<uint8_t>(c));
@@ -205,6 +219,7 @@ public:
   platform::COffscreenWindowHost screen{kWidth, kHeight, 0, 0};
   CHfcWindow window;
   platform::COffscreenMenuPresenter menus{1024, 768};
+  std::vector<platform::SPopupItem> menuItems;  // of the last menu
   BlueBrowserData data;
 
 private:

@@ -349,7 +349,10 @@ void CSimulatedInstrument::HandleInstrumentMessage(const Bytes& m) {
     case kSXParamChange: {
       uint8_t kind = 0;
       int32_t id = 0, value = 0;
-      if (ParseParamChange(b, n, mChannel, &kind, &id, &value)) mParams[{kind, id}] = value;
+      if (ParseParamChange(b, n, mChannel, &kind, &id, &value)) {
+        mParams[{kind, id}] = value;
+        TakeCategoryChange(kind, id, value);
+      }
       return;
     }
     case kSXDrumkitParamChange: {
@@ -446,6 +449,18 @@ uint8_t CSimulatedInstrument::DumpBankByte(const SDumpAddress& a) const {
     default:
       return 0;
   }
+}
+
+void CSimulatedInstrument::TakeCategoryChange(uint8_t kind, int32_t id, int32_t value) {
+  // Bits 0-4 of the record's category byte, 5-7 its sub-category.
+  constexpr int32_t kCategory = 0x100, kSubCategory = 0x101;
+  uint32_t at = 0;
+  if (kind == 2) at = layout::kCurrentProgramOffset + 650;  // program play
+  if (kind == 0) at = layout::kCurrentCombiOffset + 652;    // combination play
+  if (at == 0 || (id != kCategory && id != kSubCategory)) return;
+  uint8_t& byte = mImage[at];
+  byte = id == kCategory ? static_cast<uint8_t>((byte & 0xE0) | (value & 0x1F))
+                         : static_cast<uint8_t>((byte & 0x1F) | (value & 7) << 5);
 }
 
 void CSimulatedInstrument::AnswerDump(const SDumpAddress& a) {

@@ -138,6 +138,9 @@ private:
   void OnPackets(const uint8_t* bytes, size_t length);
   void Handle(const Bytes& m);
   void HandleInstrumentMessage(const Bytes& m);
+  // The current program's and combination's category and sub-category
+  // parameters change their buffer's category byte, as the panel shows them.
+  void TakeCategoryChange(uint8_t kind, int32_t id, int32_t value);
   void AnswerDump(const Z52407::SDumpAddress& a);
   void TakeDump(const Z52407::SDumpAddress& a, const Bytes& data);
   void TakeCurDump(uint8_t buffer, const Bytes& data);

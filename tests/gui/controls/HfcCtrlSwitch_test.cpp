@@ -55,6 +55,30 @@ TEST_F(CSwitchTest, PressShowsThePressedRowUntilTheRelease) {
   EXPECT_EQ(Frame(&s), Coded(1, 0)) << "a value set back with the pressed bit shows the lowest state pressed";
 }
 
+// Lets go of the switch while it hears of the press.
+class CLettingGo : public ctltest::CRecorder {
+public:
+  bool OnHfcCtrlMouseLButtonDown(CHfcControl* c, int, int, int) override {
+    Add("down");
+    c->mListener = nullptr;
+    return false;
+  }
+};
+
+TEST_F(CSwitchTest, AListenerLettingGoDuringThePressHearsNothingMore) {
+  auto strip = ctltest::FrameStrip(10, 8, 4);
+  tagHfcCtrlSwitchParam p{20, 20, 0, 0, strip.get(), nullptr, 0, 0, 2};
+  CHfcCtrlSwitch s;
+  ASSERT_TRUE(s.Create(&p, 1, 0));
+  Place(&s);
+  CLettingGo listener;
+  s.mListener = &listener;
+  Down(22, 22);
+  Up(22, 22);
+  EXPECT_EQ(listener.Take(), Log{"down"});
+  EXPECT_FALSE(s.IsPressed());
+}
+
 TEST_F(CSwitchTest, OneRowPerStateAndTheDisabledRow) {
   auto strip = ctltest::FrameStrip(10, 8, 4);
   tagHfcCtrlSwitchParamEx ex{20, 20, 0, 0, strip.get(), nullptr, 0, 0, 3, true, 1};
