@@ -1,5 +1,7 @@
 #include "editor/browsers/LoadProgramBrowser.h"
 
+#include "editor/browsers/BrowserControls.h"
+
 #include "editor/controls/XEControlCreater.h"
 #include "editor/controls/XEDropdownList.h"
 #include "editor/shell/XEUtilsSynth.h"
@@ -33,12 +35,7 @@ bool LoadProgramBrowser::OnCreate() {
   AddLabel(factory, 13, 43, "SUB CATEGORY");
 
   const auto menu = [&](int x, int y, int id) {
-    XEDropdownList* list = factory.CreateDropdownList(x, y, kMenuStyle, id);
-    if (!list) return list;
-    AddControl(list, false);
-    list->mListener = this;
-    list->Show(false);
-    return list;
+    return browsers::Place(this, this, factory.CreateDropdownList(x, y, kMenuStyle, id));
   };
   mCategoryList = menu(10, 19, kIdCategory);
   mBankList = menu(120, 19, kIdBank);

@@ -1,5 +1,7 @@
 #include "editor/browsers/ValuePickerFrame.h"
 
+#include "editor/browsers/BrowserControls.h"
+
 #include "editor/controls/FontManager.h"
 #include "editor/controls/PVQCtrlList.h"
 #include "editor/controls/PVQCtrlScrollBar.h"
@@ -43,27 +45,16 @@ XEControlCreater ValuePickerFrame::Factory() const {
   return factory;
 }
 
-template <typename Control>
-Control* ValuePickerFrame::Adopt(Control* control) {
-  if (!control) return nullptr;
-  AddControl(control, false);
-  control->mListener = this;
-  control->Show(false);
-  return control;
-}
-
 void ValuePickerFrame::AddLabel(XEControlCreater& factory, int x, int y, const char* text) {
-  if (XEStaticText* label = factory.CreateStaticText(x, y, kLabelWidth, kLabelHeight, text, FontManager::FontName_Geneva10,
-                                                     kLabelColour, 0, 0, kNoId)) {
-    AddControl(label, false);
-    label->Show(false);
-  }
+  browsers::Place(this, nullptr,
+                  factory.CreateStaticText(x, y, kLabelWidth, kLabelHeight, text, FontManager::FontName_Geneva10,
+                                           kLabelColour, 0, 0, kNoId));
 }
 
 XEDropdownList* ValuePickerFrame::AddCategoryMenu(XEControlCreater& factory, int style, const char* const* names,
                                                   int count, int lastValue) {
   AddLabel(factory, 13, 8, "CATEGORY");
-  XEDropdownList* menu = Adopt(factory.CreateDropdownList(10, 19, style, kIdCategoryMenu));
+  XEDropdownList* menu = browsers::Place(this, this, factory.CreateDropdownList(10, 19, style, kIdCategoryMenu));
   if (!menu) return nullptr;
   menu->AddItem("ALL", false);
   for (int i = 0; i < count; ++i) menu->AddItem(names[i], false);
@@ -83,9 +74,10 @@ bool ValuePickerFrame::OnCreate() {
   if (mTopArea) top = 51, height = 322, mVisibleLines = 23;
   if (mExtraRow) top += 30, height -= 30, mVisibleLines -= 2;
 
-  mList = Adopt(factory.CreateListControl(kListX, top, kListWidth, height, mSkin.scheme, mColumns, mVisibleLines,
-                                          false, kIdList));
-  mScrollBar = Adopt(factory.CreateScrollBar(kScrollBarX, top, height, 1, mSkin.scheme, kIdScrollBar));
+  mList = browsers::Place(this, this,
+                          factory.CreateListControl(kListX, top, kListWidth, height, mSkin.scheme, mColumns,
+                                                    mVisibleLines, false, kIdList));
+  mScrollBar = browsers::Place(this, this, factory.CreateScrollBar(kScrollBarX, top, height, 1, mSkin.scheme, kIdScrollBar));
   if (!mList || !mScrollBar) return false;
   mScrollBar->Enable(false);
   mScrollBar->SetPageSize(kScrollPage, false);
@@ -98,13 +90,10 @@ bool ValuePickerFrame::OnCreate() {
   }
   FollowList();
 
-  mOKSwitch = Adopt(factory.CreateSwitch(kOKX, kSwitchY, mSkin.okStrip, 2, kIdOK, 0));
-  mCancelSwitch = Adopt(factory.CreateSwitch(kCancelX, kSwitchY, mSkin.cancelStrip, 2, kIdCancel, 0));
+  mOKSwitch = browsers::AddFootSwitch(this, this, mBackBmp, mSkin.okStrip, browsers::kOKSwitchX, kIdOK, 1, true);
+  mCancelSwitch =
+      browsers::AddFootSwitch(this, this, mBackBmp, mSkin.cancelStrip, browsers::kCancelSwitchX, kIdCancel, 1, true);
   if (!mOKSwitch || !mCancelSwitch) return false;
-  mOKSwitch->SetIntValue(1, false);
-  mCancelSwitch->SetIntValue(1, false);
-  mOKSwitch->Enable(false);
-  mCancelSwitch->Enable(false);
 
   // No control of the page below keeps typing into its field.
   SetFocus(this);

@@ -36,9 +36,6 @@ public:
   static constexpr int kListX = 12;
   static constexpr int kListWidth = 200;
   static constexpr int kScrollBarX = 213;
-  static constexpr int kSwitchY = 385;
-  static constexpr int kOKX = 140;
-  static constexpr int kCancelX = 49;
   // The scroll bar's page, whatever the lines shown.
   static constexpr int kScrollPage = 23;
   // The wheel moves the list by this many lines a notch.
@@ -146,8 +143,6 @@ private:
   void Select(int index);
   // The scroll bar follows the list's first shown line.
   void FollowList();
-  template <typename Control>
-  Control* Adopt(Control* control);
 
   SSkin mSkin;
 };

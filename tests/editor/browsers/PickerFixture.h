@@ -12,7 +12,6 @@
 #include "editor/controls/XEDropdownList.h"
 #include "gui/controls/HfcCtrlListItem.h"
 #include "gui/controls/HfcCtrlSwitch.h"
-#include "platform/MenuTracker.h"
 #include "tests/support/BrowserPageHost.h"
 #include "tests/synth/RemoteSynthFixture.h"
 
@@ -104,13 +103,7 @@ protected:
   }
   // Opens the dropdown and chooses its item (0 is "ALL").
   void Choose(XEDropdownList* menu, int item) {
-    host.menus.Play = [item](platform::CMenuTracker& t) {
-      int x = 0, y = 0;
-      ASSERT_TRUE(t.ItemCentre(0, item, &x, &y));
-      t.Pointer({platform::EHostPointerEvent::kMoved, x, y});
-      t.Pointer({platform::EHostPointerEvent::kDown, x, y});
-      t.Pointer({platform::EHostPointerEvent::kUp, x, y});
-    };
+    host.ChooseInMenus(item);
     host.ClickControl(menu, 10, 6);
     host.menus.Play = nullptr;
     host.Tick();
