@@ -12,30 +12,46 @@ namespace {
 constexpr int kShortMenuStyle = 12;
 constexpr int kLongMenuStyle = 16;
 
+const SampleCategoryBrowser::SCategories kDrumSamples = {dscatlist, kDrumSampleCategoryCount, kShortMenuStyle,
+                                                         getDrumsampleCategory};
+const SampleCategoryBrowser::SCategories kMultisamples = {mscatlist, kMultisampleCategoryCount, kLongMenuStyle,
+                                                          getMultisampleCategory};
+
 }  // namespace
 
-// ---- drum samples
+// ---- samples
 
-DrumSampleBrowser::DrumSampleBrowser(Z52407::IRemoteSynth* synth, eMode targetMode, int parameterId,
-                                     const std::string& caption)
+SampleCategoryBrowser::SampleCategoryBrowser(Z52407::IRemoteSynth* synth, eMode targetMode, int parameterId,
+                                             const std::string& caption, const SCategories& categories,
+                                             bool menuAllowed)
     : RedBrowserBase(synth, targetMode, parameterId, caption, true, false),
+      mCategories(categories),
+      mMenuAllowed(menuAllowed),
       mMonoStereo(GetParamValue(targetMode, parameterId - 1)) {}
 
-bool DrumSampleBrowser::OnCreate() {
+bool SampleCategoryBrowser::OnCreate() {
   if (isCategoryMenuAvailable()) {
     XEControlCreater factory = Factory();
-    mCategoryMenu = AddCategoryMenu(factory, kShortMenuStyle, dscatlist, kDrumSampleCategoryCount,
-                                    kDrumSampleCategoryCount - 1);
+    mCategoryMenu = AddCategoryMenu(factory, mCategories.menuStyle, mCategories.names, mCategories.count,
+                                    mCategories.count - 1);
   }
   return RedBrowserBase::OnCreate();
 }
 
-void DrumSampleBrowser::InitListControl() {
+void SampleCategoryBrowser::InitListControl() {
   const int category = CategoryFilter();
   FillList([](const SParamDesc& desc, int v) { return ColonToBlanks(ValueText(desc, v)); },
-           [&](const SParamDesc&, int v) { return category == -1 || getDrumsampleCategory(mMonoStereo, v) == category; },
+           [&](const SParamDesc&, int v) { return category == -1 || mCategories.categoryOf(mMonoStereo, v) == category; },
            false);
 }
+
+DrumSampleBrowser::DrumSampleBrowser(Z52407::IRemoteSynth* synth, eMode targetMode, int parameterId,
+                                     const std::string& caption)
+    : SampleCategoryBrowser(synth, targetMode, parameterId, caption, kDrumSamples, true) {}
+
+MultisampleBrowser::MultisampleBrowser(Z52407::IRemoteSynth* synth, eMode targetMode, int parameterId,
+                                       const std::string& caption, bool drumKitFlavour)
+    : SampleCategoryBrowser(synth, targetMode, parameterId, caption, kMultisamples, !drumKitFlavour) {}
 
 // ---- effect types
 
@@ -61,29 +77,5 @@ void EffectBrowser::InitListControl() {
              if (category != -1 && browsers::CategoryOfValue(numCategoryItems, v) != category) return false;
              return !row || (v >= 0 && v < types && row->valid[v] == 1);
            },
-           false);
-}
-
-// ---- multisamples
-
-MultisampleBrowser::MultisampleBrowser(Z52407::IRemoteSynth* synth, eMode targetMode, int parameterId,
-                                       const std::string& caption, bool drumKitFlavour)
-    : RedBrowserBase(synth, targetMode, parameterId, caption, true, false),
-      mDrumKitFlavour(drumKitFlavour),
-      mMonoStereo(GetParamValue(targetMode, parameterId - 1)) {}
-
-bool MultisampleBrowser::OnCreate() {
-  if (isCategoryMenuAvailable()) {
-    XEControlCreater factory = Factory();
-    mCategoryMenu = AddCategoryMenu(factory, kLongMenuStyle, mscatlist, kMultisampleCategoryCount,
-                                    kMultisampleCategoryCount - 1);
-  }
-  return RedBrowserBase::OnCreate();
-}
-
-void MultisampleBrowser::InitListControl() {
-  const int category = CategoryFilter();
-  FillList([](const SParamDesc& desc, int v) { return ColonToBlanks(ValueText(desc, v)); },
-           [&](const SParamDesc&, int v) { return category == -1 || getMultisampleCategory(mMonoStereo, v) == category; },
            false);
 }

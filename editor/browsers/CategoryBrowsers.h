@@ -5,18 +5,47 @@
 
 #include "editor/browsers/RedBrowserBase.h"
 
-// The menu exists when the sample's Mono/Stereo switch (the parameter just
-// before the sample number) reads 0 or 1.
-class DrumSampleBrowser : public RedBrowserBase {
+#include <cstdint>
+
+// A sample list whose menu sorts the samples of the set that the sample's
+// Mono/Stereo switch (the parameter just before the sample number) chooses;
+// the menu exists only for set 0 or 1.
+class SampleCategoryBrowser : public RedBrowserBase {
 public:
-  DrumSampleBrowser(Z52407::IRemoteSynth* synth, eMode targetMode, int parameterId, const std::string& caption);
+  struct SCategories {
+    const char* const* names;
+    int count;
+    int menuStyle;
+    // The category of a value in a set, or -1.
+    int32_t (*categoryOf)(int32_t set, int32_t value);
+  };
+
   bool OnCreate() override;
   void InitListControl() override;
-  Z52407::AUDCTX GetAuditionContex() const override { return Z52407::eAudDrumKit; }
-  bool isCategoryMenuAvailable() const { return mMonoStereo == 0 || mMonoStereo == 1; }
+  bool isCategoryMenuAvailable() const { return mMenuAllowed && (mMonoStereo == 0 || mMonoStereo == 1); }
+
+protected:
+  SampleCategoryBrowser(Z52407::IRemoteSynth* synth, eMode targetMode, int parameterId, const std::string& caption,
+                        const SCategories& categories, bool menuAllowed);
 
 private:
+  const SCategories& mCategories;
+  bool mMenuAllowed;
   int mMonoStereo;
+};
+
+class DrumSampleBrowser : public SampleCategoryBrowser {
+public:
+  DrumSampleBrowser(Z52407::IRemoteSynth* synth, eMode targetMode, int parameterId, const std::string& caption);
+  Z52407::AUDCTX GetAuditionContex() const override { return Z52407::eAudDrumKit; }
+};
+
+// In the drum-kit flavour (an oscillator in drum mode, listing kits) there is
+// no menu and every value is listed.
+class MultisampleBrowser : public SampleCategoryBrowser {
+public:
+  MultisampleBrowser(Z52407::IRemoteSynth* synth, eMode targetMode, int parameterId, const std::string& caption,
+                     bool drumKitFlavour);
 };
 
 // The types of the chosen category that the slot accepts; "Double Size" is
@@ -26,20 +55,4 @@ public:
   EffectBrowser(Z52407::IRemoteSynth* synth, eMode targetMode, int parameterId, const std::string& caption);
   bool OnCreate() override;
   void InitListControl() override;
-};
-
-// In the drum-kit flavour (an oscillator in drum mode) every value is listed
-// and there is no menu; otherwise as the drum samples, by the oscillator's
-// Mono/Stereo switch.
-class MultisampleBrowser : public RedBrowserBase {
-public:
-  MultisampleBrowser(Z52407::IRemoteSynth* synth, eMode targetMode, int parameterId, const std::string& caption,
-                     bool drumKitFlavour);
-  bool OnCreate() override;
-  void InitListControl() override;
-  bool isCategoryMenuAvailable() const { return !mDrumKitFlavour && (mMonoStereo == 0 || mMonoStereo == 1); }
-
-private:
-  bool mDrumKitFlavour;
-  int mMonoStereo;
 };
