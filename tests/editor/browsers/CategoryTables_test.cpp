@@ -50,19 +50,25 @@ struct SRange {
   int first, last;
 };
 
+// Each range holds its first and last value and not the values beside it.
+template <size_t N, size_t M>
+void ExpectRanges(const SRange (&rows)[N], const char* const (&names)[M], int32_t (*categoryOf)(int32_t, int32_t)) {
+  for (const SRange& r : rows) {
+    EXPECT_STREQ(r.name, names[r.index]);
+    EXPECT_EQ(r.index, categoryOf(0, r.first)) << r.name;
+    EXPECT_EQ(r.index, categoryOf(0, r.last)) << r.name;
+    EXPECT_NE(r.index, categoryOf(0, r.first - 1)) << r.name;
+    EXPECT_NE(r.index, categoryOf(0, r.last + 1)) << r.name;
+  }
+}
+
 TEST(CategoryTables, DrumSampleRangesAsListed) {
   const SRange rows[] = {{0, "BD Normal", 0, 24},      {1, "BD Dance", 25, 56},     {2, "SD Normal", 57, 97},
                          {3, "SD Dance", 98, 141},     {4, "Tom", 142, 177},        {5, "HH Normal", 178, 197},
                          {6, "HH Dance", 198, 227},    {7, "Crash/Ride", 228, 251}, {8, "Orchestral", 252, 258},
                          {9, "Perc. Normal", 259, 351}, {10, "Perc. Dance", 352, 388}, {11, "Industry", 389, 395},
                          {12, "Voice", 396, 424},      {13, "SE", 425, 482}};
-  for (const SRange& r : rows) {
-    EXPECT_STREQ(r.name, dscatlist[r.index]);
-    EXPECT_EQ(r.index, getDrumsampleCategory(0, r.first)) << r.name;
-    EXPECT_EQ(r.index, getDrumsampleCategory(0, r.last)) << r.name;
-    EXPECT_NE(r.index, getDrumsampleCategory(0, r.first - 1)) << r.name;
-    EXPECT_NE(r.index, getDrumsampleCategory(0, r.last + 1)) << r.name;
-  }
+  ExpectRanges(rows, dscatlist, getDrumsampleCategory);
   EXPECT_EQ(-1, getDrumsampleCategory(0, -1));
   EXPECT_EQ(-1, getDrumsampleCategory(0, 483));
   for (int v : {0, 57, 482}) {
@@ -79,13 +85,7 @@ TEST(CategoryTables, MultisampleRangesAsListed) {
                          {9, "Ethnic Plucked", 156, 164}, {10, "Synth Wave", 165, 204}, {11, "Single Wave", 205, 222},
                          {12, "PXWF", 223, 252},         {13, "SE 1", 253, 288},       {14, "SE 2", 289, 324},
                          {15, "Drum Wave", 325, 359}};
-  for (const SRange& r : rows) {
-    EXPECT_STREQ(r.name, mscatlist[r.index]);
-    EXPECT_EQ(r.index, getMultisampleCategory(0, r.first)) << r.name;
-    EXPECT_EQ(r.index, getMultisampleCategory(0, r.last)) << r.name;
-    EXPECT_NE(r.index, getMultisampleCategory(0, r.first - 1)) << r.name;
-    EXPECT_NE(r.index, getMultisampleCategory(0, r.last + 1)) << r.name;
-  }
+  ExpectRanges(rows, mscatlist, getMultisampleCategory);
   EXPECT_EQ(-1, getMultisampleCategory(0, 360));
   EXPECT_EQ(-1, getMultisampleCategory(1, 0));
   EXPECT_EQ(-1, getMultisampleCategory(2, 0));
