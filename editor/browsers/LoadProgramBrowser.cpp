@@ -1,7 +1,6 @@
 #include "editor/browsers/LoadProgramBrowser.h"
 
 #include "editor/browsers/BrowserControls.h"
-
 #include "editor/controls/XEControlCreater.h"
 #include "editor/controls/XEDropdownList.h"
 #include "editor/shell/XEUtilsSynth.h"

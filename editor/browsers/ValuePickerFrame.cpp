@@ -1,7 +1,6 @@
 #include "editor/browsers/ValuePickerFrame.h"
 
 #include "editor/browsers/BrowserControls.h"
-
 #include "editor/controls/FontManager.h"
 #include "editor/controls/PVQCtrlList.h"
 #include "editor/controls/PVQCtrlScrollBar.h"
@@ -31,10 +30,9 @@ ValuePickerFrame::ValuePickerFrame(Z52407::IRemoteSynth* synth, eMode targetMode
       mTopArea(topArea),
       mExtraRow(extraRow),
       mParameterId(parameterId),
-      mInitialValue(-1),
+      mInitialValue(GetParamValue(targetMode, parameterId)),
       mSkin(skin) {
   SetTargetMode(targetMode);
-  mInitialValue = GetParamValue(targetMode, parameterId);
 }
 
 // ---- layout
