@@ -150,6 +150,25 @@ TEST_F(ParamPickers, SourcesTheParameterDoesNotAcceptAreShownButCannotBePicked) 
   EXPECT_FALSE(host.IsOpen());
 }
 
+// Stepping with the arrow keys picks each accepted source in turn and passes
+// over the others.
+TEST_F(ParamPickers, TheArrowKeysStepOverUnacceptedSources) {
+  Put(eModeProgEdit, kAmsSource, 1);
+  ASSERT_TRUE(Open(new ParamBrowserForAMSSource(f.synth.get(), eModeProgEdit, kAmsSource, "Select AMS Source"),
+                   kParamSpec));
+  ClickItem(2);
+  EXPECT_EQ(2, Value(eModeProgEdit, kAmsSource));
+  host.Key(31);  // down
+  EXPECT_EQ(8, Value(eModeProgEdit, kAmsSource));
+  EXPECT_EQ(8, Received(eModeProgEdit, kAmsSource));
+  host.Key(30);  // up
+  EXPECT_EQ(2, Value(eModeProgEdit, kAmsSource));
+  host.Key(27);
+  host.Tick();
+  EXPECT_FALSE(host.IsOpen());
+  EXPECT_EQ(1, Value(eModeProgEdit, kAmsSource)) << "Escape restored the sound";
+}
+
 TEST_F(ParamPickers, ACurrentSourceThatIsNotAcceptedShowsNoSelection) {
   Put(eModeProgEdit, kAmsSource, 5);
   ASSERT_EQ(5, Value(eModeProgEdit, kAmsSource));
