@@ -202,6 +202,17 @@ TEST_F(ValueListPickers, TheWheelMovesTwoLinesANotchUpForAPositiveTurn) {
   EXPECT_EQ(645 - 25, List()->GetCurrentLine()) << "clamped at the end";
 }
 
+TEST_F(ValueListPickers, AnArrowKeyPastTheLastShownLineScrollsTheListAndItsBar) {
+  Put(eModeProgPlay, kRiff, 0);
+  ASSERT_TRUE(Open(new AuditionRiffBrowser(f.synth.get(), eModeProgPlay, kRiff, "Select Audition Riff")));
+  ClickItem(24);
+  ASSERT_EQ(0, List()->GetCurrentLine());
+  host.Key(31);
+  EXPECT_EQ(25, Value(eModeProgPlay, kRiff));
+  EXPECT_EQ(1, List()->GetCurrentLine());
+  EXPECT_EQ(1, picker->GetScrollBar()->GetIntValue());
+}
+
 TEST_F(ValueListPickers, TheRiffPickerPutsTheRiffBackOnCancel) {
   Put(eModeProgPlay, kRiff, 5);
   ASSERT_TRUE(Open(new AuditionRiffBrowser(f.synth.get(), eModeProgPlay, kRiff, "Select Audition Riff")));
