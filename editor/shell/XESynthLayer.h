@@ -147,6 +147,10 @@ protected:
   std::list<Z52407::ISection*> mHiddenReinitSections;
   std::vector<XEControlContainer*> mContainers;
 
+  // The display text of a value: the converter's long text, the number
+  // without a converter.
+  static std::string ValueText(const SParamDesc& desc, int value);
+
 private:
   // One use of the section: the first advises the layer there.
   bool UseSection(Z52407::ISection* section);
@@ -155,9 +159,6 @@ private:
   void EraseBinding(int64_t key);
   void Bind(const CHfcControl* control, Z52407::ISection* section, int paramId);
   void LeaveEverything();
-  // The display text of a value: the converter's long text, the number
-  // without a converter.
-  static std::string ValueText(const SParamDesc& desc, int value);
   std::string SelectorText(unsigned kind, const SParamDesc& desc, int value) const;
   void ApplyKnobDisplay(CHfcControl* knob, const SParamDesc& desc);
   static void ApplyValueBarDisplay(CHfcControl* bar, const SParamDesc& desc);

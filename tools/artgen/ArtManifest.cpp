@@ -37,7 +37,7 @@ constexpr SImage kImages[] = {
     {"DropdownList_31X13", 31, 13, 1, ELayout::kSingle, EPainter::kDropdownLeft, kSchemePanel, "from the name"},
     {"DropdownList_BlueBrowser", 180, 18, 1, ELayout::kSingle, EPainter::kDropdownRight, kSchemeBlue, "one frame; list head width and height ours, 20-pixel arrow margin"},
     {"DropdownSwitch_BlueBrowser", 160, 36, 2, ELayout::kVerticalFrames, EPainter::kDropdownSwitch, kSchemeBlue, "two frames of half the height; 22-pixel list part"},
-    {"DropdownSwitch_RedBrowser", 160, 36, 2, ELayout::kVerticalFrames, EPainter::kDropdownSwitch, kSchemeRed, "two frames of half the height; 22-pixel list part"},
+    {"DropdownSwitch_RedBrowser", 108, 36, 2, ELayout::kVerticalFrames, EPainter::kDropdownSwitch, kSchemeRed, "two frames of half the height; 22-pixel list part; 108 wide ours, the bank menu beside it stands 110 to the right"},
     {"DropdownSwitch_RedBrowser_Long", 260, 36, 2, ELayout::kVerticalFrames, EPainter::kDropdownSwitch, kSchemeRed, "two frames of half the height; the long red head"},
     {"DropdownSwitch_ParamBrowser", 160, 36, 2, ELayout::kVerticalFrames, EPainter::kDropdownSwitch, kSchemeParam, "two frames of half the height; 22-pixel list part"},
     {"DropdownList_Cat_137X13", 137, 13, 1, ELayout::kSingle, EPainter::kDropdownLeft, kSchemeNamed, "from the name"},
@@ -219,7 +219,7 @@ constexpr SImage kImages[] = {
     {"PointNameFilter", 9, 9, 1, ELayout::kSingle, EPainter::kLabelCells, 0, "ours: one label the filter graph's 9-pixel point size"},
     {"PointNameFilterAmpEg", 9, 54, 6, ELayout::kVerticalFrames, EPainter::kLabelCells, 0, "six cells stacked, one per point; 9 x 9 cells ours"},
     // Browsers and dialogs.
-    {"Background_RedBrowser", 804, 440, 1, ELayout::kSingle, EPainter::kPanel, kSchemeRed, "ours: the modal page below its 31-pixel tab at y 83"},
+    {"Background_RedBrowser", 320, 420, 1, ELayout::kSingle, EPainter::kPanel, kSchemeRed, "ours: holds the menus from y 8, the list from y 21, 51 or 81 and the switches at y 385"},
     {"Background_ParamBrowser", 320, 420, 1, ELayout::kSingle, EPainter::kPanel, kSchemeParam, "ours: holds the list at y 21, 350 high, and the switches at y 385"},
     {"Background_BlueBrowser_Small", 320, 420, 1, ELayout::kSingle, EPainter::kPanel, kSchemeBlue, "ours: holds the switches at y 385"},
     {"Background_BlueBrowser_Large", 804, 440, 1, ELayout::kSingle, EPainter::kPanel, kSchemeBlue, "ours: the modal page below its 31-pixel tab at y 83"},
