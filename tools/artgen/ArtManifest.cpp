@@ -223,12 +223,12 @@ constexpr SImage kImages[] = {
     {"Background_ParamBrowser", 320, 420, 1, ELayout::kSingle, EPainter::kPanel, kSchemeParam, "ours: holds the list at y 21, 350 high, and the switches at y 385"},
     {"Background_BlueBrowser_Small", 320, 420, 1, ELayout::kSingle, EPainter::kPanel, kSchemeBlue, "ours: holds the switches at y 385"},
     {"Background_BlueBrowser_Large", 804, 440, 1, ELayout::kSingle, EPainter::kPanel, kSchemeBlue, "ours: the modal page below its 31-pixel tab at y 83"},
-    {"Switch_Blue_OK", 84, 44, 2, ELayout::kVerticalFrames, EPainter::kSwitch, kSchemeBlue, "two states; 84 x 22 frames ours, OK and Cancel 91 apart"},
-    {"Switch_Blue_Cancel", 84, 44, 2, ELayout::kVerticalFrames, EPainter::kSwitch, kSchemeBlue, "two states; 84 x 22 frames ours, OK and Cancel 91 apart"},
-    {"Switch_Red_OK", 84, 44, 2, ELayout::kVerticalFrames, EPainter::kSwitch, kSchemeRed, "two states; 84 x 22 frames ours, OK and Cancel 91 apart"},
-    {"Switch_Red_Cancel", 84, 44, 2, ELayout::kVerticalFrames, EPainter::kSwitch, kSchemeRed, "two states; 84 x 22 frames ours, OK and Cancel 91 apart"},
-    {"Switch_Param_OK", 84, 44, 2, ELayout::kVerticalFrames, EPainter::kSwitch, kSchemeParam, "two states; 84 x 22 frames ours, OK and Cancel 91 apart"},
-    {"Switch_Param_Cancel", 84, 44, 2, ELayout::kVerticalFrames, EPainter::kSwitch, kSchemeParam, "two states; 84 x 22 frames ours, OK and Cancel 91 apart"},
+    {"Switch_Blue_OK", 84, 44, 2, ELayout::kVerticalFrames, EPainter::kCaptionSwitch, kSchemeBlue, "two states; 84 x 22 frames ours, OK and Cancel 91 apart"},
+    {"Switch_Blue_Cancel", 84, 44, 2, ELayout::kVerticalFrames, EPainter::kCaptionSwitch, kSchemeBlue, "two states; 84 x 22 frames ours, OK and Cancel 91 apart"},
+    {"Switch_Red_OK", 84, 44, 2, ELayout::kVerticalFrames, EPainter::kCaptionSwitch, kSchemeRed, "two states; 84 x 22 frames ours, OK and Cancel 91 apart"},
+    {"Switch_Red_Cancel", 84, 44, 2, ELayout::kVerticalFrames, EPainter::kCaptionSwitch, kSchemeRed, "two states; 84 x 22 frames ours, OK and Cancel 91 apart"},
+    {"Switch_Param_OK", 84, 44, 2, ELayout::kVerticalFrames, EPainter::kCaptionSwitch, kSchemeParam, "two states; 84 x 22 frames ours, OK and Cancel 91 apart"},
+    {"Switch_Param_Cancel", 84, 44, 2, ELayout::kVerticalFrames, EPainter::kCaptionSwitch, kSchemeParam, "two states; 84 x 22 frames ours, OK and Cancel 91 apart"},
 };
 
 constexpr SFont kFonts[] = {

@@ -35,6 +35,7 @@ enum class EPainter {
   kTabStrip,        // tabs in one row, active row above inactive; parameter: tab width, spacing 5
   kBrowserTabStrip, // the same with spacing 2
   kSwitch,          // a button of any frame count, frame 0 off; parameter: scheme
+  kCaptionSwitch,   // the same, two states, lettered with the word after the last '_' of its name
   kArpCell,         // a grid cell, off above on; parameter: kArpSquare | kArpFrame | kArpDisabled
   kArrow,           // a small triangle; parameter: 0 up, 1 down, 2 red up, 3 red down
   kIncDec,          // decrement, pressed, increment, pressed; parameter: 0 horizontal, 1 vertical

@@ -7,10 +7,22 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace art {
 namespace {
+
+// The text centred in a frame of the given width and height, moved dx
+// pixels right.
+void CentreGlyphText(cairo_surface_t* s, int dx, int w, int top, int frameHeight, const char* text,
+                     const SGlyphFont& font, unsigned ink) {
+  int textWidth = 0;
+  for (const char* c = text; *c; ++c) textWidth += font.glyphs[*c & 0x7F].advance;
+  cairo_surface_flush(s);
+  PaintGlyphText(s, (w - textWidth) / 2 + dx, top + (frameHeight - font.textHeight) / 2, text, font, ink);
+  cairo_surface_mark_dirty(s);
+}
 
 constexpr double kPi = 3.14159265358979323846;
 // The knob's scale, as its control maps values to angles (radians, y up).
@@ -192,13 +204,8 @@ void PaintMidiIndicator(cairo_surface_t* s, cairo_t* cr, int w, int frameHeight,
       cairo_pattern_destroy(p);
     }
     Frame(cr, 0, top, w, frameHeight, f < 5 ? 0x0A0C10 : 0x383C44);
-    cairo_surface_flush(s);
-    int textWidth = 0;
-    for (const char* c = digits; *c; ++c) textWidth += fonts.small->glyphs[static_cast<int>(*c)].advance;
     const unsigned ink = f == 5 ? 0x8C9098 : (f >= 3 ? 0x0C200C : 0xD8E0E8);
-    PaintGlyphText(s, (w - textWidth) / 2 + 1, top + (frameHeight - fonts.small->textHeight) / 2, digits,
-                   *fonts.small, ink);
-    cairo_surface_mark_dirty(s);
+    CentreGlyphText(s, 1, w, top, frameHeight, digits, *fonts.small, ink);
   }
 }
 
@@ -278,6 +285,17 @@ void PaintSwitch(cairo_t* cr, int w, int frameHeight, int frames, int scheme) {
       const double mark = (w - 4.0) / frames;
       Fill(cr, 2 + f * mark, top + frameHeight - 3, std::max(1.0, mark), 1, f == 0 ? 0x8A92A0 : 0x14161C);
     }
+  }
+}
+
+// Light letters on the dark off state, dark ones on the lit on state.
+void PaintCaptionSwitch(cairo_surface_t* s, cairo_t* cr, int w, int frameHeight, int scheme, const char* name,
+                        const SPainterFonts& fonts) {
+  PaintSwitch(cr, w, frameHeight, 2, scheme);
+  const char* last = std::strrchr(name, '_');
+  const char* caption = last != nullptr ? last + 1 : name;
+  for (int f = 0; f < 2; ++f) {
+    CentreGlyphText(s, 0, w, f * frameHeight, frameHeight, caption, *fonts.caption, f == 0 ? 0xE8ECF4 : 0x14161C);
   }
 }
 
@@ -432,14 +450,7 @@ void PaintLabelCells(cairo_surface_t* s, cairo_t* cr, int w, int frameHeight, in
     Fill(cr, 0, top, w, frameHeight, 0x3A4050, 0.85);
     char digits[12];
     std::snprintf(digits, sizeof digits, "%d", f + 1);
-    int textWidth = 0;
-    for (const char* c = digits; *c; ++c) textWidth += fonts.small->glyphs[static_cast<int>(*c)].advance;
-    if (frameHeight >= fonts.small->textHeight) {
-      cairo_surface_flush(s);
-      PaintGlyphText(s, (w - textWidth) / 2, top + (frameHeight - fonts.small->textHeight) / 2, digits,
-                     *fonts.small, 0xF0F2F6);
-      cairo_surface_mark_dirty(s);
-    }
+    if (frameHeight >= fonts.small->textHeight) CentreGlyphText(s, 0, w, top, frameHeight, digits, *fonts.small, 0xF0F2F6);
   }
 }
 
@@ -497,6 +508,9 @@ bool PaintImage(cairo_surface_t* surface, const SImage& image, const SPainterFon
     case EPainter::kTabStrip: PaintTabStrip(cr, w, frameHeight, image.parameter, 5); break;
     case EPainter::kBrowserTabStrip: PaintTabStrip(cr, w, frameHeight, image.parameter, 2); break;
     case EPainter::kSwitch: PaintSwitch(cr, w, frameHeight, image.frames, image.parameter); break;
+    case EPainter::kCaptionSwitch:
+      PaintCaptionSwitch(surface, cr, w, frameHeight, image.parameter, image.name, fonts);
+      break;
     case EPainter::kArpCell: PaintArpCell(cr, w, frameHeight, image.parameter); break;
     case EPainter::kArrow: PaintArrow(cr, w, h, image.parameter); break;
     case EPainter::kIncDec: PaintIncDec(cr, w, frameHeight, image.parameter); break;

@@ -12,7 +12,8 @@ namespace art {
 
 // The fonts the painters letter with.
 struct SPainterFonts {
-  const SGlyphFont* small;  // digits of the MIDI lights
+  const SGlyphFont* small;    // digits of the MIDI lights
+  const SGlyphFont* caption;  // the words on buttons
 };
 
 // False when the image cannot be painted at its size.
