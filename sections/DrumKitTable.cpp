@@ -1,6 +1,7 @@
 // The drum-kit record. The entries of key 0 are written out below (bytes are
 // kit bytes); every other key repeats them with id + 256 k and byte + 68 k.
 
+#include <algorithm>
 #include <vector>
 
 #include "sections/DrumKitTable.h"
@@ -122,12 +123,26 @@ namespace Z52407 {
 const TABLEDESC TABLEDESC_DRUMKIT = {TABLE_DRUMKIT, kEntries, DRUMKIT_SIZE};
 }  // namespace Z52407
 
+namespace {
+// The name and key 0's rows: every key starts with the same values, so the
+// factory kit is key 0's record repeated, written from these rows instead of
+// completing all 8,833 rows for it.
+const TABLEDESC kNameAndFirstKey = {TABLE_DRUMKIT, 1 + DRUMKIT_SUBS, DRUMKIT_SIZE};
+}  // namespace
+
 namespace Z52407 {
 const uint8_t* INITCHUNK_DRUMKIT() {
-  static const std::vector<uint8_t> record = CInitChunkBuilder(DRUMKIT_SIZE)
-                                                 .Defaults(TABLEDESC_DRUMKIT)
-                                                 .Text(TABLEDESC_DRUMKIT, kNameParamId, "Drumkit00")
-                                                 .Record();
+  static const std::vector<uint8_t> record = [] {
+    std::vector<uint8_t> kit = CInitChunkBuilder(DRUMKIT_SIZE)
+                                   .Defaults(kNameAndFirstKey)
+                                   .Text(kNameAndFirstKey, kNameParamId, "Drumkit00")
+                                   .Record();
+    const uint8_t* firstKey = kit.data() + DRUMKIT_KEY_OFFSET;
+    for (uint32_t key = 1; key < DRUMKIT_KEY_COUNT; ++key) {
+      std::copy_n(firstKey, DRUMKIT_KEY_SIZE, kit.data() + DRUMKIT_KEY_OFFSET + key * DRUMKIT_KEY_SIZE);
+    }
+    return kit;
+  }();
   return record.data();
 }
 }  // namespace Z52407
