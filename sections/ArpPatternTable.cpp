@@ -1,6 +1,7 @@
 // The arpeggio-pattern record. The header is written out; the entries of
 // step 0 are repeated for every step with id + 256 s and byte + 8 s.
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -88,14 +89,33 @@ namespace Z52407 {
 const TABLEDESC TABLEDESC_ARPPATTERN = {TABLE_ARPPATTERN.data(), kEntries, ARPPATTERN_SIZE};
 }  // namespace Z52407
 
+namespace {
+// The header and step 0's rows: every step starts with the same values, so a
+// new pattern is step 0's bytes repeated, written from these rows instead of
+// completing all 836 rows for it.
+const TABLEDESC kHeaderAndFirstStep = {TABLE_ARPPATTERN.data(), kHeaderEntries + kStepEntries,
+                                       ARPPATTERN_SIZE};
+
+// A new pattern with the given name.
+std::vector<uint8_t> NewPattern(const char* name) {
+  std::vector<uint8_t> pattern = CInitChunkBuilder(ARPPATTERN_SIZE)
+                                     .Defaults(kHeaderAndFirstStep)
+                                     .Text(kHeaderAndFirstStep, kNameParamId, name)
+                                     .Record();
+  const uint8_t* firstStep = pattern.data() + ARPPATTERN_STEP_OFFSET;
+  for (uint32_t step = 1; step < ARPPATTERN_STEPS; ++step) {
+    std::copy_n(firstStep, ARPPATTERN_STEP_SIZE,
+                pattern.data() + ARPPATTERN_STEP_OFFSET + step * ARPPATTERN_STEP_SIZE);
+  }
+  return pattern;
+}
+
+}  // namespace
+
 namespace Z52407 {
 
 const uint8_t* INITCHUNK_ARPPATTERN() {
-  static const std::vector<uint8_t> record =
-      CInitChunkBuilder(ARPPATTERN_SIZE)
-          .Defaults(TABLEDESC_ARPPATTERN)
-          .Text(TABLEDESC_ARPPATTERN, kNameParamId, "ArpeggioPat000")
-          .Record();
+  static const std::vector<uint8_t> record = NewPattern("ArpeggioPat000");
   return record.data();
 }
 
@@ -111,9 +131,8 @@ const uint8_t* VINITCHUNK_ARPPATTERN_ROM() {
     std::vector<uint8_t> all;
     for (const SPreset& preset : kPresets) {
       const std::vector<uint8_t> one = CInitChunkBuilder(ARPPATTERN_SIZE)
-                                           .Defaults(TABLEDESC_ARPPATTERN)
-                                           .Text(TABLEDESC_ARPPATTERN, kNameParamId, preset.name)
-                                           .Value(TABLEDESC_ARPPATTERN, 1, preset.direction)
+                                           .Bytes(0, NewPattern(preset.name).data(), ARPPATTERN_SIZE)
+                                           .Value(kHeaderAndFirstStep, 1, preset.direction)
                                            .Record();
       all.insert(all.end(), one.begin(), one.end());
     }
