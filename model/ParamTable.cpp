@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <unordered_map>
@@ -140,6 +141,7 @@ void CParamTable::Apply(SParamDesc* entry, const SCompletion& completion) {
 }
 
 std::string CParamTable::extractformatforpmid(const char* format, unsigned char modelId) {
+  if (format && !std::strchr(format, '\f')) return format;  // one text for every model
   const std::vector<std::string> items = mathutl::breakstring(format, '\f');
   if (items.size() == 1) return items[0];
   for (size_t i = 0; i + 1 < items.size(); i += 2) {
