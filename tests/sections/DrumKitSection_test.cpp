@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
 #include <functional>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "model/RemoteSynthLayout.h"
@@ -71,6 +74,29 @@ TEST(DrumKitSectionFirstUse, EveryWayInFindsTheCompletedTable) {
     CDrumKitSectionImpl section;
     section.Init(&host, host.Image() + layout::kDrumKitOffset, nullptr);
     EXPECT_TRUE(ways[i](section)) << i;
+  }
+}
+
+// Threads that ask a new section at once all find the one completed table.
+TEST(DrumKitSectionFirstUse, ThreadsAskingAtOnceFindTheSameTable) {
+  platform::SetMainThread();
+  CSectionOwner host;
+  CDrumKitSectionImpl section;
+  section.Init(&host, host.Image() + layout::kDrumKitOffset, nullptr);
+  std::atomic<bool> go{false};
+  std::array<SParamDesc, 4> found{};
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < found.size(); ++t) {
+    threads.emplace_back([&, t] {
+      while (!go.load()) std::this_thread::yield();
+      section.GetParamDesc(Id(7, 60), &found[t]);
+    });
+  }
+  go = true;
+  for (std::thread& thread : threads) thread.join();
+  for (const SParamDesc& desc : found) {
+    EXPECT_EQ(desc.converter, found[0].converter);
+    EXPECT_EQ(desc.offset, 62u + 7 * DRUMKIT_KEY_SIZE);
   }
 }
 
