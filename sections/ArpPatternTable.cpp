@@ -1,7 +1,6 @@
 // The arpeggio-pattern record. The header is written out; the entries of
 // step 0 are repeated for every step with id + 256 s and byte + 8 s.
 
-#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -98,16 +97,11 @@ const TABLEDESC kHeaderAndFirstStep = {TABLE_ARPPATTERN.data(), kHeaderEntries +
 
 // A new pattern with the given name.
 std::vector<uint8_t> NewPattern(const char* name) {
-  std::vector<uint8_t> pattern = CInitChunkBuilder(ARPPATTERN_SIZE)
-                                     .Defaults(kHeaderAndFirstStep)
-                                     .Text(kHeaderAndFirstStep, kNameParamId, name)
-                                     .Record();
-  const uint8_t* firstStep = pattern.data() + ARPPATTERN_STEP_OFFSET;
-  for (uint32_t step = 1; step < ARPPATTERN_STEPS; ++step) {
-    std::copy_n(firstStep, ARPPATTERN_STEP_SIZE,
-                pattern.data() + ARPPATTERN_STEP_OFFSET + step * ARPPATTERN_STEP_SIZE);
-  }
-  return pattern;
+  return CInitChunkBuilder(ARPPATTERN_SIZE)
+      .Defaults(kHeaderAndFirstStep)
+      .Text(kHeaderAndFirstStep, kNameParamId, name)
+      .Repeat(ARPPATTERN_STEP_OFFSET, ARPPATTERN_STEP_SIZE, ARPPATTERN_STEPS)
+      .Record();
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The drum-kit record. The entries of key 0 are written out below (bytes are
 // kit bytes); every other key repeats them with id + 256 k and byte + 68 k.
 
-#include <algorithm>
 #include <vector>
 
 #include "sections/DrumKitTable.h"
@@ -132,17 +131,12 @@ const TABLEDESC kNameAndFirstKey = {TABLE_DRUMKIT, 1 + DRUMKIT_SUBS, DRUMKIT_SIZ
 
 namespace Z52407 {
 const uint8_t* INITCHUNK_DRUMKIT() {
-  static const std::vector<uint8_t> record = [] {
-    std::vector<uint8_t> kit = CInitChunkBuilder(DRUMKIT_SIZE)
-                                   .Defaults(kNameAndFirstKey)
-                                   .Text(kNameAndFirstKey, kNameParamId, "Drumkit00")
-                                   .Record();
-    const uint8_t* firstKey = kit.data() + DRUMKIT_KEY_OFFSET;
-    for (uint32_t key = 1; key < DRUMKIT_KEY_COUNT; ++key) {
-      std::copy_n(firstKey, DRUMKIT_KEY_SIZE, kit.data() + DRUMKIT_KEY_OFFSET + key * DRUMKIT_KEY_SIZE);
-    }
-    return kit;
-  }();
+  static const std::vector<uint8_t> record =
+      CInitChunkBuilder(DRUMKIT_SIZE)
+          .Defaults(kNameAndFirstKey)
+          .Text(kNameAndFirstKey, kNameParamId, "Drumkit00")
+          .Repeat(DRUMKIT_KEY_OFFSET, DRUMKIT_KEY_SIZE, DRUMKIT_KEY_COUNT)
+          .Record();
   return record.data();
 }
 }  // namespace Z52407
