@@ -244,12 +244,13 @@ void BM_Instantiate(benchmark::State& state) {
   const std::string lock = "bench-" + std::to_string(getpid());
   const std::string command =
       std::string(PV_PLUGIN_PROBE_PATH) + " " + PV_PLUGIN_PATH + " " + lock;
-  double load = 0.0, entry = 0.0, resident = 0.0;
+  double load = 0.0, entry = 0.0, resident = 0.0, user = 0.0, system = 0.0, faults = 0.0;
   int64_t runs = 0;
   for (auto _ : state) {
     FILE* probe = popen(command.c_str(), "r");
-    double l = 0.0, e = 0.0, r = 0.0;
-    const bool read = probe != nullptr && std::fscanf(probe, "%lf %lf %lf", &l, &e, &r) == 3;
+    double l = 0.0, e = 0.0, r = 0.0, u = 0.0, s = 0.0, f = 0.0;
+    const bool read = probe != nullptr &&
+                      std::fscanf(probe, "%lf %lf %lf %lf %lf %lf", &l, &e, &r, &u, &s, &f) == 6;
     if (probe != nullptr) pclose(probe);
     if (!read) {
       state.SkipWithError("the probe did not instantiate the plug-in");
@@ -259,6 +260,9 @@ void BM_Instantiate(benchmark::State& state) {
     load += l;
     entry += e;
     resident = std::max(resident, r);
+    user += u;
+    system += s;
+    faults += f;
     ++runs;
   }
   unlink((CAtomicInstance::LockFolder() + "/" + lock).c_str());
@@ -266,6 +270,9 @@ void BM_Instantiate(benchmark::State& state) {
   state.counters["load_cpu_ms"] = load / static_cast<double>(runs);
   state.counters["entry_cpu_ms"] = entry / static_cast<double>(runs);
   state.counters["resident_mb"] = resident;
+  state.counters["entry_user_ms"] = user / static_cast<double>(runs);
+  state.counters["entry_system_ms"] = system / static_cast<double>(runs);
+  state.counters["entry_page_faults"] = faults / static_cast<double>(runs);
 }
 BENCHMARK(BM_Instantiate)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 #endif

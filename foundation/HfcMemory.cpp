@@ -1,9 +1,19 @@
 #include "foundation/HfcMemory.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+
+size_t WholePages(size_t size) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  return (size + page - 1) / page * page;
+}
+
 // The distance from the raw block to the aligned one sits in the 4 bytes
 // before the aligned block.
 constexpr size_t kDistanceSize = sizeof(uint32_t);
@@ -25,6 +35,29 @@ void* HfcMemReallocClear(void* block, size_t size) {
   void* resized = realloc(block, size);
   if (resized) memset(resized, 0, size);
   return resized;
+}
+
+void* HfcLargeAllocClear(size_t size) {
+  if (size == 0) return nullptr;
+  const size_t length = WholePages(size);
+  // Reserve a huge page more than needed, then give back what lies before the
+  // first 2 MB boundary and after the block.
+  const size_t reserved = length + kHugePage;
+  void* raw = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) return nullptr;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+  const uintptr_t block = (start + kHugePage - 1) & ~(kHugePage - 1);
+  if (block > start) munmap(raw, block - start);
+  if (start + reserved > block + length) {
+    munmap(reinterpret_cast<void*>(block + length), start + reserved - (block + length));
+  }
+  // Only a hint: a system without huge pages maps ordinary ones.
+  madvise(reinterpret_cast<void*>(block), length, MADV_HUGEPAGE);
+  return reinterpret_cast<void*>(block);
+}
+
+void HfcLargeFree(void* block, size_t size) {
+  if (block) munmap(block, WholePages(size));
 }
 
 void* HfcAlignedAlloc(size_t size, size_t alignment) {

@@ -20,6 +20,14 @@ void* HfcMemReallocClear(void* block, size_t size);
 void* HfcAlignedAlloc(size_t size, size_t alignment);
 void HfcAlignedFree(void* block);
 
+// A block of `size` zero bytes taken straight from the system's pages, for
+// blocks of megabytes that are written whole soon after: it starts at a 2 MB
+// boundary and asks for huge pages, so where the system grants them each 2 MB
+// costs one page fault instead of 512. Null for size 0 or when the memory runs
+// out. Free it with HfcLargeFree and the same size.
+void* HfcLargeAllocClear(size_t size);
+void HfcLargeFree(void* block, size_t size);
+
 // Reverse the byte order of one or `count` 32-bit words in place.
 void HfcSwap32(uint32_t* word);
 void HfcSwap32Array(uint32_t* words, uint32_t count);

@@ -1,6 +1,7 @@
 #include "model/ConverterPool.h"
 
-#include "foundation/mathutl.h"
+#include <string>
+
 #include "model/StringConverters.h"
 
 namespace {
@@ -11,7 +12,13 @@ bool Enumerated(PTYPE ptype) { return ptype >= 6 && ptype <= 8; }
 }  // namespace
 
 std::string CStringConverterPool::SCDESC::tostring() const {
-  return mathutl::formatstring("%u,%u,%d,%d,", modelId, ptype, min, max) + (format ? format : "");
+  // Every completed row asks for its key: built without a formatted print.
+  std::string key;
+  for (const int32_t field : {int32_t{modelId}, int32_t{ptype}, min, max}) {
+    key += std::to_string(field);
+    key += ',';
+  }
+  return key + (format ? format : "");
 }
 
 CStringConverterPool::CStringConverterPool() = default;

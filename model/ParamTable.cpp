@@ -3,7 +3,10 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "foundation/CLocale.h"
 #include "foundation/mathutl.h"
@@ -72,7 +75,7 @@ CParamTable::CParamTable(const TABLEDESC& table, unsigned char modelId)
   // Tables repeat rows (a kit's 128 keys, a pattern's steps): rows of one
   // description share one lookup in the pools, which cost a parse and a
   // formatted key each.
-  std::map<SCompletionKey, SCompletion> completed;
+  std::unordered_map<SCompletionKey, SCompletion, SCompletionKeyHash> completed;
   for (uint32_t position = 0; position < mEntries.size(); ++position) {
     SParamDesc& entry = mEntries[position];
     if (!entry.accessor || !entry.converter) {
@@ -82,8 +85,24 @@ CParamTable::CParamTable(const TABLEDESC& table, unsigned char modelId)
       Apply(&entry, found->second);
     }
     CheckFits(entry, position, table.recordSize);
-    if (entry.id != -1 && entry.ptype != 0 && entry.atype != 0) mIdIndex[entry.id] = position;
+    if (entry.id != -1 && entry.ptype != 0 && entry.atype != 0) mIdIndex.emplace_back(entry.id, position);
   }
+  // Sorted by id then position, the last pair of each id is the one kept.
+  // Most tables list their ids in order already.
+  if (!std::is_sorted(mIdIndex.begin(), mIdIndex.end())) std::sort(mIdIndex.begin(), mIdIndex.end());
+  const auto kept = std::unique(mIdIndex.rbegin(), mIdIndex.rend(),
+                                [](const auto& a, const auto& b) { return a.first == b.first; });
+  mIdIndex.erase(mIdIndex.begin(), kept.base());
+  mIdIndex.shrink_to_fit();
+}
+
+size_t CParamTable::SCompletionKeyHash::operator()(const SCompletionKey& key) const {
+  size_t hash = std::hash<const char*>()(key.format);
+  for (const int64_t field : {int64_t{key.ptype}, int64_t{key.atype}, int64_t{key.firstBit},
+                              int64_t{key.lastBit}, int64_t{key.min}, int64_t{key.max}}) {
+    hash = hash * 1000003u ^ static_cast<size_t>(field);
+  }
+  return hash;
 }
 
 void CParamTable::SetupEntry(SParamDesc* entry, unsigned char modelId) {
@@ -122,6 +141,7 @@ void CParamTable::Apply(SParamDesc* entry, const SCompletion& completion) {
 }
 
 std::string CParamTable::extractformatforpmid(const char* format, unsigned char modelId) {
+  if (format && !std::strchr(format, '\f')) return format;  // one text for every model
   const std::vector<std::string> items = mathutl::breakstring(format, '\f');
   if (items.size() == 1) return items[0];
   for (size_t i = 0; i + 1 < items.size(); i += 2) {
@@ -142,6 +162,7 @@ std::vector<std::string> CParamTable::FormatFaults(const TABLEDESC& table, unsig
 }
 
 int32_t CParamTable::GetIndex(int32_t id) const {
-  const auto found = mIdIndex.find(id);
-  return found == mIdIndex.end() ? -1 : static_cast<int32_t>(found->second);
+  const auto found = std::lower_bound(mIdIndex.begin(), mIdIndex.end(), id,
+                                      [](const auto& pair, int32_t key) { return pair.first < key; });
+  return found == mIdIndex.end() || found->first != id ? -1 : static_cast<int32_t>(found->second);
 }

@@ -6,7 +6,6 @@
 // their record, and kept for the life of the process; a table never changes
 // afterwards and may be read from any thread.
 
-#include <compare>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -70,7 +69,10 @@ class CParamTable {
     uint16_t lastBit;
     int32_t min;
     int32_t max;
-    auto operator<=>(const SCompletionKey&) const = default;
+    bool operator==(const SCompletionKey&) const = default;
+  };
+  struct SCompletionKeyHash {
+    size_t operator()(const SCompletionKey& key) const;
   };
   struct SCompletion {
     IAccessor* accessor;
@@ -82,5 +84,7 @@ class CParamTable {
   static void Apply(SParamDesc* entry, const SCompletion& completion);
 
   std::vector<SParamDesc> mEntries;
-  std::map<int32_t, uint32_t> mIdIndex;
+  // (id, position) pairs sorted by id, one per id: a flat index is built with
+  // one sort instead of a node per entry (a kit's table has over 10,000).
+  std::vector<std::pair<int32_t, uint32_t>> mIdIndex;
 };

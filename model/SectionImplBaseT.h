@@ -23,6 +23,7 @@
 // nothing.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -78,10 +79,14 @@ public:
     return true;
   }
 
-  uint32_t GetParamCount() const override { return mTable ? mTable->GetCount() : 0; }
+  uint32_t GetParamCount() const override {
+    const CParamTable* table = Table();
+    return table ? table->GetCount() : 0;
+  }
 
   int32_t GetParamIDByIndex(uint32_t index) const override {
-    const SParamDesc* entry = mTable ? mTable->GetAt(index) : nullptr;
+    const CParamTable* table = Table();
+    const SParamDesc* entry = table ? table->GetAt(index) : nullptr;
     if (!entry || entry->id == -1) {
       return -1;
     }
@@ -250,7 +255,8 @@ public:
   // initial value (from the initialisation image unless the entry's value
   // lives outside the record).
   bool PrepareParamDesc(uint32_t index, SParamDesc* desc) const {
-    const SParamDesc* entry = mTable ? mTable->GetAt(index) : nullptr;
+    const CParamTable* table = Table();
+    const SParamDesc* entry = table ? table->GetAt(index) : nullptr;
     if (!entry) {
       return false;
     }
@@ -294,13 +300,37 @@ protected:
   // parameters and no record, so none of its operations reaches the owner.
   void BindSection(IHostProxy* host, const TABLEDESC& table, eMode mode, int32_t idBase,
                    void* data, uint32_t rawSize, const void* initImage) {
+    BindSectionOnFirstUse(host, table, mode, idBase, data, rawSize, initImage);
+    Table();
+  }
+
+  // As BindSection, but the table is completed when the section is first
+  // asked for a parameter instead of now. Completion allocates and locks: only
+  // for sections that neither the audio thread nor a real-time path reaches,
+  // whose large tables most instances never need.
+  void BindSectionOnFirstUse(IHostProxy* host, const TABLEDESC& table, eMode mode,
+                             int32_t idBase, void* data, uint32_t rawSize,
+                             const void* initImage) {
     mHost = host;
-    mTable = CParamTable::GetInstance(table, host->GetPMID());
+    mTableSource = &table;
+    mModelId = host->GetPMID();
+    mTable.store(nullptr, std::memory_order_release);
     mMode = mode;
     mIdBase = idBase;
     mData = data;
     mRawSize = rawSize;
     mInitImage = initImage;
+  }
+
+  // The completed table; null before the section is bound. Threads that first
+  // ask at once get the same shared table.
+  CParamTable* Table() const {
+    CParamTable* table = mTable.load(std::memory_order_acquire);
+    if (!table && mTableSource) {
+      table = CParamTable::GetInstance(*mTableSource, mModelId);
+      mTable.store(table, std::memory_order_release);
+    }
+    return table;
   }
 
   // Posts a section event through the owner's dispatcher, this section handling it.
@@ -312,10 +342,11 @@ protected:
 
   // The entry index of a section id; -1 when the section has none.
   int32_t IndexOf(int32_t id) const {
-    if (!mTable || id == -1) {
+    const CParamTable* table = Table();
+    if (!table || id == -1) {
       return -1;
     }
-    return mTable->GetIndex(WrapAdd(id, -static_cast<int64_t>(mIdBase)));
+    return table->GetIndex(WrapAdd(id, -static_cast<int64_t>(mIdBase)));
   }
 
   // Ids are 32-bit words: sums and differences with the id base wrap (ids from
@@ -340,7 +371,10 @@ protected:
   IHostProxy* mHost = nullptr;
   std::vector<Z52407::ISectionSink*> mSinks;
   CHfcCriticalSection mLock;
-  CParamTable* mTable = nullptr;
+  // Set through Table() or by a section that changes its table.
+  mutable std::atomic<CParamTable*> mTable{nullptr};
+  const TABLEDESC* mTableSource = nullptr;
+  unsigned char mModelId = 0;
   int32_t mIdBase = 0;
   eMode mMode = eModeCombiPlay;
   void* mData = nullptr;

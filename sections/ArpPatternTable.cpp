@@ -88,14 +88,28 @@ namespace Z52407 {
 const TABLEDESC TABLEDESC_ARPPATTERN = {TABLE_ARPPATTERN.data(), kEntries, ARPPATTERN_SIZE};
 }  // namespace Z52407
 
+namespace {
+// The header and step 0's rows: every step starts with the same values, so a
+// new pattern is step 0's bytes repeated, written from these rows instead of
+// completing all 836 rows for it.
+const TABLEDESC kHeaderAndFirstStep = {TABLE_ARPPATTERN.data(), kHeaderEntries + kStepEntries,
+                                       ARPPATTERN_SIZE};
+
+// A new pattern with the given name.
+std::vector<uint8_t> NewPattern(const char* name) {
+  return CInitChunkBuilder(ARPPATTERN_SIZE)
+      .Defaults(kHeaderAndFirstStep)
+      .Text(kHeaderAndFirstStep, kNameParamId, name)
+      .Repeat(ARPPATTERN_STEP_OFFSET, ARPPATTERN_STEP_SIZE, ARPPATTERN_STEPS)
+      .Record();
+}
+
+}  // namespace
+
 namespace Z52407 {
 
 const uint8_t* INITCHUNK_ARPPATTERN() {
-  static const std::vector<uint8_t> record =
-      CInitChunkBuilder(ARPPATTERN_SIZE)
-          .Defaults(TABLEDESC_ARPPATTERN)
-          .Text(TABLEDESC_ARPPATTERN, kNameParamId, "ArpeggioPat000")
-          .Record();
+  static const std::vector<uint8_t> record = NewPattern("ArpeggioPat000");
   return record.data();
 }
 
@@ -111,9 +125,8 @@ const uint8_t* VINITCHUNK_ARPPATTERN_ROM() {
     std::vector<uint8_t> all;
     for (const SPreset& preset : kPresets) {
       const std::vector<uint8_t> one = CInitChunkBuilder(ARPPATTERN_SIZE)
-                                           .Defaults(TABLEDESC_ARPPATTERN)
-                                           .Text(TABLEDESC_ARPPATTERN, kNameParamId, preset.name)
-                                           .Value(TABLEDESC_ARPPATTERN, 1, preset.direction)
+                                           .Bytes(0, NewPattern(preset.name).data(), ARPPATTERN_SIZE)
+                                           .Value(kHeaderAndFirstStep, 1, preset.direction)
                                            .Record();
       all.insert(all.end(), one.begin(), one.end());
     }

@@ -144,14 +144,14 @@ const TABLEDESC TABLEDESC_COMBIPLAY = {TABLE_COMBIPLAY, 119, SOUND_RECORD_SIZE};
 
 namespace Z52407 {
 const uint8_t* INITCHUNK_COMBI() {
-  static const std::vector<uint8_t> record = [] {
-    CInitChunkBuilder builder(SOUND_RECORD_SIZE);
-    builder.Defaults(TABLEDESC_COMBIPLAY).Text(TABLEDESC_COMBIPLAY, kNameParamId, "INIT COMBI");
-    for (uint32_t t = 0; t < 16; ++t) {
-      builder.Defaults(TABLEDESC_COMBIPLAYTRK, SOUND_TIMBRES_OFFSET + TIMBRE_RECORD_SIZE * t);
-    }
-    return builder.Record();
-  }();
+  // The sixteen timbres start alike: written once, then repeated.
+  static const std::vector<uint8_t> record =
+      CInitChunkBuilder(SOUND_RECORD_SIZE)
+          .Defaults(TABLEDESC_COMBIPLAY)
+          .Text(TABLEDESC_COMBIPLAY, kNameParamId, "INIT COMBI")
+          .Defaults(TABLEDESC_COMBIPLAYTRK, SOUND_TIMBRES_OFFSET)
+          .Repeat(SOUND_TIMBRES_OFFSET, TIMBRE_RECORD_SIZE, 16)
+          .Record();
   return record.data();
 }
 }  // namespace Z52407

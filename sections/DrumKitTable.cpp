@@ -122,12 +122,21 @@ namespace Z52407 {
 const TABLEDESC TABLEDESC_DRUMKIT = {TABLE_DRUMKIT, kEntries, DRUMKIT_SIZE};
 }  // namespace Z52407
 
+namespace {
+// The name and key 0's rows: every key starts with the same values, so the
+// factory kit is key 0's record repeated, written from these rows instead of
+// completing all 8,833 rows for it.
+const TABLEDESC kNameAndFirstKey = {TABLE_DRUMKIT, 1 + DRUMKIT_SUBS, DRUMKIT_SIZE};
+}  // namespace
+
 namespace Z52407 {
 const uint8_t* INITCHUNK_DRUMKIT() {
-  static const std::vector<uint8_t> record = CInitChunkBuilder(DRUMKIT_SIZE)
-                                                 .Defaults(TABLEDESC_DRUMKIT)
-                                                 .Text(TABLEDESC_DRUMKIT, kNameParamId, "Drumkit00")
-                                                 .Record();
+  static const std::vector<uint8_t> record =
+      CInitChunkBuilder(DRUMKIT_SIZE)
+          .Defaults(kNameAndFirstKey)
+          .Text(kNameAndFirstKey, kNameParamId, "Drumkit00")
+          .Repeat(DRUMKIT_KEY_OFFSET, DRUMKIT_KEY_SIZE, DRUMKIT_KEY_COUNT)
+          .Record();
   return record.data();
 }
 }  // namespace Z52407

@@ -68,6 +68,16 @@ CInitChunkBuilder& CInitChunkBuilder::Bytes(uint32_t offset, const void* bytes, 
   return *this;
 }
 
+CInitChunkBuilder& CInitChunkBuilder::Repeat(uint32_t offset, uint32_t length, uint32_t count) {
+  if (count == 0 || uint64_t{offset} + uint64_t{length} * count > mRecord.size()) {
+    throw std::out_of_range("repeat past the record");
+  }
+  for (uint32_t block = 1; block < count; ++block) {
+    std::memcpy(mRecord.data() + offset + block * length, mRecord.data() + offset, length);
+  }
+  return *this;
+}
+
 const SParamDesc& CInitChunkBuilder::Row(const TABLEDESC& table, int32_t id) const {
   const CParamTable* completed = CParamTable::GetInstance(table, kModelId);
   const int32_t index = completed->GetIndex(id);

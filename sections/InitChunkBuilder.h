@@ -30,6 +30,10 @@ public:
   // length bytes of value from offset.
   CInitChunkBuilder& Fill(uint32_t offset, uint32_t length, uint8_t value);
   CInitChunkBuilder& Bytes(uint32_t offset, const void* bytes, uint32_t length);
+  // The length bytes from offset copied into the count - 1 blocks of the same
+  // length that follow: a record whose keys, steps or timbres all start alike
+  // is written from its first one.
+  CInitChunkBuilder& Repeat(uint32_t offset, uint32_t length, uint32_t count);
 
   const std::vector<uint8_t>& Record() const { return mRecord; }
 

@@ -168,14 +168,14 @@ const TABLEDESC TABLEDESC_MULTI = {TABLE_MULTI, 135, SOUND_RECORD_SIZE};
 
 namespace Z52407 {
 const uint8_t* INITCHUNK_SEQTIMBRE() {
-  static const std::vector<uint8_t> record = [] {
-    CInitChunkBuilder builder(SOUND_RECORD_SIZE);
-    builder.Defaults(TABLEDESC_MULTI).Fill(0, 24, ' ');
-    for (uint32_t t = 0; t < 16; ++t) {
-      builder.Defaults(TABLEDESC_MULTITRK, SOUND_TIMBRES_OFFSET + TIMBRE_RECORD_SIZE * t);
-    }
-    return builder.Record();
-  }();
+  // The sixteen timbres start alike: written once, then repeated.
+  static const std::vector<uint8_t> record =
+      CInitChunkBuilder(SOUND_RECORD_SIZE)
+          .Defaults(TABLEDESC_MULTI)
+          .Fill(0, 24, ' ')
+          .Defaults(TABLEDESC_MULTITRK, SOUND_TIMBRES_OFFSET)
+          .Repeat(SOUND_TIMBRES_OFFSET, TIMBRE_RECORD_SIZE, 16)
+          .Record();
   return record.data();
 }
 }  // namespace Z52407

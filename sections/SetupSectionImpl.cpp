@@ -52,7 +52,7 @@ void CSetupSectionImpl::Init(IHostProxy* host, Z52407::CHUNK_SETUP* setup, IPlug
 
 bool CSetupSectionImpl::PersistLoad() {
   CHfcPreferences prefs;
-  if (!mTable || !prefs.Open(kPreferencesDomain)) return false;
+  if (!Table() || !prefs.Open(kPreferencesDomain)) return false;
   const uint8_t* factory = Z52407::INITCHUNK_SETUP().bytes;
   for (uint32_t i = 0; i < GetParamCount(); ++i) {
     SParamDesc desc{};
@@ -77,7 +77,7 @@ bool CSetupSectionImpl::PersistLoad() {
 
 bool CSetupSectionImpl::PersistSave() {
   CHfcPreferences prefs;
-  if (!mTable || !prefs.Open(kPreferencesDomain)) return false;
+  if (!Table() || !prefs.Open(kPreferencesDomain)) return false;
   for (uint32_t i = 0; i < GetParamCount(); ++i) {
     SParamDesc desc{};
     if (CSectionImplBaseT::PrepareParamDesc(i, &desc)) PersistSave_sub(&prefs, desc);

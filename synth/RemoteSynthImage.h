@@ -4,10 +4,10 @@
 // fields the remote-instrument object reads and writes itself.
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include "foundation/HfcMemory.h"
 #include "model/RemoteSynthLayout.h"
 
 namespace Z52407 {
@@ -15,14 +15,15 @@ namespace Z52407 {
 struct CHUNK_REMOTESYNTH {
   uint8_t bytes[layout::kImageSize];
 
-  // An image comes on memory the system hands out zeroed: a new one made
-  // without an initialiser is zero without a pass over its 2 MB, and its
-  // pages cost nothing until they are written.
+  // An image comes on pages the system hands out zeroed: a new one made
+  // without an initialiser is zero without a pass over its 2 MB. The image is
+  // written whole when it is made, so it asks for huge pages: one page fault
+  // for its first 2 MB instead of 512.
   static void* operator new(size_t bytes) {
-    if (void* p = std::calloc(1, bytes)) return p;
+    if (void* p = HfcLargeAllocClear(bytes)) return p;
     throw std::bad_alloc();
   }
-  static void operator delete(void* p) noexcept { std::free(p); }
+  static void operator delete(void* p, size_t bytes) noexcept { HfcLargeFree(p, bytes); }
 
   uint8_t* At(uint32_t offset) { return bytes + offset; }
   const uint8_t* At(uint32_t offset) const { return bytes + offset; }

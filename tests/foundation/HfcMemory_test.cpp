@@ -36,6 +36,23 @@ TEST(HfcMemory, ClearedAndFilledBlocks) {
   HfcMemFree(plain);
 }
 
+TEST(HfcMemory, LargeBlocksAreZeroUsableAndOnA2MBBoundary) {
+  EXPECT_EQ(HfcLargeAllocClear(0), nullptr);
+  for (size_t size : {size_t{1}, size_t{4095}, size_t{4096}, size_t{4097}, (size_t{2} << 20) - 1,
+                      size_t{2} << 20, (size_t{2} << 20) + 1, size_t{2169833}}) {
+    auto* block = static_cast<uint8_t*>(HfcLargeAllocClear(size));
+    ASSERT_NE(block, nullptr) << size;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % (size_t{2} << 20), 0u) << size;
+    size_t nonZero = 0;
+    for (size_t i = 0; i < size; ++i) nonZero += block[i] != 0;
+    EXPECT_EQ(nonZero, 0u) << size;
+    memset(block, 0xA5, size);
+    EXPECT_EQ(block[size - 1], 0xA5) << size;
+    HfcLargeFree(block, size);
+  }
+  HfcLargeFree(nullptr, 100);  // nothing to give back
+}
+
 TEST(HfcMemory, Swap32) {
   uint32_t word = 0x11223344u;
   HfcSwap32(&word);

@@ -9,6 +9,7 @@
 #include "model/ParamTable.h"
 #include "sections/ArpPatternTable.h"
 #include "sections/DrumKitTable.h"
+#include "sections/InitChunkBuilder.h"
 #include "sections/ParamRows.h"
 #include "tests/support/TableChecks.h"
 
@@ -113,6 +114,25 @@ TEST(ArpPatternTable, ValuesShowAsThePagesWriteThem) {
   EXPECT_EQ(Shown(TABLEDESC_ARPPATTERN, 0x08, 127), "127");
   EXPECT_EQ(Shown(TABLEDESC_ARPPATTERN, 0x08, 128), "Key");
   EXPECT_EQ(Shown(TABLEDESC_ARPPATTERN, 0x2F15, 1), "ENA");
+}
+
+// Written from the header and step 0's rows, the new pattern and the five
+// presets are the records that the whole table's rows give.
+TEST(ArpPatternTable, NewAndPresetPatternsAreTheRecordsOfTheWholeTable) {
+  const auto whole = [](const char* name, int32_t direction) {
+    CInitChunkBuilder builder(ARPPATTERN_SIZE);
+    builder.Defaults(TABLEDESC_ARPPATTERN).Text(TABLEDESC_ARPPATTERN, kNameParamId, name);
+    if (direction >= 0) builder.Value(TABLEDESC_ARPPATTERN, 1, direction);
+    return builder.Record();
+  };
+  const uint8_t* factory = Z52407::INITCHUNK_ARPPATTERN();
+  EXPECT_EQ(whole("ArpeggioPat000", -1), std::vector<uint8_t>(factory, factory + ARPPATTERN_SIZE));
+  const char* names[] = {"UP", "DOWN", "ALT1", "ALT2", "RANDOM"};
+  const int32_t directions[] = {0, 1, 2, 3, 2};
+  for (uint32_t p = 0; p < Z52407::ARPPATTERN_PRESETS; ++p) {
+    const uint8_t* preset = Z52407::VINITCHUNK_ARPPATTERN_ROM() + p * ARPPATTERN_SIZE;
+    EXPECT_EQ(whole(names[p], directions[p]), std::vector<uint8_t>(preset, preset + ARPPATTERN_SIZE)) << p;
+  }
 }
 
 }  // namespace

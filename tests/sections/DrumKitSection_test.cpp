@@ -6,11 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
+#include <functional>
+#include <iterator>
+#include <thread>
 #include <vector>
 
 #include "model/RemoteSynthLayout.h"
 #include "platform/RunLoop.h"
 #include "sections/DrumKitTable.h"
+#include "sections/InitChunkBuilder.h"
 #include "sections/ParamRows.h"
 #include "tests/support/RecordingRemoteMIDI.h"
 #include "tests/support/SectionOwner.h"
@@ -45,6 +51,54 @@ protected:
   CDrumKitSectionImpl section;
   RecordingSectionSink sink;
 };
+
+// The kit table is completed when the section is first asked, whichever
+// question comes first.
+TEST(DrumKitSectionFirstUse, EveryWayInFindsTheCompletedTable) {
+  platform::SetMainThread();
+  const std::function<bool(CDrumKitSectionImpl&)> ways[] = {
+      [](CDrumKitSectionImpl& s) { return s.GetParamCount() == 1 + 128 * DRUMKIT_SUBS; },
+      [](CDrumKitSectionImpl& s) { return s.GetParamIDByIndex(1 + DRUMKIT_SUBS + 2) == Id(1, 3); },
+      [](CDrumKitSectionImpl& s) { return s.GetIndexByParamID(Id(127, 69)) == 128 * DRUMKIT_SUBS; },
+      [](CDrumKitSectionImpl& s) {
+        SParamDesc desc{};
+        return s.GetParamDesc(Id(5, 8), &desc) && desc.converter != nullptr && desc.max == 127;
+      },
+      [](CDrumKitSectionImpl& s) {
+        s.PutParamI(Id(3, 7), 9);
+        return s.GetParamI(Id(3, 7)) == 9;
+      },
+  };
+  for (size_t i = 0; i < std::size(ways); ++i) {
+    CSectionOwner host;
+    CDrumKitSectionImpl section;
+    section.Init(&host, host.Image() + layout::kDrumKitOffset, nullptr);
+    EXPECT_TRUE(ways[i](section)) << i;
+  }
+}
+
+// Threads that ask a new section at once all find the one completed table.
+TEST(DrumKitSectionFirstUse, ThreadsAskingAtOnceFindTheSameTable) {
+  platform::SetMainThread();
+  CSectionOwner host;
+  CDrumKitSectionImpl section;
+  section.Init(&host, host.Image() + layout::kDrumKitOffset, nullptr);
+  std::atomic<bool> go{false};
+  std::array<SParamDesc, 4> found{};
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < found.size(); ++t) {
+    threads.emplace_back([&, t] {
+      while (!go.load()) std::this_thread::yield();
+      section.GetParamDesc(Id(7, 60), &found[t]);
+    });
+  }
+  go = true;
+  for (std::thread& thread : threads) thread.join();
+  for (const SParamDesc& desc : found) {
+    EXPECT_EQ(desc.converter, found[0].converter);
+    EXPECT_EQ(desc.offset, 62u + 7 * DRUMKIT_KEY_SIZE);
+  }
+}
 
 TEST_F(DrumKitSectionTest, SelectionIsKeptInRangeAndAnnouncedOnce) {
   using Sel = Z52407::IGlobalArraySection::Selection;
@@ -193,6 +247,17 @@ TEST(DrumKitInitChunk, TheFactoryKit) {
     EXPECT_EQ(kit[84 + DRUMKIT_KEY_SIZE * key], 64) << "pan centred";
     EXPECT_EQ(kit[72 + DRUMKIT_KEY_SIZE * key], 1) << "velocity value";
   }
+}
+
+// Written key by key from key 0's rows, the factory kit is the record that the
+// whole table's rows give.
+TEST(DrumKitInitChunk, IsTheRecordOfTheWholeTable) {
+  const std::vector<uint8_t> whole = CInitChunkBuilder(DRUMKIT_SIZE)
+                                         .Defaults(Z52407::TABLEDESC_DRUMKIT)
+                                         .Text(Z52407::TABLEDESC_DRUMKIT, kNameParamId, "Drumkit00")
+                                         .Record();
+  const std::vector<uint8_t> factory(Z52407::INITCHUNK_DRUMKIT(), Z52407::INITCHUNK_DRUMKIT() + DRUMKIT_SIZE);
+  EXPECT_EQ(whole, factory);
 }
 
 }  // namespace

@@ -17,8 +17,11 @@
 #include "platform/RunLoop.h"
 #include "platform/VirtualMidi.h"
 #include "sections/GlobalTables.h"
+#include "sections/InitChunkBuilder.h"
+#include "sections/ParamRows.h"
 #include "sections/RTCSectionImpl.h"
 #include "sections/SoundTables.h"
+#include "sections/TimbreTables.h"
 #include "tests/support/SimulatedInstrument.h"
 #include "tests/support/RecordingSectionSink.h"
 #include "tests/support/SectionOwner.h"
@@ -272,6 +275,24 @@ TEST_F(SoundSectionsTest, FactoryRecords) {
       EXPECT_EQ(record[664 + 44 * t + 6], 0) << "sub 0x0E starts at 0, not PRG";
     }
   }
+}
+
+// Written from the first timbre, the factory records are those that writing
+// every timbre from its table gives.
+TEST(SoundFactoryRecords, AreTheRecordsOfEveryTimbresRows) {
+  const auto everyTimbre = [](const TABLEDESC& sound, const TABLEDESC& timbre, const char* name) {
+    CInitChunkBuilder builder(SOUND_RECORD_SIZE);
+    builder.Defaults(sound);
+    if (name) builder.Text(sound, kNameParamId, name);
+    else builder.Fill(0, 24, ' ');
+    for (uint32_t t = 0; t < 16; ++t) builder.Defaults(timbre, SOUND_TIMBRES_OFFSET + TIMBRE_RECORD_SIZE * t);
+    return builder.Record();
+  };
+  const auto record = [](const uint8_t* bytes) { return std::vector<uint8_t>(bytes, bytes + SOUND_RECORD_SIZE); };
+  EXPECT_EQ(everyTimbre(Z52407::TABLEDESC_COMBIPLAY, Z52407::TABLEDESC_COMBIPLAYTRK, "INIT COMBI"),
+            record(Z52407::INITCHUNK_COMBI()));
+  EXPECT_EQ(everyTimbre(Z52407::TABLEDESC_MULTI, Z52407::TABLEDESC_MULTITRK, nullptr),
+            record(Z52407::INITCHUNK_SEQTIMBRE()));
 }
 
 TEST_F(SoundSectionsTest, AReinitialisationRebuildsEveryTimbresFilter) {
