@@ -1,0 +1,207 @@
+#include "editor/main/BackgroundLayer.h"
+
+#include "editor/browsers/BlueBrowserData.h"
+#include "editor/controls/ResourceManager.h"
+#include "editor/main/AboutLayer.h"
+#include "editor/shell/CTabControl.h"
+#include "editor/shell/ModalLayer.h"
+#include "editor/shell/XEUtilsSynth.h"
+#include "foundation/HfcBundle.h"
+#include "gui/HfcBmp.h"
+#include "gui/HfcControl.h"
+#include "gui/HfcWindow.h"
+#include "platform/AudioEffectX.h"
+#include "sections/IRemoteSynth.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace {
+constexpr const char* kBaseImageName = "Background_Base";
+// The product string's room, its terminating zero included.
+constexpr int kProductStringSize = 64;
+}  // namespace
+
+BackgroundLayer::BackgroundLayer(AudioEffect* effect, Z52407::IRemoteSynth* synth)
+    : XESynthLayer(synth), mEffect(effect) {}
+
+BackgroundLayer::~BackgroundLayer() {
+  CloseAboutBox();
+  delete mBlueBrowserData;
+}
+
+CHfcBmp* BackgroundLayer::GetBaseImage() {
+  ResourceManager* resources = ResourceManager::GetInstance();
+  return resources ? resources->LoadImage(kBaseImageName) : nullptr;
+}
+
+bool BackgroundLayer::Create(CHfcWindow* window) {
+  CHfcBmp* base = GetBaseImage();
+  if (!base) return false;
+  mBackBmp = base;
+  return CHfcWindowLayer::Create(0, 0, base->GetWidth(), base->GetHeight(), window);
+}
+
+bool BackgroundLayer::Destroy() {
+  CloseAboutBox();
+  return XESynthLayer::Destroy();
+}
+
+std::string BackgroundLayer::GetProductName() const {
+  auto* effect = dynamic_cast<AudioEffectX*>(mEffect);
+  char text[kProductStringSize] = {};
+  if (!effect || !effect->getProductString(text)) return {};
+  text[kProductStringSize - 1] = 0;
+  return text;
+}
+
+std::string BackgroundLayer::GetVersionString() const {
+  const HfcBundleRef bundle = HfcMacGetBundle();
+  if (!bundle) return {};
+  std::ifstream file(bundle->ResourceFolder() + "/version");
+  std::string version;
+  if (!file || !std::getline(file, version)) return {};
+  while (!version.empty() && (version.back() == '\r' || version.back() == ' ')) version.pop_back();
+  // A four-part version keeps its first three parts.
+  size_t dot = std::string::npos;
+  for (int i = 0; i < 3; ++i) {
+    dot = version.find('.', dot == std::string::npos ? 0 : dot + 1);
+    if (dot == std::string::npos) return version;
+  }
+  return version.substr(0, dot);
+}
+
+void BackgroundLayer::PostCommand(const XECommand& command) {
+  CHfcCriticalSectionLock hold(mCommandLock);
+  mCommands.push_back(command);
+}
+
+bool BackgroundLayer::PeekCommand(XECommand& command) {
+  CHfcCriticalSectionLock hold(mCommandLock);
+  if (mCommands.empty()) return false;
+  command = mCommands.front();
+  mCommands.pop_front();
+  return true;
+}
+
+void BackgroundLayer::CancelBrowserAudition() {
+  if (mBlueBrowserData) mBlueBrowserData->CancelAudition();
+}
+
+bool BackgroundLayer::PreMouseLButtonDown(CHfcMouse* mouse, int x, int y, int mods) {
+  if (y < kLowerPartTop && mSynth && mSynth->GetAuditionState() && mPanelBrowserTabs) {
+    const tagHfcRect& r = mPanelBrowserTabs->mRect;
+    const bool inside = r.left <= x && x < r.right && r.top <= y && y < r.bottom;
+    if (!inside) mSynth->EndAudition(false);
+  }
+  return XESynthLayer::PreMouseLButtonDown(mouse, x, y, mods);
+}
+
+void BackgroundLayer::RunCommand(const XECommand& command) {
+  switch (command.type) {
+    case XECommand::kOpenAbout:
+      OpenAbout();
+      break;
+    case XECommand::kOpenRedBrowser:
+      OpenRedBrowser(command.a, static_cast<eMode>(command.b), command.c);
+      break;
+    case XECommand::kOpenWriteBrowser:
+      OpenWriteBrowser();
+      break;
+    case XECommand::kOpenParamBrowser:
+      OpenParamBrowser(command.a, static_cast<eMode>(command.b), command.c);
+      break;
+    default:
+      break;  // unknown requests are dropped
+  }
+}
+
+void BackgroundLayer::OnIdle(unsigned long ms) {
+  XESynthLayer::OnIdle(ms);
+  XECommand command;
+  if (PeekCommand(command)) RunCommand(command);
+  if (mModeChangePending) {
+    mModeChangePending = false;
+    OnModeChanged();
+  }
+  if (mBlueBrowserData) mBlueBrowserData->OnIdle(static_cast<int>(ms));
+  if (mBlueBrowsersDirty) {
+    if (mBlueBrowserData) mBlueBrowserData->UpdateAllBrowsers(nullptr, false);
+    mBlueBrowsersDirty = false;
+  }
+  if (mAboutLayer && mAboutLayer->mDone) {
+    CloseAboutBox();
+    mNeedRefresh = true;
+  }
+  if (mModalBrowser && mModalBrowser->mDone) CloseModalBrowser();
+  // A control may add or remove controls of this layer during its idle:
+  // the list is read anew after each call, and a control idled once is not
+  // idled again in this tick.
+  std::vector<CHfcControl*> done;
+  for (;;) {
+    CHfcControl* next = nullptr;
+    for (CHfcControl* control : GetControls()) {
+      if (std::find(done.begin(), done.end(), control) == done.end()) {
+        next = control;
+        break;
+      }
+    }
+    if (!next) break;
+    done.push_back(next);
+    next->Idle(static_cast<int>(ms));
+  }
+}
+
+void BackgroundLayer::OpenAbout() {
+  if (mAboutLayer || !GetWindow()) return;
+  mAboutLayer = new AboutLayer(GetProductName(), GetVersionString());
+  if (!mAboutLayer->Create(0, 0, GetWidth(), GetHeight(), GetWindow())) {
+    CloseAboutBox();
+    return;
+  }
+  mAboutLayer->Show(true);
+  mAboutLayer->mNeedRefresh = true;
+}
+
+void BackgroundLayer::CloseAboutBox() {
+  if (!mAboutLayer) return;
+  mAboutLayer->Destroy();
+  delete mAboutLayer;
+  mAboutLayer = nullptr;
+}
+
+void BackgroundLayer::OnIdleRemoteSynthModeChanged(Z52407::IRemoteSynth*, int32_t) { OnModeChanged(); }
+
+void BackgroundLayer::OnIdleRemoteSynthCurSoundChanged(Z52407::IRemoteSynth*, const Z52407::SSoundIndex&) {
+  UpdateMainLCD();
+  UpdateRealtimeControllers();
+}
+
+void BackgroundLayer::OnIdleRemoteSynthBankListChanged(Z52407::IRemoteSynth*, eMode, const Z52407::SSoundIndex&) {
+  UpdateMainLCD();
+  UpdateRealtimeControllers();
+}
+
+void BackgroundLayer::OnIdleRemoteSynthAuditionStateChanged(Z52407::IRemoteSynth* synth, bool on) {
+  XESynthLayer::OnIdleRemoteSynthAuditionStateChanged(synth, on);
+  if (!on) UpdateRealtimeControllers();
+}
+
+void BackgroundLayer::OnIdleSectionReinitialized(Z52407::ISection* section) {
+  UpdateMainLCD();
+  UpdateRealtimeControllers();
+  XESynthLayer::OnIdleSectionReinitialized(section);
+}
+
+void BackgroundLayer::OnIdleSectionParamChanged(Z52407::ISection* section, int32_t id) {
+  UpdateRealtimeControllers();
+  if (id == XEUtils::GetTempoParamId(mSynth, nullptr)) UpdateTempoEdit();
+  XESynthLayer::OnIdleSectionReinitialized(section);
+}
+
+void BackgroundLayer::OnIdleRemoteSynthConnectionStateChanged(Z52407::IRemoteSynth*, bool, bool) {
+  OnModeChanged();
+  UpdateLogoSwitches();
+}
+
+void BackgroundLayer::OnIdleRemoteSynthSeqStateChanged(Z52407::IRemoteSynth*, bool) { UpdateMainLCD(); }
