@@ -46,6 +46,10 @@ public:
   void OnHfcCtrlIntValueChanged(CHfcControl*, int) override {}
   void OnHfcCtrlPtrValueChanged(CHfcControl*, void*) override {}
   void OnMidiIn(unsigned char, unsigned char, unsigned char) override {}
+  void OnRefresh() override {
+    if (mNoteRefresh) Note("refresh");
+    BackgroundLayer::OnRefresh();
+  }
 
   void OpenRedBrowser(int kind, eMode mode, int paramId) override { Note("red", kind, mode, paramId); }
   void OpenParamBrowser(int kind, eMode mode, int paramId) override { Note("param", kind, mode, paramId); }
@@ -125,6 +129,8 @@ public:
   void SetModalBrowser(ModalLayer* veil) { mModalBrowser = veil; }
   void SetBlueBrowsersDirty() { mBlueBrowsersDirty = true; }
   bool BlueBrowsersDirty() const { return mBlueBrowsersDirty; }
+  // Whole redraws are noted once asked.
+  bool mNoteRefresh = false;
   size_t Pending() {
     CHfcCriticalSectionLock hold(mCommandLock);
     return mCommands.size();
@@ -147,6 +153,7 @@ protected:
     ASSERT_TRUE(host.ServicesStarted());
     ASSERT_TRUE(main.Create(&host.window));
     main.Show(false);
+    main.mNeedRefresh = true;  // the first tick draws it whole
   }
   void TearDown() override {
     main.Destroy();
