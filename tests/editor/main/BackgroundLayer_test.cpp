@@ -5,6 +5,7 @@
 
 #include "tests/editor/main/MainWindowFixture.h"
 
+#include "editor/shell/CTabControl.h"
 #include "editor/shell/XEUtilsSynth.h"
 #include "foundation/HfcBundle.h"
 #include "gui/HfcControl.h"
@@ -246,6 +247,58 @@ TEST_F(MainWindowTest, OnlyTheSoundModesTempoUpdatesTheTempoField) {
     main.OnIdleSectionParamChanged(section, id);
     EXPECT_EQ(id == tempo ? (Trace{"realtime", "tempo"}) : Trace{"realtime"}, trace);
   }
+}
+
+}  // namespace
+}  // namespace maintest
+
+namespace maintest {
+namespace {
+
+// A press on the window while a sound is auditioned, as the window delivers it.
+class MainWindowAuditionTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    ASSERT_TRUE(f.synth->Connect(false, false));
+    Tick();
+  }
+  void TearDown() override {
+    main.SetPanelBrowserTabs(nullptr);
+    MainWindowTest::TearDown();
+  }
+  bool AuditionEndsOnPressAt(int x, int y) {
+    // A fresh sound each time: the shared state learns of an ended audition
+    // only on a tick.
+    Tick();
+    if (!f.synth->GetAuditionState()) host.data.SetCurrentSound({0, static_cast<uint8_t>(mNextProgram++ % 128)});
+    EXPECT_TRUE(f.synth->GetAuditionState());
+    host.Click(x, y);
+    return !f.synth->GetAuditionState();
+  }
+  int mNextProgram = 5;
+};
+
+TEST_F(MainWindowAuditionTest, APressAboveTheLowerPartOutsideThePanelsBrowserPagesEndsTheAudition) {
+  CTabControl tabs;
+  tabs.mRect = {100, 100, 300, 300};
+  main.SetPanelBrowserTabs(&tabs);
+  const struct {
+    int x, y;
+    bool ends;
+  } cases[] = {
+      {50, 526, true},   {50, 527, true},   {50, 528, false},  {50, 590, false},  // the lower part's edge
+      {99, 150, true},   {100, 150, false}, {299, 150, false}, {300, 150, true},  // left and right edges
+      {150, 99, true},   {150, 100, false}, {150, 299, false}, {150, 300, true},  // top and bottom edges
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
+    EXPECT_EQ(c.ends, AuditionEndsOnPressAt(c.x, c.y));
+  }
+}
+
+TEST_F(MainWindowAuditionTest, WithoutBrowserPagesOnThePanelAPressLeavesTheAudition) {
+  EXPECT_FALSE(AuditionEndsOnPressAt(50, 50));
 }
 
 }  // namespace

@@ -128,6 +128,7 @@ public:
   void SetModeChangePending() { mModeChangePending = true; }
   void SetModalBrowser(ModalLayer* veil) { mModalBrowser = veil; }
   void SetBlueBrowsersDirty() { mBlueBrowsersDirty = true; }
+  void SetPanelBrowserTabs(CTabControl* tabs) { mPanelBrowserTabs = tabs; }
   bool BlueBrowsersDirty() const { return mBlueBrowsersDirty; }
   // Whole redraws are noted once asked.
   bool mNoteRefresh = false;
