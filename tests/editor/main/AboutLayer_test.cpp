@@ -6,6 +6,10 @@
 
 #include "editor/controls/XEStaticText.h"
 #include "gui/HfcBmp.h"
+#include "tests/support/TempFolder.h"
+
+#include <filesystem>
+#include <string>
 
 namespace maintest {
 namespace {
@@ -164,6 +168,50 @@ TEST_F(MainWindowTest, WithoutAWindowNoBoxOpens) {
   CTestMainWindow uncreated(&effect, f.synth.get(), &trace);
   uncreated.OpenAbout();
   EXPECT_EQ(nullptr, uncreated.GetAboutLayer());
+}
+
+}  // namespace
+}  // namespace maintest
+
+namespace maintest {
+namespace {
+
+// A bundle whose resources lack the About picture.
+std::string BundleWithoutAboutPicture(const testsupport::CTempFolder& folder) {
+  namespace fs = std::filesystem;
+  const fs::path from = fs::path(PV_BUNDLE_DIR) / "Contents/Resources";
+  const fs::path to = fs::path(folder.Path()) / "Contents/Resources";
+  fs::create_directories(to);
+  for (const auto& entry : fs::directory_iterator(from)) {
+    if (entry.path().filename() != "Image_About.png") fs::copy(entry.path(), to / entry.path().filename());
+  }
+  return folder.Path();
+}
+
+TEST(AboutBoxWithoutPicture, TheLineSitsAsOnAPictureAsLargeAsTheWindowAndAClickStillCloses) {
+  testsupport::CTempFolder folder;
+  RemoteSynthFixture f;
+  testsupport::CBrowserPageHost host{f.synth.get(), BundleWithoutAboutPicture(folder)};
+  ASSERT_TRUE(host.ServicesStarted());
+  CTestEffect effect{"Editor"};
+  Trace trace;
+  CTestMainWindow main{&effect, f.synth.get(), &trace};
+  ASSERT_TRUE(main.Create(&host.window));
+  main.Show(false);
+  main.PostCommand({XECommand::kOpenAbout, 0, 0, 0});
+  main.Idle(16);
+  AboutLayer* about = main.GetAboutLayer();
+  ASSERT_NE(nullptr, about);
+  about->Idle(16);
+  EXPECT_EQ(0, about->ImageLeft());
+  EXPECT_EQ(0, about->ImageTop());
+  ASSERT_EQ(1u, about->GetControls().size());
+  EXPECT_EQ(main.GetWidth() - 218, about->GetControls().front()->mRect.left);
+  EXPECT_EQ(171, about->GetControls().front()->mRect.top);
+  host.Click(5, 5);
+  main.Idle(16);
+  EXPECT_EQ(nullptr, main.GetAboutLayer());
+  main.Destroy();
 }
 
 }  // namespace
