@@ -16,6 +16,10 @@ function(pv_test name)
   cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/SanitizerSuppressions.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Every case starts a process of its own. A position-independent program has
+  # its static data relocated at each start, and the sanitizers' static data
+  # is large: fixed addresses save a good part of every start.
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   set(prefix "")
   if(ARG_PREFIX)
     set(prefix "${ARG_PREFIX}.")

@@ -34,16 +34,36 @@ inline const Bytes& ReferenceImage() {
   return image;
 }
 
-// A copy of the reference image, made afresh for each load.
-inline Z52407::CHUNK_REMOTESYNTH* FreshImage() {
-  static Bytes image(Z52407::layout::kImageSize);
-  std::memcpy(image.data(), ReferenceImage().data(), image.size());
-  return reinterpret_cast<Z52407::CHUNK_REMOTESYNTH*>(image.data());
-}
+// The image a load goes into, equal to the reference image when the load
+// starts. Most inputs are refused, and a refused load is checked to leave the
+// image untouched: the copy is made again only after a load that may have
+// changed it.
+class CScratchImage {
+public:
+  static Z52407::CHUNK_REMOTESYNTH* Fresh() {
+    CScratchImage& s = Instance();
+    if (!s.mEqual) std::memcpy(s.mImage.data(), ReferenceImage().data(), s.mImage.size());
+    s.mEqual = false;  // until a check finds it untouched
+    return reinterpret_cast<Z52407::CHUNK_REMOTESYNTH*>(s.mImage.data());
+  }
+  static bool Untouched(const Z52407::CHUNK_REMOTESYNTH* image) {
+    const bool same = std::memcmp(image, ReferenceImage().data(), Z52407::layout::kImageSize) == 0;
+    CScratchImage& s = Instance();
+    if (same && reinterpret_cast<const uint8_t*>(image) == s.mImage.data()) s.mEqual = true;
+    return same;
+  }
 
-inline bool Untouched(const Z52407::CHUNK_REMOTESYNTH* image) {
-  return std::memcmp(image, ReferenceImage().data(), Z52407::layout::kImageSize) == 0;
-}
+private:
+  static CScratchImage& Instance() {
+    static CScratchImage scratch;
+    return scratch;
+  }
+  Bytes mImage = Bytes(Z52407::layout::kImageSize);
+  bool mEqual = false;
+};
+
+inline Z52407::CHUNK_REMOTESYNTH* FreshImage() { return CScratchImage::Fresh(); }
+inline bool Untouched(const Z52407::CHUNK_REMOTESYNTH* image) { return CScratchImage::Untouched(image); }
 
 inline bool SameParams(const Z52407::PERSISTPARAMS& a, const Z52407::PERSISTPARAMS& b) {
   return a.type == b.type && a.index == b.index && a.image == b.image &&

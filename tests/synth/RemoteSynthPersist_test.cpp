@@ -38,6 +38,10 @@ struct Span {
 };
 
 Bytes ImageBytes(CTestRemoteSynth& synth) { return Bytes(synth.Image().bytes, synth.Image().bytes + kImageSize); }
+// Whether the image holds these bytes, without copying it.
+bool ImageHolds(CTestRemoteSynth& synth, const Bytes& bytes) {
+  return bytes.size() == kImageSize && std::memcmp(synth.Image().bytes, bytes.data(), kImageSize) == 0;
+}
 
 bool Equal(CTestRemoteSynth& a, CTestRemoteSynth& b, Span s) {
   return std::memcmp(a.Image().At(s.offset), b.Image().At(s.offset), s.size) == 0;
@@ -122,7 +126,7 @@ TEST_F(RemoteSynthPersist, EveryKindRoundTripsThroughTheObject) {
     const LoadResult again = Load(fresh, stream, c.index);
     ASSERT_TRUE(again.ok);
     EXPECT_FALSE(again.dirty.isDirty());
-    EXPECT_TRUE(loaded == ImageBytes(fresh));
+    EXPECT_TRUE(ImageHolds(fresh, loaded));
   }
 }
 
@@ -332,7 +336,7 @@ TEST_F(RemoteSynthPersist, RefusedLoadsChangeNothing) {
     EXPECT_FALSE(synth.GetRecallPending());
     EXPECT_EQ(synth.GetLastLoadError(), c.reason);
   }
-  EXPECT_TRUE(before == ImageBytes(synth));
+  EXPECT_TRUE(ImageHolds(synth, before));
   EXPECT_EQ(virtualMode, synth.GetVirtualMode());
   EXPECT_EQ(soundMode, synth.GetSoundMode());
   EXPECT_TRUE(f.recorder.notices.empty());
@@ -344,7 +348,7 @@ TEST_F(RemoteSynthPersist, RefusedLoadsChangeNothing) {
   std::ofstream(damaged, std::ios::binary) << badPcg;
   EXPECT_FALSE(synth.LoadFile(damaged.c_str(), 0));
   EXPECT_EQ(synth.GetLastLoadError(), "[Import PCG] checksum error");
-  EXPECT_TRUE(before == ImageBytes(synth));
+  EXPECT_TRUE(ImageHolds(synth, before));
   // A load that succeeds leaves no reason behind.
   EXPECT_TRUE(Load(synth, whole).ok);
   EXPECT_EQ(synth.GetLastLoadError(), "");
@@ -376,7 +380,7 @@ TEST_F(RemoteSynthPersist, DamagedHostChunksChangeNothing) {
         synth.Image() = *reinterpret_cast<const CHUNK_REMOTESYNTH*>(before.data());
         continue;
       }
-      ASSERT_TRUE(before == ImageBytes(synth)) << stream.size();
+      ASSERT_TRUE(ImageHolds(synth, before)) << stream.size();
       ASSERT_FALSE(dirty.isDirty());
       std::istringstream again(stream);
       ASSERT_FALSE(synth.LoadStreamFromHost(again, false, false));
@@ -425,7 +429,7 @@ TEST_F(RemoteSynthPersist, SavesStoreTheVirtualModeAndNeverTouchTheImage) {
   }
   const std::string path = f.config.Path() + "/all.pvl";
   EXPECT_TRUE(synth.SaveFile(path.c_str(), FTYPE_ALLDATA, 0));
-  EXPECT_TRUE(before == ImageBytes(synth));
+  EXPECT_TRUE(ImageHolds(synth, before));
   FTYPE found = FTYPE_NONE;
   EXPECT_TRUE(PersistFindStreamType(path.c_str(), &found, nullptr));
   EXPECT_EQ(FTYPE_ALLDATA, found);
