@@ -167,45 +167,39 @@ TEST_F(EditTabPageLayerBaseTest, APageOnNoMainWindowAsksNobody) {
   lone.Destroy();
 }
 
-TEST_F(EditTabPageLayerBaseTest, TheLowerStripIsADisabledControlOfThePageAtSevenPixels) {
-  CEditPage* page = ModePage(eModeProgEdit);
-  EXPECT_FALSE(page->SetActiveSublevelTabIndex(0, false));
-  ASSERT_TRUE(page->CreateSublevelTab("Tab_Low_InsertFX", 120, 40));
-  CTabControl* tab = page->mSublevelTab;
-  ASSERT_NE(tab, nullptr);
-  EXPECT_EQ(tab->GetParent(), page);
-  EXPECT_EQ(tab->mListener, page);
-  EXPECT_EQ(tab->mId, -1);
-  EXPECT_EQ(tab->mRect.left, 7);
-  EXPECT_EQ(tab->mRect.top, 120);
-  // Tabs of 40 pixels 5 apart.
-  AddSubPages(page, 3);
-  int index = -1;
-  tab->HitTest(44, 1, index);
-  EXPECT_EQ(index, 0);
-  tab->HitTest(45, 1, index);
-  EXPECT_EQ(index, 1);
-  tab->HitTest(3 * 45, 1, index);
-  EXPECT_EQ(index, -1);
-}
-
-TEST_F(EditTabPageLayerBaseTest, ThePagedStripLiesAtFivePixelsWithThreePixelGaps) {
-  CEditPage* page = ModePage(eModeCombiEdit);
-  ASSERT_TRUE(page->CreateSublevelTabWithPageSelect("Tab_Low_InsertFX", 100, 40, 2));
-  CTabControl* tab = page->mSublevelTab;
-  ASSERT_NE(tab, nullptr);
-  EXPECT_EQ(tab->mRect.left, 5);
-  EXPECT_EQ(tab->mRect.top, 100);
-  EXPECT_LE(tab->GetWidth(), 800);
-  // Tabs of 40 pixels 3 apart, two to a group.
-  AddSubPages(page, 3);
-  int index = -1;
-  tab->HitTest(42, 1, index);
-  EXPECT_EQ(index, 0);
-  tab->HitTest(43, 1, index);
-  EXPECT_EQ(index, 1);
-  tab->HitTest(2 * 43, 1, index);
-  EXPECT_EQ(index, -1);
+// Plain: at 7 pixels, tabs 5 apart; paged: at 5 pixels, tabs 3 apart, two
+// to a group. Either is a disabled, unindexed control of the page that the
+// page listens to, and clicks land on the tabs it shows.
+TEST_F(EditTabPageLayerBaseTest, TheLowerStripsLieWhereTheirStyleSays) {
+  const struct {
+    bool paged;
+    int left;
+    int stride;
+    int shownTabs;
+  } cases[] = {{false, 7, 45, 3}, {true, 5, 43, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.paged);
+    CEditPage* page = ModePage(eModeProgEdit);
+    EXPECT_FALSE(page->SetActiveSublevelTabIndex(0, false));
+    ASSERT_TRUE(c.paged ? page->CreateSublevelTabWithPageSelect("Tab_Low_InsertFX", 120, 40, 2)
+                        : page->CreateSublevelTab("Tab_Low_InsertFX", 120, 40));
+    CTabControl* tab = page->mSublevelTab;
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->GetParent(), page);
+    EXPECT_EQ(tab->mListener, page);
+    EXPECT_EQ(tab->mId, -1);
+    EXPECT_EQ(tab->mRect.left, c.left);
+    EXPECT_EQ(tab->mRect.top, 120);
+    EXPECT_LE(tab->GetWidth(), 800);
+    AddSubPages(page, 3);
+    int index = -1;
+    tab->HitTest(c.stride - 1, 1, index);
+    EXPECT_EQ(index, 0);
+    tab->HitTest(c.stride, 1, index);
+    EXPECT_EQ(index, 1);
+    tab->HitTest(c.shownTabs * c.stride, 1, index);
+    EXPECT_EQ(index, -1);
+  }
 }
 
 TEST_F(EditTabPageLayerBaseTest, AMissingStripPictureLeavesNoStrip) {
