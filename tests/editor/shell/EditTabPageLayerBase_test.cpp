@@ -10,6 +10,7 @@
 #include "editor/shell/CTabControl.h"
 #include "editor/shell/SoundSelectorBrowsers.h"
 #include "editor/shell/XECommand.h"
+#include "editor/shell/XEControlContainer.h"
 #include "editor/shell/XELayerBase.h"
 #include "tests/editor/shell/FakeSection.h"
 #include "tests/editor/shell/ShellFixtures.h"
@@ -243,6 +244,29 @@ TEST_F(EditTabPageLayerBaseTest, ABankListChangeResynchronisesEveryControlAtOnce
   EXPECT_EQ(page->synced, (std::vector<CHfcControl*>{first, second}));
   EXPECT_EQ(first->GetIntValue(), 33);
   EXPECT_EQ(second->GetIntValue(), 44);
+}
+
+TEST_F(EditTabPageLayerBaseTest, ARefreshDrawsTheContainersBetweenTheBackgroundAndTheControls) {
+  CEditPage* page = ModePage(eModeProgEdit);
+  page->Show(false);
+  auto* group = new XEControlContainer();
+  group->mLayer = page;
+  group->mX = 50, group->mY = 50, group->mWidth = 40, group->mHeight = 40;
+  group->mBrushColor = 0xFF00C000;
+  page->AddContainer(group);
+  shelltest::CDrawnControl control(5, 0, 60, 60, 10, 10, 0xFF102030);
+  control.Show(false);
+  page->AddControl(&control, false);
+  page->OnRefresh();
+  EXPECT_EQ(Pixel(*page, 5, 5), 0xFF9AA4B4u);
+  EXPECT_EQ(Pixel(*page, 52, 52), 0xFF00C000u);
+  EXPECT_EQ(Pixel(*page, 62, 62), 0xFF102030u);
+  // A hidden page draws nothing.
+  page->Hide(false);
+  group->mBrushColor = 0xFFC00000;
+  page->OnRefresh();
+  EXPECT_EQ(Pixel(*page, 52, 52), 0xFF00C000u);
+  page->RemoveControl(&control, false);
 }
 
 }  // namespace
