@@ -5,6 +5,9 @@
 #include <iostream>
 #include <vector>
 
+#include "editor/controls/FontManager.h"
+#include "editor/controls/ResourceManager.h"
+#include "editor/controls/UIFormManager.h"
 #include "platform/RunLoop.h"
 #include "synth/RemoteSynthImpl.h"
 
@@ -130,8 +133,18 @@ void Z524X7Vst::Uninitialize() {
 // --- Seams for the editor ---
 
 bool Z524X7Vst::StartEditorServices() {
-  // The editor's named-image cache, form table and font registry start here
-  // once the editor exists.
+  // The font registry takes its glyph strips from the bitmap cache, so the
+  // cache comes first; a service that does not start undoes the ones before.
+  if (!ResourceManager::Initialize()) return false;
+  if (!UIFormManager::Initialize()) {
+    ResourceManager::Uninitialize();
+    return false;
+  }
+  if (!FontManager::Initialize()) {
+    UIFormManager::Uninitialize();
+    ResourceManager::Uninitialize();
+    return false;
+  }
   mEditorServicesStarted = true;
   return true;
 }
@@ -139,6 +152,9 @@ bool Z524X7Vst::StartEditorServices() {
 void Z524X7Vst::StopEditorServices() {
   if (!mEditorServicesStarted) return;
   mEditorServicesStarted = false;
+  FontManager::Uninitialize();
+  UIFormManager::Uninitialize();
+  ResourceManager::Uninitialize();
 }
 
 bool Z524X7Vst::CreateEditorObject() {

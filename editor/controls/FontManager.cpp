@@ -45,12 +45,13 @@ const SRegisteredFont kFonts[] = {
 
 }  // namespace
 
-// A font whose image does not load is still registered, without a strip.
+// The strips are decoded at each font's first lookup rather than here: the
+// registry starts with the plug-in, long before (and often without) an editor
+// window, and the host waits for that start.
 FontManager::FontManager() {
-  ResourceManager* cache = ResourceManager::GetInstance();
   for (const SRegisteredFont& font : kFonts) {
-    font.record->bmp = cache ? cache->LoadImage(*font.name) : nullptr;
-    mFonts.emplace(*font.name, font.record);
+    font.record->bmp = nullptr;
+    mFonts.emplace(*font.name, SFont{font.record, false});
   }
 }
 
@@ -74,7 +75,16 @@ void FontManager::Uninitialize() {
   }
 }
 
+// A font whose image does not load is still registered, without a strip;
+// its image is looked for once.
 tagHfcBmpFontInfo* FontManager::GetBmpFontInfo(const std::string& name) {
   auto found = mFonts.find(name);
-  return found == mFonts.end() ? nullptr : found->second;
+  if (found == mFonts.end()) return nullptr;
+  SFont& font = found->second;
+  if (!font.looked) {
+    font.looked = true;
+    ResourceManager* cache = ResourceManager::GetInstance();
+    font.record->bmp = cache ? cache->LoadImage(name) : nullptr;
+  }
+  return font.record;
 }

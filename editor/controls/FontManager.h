@@ -1,7 +1,8 @@
 #pragma once
 // The registry of the ten bitmap fonts, by name. Their metrics are compiled
 // in; their glyph strips are the bundle images of the same names, taken from
-// the bitmap cache, which must be running while the registry starts.
+// the bitmap cache at each font's first lookup, so the cache must run as
+// long as the registry does.
 // User-interface thread only.
 
 #include <map>
@@ -32,7 +33,7 @@ public:
   // belong to the bitmap cache and may be gone before the next start.
   static void Uninitialize();
 
-  // The font of that name, or null.
+  // The font of that name, its strip loaded, or null.
   tagHfcBmpFontInfo* GetBmpFontInfo(const std::string& name);
 
   static FontManager* mInstance;
@@ -44,6 +45,11 @@ private:
   FontManager();
   ~FontManager();
 
+  struct SFont {
+    tagHfcBmpFontInfo* record;
+    bool looked;  // its strip was asked of the cache
+  };
+
   static int mRefCounter;
-  std::map<std::string, tagHfcBmpFontInfo*> mFonts;
+  std::map<std::string, SFont> mFonts;
 };

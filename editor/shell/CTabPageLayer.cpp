@@ -10,6 +10,7 @@
 #include "editor/shell/CTabControl.h"
 #include "editor/shell/GraphManagers.h"
 #include "editor/shell/ModalLayer.h"
+#include "editor/shell/SoundSelectorBrowsers.h"
 #include "gui/HfcBmp.h"
 #include "sections/IRemoteSynth.h"
 
@@ -197,7 +198,24 @@ void CTabPageLayer::EndModal() {
 }
 
 bool CTabPageLayer::OnHfcCtrlMouseLButtonDown(CHfcControl* control, int, int, int) {
-  // The browser for the selector is the edit pages' to ask for; a plain page
-  // only keeps the press from the selector.
-  return control && typeid(*control) == typeid(XESoundSelector);
+  if (!control || typeid(*control) != typeid(XESoundSelector)) return false;
+  // The browser opens at the main window's next tick, out of this press.
+  const SParamIdInfo bound = GetParameterIdByControl(control);
+  if (bound.paramId == -1) return true;
+  XECommand command;
+  IXECommandSink* mainWindow = GetCommandSink();
+  if (mainWindow && SoundSelectorCommand(static_cast<XESoundSelector*>(control)->GetKind(),
+                                         static_cast<int32_t>(GetTargetMode()), bound.paramId, command)) {
+    mainWindow->PostCommand(command);
+  }
+  return true;
+}
+
+IXECommandSink* CTabPageLayer::GetCommandSink() const {
+  // A mode page lies on the main window, a sub-page on a mode page.
+  CHfcWindowLayer* layer = mHostTabControl ? mHostTabControl->GetParent() : nullptr;
+  if (auto* sink = dynamic_cast<IXECommandSink*>(layer)) return sink;
+  const auto* page = dynamic_cast<CTabPageLayer*>(layer);
+  if (!page || !page->mHostTabControl) return nullptr;
+  return dynamic_cast<IXECommandSink*>(page->mHostTabControl->GetParent());
 }

@@ -13,6 +13,7 @@
 class CHfcBmp;
 class CHfcWindow;
 class CTabControl;
+class IXECommandSink;
 struct UI_FORMINFO;
 
 struct CTabPageLayerCreateParam {
@@ -50,7 +51,8 @@ public:
   virtual void DoModal();
   // Marks the ModalLayer under the host tab control done; nothing unless modal.
   virtual void EndModal();
-  // A press on a sound selector is the page's (true); others go on.
+  // A press on a sound selector is the page's (true): a bound selector asks
+  // the main window for its browser, in the page's target mode. Others go on.
   bool OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int y, int mods) override;
   virtual void OnActivate() {}
   virtual void OnDeactivate() {}
@@ -62,5 +64,9 @@ public:
   CTabControl* mSublevelTab = nullptr;  // owned
 
 protected:
+  // The main window's queue, found above the host tab control (one page
+  // further up for a sub-page); null when the page lies on neither.
+  IXECommandSink* GetCommandSink() const;
+
   bool mModal = false;
 };

@@ -15,6 +15,9 @@
 #include <string>
 #include <thread>
 
+#include "editor/controls/FontManager.h"
+#include "editor/controls/ResourceManager.h"
+#include "editor/controls/UIFormManager.h"
 #include "platform/RunLoop.h"
 #include "tests/plugin/TestInstanceLock.h"
 #include "tests/support/SetupSwitches.h"
@@ -186,6 +189,47 @@ TEST_F(EffectTest, TheProductStringNamesTheHostKind) {
     EXPECT_STREQ(text, c.ours);
     Send(e, kEffClose);
   }
+}
+
+bool EditorServicesRunning() {
+  return ResourceManager::GetInstance() != nullptr && UIFormManager::GetInstance() != nullptr &&
+         FontManager::mInstance != nullptr;
+}
+bool EditorServicesStopped() {
+  return ResourceManager::GetInstance() == nullptr && UIFormManager::GetInstance() == nullptr &&
+         FontManager::mInstance == nullptr;
+}
+
+TEST_F(EffectTest, TheEditorServicesRunFromInstantiationToClose) {
+  ASSERT_TRUE(EditorServicesStopped());
+  AEffect* e = Open("Test Host", 1);
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(EditorServicesRunning());
+  // The registry's fonts carry their strips from the running bitmap cache.
+  EXPECT_NE(FontManager::mInstance->GetBmpFontInfo(FontManager::FontName_Geneva9), nullptr);
+  Send(e, kEffClose);
+  EXPECT_TRUE(EditorServicesStopped());
+}
+
+TEST_F(EffectTest, EachNewInstanceStartsTheEditorServicesAgain) {
+  for (int round = 0; round < 3; ++round) {
+    AEffect* e = Open("Test Host", 1);
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(EditorServicesRunning()) << "round " << round;
+    Send(e, kEffClose);
+    EXPECT_TRUE(EditorServicesStopped()) << "round " << round;
+  }
+}
+
+TEST_F(EffectTest, AnInertSecondInstanceLeavesTheEditorServicesToTheFirst) {
+  AEffect* first = Open("Test Host", 1);
+  ASSERT_NE(first, nullptr);
+  AEffect* second = Open("Test Host", 1);
+  ASSERT_NE(second, nullptr);
+  Send(second, kEffClose);
+  EXPECT_TRUE(EditorServicesRunning());
+  Send(first, kEffClose);
+  EXPECT_TRUE(EditorServicesStopped());
 }
 
 TEST_F(EffectTest, DisplayUpdatesReachTheHostOutsideTheLoopLock) {

@@ -57,11 +57,27 @@ TEST_F(FontManagerTest, OnlyTheStartingCallCounts) {
 // The records outlive the registry; their strips belong to the cache, which
 // stops after it, so a stopped registry leaves no strip behind.
 TEST_F(FontManagerTest, StoppingForgetsTheStrips) {
-  ASSERT_NE(gFontInfo_HelvB11.bmp, nullptr);
+  ASSERT_NE(Font("FontHelvB11")->bmp, nullptr);
+  ASSERT_NE(Font("FontMiniMoji5")->bmp, nullptr);
   FontManager::Uninitialize();
   EXPECT_EQ(gFontInfo_HelvB11.bmp, nullptr);
   EXPECT_EQ(gFontInfo_Mini5.bmp, nullptr);
   ASSERT_TRUE(FontManager::Initialize());
+}
+
+// Starting the registry decodes nothing; a font's first lookup brings its
+// strip, and only that font's.
+TEST_F(FontManagerTest, AStripIsLoadedAtItsFontsFirstLookup) {
+  FontManager::Uninitialize();
+  ASSERT_TRUE(FontManager::Initialize());
+  EXPECT_EQ(gFontInfo_ArialB12.bmp, nullptr);
+  EXPECT_EQ(gFontInfo_Geneva10.bmp, nullptr);
+  tagHfcBmpFontInfo* font = Font("FontArialB12");
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->bmp, Image("FontArialB12"));
+  EXPECT_NE(font->bmp, nullptr);
+  EXPECT_EQ(gFontInfo_Geneva10.bmp, nullptr);
+  EXPECT_EQ(Font("FontArialB12")->bmp, font->bmp);
 }
 
 TEST(FontManagerWithoutArtTest, FontsWithoutImagesStayRegistered) {

@@ -1,0 +1,25 @@
+#pragma once
+// A request to the main window, queued by whoever asks (a page's sound
+// selector, the logo menu, the utility menu) and carried out at the window's
+// next idle tick, when no control is in the middle of its own event.
+
+#include <cstdint>
+
+struct XECommand {
+  int32_t type;  // 0 About box, 1 red browser, 2 write browser, 3 parameter browser
+  int32_t a;     // browser kind (types 1 and 3), else 0
+  int32_t b;     // target mode (types 1 and 3), else 0
+  int32_t c;     // the parameter the browser edits (types 1 and 3), else 0
+
+  bool operator==(const XECommand&) const = default;
+};
+
+// What the pages see of the main window: the queue they post to. The main
+// window lies above this folder and implements it.
+class IXECommandSink {
+public:
+  virtual void PostCommand(const XECommand& command) = 0;
+
+protected:
+  ~IXECommandSink() = default;
+};
