@@ -9,7 +9,7 @@
 // openers, the display updates and the mode handling.
 
 #include "editor/main/CParamListener.h"
-#include "editor/main/XECommand.h"
+#include "editor/shell/XECommand.h"
 #include "editor/shell/IMIDIReceiver.h"
 #include "editor/shell/XESynthLayer.h"
 #include "foundation/HfcCriticalSection.h"
@@ -31,7 +31,8 @@ class ModalLayer;
 class BackgroundLayer : public XESynthLayer,
                         public IMIDIReceiver,
                         public CParamListener,
-                        public CHfcFileDialogListener {
+                        public CHfcFileDialogListener,
+                        public IXECommandSink {
 public:
   // The mouse's y from which the window's lower part (keyboard and wheels)
   // begins: clicks there never end an audition.
@@ -54,7 +55,7 @@ public:
   std::string GetVersionString() const;
 
   // Any thread may post; the idle step takes the oldest.
-  void PostCommand(const XECommand& command);
+  void PostCommand(const XECommand& command) override;
   // False, the record untouched, when the queue is empty.
   bool PeekCommand(XECommand& command);
   // Ends a running sound-browser audition, the earlier sound coming back.

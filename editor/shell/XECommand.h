@@ -6,7 +6,9 @@
 #include <cstdint>
 
 struct XECommand {
-  int32_t type;  // 0 About box, 1 red browser, 2 write browser, 3 parameter browser
+  enum : int32_t { kOpenAbout = 0, kOpenRedBrowser = 1, kOpenWriteBrowser = 2, kOpenParamBrowser = 3 };
+
+  int32_t type;  // one of the four above
   int32_t a;     // browser kind (types 1 and 3), else 0
   int32_t b;     // target mode (types 1 and 3), else 0
   int32_t c;     // the parameter the browser edits (types 1 and 3), else 0
