@@ -507,10 +507,15 @@ int CPluginMidiRouter::ThreadProc() {
     DrainEditorRing();
     DrainOutbound();
     // What the link refused goes again as it takes messages once more.
+    // Note-offs first: the held values wait until every note-off went, so
+    // the two keep their order even when the link takes messages again in
+    // the middle of this pass.
     ReleaseNoteOffs();
-    mDropped.fetch_add(mLinkHeld.Release([this](uint8_t status, uint8_t data1, uint8_t data2) {
-      return SendHostMessage(status, data1, data2, static_cast<int64_t>(platform::MonotonicMicros()));
-    }), std::memory_order_relaxed);
+    if (!mLinkNoteOffs.Any()) {
+      mDropped.fetch_add(mLinkHeld.Release([this](uint8_t status, uint8_t data1, uint8_t data2) {
+        return SendHostMessage(status, data1, data2, static_cast<int64_t>(platform::MonotonicMicros()));
+      }), std::memory_order_relaxed);
+    }
   }
   return 0;
 }

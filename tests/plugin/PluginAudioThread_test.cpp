@@ -22,17 +22,10 @@
 #include "tests/support/SimulatedInstrument.h"
 #include "tests/support/TempConfigFolder.h"
 
-#if defined(__SANITIZE_THREAD__)
-#define PV_LOCK_PROBE 0  // the race detector keeps the lock calls for itself
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define PV_LOCK_PROBE 0
-#else
-#define PV_LOCK_PROBE 1
-#endif
-#else
-#define PV_LOCK_PROBE 1
-#endif
+#include "tests/support/ThreadSanitizer.h"
+
+// The race detector keeps the lock calls for itself.
+#define PV_LOCK_PROBE (!PV_UNDER_TSAN)
 
 namespace {
 

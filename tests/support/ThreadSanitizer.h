@@ -1,0 +1,18 @@
+#pragma once
+// Whether this test program runs under ThreadSanitizer, which keeps the lock
+// calls for itself and slows every synchronised step several times over.
+
+#if defined(__SANITIZE_THREAD__)
+#define PV_UNDER_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PV_UNDER_TSAN 1
+#endif
+#endif
+#ifndef PV_UNDER_TSAN
+#define PV_UNDER_TSAN 0
+#endif
+
+namespace testsupport {
+inline constexpr bool kUnderThreadSanitizer = PV_UNDER_TSAN != 0;
+}  // namespace testsupport
