@@ -41,7 +41,7 @@ namespace testsupport {
 // What the opener gives a page: its background and tab strip, the tab
 // control's id, and whether the veil leaves the window's lowest 72 pixels
 // (the keyboard) free, as it does under the value pickers.
-struct SBrowserPageSpec {
+struct SBrowserPageLayout {
   const char* background = "Background_BlueBrowser_Small";
   const char* tabStrip = "Tab_BlueBrowser";
   int tabId = 80170;
@@ -84,14 +84,14 @@ public:
   bool ServicesStarted() const { return mServices; }
 
   // Takes the page; false (the page deleted) when it cannot be hosted.
-  bool Open(CTabPageLayer* page, const SBrowserPageSpec& spec) {
+  bool Open(CTabPageLayer* page, const SBrowserPageLayout& layout) {
     std::unique_ptr<CTabPageLayer> owned(page);
     if (mVeil || !page) return false;
-    CHfcBmp* background = ResourceManager::GetInstance()->LoadImage(spec.background);
-    CHfcBmp* strip = ResourceManager::GetInstance()->LoadImage(spec.tabStrip);
+    CHfcBmp* background = ResourceManager::GetInstance()->LoadImage(layout.background);
+    CHfcBmp* strip = ResourceManager::GetInstance()->LoadImage(layout.tabStrip);
     if (!background || !strip) return false;
     mVeil = std::make_unique<ModalLayer>();
-    if (!mVeil->Create(0, 0, kWidth, spec.keyboardFree ? kHeight - kKeyboardHeight : kHeight, &window)) return false;
+    if (!mVeil->Create(0, 0, kWidth, layout.keyboardFree ? kHeight - kKeyboardHeight : kHeight, &window)) return false;
     mVeil->Show(false);
     mTabs = std::make_unique<CTabControl>();
     stTabControlCreateParam param{};
@@ -101,7 +101,7 @@ public:
     param.tabHeight = kTabHeight;
     param.firstTabOffset = 2;
     param.tabBmp = strip;
-    if (!mTabs->Create(param, spec.tabId, 0)) return false;
+    if (!mTabs->Create(param, layout.tabId, 0)) return false;
     mTabs->Enable(false);
     mVeil->AddControl(mTabs.get(), false);
     if (!page->Create({0, 0, background}, &window)) return false;
@@ -116,9 +116,9 @@ public:
   // shared state once it is open.
   bool OpenSoundBrowser(BlueBrowserBase* page, const char* background = "Background_BlueBrowser_Large") {
     data.mRequestedCategory = -1;
-    SBrowserPageSpec spec;
-    spec.background = background;
-    if (!Open(page, spec)) return false;
+    SBrowserPageLayout layout;
+    layout.background = background;
+    if (!Open(page, layout)) return false;
     data.mBrowsers.push_back(page);
     return true;
   }

@@ -43,9 +43,9 @@ TEST_F(BrowserPageHostTest, APressOnTheVeilBesideThePageClosesIt) {
 }
 
 TEST_F(BrowserPageHostTest, UnderTheValuePickersTheKeyboardStaysFree) {
-  testsupport::SBrowserPageSpec spec;
-  spec.keyboardFree = true;
-  ASSERT_TRUE(host.Open(new CTabPageLayer(f.synth.get(), "Page"), spec));
+  testsupport::SBrowserPageLayout layout;
+  layout.keyboardFree = true;
+  ASSERT_TRUE(host.Open(new CTabPageLayer(f.synth.get(), "Page"), layout));
   EXPECT_EQ(600 - 72, host.Veil()->GetHeight());
   host.Click(20, 580);  // on the keyboard, not the veil
   host.Tick();

@@ -14,7 +14,7 @@
 
 namespace {
 
-using pickertest::kParamSpec;
+using pickertest::kParamLayout;
 
 constexpr int kArpPattern = 0x0300;       // program play, 0-644
 constexpr int kArpGate = 0x0303;          // program play
@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(ParamPickers, TheListShowsTwentyFiveLinesFromTheTopInTheParameterSkin) {
-  ASSERT_TRUE(Open(new ParamBrowser(f.synth.get(), eModeProgPlay, kArpPattern, "Select Parameter"), kParamSpec));
+  ASSERT_TRUE(Open(new ParamBrowser(f.synth.get(), eModeProgPlay, kArpPattern, "Select Parameter"), kParamLayout));
   EXPECT_EQ(21, List()->mRect.top);
   EXPECT_EQ(350, List()->GetHeight());
   EXPECT_EQ(25, List()->GetNumViewLines());
@@ -59,7 +59,7 @@ TEST_F(ParamPickers, TheListShowsTwentyFiveLinesFromTheTopInTheParameterSkin) {
 TEST_F(ParamPickers, CancelReturnsTheWholeCurrentSound) {
   const int pattern = Value(eModeProgPlay, kArpPattern);
   const int gate = Value(eModeProgPlay, kArpGate);
-  ASSERT_TRUE(Open(new ParamBrowser(f.synth.get(), eModeProgPlay, kArpPattern, "Select Parameter"), kParamSpec));
+  ASSERT_TRUE(Open(new ParamBrowser(f.synth.get(), eModeProgPlay, kArpPattern, "Select Parameter"), kParamLayout));
   ClickItem(pattern == 2 ? 3 : 2);
   EXPECT_TRUE(f.synth->GetAuditionState());
   EXPECT_NE(pattern, Value(eModeProgPlay, kArpPattern));
@@ -75,7 +75,7 @@ TEST_F(ParamPickers, CancelReturnsTheWholeCurrentSound) {
 
 TEST_F(ParamPickers, AGlobalPickStaysAfterCancel) {
   Put(eModeGlobal, kProtectPrograms, 0);
-  ASSERT_TRUE(Open(new GlobalParamBrowser(f.synth.get(), kProtectPrograms, "Global Parameter"), kParamSpec));
+  ASSERT_TRUE(Open(new GlobalParamBrowser(f.synth.get(), kProtectPrograms, "Global Parameter"), kParamLayout));
   EXPECT_EQ(eModeGlobal, picker->GetTargetMode());
   ASSERT_EQ(2, List()->GetNumItems());
   EXPECT_EQ(0, Selected());
@@ -93,7 +93,7 @@ TEST_F(ParamPickers, AGlobalPickStaysAfterCancel) {
 TEST_F(ParamPickers, ARefusedExternalControlAuditionKeepsThePick) {
   const int before = Value(eModeExtControl, kExtChannel);
   ASSERT_GE(before, 0);
-  ASSERT_TRUE(Open(new ExtCtrlParamBrowser(f.synth.get(), kExtChannel, "ExtCtrl Parameter"), kParamSpec));
+  ASSERT_TRUE(Open(new ExtCtrlParamBrowser(f.synth.get(), kExtChannel, "ExtCtrl Parameter"), kParamLayout));
   EXPECT_EQ(eModeExtControl, picker->GetTargetMode());
   const int pick = before == 4 ? 5 : 4;
   ClickItem(pick);
@@ -110,7 +110,7 @@ TEST_F(ParamPickers, InGlobalModeTheArpeggioPatternAuditionRestoresThePattern) {
   ASSERT_EQ(eModeGlobal, f.synth->PutMode(eModeGlobal));
   const int before = Value(eModeGlobal, kGlobalArpPattern);
   ASSERT_GE(before, 0);
-  ASSERT_TRUE(Open(new GlobalArpParamBrowser(f.synth.get(), kGlobalArpPattern, "User Arpeggio Parameter"), kParamSpec));
+  ASSERT_TRUE(Open(new GlobalArpParamBrowser(f.synth.get(), kGlobalArpPattern, "User Arpeggio Parameter"), kParamLayout));
   EXPECT_EQ(645, List()->GetNumItems());
   const int pick = before == 9 ? 10 : 9;
   ClickItem(pick);
@@ -125,7 +125,7 @@ TEST_F(ParamPickers, SourcesTheParameterDoesNotAcceptAreShownButCannotBePicked) 
   Put(eModeProgEdit, kAmsSource, 1);
   ASSERT_EQ(1, Value(eModeProgEdit, kAmsSource));
   ASSERT_TRUE(Open(new ParamBrowserForAMSSource(f.synth.get(), eModeProgEdit, kAmsSource, "Select AMS Source"),
-                   kParamSpec));
+                   kParamLayout));
   ASSERT_EQ(51, List()->GetNumItems());
   std::vector<int> enabled;
   for (int i = 0; i < 51; ++i) {
@@ -155,7 +155,7 @@ TEST_F(ParamPickers, SourcesTheParameterDoesNotAcceptAreShownButCannotBePicked) 
 TEST_F(ParamPickers, TheArrowKeysStepOverUnacceptedSources) {
   Put(eModeProgEdit, kAmsSource, 1);
   ASSERT_TRUE(Open(new ParamBrowserForAMSSource(f.synth.get(), eModeProgEdit, kAmsSource, "Select AMS Source"),
-                   kParamSpec));
+                   kParamLayout));
   ClickItem(2);
   EXPECT_EQ(2, Value(eModeProgEdit, kAmsSource));
   host.Key(31);  // down
@@ -173,7 +173,7 @@ TEST_F(ParamPickers, ACurrentSourceThatIsNotAcceptedShowsNoSelection) {
   Put(eModeProgEdit, kAmsSource, 5);
   ASSERT_EQ(5, Value(eModeProgEdit, kAmsSource));
   ASSERT_TRUE(Open(new ParamBrowserForAMSSource(f.synth.get(), eModeProgEdit, kAmsSource, "Select AMS Source"),
-                   kParamSpec));
+                   kParamLayout));
   EXPECT_EQ(-1, Selected());
   EXPECT_EQ(0, List()->GetCurrentLine());
 }
@@ -181,7 +181,7 @@ TEST_F(ParamPickers, ACurrentSourceThatIsNotAcceptedShowsNoSelection) {
 // A parameter without a validity row offers every value.
 TEST_F(ParamPickers, WithoutAValidityRowEverySourceIsOffered) {
   ASSERT_TRUE(Open(new ParamBrowserForAMSSource(f.synth.get(), eModeProgPlay, kArpPattern, "Select AMS Source"),
-                   kParamSpec));
+                   kParamLayout));
   EXPECT_EQ(645, List()->GetNumItems());
   EXPECT_EQ(645u, EnabledValues().size());
 }

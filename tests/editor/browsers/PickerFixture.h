@@ -21,8 +21,8 @@
 
 namespace pickertest {
 
-inline const testsupport::SBrowserPageSpec kRedSpec{"Background_RedBrowser", "Tab_RedBrowser", 80170, true};
-inline const testsupport::SBrowserPageSpec kParamSpec{"Background_ParamBrowser", "Tab_ParamBrowser", 80171, true};
+inline const testsupport::SBrowserPageLayout kRedLayout{"Background_RedBrowser", "Tab_RedBrowser", 80170, true};
+inline const testsupport::SBrowserPageLayout kParamLayout{"Background_ParamBrowser", "Tab_ParamBrowser", 80171, true};
 
 class CPickerTest : public ::testing::Test {
 protected:
@@ -37,9 +37,9 @@ protected:
 
   // Opens the page with the red or the parameter skin; null when it fails.
   template <typename Page>
-  Page* Open(Page* page, const testsupport::SBrowserPageSpec& spec = kRedSpec) {
+  Page* Open(Page* page, const testsupport::SBrowserPageLayout& layout = kRedLayout) {
     picker = page;
-    if (!host.Open(page, spec)) {
+    if (!host.Open(page, layout)) {
       ADD_FAILURE() << "the picker did not open";
       picker = nullptr;
       return nullptr;

@@ -41,7 +41,7 @@ TEST_F(PickerSnapshots, AModulationSourcePicker) {
   XESynthLayer probe(f.synth.get());
   probe.PutParamValue(eModeProgEdit, 0x0108, 9);
   ASSERT_TRUE(Open(new ParamBrowserForAMSSource(f.synth.get(), eModeProgEdit, 0x0108, "Select AMS Source"),
-                   pickertest::kParamSpec));
+                   pickertest::kParamLayout));
   host.Tick();
   ExpectMatches("ams_source_picker.png");
 }

@@ -95,7 +95,7 @@ TEST_F(ValueListPickers, OpeningShowsTheCurrentValueScrolledFifteenRowsAheadWith
 // Without an item of the current value nothing is scrolled: an empty list
 // (no section owns the parameter) keeps its first line at 0, not -1.
 TEST_F(ValueListPickers, WithoutAnItemOfTheCurrentValueTheListIsNotScrolled) {
-  ASSERT_TRUE(Open(new ParamBrowser(f.synth.get(), static_cast<eMode>(5), 0x0300, "Select Parameter"), pickertest::kParamSpec));
+  ASSERT_TRUE(Open(new ParamBrowser(f.synth.get(), static_cast<eMode>(5), 0x0300, "Select Parameter"), pickertest::kParamLayout));
   EXPECT_EQ(-1, picker->GetInitialValue());
   EXPECT_EQ(0, List()->GetNumItems());
   EXPECT_EQ(0, List()->GetCurrentLine());
