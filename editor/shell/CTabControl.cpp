@@ -125,6 +125,14 @@ void CTabControl::RemoveTabPageLayer(CTabPageLayer* page) {
   page->mHostTabControl = nullptr;
 }
 
+void CTabControl::DeleteTabPageLayers() {
+  while (CTabPageLayer* page = GetTabPageLayer(0)) {
+    RemoveTabPageLayer(page);
+    page->Destroy();
+    delete page;
+  }
+}
+
 CTabPageLayer* CTabControl::GetTabPageLayer(int index) const {
   if (index < 0 || index >= GetNumberOfPages()) return nullptr;
   return mPages[static_cast<size_t>(index)];

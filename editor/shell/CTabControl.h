@@ -48,6 +48,9 @@ public:
   // the same pages (an active page removed gives way to the nearest one).
   void RemoveTabPageLayer(int index);
   void RemoveTabPageLayer(CTabPageLayer* page);
+  // Removes every page, first to last, then destroys and deletes it: for the
+  // owner that closes the pages together with the control.
+  void DeleteTabPageLayers();
   CTabPageLayer* GetTabPageLayer(int index) const;
   int GetTabPageIndex(const CTabPageLayer* page) const;
   CTabPageLayer* GetActivePage() const;

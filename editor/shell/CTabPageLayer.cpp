@@ -140,11 +140,7 @@ bool CTabPageLayer::Create(const UI_FORMINFO& form, CHfcWindow* window, const st
 bool CTabPageLayer::OnDestroy() {
   XESynthLayer::OnDestroy();
   if (mSublevelTab) {
-    while (CTabPageLayer* page = mSublevelTab->GetTabPageLayer(0)) {
-      mSublevelTab->RemoveTabPageLayer(page);
-      page->Destroy();
-      delete page;
-    }
+    mSublevelTab->DeleteTabPageLayers();
     mSublevelTab->Destroy();
     delete mSublevelTab;
     mSublevelTab = nullptr;

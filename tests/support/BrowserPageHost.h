@@ -142,11 +142,7 @@ public:
   void Close() {
     if (!mVeil) return;
     if (mTabs) {
-      while (CTabPageLayer* page = mTabs->GetTabPageLayer(0)) {
-        mTabs->RemoveTabPageLayer(page);
-        page->Destroy();
-        delete page;
-      }
+      mTabs->DeleteTabPageLayers();
       mTabs->Destroy();
       mTabs.reset();
     }
