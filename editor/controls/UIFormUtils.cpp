@@ -23,9 +23,10 @@ std::map<std::string, int> gClassName2IntMap;
 
 void FillClassMap() {
   gClassName2IntMap = {
-      {"text", 0},         {"checkbox", 11},    {"edittext", 12},   {"popupmenu", 13},  {"valuebar", 14},
-      {"valuebar2", 15},   {"knob", 16},        {"knob2", 17},      {"push", 18},       {"keytrk", 19},
-      {"velozone", 20},    {"bmp", 21},         {"sndsel", 22},     {"sndselLL", 24},   {"sndselLLNUM", 25},
+      {"text", UI_FORM_Utils::kClassText},         {"checkbox", 11},    {"edittext", 12},
+      {"popupmenu", UI_FORM_Utils::kClassPopupMenu}, {"valuebar", 14},  {"valuebar2", 15},  {"knob", 16},
+      {"knob2", 17},       {"push", 18},        {"keytrk", UI_FORM_Utils::kClassKeyTrk},
+      {"velozone", UI_FORM_Utils::kClassVeloZone}, {"bmp", UI_FORM_Utils::kClassBmp}, {"sndsel", 22},     {"sndselLL", 24},   {"sndselLLNUM", 25},
       {"drmsndsel", 26},   {"drmpatsel", 27},   {"audriffsel", 28}, {"exctrlsel", 29},  {"paramsel", 30},
       {"paramselSS", 31},  {"paramselS", 32},   {"paramselL", 33},  {"paramselLL", 34}, {"paramselNL", 35},
       {"paramselAMS", 36}, {"progselect", 37},  {"progselectL", 38},

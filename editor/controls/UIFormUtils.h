@@ -29,6 +29,13 @@ struct UI_DRAWTEXTINFO {
 
 class UI_FORM_Utils {
 public:
+  // Class numbers that the form's users treat apart.
+  static constexpr int kClassText = 0;
+  static constexpr int kClassPopupMenu = 13;
+  static constexpr int kClassKeyTrk = 19;
+  static constexpr int kClassVeloZone = 20;
+  static constexpr int kClassBmp = 21;
+
   // The class number of the item's class name, -1 for an unknown name.
   static int GetItemClassInt(const UI_FORMINFO& item);
   // Class numbers above 10 are controls; 0 is a label.

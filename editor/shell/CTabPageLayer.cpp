@@ -20,10 +20,9 @@
 
 namespace {
 
-// Item class numbers the page treats apart.
-constexpr int kClassKeyTrk = 19;
-constexpr int kClassVeloZone = 20;
-constexpr int kClassBmp = 21;
+constexpr int kClassKeyTrk = UI_FORM_Utils::kClassKeyTrk;
+constexpr int kClassVeloZone = UI_FORM_Utils::kClassVeloZone;
+constexpr int kClassBmp = UI_FORM_Utils::kClassBmp;
 // Kind codes: container bases and headers become the picture of the items
 // after them; a control of the last kind hears nobody.
 constexpr int kKindContainerBase = 1032;

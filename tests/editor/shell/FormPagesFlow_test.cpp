@@ -37,11 +37,11 @@ eMode ModeOfForm(int id) {
   return mode;
 }
 
-constexpr int kClassText = 0;
-constexpr int kClassPopup = 13;
-constexpr int kClassKeyTrk = 19;
-constexpr int kClassVeloZone = 20;
-constexpr int kClassBmp = 21;
+constexpr int kClassText = UI_FORM_Utils::kClassText;
+constexpr int kClassPopup = UI_FORM_Utils::kClassPopupMenu;
+constexpr int kClassKeyTrk = UI_FORM_Utils::kClassKeyTrk;
+constexpr int kClassVeloZone = UI_FORM_Utils::kClassVeloZone;
+constexpr int kClassBmp = UI_FORM_Utils::kClassBmp;
 
 // Whether the form item's class makes a control.
 bool MakesControl(const UI_FORMINFO& item) {
