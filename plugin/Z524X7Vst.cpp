@@ -180,11 +180,7 @@ void Z524X7Vst::PostConnect() {
   }
 }
 
-void Z524X7Vst::OnMidiPortsChanged(void* self) {
-  auto* effect = static_cast<Z524X7Vst*>(self);
-  if (effect->mConnecting.load()) effect->mPortsChangedWhileConnecting.store(true);
-  effect->PostConnect();
-}
+void Z524X7Vst::OnMidiPortsChanged(void* self) { static_cast<Z524X7Vst*>(self)->PostConnect(); }
 
 namespace {
 
@@ -209,7 +205,6 @@ void Z524X7Vst::OnAsyncEvent(int32_t type, int32_t) {
   CheckHost();
   const std::vector<platform::MidiRef> before = Endpoints();
   bool connected = false;
-  mPortsChangedWhileConnecting.store(false);
   try {
     mConnecting.store(true);
     connected = mSynth->Connect(mHostStandalone, true);
@@ -220,8 +215,9 @@ void Z524X7Vst::OnAsyncEvent(int32_t type, int32_t) {
   mConnectPosted.store(false);
   if (connected) {
     RecallPendingProgram();
-  } else if (mPortsChangedWhileConnecting.exchange(false) && Endpoints() != before) {
-    // A port that appeared while the attempt ran was never looked at.
+  } else if (Endpoints() != before) {
+    // A port that appeared while the attempt ran was never looked at, and its
+    // notice found this attempt still posted.
     PostConnect();
   }
 }

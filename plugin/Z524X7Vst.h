@@ -213,8 +213,6 @@ private:
   bool mEditorServicesStarted = false;  // host thread
   std::atomic<bool> mConnectPosted{false};
   std::atomic<bool> mConnectWanted{false};  // a resume or the editor asked to connect
-  // The ports changed while an attempt ran: it may have missed the new one.
-  std::atomic<bool> mPortsChangedWhileConnecting{false};
   platform::MidiRef mPortWatch = 0;         // the MIDI client that hears of port changes; 0 none
   std::atomic<bool> mDisplayUpdateWanted{false};
 
