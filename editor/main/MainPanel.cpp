@@ -1,5 +1,21 @@
 #include "editor/main/Z52407BackgroundLayer.h"
 
+#include "editor/shell/XEUtilsSynth.h"
+#include "foundation/XEvent.h"
+#include "gui/HfcControl.h"
+#include "sections/IRemoteSynth.h"
+
+namespace {
+// The arrows wait after each step so that a held arrow does not outrun the
+// instrument; the arrow keys of the number and name fields wait longer.
+constexpr uint32_t kArrowPauseMs = 50;
+constexpr uint32_t kArrowKeyPauseMs = 100;
+constexpr int kKeyUp = 30;
+constexpr int kKeyDown = 31;
+
+bool InRange(int id, int first, int last) { return first <= id && id <= last; }
+}  // namespace
+
 bool Z52407BackgroundLayer::CreateMainPanel() {
   CreateModeSelectSwitches();
   CreateMainLCD();
@@ -12,14 +28,143 @@ bool Z52407BackgroundLayer::CreateMainPanel() {
 bool Z52407BackgroundLayer::CreateModeSelectSwitches() { return true; }
 bool Z52407BackgroundLayer::CreatePanelSwitches() { return true; }
 bool Z52407BackgroundLayer::CreateUtilitySwitch() { return true; }
+// The utility menu comes with its commands; until then the switch does nothing.
 void Z52407BackgroundLayer::OnUtilitySwitch() {}
 
-void Z52407BackgroundLayer::OnHfcCtrlIntValueChanged(CHfcControl*, int) {}
-void Z52407BackgroundLayer::OnHfcCtrlPtrValueChanged(CHfcControl*, void*) {}
-bool Z52407BackgroundLayer::OnHfcCtrlMouseLButtonDown(CHfcControl*, int, int, int) { return false; }
+bool Z52407BackgroundLayer::IsSongLocked() {
+  return mSynth && mSynth->GetMode() == eModeMulti && mSynth->GetSongRunning();
+}
+
+bool Z52407BackgroundLayer::OnHfcCtrlMouseLButtonDown(CHfcControl* control, int, int, int) {
+  if (!control) return false;
+  const int id = control->mId;
+  if (InRange(id, kModeSelectSwitchId, kModeSelectSwitchId + kGUICount - 1)) {
+    if (!IsSongLocked()) {
+      CHfcCriticalSectionLock hold(mPanelLock);
+      OnGUIModeChanged(control->mSubId);
+    }
+    return false;
+  }
+  switch (id) {
+    case kProgramUpId:
+      ProgramNumberInc();
+      SleepCurrentThread(kArrowPauseMs);
+      return false;
+    case kProgramDownId:
+      ProgramNumberDec();
+      SleepCurrentThread(kArrowPauseMs);
+      return false;
+    case kCategorySwitchId:
+      OnCategorySwitchPressed(control);
+      return true;
+    case kBankSwitchId:
+      OnBankSwitchPressed(control);
+      return true;
+    case kTempoId:
+      return XEUtils::IsClockExternal(mSynth);
+    case kUtilitySwitchId:
+      if (!IsSongLocked()) {
+        control->SetIntValue(1, true);
+        OnUtilitySwitch();
+        // The menu may have closed the window's pages; the switch is looked up anew.
+        if (CHfcControl* utility = GetControlById(kUtilitySwitchId, 0)) utility->SetIntValue(0, true);
+      }
+      return true;
+    case kSoundBrowserSwitchId:
+      OnSoundBrowserSwitch();
+      return true;
+    case kLogoId:
+    case kLogoId + 1:
+      OnLogoSwitch(control);
+      return true;
+    default:
+      break;
+  }
+  if (InRange(id, kRTSelectSwitchId, kRTSelectSwitchId + 2)) OnRTSelectSwitch(control->mSubId);
+  if (id == kExtCtrlSwitchId) OnExtCtrlSwitch();
+  return false;
+}
+
+void Z52407BackgroundLayer::OnHfcCtrlIntValueChanged(CHfcControl* control, int value) {
+  if (!control) return;
+  CHfcCriticalSectionLock hold(mPanelLock);
+  const int id = control->mId;
+  if (InRange(id, kRealtimeKnobFirstId, kRealtimeKnobLastRoutedId)) {
+    OnRealtimeKnob(id, value);
+    return;
+  }
+  switch (id) {
+    case kProgramNumberId:
+      OnProgramNumberChanged(value);
+      break;
+    case kTempoId:
+      XEUtils::SetTempo(mSynth, value);
+      break;
+    case kArpLatchSwitchId:
+    case kArpSwitchId:
+      OnArpSwitch(id, value);
+      break;
+    case kCombiTabId:
+    case kSeqTabId:
+    case kProgTabId:
+      OnModeTabPageChanged(control, value);
+      break;
+    case kTrackShiftSwitchId:
+      TrackShift(control->GetMaxIntValue() - value);
+      break;
+    case kKeyboardId:
+      OnKeyboardNote(value);
+      break;
+    case kWheelId:
+      OnWheelMoved(control, value);
+      break;
+    default:
+      break;
+  }
+}
+
+void Z52407BackgroundLayer::OnHfcCtrlPtrValueChanged(CHfcControl* control, void* data) {
+  if (!control || !data) return;
+  const char* text = static_cast<const char*>(data);
+  if (control->mId == kTempoId) OnTempoTyped(text);
+  if (control->mId == kProgramNumberId) OnProgramNumberTyped(text);
+}
+
 bool Z52407BackgroundLayer::OnHfcCtrlMouseLButtonUp(CHfcControl*, int, int, int) { return false; }
-bool Z52407BackgroundLayer::OnHfcCtrlMouseLButtonDoubleClick(CHfcControl*, int, int, int) { return false; }
-bool Z52407BackgroundLayer::OnHfcCtrlMouseLButtonLongDown(CHfcControl*, int, int, int) { return false; }
-bool Z52407BackgroundLayer::OnHfcCtrlKeyDown(CHfcControl*, int, int, int) { return false; }
-void Z52407BackgroundLayer::OnHfcCtrlBeginEdit(CHfcControl*) {}
-void Z52407BackgroundLayer::OnHfcCtrlEndEdit(CHfcControl*) {}
+
+bool Z52407BackgroundLayer::OnHfcCtrlMouseLButtonDoubleClick(CHfcControl* control, int, int, int) {
+  if (!control) return false;
+  if (control->mId == kProgramNameId) return true;
+  return control->mId == kTempoId && XEUtils::IsClockExternal(mSynth);
+}
+
+bool Z52407BackgroundLayer::OnHfcCtrlMouseLButtonLongDown(CHfcControl* control, int, int, int) {
+  if (!control) return false;
+  if (control->mId == kProgramUpId) ProgramNumberInc();
+  if (control->mId == kProgramDownId) ProgramNumberDec();
+  return false;
+}
+
+bool Z52407BackgroundLayer::OnHfcCtrlKeyDown(CHfcControl* control, int key, int, int) {
+  if (!control || (control->mId != kProgramNumberId && control->mId != kProgramNameId)) return false;
+  if (key == kKeyUp || key == kKeyDown) {
+    const int number = key == kKeyUp ? ProgramNumberInc() : ProgramNumberDec();
+    SleepCurrentThread(kArrowKeyPauseMs);
+    control->SetIntValue(number, true);
+    return true;
+  }
+  control->SetIntValue(control->GetIntValue(), true);
+  return false;
+}
+
+void Z52407BackgroundLayer::OnHfcCtrlBeginEdit(CHfcControl* control) {
+  if (control && InRange(control->mId, kRealtimeKnobFirstId, kRealtimeKnobLastRoutedId)) {
+    OnRealtimeKnobGesture(control->mId - kRealtimeKnobFirstId, true);
+  }
+}
+
+void Z52407BackgroundLayer::OnHfcCtrlEndEdit(CHfcControl* control) {
+  if (control && InRange(control->mId, kRealtimeKnobFirstId, kRealtimeKnobLastRoutedId)) {
+    OnRealtimeKnobGesture(control->mId - kRealtimeKnobFirstId, false);
+  }
+}

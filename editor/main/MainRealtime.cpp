@@ -8,3 +8,4 @@ void Z52407BackgroundLayer::OnRTSelectSwitch(int) {}
 void Z52407BackgroundLayer::OnExtCtrlSwitch() {}
 void Z52407BackgroundLayer::OnRealtimeKnob(int, int) {}
 void Z52407BackgroundLayer::OnArpSwitch(int, int) {}
+void Z52407BackgroundLayer::OnRealtimeKnobGesture(int, bool) {}

@@ -33,37 +33,37 @@ class CombiMultiLayerBase;
 class Z52407BackgroundLayer : public BackgroundLayer {
 public:
   // The panel's controls.
-  enum : int {
-    kModeSelectSwitchId = 80128,  // sub-id = GUI index 0-3, ids 80128-80131
-    kProgramNumberId = 80132,
-    kProgramNameId = 80133,
-    kProgramUpId = 80134,
-    kProgramDownId = 80135,
-    kCategorySwitchId = 80136,
-    kBankSwitchId = 80137,
-    kTempoId = 80145,
-    kKnobLabelFirstId = 80146,  // 80146-80153
-    kRTSelectSwitchId = 80155,  // 80155-80157, sub-id 0-2
-    kExtCtrlSwitchId = 80158,
-    kRealtimeKnobFirstId = 80159,  // 80159-80162 (the routing takes up to 80166)
-    kArpLatchSwitchId = 80167,
-    kArpSwitchId = 80168,
-    kSoundBrowserTabId = 80169,
-    kModalTabId = 80170,
-    kModalParamTabId = 80171,
-    kUtilitySwitchId = 80175,
-    kSoundBrowserSwitchId = 80176,
-    kCombiTabId = 80177,
-    kSeqTabId = 80178,
-    kProgTabId = 80179,
-    kGlobalTabId = 80181,
-    kTrackShiftSwitchId = 80182,
-    kLogoId = 80183,
-    kKeyboardId = 80185,
-    kWheelId = 80186,  // sub-id 0 pitch-bend wheel, 1 joystick
-  };
+  static constexpr int kModeSelectSwitchId = 80128;  // sub-id = GUI index 0-3, ids 80128-80131
+  static constexpr int kProgramNumberId = 80132;
+  static constexpr int kProgramNameId = 80133;
+  static constexpr int kProgramUpId = 80134;
+  static constexpr int kProgramDownId = 80135;
+  static constexpr int kCategorySwitchId = 80136;
+  static constexpr int kBankSwitchId = 80137;
+  static constexpr int kTempoId = 80145;
+  static constexpr int kKnobLabelFirstId = 80146;  // 80146-80153
+  static constexpr int kRTSelectSwitchId = 80155;  // 80155-80157, sub-id 0-2
+  static constexpr int kExtCtrlSwitchId = 80158;
+  static constexpr int kRealtimeKnobFirstId = 80159;  // 80159-80162
+  static constexpr int kRealtimeKnobLastRoutedId = 80166;  // the value routing takes 80163-80166 as knobs too
+  static constexpr int kArpLatchSwitchId = 80167;
+  static constexpr int kArpSwitchId = 80168;
+  static constexpr int kSoundBrowserTabId = 80169;
+  static constexpr int kModalTabId = 80170;
+  static constexpr int kModalParamTabId = 80171;
+  static constexpr int kUtilitySwitchId = 80175;
+  static constexpr int kSoundBrowserSwitchId = 80176;
+  static constexpr int kCombiTabId = 80177;
+  static constexpr int kSeqTabId = 80178;
+  static constexpr int kProgTabId = 80179;
+  static constexpr int kGlobalTabId = 80181;
+  static constexpr int kTrackShiftSwitchId = 80182;
+  static constexpr int kLogoId = 80183;
+  static constexpr int kKeyboardId = 80185;
+  static constexpr int kWheelId = 80186;  // sub-id 0 pitch-bend wheel, 1 joystick
+
   // GUI indexes of the mode tabs and mode select switches.
-  enum : int { kGUICombi = 0, kGUISeq = 1, kGUIProg = 2, kGUIGlobal = 3, kGUICount = 4 };
+  static constexpr int kGUICombi = 0, kGUISeq = 1, kGUIProg = 2, kGUIGlobal = 3, kGUICount = 4;
 
   Z52407BackgroundLayer(AudioEffect* effect, Z52407::IRemoteSynth* synth);
   ~Z52407BackgroundLayer() override;
@@ -172,8 +172,15 @@ protected:
   virtual CTabControl* CreateCombiMainTab();
   void OnModeTabPageChanged(CHfcControl* tab, int page);
 
+  // --- panel switches and event routing ---
+  // The song runs in multi mode: the mode select and utility switches and
+  // the LCD leave the sound alone.
+  bool IsSongLocked();
+
   // --- realtime controllers ---
   void OnRTSelectSwitch(int page);
+  // The host's automation gesture of knob index 0-7.
+  void OnRealtimeKnobGesture(int index, bool begin);
   void OnExtCtrlSwitch();
   void OnRealtimeKnob(int id, int value);
   void OnArpSwitch(int id, int value);
