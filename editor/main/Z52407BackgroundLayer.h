@@ -168,9 +168,27 @@ public:
   void OnProgOSCModeChanged(int) {}
 
 protected:
+  // --- creation, tear-down, idle, mode ---
+  // The sections the window was advised on at creation, left at tear-down
+  // even when the instrument's sub-sections have changed meanwhile.
+  void AdviseSections();
+  void UnadviseSections();
+  // The LCD controls that Global mode has no use for.
+  void EnableSoundControls(bool enable);
+  // The panel's control pointers once the controls are gone.
+  void ForgetControls();
+
+  std::vector<Z52407::ISection*> mAdvisedSections;
+  bool mSubscribedToSynth = false;
+
   // --- mode tabs ---
   virtual CTabControl* CreateCombiMainTab();
+  // The tab of a GUI index with its placeholder pages; null when the strip
+  // cannot be made.
+  CTabControl* CreateModeTab(int guiIndex);
   void OnModeTabPageChanged(CHfcControl* tab, int page);
+  // Removes, destroys and deletes the pages of every mode tab.
+  void DeleteModeTabPages();
 
   // --- panel switches and event routing ---
   // The song runs in multi mode: the mode select and utility switches and

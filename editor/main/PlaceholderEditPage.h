@@ -1,0 +1,21 @@
+#pragma once
+// A mode tab's page that has no content of its own yet: an edit page of the
+// tab's mode over the mode tabs' large page background, which keeps the
+// tab's place and order until the real page takes it.
+
+#include "editor/shell/EditTabPageLayerBase.h"
+
+class CHfcWindow;
+
+class PlaceholderEditPage : public EditTabPageLayerBase {
+public:
+  static constexpr const char* kBackgroundName = "Background_MainTab_Large";
+
+  PlaceholderEditPage(Z52407::IRemoteSynth* synth, eMode mode) : EditTabPageLayerBase(synth, mode) {}
+
+  using CTabPageLayer::Create;
+
+  // Over the whole background picture; false when the picture or the layer
+  // cannot be made.
+  bool Create(CHfcWindow* window);
+};
