@@ -61,7 +61,7 @@ Z52407BackgroundLayer::~Z52407BackgroundLayer() {
   // Taken down here while the window is still whole: the bases' destructors
   // no longer reach this class's tear-down.
   if (IsCreated()) Destroy();
-  UnadviseSections();
+  Unsubscribe();
 }
 
 bool Z52407BackgroundLayer::OnCreate() {
@@ -81,8 +81,7 @@ bool Z52407BackgroundLayer::OnCreate() {
   CreateWheelControls();
   CreateLogoSwitches();
 
-  if (mSynth && !mSubscribedToSynth) mSubscribedToSynth = mSynth->AdviseSink(this);
-  AdviseSections();
+  Subscribe();
 
   mModeChangePending = true;
   TrackShift(0);
@@ -91,8 +90,10 @@ bool Z52407BackgroundLayer::OnCreate() {
   return XESynthLayer::OnCreate();
 }
 
-void Z52407BackgroundLayer::AdviseSections() {
-  if (!mSynth || !mAdvisedSections.empty()) return;
+void Z52407BackgroundLayer::Subscribe() {
+  if (!mSynth) return;
+  if (!mSubscribedToSynth) mSubscribedToSynth = mSynth->AdviseSink(this);
+  if (!mAdvisedSections.empty()) return;
   std::vector<Z52407::ISection*> sections;
   for (int32_t mode : {eModeProgPlay, eModeProgEdit, eModeCombiPlay, eModeCombiEdit, eModeMulti}) {
     sections.push_back(mSynth->GetEditBuffer(mode));
@@ -100,22 +101,24 @@ void Z52407BackgroundLayer::AdviseSections() {
   sections.push_back(mSynth->GetRealtimeControl());
   sections.push_back(mSynth->GetGlobal());
   sections.push_back(FindSubSection(mSynth->GetEditBuffer(eModeProgEdit), 0));
+  Z52407::ISoundSection* combi = mSynth->GetEditBuffer(eModeCombiPlay);
   for (int t = 0; t < kTimbreCount; ++t) {
-    sections.push_back(FindSubSection(mSynth->GetEditBuffer(eModeCombiPlay), kCombiTimbreFirstId + kSubSectionStride * t));
+    sections.push_back(FindSubSection(combi, kCombiTimbreFirstId + kSubSectionStride * t));
   }
+  Z52407::ISoundSection* multi = mSynth->GetEditBuffer(eModeMulti);
   for (int t = 0; t < kTimbreCount; ++t) {
-    sections.push_back(FindSubSection(mSynth->GetEditBuffer(eModeMulti), kMultiTrackFirstId + kSubSectionStride * t));
+    sections.push_back(FindSubSection(multi, kMultiTrackFirstId + kSubSectionStride * t));
   }
   for (Z52407::ISection* section : sections) {
     if (section && section->AdviseSink(this)) mAdvisedSections.push_back(section);
   }
 }
 
-void Z52407BackgroundLayer::UnadviseSections() {
-  for (Z52407::ISection* section : mAdvisedSections) section->UnadviseSink(this);
-  mAdvisedSections.clear();
+void Z52407BackgroundLayer::Unsubscribe() {
   if (mSynth && mSubscribedToSynth) mSynth->UnadviseSink(this);
   mSubscribedToSynth = false;
+  for (Z52407::ISection* section : mAdvisedSections) section->UnadviseSink(this);
+  mAdvisedSections.clear();
 }
 
 bool Z52407BackgroundLayer::OnDestroy() {
@@ -124,7 +127,7 @@ bool Z52407BackgroundLayer::OnDestroy() {
   XESynthLayer::OnDestroy();
   if (mSynth && mBlueBrowserData) mSynth->UnadviseSink(mBlueBrowserData);
   if (mBlueBrowserData) mBlueBrowserData->mBrowsers.clear();
-  UnadviseSections();
+  Unsubscribe();
   // The instrument's message boxes must not be parented to a window that is gone.
   if (mSynth) mSynth->SetParentWindow(nullptr);
   if (mPanelBrowserTabs) mPanelBrowserTabs->DeleteTabPageLayers();

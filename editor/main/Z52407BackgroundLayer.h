@@ -169,10 +169,11 @@ public:
 
 protected:
   // --- creation, tear-down, idle, mode ---
-  // The sections the window was advised on at creation, left at tear-down
-  // even when the instrument's sub-sections have changed meanwhile.
-  void AdviseSections();
-  void UnadviseSections();
+  // The instrument and the sections the window was advised on at creation;
+  // tear-down leaves exactly those, even when the instrument's sub-sections
+  // have changed meanwhile.
+  void Subscribe();
+  void Unsubscribe();
   // The LCD controls that Global mode has no use for.
   void EnableSoundControls(bool enable);
   // The panel's control pointers once the controls are gone.

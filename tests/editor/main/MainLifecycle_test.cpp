@@ -216,5 +216,15 @@ TEST_F(MainHostingTest, WithNothingHostedTearDownClosesNothing) {
   EXPECT_TRUE(probe.closes.empty());
 }
 
+TEST_F(MainHostingTest, ALostConnectionClosesAnOpenModalBrowser) {
+  ASSERT_TRUE(probe.PutUpVeil());
+  const size_t before = f.recorder.Of("connection").size();
+  f.synth->Disconnect();
+  ASSERT_TRUE(RemoteSynthFixture::Pump([&] { return f.recorder.Of("connection").size() > before; }));
+  Tick();
+  EXPECT_EQ(nullptr, probe.Veil());
+  EXPECT_EQ(1u, probe.closes.size());
+}
+
 }  // namespace
 }  // namespace paneltest

@@ -222,19 +222,43 @@ TEST_F(MainModeTest, GlobalTakesTheSoundControlsAwayAndGivesThemBack) {
 // ---- page requests
 
 TEST_F(MainModeTest, APageOfAnotherModeIsShownAtOnceAndKeptWhenTheModeArrives) {
+  const struct {
+    eMode from;
+    eMode mode;
+    int page;
+    int gui;
+  } cases[] = {
+      {eModeCombiPlay, eModeCombiEdit, 2, Main::kGUICombi},
+      // Modes that show their play page on their own show the page asked for instead.
+      {eModeCombiPlay, eModeMulti, 3, Main::kGUISeq},
+      {eModeCombiPlay, eModeProgPlay, 5, Main::kGUIProg},
+      {eModeGlobal, eModeCombiPlay, 4, Main::kGUICombi},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    InstrumentSelects(c.from);
+    const size_t mark = f.Mark();
+    const size_t before = ModeNotices();
+    main.SelectEditTabPage(c.mode, c.page, -1);
+    EXPECT_EQ(c.mode, f.instrument->Mode());
+    EXPECT_EQ(c.page, main.GetModeTab(c.gui)->GetActiveIndex());
+    Settle(before);
+    EXPECT_EQ(c.gui, ShownTab());
+    EXPECT_EQ(c.page, ShownPage(c.gui));
+    EXPECT_EQ(std::vector<std::string>{"Mode " + std::to_string(c.mode)}, ModesAskedSince(mark));
+  }
+}
+
+TEST_F(MainModeTest, APageRequestIsUsedOnce) {
   InstrumentSelects(eModeCombiPlay);
-  const size_t mark = f.Mark();
   const size_t before = ModeNotices();
-  main.SelectEditTabPage(eModeCombiEdit, 2, -1);
-  EXPECT_EQ(eModeCombiEdit, f.instrument->Mode());
-  EXPECT_EQ(2, main.GetModeTab(Main::kGUICombi)->GetActiveIndex());
+  main.SelectEditTabPage(eModeMulti, 3, -1);
   Settle(before);
-  EXPECT_EQ(2, ShownPage(Main::kGUICombi));
-  EXPECT_EQ(std::vector<std::string>{"Mode 1"}, ModesAskedSince(mark));
-  // The request is used once: a later edit mode keeps its own choice.
-  main.GetModeTab(Main::kGUICombi)->SetActivePageByIndex(0, true);
-  InstrumentSelects(eModeCombiEdit);
-  EXPECT_EQ(1, ShownPage(Main::kGUICombi));
+  ASSERT_EQ(3, ShownPage(Main::kGUISeq));
+  // A later change to the same mode shows the play page again.
+  InstrumentSelects(eModeCombiPlay);
+  InstrumentSelects(eModeMulti);
+  EXPECT_EQ(0, ShownPage(Main::kGUISeq));
 }
 
 TEST_F(MainModeTest, APageOfTheCurrentModeAsksTheInstrumentNothing) {
@@ -315,6 +339,34 @@ TEST_F(MainModeTest, APageChangeWithNoModeSwitchOnUsesTheTabThatReportedIt) {
   Tick();
   Tick();
   EXPECT_EQ(2, ShownPage(Main::kGUICombi));
+}
+
+// ---- track shift
+
+// The panel has no track-shift switch of its own: a stand-in takes its id.
+TEST_F(MainModeTest, TheTrackShiftSwitchShowsTheHalfAndStaysOffTheCombinationPages) {
+  auto* trackShift = new CHfcControl();
+  ASSERT_TRUE(trackShift->Create(600, 40, 20, 20, Main::kTrackShiftSwitchId));
+  trackShift->mSubId = 0;
+  trackShift->SetMaxIntValue(1, false);
+  trackShift->Enable(false);
+  main.AddControl(trackShift, false);
+
+  main.TrackShift(1);
+  EXPECT_EQ(0, trackShift->GetIntValue());
+  main.TrackShift(0);
+  EXPECT_EQ(1, trackShift->GetIntValue());
+  // The switch's own change names the half as its maximum less its value.
+  main.OnHfcCtrlIntValueChanged(trackShift, 0);
+  EXPECT_EQ(0, trackShift->GetIntValue());
+
+  InstrumentSelects(eModeMulti);
+  // Shown on the SEQ pages while the SEQ switch is on; no page uses it yet.
+  EXPECT_EQ(main.GetGUIMode() == Main::kGUISeq, trackShift->mVisible);
+  EXPECT_FALSE(trackShift->mEnabled);
+  InstrumentSelects(eModeCombiPlay);
+  EXPECT_FALSE(trackShift->mVisible);
+  EXPECT_FALSE(trackShift->mEnabled);
 }
 
 }  // namespace
