@@ -3,8 +3,10 @@
 // instrument reports.
 
 #include "editor/shell/EditTabPageLayerBase.h"
+#include "gui/HfcBmp.h"
 #include "tests/editor/main/MainModeFixture.h"
 
+#include <utility>
 #include <vector>
 
 namespace paneltest {
@@ -367,6 +369,20 @@ TEST_F(MainModeTest, TheTrackShiftSwitchShowsTheHalfAndStaysOffTheCombinationPag
   InstrumentSelects(eModeCombiPlay);
   EXPECT_FALSE(trackShift->mVisible);
   EXPECT_FALSE(trackShift->mEnabled);
+}
+
+// ---- drawing
+
+TEST_F(MainModeTest, TheFirstTickDrawsThePanelOverTheBasePicture) {
+  Tick();
+  const std::vector<uint32_t> shown = host.Snapshot();
+  CHfcBmp* base = Main::GetBaseImage();
+  ASSERT_EQ(static_cast<size_t>(base->GetWidth() * base->GetHeight()), shown.size());
+  // A corner of the panel where no control lies.
+  for (const auto& [x, y] : {std::pair{1, 1}, std::pair{base->GetWidth() - 2, 2}}) {
+    EXPECT_EQ(base->GetPixel(x, y) & 0xFFFFFF, shown[static_cast<size_t>(y * base->GetWidth() + x)] & 0xFFFFFF)
+        << x << "," << y;
+  }
 }
 
 }  // namespace
