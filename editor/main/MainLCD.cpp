@@ -206,13 +206,14 @@ void Z52407BackgroundLayer::UpdateTempoEdit() {
     return;
   }
   field->SetIntValue(tempo, true);
-  if (tempo < XEUtils::kMinTempo) {
-    SetText(field, "---.--");
-    return;
-  }
+  SetText(field, TempoText(tempo));
+}
+
+std::string Z52407BackgroundLayer::TempoText(int32_t tempo) {
+  if (tempo < XEUtils::kMinTempo) return "---.--";
   char text[16];
   std::snprintf(text, sizeof text, "%03d.%02d", tempo / 100, tempo % 100);
-  SetText(field, text);
+  return text;
 }
 
 int Z52407BackgroundLayer::ChangeCurrentSound(Z52407::SSoundIndex& index) {

@@ -126,6 +126,9 @@ public:
   void OnBankSwitch(CHfcControl*) {}
   // The press time of a category or bank switch that is not pressed.
   static constexpr uint32_t kSwitchReleased = UINT32_MAX;
+  // A tempo in hundredths of a BPM as the LCD shows it: "120.00", "040.00";
+  // dashes below 40 BPM and for none (-1).
+  static std::string TempoText(int32_t tempo);
 
   // --- keyboard, wheels, logo, MIDI (MainKeyboard.cpp) ---
   bool CreateKeyboardControl() override;
