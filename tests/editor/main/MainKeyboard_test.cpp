@@ -138,6 +138,22 @@ TEST_F(KeyboardTest, TheJoystickAndTheWheelSendTheirControllers) {
   EXPECT_TRUE(effect.played.empty()) << "the wheels go to the instrument directly";
 }
 
+TEST_F(KeyboardTest, DraggingTheJoystickUpSendsModulation) {
+  CHfcCtrlWheel* joystick = Wheel(1);
+  int x = 0, y = 0;
+  testsupport::CBrowserPageHost::WindowPoint(joystick, 4, 20, &x, &y);
+  const size_t first = f.Mark();
+  host.Press(x, y);
+  host.screen.Pointer({platform::EHostPointerEvent::kMoved, x, y - 10, 0, 1, 1u});
+  host.Release(x, y - 10);
+  // Above the middle, in steps of ten units per pixel.
+  const int value = joystick->GetIntValue();
+  EXPECT_GT(value, 635);
+  EXPECT_EQ(0, value % 10);
+  EXPECT_EQ((std::vector<Bytes>{{0xB0, 1, static_cast<uint8_t>((2 * value - 1270) * 127 / 1270)}}),
+            ReceivedSince(first));
+}
+
 TEST_F(KeyboardTest, MIDIFromTheInstrumentMovesTheWheels) {
   const struct {
     Message in;
