@@ -214,10 +214,12 @@ TEST_F(KeyboardTest, IncomingNotesShowOnlyOnTheKeysThereAre) {
     EXPECT_EQ(rest, states()) << note;
   }
   for (int note : {21, 108}) {
-    main.OnMidiIn(0x90, static_cast<unsigned char>(note), 100);
-    EXPECT_NE(rest, states()) << note;
-    main.OnMidiIn(0x80, static_cast<unsigned char>(note), 0);
-    EXPECT_EQ(rest, states()) << note;
+    for (uint8_t release : {0x80, 0x90}) {
+      main.OnMidiIn(0x90, static_cast<unsigned char>(note), 100);
+      EXPECT_NE(rest, states()) << note;
+      main.OnMidiIn(release, static_cast<unsigned char>(note), 0);
+      EXPECT_EQ(rest, states()) << note << " released by " << int{release};
+    }
   }
 }
 

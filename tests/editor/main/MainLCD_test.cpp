@@ -299,6 +299,35 @@ TEST_F(LCDTest, TheCategoryMenuListsTheEightCategoriesWithTheCurrentChecked) {
   }
 }
 
+// A main window that notes which sound browsers it is asked to open.
+class CBrowserNotingMain : public Z52407BackgroundLayer {
+public:
+  using Z52407BackgroundLayer::Z52407BackgroundLayer;
+  bool OpenBlueBrowser(int category) override {
+    opened.push_back(category);
+    return true;
+  }
+  std::vector<int> opened;
+};
+
+TEST_F(LCDTest, ACategoryChosenInTheMenuOpensTheSoundBrowserOnIt) {
+  // A second window over the first takes the clicks.
+  CBrowserNotingMain noting(&effect, f.synth.get());
+  ASSERT_TRUE(noting.Create(&host.window));
+  noting.Show(false);
+  noting.UpdateMainLCD();
+  CHfcControl* category = noting.GetControlById(Main::kCategorySwitchId, 0);
+  ASSERT_NE(nullptr, category);
+  for (int item : {3, 0, 7, -1}) {
+    host.ChooseInMenus(item);
+    host.ClickControl(category);
+    MoveClock(101);
+    noting.Idle(16);
+  }
+  EXPECT_EQ((std::vector<int>{3, 0, 7}), noting.opened);
+  noting.Destroy();
+}
+
 TEST_F(LCDTest, TwoPressesWithinTheHoldOpenOneMenu) {
   CountMenus();
   CHfcControl* category = Control(Main::kCategorySwitchId);
