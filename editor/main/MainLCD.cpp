@@ -22,6 +22,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -41,7 +42,7 @@ constexpr uint32_t kTypedProgramPauseMs = 100;
 constexpr int kTempoCursor = 10;
 
 struct SEditTextSpec {
-  int x, y, w, h;
+  int x, y, w, h;  // h 0: the font's line
   const char* font;
   int characters;
   int id;
@@ -49,17 +50,13 @@ struct SEditTextSpec {
   int min, max;
 };
 
-tagHfcBmpFontInfo* LCDFont(const char* name) {
-  return FontManager::mInstance ? FontManager::mInstance->GetBmpFontInfo(name) : nullptr;
-}
-
 // A text field of the LCD: a proportional bitmap font over the panel's
 // picture, one line, dragged and typed like the instrument's own fields.
-CHfcCtrlCharEditText* CreateEditText(const SEditTextSpec& spec, int height, CHfcControlListener* listener) {
-  tagHfcBmpFontInfo* font = LCDFont(spec.font);
+CHfcCtrlCharEditText* CreateEditText(const SEditTextSpec& spec) {
+  tagHfcBmpFontInfo* font = FontManager::mInstance ? FontManager::mInstance->GetBmpFontInfo(spec.font) : nullptr;
   if (!font || !font->bmp) return nullptr;
   tagHfcCtrlCharEditTextParamEx2 r{};
-  r.x = spec.x, r.y = spec.y, r.w = spec.w, r.h = height;
+  r.x = spec.x, r.y = spec.y, r.w = spec.w, r.h = spec.h ? spec.h : font->cellHeight;
   r.font = font->bmp, r.background = BackgroundLayer::GetBaseImage(), r.bgX = spec.x, r.bgY = spec.y;
   r.lines = 1, r.characters = spec.characters;
   r.selectionColor = 0xff6178c2, r.cursorColor = 0xffffffff;
@@ -72,7 +69,6 @@ CHfcCtrlCharEditText* CreateEditText(const SEditTextSpec& spec, int height, CHfc
   field->GetEngine()->SetInputFilter(spec.filter);
   field->SetMinIntValue(spec.min, false);
   field->SetMaxIntValue(spec.max, false);
-  field->mListener = listener;
   return field.release();
 }
 
@@ -111,8 +107,8 @@ bool Z52407BackgroundLayer::CreateMainLCD() {
                              0, 127};
   const SEditTextSpec name{500, 29, 180, 12, FontManager::FontName_ArialB12, 24, kProgramNameId, "0123456789",
                            0, 127};
-  place(CreateEditText(number, number.h, this));
-  place(CreateEditText(name, name.h, this));
+  place(CreateEditText(number));
+  place(CreateEditText(name));
 
   XEControlCreater factory;
   factory.mBackBmp = GetBaseImage();
@@ -132,8 +128,7 @@ bool Z52407BackgroundLayer::CreateMainLCD() {
 
   const SEditTextSpec tempo{661, 57, 32, 0, FontManager::FontName_Geneva9, 6, kTempoId, "0123456789.",
                             XEUtils::kMinTempo, XEUtils::kMaxTempo};
-  tagHfcBmpFontInfo* tempoFont = LCDFont(tempo.font);
-  if (CHfcCtrlCharEditText* field = CreateEditText(tempo, tempoFont ? tempoFont->cellHeight : 0, this)) {
+  if (CHfcCtrlCharEditText* field = CreateEditText(tempo)) {
     field->mPressCursor = kTempoCursor;
     place(field);
   }
@@ -318,7 +313,9 @@ void Z52407BackgroundLayer::OnBankSwitchPressed(CHfcControl* control) {
 // passed since the press, never the press time plus the hold.
 void Z52407BackgroundLayer::IdleLCDSwitches() {
   const uint32_t now = HfcGetSystemTimeMs();
-  for (auto [time, id] : {std::pair{&mCategorySwitchTime, kCategorySwitchId}, std::pair{&mBankSwitchTime, kBankSwitchId}}) {
+  const std::pair<uint32_t*, int> switches[] = {{&mCategorySwitchTime, kCategorySwitchId},
+                                                 {&mBankSwitchTime, kBankSwitchId}};
+  for (auto [time, id] : switches) {
     if (*time == kSwitchReleased || now - *time <= kSwitchHoldMs) continue;
     if (CHfcControl* control = GetControlById(id, 0)) control->SetIntValue(0, true);
     *time = kSwitchReleased;
