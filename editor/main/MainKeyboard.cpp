@@ -37,10 +37,10 @@ constexpr int kMenuAbout = 101;
 constexpr int32_t kCurrentTrackParamId = 0x1F00;
 constexpr int32_t kTrackChannelParamId = 0x404;
 
-struct SWheelSpec {
+struct SWheelPlace {
   int x, y, start;
 };
-constexpr SWheelSpec kWheels[2] = {{77, 529, 640}, {101, 529, 0}};  // pitch bend, joystick
+constexpr SWheelPlace kWheels[2] = {{77, 529, 640}, {101, 529, 0}};  // pitch bend, joystick
 constexpr int kWheelFrames = 128;
 constexpr int kWheelMax = 1270;
 constexpr int kWheelUnitsPerPixel = 10;
@@ -78,16 +78,16 @@ bool Z52407BackgroundLayer::CreateWheelControls() {
   CHfcBmp* strip = resources ? resources->LoadImage("ControllerWheel") : nullptr;
   if (!strip) return false;
   for (int i = 0; i < 2; ++i) {
-    const SWheelSpec& spec = kWheels[i];
-    tagHfcCtrlWheelParam param{spec.x, spec.y, 0, 0, strip, GetBaseImage(), spec.x, spec.y, kWheelFrames,
-                               0, kWheelMax, kWheelUnitsPerPixel, spec.start, 0};
+    const SWheelPlace& wheelPlace = kWheels[i];
+    tagHfcCtrlWheelParam param{wheelPlace.x, wheelPlace.y, 0, 0, strip, GetBaseImage(), wheelPlace.x, wheelPlace.y, kWheelFrames,
+                               0, kWheelMax, kWheelUnitsPerPixel, wheelPlace.start, 0};
     auto wheel = std::make_unique<CHfcCtrlWheel>();
     if (!wheel->Create(&param, kWheelId, i)) return false;
     wheel->mListener = this;
     mWheels[i] = wheel.release();
     AddControl(mWheels[i], false);
     mWheels[i]->Show(false);
-    mWheels[i]->SetIntValue(spec.start, false);
+    mWheels[i]->SetIntValue(wheelPlace.start, false);
   }
   // The joystick rests in the middle.
   mWheels[1]->SetIntValue(mWheels[1]->GetMaxIntValue() / 2, true);

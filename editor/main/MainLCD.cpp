@@ -41,7 +41,7 @@ constexpr uint32_t kTypedProgramPauseMs = 100;
 // The tempo field's theme cursor while the mouse is down.
 constexpr int kTempoCursor = 10;
 
-struct SEditTextSpec {
+struct SEditTextField {
   int x, y, w, h;  // h 0: the font's line
   const char* font;
   int characters;
@@ -52,23 +52,23 @@ struct SEditTextSpec {
 
 // A text field of the LCD: a proportional bitmap font over the panel's
 // picture, one line, dragged and typed like the instrument's own fields.
-CHfcCtrlCharEditText* CreateEditText(const SEditTextSpec& spec) {
-  tagHfcBmpFontInfo* font = FontManager::mInstance ? FontManager::mInstance->GetBmpFontInfo(spec.font) : nullptr;
+CHfcCtrlCharEditText* CreateEditText(const SEditTextField& def) {
+  tagHfcBmpFontInfo* font = FontManager::mInstance ? FontManager::mInstance->GetBmpFontInfo(def.font) : nullptr;
   if (!font || !font->bmp) return nullptr;
   tagHfcCtrlCharEditTextParamEx2 r{};
-  r.x = spec.x, r.y = spec.y, r.w = spec.w, r.h = spec.h ? spec.h : font->cellHeight;
-  r.font = font->bmp, r.background = BackgroundLayer::GetBaseImage(), r.bgX = spec.x, r.bgY = spec.y;
-  r.lines = 1, r.characters = spec.characters;
+  r.x = def.x, r.y = def.y, r.w = def.w, r.h = def.h ? def.h : font->cellHeight;
+  r.font = font->bmp, r.background = BackgroundLayer::GetBaseImage(), r.bgX = def.x, r.bgY = def.y;
+  r.lines = 1, r.characters = def.characters;
   r.selectionColor = 0xff6178c2, r.cursorColor = 0xffffffff;
   r.dragFactor = 1.0, r.fineDragFactor = 0.10000000149011612, r.reserved3 = 1;
   r.proportional = true, r.fontInfo = font, r.textColor = kLCDTextColour;
   auto field = std::make_unique<CHfcCtrlCharEditText>();
-  if (!field->CreateEx2(&r, spec.id, 0)) return nullptr;
+  if (!field->CreateEx2(&r, def.id, 0)) return nullptr;
   field->mFocusColor = kFocusFrameColour;
   field->SetFocusMergin(1);
-  field->GetEngine()->SetInputFilter(spec.filter);
-  field->SetMinIntValue(spec.min, false);
-  field->SetMaxIntValue(spec.max, false);
+  field->GetEngine()->SetInputFilter(def.filter);
+  field->SetMinIntValue(def.min, false);
+  field->SetMaxIntValue(def.max, false);
   return field.release();
 }
 
@@ -103,9 +103,9 @@ bool Z52407BackgroundLayer::CreateMainLCD() {
     AddControl(control, false);
     control->Show(false);
   };
-  const SEditTextSpec number{475, 29, 21, 12, FontManager::FontName_ArialB12, 3, kProgramNumberId, "0123456789",
+  const SEditTextField number{475, 29, 21, 12, FontManager::FontName_ArialB12, 3, kProgramNumberId, "0123456789",
                              0, 127};
-  const SEditTextSpec name{500, 29, 180, 12, FontManager::FontName_ArialB12, 24, kProgramNameId, "0123456789",
+  const SEditTextField name{500, 29, 180, 12, FontManager::FontName_ArialB12, 24, kProgramNameId, "0123456789",
                            0, 127};
   place(CreateEditText(number));
   place(CreateEditText(name));
@@ -126,7 +126,7 @@ bool Z52407BackgroundLayer::CreateMainLCD() {
   place(factory.CreateTextSwitch(465, 55, "DropdownList_Bank_25X13", 1, FontManager::FontName_Geneva9,
                                  kLCDTextColour, kBankSwitchId, 10, 0, kLeft));
 
-  const SEditTextSpec tempo{661, 57, 32, 0, FontManager::FontName_Geneva9, 6, kTempoId, "0123456789.",
+  const SEditTextField tempo{661, 57, 32, 0, FontManager::FontName_Geneva9, 6, kTempoId, "0123456789.",
                             XEUtils::kMinTempo, XEUtils::kMaxTempo};
   if (CHfcCtrlCharEditText* field = CreateEditText(tempo)) {
     field->mPressCursor = kTempoCursor;
