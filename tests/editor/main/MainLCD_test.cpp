@@ -262,6 +262,37 @@ TEST_F(LCDMultiTest, WithNoOtherSongTheArrowsChangeNothing) {
   }
 }
 
+// An instrument that takes a program change in no bank, or in one bank only.
+class CBankGateSynth : public CTestRemoteSynth {
+public:
+  bool IsEnableProgramChangeBank(eMode, Z52407::eBankID bank) override { return bank == openBank; }
+  SSoundIndex PutCurSound(const SSoundIndex& sound) override {
+    asked.push_back(sound);
+    return sound;
+  }
+  Z52407::eBankID openBank = Z52407::eBankNone;
+  std::vector<SSoundIndex> asked;
+};
+
+TEST_F(PanelTest, WithNoBankTakingAProgramChangeTheArrowsEndTheirSearch) {
+  CBankGateSynth gated;
+  Main window(&effect, &gated);
+  const SSoundIndex start = gated.GetCurSound(true);
+  ASSERT_EQ(eModeProgPlay, gated.GetSoundMode());
+  EXPECT_EQ(start.program, window.ProgramNumberInc());
+  EXPECT_EQ(start.program, window.ProgramNumberDec());
+  EXPECT_TRUE(gated.asked.empty());
+  // One bank open, the first GM bank: both ways lead into it.
+  gated.openBank = Z52407::eBankGM;
+  window.ProgramNumberInc();
+  window.ProgramNumberDec();
+  ASSERT_EQ(2u, gated.asked.size());
+  EXPECT_EQ(4, gated.asked[0].bank);
+  EXPECT_EQ(0, gated.asked[0].program);
+  EXPECT_EQ(4, gated.asked[1].bank);
+  EXPECT_EQ(127, gated.asked[1].program);
+}
+
 TEST_F(LCDMultiTest, CategoryAndBankAreBlankAndDisabled) {
   main.UpdateSoundDisplay();
   for (int id : {Main::kCategorySwitchId, Main::kBankSwitchId}) {
