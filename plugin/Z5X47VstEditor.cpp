@@ -92,6 +92,11 @@ bool Z5X47VstEditor::MidiIn(unsigned char status, unsigned char data1, unsigned 
   return mMidiFifo && mMidiFifo->Push(status, data1, data2, 0);
 }
 
+uint32_t Z5X47VstEditor::PendingMidi() {
+  CHfcCriticalSectionLock guard(mMidiFifoGuard);
+  return mMidiFifo ? mMidiFifo->Count() : 0;
+}
+
 bool Z5X47VstEditor::AddParamListener(CParamListener* listener) {
   if (!listener) return false;
   mParamListeners.push_back(listener);

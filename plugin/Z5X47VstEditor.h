@@ -44,6 +44,9 @@ public:
   // editor is outside Initialize..Uninitialize.
   bool MidiIn(unsigned char status, unsigned char data1, unsigned char data2);
 
+  // How many entries wait for the next tick; 0 without the ring.
+  uint32_t PendingMidi();
+
   // False for null; the same listener may be added twice.
   bool AddParamListener(CParamListener* listener);
   // The first entry equal to listener; nothing for null or an absent one.
