@@ -10,22 +10,23 @@
 #include "editor/controls/UIFormManager.h"
 #include "foundation/HfcBundle.h"
 #include "platform/RunLoop.h"
+#include "synth/RemoteSynthImpl.h"
 #include "tests/plugin/EditorObjectDoubles.h"
-#include "tests/synth/RemoteSynthFixture.h"
 
 #include <memory>
 
 namespace {
 
 void BM_OpenEditorToFirstFlush(benchmark::State& state) {
-  RemoteSynthFixture f;
+  platform::SetMainThread();
   HfcMacSetBundle(std::make_shared<CHfcBundle>(PV_BUNDLE_DIR));
   ResourceManager::Initialize();
   UIFormManager::Initialize();
   FontManager::Initialize();
   {
+    Z52407::CRemoteSynthImpl synth;
     editortest::CEditorTestEffect effect;
-    auto* editor = new editortest::CTestVstEditor(&effect, f.synth.get());
+    auto* editor = new editortest::CTestVstEditor(&effect, &synth);
     editor->Initialize();
     void* hostWindow = reinterpret_cast<void*>(uintptr_t{0x1234});
     for (auto _ : state) {
@@ -37,6 +38,7 @@ void BM_OpenEditorToFirstFlush(benchmark::State& state) {
       platform::RunPending();
       state.ResumeTiming();
     }
+    effect.setEditor(nullptr);  // the editor goes before the instrument it watches
   }
   FontManager::Uninitialize();
   UIFormManager::Uninitialize();
