@@ -36,6 +36,22 @@ inline SRgbImage ReadPngRgb(const std::string& path) {
   return out;
 }
 
+// Writes 0xRRGGBB pixels as an image file; false when it cannot.
+inline bool WritePngRgb(const std::string& path, const SRgbImage& picture) {
+  std::vector<uint8_t> bytes;
+  for (uint32_t p : picture.pixels) {
+    bytes.push_back(static_cast<uint8_t>(p >> 16));
+    bytes.push_back(static_cast<uint8_t>(p >> 8));
+    bytes.push_back(static_cast<uint8_t>(p));
+  }
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(picture.width);
+  image.height = static_cast<png_uint_32>(picture.height);
+  image.format = PNG_FORMAT_RGB;
+  return png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr) != 0;
+}
+
 // The share of the frame's pixels, `depth` deep along the four edges of the
 // reference, that the screen shows unchanged at (left, top); 0 when the
 // place lies outside the screen.
@@ -54,6 +70,29 @@ inline double FrameMatch(const SRgbImage& screen, int left, int top, const SRgbI
     }
   }
   return static_cast<double>(same) / inFrame;
+}
+
+// Where the screen shows the reference's frame (at least `least` of it);
+// false when nowhere. A place is tried where its top-left corner matches.
+inline bool FindFrame(const SRgbImage& screen, const SRgbImage& reference, double least, int* left, int* top,
+                      double* match) {
+  if (reference.width < 2 || reference.height < 2) return false;
+  for (int y = 0; y + reference.height <= screen.height; ++y) {
+    for (int x = 0; x + reference.width <= screen.width; ++x) {
+      if (screen.At(x, y) != reference.At(0, 0) || screen.At(x + 1, y) != reference.At(1, 0) ||
+          screen.At(x, y + 1) != reference.At(0, 1)) {
+        continue;
+      }
+      const double m = FrameMatch(screen, x, y, reference);
+      if (m >= least) {
+        *left = x;
+        *top = y;
+        *match = m;
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 }  // namespace testsupport
