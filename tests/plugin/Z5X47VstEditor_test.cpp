@@ -162,6 +162,23 @@ TEST_F(EditorObjectTest, EachOpenBuildsANewMainLayerAndEachCloseDestroysItWithEv
   }
 }
 
+TEST_F(EditorObjectTest, AnAboutBoxOpenAtTheCloseGoesWithTheMainLayerOnce) {
+  MakeEditor();
+  Open();
+  Tick();
+  editor->Main()->OpenAbout();
+  Tick();
+  ASSERT_NE(editor->Main()->GetAboutLayer(), nullptr);
+  EXPECT_EQ(editor->GetLayerCount(), 2);
+  Close();
+  EXPECT_EQ(editor->GetLayerCount(), 0);
+  // The next open starts without it.
+  Open();
+  Tick();
+  EXPECT_EQ(editor->Main()->GetAboutLayer(), nullptr);
+  EXPECT_EQ(editor->GetLayerCount(), 1);
+}
+
 TEST_F(EditorObjectTest, AMainLayerThatCannotBeMadeIsReportedAndLeavesNothingBehind) {
   MakeEditor();
   editor->mainCreateOk = false;
