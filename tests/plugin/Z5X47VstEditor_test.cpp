@@ -150,12 +150,14 @@ TEST_F(EditorObjectTest, EachOpenBuildsANewMainLayerAndEachCloseDestroysItWithEv
     EXPECT_EQ(editor->mainLayersMade, round);
     EXPECT_EQ(editor->GetLayerByIndex(0), editor->Main());
     EXPECT_TRUE(editor->Main()->IsVisible());
+    // The main layer with the pages of its mode tabs.
+    const int mainLayers = editor->GetLayerCount();
     // A page left over the main window, as a modal browser leaves its layers.
     auto* above = new XELayerBase;
     ASSERT_TRUE(above->Create(100, 100, 50, 40, editor));
     above->Show(false);
     Tick();
-    EXPECT_EQ(editor->GetLayerCount(), 2);
+    EXPECT_EQ(editor->GetLayerCount(), mainLayers + 1);
     Close();
     EXPECT_EQ(editor->GetMainLayer(), nullptr);
     EXPECT_EQ(editor->GetLayerCount(), 0);
@@ -166,17 +168,19 @@ TEST_F(EditorObjectTest, AnAboutBoxOpenAtTheCloseGoesWithTheMainLayerOnce) {
   MakeEditor();
   Open();
   Tick();
+  // The main layer with the pages of its mode tabs.
+  const int mainLayers = editor->GetLayerCount();
   editor->Main()->OpenAbout();
   Tick();
   ASSERT_NE(editor->Main()->GetAboutLayer(), nullptr);
-  EXPECT_EQ(editor->GetLayerCount(), 2);
+  EXPECT_EQ(editor->GetLayerCount(), mainLayers + 1);
   Close();
   EXPECT_EQ(editor->GetLayerCount(), 0);
   // The next open starts without it.
   Open();
   Tick();
   EXPECT_EQ(editor->Main()->GetAboutLayer(), nullptr);
-  EXPECT_EQ(editor->GetLayerCount(), 1);
+  EXPECT_EQ(editor->GetLayerCount(), mainLayers);
 }
 
 TEST_F(EditorObjectTest, AMainLayerThatCannotBeMadeIsReportedAndLeavesNothingBehind) {
