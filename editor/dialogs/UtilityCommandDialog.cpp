@@ -14,6 +14,7 @@
 #include "model/XEUtils.h"
 #include "sections/IRemoteSynth.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -151,6 +152,12 @@ bool UtilityCommandDialog::ArgumentsInRange() {
     }
   }
   return true;
+}
+
+int UtilityCommandDialog::WithinSpan(int id, int value, int firstId, int lastId) {
+  if (id == firstId) return std::min(value, Value(lastId));
+  if (id == lastId) return std::max(value, Value(firstId));
+  return value;
 }
 
 int32_t UtilityCommandDialog::ProtectParameter() const {

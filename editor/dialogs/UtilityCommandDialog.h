@@ -88,6 +88,10 @@ protected:
   // Whether every argument control holds a value it may hold.
   bool ArgumentsInRange();
   void ShowFailure(const char* text);
+  // Fields naming the first and the last of a span: a value for the first
+  // is held at or below the last, one for the last at or above the first;
+  // any other field takes the value as it comes.
+  int WithinSpan(int id, int value, int firstId, int lastId);
 
   // --- Building ---
   XEControlCreater Factory() const;

@@ -81,13 +81,15 @@ protected:
     host.Type(text);
     host.Key(13, platform::kHostKeyReturn);
   }
-  // A vertical drag on the field, up by `up` pixels (down when negative).
-  void Drag(int id, int up) {
+  // A vertical drag on the field with shift held (fine: one step for ten
+  // pixels, whatever the speed), up by `steps` (down when negative).
+  void Drag(int id, int steps) {
     int x = 0, y = 0;
     testsupport::CBrowserPageHost::WindowPoint(Field(id), 10, 5, &x, &y);
     host.Press(x, y);
-    host.screen.Pointer({platform::EHostPointerEvent::kMoved, x, y - up, 0, 1, 1u});
-    host.Release(x, y - up);
+    const int to = y - 10 * steps;
+    host.screen.Pointer({platform::EHostPointerEvent::kMoved, x, to, 0, 1, 1u, platform::kHostModShift});
+    host.Release(x, to);
   }
   void PressOK() { host.ClickControl(Control(UtilityCommandDialog::kIdOK), 10, 8); }
   void PressCancel() { host.ClickControl(Control(UtilityCommandDialog::kIdCancel), 10, 8); }
