@@ -17,29 +17,11 @@ constexpr int kSwitchStyle = 11;
 
 CopyArpPatternBrowserLayer::CopyArpPatternBrowserLayer(Z52407::IRemoteSynth* synth, int kind,
                                                        const std::string& caption)
-    : UtilityCommandDialog(synth, caption, {38, "Copy Arpeggio Pattern Error!", kProtectArpPatterns}),
-      mKind(kind) {}
+    : SourceIndexDialog(synth, caption, {38, "Copy Arpeggio Pattern Error!", kProtectArpPatterns}, kind,
+                        kFirstUserPattern, kLastPattern) {}
 
-bool CopyArpPatternBrowserLayer::OnCreate() {
-  AddLabel(15, 45, "From");
-  AddNumberField(27, 100, 164, 16, 28, kIdSource, kFirstUserPattern, kLastPattern, kFirstUserPattern);
-  FinishCreate();
-  UpdateSourceSound();
-  return CTabPageLayer::OnCreate();
-}
-
-void CopyArpPatternBrowserLayer::UpdateSourceSound() {
-  CHfcControl* field = GetControlById(kIdSource, 0);
-  if (!field) return;
-  const int pattern = field->GetIntValue();
-  const std::string text = NumberAndName(pattern, XEUtils::GetArpeggioPatternName(mSynth, pattern));
-  field->SetPtrValue(const_cast<char*>(text.c_str()), true);
-}
-
-void CopyArpPatternBrowserLayer::OnHfcCtrlIntValueChanged(CHfcControl* control, int value) {
-  if (!control || control->mId != kIdSource) return;
-  control->SetIntValue(value, true);
-  UpdateSourceSound();
+std::string CopyArpPatternBrowserLayer::SourceText(int pattern) {
+  return NumberAndName(pattern, XEUtils::GetArpeggioPatternName(mSynth, pattern));
 }
 
 bool CopyArpPatternBrowserLayer::Run() { return Exec(Value(kIdSource)); }

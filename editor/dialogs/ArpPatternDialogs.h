@@ -6,9 +6,8 @@
 
 #include "editor/dialogs/UtilityCommandDialog.h"
 
-class CopyArpPatternBrowserLayer : public UtilityCommandDialog {
+class CopyArpPatternBrowserLayer : public SourceIndexDialog {
 public:
-  enum : int { kIdSource = 1012 };
   // The user patterns by their combined index.
   static constexpr int kFirstUserPattern = 5;
   static constexpr int kLastPattern = 644;
@@ -16,16 +15,11 @@ public:
   // The kind is kept and not used.
   CopyArpPatternBrowserLayer(Z52407::IRemoteSynth* synth, int kind, const std::string& caption);
 
-  bool OnCreate() override;
-  void OnHfcCtrlIntValueChanged(CHfcControl* control, int value) override;
-  // The field shows the pattern's number and name.
-  void UpdateSourceSound();
-
 protected:
   bool Run() override;
-
-private:
-  int mKind;
+  int StartIndex() override { return kFirstUserPattern; }
+  // The pattern's number and name.
+  std::string SourceText(int pattern) override;
 };
 
 // One choice in a dropdown: the init type, or the direction of a rotation.

@@ -16,39 +16,19 @@ constexpr int kLastKey = 127;
 // --- Copy Drum Kit ---------------------------------------------------------------
 
 CopyDKITBrowserLayer::CopyDKITBrowserLayer(Z52407::IRemoteSynth* synth, int kind, const std::string& caption)
-    : UtilityCommandDialog(synth, caption, {32, "Copy DrumKit Error!", kProtectDrumKits}), mKind(kind) {}
+    : SourceIndexDialog(synth, caption, {32, "Copy DrumKit Error!", kProtectDrumKits}, kind, 0, kLastKit) {}
 
-bool CopyDKITBrowserLayer::OnCreate() {
-  // The field starts at the current program number, which may lie beyond
-  // the kits (up to 127, or 255 without a current sound): it is held at the
-  // last kit.
-  const int start = std::min<int>(mSynth->GetCurSound(true).program, kLastKit);
-  AddLabel(15, 45, "From");
-  AddNumberField(27, 100, 164, 16, 28, kIdSource, 0, kLastKit, start);
-  FinishCreate();
-  UpdateSourceSound();
-  return CTabPageLayer::OnCreate();
-}
+// The program number may lie beyond the kits (up to 127, or 255 without a
+// current sound).
+int CopyDKITBrowserLayer::StartIndex() { return std::min<int>(mSynth->GetCurSound(true).program, kLastKit); }
 
-void CopyDKITBrowserLayer::UpdateSourceSound() {
-  CHfcControl* field = GetControlById(kIdSource, 0);
-  if (!field) return;
-  const int kit = std::clamp(field->GetIntValue(), 0, kLastKit);
-  std::string text;
+std::string CopyDKITBrowserLayer::SourceText(int kit) {
   if (const CStringConverterEnumDKit* names = mSynth->GetDrumKitName()) {
-    text = names->getat(static_cast<uint32_t>(kit)).c_str();  // the long form, up to its NUL
-  } else {
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%03d", kit);
-    text = digits;
+    return names->getat(static_cast<uint32_t>(kit)).c_str();  // the long form, up to its NUL
   }
-  field->SetPtrValue(const_cast<char*>(text.c_str()), true);
-}
-
-void CopyDKITBrowserLayer::OnHfcCtrlIntValueChanged(CHfcControl* control, int value) {
-  if (!control || control->mId != kIdSource) return;
-  control->SetIntValue(value, true);
-  UpdateSourceSound();
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%03d", kit);
+  return digits;
 }
 
 bool CopyDKITBrowserLayer::Run() {

@@ -6,24 +6,19 @@
 
 #include "editor/dialogs/UtilityCommandDialog.h"
 
-class CopyDKITBrowserLayer : public UtilityCommandDialog {
+class CopyDKITBrowserLayer : public SourceIndexDialog {
 public:
-  enum : int { kIdSource = 1012 };
   static constexpr int kLastKit = 47;
 
   // The kind is kept and not used.
   CopyDKITBrowserLayer(Z52407::IRemoteSynth* synth, int kind, const std::string& caption);
 
-  bool OnCreate() override;
-  void OnHfcCtrlIntValueChanged(CHfcControl* control, int value) override;
-  // The field shows the kit's number, kind and name.
-  void UpdateSourceSound();
-
 protected:
   bool Run() override;
-
-private:
-  int mKind;
+  // The current program number, held at the last kit.
+  int StartIndex() override;
+  // The kit's number, kind and name.
+  std::string SourceText(int kit) override;
 };
 
 // The key fields of Copy and Swap Key Setup.

@@ -226,3 +226,30 @@ void UtilityCommandDialog::OnOK() {
   }
   EndModal();
 }
+
+// --- One source index ----------------------------------------------------------------
+
+SourceIndexDialog::SourceIndexDialog(Z52407::IRemoteSynth* synth, const std::string& caption,
+                                     const SCommand& command, int kind, int first, int last)
+    : UtilityCommandDialog(synth, caption, command), mKind(kind), mFirst(first), mLast(last) {}
+
+bool SourceIndexDialog::OnCreate() {
+  AddLabel(15, 45, "From");
+  AddNumberField(27, 100, 164, 16, 28, kIdSource, mFirst, mLast, StartIndex());
+  FinishCreate();
+  UpdateSourceSound();
+  return CTabPageLayer::OnCreate();
+}
+
+void SourceIndexDialog::UpdateSourceSound() {
+  CHfcControl* field = GetControlById(kIdSource, 0);
+  if (!field) return;
+  const std::string text = SourceText(std::clamp(field->GetIntValue(), mFirst, mLast));
+  field->SetPtrValue(const_cast<char*>(text.c_str()), true);
+}
+
+void SourceIndexDialog::OnHfcCtrlIntValueChanged(CHfcControl* control, int value) {
+  if (!control || control->mId != kIdSource) return;
+  control->SetIntValue(value, true);
+  UpdateSourceSound();
+}

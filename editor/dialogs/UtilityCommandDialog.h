@@ -114,3 +114,26 @@ private:
   SCommand mCommand;
   bool mRunning = false;
 };
+
+// A dialog whose one argument is the index of a source (a kit, a pattern)
+// in a wide field under "From": dragged within its range, typed text not
+// taken, shown as the source's number and name.
+class SourceIndexDialog : public UtilityCommandDialog {
+public:
+  enum : int { kIdSource = 1012 };
+
+  bool OnCreate() override;
+  void OnHfcCtrlIntValueChanged(CHfcControl* control, int value) override;
+  void UpdateSourceSound();
+
+protected:
+  SourceIndexDialog(Z52407::IRemoteSynth* synth, const std::string& caption, const SCommand& command, int kind,
+                    int first, int last);
+  // The index the field starts at, within first..last.
+  virtual int StartIndex() = 0;
+  virtual std::string SourceText(int index) = 0;
+
+  const int mKind;  // given by the opener, not used
+  const int mFirst;
+  const int mLast;
+};

@@ -106,18 +106,7 @@ TEST_F(AllDialogsTest, CancelOrTheVeilEndsEachWithoutSendingAnything) {
     for (const SDialog& d : kDialogs) {
       SCOPED_TRACE(std::string(d.caption) + (veil ? " veil" : " cancel"));
       ASSERT_NE(nullptr, OpenInMode(d));
-      const Bytes image = Image(0, Z52407::layout::kImageSize);
-      const size_t first = f.Mark();
-      if (veil) {
-        PressVeil();
-      } else {
-        PressCancel();
-      }
-      Tick();
-      EXPECT_FALSE(host.IsOpen());
-      EXPECT_EQ(Messages{}, Sent(first));
-      EXPECT_TRUE(Alerts().empty());
-      EXPECT_TRUE(image == Image(0, Z52407::layout::kImageSize)) << "the image is unchanged";
+      ExpectEndsQuietly(veil);
     }
   }
 }

@@ -17,6 +17,25 @@ using namespace Z52407::layout;
 constexpr uint32_t kStepOffset = 40, kStepSize = 8, kLengthByte = 25;
 constexpr int kCurrentPattern = 10;
 
+// The dialogs of the pattern page, each made anew.
+struct SPatternDialog {
+  const char* name;
+  std::function<UtilityCommandDialog*(Z52407::IRemoteSynth*)> make;
+  const char* failure;
+  const char* protect;
+};
+
+const SPatternDialog kPatternDialogs[] = {
+    {"copy pattern", [](Z52407::IRemoteSynth* s) { return new CopyArpPatternBrowserLayer(s, 1, "Copy Arpeggio Pattern"); },
+     "Copy Arpeggio Pattern Error!", "Copy Arpeggio Pattern Error!\nWrite Protected."},
+    {"initialise", [](Z52407::IRemoteSynth* s) { return new InitializeStepsBrowser(s, 0, "Initialize Steps"); },
+     "Initialize Steps Error!", "Initialize Steps Error!\nWrite Protected."},
+    {"copy step", [](Z52407::IRemoteSynth* s) { return new ARPCopyStepsBrowser(s, 0, "Copy Step"); },
+     "Copy Arpeggio Step Error!", "Copy Arpeggio Step Error!\nWrite Protected."},
+    {"rotate", [](Z52407::IRemoteSynth* s) { return new ARPRotateStepsBrowser(s, 0, "Rotate Steps"); },
+     "Rotate Arpeggio Step Error!", "Rotate Arpeggio Error!\nWrite Protected."},
+};
+
 class ArpPatternDialogsTest : public DialogTest {
 protected:
   void SetUp() override {
@@ -42,6 +61,24 @@ protected:
     return Bytes(at, at + kStepSize);
   }
   Messages Dump() const { return {"dump pattern -1 5"}; }
+  // Each dialog of the page, OK pressed: nothing sent, the member's text
+  // (failure or protect) shown, no pattern changed.
+  void ExpectEachRefused(const char* SPatternDialog::*text) {
+    const Bytes before = Image(kArpPatternOffset, kArpPatternBytes);
+    for (const SPatternDialog& d : kPatternDialogs) {
+      SCOPED_TRACE(d.name);
+      ASSERT_NE(nullptr, Open(d.make(f.synth.get())));
+      if (Field(ARPCopyStepsBrowser::kIdDestination)) TypeInto(ARPCopyStepsBrowser::kIdDestination, "9");
+      const size_t first = f.Mark();
+      PressOK();
+      EXPECT_EQ(Messages{}, Sent(first));
+      EXPECT_EQ(d.*text, f.alerts.Requests().back().message);
+      Tick();
+      EXPECT_FALSE(host.IsOpen());
+    }
+    EXPECT_EQ(4u, f.alerts.Requests().size());
+    EXPECT_EQ(before, Image(kArpPatternOffset, kArpPatternBytes));
+  }
 };
 
 TEST_F(ArpPatternDialogsTest, CopyArpeggioPatternOffersEveryUserPattern) {
@@ -211,59 +248,14 @@ TEST_F(ArpPatternDialogsTest, InitializeStepsClearsEveryStepWithTheChosenTones) 
   }
 }
 
-// The dialogs of the pattern page, each made anew.
-struct SPatternDialog {
-  const char* name;
-  std::function<UtilityCommandDialog*(Z52407::IRemoteSynth*)> make;
-  const char* failure;
-  const char* protect;
-};
-
-const SPatternDialog kPatternDialogs[] = {
-    {"copy pattern", [](Z52407::IRemoteSynth* s) { return new CopyArpPatternBrowserLayer(s, 1, "Copy Arpeggio Pattern"); },
-     "Copy Arpeggio Pattern Error!", "Copy Arpeggio Pattern Error!\nWrite Protected."},
-    {"initialise", [](Z52407::IRemoteSynth* s) { return new InitializeStepsBrowser(s, 0, "Initialize Steps"); },
-     "Initialize Steps Error!", "Initialize Steps Error!\nWrite Protected."},
-    {"copy step", [](Z52407::IRemoteSynth* s) { return new ARPCopyStepsBrowser(s, 0, "Copy Step"); },
-     "Copy Arpeggio Step Error!", "Copy Arpeggio Step Error!\nWrite Protected."},
-    {"rotate", [](Z52407::IRemoteSynth* s) { return new ARPRotateStepsBrowser(s, 0, "Rotate Steps"); },
-     "Rotate Arpeggio Step Error!", "Rotate Arpeggio Error!\nWrite Protected."},
-};
-
 TEST_F(ArpPatternDialogsTest, WithAPresetSelectedEachFailsAndChangesNothing) {
   Select(4);
-  const Bytes before = Image(kArpPatternOffset, kArpPatternBytes);
-  for (const SPatternDialog& d : kPatternDialogs) {
-    SCOPED_TRACE(d.name);
-    ASSERT_NE(nullptr, Open(d.make(f.synth.get())));
-    if (Field(ARPCopyStepsBrowser::kIdDestination)) TypeInto(ARPCopyStepsBrowser::kIdDestination, "9");
-    const size_t first = f.Mark();
-    PressOK();
-    EXPECT_EQ(Messages{}, Sent(first));
-    EXPECT_EQ(d.failure, f.alerts.Requests().back().message);
-    Tick();
-    EXPECT_FALSE(host.IsOpen());
-  }
-  EXPECT_EQ(4u, f.alerts.Requests().size());
-  EXPECT_EQ(before, Image(kArpPatternOffset, kArpPatternBytes));
+  ExpectEachRefused(&SPatternDialog::failure);
 }
 
 TEST_F(ArpPatternDialogsTest, WithThePatternProtectOnEachShowsItsBoxAndChangesNothing) {
   Protect(UtilityCommandDialog::kProtectArpPatterns, 1);
-  const Bytes before = Image(kArpPatternOffset, kArpPatternBytes);
-  for (const SPatternDialog& d : kPatternDialogs) {
-    SCOPED_TRACE(d.name);
-    ASSERT_NE(nullptr, Open(d.make(f.synth.get())));
-    if (Field(ARPCopyStepsBrowser::kIdDestination)) TypeInto(ARPCopyStepsBrowser::kIdDestination, "9");
-    const size_t first = f.Mark();
-    PressOK();
-    EXPECT_EQ(Messages{}, Sent(first));
-    EXPECT_EQ(d.protect, f.alerts.Requests().back().message);
-    Tick();
-    EXPECT_FALSE(host.IsOpen());
-  }
-  EXPECT_EQ(4u, f.alerts.Requests().size());
-  EXPECT_EQ(before, Image(kArpPatternOffset, kArpPatternBytes));
+  ExpectEachRefused(&SPatternDialog::protect);
 }
 
 }  // namespace

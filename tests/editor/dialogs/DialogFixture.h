@@ -95,6 +95,22 @@ protected:
   void PressCancel() { host.ClickControl(Control(UtilityCommandDialog::kIdCancel), 10, 8); }
   // A press on the darkened area, left of the page.
   void PressVeil() { host.Click(10, 300); }
+  // Cancel, or a press on the veil: the page is gone after the next tick,
+  // nothing was sent, changed in the image or said.
+  void ExpectEndsQuietly(bool veil) {
+    const Bytes image = Image(0, Z52407::layout::kImageSize);
+    const size_t first = f.Mark();
+    if (veil) {
+      PressVeil();
+    } else {
+      PressCancel();
+    }
+    Tick();
+    EXPECT_FALSE(host.IsOpen());
+    EXPECT_EQ(Messages{}, Sent(first));
+    EXPECT_TRUE(Alerts().empty());
+    EXPECT_TRUE(image == Image(0, Z52407::layout::kImageSize)) << "the image is unchanged";
+  }
 
   // --- What happened ---
   // What the instrument received from `first` on, each SysEx in short words.

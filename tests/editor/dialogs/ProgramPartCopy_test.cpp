@@ -90,23 +90,12 @@ TEST_F(ProgramPartCopyTest, OKCopiesTheBlockAndSendsTheCurrentProgramOnce) {
   EXPECT_FALSE(host.IsOpen()) << "gone after the next tick";
 }
 
-TEST_F(ProgramPartCopyTest, CancelAndTheVeilEndTheDialogAndSendNothing) {
+TEST_F(ProgramPartCopyTest, CancelAndTheVeilEndTheDialogAfterChoicesWereMade) {
   for (const bool veil : {false, true}) {
     SCOPED_TRACE(veil ? "veil" : "cancel");
-    const Bytes before = Image(kCurrentProgramOffset, kProgramSize);
     ASSERT_NE(nullptr, Open(new CopyOSCBrowser(f.synth.get(), "Copy Oscillator")));
     ChooseA5Osc2IntoOsc1();
-    const size_t first = f.Mark();
-    if (veil) {
-      PressVeil();
-    } else {
-      PressCancel();
-    }
-    Tick();
-    EXPECT_FALSE(host.IsOpen());
-    EXPECT_EQ(Messages{}, Sent(first));
-    EXPECT_EQ(before, Image(kCurrentProgramOffset, kProgramSize));
-    EXPECT_TRUE(Alerts().empty());
+    ExpectEndsQuietly(veil);
   }
 }
 
