@@ -231,4 +231,23 @@ TEST_F(DrumKitDialogsTest, WithTheDrumKitProtectOnEachShowsItsBoxAndChangesNothi
   EXPECT_EQ(before, KitBytes(kCurrentKit));
 }
 
+// An instrument object without the kit name list: the field shows the kit's
+// number alone.
+class CWithoutKitNames : public CTestRemoteSynth {
+public:
+  CStringConverterEnumDKit* GetDrumKitName() override { return nullptr; }
+};
+
+TEST_F(DrumKitDialogsTest, WithoutTheNameListTheKitShowsByNumber) {
+  CWithoutKitNames synth;
+  ASSERT_NE(nullptr, Open(new CopyDKITBrowserLayer(&synth, 1, "Copy Drum Kit")));
+  EXPECT_EQ(0, Value(CopyDKITBrowserLayer::kIdSource));
+  EXPECT_EQ("000", Text(Field(CopyDKITBrowserLayer::kIdSource)));
+  Drag(CopyDKITBrowserLayer::kIdSource, 7);
+  EXPECT_EQ("007", Text(Field(CopyDKITBrowserLayer::kIdSource)));
+  PressCancel();
+  Tick();
+  EXPECT_FALSE(host.IsOpen());
+}
+
 }  // namespace
