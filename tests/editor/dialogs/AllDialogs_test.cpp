@@ -27,6 +27,8 @@ struct SDialog {
   int32_t code;
   eMode mode;  // the instrument's mode when the menu item is chosen
   std::function<UtilityCommandDialog*(Z52407::IRemoteSynth*, const char*)> make;
+  Messages sent;     // on OK with the opening values
+  const char* said;  // then; null for nothing
 };
 
 template <class Dialog>
@@ -39,25 +41,44 @@ std::function<UtilityCommandDialog*(Z52407::IRemoteSynth*, const char*)> WithKin
 }
 
 const SDialog kDialogs[] = {
-    {"copy_osc.png", "Copy Oscillator", 6, eModeProgPlay, Plain<CopyOSCBrowser>()},
-    {"copy_eg.png", "Copy EG", 9, eModeProgPlay, Plain<CopyEGBrowser>()},
-    {"copy_lfo.png", "Copy LFO", 10, eModeProgPlay, Plain<CopyLFOBrowser>()},
-    {"copy_arp.png", "Copy Arpreggiator", 13, eModeCombiPlay, WithKind<CopyARPBrowserLayer>(1)},
-    {"copy_ifx.png", "Copy Insert Effect", 14, eModeProgPlay, WithKind<CopyIFXBrowserLayer>(1)},
-    {"swap_ifx.png", "Swap Insert Effect", 15, eModeProgPlay, WithKind<SwapIFXBrowserLayer>(1)},
-    {"copy_mfx.png", "Copy Master/Total Effect", 16, eModeProgPlay, WithKind<CopyMFXBrowserLayer>(1)},
-    {"copy_from_combi.png", "Copy From Commbi", 17, eModeMulti, Plain<CopyFromCombiBrowser>()},
-    {"copy_from_program.png", "Copy From Program", 19, eModeCombiPlay, Plain<CopyFromProgramBrowser>()},
-    {"copy_from_song.png", "Copy From Song", 23, eModeMulti, Plain<CopyFromSongBrowser>()},
-    {"copy_scale.png", "Copy Scale", 27, eModeGlobal, Plain<CopyScaleBrowser>()},
-    {"reset_cc_assign.png", "Reset Controller MIDI Assign", 28, eModeGlobal, Plain<ResetCCAsgnBrowser>()},
-    {"copy_drum_kit.png", "Copy Drum Kit", 32, eModeGlobal, WithKind<CopyDKITBrowserLayer>(1)},
-    {"copy_key_setup.png", "Copy Key Setup", 33, eModeGlobal, WithKind<CopyKeySetupBrowser>(0)},
-    {"swap_key_setup.png", "Swap Key Setup", 34, eModeGlobal, WithKind<SwapKeySetupBrowser>(0)},
-    {"copy_arp_pattern.png", "Copy Arpeggio Pattern", 38, eModeGlobal, WithKind<CopyArpPatternBrowserLayer>(1)},
-    {"initialize_steps.png", "Initialize Steps", 39, eModeGlobal, WithKind<InitializeStepsBrowser>(0)},
-    {"copy_step.png", "Copy Step", 40, eModeGlobal, WithKind<ARPCopyStepsBrowser>(0)},
-    {"rotate_steps.png", "Rotate Steps", 43, eModeGlobal, WithKind<ARPRotateStepsBrowser>(0)},
+    {"copy_osc.png", "Copy Oscillator", 6, eModeProgPlay, Plain<CopyOSCBrowser>(),
+     {"cur prog"}, nullptr},
+    {"copy_eg.png", "Copy EG", 9, eModeProgPlay, Plain<CopyEGBrowser>(),
+     {"cur prog"}, nullptr},
+    {"copy_lfo.png", "Copy LFO", 10, eModeProgPlay, Plain<CopyLFOBrowser>(),
+     {"cur prog"}, nullptr},
+    {"copy_arp.png", "Copy Arpreggiator", 13, eModeCombiPlay, WithKind<CopyARPBrowserLayer>(1),
+     {"cur combi"}, nullptr},
+    {"copy_ifx.png", "Copy Insert Effect", 14, eModeProgPlay, WithKind<CopyIFXBrowserLayer>(1),
+     {"cur prog"}, nullptr},
+    {"swap_ifx.png", "Swap Insert Effect", 15, eModeProgPlay, WithKind<SwapIFXBrowserLayer>(1),
+     {}, "Swap IFX Error!"},
+    {"copy_mfx.png", "Copy Master/Total Effect", 16, eModeProgPlay, WithKind<CopyMFXBrowserLayer>(1),
+     {"cur prog"}, nullptr},
+    {"copy_from_combi.png", "Copy From Commbi", 17, eModeMulti, Plain<CopyFromCombiBrowser>(),
+     {"dump songctrl -1 0", "dump songtimbre -1 0", "dump songevent -1 0", "cur song"}, nullptr},
+    {"copy_from_program.png", "Copy From Program", 19, eModeCombiPlay, Plain<CopyFromProgramBrowser>(),
+     {"cur combi"}, nullptr},
+    {"copy_from_song.png", "Copy From Song", 23, eModeMulti, Plain<CopyFromSongBrowser>(),
+     {}, "Copy From Song Error!"},
+    {"copy_scale.png", "Copy Scale", 27, eModeGlobal, Plain<CopyScaleBrowser>(),
+     {}, nullptr},
+    {"reset_cc_assign.png", "Reset Controller MIDI Assign", 28, eModeGlobal, Plain<ResetCCAsgnBrowser>(),
+     {}, nullptr},
+    {"copy_drum_kit.png", "Copy Drum Kit", 32, eModeGlobal, WithKind<CopyDKITBrowserLayer>(1),
+     {"dump kit 1 8"}, nullptr},
+    {"copy_key_setup.png", "Copy Key Setup", 33, eModeGlobal, WithKind<CopyKeySetupBrowser>(0),
+     {}, nullptr},
+    {"swap_key_setup.png", "Swap Key Setup", 34, eModeGlobal, WithKind<SwapKeySetupBrowser>(0),
+     {}, nullptr},
+    {"copy_arp_pattern.png", "Copy Arpeggio Pattern", 38, eModeGlobal, WithKind<CopyArpPatternBrowserLayer>(1),
+     {"dump pattern -1 5"}, nullptr},
+    {"initialize_steps.png", "Initialize Steps", 39, eModeGlobal, WithKind<InitializeStepsBrowser>(0),
+     {"dump pattern -1 5"}, nullptr},
+    {"copy_step.png", "Copy Step", 40, eModeGlobal, WithKind<ARPCopyStepsBrowser>(0),
+     {}, "Copy Arpeggio Step Error!"},
+    {"rotate_steps.png", "Rotate Steps", 43, eModeGlobal, WithKind<ARPRotateStepsBrowser>(0),
+     {"dump pattern -1 5"}, nullptr},
 };
 
 class AllDialogsTest : public DialogTest {
@@ -65,12 +86,11 @@ protected:
   void SetUp() override {
     DialogTest::SetUp();
     Synth().SetMultiEmptyStat(0);
-    Synth().GetArpPatterns()->Select(10, 0);
-    Synth().GetDrumKits()->Select(40, 0);
-    f.FlushShortMessages();
   }
   UtilityCommandDialog* OpenInMode(const SDialog& d) {
     Synth().PutMode(d.mode);
+    Synth().GetArpPatterns()->Select(10, 0);
+    Synth().GetDrumKits()->Select(40, 0);
     f.FlushShortMessages();
     Tick();
     return Open(d.make(f.synth.get(), d.caption));
@@ -108,6 +128,24 @@ TEST_F(AllDialogsTest, CancelOrTheVeilEndsEachWithoutSendingAnything) {
       ASSERT_NE(nullptr, OpenInMode(d));
       ExpectEndsQuietly(veil);
     }
+  }
+}
+
+// OK pressed on each dialog as it opened: what the instrument receives and
+// what is said. A swap, a step copy and a song copy refuse their opening
+// values (a slot or step with itself, the current song).
+TEST_F(AllDialogsTest, OKWithTheOpeningValues) {
+  for (const SDialog& d : kDialogs) {
+    SCOPED_TRACE(d.caption);
+    ASSERT_NE(nullptr, OpenInMode(d));
+    const size_t alerts = f.alerts.Requests().size();
+    const size_t first = f.Mark();
+    PressOK();
+    EXPECT_EQ(d.sent, Sent(first));
+    const Messages all = Alerts();
+    EXPECT_EQ(d.said ? Messages{d.said} : Messages{}, Messages(all.begin() + static_cast<long>(alerts), all.end()));
+    Tick();
+    EXPECT_FALSE(host.IsOpen());
   }
 }
 
