@@ -83,7 +83,9 @@ void KeySetupDialog::OnHfcCtrlIntValueChanged(CHfcControl* control, int value) {
 void KeySetupDialog::OnHfcCtrlPtrValueChanged(CHfcControl* control, void* data) {
   if (!control || control->mId < 0 || control->mId >= FieldCount()) return;
   const int64_t typed = LeadingNumber(static_cast<const char*>(data)).value_or(0);
-  if (typed >= 1 && typed <= kLastKey + 1) control->SetIntValue(Bounded(control->mId, static_cast<int>(typed) - 1), true);
+  if (typed >= 1 && typed <= kLastKey + 1) {
+    control->SetIntValue(Bounded(control->mId, static_cast<int>(typed) - 1), true);
+  }
   UpdateSourceSound();
 }
 

@@ -26,7 +26,8 @@ struct SPatternDialog {
 };
 
 const SPatternDialog kPatternDialogs[] = {
-    {"copy pattern", [](Z52407::IRemoteSynth* s) { return new CopyArpPatternBrowserLayer(s, 1, "Copy Arpeggio Pattern"); },
+    {"copy pattern",
+     [](Z52407::IRemoteSynth* s) { return new CopyArpPatternBrowserLayer(s, 1, "Copy Arpeggio Pattern"); },
      "Copy Arpeggio Pattern Error!", "Copy Arpeggio Pattern Error!\nWrite Protected."},
     {"initialise", [](Z52407::IRemoteSynth* s) { return new InitializeStepsBrowser(s, 0, "Initialize Steps"); },
      "Initialize Steps Error!", "Initialize Steps Error!\nWrite Protected."},
@@ -52,7 +53,9 @@ protected:
   uint8_t* Pattern(int p) {
     return Synth().Image().At(kArpPatternOffset + static_cast<uint32_t>(p - 5) * kArpPatternSize);
   }
-  Bytes PatternBytes(int p) { return Image(kArpPatternOffset + static_cast<uint32_t>(p - 5) * kArpPatternSize, kArpPatternSize); }
+  Bytes PatternBytes(int p) {
+    return Image(kArpPatternOffset + static_cast<uint32_t>(p - 5) * kArpPatternSize, kArpPatternSize);
+  }
   Bytes PatternOnInstrument(int p) {
     return OnInstrument(kArpPatternOffset + static_cast<uint32_t>(p - 5) * kArpPatternSize, kArpPatternSize);
   }
@@ -154,7 +157,8 @@ TEST_F(ArpPatternDialogsTest, CopyStepCopiesTheSpanSafelyAndDropsStepsBeyond48) 
 TEST_F(ArpPatternDialogsTest, CopyStepWithItsStartValuesFails) {
   const Bytes before = PatternBytes(kCurrentPattern);
   ASSERT_NE(nullptr, Open(new ARPCopyStepsBrowser(f.synth.get(), 0, "Copy Step")));
-  for (const int id : {ARPCopyStepsBrowser::kIdFirst, ARPCopyStepsBrowser::kIdLast, ARPCopyStepsBrowser::kIdDestination}) {
+  for (const int id :
+       {ARPCopyStepsBrowser::kIdFirst, ARPCopyStepsBrowser::kIdLast, ARPCopyStepsBrowser::kIdDestination}) {
     EXPECT_EQ(1, Value(id));
     EXPECT_EQ("01", Text(Field(id)));
   }

@@ -30,7 +30,8 @@ protected:
     Program(0, 2)[620] = 3;
   }
   static void SetFxType(uint8_t* record, int32_t slot, uint8_t type) {
-    Fill(record + Z52407::kFxSetPlaces[slot].offset, Z52407::kFxSetPlaces[slot].length, static_cast<uint8_t>(slot * 16));
+    Fill(record + Z52407::kFxSetPlaces[slot].offset, Z52407::kFxSetPlaces[slot].length,
+         static_cast<uint8_t>(slot * 16));
     record[Z52407::kFxSetPlaces[slot].offset + 64] = type;
   }
   void InCombinationMode() {
