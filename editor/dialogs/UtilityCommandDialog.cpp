@@ -215,8 +215,8 @@ void UtilityCommandDialog::OnOK() {
   {
     CInputHold hold(mRunning, mHostTabControl);
     const int32_t protect = ProtectParameter();
-    Z52407::ISection* global = mSynth->GetGlobal();
-    if (protect != 0 && global && global->GetParamI(protect) != 0) {
+    Z52407::ISection* global = protect != 0 ? mSynth->GetGlobal() : nullptr;
+    if (global && global->GetParamI(protect) != 0) {
       const std::string text =
           mCommand.protectText ? mCommand.protectText : std::string(mCommand.failureText) + "\nWrite Protected.";
       ShowFailure(text.c_str());
