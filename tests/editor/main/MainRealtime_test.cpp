@@ -172,3 +172,112 @@ TEST_F(RealtimePanelTest, ExtCtrlHandsTheKnobsToTheExternalControlsAndOffSelects
 
 }  // namespace
 }  // namespace paneltest
+
+namespace paneltest {
+namespace {
+
+// The arpeggiator's on/off and latch of the sound mode's edit buffer.
+struct SArpCase {
+  eMode mode;
+  int32_t onPid, latchPid;
+};
+const SArpCase kArpCases[] = {
+    {eModeProgPlay, 0x201, 0x202}, {eModeCombiPlay, 0x201, 0x202}, {eModeMulti, 0x101, 0x102}};
+
+TEST_F(RealtimePanelTest, TheArpSwitchesToggleOnThePressAndIgnoreTheRelease) {
+  for (const SArpCase& c : kArpCases) {
+    f.synth->PutMode(c.mode);
+    Refresh();
+    Z52407::ISoundSection* sound = f.synth->GetEditBuffer(f.synth->GetSoundMode());
+    ASSERT_NE(sound, nullptr);
+    for (int latch = 0; latch < 2; ++latch) {
+      SCOPED_TRACE(::testing::Message() << "mode " << int(c.mode) << (latch ? " latch" : " on/off"));
+      const int32_t pid = latch ? c.latchPid : c.onPid;
+      const int32_t other = latch ? c.onPid : c.latchPid;
+      sound->PutParamI(pid, 0);
+      sound->PutParamI(other, 0);
+      Refresh();
+      CHfcControl* arp = Control(latch ? Z52407BackgroundLayer::kArpLatchSwitchId : Z52407BackgroundLayer::kArpSwitchId);
+      ASSERT_NE(arp, nullptr);
+      ASSERT_EQ(arp->GetIntValue(), 0);
+      int x = 0, y = 0;
+      testsupport::CBrowserPageHost::WindowPoint(arp, 4, 4, &x, &y);
+      host.Press(x, y);
+      EXPECT_EQ(sound->GetParamI(pid), 1);
+      EXPECT_EQ(arp->GetIntValue(), 1);
+      host.Release(x, y);
+      EXPECT_EQ(sound->GetParamI(pid), 1);
+      EXPECT_EQ(arp->GetIntValue(), 1);
+      EXPECT_EQ(sound->GetParamI(other), 0);
+      host.ClickControl(arp);
+      EXPECT_EQ(sound->GetParamI(pid), 0);
+      EXPECT_EQ(arp->GetIntValue(), 0);
+      // The instrument's value shows on the next refresh.
+      sound->PutParamI(pid, 1);
+      Refresh();
+      EXPECT_EQ(arp->GetIntValue(), 1);
+    }
+  }
+}
+
+TEST_F(RealtimePanelTest, AKnobWithoutParameterShowsTheMiddleOfThreeStepsGreyedAndIgnoresValues) {
+  host.ClickControl(ExtCtrlSwitch());
+  Refresh();
+  SParamDesc desc{};
+  ASSERT_FALSE(Rtc().GetParamDesc(kKnobA, &desc));
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(Knob(k)->GetMinIntValue(), 0) << k;
+    EXPECT_EQ(Knob(k)->GetMaxIntValue(), 2) << k;
+    EXPECT_EQ(Knob(k)->GetIntValue(), 1) << k;
+    EXPECT_FALSE(Knob(k)->mEnabled) << k;
+    EXPECT_TRUE(Knob(k)->mVisible) << k;
+  }
+  // A value that reaches it anyway has no minimum to count from: nothing is
+  // written, sent or told to the host.
+  const size_t mark = f.Mark();
+  const int knobA = Rtc().GetParamI(0x8001);
+  TakeHostCalls();
+  main.OnHfcCtrlIntValueChanged(Knob(0), 2);
+  EXPECT_EQ(Rtc().GetParamI(0x8001), knobA);
+  EXPECT_TRUE(TakeHostCalls().empty());
+  EXPECT_TRUE(f.TraceSince(mark).empty());
+  // Turning EXT CTRL off gives the knobs their parameters back.
+  host.ClickControl(ExtCtrlSwitch());
+  Refresh();
+  ASSERT_TRUE(Rtc().GetParamDesc(kKnobA, &desc));
+  EXPECT_EQ(Knob(0)->GetMaxIntValue(), desc.max - desc.min);
+  EXPECT_TRUE(Knob(0)->mEnabled);
+}
+
+// An instrument object without a realtime-control section.
+class CNoRealtimeSynth : public CTestRemoteSynth {
+public:
+  Z52407::ISection* GetRealtimeControl() override { return nullptr; }
+};
+
+TEST_F(RealtimePanelTest, WithoutARealtimeSectionTheKnobsAndTheirSwitchesDoNothing) {
+  CNoRealtimeSynth synth;
+  Z52407BackgroundLayer bare(&effect, &synth);
+  main.Hide(false);
+  ASSERT_TRUE(bare.Create(&host.window));
+  bare.Show(false);
+  Tick();
+  bare.UpdateRealtimeControllers();
+  auto* knob = dynamic_cast<CHfcCtrlKnob*>(bare.GetControlById(Z52407BackgroundLayer::kRealtimeKnobFirstId, 0));
+  ASSERT_NE(knob, nullptr);
+  host.ClickControl(bare.GetControlById(Z52407BackgroundLayer::kRTSelectSwitchId, 2));
+  host.ClickControl(bare.GetControlById(Z52407BackgroundLayer::kExtCtrlSwitchId, 0));
+  Drag(knob, -5);
+  bare.SetAutomation(Z52407BackgroundLayer::kRealtimeKnobFirstId);
+  Tick();
+  for (int page = 0; page < 3; ++page) {
+    EXPECT_EQ(bare.GetControlById(Z52407BackgroundLayer::kRTSelectSwitchId, page)->GetIntValue(), page == 0 ? 1 : 0);
+  }
+  EXPECT_EQ(bare.GetControlById(Z52407BackgroundLayer::kExtCtrlSwitchId, 0)->GetIntValue(), 0);
+  // The grab and release of the knob are the host's own business.
+  EXPECT_EQ(TakeHostCalls(), (std::vector<SHostCall>{Begin(0), End(0)}));
+  bare.Destroy();
+}
+
+}  // namespace
+}  // namespace paneltest
