@@ -258,8 +258,9 @@ void Z52407BackgroundLayer::UpdateRealtimeControllers() {
   Z52407::ISection* rtc = RealtimeSection();
   if (!rtc) return;
   const int page = rtc->GetParamI(kPagePid);
-  if (mExtCtrlSwitch) mExtCtrlSwitch->SetIntValue(rtc->GetParamI(kExtCtrlPid), true);
-  const bool extCtrl = mExtCtrlSwitch ? mExtCtrlSwitch->GetIntValue() != 0 : rtc->GetParamI(kExtCtrlPid) != 0;
+  const int extCtrlValue = rtc->GetParamI(kExtCtrlPid);
+  if (mExtCtrlSwitch) mExtCtrlSwitch->SetIntValue(extCtrlValue, true);
+  const bool extCtrl = extCtrlValue != 0;
 
   for (int i = 0; i < 3; ++i) {
     if (mRTSelectSwitches[i]) mRTSelectSwitches[i]->SetIntValue(!extCtrl && page == i ? 1 : 0, true);
