@@ -93,6 +93,30 @@ TEST_F(RealtimePanelTest, TurningAKnobOnPageATellsTheHostItsParameterAsAFraction
   }
 }
 
+TEST_F(RealtimePanelTest, AutomationGoesToHostParameters0To7OfPageAOnly) {
+  Z52407::ISection* automation = f.synth->GetAutomation();
+  const struct {
+    int id, index;  // index -1: nothing told
+  } cases[] = {{80158, -1}, {80159, 0}, {80162, 3}, {80163, 4}, {80166, 7}, {80167, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    main.SetAutomation(c.id);
+    if (c.index < 0) {
+      EXPECT_TRUE(TakeHostCalls().empty());
+      continue;
+    }
+    SParamDesc desc{};
+    ASSERT_TRUE(automation->GetParamDescByIndex(static_cast<uint32_t>(c.index), &desc));
+    const float value = CParameter::RegulateFromInt(automation->GetParamI(desc.id), desc.max - desc.min + 1, desc.min);
+    EXPECT_EQ(TakeHostCalls(), (std::vector<SHostCall>{Automate(c.index, value)}));
+  }
+  for (int page : {1, 2}) {
+    Rtc().PutParamI(kPage, page);
+    main.SetAutomation(80159);
+    EXPECT_TRUE(TakeHostCalls().empty()) << page;
+  }
+}
+
 TEST_F(RealtimePanelTest, TheKnobsOfPagesBAndArpSendTheGesturesButNoValue) {
   for (int page : {1, 2}) {
     SCOPED_TRACE(page);
