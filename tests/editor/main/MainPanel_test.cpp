@@ -4,6 +4,8 @@
 #include "tests/editor/main/RealtimePanelFixture.h"
 
 #include "editor/shell/XEUtilsSynth.h"
+#include "gui/controls/HfcCtrlCharEditText.h"
+#include "platform/WindowHost.h"
 
 namespace paneltest {
 namespace {
@@ -121,6 +123,41 @@ TEST_F(RealtimePanelTest, DoubleClickingTheNameIsRefusedAndTheTempoOnlyWhileTheC
     EXPECT_EQ(main.OnHfcCtrlMouseLButtonDoubleClick(&control, 1, 1, 0), c.refused) << c.id;
   }
   EXPECT_FALSE(main.OnHfcCtrlMouseLButtonDoubleClick(nullptr, 1, 1, 0));
+}
+
+TEST_F(RealtimePanelTest, ADoubleClickOnTheNameNeverStartsTypingOnTheTempoItDoes) {
+  auto* name = dynamic_cast<CHfcCtrlCharEditText*>(Control(Z52407BackgroundLayer::kProgramNameId));
+  auto* tempo = dynamic_cast<CHfcCtrlCharEditText*>(Control(Z52407BackgroundLayer::kTempoId));
+  ASSERT_NE(name, nullptr);
+  ASSERT_NE(tempo, nullptr);
+  host.DoubleClick(name->mRect.left + 4, name->mRect.top + 4);
+  EXPECT_FALSE(name->IsEditing());
+  host.DoubleClick(tempo->mRect.left + 4, tempo->mRect.top + 4);
+  EXPECT_TRUE(tempo->IsEditing());
+}
+
+TEST_F(RealtimePanelTest, TheArrowKeysOfTheFocusedNumberOrNameFieldStepTheProgram) {
+  for (int id : {Z52407BackgroundLayer::kProgramNumberId, Z52407BackgroundLayer::kProgramNameId}) {
+    SCOPED_TRACE(id);
+    CHfcControl* field = Control(id);
+    ASSERT_NE(field, nullptr);
+    f.synth->PutCurSound({0, 10});
+    field->SetFocus(0);
+    // Each key waits until the instrument has taken the program it sent.
+    auto press = [&](uint8_t ch, int32_t key) {
+      host.Key(ch, key);
+      f.FlushShortMessages();
+      Tick();
+    };
+    press(30, platform::kHostKeyUp);
+    EXPECT_EQ(f.synth->GetCurSound(true).program, 11);
+    EXPECT_EQ(field->GetIntValue(), 11);
+    press(31, platform::kHostKeyDown);
+    press(31, platform::kHostKeyDown);
+    EXPECT_EQ(f.synth->GetCurSound(true).program, 9);
+    EXPECT_EQ(field->GetIntValue(), 9);
+    field->ReleaseFocus();
+  }
 }
 
 TEST_F(RealtimePanelTest, TheArrowKeysOfTheNumberAndNameFieldsStepTheProgram) {
