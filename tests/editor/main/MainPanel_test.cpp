@@ -160,6 +160,28 @@ TEST_F(RealtimePanelTest, TheArrowKeysOfTheFocusedNumberOrNameFieldStepTheProgra
   }
 }
 
+TEST_F(RealtimePanelTest, AHeldArrowStepsOnThePressAndOnTheLongPressNotice) {
+  for (int direction : {1, -1}) {
+    SCOPED_TRACE(direction);
+    CHfcControl* arrow = Control(direction > 0 ? Z52407BackgroundLayer::kProgramUpId : Z52407BackgroundLayer::kProgramDownId);
+    ASSERT_NE(arrow, nullptr);
+    f.synth->PutCurSound({0, 10});
+    int x = 0, y = 0;
+    testsupport::CBrowserPageHost::WindowPoint(arrow, 2, 2, &x, &y);
+    host.Press(x, y);
+    EXPECT_EQ(f.synth->GetCurSound(true).program, 10 + direction);
+    f.FlushShortMessages();
+    Tick();
+    // The press has lasted long enough.
+    arrow->UpdateMouseDownCounter(500);
+    EXPECT_EQ(f.synth->GetCurSound(true).program, 10 + 2 * direction);
+    host.Release(x, y);
+    f.FlushShortMessages();
+    Tick();
+    EXPECT_EQ(f.synth->GetCurSound(true).program, 10 + 2 * direction);
+  }
+}
+
 TEST_F(RealtimePanelTest, TheArrowKeysOfTheNumberAndNameFieldsStepTheProgram) {
   // A value no step gives: it shows whether the field was set to the step's result.
   constexpr int kUntouched = -77;
