@@ -42,11 +42,16 @@ CHfcCtrlSwitch* Z52407BackgroundLayer::CreatePanelSwitch(int x, int y, const cha
   param.strip = resources ? resources->LoadImage(strip) : nullptr;
   auto control = std::make_unique<CHfcCtrlSwitch>();
   if (!control->CreateEx(&param, id, subId)) return nullptr;
-  control->mListener = this;
-  AddControl(control.get(), false);
   control->SetIntValue(0, false);
-  control->Show(false);
+  AddPanelControl(control.get());
   return control.release();
+}
+
+void Z52407BackgroundLayer::AddPanelControl(CHfcControl* control, bool listened) {
+  if (!control) return;
+  if (listened) control->mListener = this;
+  AddControl(control, false);
+  control->Show(false);
 }
 
 bool Z52407BackgroundLayer::CreateMainPanel() {
@@ -84,12 +89,8 @@ bool Z52407BackgroundLayer::CreatePanelSwitches() {
 bool Z52407BackgroundLayer::CreateUtilitySwitch() {
   XEControlCreater creater;
   creater.mBackBmp = GetBaseImage();
-  CHfcCtrlSwitch* utility =
-      creater.CreateSwitch(kUtilitySwitchX, kUtilitySwitchY, kUtilitySwitchImageName, 2, kUtilitySwitchId, 0);
-  if (!utility) return true;
-  utility->mListener = this;
-  AddControl(utility, false);
-  utility->Show(false);
+  AddPanelControl(
+      creater.CreateSwitch(kUtilitySwitchX, kUtilitySwitchY, kUtilitySwitchImageName, 2, kUtilitySwitchId, 0));
   return true;
 }
 // The utility menu comes with its commands; until then the switch does nothing.

@@ -154,9 +154,7 @@ bool Z52407BackgroundLayer::CreateRealTimeKnobs() {
       tagHfcCtrlKnobParam param{x, y, 0, 0, strip, GetBaseImage(), x, y, kKnobFrames, 0, 0, kKnobMax, kKnobStep};
       auto knob = std::make_unique<CHfcCtrlKnob>();
       if (!knob->Create(&param, kRealtimeKnobFirstId + k, 0)) continue;
-      knob->mListener = this;
-      AddControl(knob.get(), false);
-      knob->Show(false);
+      AddPanelControl(knob.get());
       mRealtimeKnobs[k] = knob.release();
     }
     XEControlCreater creater;
@@ -164,12 +162,10 @@ bool Z52407BackgroundLayer::CreateRealTimeKnobs() {
     for (int i = 0; i < kLabelCount; ++i) {
       const int x = kKnobPlace[i % kKnobCount].x - kLabelLeftOfKnob;
       const int y = i < kKnobCount ? kLabelTopY : kLabelBottomY;
-      CHfcCtrlTextSwitch* label = creater.CreateTextSwitch(x, y, kLabelImageName, 1, FontManager::FontName_HelvB6_Shadow,
-                                                           kLabelColour, kKnobLabelFirstId + i, 0, 0, 1);
-      if (!label) continue;
       // The labels only show: nobody listens to them.
-      AddControl(label, false);
-      label->Show(false);
+      AddPanelControl(creater.CreateTextSwitch(x, y, kLabelImageName, 1, FontManager::FontName_HelvB6_Shadow,
+                                               kLabelColour, kKnobLabelFirstId + i, 0, 0, 1),
+                      false);
     }
   } catch (const std::bad_alloc&) {
     return false;

@@ -188,6 +188,9 @@ protected:
   // strip frame per state, listened to, added and shown with the value 0;
   // null when it cannot be made.
   CHfcCtrlSwitch* CreatePanelSwitch(int x, int y, const char* strip, int id, int subId);
+  // Puts a made control on the panel: listened to (unless it only shows),
+  // added and shown. Nothing for null.
+  void AddPanelControl(CHfcControl* control, bool listened = true);
 
   // --- realtime controllers ---
   void OnRTSelectSwitch(int page);
