@@ -85,6 +85,11 @@ int32_t AudioEffect::getMasterVersion() {
 
 intptr_t AudioEffect::masterIdle() { return CallHost(kHostIdle); }
 
+void AudioEffect::setParameterAutomated(int32_t index, float value) {
+  setParameter(index, value);
+  CallHost(kHostAutomate, index, 0, nullptr, value);
+}
+
 intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr,
                                  float opt) {
   switch (opcode) {

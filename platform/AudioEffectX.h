@@ -91,6 +91,9 @@ public:
   virtual void open() {}
   virtual void close() {}
   virtual void setParameter(int32_t /*index*/, float /*value*/) {}
+  // The user moved the parameter in the editor: the effect takes the value as
+  // from the host, then the host hears of it so that it can record it.
+  virtual void setParameterAutomated(int32_t index, float value);
   virtual float getParameter(int32_t /*index*/) { return 0.0f; }
   virtual bool canParameterBeAutomated(int32_t index) { return index >= 0 && index < numParams; }
   virtual int32_t getProgram() { return curProgram; }
@@ -178,6 +181,8 @@ public:
   int32_t getHostVendorVersion();
   bool updateDisplay();
   bool sendVstEventsToHost(platform::vst2::VstEvents* events);
-  bool beginEdit(int32_t index);
-  bool endEdit(int32_t index);
+  // The user grabs and lets go of a parameter in the editor; the host
+  // records the automation in between as one gesture.
+  virtual bool beginEdit(int32_t index);
+  virtual bool endEdit(int32_t index);
 };

@@ -147,6 +147,7 @@ enum EffectOpcode : int32_t {
 
 // Opcodes the effect sends to the host callback.
 enum HostOpcode : int32_t {
+  kHostAutomate = 0,  // index: the parameter, opt: its new value (0..1)
   kHostVersion = 1,
   kHostCurrentId = 2,
   kHostIdle = 3,

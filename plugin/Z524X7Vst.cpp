@@ -16,10 +16,6 @@ using namespace platform::vst2;
 
 namespace {
 
-// The host's automation calls: a parameter's new value, and the two ends of
-// the user's gesture.
-constexpr int32_t kHostAutomate = 0;
-
 // How deep the calling thread is in host editor calls that hold the loop's lock.
 thread_local int tEditorCallDepth = 0;
 

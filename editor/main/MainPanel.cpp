@@ -1,9 +1,15 @@
 #include "editor/main/Z52407BackgroundLayer.h"
 
+#include "editor/controls/ResourceManager.h"
+#include "editor/controls/XEControlCreater.h"
 #include "editor/shell/XEUtilsSynth.h"
 #include "foundation/XEvent.h"
 #include "gui/HfcControl.h"
+#include "gui/controls/HfcCtrlSwitch.h"
 #include "sections/IRemoteSynth.h"
+
+#include <memory>
+#include <new>
 
 namespace {
 // The arrows wait after each step so that a held arrow does not outrun the
@@ -14,7 +20,39 @@ constexpr int kKeyUp = 30;
 constexpr int kKeyDown = 31;
 
 bool InRange(int id, int first, int last) { return first <= id && id <= last; }
+
+// The mode select switches by GUI index; strip and background come at creation.
+const tagHfcCtrlSwitchParamEx kModeSelectSwitchParam[Z52407BackgroundLayer::kGUICount] = {
+    {365, 20, 0, 0, nullptr, nullptr, 0, 0, 2, true, 0},
+    {365, 43, 0, 0, nullptr, nullptr, 0, 0, 2, true, 0},
+    {404, 20, 0, 0, nullptr, nullptr, 0, 0, 2, true, 0},
+    {404, 43, 0, 0, nullptr, nullptr, 0, 0, 2, true, 0},
+};
+constexpr const char* kModeSelectSwitchImageName = "Switch_ModeSelect";
+constexpr const char* kArpSwitchImageName = "Switch_ModeSelect";
+constexpr const char* kArpLatchSwitchImageName = "Switch_ModeSelect";
+constexpr const char* kUtilitySwitchImageName = "Switch_ModeSelect";
+constexpr int kArpSwitchX = 170, kArpLatchSwitchX = 232, kArpSwitchY = 63;
+constexpr int kUtilitySwitchX = 404, kUtilitySwitchY = 67;
 }  // namespace
+
+CHfcCtrlSwitch* Z52407BackgroundLayer::CreatePanelSwitch(int x, int y, const char* strip, int id, int subId) {
+  ResourceManager* resources = ResourceManager::GetInstance();
+  tagHfcCtrlSwitchParamEx param{x, y, 0, 0, nullptr, GetBaseImage(), x, y, 2, true, 0};
+  param.strip = resources ? resources->LoadImage(strip) : nullptr;
+  auto control = std::make_unique<CHfcCtrlSwitch>();
+  if (!control->CreateEx(&param, id, subId)) return nullptr;
+  control->SetIntValue(0, false);
+  AddPanelControl(control.get());
+  return control.release();
+}
+
+void Z52407BackgroundLayer::AddPanelControl(CHfcControl* control, bool listened) {
+  if (!control) return;
+  if (listened) control->mListener = this;
+  AddControl(control, false);
+  control->Show(false);
+}
 
 bool Z52407BackgroundLayer::CreateMainPanel() {
   CreateModeSelectSwitches();
@@ -25,9 +63,36 @@ bool Z52407BackgroundLayer::CreateMainPanel() {
   return true;
 }
 
-bool Z52407BackgroundLayer::CreateModeSelectSwitches() { return true; }
-bool Z52407BackgroundLayer::CreatePanelSwitches() { return true; }
-bool Z52407BackgroundLayer::CreateUtilitySwitch() { return true; }
+bool Z52407BackgroundLayer::CreateModeSelectSwitches() {
+  try {
+    for (int i = 0; i < kGUICount; ++i) {
+      const tagHfcCtrlSwitchParamEx& place = kModeSelectSwitchParam[i];
+      mModeSelectSwitches[i] = CreatePanelSwitch(place.x, place.y, kModeSelectSwitchImageName, kModeSelectSwitchId + i, i);
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (mModeSelectSwitches[0]) mModeSelectSwitches[0]->SetIntValue(1, false);
+  return true;
+}
+
+bool Z52407BackgroundLayer::CreatePanelSwitches() {
+  try {
+    mArpLatchSwitch = CreatePanelSwitch(kArpLatchSwitchX, kArpSwitchY, kArpLatchSwitchImageName, kArpLatchSwitchId, 0);
+    mArpSwitch = CreatePanelSwitch(kArpSwitchX, kArpSwitchY, kArpSwitchImageName, kArpSwitchId, 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+bool Z52407BackgroundLayer::CreateUtilitySwitch() {
+  XEControlCreater creater;
+  creater.mBackBmp = GetBaseImage();
+  AddPanelControl(
+      creater.CreateSwitch(kUtilitySwitchX, kUtilitySwitchY, kUtilitySwitchImageName, 2, kUtilitySwitchId, 0));
+  return true;
+}
 // The utility menu comes with its commands; until then the switch does nothing.
 void Z52407BackgroundLayer::OnUtilitySwitch() {}
 

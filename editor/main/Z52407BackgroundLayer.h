@@ -112,6 +112,9 @@ public:
   bool CreateRealTimeKnobs() override;
   void UpdateRealtimeControllers() override;
   void SetAutomation(int id) override;
+  // A knob-B assignment's text as its knob's label: the part before the first
+  // line break, without '#' and '.', trailing spaces trimmed.
+  static std::string KnobLabelText(const std::string& assignment);
 
   // --- LCD (MainLCD.cpp) ---
   bool CreateMainLCD() override;
@@ -200,6 +203,13 @@ protected:
   // The song runs in multi mode: the mode select and utility switches and
   // the LCD leave the sound alone.
   bool IsSongLocked();
+  // A two-state switch of the panel over "Background_Base" at its place, one
+  // strip frame per state, listened to, added and shown with the value 0;
+  // null when it cannot be made.
+  CHfcCtrlSwitch* CreatePanelSwitch(int x, int y, const char* strip, int id, int subId);
+  // Puts a made control on the panel: listened to (unless it only shows),
+  // added and shown. Nothing for null.
+  void AddPanelControl(CHfcControl* control, bool listened = true);
 
   // --- realtime controllers ---
   void OnRTSelectSwitch(int page);
@@ -209,6 +219,8 @@ protected:
   void OnRealtimeKnob(int id, int value);
   void OnArpSwitch(int id, int value);
   int GetMixerSwitchValue(int, int value, int, int) { return value; }
+  // The instrument's realtime-control section; may be null.
+  Z52407::ISection* RealtimeSection() const;
 
   // --- LCD ---
   void OnProgramNumberChanged(int value);

@@ -46,6 +46,7 @@ void CHfcCtrlAmtKnob::SetPtrValue(void* value, bool redraw) {
 }
 
 void CHfcCtrlAmtKnob::DrawArc(CHfcDrawContext* ctx, int from, int to, uint32_t colour) {
+  if (Param().max <= Param().min) return;  // no range, no arc
   const float perUnit = 300.0f / static_cast<float>(Param().max - Param().min);
   const float cx = static_cast<float>(mRect.left + mRect.right - 1) * 0.5f;
   const float cy = static_cast<float>(mRect.top + mRect.bottom - 1) * 0.5f;

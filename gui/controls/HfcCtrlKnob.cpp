@@ -35,6 +35,18 @@ void CHfcCtrlKnob::SetIntValue(int v, bool redraw) {
   HfcStoreIntValue(this, ClipIntValueRange(v), redraw);
 }
 
+void CHfcCtrlKnob::SetMinIntValue(int v, bool redraw) {
+  CHfcControl::SetMinIntValue(v, redraw);
+  mParam.min = v;
+  if (redraw) mNeedsRedraw = true;
+}
+
+void CHfcCtrlKnob::SetMaxIntValue(int v, bool redraw) {
+  CHfcControl::SetMaxIntValue(v, redraw);
+  mParam.max = v;
+  if (redraw) mNeedsRedraw = true;
+}
+
 void CHfcCtrlKnob::SetBackBmp(CHfcBmp* bmp, bool redraw) {
   mParam.background = bmp;
   if (redraw) mNeedsRedraw = true;
@@ -45,6 +57,7 @@ int CHfcCtrlKnob::FrameOf(int value) const {
   const int64_t span = static_cast<int64_t>(mParam.max) - mParam.min;
   const int64_t offset = static_cast<int64_t>(value) - mParam.min;
   int frame = 0;
+  if (span <= 0) return 0;
   if (mOffsetMode) {
     frame = static_cast<int>(offset * frames / (span + 1));
   } else {

@@ -44,6 +44,15 @@ public:
   void Draw(CHfcDrawContext* ctx) override;
   void SetBackBmp(CHfcBmp* bmp, bool redraw) override;
   void SetIntValue(int v, bool redraw) override;
+  // The range the owner gives the knob is the one its frames and its circular
+  // drags span; a range of one value shows the first frame.
+  void SetMinIntValue(int v, bool redraw) override;
+  void SetMaxIntValue(int v, bool redraw) override;
+  // What one pixel of the linear drag adds (above 0; 1 with shift).
+  int GetStep() const { return mParam.step; }
+  void SetStep(int step) {
+    if (step > 0) mParam.step = step;
+  }
   virtual void SetKnobMode(int) {}
   virtual void SetOffsetMode(int mode) { mOffsetMode = mode; }
 

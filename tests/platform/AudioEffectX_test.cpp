@@ -10,14 +10,25 @@ namespace {
 
 using namespace platform::vst2;
 
+struct SHostCall {
+  int32_t opcode;
+  int32_t index;
+  float opt;
+  bool operator==(const SHostCall&) const = default;
+};
+
 struct SHostLog {
   std::vector<int32_t> opcodes;
+  std::vector<SHostCall> calls;
 };
 
 SHostLog* gHost = nullptr;
 
-intptr_t RecordingHost(AEffect*, int32_t opcode, int32_t, intptr_t, void* ptr, float) {
-  if (gHost != nullptr) gHost->opcodes.push_back(opcode);
+intptr_t RecordingHost(AEffect*, int32_t opcode, int32_t index, intptr_t, void* ptr, float opt) {
+  if (gHost != nullptr) {
+    gHost->opcodes.push_back(opcode);
+    gHost->calls.push_back({opcode, index, opt});
+  }
   if (opcode == kHostVersion) return kVstVersion;
   if (opcode == kHostGetProductString && ptr != nullptr) {
     std::strcpy(static_cast<char*>(ptr), "Test Host");
@@ -47,6 +58,10 @@ public:
     chunkPreset = isPreset;
     return sizeof mChunk;
   }
+  void setParameter(int32_t index, float value) override {
+    // What the host hears must come after the effect took the value.
+    parameters.push_back({gHost != nullptr ? static_cast<int32_t>(gHost->calls.size()) : -1, index, value});
+  }
   void resume() override { ++resumes; }
   void suspend() override { ++suspends; }
   int32_t canDo(const char* text) override { return text != nullptr && std::strcmp(text, "x") == 0; }
@@ -65,6 +80,7 @@ public:
 
   bool* mDeleted;
   std::vector<int32_t> programs;
+  std::vector<SHostCall> parameters;  // {host calls made before, index, value}
   int32_t lastFrames = -1;
   int32_t chunkSize = -1;
   bool chunkPreset = false;
@@ -170,6 +186,30 @@ TEST_F(AudioEffectXTest, HostQueriesGoThroughTheCallback) {
   EXPECT_EQ(mHost.opcodes, (std::vector<int32_t>{kHostGetProductString, kHostVersion, kHostWantMidi}));
 }
 
+TEST_F(AudioEffectXTest, AnAutomatedParameterReachesTheEffectFirstThenTheHost) {
+  mEffect->setParameterAutomated(1, 0.25f);
+  mEffect->setParameterAutomated(0, 1.0f);
+  EXPECT_EQ(mEffect->parameters, (std::vector<SHostCall>{{0, 1, 0.25f}, {1, 0, 1.0f}}));
+  EXPECT_EQ(mHost.calls, (std::vector<SHostCall>{{kHostAutomate, 1, 0.25f}, {kHostAutomate, 0, 1.0f}}));
+}
+
+TEST_F(AudioEffectXTest, AnEditGestureIsBeginAndEndOfTheParameter) {
+  mEffect->beginEdit(3);
+  mEffect->endEdit(3);
+  EXPECT_EQ(mHost.calls, (std::vector<SHostCall>{{kHostBeginEdit, 3, 0.0f}, {kHostEndEdit, 3, 0.0f}}));
+}
+
+TEST(AudioEffectXWithoutHost, AnAutomatedParameterStillReachesTheEffect) {
+  class CNoHostEffect : public AudioEffectX {
+  public:
+    CNoHostEffect() : AudioEffectX(nullptr, 1, 1) {}
+    void processReplacing(float**, float**, int32_t) override {}
+    void setParameter(int32_t index, float value) override { taken = {0, index, value}; }
+    SHostCall taken{-1, -1, -1.0f};
+  } effect;
+  effect.setParameterAutomated(0, 0.5f);
+  EXPECT_EQ(effect.taken, (SHostCall{0, 0, 0.5f}));
+}
 
 using Log = std::vector<std::string>;
 

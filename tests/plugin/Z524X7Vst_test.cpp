@@ -30,9 +30,6 @@ namespace {
 
 using namespace platform::vst2;
 
-// The host's opcode for a parameter's new value.
-constexpr int32_t kHostAutomate = 0;
-
 struct SHost {
   std::string product;
   int32_t version = 0;

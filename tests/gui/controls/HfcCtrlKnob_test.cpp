@@ -74,6 +74,43 @@ TEST_F(CKnobTest, FramesOfA127FrameKnob) {
   EXPECT_EQ(knob.FrameOf(1), 0);
 }
 
+TEST_F(CKnobTest, FramesAndAbsoluteDragsSpanTheRangeTheOwnerSets) {
+  Make();
+  knob.SetMaxIntValue(26000, true);
+  EXPECT_EQ(knob.FrameOf(26000), 126);
+  EXPECT_EQ(knob.FrameOf(13000), 63);  // half the scale, as 64 of 0..127
+  EXPECT_EQ(knob.FrameOf(204), 0);
+  EXPECT_EQ(knob.FrameOf(25796), 125);
+  knob.SetIntValue(13000, true);
+  EXPECT_EQ(Pixel(&knob, 100, 100), guitest::Coded(63, 0));
+  CHfcControl::sm_iGlobalKnobMode = 0;
+  DownAt(22, 39);  // right of straight down: the maximum
+  Up(122, 139);
+  knob.SetMinIntValue(4000, true);
+  DownAt(18, 39);  // left of it: the minimum
+  Up(118, 139);
+  EXPECT_EQ(rec.Take(), (Log{"begin", "value 26000", "end", "begin", "value 4000", "end"}));
+  // A range of one value shows the first frame.
+  knob.SetMaxIntValue(0, true);
+  EXPECT_EQ(knob.FrameOf(0), 0);
+  EXPECT_EQ(knob.FrameOf(5), 0);
+}
+
+TEST_F(CKnobTest, TheLinearStepCanBeChangedButNeverBelowOne) {
+  Make();
+  knob.SetMaxIntValue(26000, false);
+  knob.SetStep(100);
+  EXPECT_EQ(knob.GetStep(), 100);
+  knob.SetStep(0);
+  knob.SetStep(-3);
+  EXPECT_EQ(knob.GetStep(), 100);
+  knob.SetIntValue(12000, false);
+  DownAt(20, 20);
+  MoveTo(20, 18);
+  Up(120, 118);
+  EXPECT_EQ(rec.Take(), (Log{"begin", "value 12000", "value 12200", "end"}));
+}
+
 TEST_F(CKnobTest, AbsoluteAngles) {
   Make();
   struct SCase {
