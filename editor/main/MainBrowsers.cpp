@@ -33,6 +33,8 @@ constexpr int kHeaderTabHeight = 31;
 constexpr int kHeaderTabSpacing = 2;
 constexpr int kHeaderFirstTabOffset = 2;
 constexpr int kHeaderLastTabExtra = 5;
+constexpr int kHeaderTabWidth = 154;
+constexpr int kSoundBrowserTabWidth = 76;
 
 constexpr int kSoundBrowserSwitchX = 365;
 constexpr int kSoundBrowserSwitchY = 67;
@@ -51,9 +53,9 @@ constexpr int kGlobalDrumKitPage = 5;
 constexpr int kGlobalArpPatternPage = 6;
 
 struct SModalStyle {
-  bool keyboardFree;   // the veil leaves the keyboard strip uncovered
-  bool showAtOnce;     // the veil is painted at once rather than queued
-  const char* strip;   // the header's tab strip
+  bool keyboardFree;       // the veil leaves the keyboard strip uncovered
+  bool showAtOnce;         // the veil is painted at once rather than queued
+  const char* strip;       // the header's tab strip
   const char* background;  // the page's picture, which gives it its size
   int tabId;
   int tabWidth;
@@ -63,15 +65,15 @@ struct SModalStyle {
 const SModalStyle& StyleOf(Z52407BackgroundLayer::EModalStyle style) {
   using E = Z52407BackgroundLayer::EModalStyle;
   static constexpr SModalStyle kRed{true, false, "Tab_RedBrowser", "Background_RedBrowser",
-                                    Z52407BackgroundLayer::kModalTabId, 154, true};
+                                    Z52407BackgroundLayer::kModalTabId, kHeaderTabWidth, true};
   static constexpr SModalStyle kParam{true, false, "Tab_ParamBrowser", "Background_ParamBrowser",
-                                      Z52407BackgroundLayer::kModalParamTabId, 154, true};
+                                      Z52407BackgroundLayer::kModalParamTabId, kHeaderTabWidth, true};
   static constexpr SModalStyle kWrite{false, false, "Tab_BlueBrowser", "Background_BlueBrowser_Small",
-                                      Z52407BackgroundLayer::kModalTabId, 154, true};
+                                      Z52407BackgroundLayer::kModalTabId, kHeaderTabWidth, true};
   static constexpr SModalStyle kDialog{false, true, "Tab_BlueBrowser", "Background_BlueBrowser_Small",
-                                       Z52407BackgroundLayer::kModalTabId, 154, true};
+                                       Z52407BackgroundLayer::kModalTabId, kHeaderTabWidth, true};
   static constexpr SModalStyle kSound{false, false, "Tab_BlueBrowser_Browser", "Background_BlueBrowser_Large",
-                                      Z52407BackgroundLayer::kSoundBrowserTabId, 76, false};
+                                      Z52407BackgroundLayer::kSoundBrowserTabId, kSoundBrowserTabWidth, false};
   switch (style) {
     case E::kRedBrowser:
       return kRed;
@@ -176,8 +178,9 @@ const char* RenameTitle(int globalPage, int kind) {
 bool Z52407BackgroundLayer::CreateBlueBrowsers() {
   XEControlCreater creater;
   creater.mBackBmp = GetBaseImage();
-  if (CHfcCtrlSwitch* browserSwitch = creater.CreateSwitch(kSoundBrowserSwitchX, kSoundBrowserSwitchY, "Switch_ModeSelect",
-                                                           kSoundBrowserSwitchStates, kSoundBrowserSwitchId, 0)) {
+  if (CHfcCtrlSwitch* browserSwitch = creater.CreateSwitch(kSoundBrowserSwitchX, kSoundBrowserSwitchY,
+                                                           "Switch_ModeSelect", kSoundBrowserSwitchStates,
+                                                           kSoundBrowserSwitchId, 0)) {
     browserSwitch->mListener = this;
     AddControl(browserSwitch, false);
     browserSwitch->Show(false);
