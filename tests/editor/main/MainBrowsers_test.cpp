@@ -133,6 +133,16 @@ protected:
     EXPECT_EQ(layersClosed + 2, host.window.GetLayerCount());
   }
 
+  // The open page is that picker, for that parameter of that mode.
+  void ExpectPicker(const std::type_info& type, eMode mode, int paramId) {
+    ASSERT_NE(nullptr, Page());
+    EXPECT_EQ(type, typeid(*Page()));
+    EXPECT_EQ(mode, Page()->GetTargetMode());
+    auto* picker = dynamic_cast<ValuePickerFrame*>(Page());
+    ASSERT_NE(nullptr, picker);
+    EXPECT_EQ(paramId, picker->GetParameterId());
+  }
+
   // A program-edit page on a tab of its own in the main window, as a mode
   // page lies there, with a sound selector of each given kind bound to a
   // parameter.
@@ -201,13 +211,9 @@ TEST_F(MainBrowsersTest, EachPickerKindOpensItsPageTitledOverAVeilThatLeavesTheK
   for (const SPickerCase& c : cases) {
     SCOPED_TRACE(std::string(c.title) + " in mode " + std::to_string(c.mode));
     Request({c.type, c.kind, c.mode, c.paramId});
+    ExpectPicker(*c.page, c.pageMode, c.paramId);
     ASSERT_NE(nullptr, Page());
-    EXPECT_EQ(*c.page, typeid(*Page()));
     EXPECT_EQ(c.title, Page()->mCaption);
-    EXPECT_EQ(c.pageMode, Page()->GetTargetMode());
-    auto* picker = dynamic_cast<ValuePickerFrame*>(Page());
-    ASSERT_NE(nullptr, picker);
-    EXPECT_EQ(c.paramId, picker->GetParameterId());
     ExpectHosted(c.type == 1 ? Z52407BackgroundLayer::kModalTabId : Z52407BackgroundLayer::kModalParamTabId,
                  kKeyboardTop, 320, 420);
     EndAndClose();
@@ -289,17 +295,12 @@ TEST_F(MainBrowsersTest, ASelectorOnAPageOpensItsPickerThroughTheQueue) {
   host.ClickControl(multisample);
   EXPECT_FALSE(main.IsModalBrowserOpen()) << "the browser opens out of the press, on the tick";
   Tick();
-  ASSERT_NE(nullptr, Page());
-  EXPECT_EQ(typeid(MultisampleBrowser), typeid(*Page()));
-  EXPECT_EQ(eModeProgEdit, Page()->GetTargetMode());
-  EXPECT_EQ(kOsc1Sample, dynamic_cast<ValuePickerFrame*>(Page())->GetParameterId());
+  ExpectPicker(typeid(MultisampleBrowser), eModeProgEdit, kOsc1Sample);
   EndAndClose();
 
   host.ClickControl(parameter);
   Tick();
-  ASSERT_NE(nullptr, Page());
-  EXPECT_EQ(typeid(ParamBrowserForAMSSource), typeid(*Page()));
-  EXPECT_EQ(kAmsSource, dynamic_cast<ValuePickerFrame*>(Page())->GetParameterId());
+  ExpectPicker(typeid(ParamBrowserForAMSSource), eModeProgEdit, kAmsSource);
   ExpectHosted(Z52407BackgroundLayer::kModalParamTabId, kKeyboardTop, 320, 420);
   EndAndClose();
 }
