@@ -316,7 +316,7 @@ void Z52407BackgroundLayer::TakeDownModalBrowser() {
 bool Z52407BackgroundLayer::Destroy() {
   // The browser's page and the sound browsers' state must not outlive the
   // window that hosts them, nor the state go on hearing the instrument.
-  CloseModalBrowser();
+  if (IsModalBrowserOpen()) CloseModalBrowser();
   if (mBlueBrowserData && mSynth) mSynth->UnadviseSink(mBlueBrowserData);
   return BackgroundLayer::Destroy();
 }
