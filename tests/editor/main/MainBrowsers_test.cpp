@@ -262,7 +262,8 @@ TEST_F(MainBrowsersTest, TheWriteDialogIsTitledByTheSoundModeAndCoversTheWindow)
     f.FlushShortMessages();
     Tick();
     main.mNeedRefresh = false;
-    Request({2, 0, 0, 0});
+    main.OpenWriteBrowser();
+    EXPECT_TRUE(main.mNeedRefresh) << "the main window is drawn anew under the dialog";
     ASSERT_NE(nullptr, Page());
     EXPECT_EQ(typeid(WriteBrowser), typeid(*Page()));
     EXPECT_EQ(c.title, Page()->mCaption);
@@ -285,6 +286,18 @@ TEST_F(MainBrowsersTest, TheRenameDialogNamesWhatItRenamesAndCoversTheWindow) {
     ExpectHosted(Z52407BackgroundLayer::kModalTabId, kWindowHeight, 320, 420);
     EndAndClose();
   }
+}
+
+TEST_F(MainBrowsersTest, AWindowNotInAnyWindowOpensNothing) {
+  Z52407BackgroundLayer lone(&effect, f.synth.get());
+  lone.OpenRedBrowser(6, eModeProgPlay, kRiff);
+  lone.OpenParamBrowser(8, eModeProgPlay, kArpPattern);
+  lone.OpenWriteBrowser();
+  lone.OpenRenameBrowser(0);
+  EXPECT_FALSE(lone.OpenBlueBrowser(-1));
+  EXPECT_FALSE(lone.IsModalBrowserOpen());
+  lone.CloseModalBrowser();
+  ExpectClosed();
 }
 
 TEST_F(MainBrowsersTest, ASelectorOnAPageOpensItsPickerThroughTheQueue) {
