@@ -124,6 +124,11 @@ public:
   int ProgramNumberDec();
   void OnCategorySwitch(CHfcControl* control);
   void OnBankSwitch(CHfcControl*) {}
+  // The press time of a category or bank switch that is not pressed.
+  static constexpr uint32_t kSwitchReleased = UINT32_MAX;
+  // A tempo in hundredths of a BPM as the LCD shows it: "120.00", "040.00";
+  // dashes below 40 BPM and for none (-1).
+  static std::string TempoText(int32_t tempo);
 
   // --- keyboard, wheels, logo, MIDI (MainKeyboard.cpp) ---
   bool CreateKeyboardControl() override;
@@ -204,6 +209,8 @@ protected:
   void OnBankSwitchPressed(CHfcControl* control);
   // Releases the momentary category and bank switches.
   void IdleLCDSwitches();
+  // The next (+1) or previous (-1) sound the instrument takes; its number.
+  int StepProgram(int direction);
 
   // --- keyboard, wheels, logo ---
   void OnKeyboardNote(int value);

@@ -1,0 +1,402 @@
+// The LCD of the front panel: the current sound's number, name, category and
+// bank, the tempo, and how the arrows, the typed number and tempo, and the
+// category and bank switches change them.
+
+#include "tests/editor/main/MainLCDFixture.h"
+
+#include "editor/shell/XEUtilsSynth.h"
+#include "gui/controls/HfcCtrlCharEditText.h"
+#include "model/ISoundSection.h"
+#include "model/XEUtils.h"
+#include "platform/WindowHost.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace paneltest {
+namespace {
+
+using Z52407::SSoundIndex;
+using Main = Z52407BackgroundLayer;
+
+class LCDTest : public FrontPanelTest {
+protected:
+  void SetUp() override {
+    FrontPanelTest::SetUp();
+    ASSERT_EQ(eModeProgPlay, f.synth->GetSoundMode());
+  }
+
+  SSoundIndex Current() { return f.synth->GetCurSound(true); }
+  void Select(uint8_t bank, uint8_t program) {
+    f.synth->PutCurSound({bank, program});
+    ASSERT_EQ(bank, Current().bank);
+    ASSERT_EQ(program, Current().program);
+  }
+  // Types into a field of the LCD and commits with Return, as the user does
+  // once the field edits.
+  void TypeInto(int id, const std::string& text) {
+    auto* field = dynamic_cast<CHfcCtrlCharEditText*>(Control(id));
+    ASSERT_NE(nullptr, field);
+    field->SetFocus(0);
+    ASSERT_TRUE(field->EnterEdit(nullptr));
+    field->SetSelectionAll();
+    host.Type(text);
+    host.Key(13, platform::kHostKeyReturn);
+  }
+  int32_t Tempo() {
+    int32_t unused = 0;
+    return XEUtils::GetTempo(f.synth.get(), unused);
+  }
+  void MoveClock(uint32_t ms) { f.testTime->Clock().Advance(uint64_t{ms} * 1000u); }
+  // Counts the pop-up menus shown, choosing nothing in them.
+  void CountMenus() {
+    host.menus.Play = [this](platform::CMenuTracker& t) {
+      ++menus;
+      host.menuItems.clear();
+      for (const auto& i : t.Panels()[0].menu->items) host.menuItems.push_back(i);
+    };
+  }
+  int menus = 0;
+};
+
+TEST_F(LCDTest, TheLCDsControlsStandAtTheirPlacesWithTheirRanges) {
+  const struct {
+    int id, x, y, min, max;
+  } cases[] = {{Main::kProgramNumberId, 475, 29, 0, 127}, {Main::kProgramNameId, 500, 29, 0, 127},
+               {Main::kProgramUpId, 681, 24, 0, 0},        {Main::kProgramDownId, 681, 37, 0, 0},
+               {Main::kCategorySwitchId, 498, 55, 0, 0},   {Main::kBankSwitchId, 465, 55, 0, 0},
+               {Main::kTempoId, 661, 57, 4000, 30000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    CHfcControl* control = Control(c.id);
+    ASSERT_NE(nullptr, control);
+    EXPECT_EQ(c.x, control->mRect.left);
+    EXPECT_EQ(c.y, control->mRect.top);
+    EXPECT_EQ(c.min, control->GetMinIntValue());
+    EXPECT_EQ(c.max, control->GetMaxIntValue());
+    EXPECT_TRUE(control->mVisible);
+    EXPECT_EQ(static_cast<CHfcControlListener*>(&main), control->mListener);
+  }
+  EXPECT_EQ(180, Control(Main::kProgramNameId)->GetWidth());
+  EXPECT_EQ(32, Control(Main::kTempoId)->GetWidth());
+}
+
+TEST_F(LCDTest, AProgramChangeOnTheInstrumentShowsOnTheLCD) {
+  NameProgram(0, 5, "Panel Five");
+  f.instrument->PanelSend({0xC0, 5});
+  ASSERT_TRUE(TickUntil([&] { return Text(Main::kProgramNumberId) == "005"; }));
+  EXPECT_EQ(5, Control(Main::kProgramNumberId)->GetIntValue());
+  EXPECT_EQ("Panel Five", Text(Main::kProgramNameId).substr(0, 10));
+  EXPECT_EQ("A", Text(Main::kBankSwitchId));
+  std::string category;
+  XEUtils::GetCategoryName(category, f.synth.get(), eModeProgPlay,
+                           XEUtils::GetCurSoundCategory(f.synth.get(), eModeProgPlay), true);
+  EXPECT_EQ("Category: " + category, Text(Main::kCategorySwitchId));
+  EXPECT_TRUE(Control(Main::kCategorySwitchId)->mEnabled);
+  EXPECT_TRUE(Control(Main::kBankSwitchId)->mEnabled);
+
+  // A GM bank counts its programs from 1 and shows the first four letters of its name.
+  f.instrument->PanelSend({0xB0, 0, 121});
+  f.instrument->PanelSend({0xB0, 32, 0});
+  f.instrument->PanelSend({0xC0, 9});
+  ASSERT_TRUE(TickUntil([&] { return Text(Main::kProgramNumberId) == "010"; }));
+  EXPECT_EQ(XEUtils::GetBankName(f.synth.get(), eModeProgPlay, Z52407::eBankGM).substr(0, 4),
+            Text(Main::kBankSwitchId));
+}
+
+TEST_F(LCDTest, TheTempoShowsInHundredthsOfABeat) {
+  Z52407::ISection* section = nullptr;
+  const int32_t id = XEUtils::GetTempoParamId(f.synth.get(), &section);
+  ASSERT_NE(nullptr, section);
+  const struct {
+    int32_t tempo;
+    const char* text;
+  } cases[] = {{12345, "123.45"}, {12000, "120.00"}, {4000, "040.00"}, {4001, "040.01"}, {30000, "300.00"}};
+  for (const auto& c : cases) {
+    section->PutParamIEx(id, c.tempo, kPutOverride, eChgSourceEditor);
+    main.UpdateTempoEdit();
+    EXPECT_EQ(c.text, Text(Main::kTempoId)) << c.tempo;
+    EXPECT_EQ(c.tempo, Control(Main::kTempoId)->GetIntValue());
+  }
+}
+
+// The sections keep the tempo in range; what the field shows for a tempo
+// below it, or for none, which a sound mode without a tempo gives.
+TEST(LCDTempoText, BelowFortyBeatsOrNoneAreDashes) {
+  const struct {
+    int32_t tempo;
+    const char* text;
+  } cases[] = {{-1, "---.--"},      {0, "---.--"},       {3999, "---.--"},     {4000, "040.00"},
+               {4001, "040.01"},    {9999, "099.99"},    {10000, "100.00"},    {12345, "123.45"},
+               {30000, "300.00"},   {30001, "300.01"}};
+  for (const auto& c : cases) EXPECT_EQ(c.text, Main::TempoText(c.tempo)) << c.tempo;
+}
+
+TEST_F(LCDTest, AnExternalClockShowsEXTAndRefusesTheMouse) {
+  for (int clock : {1, 2}) {
+    f.synth->SetExtCtlState(clock);
+    main.UpdateTempoEdit();
+    EXPECT_EQ("EXT", Text(Main::kTempoId)) << clock;
+  }
+  const int before = Tempo();
+  host.DoubleClick(Control(Main::kTempoId)->mRect.left + 4, Control(Main::kTempoId)->mRect.top + 4);
+  EXPECT_FALSE(dynamic_cast<CHfcCtrlCharEditText*>(Control(Main::kTempoId))->IsEditing());
+  EXPECT_EQ(before, Tempo());
+  for (int clock : {0, 3}) {
+    f.synth->SetExtCtlState(clock);
+    main.UpdateTempoEdit();
+    EXPECT_NE("EXT", Text(Main::kTempoId)) << clock;
+  }
+}
+
+TEST_F(LCDTest, ATypedTempoReadsItsDecimalFraction) {
+  const struct {
+    const char* typed;
+    int32_t tempo;
+  } cases[] = {{"120.5", 12050}, {"120.50", 12050}, {"120.05", 12005}, {"120", 12000},  {"120.", 12000},
+               {"120.555", 12055}, {"39.99", 4000},  {"40", 4000},       {"40.01", 4001}, {"299.99", 29999},
+               {"300", 30000},     {"300.01", 30000}, {".5", 4000},       {"", 4000},      {"99999999999", 30000}};
+  for (const auto& c : cases) {
+    XEUtils::SetTempo(f.synth.get(), 20000);
+    TypeInto(Main::kTempoId, c.typed);
+    EXPECT_EQ(c.tempo, Tempo()) << '"' << c.typed << '"';
+  }
+}
+
+TEST_F(LCDTest, TheArrowsStepToTheNextSoundTheInstrumentTakes) {
+  const int lastBank = XEUtils::GetBankCount(f.synth.get(), eModeProgPlay) - 1;
+  ASSERT_EQ(14, lastBank);  // A-D and the eleven GM banks
+  const struct {
+    SSoundIndex from;
+    int id;
+    SSoundIndex to;
+  } cases[] = {
+      {{0, 5}, Main::kProgramUpId, {0, 6}},       {{0, 6}, Main::kProgramDownId, {0, 5}},
+      {{0, 127}, Main::kProgramUpId, {1, 0}},     {{1, 0}, Main::kProgramDownId, {0, 127}},
+      // From the user banks into the first GM bank and back.
+      {{3, 127}, Main::kProgramUpId, {4, 0}},     {{4, 0}, Main::kProgramDownId, {3, 127}},
+      // From the last bank round to the first, and back.
+      {{static_cast<uint8_t>(lastBank), 127}, Main::kProgramUpId, {0, 0}},
+      {{0, 0}, Main::kProgramDownId, {static_cast<uint8_t>(lastBank), 127}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << int{c.from.bank} << ":" << int{c.from.program} << " " << c.id);
+    Select(c.from.bank, c.from.program);
+    host.ClickControl(Control(c.id));
+    EXPECT_EQ(c.to.bank, Current().bank);
+    EXPECT_EQ(c.to.program, Current().program);
+  }
+}
+
+TEST_F(LCDTest, TheArrowKeysStepFromTheNumberAndTheNameField) {
+  for (int id : {Main::kProgramNumberId, Main::kProgramNameId}) {
+    Select(0, 10);
+    CHfcControl* field = Control(id);
+    EXPECT_TRUE(main.OnHfcCtrlKeyDown(field, 30, 0, 0));
+    EXPECT_EQ(11, Current().program);
+    EXPECT_EQ(11, field->GetIntValue());
+    EXPECT_TRUE(main.OnHfcCtrlKeyDown(field, 31, 0, 0));
+    EXPECT_EQ(10, Current().program);
+    EXPECT_FALSE(main.OnHfcCtrlKeyDown(field, 29, 0, 0));
+    EXPECT_EQ(10, Current().program);
+  }
+}
+
+TEST_F(LCDTest, ATypedProgramNumberIsClampedAndReadAsShown) {
+  const struct {
+    uint8_t bank;
+    const char* typed;
+    uint8_t program;
+  } cases[] = {{0, "200", 127}, {0, "127", 127}, {0, "128", 127}, {0, "abc", 0}, {0, "7", 7},
+               // A GM bank counts from 1: "001" is its first program.
+               {4, "001", 0},   {4, "128", 127}, {4, "0", 0}};
+  for (const auto& c : cases) {
+    Select(c.bank, 50);
+    TypeInto(Main::kProgramNumberId, c.typed);
+    EXPECT_EQ(c.bank, Current().bank) << c.typed;
+    EXPECT_EQ(c.program, Current().program) << c.typed;
+  }
+}
+
+// Songs are the multi mode's sounds; an empty one takes no program change.
+class LCDMultiTest : public LCDTest {
+protected:
+  void SetUp() override {
+    FrontPanelTest::SetUp();
+    f.synth->PutMode(eModeMulti);
+    ASSERT_TRUE(TickUntil([&] { return f.synth->GetSoundMode() == eModeMulti; }));
+  }
+  void UseOnly(const std::vector<int>& songs) {
+    f.synth->ClearMultiEmptyStat(-1);
+    for (int song : songs) f.synth->SetMultiEmptyStat(song);
+  }
+};
+
+TEST_F(LCDMultiTest, TheArrowsSkipEmptySongsAndWrap) {
+  UseOnly({2, 9});
+  Select(0, 2);
+  EXPECT_EQ(9, main.ProgramNumberInc());
+  EXPECT_EQ(9, Current().program);
+  EXPECT_EQ(2, main.ProgramNumberInc());
+  EXPECT_EQ(2, Current().program);
+  EXPECT_EQ(9, main.ProgramNumberDec());
+  EXPECT_EQ(9, Current().program);
+}
+
+TEST_F(LCDMultiTest, WithNoOtherSongTheArrowsChangeNothing) {
+  UseOnly({4});
+  Select(0, 4);
+  for (auto step : {&Main::ProgramNumberInc, &Main::ProgramNumberDec}) {
+    const size_t first = f.Mark();
+    EXPECT_EQ(4, (main.*step)());
+    EXPECT_EQ(4, Current().program);
+    EXPECT_TRUE(ReceivedSince(first).empty()) << "no program change, least of all to 255";
+  }
+  // No song at all: the search ends after one round.
+  UseOnly({});
+  for (auto step : {&Main::ProgramNumberInc, &Main::ProgramNumberDec}) {
+    const size_t first = f.Mark();
+    EXPECT_EQ(4, (main.*step)());
+    EXPECT_TRUE(ReceivedSince(first).empty());
+  }
+}
+
+// An instrument that takes a program change in no bank, or in one bank only.
+class CBankGateSynth : public CTestRemoteSynth {
+public:
+  bool IsEnableProgramChangeBank(eMode, Z52407::eBankID bank) override { return bank == openBank; }
+  SSoundIndex PutCurSound(const SSoundIndex& sound) override {
+    asked.push_back(sound);
+    return sound;
+  }
+  Z52407::eBankID openBank = Z52407::eBankNone;
+  std::vector<SSoundIndex> asked;
+};
+
+TEST_F(PanelTest, WithNoBankTakingAProgramChangeTheArrowsEndTheirSearch) {
+  CBankGateSynth gated;
+  Main window(&effect, &gated);
+  const SSoundIndex start = gated.GetCurSound(true);
+  ASSERT_EQ(eModeProgPlay, gated.GetSoundMode());
+  EXPECT_EQ(start.program, window.ProgramNumberInc());
+  EXPECT_EQ(start.program, window.ProgramNumberDec());
+  EXPECT_TRUE(gated.asked.empty());
+  // One bank open, the first GM bank: both ways lead into it.
+  gated.openBank = Z52407::eBankGM;
+  window.ProgramNumberInc();
+  window.ProgramNumberDec();
+  ASSERT_EQ(2u, gated.asked.size());
+  EXPECT_EQ(4, gated.asked[0].bank);
+  EXPECT_EQ(0, gated.asked[0].program);
+  EXPECT_EQ(4, gated.asked[1].bank);
+  EXPECT_EQ(127, gated.asked[1].program);
+}
+
+TEST_F(LCDMultiTest, CategoryAndBankAreBlankAndDisabled) {
+  main.UpdateSoundDisplay();
+  for (int id : {Main::kCategorySwitchId, Main::kBankSwitchId}) {
+    EXPECT_EQ("", Text(id)) << id;
+    EXPECT_FALSE(Control(id)->mEnabled) << id;
+  }
+  CountMenus();
+  host.ClickControl(Control(Main::kCategorySwitchId));
+  EXPECT_EQ(0, menus);
+}
+
+TEST_F(LCDTest, WhileTheSongRunsTheLCDSaysSo) {
+  main.UpdateSoundDisplaySeqRunning();
+  EXPECT_EQ("", Text(Main::kProgramNumberId));
+  EXPECT_EQ("SEQ Running....", Text(Main::kProgramNameId));
+  EXPECT_EQ("", Text(Main::kCategorySwitchId));
+  EXPECT_EQ("", Text(Main::kBankSwitchId));
+  EXPECT_FALSE(Control(Main::kTempoId)->mEnabled);
+  main.UpdateMainLCD();
+  EXPECT_TRUE(Control(Main::kTempoId)->mEnabled);
+}
+
+TEST_F(LCDTest, TheCategoryMenuListsTheEightCategoriesWithTheCurrentChecked) {
+  CountMenus();
+  host.ClickControl(Control(Main::kCategorySwitchId));
+  ASSERT_EQ(1, menus);
+  ASSERT_EQ(8u, host.menuItems.size());
+  const int current = XEUtils::GetCurSoundCategory(f.synth.get(), eModeProgPlay);
+  for (int i = 0; i < 8; ++i) {
+    std::string name;
+    XEUtils::GetCategoryName(name, f.synth.get(), eModeProgPlay, i, true);
+    EXPECT_EQ(name, host.menuItems[static_cast<size_t>(i)].text) << i;
+    EXPECT_EQ(static_cast<uint32_t>(i + 1), host.menuItems[static_cast<size_t>(i)].refCon) << i;
+    EXPECT_EQ(i == current, host.menuItems[static_cast<size_t>(i)].checked) << i;
+  }
+}
+
+// A main window that notes which sound browsers it is asked to open.
+class CBrowserNotingMain : public Z52407BackgroundLayer {
+public:
+  using Z52407BackgroundLayer::Z52407BackgroundLayer;
+  bool OpenBlueBrowser(int category) override {
+    opened.push_back(category);
+    return true;
+  }
+  std::vector<int> opened;
+};
+
+TEST_F(LCDTest, ACategoryChosenInTheMenuOpensTheSoundBrowserOnIt) {
+  // A second window over the first takes the clicks.
+  CBrowserNotingMain noting(&effect, f.synth.get());
+  ASSERT_TRUE(noting.Create(&host.window));
+  noting.Show(false);
+  noting.UpdateMainLCD();
+  CHfcControl* category = noting.GetControlById(Main::kCategorySwitchId, 0);
+  ASSERT_NE(nullptr, category);
+  for (int item : {3, 0, 7, -1}) {
+    host.ChooseInMenus(item);
+    host.ClickControl(category);
+    MoveClock(101);
+    noting.Idle(16);
+  }
+  EXPECT_EQ((std::vector<int>{3, 0, 7}), noting.opened);
+  noting.Destroy();
+}
+
+TEST_F(LCDTest, TwoPressesWithinTheHoldOpenOneMenu) {
+  CountMenus();
+  CHfcControl* category = Control(Main::kCategorySwitchId);
+  host.ClickControl(category);
+  MoveClock(50);
+  host.ClickControl(category);
+  EXPECT_EQ(1, menus);
+  MoveClock(50);  // 100 ms after the press: still held
+  Tick();
+  host.ClickControl(category);
+  EXPECT_EQ(1, menus);
+  MoveClock(1);
+  Tick();
+  host.ClickControl(category);
+  EXPECT_EQ(2, menus);
+}
+
+TEST_F(LCDTest, TheSwitchesSpringBackAcrossTheWrapOfTheMillisecondCount) {
+  // The count is the low 32 bits of the microseconds in milliseconds: it
+  // wraps to 0 after 4294967 ms. A press 30 ms before the wrap.
+  platform::CManualClock& clock = f.testTime->Clock();
+  const uint64_t wrap = (clock.NowMicros() / (uint64_t{1} << 32) + 1) * (uint64_t{1} << 32);
+  clock.Set(wrap - 30'000);
+  CountMenus();
+  for (int id : {Main::kCategorySwitchId, Main::kBankSwitchId}) host.ClickControl(Control(id));
+  ASSERT_EQ(1, menus);
+  MoveClock(101);
+  Tick();
+  host.ClickControl(Control(Main::kCategorySwitchId));
+  EXPECT_EQ(2, menus) << "released once the count wrapped";
+}
+
+TEST_F(LCDTest, TheBankSwitchOpensNothing) {
+  CountMenus();
+  host.ClickControl(Control(Main::kBankSwitchId));
+  EXPECT_EQ(0, menus);
+  EXPECT_FALSE(main.IsModalBrowserOpen());
+}
+
+}  // namespace
+}  // namespace paneltest
