@@ -401,6 +401,11 @@ TEST_F(MainBrowsersTest, UnderAValuePickerTheKeyboardStripStillReachesTheMainWin
   host.Click(2, kKeyboardTop);
   EXPECT_EQ(1, recorder.presses);
   EXPECT_FALSE(Veil()->mDone);
+  // The on-screen keyboard plays.
+  host.Click(600, kWindowHeight - 20);
+  ASSERT_FALSE(effect.played.empty());
+  EXPECT_EQ(0x90, effect.played.front()[0] & 0xF0);
+  EXPECT_FALSE(Veil()->mDone);
   host.Click(2, kKeyboardTop - 1);  // the veil: the browser ends
   EXPECT_EQ(1, recorder.presses);
   EXPECT_TRUE(Veil()->mDone);
@@ -410,6 +415,9 @@ TEST_F(MainBrowsersTest, UnderAValuePickerTheKeyboardStripStillReachesTheMainWin
   // The write dialog covers the whole window.
   Request({2, 0, 0, 0});
   ASSERT_NE(nullptr, Page());
+  effect.played.clear();
+  host.Click(600, kWindowHeight - 20);
+  EXPECT_TRUE(effect.played.empty());
   host.Click(2, kKeyboardTop);
   EXPECT_EQ(1, recorder.presses);
   EXPECT_TRUE(Veil()->mDone);
@@ -484,6 +492,21 @@ TEST_F(SoundBrowserSwitchTest, TheSwitchOpensTheSoundBrowserOverTheWholeWindow) 
   Tick();
   EXPECT_EQ(0, Browser()->GetList()->GetNumItems() % 128) << "every program listed";
   EXPECT_GT(Browser()->GetList()->GetNumItems(), 0);
+}
+
+TEST_F(SoundBrowserSwitchTest, ACategoryChosenInTheLCDsMenuOpensTheSoundBrowserOnIt) {
+  CHfcControl* category = main.GetControlById(Z52407BackgroundLayer::kCategorySwitchId, 0);
+  ASSERT_NE(nullptr, category);
+  host.ChooseInMenus(3);
+  host.ClickControl(category);
+  host.menus.Play = nullptr;
+  ASSERT_NE(nullptr, Browser());
+  EXPECT_EQ(3, main.GetBlueBrowserData()->mRequestedCategory);
+  ExpectHosted(Z52407BackgroundLayer::kSoundBrowserTabId, kWindowHeight, 804, 440);
+  EXPECT_EQ(std::vector<BlueBrowserBase*>{Browser()}, main.GetBlueBrowserData()->mBrowsers);
+  host.ClickControl(Browser()->GetCancelSwitch(), 20, 8);
+  Tick();
+  ExpectClosed();
 }
 
 TEST_F(SoundBrowserSwitchTest, TheBrowserOpenedOnACategoryKeepsItForThePage) {
