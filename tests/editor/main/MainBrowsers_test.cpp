@@ -300,6 +300,36 @@ TEST_F(MainBrowsersTest, AWindowNotInAnyWindowOpensNothing) {
   ExpectClosed();
 }
 
+// A page that cannot be made.
+class CRefusingPage : public CTabPageLayer {
+public:
+  using CTabPageLayer::CTabPageLayer;
+  bool OnCreate() override { return false; }
+};
+
+// The window with the test's hands on its hosting.
+class CHostingWindow : public Z52407BackgroundLayer {
+public:
+  using Z52407BackgroundLayer::Z52407BackgroundLayer;
+  bool Host(CTabPageLayer* page, EModalStyle style) { return OpenModalBrowser(page, style); }
+};
+
+TEST_F(MainBrowsersTest, APageThatCannotBeMadeLeavesNothingOpen) {
+  CHostingWindow window(&effect, f.synth.get());
+  ASSERT_TRUE(window.Create(&host.window));
+  window.Show(false);
+  const int before = host.window.GetLayerCount();
+  EXPECT_FALSE(window.Host(new CRefusingPage(f.synth.get(), "Refused"), Z52407BackgroundLayer::EModalStyle::kDialog));
+  EXPECT_FALSE(window.Host(nullptr, Z52407BackgroundLayer::EModalStyle::kRedBrowser));
+  EXPECT_FALSE(window.IsModalBrowserOpen());
+  EXPECT_EQ(nullptr, window.GetModalLayer());
+  EXPECT_EQ(before, host.window.GetLayerCount());
+  // The next request opens as usual.
+  window.OpenRedBrowser(6, eModeProgPlay, kRiff);
+  EXPECT_TRUE(window.IsModalBrowserOpen());
+  EXPECT_TRUE(window.Destroy());
+}
+
 TEST_F(MainBrowsersTest, ASelectorOnAPageOpensItsPickerThroughTheQueue) {
   CTabPageLayer* page = TestPage();
   XESoundSelector* multisample = Selector(page, 3, kOsc1Sample, 20);
