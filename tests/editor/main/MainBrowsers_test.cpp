@@ -52,7 +52,6 @@ constexpr int kGlobalArpPattern = 0x5400;
 constexpr int kExtChannel = 2;
 constexpr int kProtectPrograms = static_cast<int>(0x80000205u);
 
-// Notes the presses on a control of its own in the window's lowest strip.
 void ExpectRect(const tagHfcRect& r, int left, int top, int right, int bottom) {
   EXPECT_EQ(left, r.left);
   EXPECT_EQ(top, r.top);
@@ -60,6 +59,7 @@ void ExpectRect(const tagHfcRect& r, int left, int top, int right, int bottom) {
   EXPECT_EQ(bottom, r.bottom);
 }
 
+// Notes the presses on a control of its own in the window's lowest strip.
 class CPressRecorder : public CHfcControlListener {
 public:
   bool OnHfcCtrlMouseLButtonDown(CHfcControl*, int, int, int) override {
@@ -144,10 +144,8 @@ protected:
   }
 
   // A program-edit page on a tab of its own in the main window, as a mode
-  // page lies there, with a sound selector of each given kind bound to a
-  // parameter.
+  // page lies there.
   CTabPageLayer* TestPage() {
-    XEControlCreater factory;
     stTabControlCreateParam param{};
     param.x = 3;
     param.y = 300;
@@ -165,6 +163,7 @@ protected:
     layersClosed = host.window.GetLayerCount();
     return page;
   }
+  // A sound selector of that kind on the page, bound to the parameter.
   XESoundSelector* Selector(CTabPageLayer* page, unsigned kind, int paramId, int y) {
     XEControlCreater factory;
     XESoundSelector* selector = factory.CreateSoundSelector(20, y, kind, 0, 300 + static_cast<int>(kind), 0);
