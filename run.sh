@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds the deliverables in release form,
-# installs the plug-in bundle where hosts look for the user's VST plug-ins and
-# ends with a real host's verdict on it: the last line says whether Ardour's
-# scanner accepts the plug-in, and the exit status is 1 when it rejects it.
+# installs the plug-in bundle where hosts look for the user's VST plug-ins,
+# opens its editor in a small host's window when there is a display ($DISPLAY),
+# and ends with a real host's verdict on it: the last line says whether
+# Ardour's scanner accepts the plug-in, and the exit status is 1 when it
+# rejects it.
 #   ./run.sh [folder]   the folder defaults to $PV_VST_DIR, else ~/.vst
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -24,6 +26,11 @@ echo "A host finds it when $target is among the folders it searches for Linux VS
 program="$dir/host/pocketVERSAL-Editor"
 if [ -x "$program" ]; then
   echo "The standalone program: $program"
+fi
+
+# With a display the editor opens as a host opens it, until its window is closed.
+if [ -n "${DISPLAY:-}" ]; then
+  "$dir/tools/edithost/pocketVERSAL-EditorHost" "$plugin" || echo "The editor did not open (see above)."
 fi
 
 # No scanner is no rejection: the verdict line says so.

@@ -31,7 +31,7 @@ ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" || status=$?
 if [ "$mode" != --plain ]; then
   hosts=build/hosts
   cmake -S . -B "$hosts" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPV_TESTS=OFF -DPV_HOST_TESTS=ON
-  cmake --build "$hosts" --target pv_plugin_bundle plugin_instrument_plant plugin_refusing
+  cmake --build "$hosts" --target pv_plugin_bundle plugin_instrument_plant plugin_refusing plugin_panel_screenshot
   ctest --test-dir "$hosts" --output-on-failure || status=$?
 fi
 exit "$status"

@@ -9,12 +9,25 @@
 #include "editor/controls/ResourceManager.h"
 #include "editor/controls/UIFormManager.h"
 #include "platform/RunLoop.h"
+#include "plugin/Z5X47VstEditor.h"
 #include "synth/RemoteSynthImpl.h"
 
 using namespace platform::vst2;
 
+namespace {
+
+// The host's automation calls: a parameter's new value, and the two ends of
+// the user's gesture.
+constexpr int32_t kHostAutomate = 0;
+
+// How deep the calling thread is in host editor calls that hold the loop's lock.
+thread_local int tEditorCallDepth = 0;
+
+}  // namespace
+
 Z524X7Vst::Z524X7Vst(HostCallback audioMaster)
-    : AudioEffectX(audioMaster, kNumPrograms, kNumParams) {
+    : AudioEffectX(audioMaster, kNumPrograms, kNumParams), mHostCallback(audioMaster) {
+  this->audioMaster = &Z524X7Vst::HostGate;
   for (int32_t i = 0; i < kNumParams; ++i) {
     mPendingParams[i].store(NAN);
     mParamCache[i].store(0.0f);
@@ -101,7 +114,10 @@ bool Z524X7Vst::Initialize() {
 
 void Z524X7Vst::Uninitialize() {
   try {
-    if (editor != nullptr && editor->isOpen()) editor->close();
+    if (editor != nullptr && editor->isOpen()) {
+      platform::CLoopLock lock;
+      editor->close();
+    }
     // A connection or transfer in progress ends at its next step, so the
     // message thread is free for the tear-down within moments.
     if (mSynth != nullptr) mSynth->CancelConnection();
@@ -116,6 +132,9 @@ void Z524X7Vst::Uninitialize() {
         mSynth->UnadviseSink(this);
       }
       mMidi.Stop();
+      // Nothing shows MIDI in the editor any more, and its sink goes before
+      // the instrument does.
+      if (Z5X47VstEditor* editorObject = mEditorObject.exchange(nullptr)) editorObject->Uninitialize();
       if (mDisp && mParamTimer != 0) mDisp->DestroyTimer(mParamTimer);
       mParamTimer = 0;
       mDisp.reset();
@@ -158,8 +177,14 @@ void Z524X7Vst::StopEditorServices() {
 }
 
 bool Z524X7Vst::CreateEditorObject() {
-  // The editor object is made here once it exists; until then the effect
-  // reports no editor to the host.
+  // The effect takes the editor over as it starts (setEditor), and from then
+  // on reports an editor to the host.
+  auto* editorObject = new Z5X47VstEditor(this, mSynth);
+  if (!editorObject->Initialize()) {
+    if (editor != editorObject) delete editorObject;
+    return false;
+  }
+  mEditorObject.store(editorObject, std::memory_order_release);
   return true;
 }
 
@@ -229,6 +254,33 @@ void Z524X7Vst::AfterMessagePass() {
   }
   // The host re-reads names and numbers; never called under the loop's lock.
   if (mDisplayUpdateWanted.exchange(false)) updateDisplay();
+  SendHeldAutomation();
+}
+
+// --- Calls to the host ---
+
+intptr_t Z524X7Vst::HostGate(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
+                             float opt) {
+  auto* self = effect != nullptr ? static_cast<Z524X7Vst*>(static_cast<AudioEffect*>(effect->object)) : nullptr;
+  if (self == nullptr || self->mHostCallback == nullptr) return 0;
+  const bool automation = opcode == kHostAutomate || opcode == kHostBeginEdit || opcode == kHostEndEdit;
+  if (automation && (platform::IsMainThread() || tEditorCallDepth > 0)) {
+    // A host that waits for its own user-interface thread while that thread
+    // waits for our lock would never return: the call goes once the lock is down.
+    std::lock_guard<std::mutex> hold(self->mHeldAutomationLock);
+    self->mHeldAutomation.push_back({opcode, index, opt});
+    return 1;
+  }
+  return self->mHostCallback(effect, opcode, index, value, ptr, opt);
+}
+
+void Z524X7Vst::SendHeldAutomation() {
+  std::vector<SHeldHostCall> calls;
+  {
+    std::lock_guard<std::mutex> hold(mHeldAutomationLock);
+    calls.swap(mHeldAutomation);
+  }
+  for (const SHeldHostCall& call : calls) mHostCallback(&cEffect, call.opcode, call.index, 0, nullptr, call.value);
 }
 
 void Z524X7Vst::OnRemoteSynthModeChanged(Z52407::IRemoteSynth*, int32_t mode) {
@@ -283,14 +335,31 @@ void Z524X7Vst::MidiInFromGUI(uint8_t status, uint8_t data1, uint8_t data2) {
 
 void Z524X7Vst::SendEventsToHost(VstEvents* events) { sendVstEventsToHost(events); }
 
-void Z524X7Vst::ShowInEditor(uint8_t, uint8_t, uint8_t) {
-  // The editor's MIDI display takes the message here once the editor exists.
+void Z524X7Vst::ShowInEditor(uint8_t status, uint8_t data1, uint8_t data2) {
+  if (Z5X47VstEditor* editorObject = mEditorObject.load(std::memory_order_acquire)) {
+    editorObject->MidiIn(status, data1, data2);
+  }
+}
+
+bool Z524X7Vst::IsEditorOpcode(int32_t opcode) {
+  return (opcode >= kEffEditGetRect && opcode <= kEffEditSleep) || opcode == kEffEditKeyDown ||
+         opcode == kEffEditKeyUp || opcode == kEffSetEditKnobMode;
 }
 
 intptr_t Z524X7Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr,
                                float opt) {
   if (opcode == kEffEditOpen) ConnectLater();
-  return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+  if (!IsEditorOpcode(opcode)) return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+  intptr_t result = 0;
+  {
+    // The editor's window is the message thread's as well.
+    platform::CLoopLock lock;
+    ++tEditorCallDepth;
+    result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+    --tEditorCallDepth;
+  }
+  if (tEditorCallDepth == 0) SendHeldAutomation();
+  return result;
 }
 
 // --- Entry ---

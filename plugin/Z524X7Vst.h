@@ -14,16 +14,23 @@
 // allocate or wake a thread: parameters written there wait in atomics for the
 // message thread's parameter timer, and parameter reads answer the values
 // the message thread keeps current.
+//
+// The editor's window lives on the message thread's run loop too: its events
+// and its idle timer run there, and the host's editor calls hold the loop's
+// lock. The automation the editor asks for on either side (a knob's gesture
+// and value) reaches the host only once that lock is put down.
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "foundation/AsyncDispatch.h"
 #include "model/ISound.h"
 #include "model/SParamDesc.h"
+#include "editor/main/IGUIMidiIn.h"
 #include "persist/PersistTypes.h"
 #include "platform/AudioEffectX.h"
 #include "platform/MessageThread.h"
@@ -33,10 +40,13 @@
 #include "sections/IPlugInHost.h"
 #include "sections/IRemoteSynth.h"
 
+class Z5X47VstEditor;
+
 class Z524X7Vst : public AudioEffectX,
                   public Z52407::IRemoteSynthSink,
                   public IAsyncDispatchHandler,
                   public IPlugInHost,
+                  public IGUIMidiIn,
                   private IPluginMidiPort {
 public:
   static constexpr int32_t kNumPrograms = 128;
@@ -117,7 +127,9 @@ public:
   eMode GetMode();
   void SetMode(eMode mode);
   // The editor's MIDI for the instrument (on-screen keyboard, All Sound Off).
-  void MidiInFromGUI(uint8_t status, uint8_t data1, uint8_t data2);
+  void MidiInFromGUI(uint8_t status, uint8_t data1, uint8_t data2) override;
+  // The editor object, made at the start; null while none runs.
+  Z5X47VstEditor* GetEditorObject() const { return mEditorObject.load(std::memory_order_acquire); }
 
   // --- Z52407::IRemoteSynthSink (message thread) ---
   void OnRemoteSynthModeChanged(Z52407::IRemoteSynth* synth, int32_t mode) override;
@@ -187,6 +199,14 @@ private:
   void RecallPendingProgram();
   // Reads the eight parameters from the model (the loop's lock held).
   void RefreshParameterCache();
+  // Every call to the host passes here. Automation asked for while the loop's
+  // lock is held (on the message thread, or in a host's editor call) waits
+  // for SendHeldAutomation, in its order.
+  static intptr_t HostGate(platform::vst2::AEffect* effect, int32_t opcode, int32_t index, intptr_t value,
+                           void* ptr, float opt);
+  static bool IsEditorOpcode(int32_t opcode);
+  // Without the loop's lock: hands the held automation to the host.
+  void SendHeldAutomation();
   static uint32_t RememberHandle(platform::vst2::AEffect* effect);
   static void ForgetHandle(uint32_t handle);
   // The automation descriptor of host parameter index; false when missing.
@@ -228,6 +248,18 @@ private:
   bool mHostAU = false;
   bool mHostRTAS = false;
   uint8_t* mRTASInfo = nullptr;  // 32 bytes, malloc'ed
+
+  // The editor the host opens; owned by the effect's base once made.
+  std::atomic<Z5X47VstEditor*> mEditorObject{nullptr};
+  // The host's own callback, and the automation calls held for it.
+  HostCallback mHostCallback;
+  struct SHeldHostCall {
+    int32_t opcode;
+    int32_t index;
+    float value;
+  };
+  std::mutex mHeldAutomationLock;
+  std::vector<SHeldHostCall> mHeldAutomation;
   uint32_t mHandle = 0;
   std::atomic<int32_t> mSetChunkCount{0};
   int32_t mSetChunkBase = 0;

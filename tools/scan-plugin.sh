@@ -62,6 +62,7 @@ else
   expect 'n_outputs="2"' "$info"
   expect 'n_midi_inputs="1"' "$info"
   expect 'n_midi_outputs="1"' "$info"
+  expect 'has_editor="1"' "$info"
 fi
 expect "Found Plugin: '8FQT' pocketVERSAL Plug-In Editor" "$work/log"
 if grep -qiE 'instantiation failed|error' "$work/log"; then
@@ -70,7 +71,7 @@ fi
 [ "$status" -eq 0 ] || problems+=("it exited with status $status")
 
 if [ ${#problems[@]} -eq 0 ]; then
-  echo "Verdict: accepted: Ardour's scanner reads pocketVERSAL Plug-In Editor by TAVO, an instrument with no audio inputs, 2 outputs, MIDI in and out."
+  echo "Verdict: accepted: Ardour's scanner reads pocketVERSAL Plug-In Editor by TAVO, an instrument with no audio inputs, 2 outputs, MIDI in and out, and its editor."
   exit 0
 fi
 reasons=$(printf '%s; ' "${problems[@]}")

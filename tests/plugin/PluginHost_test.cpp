@@ -74,8 +74,8 @@ TEST_F(PluginHostTest, OpensAndAnswersWhatAHostReads) {
   EXPECT_EQ(e.numParams, 8);
   EXPECT_EQ(e.numInputs, 0);
   EXPECT_EQ(e.numOutputs, 2);
-  // Mono, replacing, chunks, synth; no editor yet.
-  EXPECT_EQ(e.flags, kFlagCanMono | kFlagCanReplacing | kFlagProgramChunks | kFlagIsSynth);
+  // Editor, mono, replacing, chunks, synth.
+  EXPECT_EQ(e.flags, kFlagHasEditor | kFlagCanMono | kFlagCanReplacing | kFlagProgramChunks | kFlagIsSynth);
   EXPECT_EQ(effect.Send(kEffOpen), 0);
   EXPECT_EQ(effect.Send(kEffGetVstVersion), 2400);
   EXPECT_EQ(effect.Text(kEffGetEffectName), "pocketVERSAL Plug-In Editor");
@@ -87,7 +87,15 @@ TEST_F(PluginHostTest, OpensAndAnswersWhatAHostReads) {
   EXPECT_EQ(effect.Send(kEffVendorSpecific, 1, 2, nullptr, 3.0f), 0);
   EXPECT_EQ(effect.Send(kEffSetBypass, 0, 1), 0);
   EXPECT_EQ(effect.Send(kEffSetBypass, 0, 0), 0);
-  EXPECT_EQ(effect.Send(kEffEditGetRect), 0);
+  EXPECT_EQ(effect.Send(kEffEditGetRect), 0);  // no place for the rectangle's address
+  // The editor is as large as the main window's picture, before it opens.
+  ERect* rect = nullptr;
+  EXPECT_EQ(effect.Send(kEffEditGetRect, 0, 0, &rect), 1);
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(rect->left, 0);
+  EXPECT_EQ(rect->top, 0);
+  EXPECT_EQ(rect->right, 812);
+  EXPECT_EQ(rect->bottom, 600);
 
   struct CanDo {
     const char* text;
@@ -294,7 +302,8 @@ TEST_F(PluginHostTest, ASecondInstanceWorksInertAndSaysWhy) {
   EXPECT_EQ(b.magic, a.magic);
   EXPECT_EQ(b.uniqueID, a.uniqueID);
   EXPECT_EQ(b.version, a.version);
-  EXPECT_EQ(b.flags, a.flags);
+  // It opens no editor: it has no instrument to show.
+  EXPECT_EQ(b.flags, a.flags & ~kFlagHasEditor);
   EXPECT_EQ(b.numPrograms, a.numPrograms);
   EXPECT_EQ(b.numParams, a.numParams);
   EXPECT_EQ(b.numInputs, a.numInputs);

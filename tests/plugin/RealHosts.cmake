@@ -29,8 +29,22 @@ if(TARGET pv_plugin_bundle AND TARGET pv_testsupport)
   add_test(NAME plugin.ArdourSessionPlaysTheBundle
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/ardour-session-test.sh $<TARGET_FILE:pv_plugin_bundle>
                    $<TARGET_FILE:plugin_instrument_plant>)
-  set_tests_properties(plugin.ArdourScannerLoadsTheBundle plugin.ArdourSessionPlaysTheBundle PROPERTIES
+  # Ardour's own window shows the plug-in's editor on a virtual display; a
+  # program of ours takes the screenshots and looks for the front panel.
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(PANEL_SHOT_X11 REQUIRED IMPORTED_TARGET x11)
+  find_package(PNG REQUIRED)
+  add_executable(plugin_panel_screenshot ${CMAKE_CURRENT_LIST_DIR}/PanelScreenshot.cpp)
+  target_include_directories(plugin_panel_screenshot PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(plugin_panel_screenshot PRIVATE PkgConfig::PANEL_SHOT_X11 PNG::PNG)
+  add_test(NAME plugin.ArdourShowsTheEditor
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/ardour-editor-test.sh $<TARGET_FILE:pv_plugin_bundle>
+                   $<TARGET_FILE:plugin_panel_screenshot>)
+
+  set_tests_properties(plugin.ArdourScannerLoadsTheBundle plugin.ArdourSessionPlaysTheBundle
+                       plugin.ArdourShowsTheEditor PROPERTIES
     SKIP_RETURN_CODE 77 RESOURCE_LOCK pv_user_instance_lock LABELS realhost)
+  set_tests_properties(plugin.ArdourShowsTheEditor PROPERTIES TIMEOUT 400)
   set_tests_properties(plugin.ArdourScannerLoadsTheBundle PROPERTIES TIMEOUT 120)
   # Two runs of the host, each bounded on its own (see the script).
   set_tests_properties(plugin.ArdourSessionPlaysTheBundle PROPERTIES TIMEOUT 600)

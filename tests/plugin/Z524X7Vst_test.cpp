@@ -13,12 +13,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "editor/controls/FontManager.h"
 #include "editor/controls/ResourceManager.h"
 #include "editor/controls/UIFormManager.h"
 #include "platform/RunLoop.h"
+#include "plugin/Z5X47VstEditor.h"
 #include "tests/plugin/TestInstanceLock.h"
 #include "tests/support/SetupSwitches.h"
 #include "tests/support/TempConfigFolder.h"
@@ -27,11 +30,29 @@ namespace {
 
 using namespace platform::vst2;
 
+// The host's opcode for a parameter's new value.
+constexpr int32_t kHostAutomate = 0;
+
 struct SHost {
   std::string product;
   int32_t version = 0;
   std::atomic<int> updates{0};
   std::atomic<int> updatesUnderLock{0};
+  // The automation calls: opcode, index, value, and whether the loop's lock
+  // was free meanwhile.
+  struct SAutomation {
+    int32_t opcode;
+    int32_t index;
+    float value;
+    bool lockFree;
+    bool operator==(const SAutomation&) const = default;
+  };
+  std::mutex automationLock;
+  std::vector<SAutomation> automation;
+  std::vector<SAutomation> Automation() {
+    std::lock_guard<std::mutex> hold(automationLock);
+    return automation;
+  }
 };
 SHost* gHost = nullptr;
 
@@ -45,7 +66,7 @@ bool LoopLockFree() {
   return free;
 }
 
-intptr_t Host(AEffect*, int32_t opcode, int32_t, intptr_t, void* ptr, float) {
+intptr_t Host(AEffect*, int32_t opcode, int32_t index, intptr_t, void* ptr, float opt) {
   switch (opcode) {
     case kHostVersion: return kVstVersion;
     case kHostGetProductString:
@@ -56,6 +77,14 @@ intptr_t Host(AEffect*, int32_t opcode, int32_t, intptr_t, void* ptr, float) {
       if (!LoopLockFree()) ++gHost->updatesUnderLock;
       ++gHost->updates;
       return 1;
+    case kHostAutomate:
+    case kHostBeginEdit:
+    case kHostEndEdit: {
+      const bool free = LoopLockFree();
+      std::lock_guard<std::mutex> hold(gHost->automationLock);
+      gHost->automation.push_back({opcode, index, opt, free});
+      return 1;
+    }
     default: return 0;
   }
 }
@@ -244,6 +273,63 @@ TEST_F(EffectTest, DisplayUpdatesReachTheHostOutsideTheLoopLock) {
   EXPECT_GT(host.updates.load(), 0);
   EXPECT_EQ(host.updatesUnderLock.load(), 0);
   Send(e, kEffClose);
+}
+
+// What the effect's editor asks of the host while the message thread handles
+// its window's events holds the loop's lock: the host hears it after the pass.
+TEST_F(EffectTest, AutomationAskedUnderTheLoopLockReachesTheHostAfterwardsInItsOrder) {
+  AEffect* e = Open("Test Host", 1);
+  ASSERT_NE(e, nullptr);
+  SClose close{e};
+  static const platform::CustomEventKind kind = platform::NewCustomEventKind();
+  std::atomic<bool> asked{false};
+  const uint64_t handler = platform::InstallCustomEventHandler(kind, [&](uint64_t) {
+    Z524X7Vst* effect = Of(e);
+    effect->beginEdit(5);
+    effect->CallHost(kHostAutomate, 5, 0, nullptr, 0.75f);
+    effect->endEdit(5);
+    // Nothing reached the host yet.
+    asked = gHost->Automation().empty();
+    return true;
+  });
+  platform::PostCustomEvent(kind, 0);
+  using A = SHost::SAutomation;
+  const std::vector<A> want = {{kHostBeginEdit, 5, 0.0f, true}, {kHostAutomate, 5, 0.75f, true},
+                               {kHostEndEdit, 5, 0.0f, true}};
+  for (int i = 0; i < 12000 && host.Automation().size() < want.size(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  platform::RemoveCustomEventHandler(handler);
+  EXPECT_TRUE(asked.load());
+  EXPECT_EQ(host.Automation(), want);
+}
+
+TEST_F(EffectTest, AutomationFromAThreadWithoutTheLoopLockReachesTheHostAtOnce) {
+  AEffect* e = Open("Test Host", 1);
+  ASSERT_NE(e, nullptr);
+  SClose close{e};
+  Of(e)->beginEdit(1);
+  using A = SHost::SAutomation;
+  EXPECT_EQ(host.Automation(), (std::vector<A>{{kHostBeginEdit, 1, 0.0f, true}}));
+}
+
+// The effect's editor shows the MIDI the plug-in sends the instrument: the
+// panel's own notes come back to it through the worker.
+TEST_F(EffectTest, TheEffectReportsItsEditorAndShowsThePanelsMidiThere) {
+  AEffect* e = Open("Test Host", 1);
+  ASSERT_NE(e, nullptr);
+  SClose close{e};
+  EXPECT_NE(e->flags & kFlagHasEditor, 0);
+  Z5X47VstEditor* editor = Of(e)->GetEditorObject();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(Of(e)->getEditor(), editor);
+  IGUIMidiIn* panelPath = Of(e);
+  panelPath->MidiInFromGUI(0x90, 60, 100);
+  panelPath->MidiInFromGUI(0x80, 60, 0);
+  for (int i = 0; i < 12000 && editor->PendingMidi() < 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(editor->PendingMidi(), 2u);
 }
 
 TEST_F(EffectTest, ParameterValuesMapToTheAutomationRange) {

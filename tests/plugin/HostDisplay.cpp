@@ -1,0 +1,59 @@
+#include "tests/plugin/HostDisplay.h"
+
+#include "tests/platform/XvfbServer.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace testsupport {
+
+struct CHostDisplay::SServer {
+  SServer(int width, int height) : server(width, height) {}
+  xtest::CXvfbServer server;
+};
+
+CHostDisplay::CHostDisplay(int width, int height) : mServer(std::make_unique<SServer>(width, height)) {}
+CHostDisplay::~CHostDisplay() = default;
+
+bool CHostDisplay::Ok() const { return mServer->server.Ok(); }
+const std::string& CHostDisplay::Why() const { return mServer->server.Why(); }
+std::string CHostDisplay::Name() const { return mServer->server.Name(); }
+
+uint64_t CHostDisplay::MakeWindow(int x, int y, int w, int h) {
+  return xtest::MakeHostWindow(mServer->server.Dpy(), x, y, w, h);
+}
+
+int CHostDisplay::ChildCount(uint64_t window) {
+  XSync(mServer->server.Dpy(), False);
+  return xtest::ChildCount(mServer->server.Dpy(), static_cast<Window>(window));
+}
+
+SRgbImage CHostDisplay::Shown(uint64_t window, int w, int h) {
+  Display* d = mServer->server.Dpy();
+  SRgbImage out;
+  XSync(d, False);
+  XImage* img = XGetImage(d, static_cast<Window>(window), 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                          AllPlanes, ZPixmap);
+  if (!img) return out;
+  out.width = w;
+  out.height = h;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) out.pixels.push_back(static_cast<uint32_t>(XGetPixel(img, x, y)) & 0xFFFFFF);
+  }
+  XDestroyImage(img);
+  return out;
+}
+
+void CHostDisplay::MovePointer(int x, int y) {
+  Display* d = mServer->server.Dpy();
+  XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
+  XSync(d, False);
+}
+
+void CHostDisplay::Button(bool down) {
+  Display* d = mServer->server.Dpy();
+  XTestFakeButtonEvent(d, 1, down ? True : False, CurrentTime);
+  XSync(d, False);
+}
+
+}  // namespace testsupport

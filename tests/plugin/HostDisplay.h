@@ -1,0 +1,45 @@
+#pragma once
+// A virtual X display of the test's own for the plug-in's editor, as a host
+// uses one: a top-level window whose id the editor is handed, what the
+// display shows of it, and the user's pointer on it (XTest). The X library
+// stays behind this header: its event union shares a name with the model's
+// event class.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "tests/plugin/PanelOnScreen.h"
+
+namespace testsupport {
+
+class CHostDisplay {
+public:
+  // Starts Xvfb with a screen of width x height.
+  CHostDisplay(int width, int height);
+  ~CHostDisplay();
+  CHostDisplay(const CHostDisplay&) = delete;
+  CHostDisplay& operator=(const CHostDisplay&) = delete;
+
+  bool Ok() const;
+  const std::string& Why() const;
+  // The display's name (":N"), for $DISPLAY.
+  std::string Name() const;
+
+  // A shown top-level window at (x, y), w x h: the host's window.
+  uint64_t MakeWindow(int x, int y, int w, int h);
+  // How many windows the window holds.
+  int ChildCount(uint64_t window);
+  // What the display shows of the window's w x h at its top left.
+  SRgbImage Shown(uint64_t window, int w, int h);
+  // The user's pointer: moves to (x, y) of the screen, presses or releases
+  // the first button.
+  void MovePointer(int x, int y);
+  void Button(bool down);
+
+private:
+  struct SServer;
+  std::unique_ptr<SServer> mServer;
+};
+
+}  // namespace testsupport

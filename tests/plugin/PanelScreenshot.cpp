@@ -1,0 +1,70 @@
+// Takes screenshots of a display until one shows the plug-in's front panel,
+// and keeps the last one taken: a real host's window is looked at as a
+// person would look at it.
+//   plugin_panel_screenshot <display> <Background_Base.png> <shot.png> <seconds>
+// Exits 0 once the panel is seen (where is printed), 1 when it was not seen
+// within the time, 2 on a wrong call or a display that does not answer.
+
+#include "tests/plugin/PanelOnScreen.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+testsupport::SRgbImage TakeScreenshot(Display* display) {
+  testsupport::SRgbImage out;
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, root, &attributes)) return out;
+  XImage* image = XGetImage(display, root, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (!image) return out;
+  out.width = attributes.width;
+  out.height = attributes.height;
+  out.pixels.reserve(static_cast<size_t>(out.width) * out.height);
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) out.pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+  }
+  XDestroyImage(image);
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: %s <display> <Background_Base.png> <shot.png> <seconds>\n", argv[0]);
+    return 2;
+  }
+  const testsupport::SRgbImage reference = testsupport::ReadPngRgb(argv[2]);
+  Display* display = XOpenDisplay(argv[1]);
+  if (reference.width == 0 || !display) {
+    std::fprintf(stderr, "%s: no %s\n", argv[0], display ? argv[2] : "display");
+    return 2;
+  }
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[4]));
+  testsupport::SRgbImage shot;
+  int left = 0, top = 0;
+  double match = 0;
+  bool seen = false;
+  do {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    shot = TakeScreenshot(display);
+    seen = testsupport::FindFrame(shot, reference, 0.95, &left, &top, &match);
+  } while (!seen && std::chrono::steady_clock::now() < end);
+  XCloseDisplay(display);
+  testsupport::WritePngRgb(argv[3], shot);
+  if (!seen) {
+    std::printf("The front panel is not on the screen (%dx%d): %s\n", shot.width, shot.height, argv[3]);
+    return 1;
+  }
+  std::printf("The front panel is on the screen at %d,%d, its frame %.1f%% the picture's: %s\n", left, top,
+              match * 100, argv[3]);
+  return 0;
+}

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The plug-in's editor in Ardour's own window, on a virtual display of the
+# test's own: a session made by Ardour's Lua session tool (the plug-in on a
+# MIDI track) is given the saved window state of an open plug-in editor, and
+# Ardour (its GUI, Dummy backend, a configuration that skips its first-run
+# dialogs) opens it. The screenshot must show the front panel.
+#   ardour-editor-test.sh <path>/pocketVERSAL.so <plugin_panel_screenshot> [shot.png]
+# The last screenshot is kept as shot.png (default: the test's folder, removed).
+# Exits 77 when Ardour or Xvfb is not installed.
+set -uo pipefail
+plugin=$(realpath "${1:?usage: $0 <pocketVERSAL.so> <plugin_panel_screenshot> [shot.png]}")
+screenshot=$(realpath "${2:?usage: $0 <pocketVERSAL.so> <plugin_panel_screenshot> [shot.png]}")
+here=$(cd "$(dirname "$0")" && pwd)
+
+lua=$(ls /usr/bin/ardour*-lua 2>/dev/null | head -n 1)
+scanner=$(ls /usr/lib/ardour*/ardour-vst-scanner 2>/dev/null | head -n 1)
+ardour=""
+[ -x /usr/bin/ardour ] && ardour=/usr/bin/ardour
+xvfb=$(command -v Xvfb || true)
+if [ -z "$lua" ] || [ -z "$scanner" ] || [ -z "$ardour" ] || [ -z "$xvfb" ]; then
+  echo "No Ardour (Debian's ardour package) or no Xvfb (xvfb) here: skipped."
+  exit 77
+fi
+major=$(basename "$(dirname "$scanner")" | tr -dc '0-9')
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+shot=${3:-$work/shot.png}
+mkdir -p "$work/home" "$work/vst" "$work/runtime"
+chmod 700 "$work/runtime"
+cp -R "$(cd "$(dirname "$plugin")/../.." && pwd)" "$work/vst/"
+# The host trusts its scanner's cache only when it is newer than the plug-in.
+find "$work/vst" -exec touch -d "@$(($(date +%s) - 60))" {} +
+resources="$work/vst/pocketVERSAL.vst/Contents/Resources"
+
+environment=(PATH=/usr/bin:/bin HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+             XDG_CACHE_HOME="$work/home/.cache" XDG_DATA_HOME="$work/home/.local/share"
+             XDG_RUNTIME_DIR="$work/runtime" LXVST_PATH="$work/vst" PV_MIDI=virtual)
+env -i "${environment[@]}" LD_LIBRARY_PATH="$(dirname "$scanner")" \
+    timeout 60 "$scanner" "$work/vst/pocketVERSAL.vst/Contents/x86_64-linux/pocketVERSAL.so" > "$work/scan.log" 2>&1
+if ! env -i "${environment[@]}" timeout 120 "$lua" "$here/ardour-editor-session.lua" "$work/session" \
+     > "$work/session.log" 2>&1; then
+  cat "$work/session.log"
+  echo "FAILED: Ardour's Lua session tool made no session with the plug-in"
+  exit 1
+fi
+
+# The session remembers the plug-in's editor window as open: Ardour names it
+# after the track's and the plug-in's ids.
+session="$work/session/pv.ardour"
+route=$(sed -n 's/.*<Route version="[0-9]*" id="\([0-9]*\)" name="MIDI[^"]*".*/\1/p' "$session" | head -n 1)
+processor=$(sed -n 's/.*<Processor id="\([0-9]*\)" name="pocketVERSAL Plug-In Editor".*type="lxvst".*/\1/p' "$session" |
+            head -n 1)
+if [ -z "$route" ] || [ -z "$processor" ]; then
+  echo "FAILED: the saved session names no MIDI track with the plug-in"
+  exit 1
+fi
+window="<Window name=\"P-$route-$processor\" visible=\"1\" x-off=\"0\" y-off=\"0\" x-size=\"812\" y-size=\"640\" custom-ui=\"1\"/>"
+sed -i "s|</Session>|  <Extra><UI>$window</UI></Extra>\n</Session>|" "$session"
+
+# A configuration of a user who has been here before and chose the Dummy
+# backend, which starts by itself.
+config="$work/home/.config/ardour$major"
+mkdir -p "$config"
+touch "$config/.a$major"
+cat > "$config/config" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<Ardour>
+  <Config>
+    <Option name="hide-dummy-backend" value="0"/>
+    <Option name="try-autostart-engine" value="1"/>
+  </Config>
+  <Extra>
+    <AudioMIDISetup>
+      <EngineStates>
+        <State backend="None (Dummy)" driver="Normal Speed" device="Silence" input-device="" output-device="" sample-rate="48000" buffer-size="1024" n-periods="0" input-latency="0" output-latency="0" lm-input="" lm-output="" active="1" use-buffered-io="0" midi-option="1 in, 1 out, Silence" lru="1">
+          <MIDIDevices/>
+        </State>
+      </EngineStates>
+    </AudioMIDISetup>
+  </Extra>
+</Ardour>
+XML
+
+"$xvfb" -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 200); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+  echo "FAILED: Xvfb did not start"
+  exit 1
+fi
+display=":$(head -n 1 "$work/display")"
+
+env -i "${environment[@]}" DISPLAY="$display" "$ardour" --no-splash --no-announcements "$session" \
+    > "$work/ardour.log" 2>&1 &
+pids+=($!)
+"$screenshot" "$display" "$resources/Background_Base.png" "$shot" 180
+status=$?
+if [ $status -ne 0 ]; then
+  echo "--- Ardour's output"
+  tail -n 40 "$work/ardour.log"
+  echo "FAILED: Ardour's window does not show the plug-in's front panel"
+  exit 1
+fi
+echo "Ardour shows the plug-in's editor."
