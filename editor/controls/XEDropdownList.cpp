@@ -80,6 +80,11 @@ void XEDropdownList::SetEnableIndex(int index, bool enabled) {
   if (mEnableFlags && index >= 0 && index <= mEnableLastIndex) mEnableFlags[index] = enabled;
 }
 
+bool XEDropdownList::IsItemEnabled(int index) const {
+  if (index < 0 || index >= GetItemCount()) return false;
+  return !mEnableFlags || index > mEnableLastIndex || mEnableFlags[index];
+}
+
 void XEDropdownList::Draw(CHfcDrawContext* ctx) {
   if (!ctx || !mVisible) return;
   HfcDrawBackground(ctx, mRect, mBackground, mBgX, mBgY);

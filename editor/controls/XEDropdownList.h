@@ -43,6 +43,8 @@ public:
   void SetEnableParameterList(bool* flags, int lastIndex);
   bool* GetEnableParameterList() const { return mEnableFlags; }
   void SetEnableIndex(int index, bool enabled);
+  // An item that exists and is not greyed out.
+  bool IsItemEnabled(int index) const;
 
   bool OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y, int mods) override;
   void Draw(CHfcDrawContext* ctx) override;

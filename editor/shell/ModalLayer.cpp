@@ -6,6 +6,7 @@
 #include <vector>
 
 bool ModalLayer::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int) {
+  if (mInputHeld) return true;
   for (const CHfcControl* control : GetControls()) {
     const tagHfcRect& r = control->mRect;
     if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return false;
