@@ -151,6 +151,16 @@ public:
   void OpenRenameBrowser(int kind) override;
   void CloseModalBrowser() override;
   bool IsModalBrowserOpen() const { return mModalTabControl != nullptr; }
+  // The open modal browser's veil and page; null when none is open.
+  ModalLayer* GetModalLayer() const { return mModalBrowser; }
+  class CTabPageLayer* GetModalPage() const;
+  BlueBrowserData* GetBlueBrowserData() const { return mBlueBrowserData; }
+  // The open modal browser closes first, and the sound browsers' shared
+  // state stops hearing the instrument.
+  bool Destroy() override;
+  // How an opener hosts its page: the value pickers leave the keyboard free,
+  // the write dialog, the dialogs and the sound browser cover the window.
+  enum class EModalStyle { kRedBrowser, kParamBrowser, kWriteBrowser, kDialog, kSoundBrowser };
 
   // --- utility dialogs (MainUtilityDialogs.cpp) ---
   void OpenCopyOSCBrowser() override;
@@ -241,6 +251,12 @@ protected:
 
   // --- modal browsers ---
   void OnSoundBrowserSwitch();
+  // The veil over the window, the one-tab header on it and the page under
+  // the header, modal. Takes the page; false, nothing left open, when a
+  // browser is open already or the page cannot be hosted.
+  bool OpenModalBrowser(CTabPageLayer* page, EModalStyle style);
+  // Destroys and deletes whatever of the modal browser exists.
+  void TakeDownModalBrowser();
 
   uint32_t mCategorySwitchTime = UINT32_MAX;  // press time, UINT32_MAX when not pressed
   uint32_t mBankSwitchTime = UINT32_MAX;
