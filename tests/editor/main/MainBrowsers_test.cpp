@@ -19,6 +19,12 @@
 #include "editor/controls/PVQCtrlList.h"
 #include "editor/controls/XEControlCreater.h"
 #include "editor/controls/XESoundSelector.h"
+#include "editor/dialogs/ArpPatternDialogs.h"
+#include "editor/dialogs/CopyFromSoundDialogs.h"
+#include "editor/dialogs/DrumKitDialogs.h"
+#include "editor/dialogs/EffectCopyDialogs.h"
+#include "editor/dialogs/GlobalSettingDialogs.h"
+#include "editor/dialogs/ProgramPartCopyDialogs.h"
 #include "editor/shell/CTabControl.h"
 #include "editor/shell/EditTabPageLayerBase.h"
 #include "editor/shell/ModalLayer.h"
@@ -665,6 +671,47 @@ TEST_F(MainBrowsersTest, ClosingTheWindowWithAnyBrowserOpenLeavesNothingBehind) 
     f.synth->PutCurSound({0, 3});
     f.FlushShortMessages();
     Tick();
+  }
+}
+
+TEST_F(MainBrowsersTest, EachUtilityDialogOpensTitledOverTheWholeWindowOneAtATime) {
+  using W = Z52407BackgroundLayer;
+  const struct {
+    void (W::*open)();
+    const std::type_info& page;
+    const char* title;
+  } cases[] = {
+      {&W::OpenCopyOSCBrowser, typeid(CopyOSCBrowser), "Copy Oscillator"},
+      {&W::OpenCopyLFOBrowser, typeid(CopyLFOBrowser), "Copy LFO"},
+      {&W::OpenCopyEGBrowser, typeid(CopyEGBrowser), "Copy EG"},
+      {&W::OpenCopyIFXBrowser, typeid(CopyIFXBrowserLayer), "Copy Insert Effect"},
+      {&W::OpenSwapIFXBrowser, typeid(SwapIFXBrowserLayer), "Swap Insert Effect"},
+      {&W::OpenCopyMFXBrowser, typeid(CopyMFXBrowserLayer), "Copy Master/Total Effect"},
+      {&W::OpenCopyARPBrowser, typeid(CopyARPBrowserLayer), "Copy Arpreggiator"},
+      {&W::OpenCopyArpPatternBrowser, typeid(CopyArpPatternBrowserLayer), "Copy Arpeggio Pattern"},
+      {&W::OpenCopyDKITBrowser, typeid(CopyDKITBrowserLayer), "Copy Drum Kit"},
+      {&W::OpenCopyScaleBrowser, typeid(CopyScaleBrowser), "Copy Scale"},
+      {&W::OpenResetCCAsgnBrowser, typeid(ResetCCAsgnBrowser), "Reset Controller MIDI Assign"},
+      {&W::OpenCopyFromSongBrowser, typeid(CopyFromSongBrowser), "Copy From Song"},
+      {&W::OpenCopyFromCombiBrowser, typeid(CopyFromCombiBrowser), "Copy From Commbi"},
+      {&W::OpenCopyFromProgramBrowser, typeid(CopyFromProgramBrowser), "Copy From Program"},
+      {&W::OpenInitializeStepsBrowser, typeid(InitializeStepsBrowser), "Initialize Steps"},
+      {&W::OpenCopyStepBrowser, typeid(ARPCopyStepsBrowser), "Copy Step"},
+      {&W::OpenRotateStepBrowser, typeid(ARPRotateStepsBrowser), "Rotate Steps"},
+      {&W::OpenDKitCopyKeySetupBrowser, typeid(CopyKeySetupBrowser), "Copy Key Setup"},
+      {&W::OpenDKitSwapKeySetupBrowser, typeid(SwapKeySetupBrowser), "Swap Key Setup"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    (main.*c.open)();
+    ASSERT_NE(nullptr, Page());
+    EXPECT_EQ(c.page, typeid(*Page()));
+    EXPECT_EQ(c.title, Page()->mCaption);
+    CTabPageLayer* first = Page();
+    for (const auto& other : cases) (main.*other.open)();
+    EXPECT_EQ(first, Page()) << "an opener makes nothing while a dialog is open";
+    ExpectHosted(Z52407BackgroundLayer::kModalTabId, kWindowHeight, 320, 420);
+    EndAndClose();
   }
 }
 
