@@ -172,6 +172,17 @@ public:
 
   void OnProgOSCModeChanged(int) {}
 
+  // --- file commands (MainFileCommands.cpp) ---
+  // Load (1007), Save (1008), Import (1009), Export (1010) and Select Auto
+  // Load File (1066): shows the command's file dialog; the user's choice
+  // arrives through the dialog listener. The page selector tells the
+  // Global tab's pages apart: 1 arpeggio patterns, 0 drum kits, -1 other.
+  void RunFileCommand(int id, int pageSelector);
+  // The types Load and Save offer for the instrument's modes and the page.
+  static void MakeFileTypeInfoArray(std::vector<FiletypeInfo>& types, Z52407::IRemoteSynth* synth,
+                                    int pageSelector);
+  static void AddFileTypesToDialog(CHfcFileDialog* dialog, const std::vector<FiletypeInfo>& types);
+
 protected:
   // --- mode tabs ---
   virtual CTabControl* CreateCombiMainTab();
