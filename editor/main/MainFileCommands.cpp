@@ -8,6 +8,7 @@
 #include "editor/shell/XEUtilsSynth.h"
 #include "foundation/HfcMessageBox.h"
 #include "model/IGlobalArraySection.h"
+#include "model/XEUtils.h"
 #include "persist/PersistStream.h"
 #include "sections/IRemoteSynth.h"
 
@@ -66,7 +67,9 @@ void Z52407BackgroundLayer::MakeFileTypeInfoArray(std::vector<FiletypeInfo>& typ
     case eModeProgPlay: {
       types.push_back(kFileTypeInfo_AllProg);
       // A GM bank is the instrument's own and is neither saved alone nor loaded into.
-      const auto bank = static_cast<eBankID>(synth->GetCurSound(true).bank);
+      eBankID bank = eBankNone;
+      int32_t program = 0;
+      XEUtils::SoundIndex2BankProg(synth->GetCurSound(true), &bank, &program, eModeProgPlay);
       if (!XEUtils::IsGMBank(synth, eModeProgPlay, bank)) {
         types.insert(types.end(), {kFileTypeInfo_BankProg, kFileTypeInfo_OneProg});
       }
