@@ -40,7 +40,8 @@ public:
   static constexpr int kLowerPartTop = 528;
 
   BackgroundLayer(AudioEffect* effect, Z52407::IRemoteSynth* synth);
-  // An About box still open goes with the window; commands still queued are dropped.
+  // An About box or file dialog still open goes with the window; commands
+  // still queued are dropped.
   ~BackgroundLayer() override;
 
   // The picture that gives the layer, and the editor window, its size.
@@ -93,6 +94,8 @@ public:
   // the selected type whose content this editor reads.
   void OnHfcFileDialogAction(CHfcFileDialog* dialog, int action, void* user) override;
   void OnHfcFileDialogFileTypeChanged(CHfcFileDialog* dialog, int index, void* user) override;
+  // Destroys and deletes the dialog, which is then no longer the open one.
+  void OnHfcFileDialogTerminate(CHfcFileDialog* dialog, void* user) override;
   bool OnHfcFileDialogBrowseFilterFSRef(CHfcFileDialog* dialog, tagHfcFileRef* item, bool isFolder,
                                         void* user) override;
   bool OnHfcFileDialogBrowseFilter_Common(CHfcFileDialog* dialog, const char* path, bool isFolder);
@@ -183,6 +186,7 @@ protected:
   CTabControl* mPanelBrowserTabs = nullptr;      // sound-browser pages on the panel itself; none here
   std::vector<IMIDIReceiver*> mMIDIReceivers;    // not owned, no duplicates
   std::vector<FiletypeInfo> mFileTypes;          // the open file dialog's type menu, in order
+  CHfcFileDialog* mFileDialog = nullptr;         // the file dialog shown, owned until it closes
 
 private:
   // The selected entry of the open file dialog's type menu; null for none.

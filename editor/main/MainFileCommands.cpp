@@ -40,19 +40,17 @@ std::string NameExtension(const std::string& path) {
 
 uint32_t SelectedEntry(IGlobalArraySection* array) { return array ? array->GetSelection().index : 0; }
 
-}  // namespace
-
-void Z52407BackgroundLayer::MakeFileTypeInfoArray(std::vector<FiletypeInfo>& types, IRemoteSynth* synth,
-                                                  int pageSelector) {
+// The types Load and Save offer for the instrument's modes and the page.
+void MakeFileTypeInfoArray(std::vector<FiletypeInfo>& types, IRemoteSynth* synth, int globalPage) {
   types.clear();
   types.push_back(kFileTypeInfo_AllData);
   if (!synth) return;
   if (synth->GetMode() == eModeGlobal) {
-    if (pageSelector == 1) {
+    if (globalPage == 1) {
       types.push_back(kFileTypeInfo_AllArpPattern);
       // Patterns below 5 are the presets, which no file holds alone.
       if (SelectedEntry(synth->GetArpPatterns()) >= 5) types.push_back(kFileTypeInfo_OneArpPattern);
-    } else if (pageSelector == 0) {
+    } else if (globalPage == 0) {
       types.push_back(kFileTypeInfo_AllDrumKit);
       types.push_back(kFileTypeInfo_OneDrumKit);
     }
@@ -80,11 +78,15 @@ void Z52407BackgroundLayer::MakeFileTypeInfoArray(std::vector<FiletypeInfo>& typ
   }
 }
 
-void Z52407BackgroundLayer::AddFileTypesToDialog(CHfcFileDialog* dialog, const std::vector<FiletypeInfo>& types) {
+void AddFileTypesToDialog(CHfcFileDialog* dialog, const std::vector<FiletypeInfo>& types) {
   for (const FiletypeInfo& type : types) dialog->AddFileType(type.description, type.pattern);
 }
 
-void Z52407BackgroundLayer::RunFileCommand(int id, int pageSelector) {
+}  // namespace
+
+void Z52407BackgroundLayer::RunFileCommand(int id, int globalPage) {
+  // One file dialog at a time: the offered types belong to the one shown.
+  if (mFileDialog) return;
   std::unique_ptr<CHfcFileDialog> owned;
   const char* title = nullptr;
   switch (id) {
@@ -116,7 +118,7 @@ void Z52407BackgroundLayer::RunFileCommand(int id, int pageSelector) {
   switch (id) {
     case kIdLoad:
     case kIdSave:
-      MakeFileTypeInfoArray(mFileTypes, GetSynth(), pageSelector);
+      MakeFileTypeInfoArray(mFileTypes, GetSynth(), globalPage);
       break;
     case kIdImport:
       mFileTypes = {kFileTypeInfo_AllPCG};
@@ -138,7 +140,12 @@ void Z52407BackgroundLayer::RunFileCommand(int id, int pageSelector) {
     return;
   }
   // The dialog deletes itself once it has closed.
-  owned.release();
+  mFileDialog = owned.release();
+}
+
+void BackgroundLayer::OnHfcFileDialogTerminate(CHfcFileDialog* dialog, void* user) {
+  if (dialog == mFileDialog) mFileDialog = nullptr;
+  CHfcFileDialogListener::OnHfcFileDialogTerminate(dialog, user);
 }
 
 const FiletypeInfo* BackgroundLayer::SelectedFileType(CHfcFileDialog* dialog) const {

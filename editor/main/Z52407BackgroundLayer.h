@@ -170,18 +170,13 @@ public:
   void OpenDKitCopyKeySetupBrowser() override;
   void OpenDKitSwapKeySetupBrowser() override;
 
-  void OnProgOSCModeChanged(int) {}
-
   // --- file commands (MainFileCommands.cpp) ---
-  // Load (1007), Save (1008), Import (1009), Export (1010) and Select Auto
-  // Load File (1066): shows the command's file dialog; the user's choice
-  // arrives through the dialog listener. The page selector tells the
-  // Global tab's pages apart: 1 arpeggio patterns, 0 drum kits, -1 other.
-  void RunFileCommand(int id, int pageSelector);
-  // The types Load and Save offer for the instrument's modes and the page.
-  static void MakeFileTypeInfoArray(std::vector<FiletypeInfo>& types, Z52407::IRemoteSynth* synth,
-                                    int pageSelector);
-  static void AddFileTypesToDialog(CHfcFileDialog* dialog, const std::vector<FiletypeInfo>& types);
+  // Load (1007), Save (1008), Import (1009), Export (1010) or Select Auto
+  // Load File (1066), inside the utility bracket. globalPage: 1 the Global
+  // tab shows its arpeggio-pattern page, 0 its drum-kit page, else -1.
+  void RunFileCommand(int id, int globalPage);
+
+  void OnProgOSCModeChanged(int) {}
 
 protected:
   // --- mode tabs ---

@@ -294,5 +294,25 @@ TEST_F(FileCommandTest, ACancelledOrUnshownDialogDoesNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 
+TEST_F(FileCommandTest, OneFileDialogAtATimeAndItClosesWithTheWindow) {
+  main.RunFileCommand(kSave, -1);
+  main.RunFileCommand(kLoad, -1);
+  ASSERT_EQ(files.Requests().size(), 1u);
+  EXPECT_EQ(files.Requests().back().kind, platform::EFileDialogKind::kSave);
+  files.Answer({false, "", -1});
+  {
+    Z52407BackgroundLayer second{&effect, f.synth.get()};
+    ASSERT_TRUE(second.Create(&host.window));
+    second.RunFileCommand(kExport, -1);
+    ASSERT_EQ(files.Requests().size(), 2u);
+    second.Destroy();
+  }
+  // The second window's dialog went with it; the user's answer finds no dialog.
+  EXPECT_FALSE(files.Shown());
+  files.Answer({true, folder / "late.PCG", -1});
+  EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+  EXPECT_TRUE(Messages().empty());
+}
+
 }  // namespace
 }  // namespace paneltest
