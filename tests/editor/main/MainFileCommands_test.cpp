@@ -14,6 +14,7 @@
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -230,6 +231,56 @@ TEST_F(FileCommandTest, AFailedSaveIsReportedAndLeavesNoFile) {
   EXPECT_TRUE(std::filesystem::is_directory(folder / "taken.PVLall"));
   // Nothing but the folder the test made.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
+TEST_F(FileCommandTest, AConfirmedChoiceWithoutAFileTypeIsReported) {
+  const std::string data = Saved("data.PVLall", FTYPE_ALLDATA);
+  const std::string autoLoadBefore = AutoLoadFile();
+  const struct {
+    int id;
+    std::string path;
+    const char* message;
+  } cases[] = {{kSave, folder / "typeless.PVLall", "Save Error"},
+               {kLoad, data, "Load Error"},
+               {kSelectAutoLoadFile, data, "Select file Error"}};
+  for (const auto& c : cases) {
+    main.RunFileCommand(c.id, -1);
+    files.ChooseType(-1);
+    Confirm(c.path);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back(), c.message);
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "typeless.PVLall"));
+  EXPECT_EQ(AutoLoadFile(), autoLoadBefore);
+}
+
+TEST_F(FileCommandTest, ASinglePatternOrKitIsTheSelectedOne) {
+  Mode(eModeCombiPlay);
+  Mode(eModeGlobal);
+  f.synth->GetArpPatterns()->PutCurSel(7);
+  f.synth->GetDrumKits()->PutCurSel(3);
+  const struct {
+    int globalPage;
+    const char* entry;
+    std::string name;
+    FTYPE type;
+    uint32_t index;
+  } cases[] = {{1, "Arpeggio Pattern (*.PVLap)", "pattern.PVLap", FTYPE_ARPPAT, 7},
+               {0, "DrumKit (*.PVLdk)", "kit.PVLdk", FTYPE_DRUMKIT, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    main.RunFileCommand(kSave, c.globalPage);
+    const Names offered = Offered();
+    const auto entry = std::find(offered.begin(), offered.end(), c.entry);
+    ASSERT_NE(entry, offered.end());
+    files.ChooseType(static_cast<int32_t>(entry - offered.begin()));
+    Confirm(folder / c.name);
+    std::stringstream expected;
+    ASSERT_TRUE(f.synth->SaveStream(expected, c.type, c.index));
+    std::ifstream written(folder / c.name, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), expected.str());
+  }
+  EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(FileCommandTest, TheAutoLoadFileIsRecordedOnlyForDataTheEditorReads) {
