@@ -27,7 +27,8 @@ constexpr int kIdImport = 1009;
 constexpr int kIdExport = 1010;
 constexpr int kIdSelectAutoLoadFile = 1066;
 
-constexpr char kUntitled[] = "Untitled";
+// The name a save dialog proposes for a file of the type.
+std::string UntitledName(const FiletypeInfo& type) { return std::string("Untitled") + type.Extension(); }
 
 // A file name's extension from its last '.', dot included; none when that
 // dot begins the name. Folders in the path play no part.
@@ -131,7 +132,7 @@ void Z52407BackgroundLayer::RunFileCommand(int id, int globalPage) {
       break;
   }
   AddFileTypesToDialog(dialog, mFileTypes);
-  if (id == kIdSave) dialog->SetFilePath((kUntitled + std::string(mFileTypes.front().Extension())).c_str());
+  if (id == kIdSave) dialog->SetFilePath(UntitledName(mFileTypes.front()).c_str());
 
   const bool shown = id == kIdSave || id == kIdExport ? static_cast<CHfcSaveFileDialog*>(dialog)->GetOneFile()
                                                      : static_cast<CHfcOpenFileDialog*>(dialog)->GetOneFile();
@@ -218,7 +219,7 @@ void BackgroundLayer::OnHfcFileDialogFileTypeChanged(CHfcFileDialog* dialog, int
   if (!dynamic_cast<XESaveFileDialog*>(dialog)) return;
   const FiletypeInfo* chosen = SelectedFileType(dialog);
   if (!chosen) return;
-  const std::string name = std::string("Untitled") + chosen->Extension();
+  const std::string name = UntitledName(*chosen);
   dialog->SetSaveFileNameToDialog(name.c_str());
   dialog->SetFilePath(name.c_str());
 }
