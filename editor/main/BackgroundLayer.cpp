@@ -27,6 +27,8 @@ BackgroundLayer::BackgroundLayer(AudioEffect* effect, Z52407::IRemoteSynth* synt
 
 BackgroundLayer::~BackgroundLayer() {
   CloseAboutBox();
+  // Closed without further calls: its listener is going.
+  delete mFileDialog;
   delete mBlueBrowserData;
 }
 

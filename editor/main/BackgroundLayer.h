@@ -9,6 +9,7 @@
 // openers, the display updates and the mode handling.
 
 #include "editor/main/CParamListener.h"
+#include "editor/main/FiletypeInfo.h"
 #include "editor/shell/XECommand.h"
 #include "editor/shell/IMIDIReceiver.h"
 #include "editor/shell/XESynthLayer.h"
@@ -39,7 +40,8 @@ public:
   static constexpr int kLowerPartTop = 528;
 
   BackgroundLayer(AudioEffect* effect, Z52407::IRemoteSynth* synth);
-  // An About box still open goes with the window; commands still queued are dropped.
+  // An About box or file dialog still open goes with the window; commands
+  // still queued are dropped.
   ~BackgroundLayer() override;
 
   // The picture that gives the layer, and the editor window, its size.
@@ -84,6 +86,19 @@ public:
 
   // Host-automation values are not shown.
   void OnSetParameter(long, float) override {}
+
+  // The file dialogs' listener. A confirmed choice is saved, loaded or
+  // recorded as the file loaded at start, and every failure after the
+  // user's confirmation is reported; the proposed name of a save dialog
+  // follows its file type; an open dialog lists folders and the files of
+  // the selected type whose content this editor reads.
+  void OnHfcFileDialogAction(CHfcFileDialog* dialog, int action, void* user) override;
+  void OnHfcFileDialogFileTypeChanged(CHfcFileDialog* dialog, int index, void* user) override;
+  // Destroys and deletes the dialog, which is then no longer the open one.
+  void OnHfcFileDialogTerminate(CHfcFileDialog* dialog, void* user) override;
+  bool OnHfcFileDialogBrowseFilterFSRef(CHfcFileDialog* dialog, tagHfcFileRef* item, bool isFolder,
+                                        void* user) override;
+  bool OnHfcFileDialogBrowseFilter_Common(CHfcFileDialog* dialog, const char* path, bool isFolder);
 
   // The modal browsers and utility dialogs.
   virtual void OpenRedBrowser(int kind, eMode mode, int paramId) = 0;
@@ -170,8 +185,15 @@ protected:
   BlueBrowserData* mBlueBrowserData = nullptr;   // made by the main window, owned here
   CTabControl* mPanelBrowserTabs = nullptr;      // sound-browser pages on the panel itself; none here
   std::vector<IMIDIReceiver*> mMIDIReceivers;    // not owned, no duplicates
+  std::vector<FiletypeInfo> mFileTypes;          // the open file dialog's type menu, in order
+  CHfcFileDialog* mFileDialog = nullptr;         // the file dialog shown, owned until it closes
 
 private:
+  // The selected entry of the open file dialog's type menu; null for none.
+  const FiletypeInfo* SelectedFileType(CHfcFileDialog* dialog) const;
+  // The bank, kit or pattern a file of that type holds; 0 for the others.
+  uint32_t FileSelection(Z52407::FTYPE type);
+  void ShowFileError(const char* message);
   void RunCommand(const XECommand& command);
   void CloseAboutBox();
 };
