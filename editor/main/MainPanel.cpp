@@ -28,8 +28,6 @@ bool Z52407BackgroundLayer::CreateMainPanel() {
 bool Z52407BackgroundLayer::CreateModeSelectSwitches() { return true; }
 bool Z52407BackgroundLayer::CreatePanelSwitches() { return true; }
 bool Z52407BackgroundLayer::CreateUtilitySwitch() { return true; }
-// The utility menu comes with its commands; until then the switch does nothing.
-void Z52407BackgroundLayer::OnUtilitySwitch() {}
 
 bool Z52407BackgroundLayer::IsSongLocked() {
   return mSynth && mSynth->GetMode() == eModeMulti && mSynth->GetSongRunning();
