@@ -237,6 +237,16 @@ TEST_F(UtilityMenuTest, TheMessageBoxesCarryTheProductNameAndTheirIcons) {
   EXPECT_EQ(requests[1].kind, platform::EAlertKind::kStop);
 }
 
+// A failure without a code of its own gets the plain text: a current program
+// of a GM bank is no record the editor can send (a direct call, as the menu
+// greys the item).
+TEST_F(UtilityMenuTest, AnyOtherFailureGetsThePlainErrorText) {
+  f.synth->PutCurSound({kFirstGMBankPosition, 3});
+  f.alerts.QueueAnswer(1);
+  main.OnRemoteSynthCommand(M::kMenuItemInfo_Transmit1Prog.id, M::kMenuItemInfo_Transmit1Prog.text);
+  EXPECT_EQ(Boxes(), (Strings{"Transmit Current Prog? [OK/Cancel]", "Transmit Current Prog Error [stop]"}));
+}
+
 // A direct call with an id that has no command does nothing at all.
 TEST_F(UtilityMenuTest, IdsWithoutACommandDoNothing) {
   for (int id : {999, 1000, 1035, 1043, 1065, 1068, 1069, 1072, 1073}) {
