@@ -93,8 +93,6 @@ bool Z52407BackgroundLayer::CreateUtilitySwitch() {
       creater.CreateSwitch(kUtilitySwitchX, kUtilitySwitchY, kUtilitySwitchImageName, 2, kUtilitySwitchId, 0));
   return true;
 }
-// The utility menu comes with its commands; until then the switch does nothing.
-void Z52407BackgroundLayer::OnUtilitySwitch() {}
 
 bool Z52407BackgroundLayer::IsSongLocked() {
   return mSynth && mSynth->GetMode() == eModeMulti && mSynth->GetSongRunning();

@@ -15,12 +15,16 @@
 //   MainKeyboard.cpp           keyboard, wheels, logo, MIDI to and from pages
 //   MainBrowsers.cpp           the modal browsers and the sound browser
 //   MainUtilityDialogs.cpp     the utility dialogs' openers
+//   MainUtilityMenu.cpp        the utility menu and the commands it runs
+//   MainFileCommands.cpp       load, save, import, export, auto-load file
 
 #include "editor/main/BackgroundLayer.h"
 #include "foundation/HfcCriticalSection.h"
 #include "model/SoundIndex.h"
 
 #include <cstdint>
+#include <list>
+#include <string>
 #include <vector>
 
 class CHfcControl;
@@ -29,6 +33,7 @@ class CHfcCtrlKnob;
 class CHfcCtrlSwitch;
 class CHfcCtrlWheel;
 class CombiMultiLayerBase;
+struct MenuItemInfo;
 
 class Z52407BackgroundLayer : public BackgroundLayer {
 public:
@@ -183,6 +188,11 @@ public:
   void OpenDKitCopyKeySetupBrowser() override;
   void OpenDKitSwapKeySetupBrowser() override;
 
+  // --- utility menu (MainUtilityMenu.cpp) ---
+  // Asks "text?" and runs the instrument command of the menu item, showing
+  // an error box when it fails; ids without a command do nothing.
+  void OnRemoteSynthCommand(int id, const std::string& text);
+
   // --- file commands (MainFileCommands.cpp) ---
   // Load (1007), Save (1008), Import (1009), Export (1010) or Select Auto
   // Load File (1066), inside the utility bracket. globalPage: 1 the Global
@@ -263,6 +273,16 @@ protected:
   bool OpenModalBrowser(CTabPageLayer* page, EModalStyle style);
   // Destroys and deletes whatever of the modal browser exists.
   void TakeDownModalBrowser();
+
+  // --- utility menu ---
+  // The current sound lies in a GM bank of the sound mode.
+  bool IsCurrentSoundInGMBank();
+  // Shows the items under the utility switch; the chosen id, 0 or -1 for none.
+  int TrackUtilityMenu(const std::list<MenuItemInfo>& items);
+  // One chosen item other than "All Sound Off", inside the utility bracket.
+  void RunUtilityItem(int id, const std::string& text, int globalPage);
+  bool AskUtilityQuestion(const std::string& question);
+  void ShowUtilityError(const std::string& message);
 
   uint32_t mCategorySwitchTime = UINT32_MAX;  // press time, UINT32_MAX when not pressed
   uint32_t mBankSwitchTime = UINT32_MAX;

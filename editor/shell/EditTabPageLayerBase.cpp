@@ -12,6 +12,8 @@ EditTabPageLayerBase::EditTabPageLayerBase(Z52407::IRemoteSynth* synth, eMode mo
   mTargetMode = mode;
 }
 
+void EditTabPageLayerBase::GetMenuItemInfoList(std::list<MenuItemInfo>&) {}
+
 void EditTabPageLayerBase::OnRefresh() {
   if (!IsVisible() || !GetBuffer()) return;
   XELayerBase::OnDrawBackground(GetBuffer());

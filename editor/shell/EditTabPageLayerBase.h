@@ -5,8 +5,10 @@
 // its lower tab strip in one of two fixed styles.
 
 #include "editor/shell/CTabPageLayer.h"
+#include "editor/shell/MenuItemInfo.h"
 
 #include <cstdint>
+#include <list>
 #include <string>
 
 class XEControlCreater;
@@ -24,6 +26,9 @@ public:
 
   EditTabPageLayerBase(Z52407::IRemoteSynth* synth, eMode mode);
 
+  // The utility-menu entries the page offers, appended in menu order; the
+  // base offers none.
+  virtual void GetMenuItemInfoList(std::list<MenuItemInfo>& items);
   // Nothing while hidden; else background, containers, the post-background
   // hook, every control, to the window.
   void OnRefresh() override;

@@ -1,0 +1,281 @@
+#include "editor/main/Z52407BackgroundLayer.h"
+
+#include "editor/shell/CTabControl.h"
+#include "editor/shell/EditTabPageLayerBase.h"
+#include "editor/shell/MenuItemInfo.h"
+#include "editor/shell/XEUtilsSynth.h"
+#include "foundation/HfcMessageBox.h"
+#include "gui/HfcControl.h"
+#include "gui/HfcPopupMenu.h"
+#include "model/IGlobalArraySection.h"
+#include "model/ISection.h"
+#include "model/XEUtils.h"
+#include "sections/IRemoteSynth.h"
+
+#include <climits>
+#include <list>
+#include <set>
+#include <string>
+
+namespace {
+
+// Global parameters read here.
+constexpr int32_t kSelectedArpPattern = 0x5400;
+constexpr int32_t kProtectArpPatterns = static_cast<int32_t>(0x80000208u);
+constexpr int32_t kProtectSongs = static_cast<int32_t>(0x80000209u);
+constexpr int32_t kFirstUserArpPattern = 5;
+
+// Error codes of the instrument object that have a message of their own.
+constexpr uint32_t kErrorTimeOut = 0x80000004u;
+constexpr uint32_t kErrorWriteProtected = 0xC0000002u;
+constexpr uint32_t kErrorWrongMode = 0xC0000004u;
+constexpr uint32_t kErrorPresetData = 0xC0000041u;
+
+// Arguments taken from the instrument when the command runs; every other
+// value is passed as it stands.
+constexpr int32_t kArgMode = INT_MIN;
+constexpr int32_t kArgBank = INT_MIN + 1;
+constexpr int32_t kArgProgram = INT_MIN + 2;
+constexpr int32_t kArgPattern = INT_MIN + 3;
+constexpr int32_t kAll = -1;
+
+struct SRemoteCommand {
+  int id;
+  int32_t code;
+  int32_t args[4];
+  int32_t protect;  // the Global memory-protect switch read before asking; 0 none
+};
+
+// The commands run on the instrument object, by menu id. The copy, swap,
+// step and key-setup rows are reached from the menu through their dialogs;
+// a direct call runs them with these arguments.
+constexpr SRemoteCommand kRemoteCommands[] = {
+    {1001, 6, {0, 0, 0, 0}, 0},
+    {1002, 7, {0, 0, 0, 0}, 0},
+    {1005, 11, {0, 0, 0, 0}, 0},
+    {1006, 12, {0, 0, 0, 0}, 0},
+    {1011, 2, {0, 0, 0, 0}, 0},
+    {1012, 1, {0, 0, 0, 0}, 0},
+    {1013, 4, {kArgMode, kAll, kAll, 255}, 0},
+    {1014, 3, {kArgMode, kAll, kAll, 255}, 0},
+    {1015, 4, {kArgMode, kArgBank, kArgProgram, 1}, 0},
+    {1016, 3, {kArgMode, kArgBank, kArgProgram, 5}, 0},
+    {1017, 4, {kArgMode, kArgBank, kAll, 255}, 0},
+    {1018, 3, {kArgMode, kArgBank, kAll, 255}, 0},
+    {1020, 4, {kArgMode, kAll, kAll, 255}, 0},
+    {1021, 3, {kArgMode, kAll, kAll, 255}, 0},
+    {1022, 4, {kArgMode, kArgBank, kArgProgram, 1}, 0},
+    {1023, 3, {kArgMode, kArgBank, kArgProgram, 5}, 0},
+    {1024, 4, {kArgMode, kArgBank, kAll, 255}, 0},
+    {1025, 3, {kArgMode, kArgBank, kAll, 255}, 0},
+    {1026, 4, {kArgMode, kAll, kAll, 255}, 0},
+    {1027, 3, {kArgMode, kAll, kAll, 6}, 0},
+    {1028, 4, {kArgMode, kArgBank, kArgProgram, 255}, 0},
+    {1029, 3, {kArgMode, kArgBank, kArgProgram, 6}, 0},
+    {1031, 18, {0, 0, 0, 0}, 0},
+    {1032, 14, {0, 0, 0, 0}, 0},
+    {1033, 15, {0, 0, 0, 0}, 0},
+    {1038, 26, {0, 0, 0, 0}, 0},
+    {1039, 25, {0, 0, 0, 0}, 0},
+    {1040, 31, {kAll, 0, 0, 0}, 0},
+    {1041, 30, {kAll, 255, 0, 0}, 0},
+    {1042, 35, {kArgPattern, 0, 0, 0}, kProtectArpPatterns},
+    {1044, 37, {kAll, 0, 0, 0}, 0},
+    {1045, 36, {kAll, 0, 0, 0}, 0},
+    {1046, 37, {kArgPattern, 0, 0, 0}, 0},
+    {1047, 36, {kArgPattern, 0, 0, 0}, 0},
+    {1049, 39, {0, kArgPattern, 0, 0}, 0},
+    {1050, 40, {kArgPattern, 0, 0, 0}, 0},
+    {1051, 41, {kArgPattern, 0, 0, 0}, kProtectArpPatterns},
+    {1052, 42, {kArgPattern, 0, 0, 0}, kProtectArpPatterns},
+    {1053, 43, {kArgPattern, 0, 0, 0}, 0},
+    {1054, 47, {0, 0, 0, 0}, 0},
+    {1055, 48, {0, 0, 0, 0}, 0},
+    {1056, 25, {0, 0, 0, 0}, 0},
+    {1060, 29, {kAll, 0, 0, 0}, 0},
+    {1062, 32, {0, 0, 0, 0}, 0},
+    {1063, 33, {0, 0, 0, 0}, 0},
+    {1064, 34, {0, 0, 0, 0}, 0},
+    {1070, 24, {0, 0, 0, 0}, 0},
+    {1071, 22, {0, 0, 0, 0}, kProtectSongs},
+};
+
+const SRemoteCommand* FindRemoteCommand(int id) {
+  for (const SRemoteCommand& command : kRemoteCommands) {
+    if (command.id == id) return &command;
+  }
+  return nullptr;
+}
+
+// The utility menu never shows these.
+const std::set<int> kHiddenItems{MenuItemInfo::kMenuItemInfo_DrumKitIFXPatch.id};
+
+bool IsCurrentSoundItem(int id) { return id >= 1015 && id <= 1018; }
+
+}  // namespace
+
+bool Z52407BackgroundLayer::IsCurrentSoundInGMBank() {
+  if (!mSynth) return false;
+  const eMode soundMode = mSynth->GetSoundMode();
+  Z52407::eBankID bank{};
+  int32_t program = 0;
+  XEUtils::SoundIndex2BankProg(mSynth->GetCurSound(true), &bank, &program, soundMode);
+  return XEUtils::IsGMBank(mSynth, soundMode, bank);
+}
+
+int Z52407BackgroundLayer::TrackUtilityMenu(const std::list<MenuItemInfo>& items) {
+  CHfcPopupMenu menu;
+  if (!menu.Create(0, true)) return 0;
+  const bool inGMBank = IsCurrentSoundInGMBank();
+  int position = 0;
+  for (const MenuItemInfo& item : items) {
+    if (kHiddenItems.count(item.id)) continue;
+    int flags = item.flags;
+    if (item.id == MenuItemInfo::kSeparatorId) flags = MenuItemInfo::kFlagSeparator;
+    else if (IsCurrentSoundItem(item.id) && inGMBank) flags |= MenuItemInfo::kFlagDisabled;
+    menu.InsertItem(position++, item.id, item.text.c_str(), static_cast<unsigned>(flags));
+  }
+  // The menu hangs from the switch's lower left corner.
+  int x = GetRect().left;
+  int y = GetRect().top;
+  if (CHfcControl* utility = GetControlById(kUtilitySwitchId, 0)) {
+    x += utility->mRect.left;
+    y += utility->mRect.bottom;
+  }
+  const int chosen = menu.TrackPopupById(x, y, GetWindow(), 0);
+  while (menu.GetNumItems() > 0) menu.DeleteItem(0);
+  menu.Destroy();
+  return chosen;
+}
+
+void Z52407BackgroundLayer::OnUtilitySwitch() {
+  const int guiMode = GetGUIMode();
+  CTabControl* tabs = guiMode >= 0 && guiMode < kGUICount ? mModeTabs[guiMode] : nullptr;
+  auto* page = tabs ? dynamic_cast<EditTabPageLayerBase*>(tabs->GetActivePage()) : nullptr;
+  if (!page) return;
+
+  std::list<MenuItemInfo> items;
+  page->GetMenuItemInfoList(items);
+  if (!items.empty()) items.push_back(MenuItemInfo::kMenuItemInfo_Separator);
+  items.push_back(MenuItemInfo::kMenuItemInfo_AllSoundOff);
+
+  const int chosen = TrackUtilityMenu(items);
+  if (chosen == 0 || chosen == -1) return;
+
+  std::string text;
+  for (const MenuItemInfo& item : items) {
+    if (item.id == chosen) {
+      text = item.text;
+      break;
+    }
+  }
+
+  // Which page the Global tab shows decides what the file commands offer.
+  int globalPage = -1;
+  if (CTabControl* global = mModeTabs[kGUIGlobal]) {
+    if (global->GetActiveIndex() == 6) globalPage = 1;  // arpeggio patterns
+    else if (global->GetActiveIndex() == 5) globalPage = 0;  // drum kits
+  }
+
+  if (chosen == MenuItemInfo::kMenuItemInfo_AllSoundOff.id) {
+    AllSoundOff();
+    return;
+  }
+  if (!mSynth) return;
+  mSynth->BeginUtility();
+  if (chosen >= 1000 && chosen <= 1072) RunUtilityItem(chosen, text, globalPage);
+  mSynth->EndUtility(true);
+}
+
+void Z52407BackgroundLayer::RunUtilityItem(int id, const std::string& text, int globalPage) {
+  switch (id) {
+    case 1000:
+    case 1030:
+    case 1036: PostCommand({XECommand::kOpenWriteBrowser, 0, 0, 0}); break;
+    case 1001: OpenCopyOSCBrowser(); break;
+    case 1003: OpenCopyEGBrowser(); break;
+    case 1004: OpenCopyLFOBrowser(); break;
+    case 1007:
+    case 1008:
+    case 1009:
+    case 1010:
+    case 1066: RunFileCommand(id, globalPage); break;
+    case 1019: OpenCopyFromCombiBrowser(); break;
+    case 1032: OpenCopyIFXBrowser(); break;
+    case 1033: OpenSwapIFXBrowser(); break;
+    case 1034: OpenCopyMFXBrowser(); break;
+    case 1035:
+    case 1068:
+    case 1069: break;
+    case 1037: OpenCopyARPBrowser(); break;
+    case 1043: {
+      Z52407::ISection* global = mSynth->GetGlobal();
+      if (global && global->GetParamI(kSelectedArpPattern) < kFirstUserArpPattern) {
+        ShowUtilityError(text + " Error!\nPreset data.");
+      } else {
+        OpenRenameBrowser(2);
+      }
+      break;
+    }
+    case 1048: OpenCopyArpPatternBrowser(); break;
+    case 1049: OpenInitializeStepsBrowser(); break;
+    case 1050: OpenCopyStepBrowser(); break;
+    case 1053: OpenRotateStepBrowser(); break;
+    case 1057: OpenCopyScaleBrowser(); break;
+    case 1058: OpenResetCCAsgnBrowser(); break;
+    case 1059: OpenRenameBrowser(1); break;
+    case 1061: OpenRenameBrowser(0); break;
+    case 1062: OpenCopyDKITBrowser(); break;
+    case 1063: OpenDKitCopyKeySetupBrowser(); break;
+    case 1064: OpenDKitSwapKeySetupBrowser(); break;
+    case 1067: OpenCopyFromSongBrowser(); break;
+    case 1072: OpenCopyFromProgramBrowser(); break;
+    default: OnRemoteSynthCommand(id, text); break;
+  }
+}
+
+void Z52407BackgroundLayer::OnRemoteSynthCommand(int id, const std::string& menuText) {
+  const SRemoteCommand* command = FindRemoteCommand(id);
+  if (!command || !mSynth) return;
+  Z52407::ISection* global = mSynth->GetGlobal();
+  Z52407::IGlobalArraySection* patterns = mSynth->GetArpPatterns();
+
+  // A protected memory area refuses before anything is asked.
+  if (command->protect != 0 && global && global->GetParamI(command->protect) != 0) {
+    ShowUtilityError(menuText + " Error\nWrite Protected.");
+    return;
+  }
+  std::string text = menuText;
+  if (id == 1051 || id == 1052) text += " " + std::to_string((patterns ? patterns->GetCurStep() : 0) + 1);
+  if (!AskUtilityQuestion(text + "?")) return;
+
+  const Z52407::SSoundIndex sound = mSynth->GetCurSound(true);
+  int32_t args[4];
+  for (int i = 0; i < 4; ++i) {
+    switch (command->args[i]) {
+      case kArgMode: args[i] = mSynth->GetMode(); break;
+      case kArgBank: args[i] = sound.bank; break;
+      case kArgProgram: args[i] = sound.program; break;
+      case kArgPattern: args[i] = patterns ? static_cast<int32_t>(patterns->GetCurSel()) : 0; break;
+      default: args[i] = command->args[i]; break;
+    }
+  }
+  uint32_t error = 0;
+  if (mSynth->ExecCommand(command->code, args[0], args[1], args[2], args[3], &error)) return;
+  switch (error) {
+    case kErrorTimeOut: ShowUtilityError(text + " Error\nTimeOut"); break;
+    case kErrorWriteProtected: ShowUtilityError(text + " Error\nWrite Protected."); break;
+    case kErrorPresetData: ShowUtilityError(text + " Error\nPreset data."); break;
+    case kErrorWrongMode: ShowUtilityError(text + " Error\nMode is Wrong"); break;
+    default: ShowUtilityError(text + " Error"); break;
+  }
+}
+
+bool Z52407BackgroundLayer::AskUtilityQuestion(const std::string& question) {
+  return HfcMessageBoxForWindow(question.c_str(), GetProductName().c_str(), GetWindow(), kHfcMBTypeOKCancel,
+                                kHfcMBIconInformation) == 1;
+}
+
+void Z52407BackgroundLayer::ShowUtilityError(const std::string& message) {
+  HfcMessageBoxForWindow(message.c_str(), GetProductName().c_str(), GetWindow(), kHfcMBTypeOK, kHfcMBIconStop);
+}
