@@ -76,7 +76,8 @@ TEST_F(UtilityMenuTest, AGreyedItemCannotBeChosen) {
 TEST_F(UtilityMenuTest, NoPageOrNoEditPageShowsNoMenu) {
   host.menuItems.clear();
   host.ChooseInMenus(0);
-  main.OnUtilitySwitch();  // the test tab holds no page
+  main.ShowPage(Main::kGUIProg, nullptr);  // the shown tab holds no page
+  main.OnUtilitySwitch();
   EXPECT_TRUE(host.menuItems.empty());
   Offer({M::kMenuItemInfo_Load}, Main::kGUIGlobal);
   main.ShowPage(Main::kGUIProg, nullptr);  // the shown GUI mode's tab has no page
