@@ -118,6 +118,30 @@ TEST_F(MainModeTest, EachGUIIndexAsksItsModeAndTheTabFollowsTheNotice) {
   }
 }
 
+TEST_F(MainModeTest, AClickOnEachModeSwitchAsksItsModeAndTheTabFollows) {
+  for (int i = 0; i < Main::kGUICount; ++i) {
+    if (!main.GetControlById(Main::kModeSelectSwitchId + i, i)) GTEST_SKIP() << "the panel has no mode switches";
+  }
+  InstrumentSelects(eModeProgPlay);
+  const struct {
+    int gui;
+    eMode mode;
+  } picks[] = {{Main::kGUIProg, eModeProgEdit},
+               {Main::kGUIGlobal, eModeGlobal},
+               {Main::kGUISeq, eModeMulti},
+               {Main::kGUICombi, eModeCombiPlay}};
+  for (const auto& pick : picks) {
+    SCOPED_TRACE(pick.gui);
+    const size_t before = ModeNotices();
+    host.ClickControl(main.GetControlById(Main::kModeSelectSwitchId + pick.gui, pick.gui));
+    EXPECT_EQ(pick.mode, f.instrument->Mode());
+    Settle(before);
+    EXPECT_EQ(pick.gui, ShownTab());
+    EXPECT_EQ(pick.gui, main.GetGUIMode());
+    ExpectSwitchesShow(pick.gui);
+  }
+}
+
 TEST_F(MainModeTest, PickingProgramShowsItsFirstPage) {
   InstrumentSelects(eModeGlobal);
   main.GetModeTab(Main::kGUIProg)->SetActivePageByIndex(4, true);
