@@ -6,6 +6,7 @@
 #include "gui/HfcBmp.h"
 #include "tests/editor/main/MainModeFixture.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -97,25 +98,44 @@ INSTANTIATE_TEST_SUITE_P(Modes, MainFirstTickTest,
 
 // ---- mode from the panel
 
-TEST_F(MainModeTest, EachGUIIndexAsksItsModeAndTheTabFollowsTheNotice) {
-  InstrumentSelects(eModeProgPlay);
-  const struct {
-    int gui;
-    eMode mode;
-  } picks[] = {{Main::kGUIProg, eModeProgEdit},
-               {Main::kGUIGlobal, eModeGlobal},
-               {Main::kGUISeq, eModeMulti},
-               {Main::kGUICombi, eModeCombiPlay}};
-  for (const auto& pick : picks) {
-    SCOPED_TRACE(pick.gui);
-    const size_t before = ModeNotices();
-    main.OnGUIModeChanged(pick.gui);
-    EXPECT_EQ(pick.mode, f.instrument->Mode());
-    Settle(before);
-    EXPECT_EQ(pick.mode, f.synth->GetMode());
-    EXPECT_EQ(pick.gui, ShownTab());
-    ExpectSwitchesShow(pick.gui);
+class MainModePickTest : public MainModeTest {
+protected:
+  // Picks each GUI index in turn, each a change from the mode before, and
+  // checks the mode asked for and the tab and switches that follow it.
+  void PickEachInTurn(const std::function<void(int gui)>& pick) {
+    InstrumentSelects(eModeProgPlay);
+    const struct {
+      int gui;
+      eMode mode;
+    } picks[] = {{Main::kGUIProg, eModeProgEdit},
+                 {Main::kGUIGlobal, eModeGlobal},
+                 {Main::kGUISeq, eModeMulti},
+                 {Main::kGUICombi, eModeCombiPlay}};
+    for (const auto& p : picks) {
+      SCOPED_TRACE(p.gui);
+      const size_t before = ModeNotices();
+      pick(p.gui);
+      EXPECT_EQ(p.mode, f.instrument->Mode());
+      Settle(before);
+      EXPECT_EQ(p.mode, f.synth->GetMode());
+      EXPECT_EQ(p.gui, ShownTab());
+      ExpectSwitchesShow(p.gui);
+    }
   }
+};
+
+TEST_F(MainModePickTest, EachGUIIndexAsksItsModeAndTheTabFollowsTheNotice) {
+  PickEachInTurn([&](int gui) { main.OnGUIModeChanged(gui); });
+}
+
+TEST_F(MainModePickTest, AClickOnEachModeSwitchAsksItsModeAndTheTabFollows) {
+  for (int i = 0; i < Main::kGUICount; ++i) {
+    if (!main.GetControlById(Main::kModeSelectSwitchId + i, i)) GTEST_SKIP() << "the panel has no mode switches";
+  }
+  PickEachInTurn([&](int gui) {
+    host.ClickControl(main.GetControlById(Main::kModeSelectSwitchId + gui, gui));
+    EXPECT_EQ(gui, main.GetGUIMode());
+  });
 }
 
 TEST_F(MainModeTest, PickingProgramShowsItsFirstPage) {
