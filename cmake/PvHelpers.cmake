@@ -86,12 +86,12 @@ endfunction()
 # One test program for the folder, <prefix>_tests, made of its *_test.cpp files
 # but those named in EXCLUDE. Linking is most of a sanitizer build's time, so a
 # folder links once; and starting a sanitizer process costs about a quarter of
-# a second, so its cases run together, SHARD_CASES (by default 25) to a process,
+# a second, so its cases run together, SHARD_CASES (by default 30) to a process,
 # each still under its own name.
 function(pv_folder_tests prefix)
   cmake_parse_arguments(ARG "" "SHARD_CASES" "DEPS;EXCLUDE" ${ARGN})
   if(NOT ARG_SHARD_CASES)
-    set(ARG_SHARD_CASES 25)
+    set(ARG_SHARD_CASES 30)
   endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   foreach(file IN LISTS ARG_EXCLUDE)
