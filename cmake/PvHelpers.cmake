@@ -8,24 +8,52 @@ function(pv_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
 endfunction()
 
-# pv_test(<name> [PREFIX <folder>] SOURCES ... DEPS ...)
-# A GoogleTest executable whose cases are registered with CTest one by one.
-# Cases are named "<PREFIX>.<suite>.<case>" in CTest when a PREFIX is given,
-# so that `ctest -R '^model\.'` runs one folder's tests.
+# pv_test(<name> [PREFIX <folder>] [SHARD_CASES <n>] SOURCES ... DEPS ...)
+# A GoogleTest executable whose cases are registered with CTest one by one,
+# named "<PREFIX>.<suite>.<case>" when a PREFIX is given, so that
+# `ctest -R '^model\.'` runs one folder's tests.
+# Without SHARD_CASES every case runs in a process of its own. With it, the
+# cases run together, at most <n> to a process, in shards that ctest runs side
+# by side; each case's entry still passes or fails with that case and shows
+# its output (see cmake/PvTestCases.cmake and tools/caserun).
 function(pv_test name)
-  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX;SHARD_CASES" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/SanitizerSuppressions.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  # Every case starts a process of its own. A position-independent program has
-  # its static data relocated at each start, and the sanitizers' static data
-  # is large: fixed addresses save a good part of every start.
+  # A position-independent program has its static data relocated at each
+  # start, and the sanitizers' static data is large: fixed addresses save a
+  # good part of every start.
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   set(prefix "")
   if(ARG_PREFIX)
     set(prefix "${ARG_PREFIX}.")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       TEST_PREFIX "${prefix}" NO_PRETTY_VALUES PROPERTIES TIMEOUT 300 ENVIRONMENT PV_MIDI=virtual)
+  set(shard_cases 0)
+  if(ARG_SHARD_CASES)
+    set(shard_cases ${ARG_SHARD_CASES})
+    add_dependencies(${name} pv_caserun)
+  endif()
+  # The cases are listed when ctest runs, after the build: the list is made
+  # again whenever the program is newer than it.
+  set(cases_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_cases.cmake")
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"if(EXISTS [==[$<TARGET_FILE:${name}>]==])
+  if(NOT EXISTS [==[${cases_file}]==] OR
+     NOT [==[${cases_file}]==] IS_NEWER_THAN [==[$<TARGET_FILE:${name}>]==] OR
+     NOT [==[${cases_file}]==] IS_NEWER_THAN [==[${include_file}]==])
+    include([==[${PROJECT_SOURCE_DIR}/cmake/PvTestCases.cmake]==])
+    pv_write_case_tests(PROGRAM [==[$<TARGET_FILE:${name}>]==] RUNNER [==[$<TARGET_FILE:pv_caserun>]==]
+                        WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==] PREFIX [==[${prefix}]==] NAME ${name}
+                        SHARD_CASES ${shard_cases} TIMEOUT 300 OUT [==[${cases_file}]==]
+                        ENVIRONMENT PV_MIDI=virtual)
+  endif()
+  include([==[${cases_file}]==])
+else()
+  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
 # pv_bench(<name> SOURCES ... DEPS ...)
@@ -54,12 +82,17 @@ function(pv_folder_library name)
   endif()
 endfunction()
 
-# pv_folder_tests(<prefix> DEPS ... [EXCLUDE ...])
+# pv_folder_tests(<prefix> DEPS ... [EXCLUDE ...] [SHARD_CASES <n>])
 # One test program for the folder, <prefix>_tests, made of its *_test.cpp files
 # but those named in EXCLUDE. Linking is most of a sanitizer build's time, so a
-# folder links once; its cases still run one per process under their own names.
+# folder links once; and starting a sanitizer process costs about a quarter of
+# a second, so its cases run together, SHARD_CASES (by default 30) to a process,
+# each still under its own name.
 function(pv_folder_tests prefix)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARD_CASES" "DEPS;EXCLUDE" ${ARGN})
+  if(NOT ARG_SHARD_CASES)
+    set(ARG_SHARD_CASES 30)
+  endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   foreach(file IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM tests ${CMAKE_CURRENT_SOURCE_DIR}/${file})
@@ -71,6 +104,6 @@ function(pv_folder_tests prefix)
     endif()
   endforeach()
   if(tests)
-    pv_test(${prefix}_tests PREFIX ${prefix} SOURCES ${tests} DEPS ${deps})
+    pv_test(${prefix}_tests PREFIX ${prefix} SHARD_CASES ${ARG_SHARD_CASES} SOURCES ${tests} DEPS ${deps})
   endif()
 endfunction()

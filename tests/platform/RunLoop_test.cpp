@@ -18,7 +18,13 @@ const platform::CustomEventKind kKind = platform::NewCustomEventKind();
 
 class RunLoopTest : public ::testing::Test {
 protected:
-  void SetUp() override { platform::SetMainThread(); }
+  void SetUp() override {
+    platform::SetMainThread();
+    // Start from an empty queue: code run before in this process (a message
+    // thread's wake-ups) may have left events behind.
+    while (platform::RunPending() > 0) {
+    }
+  }
   void TearDown() override {
     for (uint64_t ref : mHandlers) platform::RemoveCustomEventHandler(ref);
     for (uint64_t ref : mTimers) platform::RemoveTimer(ref);

@@ -25,7 +25,15 @@ protected:
     platform::SetMainThread();
     env.Set("DISPLAY", server.Name());
   }
-  void TearDown() override { platform::ClearClipboard(); }
+  void TearDown() override {
+    platform::ClearClipboard();
+    // The clipboard keeps its display connection for the whole process. On
+    // no display it lets go of this test's server before the server ends,
+    // whose hung-up connection would otherwise wake every later pass of the
+    // run loop.
+    env.Unset("DISPLAY");
+    platform::ClearClipboard();
+  }
 
   bool Until(const std::function<bool()>& done) { return platform::RunUntil(done, 5'000'000); }
 
