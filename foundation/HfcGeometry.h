@@ -41,8 +41,17 @@ void HfcAddPoint(const tagHfcPoint* a, tagHfcPoint* b);  // b += a
 void HfcSubPoint(const tagHfcPoint* a, tagHfcPoint* b);  // b -= a
 bool HfcEqualPoint(const tagHfcPoint* a, const tagHfcPoint* b);
 
+// Whether (x, y) lies in r: its left and top edges are inside, its right and
+// bottom edges outside.
+inline bool HfcRectHolds(const tagHfcRect& r, int32_t x, int32_t y) {
+  return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
+}
+
 int32_t HfcGetRectWidth(const tagHfcRect* r);   // right - left
 int32_t HfcGetRectHeight(const tagHfcRect* r);  // bottom - top
+
+// A coordinate cut to the 16 bits of the platform's point records.
+inline int16_t HfcShortCoord(int32_t value) { return static_cast<int16_t>(value); }
 
 // Conversions; towards the 16-bit records each coordinate is cut to 16 bits.
 void MacPoint2HfcPoint(tagHfcPoint* out, const tagMacPoint* in);

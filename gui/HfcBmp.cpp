@@ -12,10 +12,6 @@
 
 namespace {
 
-uint32_t* PixelRow(uint32_t* first, int rowBytes, int y) {
-  return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(first) + static_cast<size_t>(y) * rowBytes);
-}
-
 // The resource folder of the bundle the images come from: the one given to
 // HfcMacSetBundle, else the bundle of the running program.
 std::string ImageResourceFolder() {

@@ -50,6 +50,10 @@ public:
   void UnlockPixels();
   int GetLockCount() const { return mLockCount; }
   int GetRowBytes() const;
+  // Row y of the pixels that start at first, rows rowBytes apart.
+  static uint32_t* PixelRow(uint32_t* first, int rowBytes, int y) {
+    return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(first) + static_cast<size_t>(y) * rowBytes);
+  }
   // Destroy then Create; the content is lost and the new area cleared.
   bool Resize(int w, int h);
   // 0 outside the bitmap.

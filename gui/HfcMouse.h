@@ -43,6 +43,9 @@ public:
   static constexpr int kHandled = 0;
   static constexpr int kNotHandled = -9874;
   static constexpr int kCursorCount = 18;
+  // Theme cursors.
+  static constexpr int kCursorArrow = 0;
+  static constexpr int kCursorIBeam = 4;
 
   static CHfcMouse* sm_pInstance;
   static int sm_iRefCount;

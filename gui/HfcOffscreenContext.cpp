@@ -7,10 +7,6 @@
 
 namespace {
 
-uint32_t* PixelRow(uint32_t* first, int rowBytes, int y) {
-  return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(first) + static_cast<size_t>(y) * rowBytes);
-}
-
 // The area of a software copy: destination and source clipped against each other.
 struct SArea {
   int x, y, w, h, sx, sy;
@@ -48,8 +44,8 @@ void ForEachPixel(CHfcBmp* dst, CHfcBmp* src, SArea a, Op op) {
   const int srcRowBytes = src->GetRowBytes();
   const int dstRowBytes = dst->GetRowBytes();
   for (int row = 0; row < a.h; ++row) {
-    const uint32_t* in = PixelRow(s, srcRowBytes, a.sy + row) + a.sx;
-    uint32_t* out = PixelRow(d, dstRowBytes, a.y + row) + a.x;
+    const uint32_t* in = CHfcBmp::PixelRow(s, srcRowBytes, a.sy + row) + a.sx;
+    uint32_t* out = CHfcBmp::PixelRow(d, dstRowBytes, a.y + row) + a.x;
     for (int col = 0; col < a.w; ++col) op(in[col], out[col]);
   }
   dst->UnlockPixels();
@@ -161,8 +157,8 @@ void CHfcOffscreenContext::MoveRect(const tagHfcRect* rect, int dx, int dy) {
     const int y = dy >= 0 ? bottom - 1 - i : top + i;
     const int64_t ty = static_cast<int64_t>(y) + dy;
     if (ty < 0 || ty >= height) continue;
-    const uint32_t* in = PixelRow(p, rowBytes, y);
-    uint32_t* out = PixelRow(p, rowBytes, static_cast<int>(ty));
+    const uint32_t* in = CHfcBmp::PixelRow(p, rowBytes, y);
+    uint32_t* out = CHfcBmp::PixelRow(p, rowBytes, static_cast<int>(ty));
     for (int j = 0; j < right - left; ++j) {
       const int x = dx >= 0 ? right - 1 - j : left + j;
       const int64_t tx = static_cast<int64_t>(x) + dx;

@@ -13,9 +13,6 @@ void ReleaseMouseCapture() {
   if (CHfcMouse::sm_pInstance) CHfcMouse::sm_pInstance->ReleaseCapture();
 }
 
-// Points reach the menu as 16-bit values, as on the classic screen.
-int16_t Short(int value) { return static_cast<int16_t>(value); }
-
 bool Holds(const platform::SPopupMenu& menu, const platform::SPopupMenu* wanted) {
   if (&menu == wanted) return true;
   for (const platform::SPopupItem& item : menu.items) {
@@ -159,7 +156,7 @@ int CHfcPopupMenu::TrackPopup(int x, int y, void*, int position) {
     return 0;
   }
   const std::shared_ptr<platform::SPopupMenu> menu = mMenu;  // alive even if a timer destroys ours
-  const platform::SPopupChoice choice = platform::TrackMenu(*menu, Short(x), Short(y), position);
+  const platform::SPopupChoice choice = platform::TrackMenu(*menu, HfcShortCoord(x), HfcShortCoord(y), position);
   ReleaseMouseCapture();
   return Result(choice);
 }
@@ -169,7 +166,7 @@ int CHfcPopupMenu::TrackPopup(int x, int y, CHfcWindow* window, int position) {
   Global(window, &x, &y);
   ReleaseMouseCapture();
   const std::shared_ptr<platform::SPopupMenu> menu = mMenu;
-  return Result(platform::TrackMenu(*menu, Short(x), Short(y), position));
+  return Result(platform::TrackMenu(*menu, HfcShortCoord(x), HfcShortCoord(y), position));
 }
 
 int CHfcPopupMenu::TrackPopupById(int x, int y, CHfcWindow* window, int item) {
@@ -177,6 +174,6 @@ int CHfcPopupMenu::TrackPopupById(int x, int y, CHfcWindow* window, int item) {
   Global(window, &x, &y);
   ReleaseMouseCapture();
   const std::shared_ptr<platform::SPopupMenu> menu = mMenu;
-  const platform::SPopupChoice choice = platform::TrackMenu(*menu, Short(x), Short(y), item - 1);
+  const platform::SPopupChoice choice = platform::TrackMenu(*menu, HfcShortCoord(x), HfcShortCoord(y), item - 1);
   return choice.Chosen() ? static_cast<int>(choice.menu->items[static_cast<size_t>(choice.item)].refCon) : 0;
 }

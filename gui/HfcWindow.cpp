@@ -14,8 +14,6 @@
 
 namespace {
 
-bool Holds(const tagHfcRect& r, int x, int y) { return r.left <= x && x < r.right && r.top <= y && y < r.bottom; }
-
 bool Contains(const tagHfcRect& outer, const tagHfcRect& inner) {
   return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
          outer.bottom >= inner.bottom;
@@ -318,7 +316,7 @@ bool CHfcWindow::RouteMouse(int x, int y, Call toLayer) {
   for (int i = mLayerCount - 1; i >= 0; --i) {
     CHfcWindowLayer* layer = mLayers[i];
     const tagHfcRect& r = layer->GetRect();
-    if (layer->IsVisible() && Holds(r, x, y) && toLayer(layer, x - r.left, y - r.top)) return true;
+    if (layer->IsVisible() && HfcRectHolds(r, x, y) && toLayer(layer, x - r.left, y - r.top)) return true;
     // A handler may have changed the stack.
     i = std::min(i, mLayerCount);
   }

@@ -9,12 +9,6 @@
 
 #include <algorithm>
 
-namespace {
-
-bool Holds(const tagHfcRect& r, int x, int y) { return r.left <= x && x < r.right && r.top <= y && y < r.bottom; }
-
-}  // namespace
-
 CHfcWindowLayer::~CHfcWindowLayer() {
   if (mCreated) CHfcWindowLayer::Destroy();
   if (mWindow) mWindow->RemoveLayer(this, false);
@@ -187,7 +181,7 @@ void CHfcWindowLayer::SetControlsDirty(bool dirty) {
 
 CHfcControl* CHfcWindowLayer::FindControlByPosition(int x, int y, bool visibleOnly) {
   for (auto it = mControls.rbegin(); it != mControls.rend(); ++it) {
-    if ((!visibleOnly || (*it)->mVisible) && Holds((*it)->mRect, x, y)) return *it;
+    if ((!visibleOnly || (*it)->mVisible) && HfcRectHolds((*it)->mRect, x, y)) return *it;
   }
   return nullptr;
 }
@@ -228,7 +222,8 @@ bool CHfcWindowLayer::RouteMouse(int x, int y, ControlCall toControl, OwnCall to
   // By index: a handler may add or remove controls.
   for (size_t i = 0; i < mControls.size(); ++i) {
     CHfcControl* c = mControls[i];
-    if (c->mVisible && c->mEnabled && Holds(c->mRect, x, y) && toControl(c, x - c->mRect.left, y - c->mRect.top)) {
+    if (c->mVisible && c->mEnabled && HfcRectHolds(c->mRect, x, y) &&
+        toControl(c, x - c->mRect.left, y - c->mRect.top)) {
       return true;
     }
   }
@@ -279,7 +274,7 @@ bool CHfcWindowLayer::OnHfcDragTrackingEnterWindowGlobal(CHfcDrag* drag, CHfcDra
   GlobalToLocal(&p);
   for (size_t i = 0; i < mControls.size(); ++i) {
     CHfcControl* c = mControls[i];
-    if (!c->mVisible || !Holds(c->mRect, p.x, p.y)) continue;
+    if (!c->mVisible || !HfcRectHolds(c->mRect, p.x, p.y)) continue;
     c->mDragInside = true;
     if (c->OnHfcDragTrackingEnterWindow(drag, flavor, p.x - c->mRect.left, p.y - c->mRect.top, mods, effect)) {
       return true;
@@ -296,7 +291,7 @@ bool CHfcWindowLayer::OnHfcDragTrackingInWindowGlobal(CHfcDrag* drag, CHfcDragFl
   for (size_t i = 0; i < mControls.size(); ++i) {
     CHfcControl* c = mControls[i];
     if (!c->mVisible) continue;
-    if (Holds(c->mRect, p.x, p.y)) {
+    if (HfcRectHolds(c->mRect, p.x, p.y)) {
       if (taken) continue;
       const int lx = p.x - c->mRect.left, ly = p.y - c->mRect.top;
       if (c->mDragInside) {
@@ -329,7 +324,7 @@ bool CHfcWindowLayer::OnHfcDragReceiveGlobal(CHfcDrag* drag, CHfcDragFlavor* fla
   bool taken = false;
   for (size_t i = 0; i < mControls.size() && !taken; ++i) {
     CHfcControl* c = mControls[i];
-    if (!c->mVisible || !Holds(c->mRect, p.x, p.y)) continue;
+    if (!c->mVisible || !HfcRectHolds(c->mRect, p.x, p.y)) continue;
     if (c->OnHfcDragReceive(drag, flavor, p.x - c->mRect.left, p.y - c->mRect.top, mods, effect)) {
       c->mDragInside = false;
       taken = true;

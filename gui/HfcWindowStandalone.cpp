@@ -21,8 +21,6 @@ constexpr unsigned kAcceptedAttributes = 0x1 | 0x2 | 0x4 | 0x8 | 0x10 | 0x20 | 0
 // The toolkit activates the window and ignores the click.
 constexpr int32_t kActivateAndIgnoreClick = 2;
 
-int16_t Short(int value) { return static_cast<int16_t>(value); }
-
 }  // namespace
 
 unsigned CHfcWindow::MacAttrToWindowAttributes(unsigned attributes) {
@@ -33,7 +31,7 @@ bool CHfcWindow::Create(const char* title, int x, int y, int w, int h, unsigned 
                         CHfcWindow*, CHfcAppBase* app) {
   if (mMacWindow) return false;
   const int top = y + platform::GetMBarHeight() + platform::kWindowTitleBarHeight;
-  platform::SHostRect content = {Short(x), Short(top), Short(x + w), Short(top + h)};
+  platform::SHostRect content = {HfcShortCoord(x), HfcShortCoord(top), HfcShortCoord(x + w), HfcShortCoord(top + h)};
   mOwnerApp = app;
   platform::CDocumentWindow* window = platform::CreateNewWindow(platform::kDocumentWindowClass,
                                                                 MacAttrToWindowAttributes(attributes), content);
@@ -158,7 +156,7 @@ int32_t CHfcWindow::OnMacBoundsChanging(platform::SHostEvent& event) {
   int h = event.bounds.bottom - event.bounds.top;
   if (event.boundsChange & platform::kBoundsChangeSize) OnSizeChanging(&w, &h);
   if (event.boundsChange & platform::kBoundsChangeOrigin) OnMoving(&x, &y);
-  event.bounds = {Short(x), Short(y), Short(x + w), Short(y + h)};
+  event.bounds = {HfcShortCoord(x), HfcShortCoord(y), HfcShortCoord(x + w), HfcShortCoord(y + h)};
   return platform::kEventNoErr;
 }
 
@@ -185,8 +183,8 @@ int32_t CHfcWindow::OnMacGetMinimumSize(platform::SHostEvent& event) {
   int w = 0;
   int h = 0;
   if (!OnGetMinSize(&w, &h)) return platform::kEventNotHandledErr;
-  event.sizeH = Short(w);
-  event.sizeV = Short(h);
+  event.sizeH = HfcShortCoord(w);
+  event.sizeV = HfcShortCoord(h);
   return platform::kEventNoErr;
 }
 
@@ -194,8 +192,8 @@ int32_t CHfcWindow::OnMacGetMaximumSize(platform::SHostEvent& event) {
   int w = 0;
   int h = 0;
   if (!OnGetMaxSize(&w, &h)) return platform::kEventNotHandledErr;
-  event.sizeH = Short(w);
-  event.sizeV = Short(h);
+  event.sizeH = HfcShortCoord(w);
+  event.sizeV = HfcShortCoord(h);
   return platform::kEventNoErr;
 }
 

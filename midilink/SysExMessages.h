@@ -105,7 +105,8 @@ enum eStoreType : uint8_t {
 // Byte 7 of SysEx filter messages (the instrument answers a query with 1).
 enum eSysExFilterCommand : uint8_t { kFilterQuery = 0, kFilterAnswer = 1, kFilterSet = 2 };
 
-inline constexpr uint32_t kSongCount = 128;
+// The number of songs, as the memory layout counts them.
+using layout::kSongCount;
 inline constexpr uint32_t kCombiBankCount = 3;
 
 // --- Bank bytes -------------------------------------------------------------

@@ -43,6 +43,15 @@ enum : uint32_t {
   kParamDisabled = 0x1,
   kParamReadOnly = 0x2,
   kParamHidden = 0x4,
+  // Shown greyed and refusing puts.
+  kParamDisabledLocked = kParamDisabled | kParamReadOnly,
+};
+
+// A program's oscillator mode.
+enum : int32_t {
+  kOscModeSingle = 0,
+  kOscModeDouble = 1,
+  kOscModeDrums = 2,
 };
 
 // Section events, posted through the owner's dispatcher and delivered to the

@@ -14,7 +14,7 @@ namespace {
 constexpr uint32_t kHeadSize = pcg::kFileHeaderSize + pcg::kChunkHeaderSize;  // 28
 
 const char* const kIllegalSize = "[Import PCG] illegal size";
-const char* const kUnknownFormat = "[Import PCG] unknown format";
+const char* const kPcgUnknownFormat = "[Import PCG] unknown format";
 const char* const kUnknownProduct = "[Import PCG] unknown product ID";
 const char* const kUnknownVersion = "[Import PCG] unknown version number";
 const char* const kUnknownPcgVersion = "[Import PCG] unknown PCG version number";
@@ -23,11 +23,11 @@ const char* const kChecksumError = "[Import PCG] checksum error";
 
 // What is wrong with the file header and the "PCG1" chunk's id, or null.
 const char* HeadFault(const uint8_t* head) {
-  if (std::memcmp(head, "TAVO", 4) != 0) return kUnknownFormat;
+  if (std::memcmp(head, "TAVO", 4) != 0) return kPcgUnknownFormat;
   if (head[4] != pcg::kProductId) return kUnknownProduct;
-  if (head[5] != 0) return kUnknownFormat;
+  if (head[5] != 0) return kPcgUnknownFormat;
   if (head[6] != pcg::kMajorVersion || head[7] != pcg::kMinorVersion) return kUnknownVersion;
-  if (std::memcmp(head + pcg::kFileHeaderSize, "PCG1", 4) != 0) return kUnknownFormat;
+  if (std::memcmp(head + pcg::kFileHeaderSize, "PCG1", 4) != 0) return kPcgUnknownFormat;
   return nullptr;
 }
 

@@ -16,9 +16,7 @@ namespace {
 namespace L = layout;
 using Part = CImageStaging::Part;
 
-const char* const kInvalidArgument = "invalid argument";
 const char* const kSaveNativeFailed = "save native failed";
-const char* const kLoadNativeFailed = "load native failed";
 constexpr char kPlugInId[4] = {'T', 'Q', 'F', '8'};
 constexpr uint32_t kTrailerSize = 4;  // every body ends with 4 zero bytes
 constexpr uint32_t kAllDataMinimum = 2169992;

@@ -18,6 +18,10 @@ inline constexpr uint32_t kHostBankHeaderSize = 160;    // "Ccnk" ... "FBCh"
 inline constexpr uint32_t kHostProgramHeaderSize = 60;  // "Ccnk" ... "FPCh"
 inline constexpr uint32_t kNativeVersion = 1;
 
+// What the failures of the native steps and their callers say.
+inline constexpr char kInvalidArgument[] = "invalid argument";
+inline constexpr char kLoadNativeFailed[] = "load native failed";
+
 struct NativeHeader {
   FTYPE type = FTYPE_NONE;
   int32_t version = 0;

@@ -15,10 +15,8 @@ namespace Z52407 {
 
 namespace {
 
-const char* const kLoadNativeFailed = "load native failed";
 const char* const kLoadVSTFailed = "load VST failed";
 const char* const kUnknownFormat = "unknown format";
-const char* const kInvalidArgument = "invalid argument";
 const char* const kLoadFailed = "load failed";
 
 // Every read and write here checks its own result. A caller's exception mask

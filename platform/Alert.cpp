@@ -37,15 +37,15 @@ public:
 };
 
 CHeadlessAlertPresenter g_headless;
-std::atomic<IAlertPresenter*> g_presenter{nullptr};
+std::atomic<IAlertPresenter*> g_alertPresenter{nullptr};
 
 }  // namespace
 
-void SetAlertPresenter(IAlertPresenter* presenter) { g_presenter.store(presenter); }
+void SetAlertPresenter(IAlertPresenter* presenter) { g_alertPresenter.store(presenter); }
 
 int32_t RunAlert(const SAlertRequest& request) {
   static CDesktopAlertPresenter desktop;
-  IAlertPresenter* presenter = g_presenter.load();
+  IAlertPresenter* presenter = g_alertPresenter.load();
   if (!presenter) presenter = desktop.Available() ? static_cast<IAlertPresenter*>(&desktop) : &g_headless;
   const int32_t item = presenter->Present(request);
   const bool named = item >= 1 && static_cast<size_t>(item) <= request.buttons.size();

@@ -27,44 +27,6 @@ constexpr uint64_t kStallMicros = 5000000;  // and given up when it has taken no
 // Bytes an event takes on the wire, for pacing.
 size_t WireBytes(const snd_seq_event_t& e) { return e.type == SND_SEQ_EVENT_SYSEX ? e.data.ext.len : 3; }
 
-struct Conn {
-  void* connRef = nullptr;
-  int client = 0;
-  int port = 0;
-  MidiDecodeState decode;
-};
-
-struct Port {
-  MidiRef client = 0;
-  bool input = false;
-  int alsaPort = -1;  // an input's port of our sequencer client
-  MidiReadProc proc = nullptr;
-  void* readRef = nullptr;
-  std::map<MidiRef, Conn> sources;  // connected source -> its connection
-};
-
-// A SysEx request on its way: the events of the chunk in hand go out one by
-// one, so that a full queue holds up only the event it refused.
-struct TxJob {
-  MidiSysexRequest* request = nullptr;
-  MidiEncodeState encode;
-  std::vector<snd_seq_event_t> events;
-  size_t next = 0;   // the event to send next
-  size_t chunk = 0;  // bytes of the request the events stand for; 0: none encoded
-};
-
-// What goes to one destination, in order.
-struct TxQueue {
-  int client = 0;
-  int port = 0;
-  bool kernel = false;   // a driver's port: paced, as it cannot refuse
-  bool removed = false;  // the destination has gone
-  std::deque<TxJob> jobs;
-  uint64_t due = 0;
-  uint64_t stalledSince = 0;
-  CMidiWirePacer pacer;
-};
-
 struct Delivery {
   MidiRef port = 0;
   MidiRef source = 0;
@@ -74,6 +36,44 @@ struct Delivery {
 }  // namespace
 
 struct AlsaMidi::Impl {
+  struct Conn {
+    void* connRef = nullptr;
+    int client = 0;
+    int port = 0;
+    MidiDecodeState decode;
+  };
+
+  struct Port {
+    MidiRef client = 0;
+    bool input = false;
+    int alsaPort = -1;  // an input's port of our sequencer client
+    MidiReadProc proc = nullptr;
+    void* readRef = nullptr;
+    std::map<MidiRef, Conn> sources;  // connected source -> its connection
+  };
+
+  // A SysEx request on its way: the events of the chunk in hand go out one by
+  // one, so that a full queue holds up only the event it refused.
+  struct TxJob {
+    MidiSysexRequest* request = nullptr;
+    MidiEncodeState encode;
+    std::vector<snd_seq_event_t> events;
+    size_t next = 0;   // the event to send next
+    size_t chunk = 0;  // bytes of the request the events stand for; 0: none encoded
+  };
+
+  // What goes to one destination, in order.
+  struct TxQueue {
+    int client = 0;
+    int port = 0;
+    bool kernel = false;   // a driver's port: paced, as it cannot refuse
+    bool removed = false;  // the destination has gone
+    std::deque<TxJob> jobs;
+    uint64_t due = 0;
+    uint64_t stalledSince = 0;
+    CMidiWirePacer pacer;
+  };
+
   std::unique_ptr<IAlsaSequencer> seq;
   std::mutex mutex;
   std::condition_variable txWake, changed;
@@ -445,7 +445,7 @@ MidiStatus AlsaMidi::OutputPortCreate(MidiRef client, const std::string&, MidiRe
   std::lock_guard<std::mutex> lock(mImpl->mutex);
   if (mImpl->clients.count(client) == 0) return kMidiErrInvalidRef;
   *port = mImpl->table.NewRef();
-  mImpl->ports[*port] = Port{client, false, -1, nullptr, nullptr, {}};
+  mImpl->ports[*port] = Impl::Port{client, false, -1, nullptr, nullptr, {}};
   return kMidiOk;
 }
 
@@ -463,7 +463,7 @@ MidiStatus AlsaMidi::InputPortCreate(MidiRef client, const std::string& name, Mi
     std::lock_guard<std::mutex> lock(m.mutex);
     if (m.clients.count(client) != 0) {
       *port = m.table.NewRef();
-      m.ports[*port] = Port{client, true, alsaPort, proc, readRef, {}};
+      m.ports[*port] = Impl::Port{client, true, alsaPort, proc, readRef, {}};
       return kMidiOk;
     }
   }
@@ -474,7 +474,7 @@ MidiStatus AlsaMidi::InputPortCreate(MidiRef client, const std::string& name, Mi
 MidiStatus AlsaMidi::PortConnectSource(MidiRef inputPort, MidiRef source, void* connRef) {
   Impl& m = *mImpl;
   int alsaPort = -1;
-  Conn conn;
+  Impl::Conn conn;
   {
     std::lock_guard<std::mutex> lock(m.mutex);
     auto it = m.ports.find(inputPort);
@@ -485,7 +485,7 @@ MidiStatus AlsaMidi::PortConnectSource(MidiRef inputPort, MidiRef source, void* 
       known->second.connRef = connRef;
       return kMidiOk;
     }
-    conn = Conn{connRef, e->client, e->port, {}};
+    conn = Impl::Conn{connRef, e->client, e->port, {}};
     it->second.sources[source] = conn;  // before the first event can arrive
     alsaPort = it->second.alsaPort;
   }
@@ -522,7 +522,7 @@ MidiStatus AlsaMidi::Send(MidiRef outputPort, MidiRef destination, const MidiPac
     std::lock_guard<std::mutex> lock(m.mutex);
     const CAlsaEndpointTable::Endpoint* dest = m.table.Find(destination);
     if (dest != nullptr) {
-      TxQueue& q = m.QueueFor(destination, *dest);
+      Impl::TxQueue& q = m.QueueFor(destination, *dest);
       if (q.kernel) q.pacer.Sent(MonotonicMicros(), WireBytes(e));  // later SysEx waits for these too
     }
   }
@@ -537,8 +537,8 @@ MidiStatus AlsaMidi::SendSysex(MidiSysexRequest* request) {
   if (e == nullptr || e->source) return kMidiErrInvalidRef;
   request->complete = false;
   request->status = kMidiOk;
-  TxQueue& q = m.QueueFor(request->destination, *e);
-  q.jobs.push_back(TxJob{request, {}, {}, 0, 0});
+  Impl::TxQueue& q = m.QueueFor(request->destination, *e);
+  q.jobs.push_back(Impl::TxJob{request, {}, {}, 0, 0});
   m.txWake.notify_all();
   return kMidiOk;
 }
@@ -551,7 +551,7 @@ void AlsaMidi::CancelSysex(MidiSysexRequest* request) {
   }
   std::erase_if(m.failed, [&](const auto& f) { return f.first == request; });
   for (auto& [ref, q] : m.tx) {
-    std::erase_if(q.jobs, [&](const TxJob& job) { return job.request == request; });
+    std::erase_if(q.jobs, [&](const Impl::TxJob& job) { return job.request == request; });
   }
 }
 

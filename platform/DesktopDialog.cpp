@@ -21,7 +21,7 @@ namespace platform {
 
 namespace {
 
-constexpr uint64_t kPollMicros = 20000;
+constexpr uint64_t kDialogPollMicros = 20000;
 constexpr size_t kMaxOutput = 64 * 1024;  // far more than one path
 
 bool IsExecutableFile(const std::string& path) {
@@ -288,7 +288,7 @@ std::unique_ptr<CChildProcess> CChildProcess::Start(const std::string& path, con
   child->mPid = pid;
   child->mOut = fds[0];
   child->mDone = std::move(done);
-  child->mTimer = AddTimer(kPollMicros, kPollMicros, [c = child.get()](uint64_t) { c->Poll(); });
+  child->mTimer = AddTimer(kDialogPollMicros, kDialogPollMicros, [c = child.get()](uint64_t) { c->Poll(); });
   return child;
 }
 

@@ -32,9 +32,9 @@ public:
   }
 };
 
-std::atomic<IFileDialogPresenter*> g_presenter{nullptr};
+std::atomic<IFileDialogPresenter*> g_fileDialogPresenter{nullptr};
 
-IFileDialogPresenter& DefaultPresenter() {
+IFileDialogPresenter& DefaultFileDialogPresenter() {
   static CHeadlessFileDialogPresenter headless;
   static CDesktopFileDialogPresenter desktop;
   return desktop.Available() ? static_cast<IFileDialogPresenter&>(desktop) : headless;
@@ -42,12 +42,12 @@ IFileDialogPresenter& DefaultPresenter() {
 
 }  // namespace
 
-void SetFileDialogPresenter(IFileDialogPresenter* presenter) { g_presenter.store(presenter); }
+void SetFileDialogPresenter(IFileDialogPresenter* presenter) { g_fileDialogPresenter.store(presenter); }
 
 std::unique_ptr<IFileDialogRun> ShowFileDialog(const SFileDialogRequest& request, IFileDialogEvents* events) {
   if (!events) return nullptr;
-  IFileDialogPresenter* presenter = g_presenter.load();
-  return (presenter ? *presenter : DefaultPresenter()).Show(request, events);
+  IFileDialogPresenter* presenter = g_fileDialogPresenter.load();
+  return (presenter ? *presenter : DefaultFileDialogPresenter()).Show(request, events);
 }
 
 class CScriptedFileDialogPresenter::CRun : public IFileDialogRun {

@@ -1,5 +1,6 @@
 #include "platform/MenuTracker.h"
 
+#include "platform/CairoColour.h"
 #include "platform/Graphics2D.h"
 
 #include <cairo.h>
@@ -11,7 +12,7 @@ namespace platform {
 
 namespace {
 
-constexpr double kFontSize = 13.0;
+constexpr double kMenuFontSize = 13.0;
 constexpr char kFontFace[] = "sans-serif";
 constexpr int32_t kTextLeft = 22;   // room for the check mark
 constexpr int32_t kTextRight = 24;  // room for the sub-menu arrow
@@ -25,13 +26,9 @@ int32_t ItemHeight(const SPopupItem& item) {
   return item.separator ? CMenuTracker::kSeparatorHeight : CMenuTracker::kItemHeight;
 }
 
-void SetColour(cairo_t* cr, uint32_t rgb) {
-  cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
-}
-
 void SelectMenuFont(cairo_t* cr) {
   cairo_select_font_face(cr, kFontFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, kFontSize);
+  cairo_set_font_size(cr, kMenuFontSize);
 }
 
 }  // namespace
@@ -278,15 +275,15 @@ void CMenuTracker::Paint(size_t panel, const SPixelBuffer& buffer) const {
       reinterpret_cast<unsigned char*>(buffer.pixels), CAIRO_FORMAT_ARGB32, buffer.width, buffer.height,
       buffer.rowBytes);
   cairo_t* cr = cairo_create(surface);
-  SetColour(cr, 0xF2F2F2);
+  SetCairoColour(cr, 0xF2F2F2);
   cairo_paint(cr);
-  SetColour(cr, 0x808080);
+  SetCairoColour(cr, 0x808080);
   cairo_set_line_width(cr, 1.0);
   cairo_rectangle(cr, 0.5, 0.5, p.width - 1.0, p.height - 1.0);
   cairo_stroke(cr);
   SelectMenuFont(cr);
   // The arrows of a long panel, shown where there is more to scroll to.
-  SetColour(cr, 0x404040);
+  SetCairoColour(cr, 0x404040);
   if (p.CanScrollUp()) {
     cairo_move_to(cr, p.width / 2.0 - 5, kArrowHeight - 5.0);
     cairo_line_to(cr, p.width / 2.0 + 5, kArrowHeight - 5.0);
@@ -308,7 +305,7 @@ void CMenuTracker::Paint(size_t panel, const SPixelBuffer& buffer) const {
     const double top = p.itemTops[i] - p.scroll;
     if (top + kItemHeight < p.ViewTop() || top > p.ViewBottom()) continue;
     if (item.separator) {
-      SetColour(cr, 0xC0C0C0);
+      SetCairoColour(cr, 0xC0C0C0);
       cairo_move_to(cr, 1.0, top + kSeparatorHeight / 2 + 0.5);
       cairo_line_to(cr, p.width - 1.0, top + kSeparatorHeight / 2 + 0.5);
       cairo_stroke(cr);
@@ -316,11 +313,11 @@ void CMenuTracker::Paint(size_t panel, const SPixelBuffer& buffer) const {
     }
     const bool lit = static_cast<int32_t>(i) == p.highlighted;
     if (lit) {
-      SetColour(cr, 0x3468C0);
+      SetCairoColour(cr, 0x3468C0);
       cairo_rectangle(cr, 1.0, top, p.width - 2.0, kItemHeight);
       cairo_fill(cr);
     }
-    SetColour(cr, !item.enabled ? 0x9A9A9A : lit ? 0xFFFFFF : 0x000000);
+    SetCairoColour(cr, !item.enabled ? 0x9A9A9A : lit ? 0xFFFFFF : 0x000000);
     if (item.checked) {
       cairo_move_to(cr, 6.0, top + 10.0);
       cairo_line_to(cr, 9.5, top + 14.0);

@@ -21,9 +21,9 @@ public:
   }
 };
 
-std::atomic<IMenuPresenter*> g_presenter{nullptr};
+std::atomic<IMenuPresenter*> g_menuPresenter{nullptr};
 
-IMenuPresenter& DefaultPresenter() {
+IMenuPresenter& DefaultMenuPresenter() {
   static CHeadlessMenuPresenter headless;
   // A display that answers once keeps its menus for the process, until it
   // goes away: then the next menu connects afresh.
@@ -53,11 +53,11 @@ bool Reachable(const SPopupMenu& root, const SPopupMenu* menu) {
 
 }  // namespace
 
-void SetMenuPresenter(IMenuPresenter* presenter) { g_presenter.store(presenter); }
+void SetMenuPresenter(IMenuPresenter* presenter) { g_menuPresenter.store(presenter); }
 
 SPopupChoice TrackMenu(const SPopupMenu& menu, int32_t x, int32_t y, int32_t anchorItem) {
-  IMenuPresenter* presenter = g_presenter.load();
-  const SPopupChoice choice = (presenter ? *presenter : DefaultPresenter()).Track(menu, x, y, anchorItem);
+  IMenuPresenter* presenter = g_menuPresenter.load();
+  const SPopupChoice choice = (presenter ? *presenter : DefaultMenuPresenter()).Track(menu, x, y, anchorItem);
   if (!choice.Chosen() || !Reachable(menu, choice.menu)) return {};
   if (static_cast<size_t>(choice.item) >= choice.menu->items.size()) return {};
   if (!IsChoosable(choice.menu->items[static_cast<size_t>(choice.item)])) return {};

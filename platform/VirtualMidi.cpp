@@ -34,33 +34,25 @@ uint64_t WireMicros(const VirtualMidiPacing& pacing, size_t bytes) {
   return pacing.bytesPerSecond == 0 ? 0 : bytes * 1000000ull / pacing.bytesPerSecond;
 }
 
-// Device to host: one packet list, or the marker that unplugs the device.
-struct RxJob {
-  uint64_t due = 0;
-  MidiPacketList packets;
-  bool alone = false;    // delivered as its own packet list
-  bool removal = false;  // unplug the device here
-};
-
-// Host to device: one short packet, or the next chunk of a SysEx request.
-struct TxJob {
-  uint64_t due = 0;
-  std::vector<uint8_t> bytes;
-  MidiSysexRequest* sysex = nullptr;
-  size_t chunk = 0;  // bytes of the request that go out at due
-};
-
-struct Port {
-  MidiRef client = 0;
-  bool input = false;
-  MidiReadProc proc = nullptr;
-  void* readRef = nullptr;
-  std::map<MidiRef, void*> sources;  // connected source -> connection reference
-};
-
 }  // namespace
 
 struct CVirtualMidiDevice::State {
+  // Device to host: one packet list, or the marker that unplugs the device.
+  struct RxJob {
+    uint64_t due = 0;
+    MidiPacketList packets;
+    bool alone = false;    // delivered as its own packet list
+    bool removal = false;  // unplug the device here
+  };
+
+  // Host to device: one short packet, or the next chunk of a SysEx request.
+  struct TxJob {
+    uint64_t due = 0;
+    std::vector<uint8_t> bytes;
+    MidiSysexRequest* sysex = nullptr;
+    size_t chunk = 0;  // bytes of the request that go out at due
+  };
+
   MidiRef device = 0, entity = 0, source = 0, destination = 0;
   VirtualMidiDeviceSpec description;
   bool removed = false;
@@ -73,8 +65,18 @@ struct CVirtualMidiDevice::State {
 };
 
 using State = CVirtualMidiDevice::State;
+using RxJob = State::RxJob;
+using TxJob = State::TxJob;
 
 struct VirtualMidi::Impl {
+  struct Port {
+    MidiRef client = 0;
+    bool input = false;
+    MidiReadProc proc = nullptr;
+    void* readRef = nullptr;
+    std::map<MidiRef, void*> sources;  // connected source -> connection reference
+  };
+
   std::mutex mutex;
   std::condition_variable rxWake, txWake, changed;
   MidiRef nextRef = 1;
@@ -558,7 +560,7 @@ MidiStatus VirtualMidi::OutputPortCreate(MidiRef client, const std::string&, Mid
   std::lock_guard<std::mutex> lock(mImpl->mutex);
   if (mImpl->clients.count(client) == 0) return kMidiErrInvalidRef;
   *port = mImpl->NewRef();
-  mImpl->ports[*port] = Port{client, false, nullptr, nullptr, {}};
+  mImpl->ports[*port] = Impl::Port{client, false, nullptr, nullptr, {}};
   return kMidiOk;
 }
 
@@ -568,7 +570,7 @@ MidiStatus VirtualMidi::InputPortCreate(MidiRef client, const std::string&, Midi
   std::lock_guard<std::mutex> lock(mImpl->mutex);
   if (mImpl->clients.count(client) == 0) return kMidiErrInvalidRef;
   *port = mImpl->NewRef();
-  mImpl->ports[*port] = Port{client, true, proc, readRef, {}};
+  mImpl->ports[*port] = Impl::Port{client, true, proc, readRef, {}};
   return kMidiOk;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/X11AlertWindow.h"
 
+#include "platform/CairoColour.h"
 #include "platform/Graphics2D.h"
 #include "platform/RunLoop.h"
 #include "platform/X11ErrorTrap.h"
@@ -19,7 +20,7 @@ namespace platform {
 
 namespace {
 
-constexpr uint64_t kPumpMicros = 4000;
+constexpr uint64_t kAlertPumpMicros = 4000;
 constexpr int32_t kMargin = 20;
 constexpr int32_t kIconSize = 40;
 constexpr int32_t kTextWidth = 360;
@@ -27,7 +28,7 @@ constexpr int32_t kLineHeight = 18;
 constexpr int32_t kButtonHeight = 28;
 constexpr int32_t kButtonGap = 10;
 constexpr int32_t kButtonMinWidth = 84;
-constexpr double kFontSize = 13.0;
+constexpr double kAlertFontSize = 13.0;
 
 struct SButton {
   std::string text;  // UTF-8
@@ -93,11 +94,7 @@ void Wrap(cairo_t* cr, const std::string& paragraph, bool bold, std::vector<SLin
 void SelectFont(cairo_t* cr, bool bold) {
   cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
                          bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, kFontSize);
-}
-
-void SetColour(cairo_t* cr, uint32_t rgb) {
-  cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+  cairo_set_font_size(cr, kAlertFontSize);
 }
 
 class CAlertWindow {
@@ -242,10 +239,10 @@ private:
     const uint32_t colour = mRequest.kind == EAlertKind::kStop      ? 0xC03030
                             : mRequest.kind == EAlertKind::kCaution ? 0xE0A020
                                                                     : 0x3468C0;
-    SetColour(cr, colour);
+    SetCairoColour(cr, colour);
     cairo_arc(cr, cx, cy, kIconSize / 2.0, 0, 6.2832);
     cairo_fill(cr);
-    SetColour(cr, 0xFFFFFF);
+    SetCairoColour(cr, 0xFFFFFF);
     cairo_select_font_face(cr, "serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 28.0);
     const char* mark = mRequest.kind == EAlertKind::kNote || mRequest.kind == EAlertKind::kPlain ? "i" : "!";
@@ -259,13 +256,13 @@ private:
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(mPixels.data()), CAIRO_FORMAT_ARGB32, mWidth, mHeight, mWidth * 4);
     cairo_t* cr = cairo_create(surface);
-    SetColour(cr, 0xEEEEEE);
+    SetCairoColour(cr, 0xEEEEEE);
     cairo_paint(cr);
     PaintIcon(cr);
     const double textLeft = kMargin + kIconSize + kMargin;
     for (size_t i = 0; i < mLines.size(); ++i) {
       SelectFont(cr, mLines[i].bold);
-      SetColour(cr, 0x000000);
+      SetCairoColour(cr, 0x000000);
       cairo_move_to(cr, textLeft, kMargin + 14.0 + static_cast<double>(i) * kLineHeight);
       cairo_show_text(cr, mLines[i].text.c_str());
     }
@@ -274,12 +271,12 @@ private:
       const SButton& b = mButtons[i];
       const bool isDefault = static_cast<int32_t>(i) + 1 == mRequest.defaultItem;
       cairo_rectangle(cr, b.left + 0.5, b.top + 0.5, b.width - 1.0, kButtonHeight - 1.0);
-      SetColour(cr, isDefault ? 0x3468C0 : 0xFAFAFA);
+      SetCairoColour(cr, isDefault ? 0x3468C0 : 0xFAFAFA);
       cairo_fill_preserve(cr);
-      SetColour(cr, 0x808080);
+      SetCairoColour(cr, 0x808080);
       cairo_set_line_width(cr, 1.0);
       cairo_stroke(cr);
-      SetColour(cr, isDefault ? 0xFFFFFF : 0x000000);
+      SetCairoColour(cr, isDefault ? 0xFFFFFF : 0x000000);
       cairo_move_to(cr, b.left + (b.width - TextWidth(cr, b.text)) / 2, b.top + 18.0);
       cairo_show_text(cr, b.text.c_str());
     }
@@ -313,7 +310,7 @@ int32_t RunX11Alert(const SAlertRequest& request, const char* displayName, uint6
     CAlertWindow window(request, display);
     if (window.Show(transientFor)) {
       const uint64_t run = reinterpret_cast<uint64_t>(&item);  // unique while this call runs
-      const uint64_t pump = AddTimer(0, kPumpMicros, [&](uint64_t) {
+      const uint64_t pump = AddTimer(0, kAlertPumpMicros, [&](uint64_t) {
         while (item == 0 && !lost && XPending(display) > 0) {
           XEvent ev;
           XNextEvent(display, &ev);

@@ -18,7 +18,7 @@ namespace {
 
 constexpr uint64_t kAnswerWaitMicros = 1'000'000;
 
-struct SConnection {
+struct SClipboardConnection {
   std::string name;
   Display* display = nullptr;
   Window window = 0;
@@ -30,7 +30,7 @@ struct SConnection {
   ClipboardFlavorSource source;
   ClipboardFlavorList list;
 
-  ~SConnection() {
+  ~SClipboardConnection() {
     if (watch) RemoveReadWatch(watch);
     if (!display) return;
     XCloseDisplay(display);  // errors of a display that went away stay ours to the end
@@ -70,23 +70,23 @@ struct SConnection {
 };
 
 // Kept to the end of the process: the run loop's watch must not outlive it.
-std::unique_ptr<SConnection>& Current() {
-  static auto* connection = new std::unique_ptr<SConnection>();
+std::unique_ptr<SClipboardConnection>& Current() {
+  static auto* connection = new std::unique_ptr<SClipboardConnection>();
   return *connection;
 }
 
 // The connection to $DISPLAY, made afresh when that names another display
 // or the last one went away; null without a display.
-SConnection* Connection() {
+SClipboardConnection* Connection() {
   const char* env = getenv("DISPLAY");
   const std::string name = env ? env : "";
-  std::unique_ptr<SConnection>& c = Current();
+  std::unique_ptr<SClipboardConnection>& c = Current();
   if (c && c->name == name) c->Dispatch();  // finds a display that went away, and a request waiting
   if (c && (c->lost || c->name != name)) c.reset();
   if (c || name.empty()) return c.get();
   Display* display = XOpenDisplay(name.c_str());
   if (!display) return nullptr;
-  auto made = std::make_unique<SConnection>();
+  auto made = std::make_unique<SClipboardConnection>();
   made->name = name;
   made->display = display;
   TrapErrorsOf(display, [m = made.get()] { m->lost = true; });
@@ -100,13 +100,13 @@ SConnection* Connection() {
   return c.get();
 }
 
-bool Read(SConnection* c, Atom target, SX11SelectionData* out) {
+bool Read(SClipboardConnection* c, Atom target, SX11SelectionData* out) {
   return X11ReadSelection(c->display, c->window, c->clipboard, target, CurrentTime, kAnswerWaitMicros, out,
                           [c](const XSelectionRequestEvent& r) { c->Answer(r); }) &&
          !c->lost;
 }
 
-std::vector<std::pair<Atom, uint32_t>> OfferedFlavors(SConnection* c) {
+std::vector<std::pair<Atom, uint32_t>> OfferedFlavors(SClipboardConnection* c) {
   SX11SelectionData offered;
   if (!Read(c, c->targets->targets, &offered) || offered.format != 32) return {};
   return FlavorsOfTargets(c->display, *c->targets, offered.atoms);
@@ -115,7 +115,7 @@ std::vector<std::pair<Atom, uint32_t>> OfferedFlavors(SConnection* c) {
 }  // namespace
 
 bool X11ClipboardOwn(ClipboardFlavorSource source, ClipboardFlavorList list) {
-  SConnection* c = Connection();
+  SClipboardConnection* c = Connection();
   if (!c) return false;
   c->source = std::move(source);
   c->list = std::move(list);
@@ -125,7 +125,7 @@ bool X11ClipboardOwn(ClipboardFlavorSource source, ClipboardFlavorList list) {
 }
 
 bool X11ClipboardHeldElsewhere() {
-  SConnection* c = Connection();
+  SClipboardConnection* c = Connection();
   if (!c) return false;
   const Window owner = XGetSelectionOwner(c->display, c->clipboard);
   return !c->lost && owner != None && owner != c->window;
@@ -133,14 +133,14 @@ bool X11ClipboardHeldElsewhere() {
 
 std::vector<uint32_t> X11ClipboardFlavors() {
   std::vector<uint32_t> flavors;
-  SConnection* c = Connection();
+  SClipboardConnection* c = Connection();
   if (!c) return flavors;
   for (const auto& [target, flavor] : OfferedFlavors(c)) flavors.push_back(flavor);
   return flavors;
 }
 
 bool X11ClipboardRead(uint32_t flavor, std::vector<uint8_t>* data) {
-  SConnection* c = Connection();
+  SClipboardConnection* c = Connection();
   if (!c) return false;
   for (const auto& [target, offered] : OfferedFlavors(c)) {
     SX11SelectionData answer;

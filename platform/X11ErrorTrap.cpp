@@ -7,14 +7,14 @@ namespace platform {
 
 namespace {
 
-struct SConnection {
+struct STrappedConnection {
   std::function<void()> onLost;
   int lastError = 0;
 };
 
 struct SErrorTrap {
   std::mutex lock;
-  std::map<Display*, SConnection> connections;
+  std::map<Display*, STrappedConnection> connections;
   XErrorHandler previous = nullptr;
   XIOErrorHandler previousIO = nullptr;
 };
@@ -71,7 +71,7 @@ void TrapErrorsOf(Display* display, std::function<void()> onLost) {
       Trap().previous = XSetErrorHandler(OnXError);
       Trap().previousIO = XSetIOErrorHandler(OnXIOError);
     }
-    Trap().connections[display] = SConnection{std::move(onLost), 0};
+    Trap().connections[display] = STrappedConnection{std::move(onLost), 0};
   }
   XSetIOErrorExitHandler(display, OnConnectionLost, nullptr);
 }

@@ -17,7 +17,7 @@ namespace platform {
 
 namespace {
 
-constexpr uint64_t kPumpMicros = 4000;
+constexpr uint64_t kMenuPumpMicros = 4000;
 
 }  // namespace
 
@@ -185,7 +185,7 @@ SPopupChoice CX11MenuPresenter::Track(const SPopupMenu& menu, int32_t x, int32_t
 
   // Nested menus (a timer that tracks another menu) each have their own run.
   const uint64_t run = reinterpret_cast<uint64_t>(this) + ++m->runs;
-  const uint64_t pump = AddTimer(0, kPumpMicros, [&](uint64_t) {
+  const uint64_t pump = AddTimer(0, kMenuPumpMicros, [&](uint64_t) {
     while (!tracker.Done() && !m->lost && XPending(display) > 0) {
       XEvent ev;
       XNextEvent(display, &ev);

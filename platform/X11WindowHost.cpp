@@ -28,7 +28,7 @@ namespace {
 
 // Events are handled as soon as the connection has data; the pump only
 // catches those the library read while it waited for a reply.
-constexpr uint64_t kPumpMicros = 10000;
+constexpr uint64_t kHostPumpMicros = 10000;
 constexpr uint32_t kDoubleClickMs = 400;
 constexpr int32_t kDoubleClickSlop = 4;
 // X coordinates are 16-bit signed: no window side is longer.
@@ -421,7 +421,7 @@ std::unique_ptr<CX11WindowHost> CX11WindowHost::Create(uint64_t parentWindow, in
   XMapWindow(display, m.window);
   m.WatchAncestors();
   if (Failed(display)) return nullptr;
-  m.pumpTimer = AddTimer(kPumpMicros, kPumpMicros, [h = host.get()](uint64_t) { h->DispatchEvents(); });
+  m.pumpTimer = AddTimer(kHostPumpMicros, kHostPumpMicros, [h = host.get()](uint64_t) { h->DispatchEvents(); });
   m.readWatch = AddReadWatch(ConnectionNumber(display), [h = host.get()] { h->DispatchEvents(); });
   return host;
 }

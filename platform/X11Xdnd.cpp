@@ -18,24 +18,24 @@ namespace {
 constexpr long kVersion = 5;
 constexpr uint64_t kDataWaitMicros = 1'000'000;
 
-struct SAtoms {
-  explicit SAtoms(Display* display) {
-    const char* names[] = {"XdndAware", "XdndProxy",     "XdndEnter",      "XdndPosition",   "XdndStatus",
-                           "XdndLeave", "XdndDrop",      "XdndFinished",   "XdndSelection",  "XdndTypeList",
-                           "XdndActionCopy", "XdndActionMove", "XdndActionLink"};
-    Atom atoms[std::size(names)] = {};
-    XInternAtoms(display, const_cast<char**>(names), static_cast<int>(std::size(names)), False, atoms);
-    aware = atoms[0], proxy = atoms[1], enter = atoms[2], position = atoms[3], status = atoms[4];
-    leave = atoms[5], drop = atoms[6], finished = atoms[7], selection = atoms[8], typeList = atoms[9];
-    copy = atoms[10], move = atoms[11], link = atoms[12];
-  }
-  Atom aware, proxy, enter, position, status, leave, drop, finished, selection, typeList, copy, move, link;
-};
-
-
 }  // namespace
 
 struct CX11Xdnd::SImpl {
+  // The protocol's atoms, interned once.
+  struct SAtoms {
+    explicit SAtoms(Display* display) {
+      const char* names[] = {"XdndAware", "XdndProxy",     "XdndEnter",      "XdndPosition",   "XdndStatus",
+                             "XdndLeave", "XdndDrop",      "XdndFinished",   "XdndSelection",  "XdndTypeList",
+                             "XdndActionCopy", "XdndActionMove", "XdndActionLink"};
+      Atom atoms[std::size(names)] = {};
+      XInternAtoms(display, const_cast<char**>(names), static_cast<int>(std::size(names)), False, atoms);
+      aware = atoms[0], proxy = atoms[1], enter = atoms[2], position = atoms[3], status = atoms[4];
+      leave = atoms[5], drop = atoms[6], finished = atoms[7], selection = atoms[8], typeList = atoms[9];
+      copy = atoms[10], move = atoms[11], link = atoms[12];
+    }
+    Atom aware, proxy, enter, position, status, leave, drop, finished, selection, typeList, copy, move, link;
+  };
+
   SImpl(Display* d, Window w) : display(d), window(w), atoms(d), targets(d) {}
 
   Display* display;

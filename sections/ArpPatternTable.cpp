@@ -16,7 +16,7 @@ constexpr char FMTSTR_ARP_STEP_VELOCITY[] = "1~127\t%03.0f,v\n128\tKey";
 
 constexpr uint32_t kHeaderEntries = 20;
 constexpr uint32_t kStepEntries = 17;
-constexpr uint32_t kEntries = kHeaderEntries + ARPPATTERN_STEPS * kStepEntries;
+constexpr uint32_t kArpPatternEntries = kHeaderEntries + ARPPATTERN_STEPS * kStepEntries;
 
 constexpr SParamDesc HEADER_ROWS[kHeaderEntries] = {
   //                 id kind acc off from to def min max init  flags  format
@@ -64,8 +64,8 @@ constexpr SParamDesc STEP_ROWS[kStepEntries] = {
     BlankRow(),
 };
 
-constexpr std::array<SParamDesc, kEntries> BuildTable() {
-  std::array<SParamDesc, kEntries> table{};
+constexpr std::array<SParamDesc, kArpPatternEntries> BuildTable() {
+  std::array<SParamDesc, kArpPatternEntries> table{};
   for (uint32_t i = 0; i < kHeaderEntries; ++i) table[i] = HEADER_ROWS[i];
   for (uint32_t step = 0; step < ARPPATTERN_STEPS; ++step) {
     for (uint32_t i = 0; i < kStepEntries; ++i) {
@@ -80,12 +80,12 @@ constexpr std::array<SParamDesc, kEntries> BuildTable() {
   return table;
 }
 
-constinit const std::array<SParamDesc, kEntries> TABLE_ARPPATTERN = BuildTable();
+constinit const std::array<SParamDesc, kArpPatternEntries> TABLE_ARPPATTERN = BuildTable();
 
 }  // namespace
 
 namespace Z52407 {
-const TABLEDESC TABLEDESC_ARPPATTERN = {TABLE_ARPPATTERN.data(), kEntries, ARPPATTERN_SIZE};
+const TABLEDESC TABLEDESC_ARPPATTERN = {TABLE_ARPPATTERN.data(), kArpPatternEntries, ARPPATTERN_SIZE};
 }  // namespace Z52407
 
 namespace {

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr char FMTSTR_MIDICH_WITH_GCH_ROUTE[] = "0~15\t1~16\t%.0f,v\n16\tGlobal Channel\n17\tAll Routed";
-constexpr char FMTSTR_MIDICH_WITH_GCH[] = "0~15\t1~16\t%.0f,v\n16\tGlobal Channel";
 
 const SParamDesc TABLE_COMBIPLAY[119] = {
   //        id kind acc  off from to def   min   max init  flags  format

@@ -95,12 +95,12 @@ constexpr SParamDesc KEY_ROWS[DRUMKIT_SUBS] = {
     ParamRow(69, 5,  7, 69, 0,  7,  0, -64,   63,  0,  0x000, FMT_SIGNED03),
 };
 
-constexpr uint32_t kEntries = 1 + DRUMKIT_KEY_COUNT * DRUMKIT_SUBS;
+constexpr uint32_t kDrumKitEntries = 1 + DRUMKIT_KEY_COUNT * DRUMKIT_SUBS;
 
 // The whole table is 127 copies of key 0's rows: expanded when the library
 // loads instead of stored, so neither the file nor the loader carries its
 // 26,000 text addresses (each one a relocation on a page of its own to copy).
-SParamDesc TABLE_DRUMKIT[kEntries];
+SParamDesc TABLE_DRUMKIT[kDrumKitEntries];
 
 void BuildTable(SParamDesc* table) {
   table[0] = ParamRow(kNameParamId, 4, 31, 0, 0, 0, 0, 0, 0, 0, 0, "");
@@ -119,7 +119,7 @@ void BuildTable(SParamDesc* table) {
 }  // namespace
 
 namespace Z52407 {
-const TABLEDESC TABLEDESC_DRUMKIT = {TABLE_DRUMKIT, kEntries, DRUMKIT_SIZE};
+const TABLEDESC TABLEDESC_DRUMKIT = {TABLE_DRUMKIT, kDrumKitEntries, DRUMKIT_SIZE};
 }  // namespace Z52407
 
 namespace {

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr uint32_t kHiddenLocked = kParamReadOnly | kParamHidden;              // 6
-constexpr uint32_t kDisabledLocked = kParamDisabled | kParamReadOnly;          // 3
 constexpr uint32_t kAllOff = kParamDisabled | kParamReadOnly | kParamHidden;   // 7
 
 // IFX rows as offsets from IFX1's type.
@@ -48,7 +47,7 @@ void PrepareEffectRoutingDesc(const SEffectRoutingIds& ids, int32_t id, const Ra
   // front of the target is double-size; other targets reach no slot.
   const auto chainedTo = [&](int32_t target) {
     if (target >= 2 && target <= 5 && Z52407::GetFXSize(raw(b + target - 2)) == 1) {
-      desc->flags |= kDisabledLocked;
+      desc->flags |= kParamDisabledLocked;
     }
   };
   const int32_t rel = id - b;
@@ -74,7 +73,7 @@ void PrepareEffectRoutingDesc(const SEffectRoutingIds& ids, int32_t id, const Ra
     else if (raw(b + kChain + 2) == 1) chainedTo(raw(b + kChainTarget + 2));
   } else if (IsOutput(rel, 3)) {
     if (isDouble(b + 2)) flags = kAllOff;
-    else if (raw(b + kChain + 3) == 1 && !isDouble(b + 3)) flags = kDisabledLocked;
+    else if (raw(b + kChain + 3) == 1 && !isDouble(b + 3)) flags = kParamDisabledLocked;
   } else if (IsOutput(rel, 4) || rel == kControlBus + 4 || (channel && rel == kChannel + 4)) {
     if (isDouble(b + 3)) flags = kAllOff;
   } else if (IsIn(rel, {kControlBus + 1, kChain + 1, kChainTarget + 1}) || (channel && rel == kChannel + 1)) {
@@ -91,7 +90,7 @@ void PrepareEffectRoutingDesc(const SEffectRoutingIds& ids, int32_t id, const Ra
   } else if (id == ids.mfxType + 5) {
     if (isDouble(ids.mfxType)) flags = kAllOff;
   } else if (IsIn(id - ids.mfxType, {6, 8}) || (channel && id == ids.mfxType + 0x0A)) {
-    if (isDouble(ids.mfxType)) flags = kDisabledLocked;
+    if (isDouble(ids.mfxType)) flags = kParamDisabledLocked;
   } else if (id == ids.tfxType) {
     desc->max = Z52407::kLastSingleSizeFxType;
   }

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr char FMTSTR_MIDICH_WITH_GCH[] = "0~15\t1~16\t%.0f,v\n16\tGlobal Channel";
 // An insert effect's control channel: a track's channel or all routed tracks.
 constexpr char FMTSTR_SEQIFXCTRL_CH[] =
     "0\t1\n1\t2\n2\t3\n3\t4\n4\t5\n5\t6\n6\t7\n7\t8\n"

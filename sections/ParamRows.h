@@ -4,6 +4,7 @@
 // describes the value.
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "model/SParamDesc.h"
 
@@ -30,6 +31,14 @@ constexpr SParamDesc LabelRow(const char* text) {
 
 // An id from 0x80000000 up as the signed 32-bit id a descriptor holds.
 constexpr int32_t PID(uint32_t id) { return static_cast<int32_t>(id); }
+
+// Whether id is one of the ids listed.
+constexpr bool IsOneOf(int32_t id, std::initializer_list<int32_t> ids) {
+  for (int32_t one : ids) {
+    if (one == id) return true;
+  }
+  return false;
+}
 
 // The id of a record's name entry (0xFFFF0000 as a signed id).
 inline constexpr int32_t kNameParamId = static_cast<int32_t>(0xFFFF0000u);

@@ -6,6 +6,7 @@
 #include "model/Accessors.h"
 #include "model/RemoteSynthLayout.h"
 #include "sections/IRemoteSynth.h"
+#include "sections/ParamRows.h"
 #include "sections/ProgEditPcmTable.h"
 #include "sections/ProgPlaySectionImpl.h"
 #include "sections/ProgramTables.h"
@@ -15,23 +16,13 @@ using namespace Z52407;
 namespace {
 
 constexpr int32_t kOsc2 = PROGEDITPCM_OSC2_ID_DISTANCE;  // 0x1000
-constexpr int32_t kDrumsMode = 2;
-constexpr int32_t kDoubleMode = 1;
 constexpr int32_t kFirstGMKit = 48;
 constexpr int32_t kGMKitCodeShift = 96;  // GM kits 48-56 travel as 144-152
-constexpr uint32_t kDisabledLocked = kParamDisabled | kParamReadOnly;
 
 bool In(int32_t id, int32_t first, int32_t last) { return id >= first && id <= last; }
 
 // Oscillator 2's ids (0x1300 and up) as oscillator 1's; other ids as they are.
 int32_t Osc1Id(int32_t id) { return id >= 0x1300 && id < 0x2000 ? id - kOsc2 : id; }
-
-bool OneOf(int32_t id, std::initializer_list<int32_t> ids) {
-  for (int32_t one : ids) {
-    if (one == id) return true;
-  }
-  return false;
-}
 
 // Id ranges whose properties follow an oscillator mode the instrument reports.
 constexpr std::pair<int32_t, int32_t> kModeFollowers[] = {
@@ -75,7 +66,7 @@ int32_t CProgEditOSCSectionImpl::Mode() const {
   return GetParamI_AvoidToCallISectionsPrepareParamDesc(0);
 }
 
-bool CProgEditOSCSectionImpl::Drums() const { return Mode() == kDrumsMode; }
+bool CProgEditOSCSectionImpl::Drums() const { return Mode() == kOscModeDrums; }
 
 void CProgEditOSCSectionImpl::OnReinitialized(SModeChangeInfo*) {
   UpdateOSCType(GetOSCMode());
@@ -95,7 +86,7 @@ void CProgEditOSCSectionImpl::OnParamChanged(int32_t id, eChgSource source) {
     if (mPlay) mPlay->NotifyParamPropsChanged(0x105);
     PostEvent(kSectionEventParamProps, 0xF05);
     const int32_t mode = R(0);
-    const bool drumsChange = (mode == kDrumsMode) != (mOscType == kDrumsMode);
+    const bool drumsChange = (mode == kOscModeDrums) != (mOscType == kOscModeDrums);
     if (!fromInstrument && drumsChange) {
       // Oscillator 1's multisample or kit number restarts at 0.
       PutParamIEx(0x302, 0, kPutDefault, source);
@@ -113,34 +104,34 @@ void CProgEditOSCSectionImpl::OnParamChanged(int32_t id, eChgSource source) {
     each({7});
   } else if (id == 0x200) {
     each({0x203, 0x204});
-  } else if (OneOf(own, {0x300, 0x306, 0x30C, 0x312})) {
+  } else if (IsOneOf(own, {0x300, 0x306, 0x30C, 0x312})) {
     props(id + 1, id + 5);
-  } else if (OneOf(own, {0x301, 0x307, 0x30D, 0x313})) {
+  } else if (IsOneOf(own, {0x301, 0x307, 0x30D, 0x313})) {
     each({id + 1, id + 4, id + 3});
     PutParamIEx(id + 3, 0, kPutNotify, source);
     if (!fromInstrument) PutParamIEx(id + 1, 0, kPutDefault, source);
-  } else if (OneOf(own, {0x302, 0x308, 0x30E, 0x314})) {
+  } else if (IsOneOf(own, {0x302, 0x308, 0x30E, 0x314})) {
     each({id + 3, id + 2});
     PutParamIEx(id + 2, 0, kPutNotify, source);
   } else if (own == 0x323) {
     each({id + 1});
   } else if (own == 0x324) {
     each({id - 1});
-  } else if (OneOf(own, {0x400, 0x500})) {
+  } else if (IsOneOf(own, {0x400, 0x500})) {
     each({id + 4, id + 5});
   } else if (own == 0x700) {
     props(id + 0x201, id + 0x21A);
-  } else if (OneOf(id, {0xB04, 0xE04, 0x1204, 0x1B04, 0x1E04, 0x2204})) {
+  } else if (IsOneOf(id, {0xB04, 0xE04, 0x1204, 0x1B04, 0x1E04, 0x2204})) {
     each({id - 1});
-  } else if (OneOf(id, {0xB05, 0xE05, 0x1205, 0x1B05, 0x1E05, 0x2205})) {
+  } else if (IsOneOf(id, {0xB05, 0xE05, 0x1205, 0x1B05, 0x1E05, 0x2205})) {
     each({id + 1});
   } else if (id == 0xF05) {
     each({0xF00});
-  } else if (OneOf(id, {0x1000, 0x1100, 0x2000, 0x2100})) {
+  } else if (IsOneOf(id, {0x1000, 0x1100, 0x2000, 0x2100})) {
     props(id + 1, id + 0x14);
-  } else if (OneOf(id, {0x100F, 0x110F, 0x200F, 0x210F})) {
+  } else if (IsOneOf(id, {0x100F, 0x110F, 0x200F, 0x210F})) {
     each({id + 1, id + 4});
-  } else if (OneOf(id, {0x1011, 0x1111, 0x2011, 0x2111})) {
+  } else if (IsOneOf(id, {0x1011, 0x1111, 0x2011, 0x2111})) {
     each({id + 1, id + 3});
   }
 }
@@ -175,9 +166,9 @@ void CProgEditOSCSectionImpl::PrepareConverters(int32_t id, SParamDesc* desc) co
       accessor->SetDKITSelectMode(drums);
     }
     useList(drums ? static_cast<const IStringConverter*>(mKits) : SampleList(R(0x301)));
-  } else if (OneOf(id, {0x308, 0x30E, 0x314, 0x1302, 0x1308, 0x130E, 0x1314})) {
+  } else if (IsOneOf(id, {0x308, 0x30E, 0x314, 0x1302, 0x1308, 0x130E, 0x1314})) {
     if (!drums) useList(SampleList(R(id - 1)));
-  } else if (OneOf(own, {0x304, 0x30A, 0x310, 0x316}) && !drums) {
+  } else if (IsOneOf(own, {0x304, 0x30A, 0x310, 0x316}) && !drums) {
     const int32_t monoStereo = R(id - 3), sample = R(id - 2);
     if (monoStereo >= 2) {
       desc->max = 1;
@@ -188,12 +179,12 @@ void CProgEditOSCSectionImpl::PrepareConverters(int32_t id, SParamDesc* desc) co
         if (desc->accessor && desc->data) {
           static_cast<const IAccessorI*>(desc->accessor)->PutRaw(desc->data, desc->offset, 0);
         }
-        desc->flags |= kDisabledLocked;
+        desc->flags |= kParamDisabledLocked;
       }
     }
-  } else if (OneOf(own, {0x305, 0x30B, 0x311, 0x317}) && !drums) {
+  } else if (IsOneOf(own, {0x305, 0x30B, 0x311, 0x317}) && !drums) {
     const int32_t monoStereo = R(id - 4), sample = R(id - 3);
-    if (monoStereo <= 1 && Compressed(monoStereo, sample)) desc->flags |= kDisabledLocked;
+    if (monoStereo <= 1 && Compressed(monoStereo, sample)) desc->flags |= kParamDisabledLocked;
   }
 }
 
@@ -210,35 +201,35 @@ uint32_t CProgEditOSCSectionImpl::AmsMixerFlags(int32_t id) const {
     if (k <= 10) return hiddenUnless(4);
     if (k == 11) return hiddenUnless(5);
     if (k <= 15 || k == 17) return hiddenUnless(6);
-    if (k == 16) return (R(m + 15) == 1 ? kDisabledLocked : 0u) | hiddenUnless(6);
-    if (k == 18) return (R(m + 17) == 1 ? kDisabledLocked : 0u) | hiddenUnless(6);
+    if (k == 16) return (R(m + 15) == 1 ? kParamDisabledLocked : 0u) | hiddenUnless(6);
+    if (k == 18) return (R(m + 17) == 1 ? kParamDisabledLocked : 0u) | hiddenUnless(6);
     if (type != 6) return kParamHidden;
-    return R(m + (k == 19 ? 15 : 17)) == 0 ? kDisabledLocked : 0u;
+    return R(m + (k == 19 ? 15 : 17)) == 0 ? kParamDisabledLocked : 0u;
   }
   return 0;
 }
 
 uint32_t CProgEditOSCSectionImpl::EnableFlags(int32_t id) const {
   const bool drums = Drums();
-  auto when = [](bool condition) { return condition ? kDisabledLocked : 0u; };
+  auto when = [](bool condition) { return condition ? kParamDisabledLocked : 0u; };
   const int32_t own = Osc1Id(id);
-  if (OneOf(id, {3, 4})) return when(R(2) == 1);
-  if (OneOf(id, {5, 6, 8, 9, 10, 11})) return when(R(2) == 0);
+  if (IsOneOf(id, {3, 4})) return when(R(2) == 1);
+  if (IsOneOf(id, {5, 6, 8, 9, 10, 11})) return when(R(2) == 0);
   if (id == 7) return when(R(2) == 0 || R(6) == 0);
-  if (OneOf(id, {0x203, 0x404, 0x504, 0x1404, 0x1504})) {
+  if (IsOneOf(id, {0x203, 0x404, 0x504, 0x1404, 0x1504})) {
     return when(R(id == 0x203 ? 0x200 : id - 4) >= 12);
   }
-  if (OneOf(id, {0x204, 0x405, 0x505, 0x1405, 0x1505})) {
+  if (IsOneOf(id, {0x204, 0x405, 0x505, 0x1405, 0x1505})) {
     const int32_t wave = R(id == 0x204 ? 0x200 : id - 5);
     return when(wave == 2 || wave == 14);
   }
-  if (OneOf(id, {0x300, 0x306, 0x30C, 0x312}) || In(id, 0x318, 0x320)) return when(drums);
-  if (OneOf(own, {0x301, 0x307, 0x30D, 0x313})) {
+  if (IsOneOf(id, {0x300, 0x306, 0x30C, 0x312}) || In(id, 0x318, 0x320)) return when(drums);
+  if (IsOneOf(own, {0x301, 0x307, 0x30D, 0x313})) {
     return drums ? kParamHidden : when(R(id - 1) == 0);
   }
   if (id == 0x302) return when(R(0x300) == 0);
   if (In(id, 0x303, 0x305)) return when(drums || R(0x300) == 0);
-  if (OneOf(id, {0x308, 0x30E, 0x314, 0x1302, 0x1308, 0x130E, 0x1314})) {
+  if (IsOneOf(id, {0x308, 0x30E, 0x314, 0x1302, 0x1308, 0x130E, 0x1314})) {
     return drums ? kParamHidden : when(R(id - 2) == 0);
   }
   for (int32_t group : {0x306, 0x30C, 0x312}) {
@@ -251,13 +242,13 @@ uint32_t CProgEditOSCSectionImpl::EnableFlags(int32_t id) const {
     const int32_t routing = R(id >= kOsc2 ? 0x1700 : 0x700);
     return when(routing == 0 || routing == 3);
   }
-  if (OneOf(id, {0xB03, 0xE03, 0x1203, 0x1B03, 0x1E03, 0x2203})) {
+  if (IsOneOf(id, {0xB03, 0xE03, 0x1203, 0x1B03, 0x1E03, 0x2203})) {
     return when(!In(R(id + 1), -99, 99));
   }
-  if (OneOf(id, {0xB06, 0xE06, 0x1206, 0x1B06, 0x1E06, 0x2206})) {
+  if (IsOneOf(id, {0xB06, 0xE06, 0x1206, 0x1B06, 0x1E06, 0x2206})) {
     return when(!In(R(id - 1), -99, 99));
   }
-  if (OneOf(id, {0xF03, 0xF04, 0x1F03, 0x1F04})) {
+  if (IsOneOf(id, {0xF03, 0xF04, 0x1F03, 0x1F04})) {
     const int32_t bus = mPlay ? mPlay->GetParamI(0x103) : 0;
     const int32_t kitSetting = mPlay ? mPlay->GetParamI(0x105) : 0;
     return when(!(bus == 0 || bus == 6) || (drums && kitSetting != 0));
@@ -280,7 +271,7 @@ bool CProgEditOSCSectionImpl::PrepareParamDesc(uint32_t index, SParamDesc* desc)
   }
   desc->flags |= EnableFlags(id);
   // Oscillator 2 takes part only in Double mode.
-  if (In(id, 0x1300, 0x21FF) && Mode() != kDoubleMode) desc->flags |= kDisabledLocked;
+  if (In(id, 0x1300, 0x21FF) && Mode() != kOscModeDouble) desc->flags |= kParamDisabledLocked;
   return true;
 }
 

@@ -27,15 +27,7 @@ constexpr int32_t kFirstChainTarget = 0x42C;           // IFX1 to IFX3, from tar
 constexpr int32_t kLastChainTarget = 0x42E;
 constexpr int32_t kOscMode = 0;                        // of the edit section
 constexpr int32_t kDrumKit = 0x302;                    // of the edit section, in Drums mode
-constexpr int32_t kDrums = 2;
-constexpr int32_t kDouble = 1;
 constexpr SEffectRoutingIds kRouting = {0x400, 0xA00, 0xD00, false};
-
-constexpr uint32_t kDisabledLocked = kParamDisabled | kParamReadOnly;                // 3
-
-bool OneOf(int32_t id, std::initializer_list<int32_t> ids) {
-  return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
 
 // The slot whose parameters live on an effect page; -1 for other pages.
 int32_t SlotOfPage(int32_t id) {
@@ -166,9 +158,9 @@ bool Z52407CProgPlaySectionImpl::PrepareParamDesc(uint32_t index, SParamDesc* de
   }
   if (id >= kFirstKitPatch && id <= kLastKitPatch) {
     desc->data = const_cast<uint8_t*>(&mKitPatch);
-    const bool enabled = mEdit && mEdit->GetParamI(kOscMode) == kDrums && GetParamI(0x105) != 0 &&
+    const bool enabled = mEdit && mEdit->GetParamI(kOscMode) == kOscModeDrums && GetParamI(0x105) != 0 &&
                          KitUsesIFX(id - PID(0xFFFF0002u));
-    if (!enabled) desc->flags |= kDisabledLocked;
+    if (!enabled) desc->flags |= kParamDisabledLocked;
     return true;
   }
   PrepareRoutingRule(id, desc);
@@ -177,12 +169,12 @@ bool Z52407CProgPlaySectionImpl::PrepareParamDesc(uint32_t index, SParamDesc* de
 
 void Z52407CProgPlaySectionImpl::PrepareRoutingRule(int32_t id, SParamDesc* desc) const {
   uint32_t flags = 0;
-  if (OneOf(id, {0x103, 0x104})) {
-    if (GetOSCMode() == kDrums && Raw(0x105) != 0) flags = kDisabledLocked;
+  if (IsOneOf(id, {0x103, 0x104})) {
+    if (GetOSCMode() == kOscModeDrums && Raw(0x105) != 0) flags = kParamDisabledLocked;
   } else if (id == 0x105) {
-    if (GetOSCMode() != kDrums) flags = kDisabledLocked;
-  } else if (OneOf(id, {0x10C, 0x10E, 0x110})) {
-    if (GetOSCMode() != kDouble) flags = kDisabledLocked;
+    if (GetOSCMode() != kOscModeDrums) flags = kParamDisabledLocked;
+  } else if (IsOneOf(id, {0x10C, 0x10E, 0x110})) {
+    if (GetOSCMode() != kOscModeDouble) flags = kParamDisabledLocked;
   } else if (id == 0x303) {
     desc->max = Raw(0x300) < 5 ? 100 : 101;
   } else if (id == 0x304) {

@@ -112,6 +112,8 @@ inline constexpr char FMTSTR_IFX3_CHAINTO[] = "4\tIFX4\n5\tIFX5";
 // gate and velocity, which have a "Step" value for user patterns.
 inline constexpr char FMTSTR_ARP_PATTERNNO[] =
     "0~4\t0~4\tP%.0f,v\n5~1028\t0~1023\tU%03.0f(INT),v\n1029~1156\t1024~1151\tU%03.0f(USER),v";
+// A MIDI channel, or the global channel.
+inline constexpr char FMTSTR_MIDICH_WITH_GCH[] = "0~15\t1~16\t%.0f,v\n16\tGlobal Channel";
 inline constexpr char FMTSTR_ARP_GATE[] = "0~100\t%03.0f%%,v\n101\tStep";
 inline constexpr char FMTSTR_ARP_VELOCITY[] = "1~127\t%03.0f,v\n128\tKey\n129\tStep";
 

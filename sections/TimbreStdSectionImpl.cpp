@@ -23,7 +23,6 @@ constexpr int32_t kIdFootSwitchAssign = static_cast<int32_t>(0x8000010C);
 constexpr int32_t kIdFootPedalAssign = static_cast<int32_t>(0x8000010D);
 constexpr uint32_t kOscModeByte = 640;
 constexpr uint32_t kFirstSampleByte = 640 + 98;
-constexpr int32_t kDrums = 2;
 constexpr int32_t kLastFilteredController = 95;
 
 // The controller each foot-switch and foot-pedal function sends (-1: none),
@@ -84,7 +83,7 @@ void CTimbreStdSectionImpl::OnParamChangedForTimbreProgNum(int32_t id, int32_t, 
 
 int32_t CTimbreStdSectionImpl::GetParamI(int32_t id) const {
   const int32_t value = CSectionImplBaseT::GetParamI(id);
-  if ((id & 0xFF) == kSubBus && value == 0 && GetCurTimbreProgOscMode(id) != kDrums) return 1;
+  if ((id & 0xFF) == kSubBus && value == 0 && GetCurTimbreProgOscMode(id) != kOscModeDrums) return 1;
   return value;
 }
 
@@ -161,7 +160,7 @@ bool CTimbreStdSectionImpl::PrepareParamDesc(uint32_t index, SParamDesc* desc) c
     disabled = bus >= 2 && bus <= 6;
   } else if (sub >= kSubFirstKitBus && sub <= kSubLastKitBus) {
     disabled = GetParamI(page + kSubBus) != 0 ||
-               (GetCurTimbreProgOscMode(desc->id) == kDrums &&
+               (GetCurTimbreProgOscMode(desc->id) == kOscModeDrums &&
                 !KitUsesBus(desc->id, sub - kSubFirstKitBus + 1));
   }
   if (disabled) desc->flags |= kParamDisabled | kParamReadOnly;

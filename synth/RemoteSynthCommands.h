@@ -20,6 +20,15 @@
 
 namespace Z52407 {
 
+// The user arpeggio patterns follow the five presets; the user drum kits come
+// before the preset ones.
+inline constexpr int32_t kFirstUserPattern = 5;
+inline constexpr int32_t kLastUserPattern = kFirstUserPattern + static_cast<int32_t>(layout::kUserArpPatternCount) - 1;
+inline constexpr int32_t kLastUserKit = static_cast<int32_t>(layout::kUserDrumKitCount) - 1;
+
+// Whether v lies in [low, high].
+inline bool InRange(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
+
 // The command's own result codes beside the link's.
 inline constexpr uint32_t kCmdResultProtected = 0xC0000002;      // memory protect is on
 inline constexpr uint32_t kCmdResultBadMode = 0xC0000004;        // mode not 0-4

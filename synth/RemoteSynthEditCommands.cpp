@@ -19,8 +19,6 @@ using namespace layout;
 
 namespace {
 
-bool InRange(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
-bool Failed(int32_t result) { return result < 0; }
 
 // Program record.
 constexpr uint32_t kCommonPart = 640;
@@ -52,10 +50,7 @@ constexpr int32_t kLastKey = 127;
 constexpr uint32_t kSteps = 40;
 constexpr uint32_t kStepSize = 8;
 constexpr int32_t kLastStep = CHUNK_ARPPATTERN::kSteps - 1;
-constexpr int32_t kFirstUserPattern = 5;
-constexpr int32_t kLastPattern = kFirstUserPattern + static_cast<int32_t>(kUserArpPatternCount) - 1;
-constexpr int32_t kLastKit = static_cast<int32_t>(kUserDrumKitCount) - 1;
-constexpr int32_t kLastPresetKit = kLastKit + static_cast<int32_t>(kGMDrumKitCount);
+constexpr int32_t kLastPresetKit = kLastUserKit + static_cast<int32_t>(kGMDrumKitCount);
 
 // Global block.
 constexpr uint32_t kUserOctaveScales = 5136;
@@ -140,7 +135,7 @@ int32_t CRemoteSynthCommands::SendCurrent(eFamily family, bool fxChanged, bool o
     case kSong: r = link.SendCurSongTimbreDump(At(kCurrentSongTimbresOffset), kSongTimbreSetSize); break;
     default: return kRefused;
   }
-  if (Failed(r) && !(offlineToo && !s.mConnected)) return r;
+  if (LinkFailed(r) && !(offlineToo && !s.mConnected)) return r;
   SModeChangeInfo info{static_cast<uint8_t>(family), static_cast<uint8_t>(family), 0};
   switch (family) {
     case kCombi:
@@ -157,7 +152,7 @@ int32_t CRemoteSynthCommands::SendCurrent(eFamily family, bool fxChanged, bool o
       s.mMulti.OnReinitialized(&info);
       break;
   }
-  if (!Failed(r)) s.Pause(100);
+  if (!LinkFailed(r)) s.Pause(100);
   return r;
 }
 
@@ -173,14 +168,14 @@ bool CRemoteSynthCommands::CopyOscillator(int32_t bank, int32_t program, int32_t
   const uint8_t* source = SourceSound(0, bank, program);
   if (!source) return false;
   std::memmove(At(kCurrentProgramOffset + kOscillator[to]), source + kOscillator[from], kOscillatorSize);
-  return !Failed(SendCurrent(kProgram));
+  return !LinkFailed(SendCurrent(kProgram));
 }
 
 bool CRemoteSynthCommands::SwapOscillators() {
   uint8_t* program = At(kCurrentProgramOffset);
   if ((program[kCommonPart] & 0x07) != kDoubleOscillator) return false;
   SwapBytes(program + kOscillator[0], program + kOscillator[1], kOscillatorSize);
-  return !Failed(SendCurrent(kProgram));
+  return !LinkFailed(SendCurrent(kProgram));
 }
 
 bool CRemoteSynthCommands::CopyEG(int32_t bank, int32_t program, int32_t from, int32_t to) {
@@ -213,7 +208,7 @@ bool CRemoteSynthCommands::CopyEG(int32_t bank, int32_t program, int32_t from, i
       else osc.SetAmpEG(As<CHUNK_FILTEREG>(source + offset(from)));
     }
   }
-  return !Failed(SendCurrent(kProgram));
+  return !LinkFailed(SendCurrent(kProgram));
 }
 
 bool CRemoteSynthCommands::CopyLFO(int32_t bank, int32_t program, int32_t from, int32_t to) {
@@ -236,13 +231,13 @@ bool CRemoteSynthCommands::CopyLFO(int32_t bank, int32_t program, int32_t from, 
     if (to % 2 == 0) osc.SetLFO1(common);
     else osc.SetLFO2(common);
   }
-  return !Failed(SendCurrent(kProgram));
+  return !LinkFailed(SendCurrent(kProgram));
 }
 
 bool CRemoteSynthCommands::SwapLFOs(int32_t oscillator) {
   uint8_t* osc = At(kCurrentProgramOffset + kOscillator[oscillator]);
   SwapBytes(osc + CHUNK_SINGLEPCMOSC::kLFO1, osc + CHUNK_SINGLEPCMOSC::kLFO2, kOscLFOSize);
-  return !Failed(SendCurrent(kProgram));
+  return !LinkFailed(SendCurrent(kProgram));
 }
 
 // --- Arpeggiator and effects of the current sound ---------------------------
@@ -271,7 +266,7 @@ bool CRemoteSynthCommands::CopyArpeggiator(int32_t kind, int32_t bank, int32_t i
     if (fromProgram || toProgram) return false;
     std::memcpy(current + kArpField, source + kArpField, kArpAreaSize);
   }
-  return !Failed(SendCurrent(family));
+  return !LinkFailed(SendCurrent(family));
 }
 
 // Insert effects: source slot 1-5 (0 all five) into IFX1-IFX5. Master and
@@ -294,7 +289,7 @@ bool CRemoteSynthCommands::CopyEffects(int32_t kind, int32_t bank, int32_t index
   } else if (!PutFX(current, family, first + to, FxOf(source, from - 1))) {
     return false;
   }
-  return !Failed(SendCurrent(family, true, !master));
+  return !LinkFailed(SendCurrent(family, true, !master));
 }
 
 bool CRemoteSynthCommands::SwapInsertEffects(int32_t first, int32_t second) {
@@ -309,7 +304,7 @@ bool CRemoteSynthCommands::SwapInsertEffects(int32_t first, int32_t second) {
   if (!other->ValidCopy(first) || !kept.ValidCopy(second)) return false;
   PutFX(current, family, first, other);
   PutFX(current, family, second, &kept);
-  return !Failed(SendCurrent(family, true, true));
+  return !LinkFailed(SendCurrent(family, true, true));
 }
 
 // --- Combinations and songs -------------------------------------------------
@@ -328,12 +323,12 @@ bool CRemoteSynthCommands::CopyCombiToSong(int32_t bank, int32_t index, int32_t 
   const uint8_t selected = SelectedSong();
   std::memcpy(s.mImage->Song(selected), song, sizeof song);
   const int32_t r = SendSongSet(selected, s.mImage->Song(selected), kSongSize, false);
-  return !Failed(r) && !Failed(SendCurrent(kSong));
+  return !LinkFailed(r) && !LinkFailed(SendCurrent(kSong));
 }
 
 bool CRemoteSynthCommands::InitialiseCombi() {
   std::memcpy(At(kCurrentCombiOffset), INITCHUNK_COMBI(), kCombiSize);
-  if (Failed(SendCurrent(kCombi))) return false;
+  if (LinkFailed(SendCurrent(kCombi))) return false;
   const uint8_t* selection = At(kCombiSelectionOffset);
   s.Post(eNoticeBankList, selection[kSelectionBank] << 8 | selection[kSelectionProgram]);
   return true;
@@ -365,7 +360,7 @@ bool CRemoteSynthCommands::CopyProgramToTimbre(int32_t source, int32_t effects, 
     std::memcpy(current + kArpShared, record + kArpShared, 4);
     std::memcpy(current + ((flags & 0xFF) == 0 ? kArpA : kArpB), record + kArpA, kArpSize);
   }
-  return !Failed(SendCurrent(family, effects != 0));
+  return !LinkFailed(SendCurrent(family, effects != 0));
 }
 
 bool CRemoteSynthCommands::CopySong(int32_t song) {
@@ -376,7 +371,7 @@ bool CRemoteSynthCommands::CopySong(int32_t song) {
   std::memcpy(s.mImage->Song(selected), source, kSongSize);
   std::memcpy(At(kCurrentSongTimbresOffset), source, kSongTimbreSetSize);
   const int32_t r = SendSongSet(selected, s.mImage->Song(selected), kSongSize, false);
-  return !Failed(r) && !Failed(SendCurrent(kSong));
+  return !LinkFailed(r) && !LinkFailed(SendCurrent(kSong));
 }
 
 // --- Global data ------------------------------------------------------------
@@ -425,60 +420,60 @@ bool CRemoteSynthCommands::ResetControlAssigns(int32_t on) {
 int32_t CRemoteSynthCommands::SendKit(int32_t kit) {
   const bool user = kit >= 32;
   const int32_t r = link.SendDrumkitDump(user ? eBankB : eBankA, user ? kit - 32 : kit, Kit(kit), kDrumKitSize, false);
-  if (!Failed(r)) s.mDrumKit.OnReinitialized(nullptr);
+  if (!LinkFailed(r)) s.mDrumKit.OnReinitialized(nullptr);
   return r;
 }
 
 bool CRemoteSynthCommands::CopyDrumKit(int32_t kit) {
   const int32_t current = static_cast<int32_t>(s.mDrumKit.GetCurSel());
-  if (!InRange(kit, 0, kLastPresetKit) || !InRange(current, 0, kLastKit)) return false;
+  if (!InRange(kit, 0, kLastPresetKit) || !InRange(current, 0, kLastUserKit)) return false;
   // The GM kits (48-56) are known by name only: their key data is not the
   // instrument's.
-  if (RefusesFactoryRecord(kit > kLastKit)) return false;
+  if (RefusesFactoryRecord(kit > kLastUserKit)) return false;
   std::memmove(Kit(current), Kit(kit), kDrumKitSize);
-  return !Failed(SendKit(current));
+  return !LinkFailed(SendKit(current));
 }
 
 bool CRemoteSynthCommands::CopyKeys(int32_t first, int32_t last, int32_t to) {
   const int32_t current = static_cast<int32_t>(s.mDrumKit.GetCurSel());
   if (!InRange(first, 0, kLastKey) || !InRange(last, 0, kLastKey) || !InRange(to, 0, kLastKey) ||
-      !InRange(current, 0, kLastKit)) {
+      !InRange(current, 0, kLastUserKit)) {
     return false;
   }
   if (first == to || first > last) return true;
   uint8_t* kit = Kit(current);
   MoveRecords(first, last, to, kLastKey + 1, kKeySize, [&](int32_t k) { return Key(kit, k); });
-  return !Failed(SendKit(current));
+  return !LinkFailed(SendKit(current));
 }
 
 bool CRemoteSynthCommands::SwapKeys(int32_t first, int32_t second) {
   const int32_t current = static_cast<int32_t>(s.mDrumKit.GetCurSel());
-  if (!InRange(first, 0, kLastKey) || !InRange(second, 0, kLastKey) || !InRange(current, 0, kLastKit)) {
+  if (!InRange(first, 0, kLastKey) || !InRange(second, 0, kLastKey) || !InRange(current, 0, kLastUserKit)) {
     return false;
   }
   if (first == second) return true;
   uint8_t* kit = Kit(current);
   SwapBytes(Key(kit, first), Key(kit, second), kKeySize);
-  return !Failed(SendKit(current));
+  return !LinkFailed(SendKit(current));
 }
 
 // --- Arpeggio patterns ------------------------------------------------------
 
 int32_t CRemoteSynthCommands::SendPattern(int32_t pattern) {
   const int32_t r = link.SendArpPatternDump(pattern - kFirstUserPattern, Pattern(pattern), kArpPatternSize, false);
-  if (!Failed(r)) s.mArpPattern.APATUpdateSel();
+  if (!LinkFailed(r)) s.mArpPattern.APATUpdateSel();
   return r;
 }
 
 namespace {
-bool UserPattern(int32_t pattern) { return InRange(pattern, kFirstUserPattern, kLastPattern); }
+bool UserPattern(int32_t pattern) { return InRange(pattern, kFirstUserPattern, kLastUserPattern); }
 }  // namespace
 
 bool CRemoteSynthCommands::CopyPattern(int32_t pattern) {
   const int32_t current = static_cast<int32_t>(s.mArpPattern.GetCurSel());
   if (!UserPattern(pattern) || !UserPattern(current) || pattern == current) return false;
   std::memcpy(Pattern(current), Pattern(pattern), kArpPatternSize);
-  return !Failed(SendPattern(current));
+  return !LinkFailed(SendPattern(current));
 }
 
 bool CRemoteSynthCommands::InitialiseSteps(int32_t allTones) {
@@ -490,7 +485,7 @@ bool CRemoteSynthCommands::InitialiseSteps(int32_t allTones) {
     step[4] = allTones ? 0xFF : 0;  // the twelve tone switches, low byte first
     step[5] = allTones ? 0x0F : 0;
   }
-  return !Failed(SendPattern(current));
+  return !LinkFailed(SendPattern(current));
 }
 
 bool CRemoteSynthCommands::CopySteps(int32_t first, int32_t last, int32_t to) {
@@ -501,7 +496,7 @@ bool CRemoteSynthCommands::CopySteps(int32_t first, int32_t last, int32_t to) {
   }
   uint8_t* pattern = Pattern(current);
   MoveRecords(first, last, to, kLastStep + 1, kStepSize, [&](int32_t i) { return Step(pattern, i); });
-  return !Failed(SendPattern(current));
+  return !LinkFailed(SendPattern(current));
 }
 
 bool CRemoteSynthCommands::DeleteStep(int32_t pattern) {
@@ -509,7 +504,7 @@ bool CRemoteSynthCommands::DeleteStep(int32_t pattern) {
   if (!UserPattern(pattern) || !InRange(step, 0, kLastStep)) return false;
   uint8_t* data = Pattern(pattern);
   std::memmove(Step(data, step), Step(data, step + 1), (kLastStep - step) * kStepSize);
-  return !Failed(SendPattern(pattern));
+  return !LinkFailed(SendPattern(pattern));
 }
 
 bool CRemoteSynthCommands::InsertStep(int32_t pattern) {
@@ -518,7 +513,7 @@ bool CRemoteSynthCommands::InsertStep(int32_t pattern) {
   uint8_t* data = Pattern(pattern);
   std::memmove(Step(data, step + 1), Step(data, step), (kLastStep - step) * kStepSize);
   std::memset(Step(data, step), 0, 6);
-  return !Failed(SendPattern(pattern));
+  return !LinkFailed(SendPattern(pattern));
 }
 
 bool CRemoteSynthCommands::RotateSteps(int32_t down) {
@@ -529,7 +524,7 @@ bool CRemoteSynthCommands::RotateSteps(int32_t down) {
   uint8_t* end = first + static_cast<uint32_t>(length) * kStepSize;
   if (down == 0) std::rotate(first, end - kStepSize, end);
   else std::rotate(first, first + kStepSize, end);
-  return !Failed(SendPattern(current));
+  return !LinkFailed(SendPattern(current));
 }
 
 }  // namespace Z52407

@@ -56,6 +56,9 @@ class IPlugInHost;
 
 namespace Z52407 {
 
+// The link's calls answer a negative code when they fail.
+inline bool LinkFailed(int32_t result) { return result < 0; }
+
 // The notices the object posts to itself and delivers on the main thread.
 enum eRemoteSynthNotice : int32_t {
   eNoticeAuditionInterrupted = 1,  // a sound (0x10000 | bank << 8 | program) or a mode

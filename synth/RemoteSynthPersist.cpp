@@ -25,7 +25,6 @@ const char* const kTransmissionFailed = "the data could not be transmitted to th
 constexpr size_t kLongestAutoLoadPath = 256;
 constexpr uint8_t kSoundModeOf[5] = {eModeCombiPlay, eModeCombiPlay, eModeProgPlay, eModeProgPlay, eModeMulti};
 
-bool Failed(int32_t result) { return result < 0; }
 bool IsUserProgramBank(uint32_t bank) { return bank < kUserProgramBankCount; }
 
 // Opens a data file for a load; false, with the reason, when it cannot be read.
@@ -113,10 +112,10 @@ bool CRemoteSynthImpl::LoadWholeImage(SLoad& load) {
   const bool currentProgramKnown = KnowsCurrentProgram(candidate);
   bool transmitted = false;
   if (load.transmit && !filtered) {
-    if (Failed(HandleSendAll_withDirtyFlag(candidate, kTransmitting, true, *load.dirty))) return false;
+    if (LinkFailed(HandleSendAll_withDirtyFlag(candidate, kTransmitting, true, *load.dirty))) return false;
     transmitted = true;
   } else if (load.transmit && !mNowInitializing) {
-    if (Failed(HandleSendAll_withSoftwareSetup(candidate, kTransmitting, false))) return false;
+    if (LinkFailed(HandleSendAll_withSoftwareSetup(candidate, kTransmitting, false))) return false;
     transmitted = true;
   }
 
@@ -154,7 +153,7 @@ bool CRemoteSynthImpl::LoadPart(SLoad& load) {
   switch (load.params.type) {
     case FTYPE_ALLPROG:
       if (load.transmit) r = link.SendProgDump(eBankNone, -1, load.At(kProgramBankOffset), kProgramBankBytes, store);
-      if (Failed(r)) return false;
+      if (LinkFailed(r)) return false;
       adopt(kProgramBankOffset, kProgramBankBytes);
       ReloadCurrentProgram();
       Post(eNoticeBankList, 0x2FFFF);
@@ -163,7 +162,7 @@ bool CRemoteSynthImpl::LoadPart(SLoad& load) {
 
     case FTYPE_ALLCOMBI:
       if (load.transmit) r = link.SendCombiDump(eBankNone, -1, load.At(kCombiBankOffset), kCombiBankBytes, store);
-      if (Failed(r)) return false;
+      if (LinkFailed(r)) return false;
       adopt(kCombiBankOffset, kCombiBankBytes);
       ReloadCurrentCombi();
       Post(eNoticeBankList, 0xFFFF);
@@ -171,7 +170,7 @@ bool CRemoteSynthImpl::LoadPart(SLoad& load) {
       return true;
 
     case FTYPE_ALLSONG: {
-      if (load.transmit && Failed(SendLoadedSongs(*load.candidate))) return false;
+      if (load.transmit && LinkFailed(SendLoadedSongs(*load.candidate))) return false;
       adopt(kSongBankOffset, kSongBankBytes);
       {
         std::lock_guard<std::recursive_mutex> lock(mModelLock);
@@ -191,7 +190,7 @@ bool CRemoteSynthImpl::LoadPart(SLoad& load) {
     case FTYPE_BANKPROG: {
       const uint32_t offset = kProgramBankOffset + index * kProgramBankSize;
       if (load.transmit) r = link.SendProgDump(static_cast<eBankID>(index), -1, load.At(offset), kProgramBankSize, store);
-      if (Failed(r)) return false;
+      if (LinkFailed(r)) return false;
       adopt(offset, kProgramBankSize);
       if (ProgramSelection()[kSelectionBank] == index) ReloadCurrentProgram();
       Post(eNoticeBankList, 0x200FF | static_cast<int32_t>(index << 8));
@@ -202,7 +201,7 @@ bool CRemoteSynthImpl::LoadPart(SLoad& load) {
     case FTYPE_BANKCOMBI: {
       const uint32_t offset = kCombiBankOffset + index * kCombiBankSize;
       if (load.transmit) r = link.SendCombiDump(static_cast<eBankID>(index), -1, load.At(offset), kCombiBankSize, store);
-      if (Failed(r)) return false;
+      if (LinkFailed(r)) return false;
       adopt(offset, kCombiBankSize);
       if (CombiSelection()[kSelectionBank] == index) ReloadCurrentCombi();
       Post(eNoticeBankList, 0x000FF | static_cast<int32_t>(index << 8));
@@ -220,9 +219,9 @@ bool CRemoteSynthImpl::LoadPart(SLoad& load) {
       const uint8_t number = ProgramSelection()[kSelectionProgram] & 0x7F;
       uint8_t* loaded = load.At(kCurrentProgramOffset);
       if (load.transmit) r = link.SendCurProgDump(loaded, kProgramSize);
-      if (load.transmit && !Failed(r) && IsUserProgramBank(bank))
+      if (load.transmit && !LinkFailed(r) && IsUserProgramBank(bank))
         r = link.SendProgDump(static_cast<eBankID>(bank), number, loaded, kProgramSize, !load.fromHost);
-      if (Failed(r)) return false;
+      if (LinkFailed(r)) return false;
       {
         std::lock_guard<std::recursive_mutex> lock(mModelLock);
         SetProgramToStorage(static_cast<eBankID>(bank), number, reinterpret_cast<CHUNK_PROG*>(loaded));
@@ -243,9 +242,9 @@ bool CRemoteSynthImpl::LoadPart(SLoad& load) {
       const bool userBank = bank < kUserCombiBankCount;
       uint8_t* loaded = load.At(kCurrentCombiOffset);
       if (load.transmit) r = link.SendCurCombiDump(loaded, kCombiSize);
-      if (load.transmit && !Failed(r) && userBank)
+      if (load.transmit && !LinkFailed(r) && userBank)
         r = link.SendCombiDump(static_cast<eBankID>(bank), number, loaded, kCombiSize, !load.fromHost);
-      if (Failed(r)) return false;
+      if (LinkFailed(r)) return false;
       {
         std::lock_guard<std::recursive_mutex> lock(mModelLock);
         if (userBank)
@@ -273,12 +272,12 @@ bool CRemoteSynthImpl::LoadPart(SLoad& load) {
         r = link.SendSongSetDump(number, song, kSongSize, mSongControl.data(),
                                  static_cast<uint32_t>(mSongControl.size()), MINIMUM_SEQEVENT,
                                  sizeof MINIMUM_SEQEVENT, false);
-        if (!Failed(r)) {
+        if (!LinkFailed(r)) {
           Pause(100);
           r = link.SendCurSongTimbreStoreReq();
         }
       }
-      if (Failed(r)) return false;
+      if (LinkFailed(r)) return false;
       adopt(kSongBankOffset + number * kSongSize, kSongTrack + 1);
       adopt(kCurrentSongTimbresOffset, kSongTimbreSetSize);
       mMulti.PutParamIEx(CMultiSectionImpl::kIdCurrentTrack, track, 0, eChgSourceEditor);
@@ -290,14 +289,14 @@ bool CRemoteSynthImpl::LoadPart(SLoad& load) {
 
     case FTYPE_ALLDRUMKIT:
       if (load.transmit) r = link.SendDrumkitDump(eBankNone, -1, load.At(kDrumKitOffset), kDrumKitBytes, store);
-      if (Failed(r)) return false;
+      if (LinkFailed(r)) return false;
       adopt(kDrumKitOffset, kDrumKitBytes);
       mDrumKit.OnReinitialized(nullptr);
       return true;
 
     case FTYPE_ALLARPPAT:
       if (load.transmit) r = link.SendArpPatternDump(-1, load.At(kArpPatternOffset), kArpPatternBytes, store);
-      if (Failed(r)) return false;
+      if (LinkFailed(r)) return false;
       adopt(kArpPatternOffset, kArpPatternBytes);
       mArpPattern.OnReinitialized(nullptr);
       return true;
@@ -306,7 +305,7 @@ bool CRemoteSynthImpl::LoadPart(SLoad& load) {
       const uint32_t offset = kDrumKitOffset + index * kDrumKitSize;
       if (load.transmit)
         r = link.SendDrumkitDump(eBankNone, static_cast<int32_t>(index), load.At(offset), kDrumKitSize, store);
-      if (Failed(r)) return false;
+      if (LinkFailed(r)) return false;
       adopt(offset, kDrumKitSize);
       mDrumKit.OnReinitialized(nullptr);
       return true;
@@ -317,7 +316,7 @@ bool CRemoteSynthImpl::LoadPart(SLoad& load) {
       const uint32_t offset = kArpPatternOffset + slot * kArpPatternSize;
       if (load.transmit)
         r = link.SendArpPatternDump(static_cast<int32_t>(slot), load.At(offset), kArpPatternSize, store);
-      if (Failed(r)) return false;
+      if (LinkFailed(r)) return false;
       adopt(offset, kArpPatternSize);
       mArpPattern.OnReinitialized(nullptr);
       return true;
@@ -334,7 +333,7 @@ bool CRemoteSynthImpl::LoadGMProgramSelection(SLoad& load) {
   const uint8_t* selection = load.At(kProgramSelectionOffset);
   const eBankID bank = static_cast<eBankID>(selection[kSelectionBank]);
   const uint8_t number = selection[kSelectionProgram] & 0x7F;
-  if (load.transmit && Failed(SelectProgramOnInstrument(bank, number))) return false;
+  if (load.transmit && LinkFailed(SelectProgramOnInstrument(bank, number))) return false;
   {
     std::lock_guard<std::recursive_mutex> lock(mModelLock);
     LoadCurrentProgram(bank, number);
@@ -366,7 +365,7 @@ int32_t CRemoteSynthImpl::SendLoadedSongs(CHUNK_REMOTESYNTH& candidate) {
   int32_t r = link.SendSongSetDump(-1, candidate.Song(0), kSongBankBytes, mSongControl.data(),
                                    static_cast<uint32_t>(mSongControl.size()), MINIMUM_SEQEVENT,
                                    sizeof MINIMUM_SEQEVENT, false);
-  if (!Failed(r)) {
+  if (!LinkFailed(r)) {
     Pause(100);
     link.SendProgramChange(eBankA, song);
     Pause(100);

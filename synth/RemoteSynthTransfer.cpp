@@ -19,8 +19,6 @@ const char* const kKitLabels[2] = {"DRUMKIT INT ", "DRUMKIT USER "};
 constexpr uint32_t kKitBankFirst[2] = {0, 32};
 constexpr uint32_t kKitBankCount[2] = {32, 16};
 
-bool Failed(int32_t result) { return result < 0; }
-
 std::string Join(const char* prefix, const char* caption) {
   return std::string(prefix) + (caption ? caption : "");
 }
@@ -101,8 +99,8 @@ int32_t CRemoteSynthImpl::SendAll(CHUNK_REMOTESYNTH& image, const char* caption,
       link.UIConfigure(caption, 1000, f ? 50 : 1000, 0);
       link.UIProgress(50, f ? 0 : 50, "GLOBAL");
       r = link.SendGlobalDump(image.At(kGlobalOffset), kGlobalSize);
-      if (f || !Failed(r)) link.UIWait(f ? 1000 : 100);
-      if (Failed(r)) return;
+      if (f || !LinkFailed(r)) link.UIWait(f ? 1000 : 100);
+      if (LinkFailed(r)) return;
     }
     if (plan.programs) {
       link.SendModeChange(eModeProgPlay);
@@ -113,7 +111,7 @@ int32_t CRemoteSynthImpl::SendAll(CHUNK_REMOTESYNTH& image, const char* caption,
         link.UIProgress(200, 200, kProgramLabels[b]);
         r = link.SendProgDump(static_cast<eBankID>(b), -1,
                               image.At(kProgramBankOffset + b * kProgramBankSize), kProgramBankSize, write);
-        if (Failed(r)) return;
+        if (LinkFailed(r)) return;
         link.UIWait(100);
       }
     }
@@ -126,7 +124,7 @@ int32_t CRemoteSynthImpl::SendAll(CHUNK_REMOTESYNTH& image, const char* caption,
         link.UIProgress(f ? 200 : 400, f ? 200 : 400, kCombiLabels[b]);
         r = link.SendCombiDump(static_cast<eBankID>(b), -1,
                                image.At(kCombiBankOffset + b * kCombiBankSize), kCombiBankSize, write);
-        if (Failed(r)) return;
+        if (LinkFailed(r)) return;
         link.UIWait(100);
       }
     }
@@ -143,7 +141,7 @@ int32_t CRemoteSynthImpl::SendAll(CHUNK_REMOTESYNTH& image, const char* caption,
         link.UIWait(200);
         r = link.SendCurProgDump(image.At(kCurrentProgramOffset), kProgramSize);
         Pause(100);
-        if (Failed(r)) return;
+        if (LinkFailed(r)) return;
       }
     }
     if (plan.currentCombi) {
@@ -156,8 +154,8 @@ int32_t CRemoteSynthImpl::SendAll(CHUNK_REMOTESYNTH& image, const char* caption,
       r = link.SendCurCombiDump(image.At(kCurrentCombiOffset), kCombiSize);
       Pause(100);
     }
-    if (Failed(songResult)) r = songResult;
-    if (Failed(r)) return;
+    if (LinkFailed(songResult)) r = songResult;
+    if (LinkFailed(r)) return;
     if (plan.kits) {
       for (int32_t b = 0; b < 2; ++b) {
         link.UIConfigure(Join(kKitLabels[b], caption).c_str(), 1000, 1000, 0);
@@ -165,7 +163,7 @@ int32_t CRemoteSynthImpl::SendAll(CHUNK_REMOTESYNTH& image, const char* caption,
         r = link.SendDrumkitDump(static_cast<eBankID>(b), -1,
                                  image.At(kDrumKitOffset + kKitBankFirst[b] * kDrumKitSize),
                                  kKitBankCount[b] * kDrumKitSize, write);
-        if (Failed(r)) return;
+        if (LinkFailed(r)) return;
         link.UIWait(100);
       }
     }
@@ -173,7 +171,7 @@ int32_t CRemoteSynthImpl::SendAll(CHUNK_REMOTESYNTH& image, const char* caption,
       link.UIConfigure(Join("USER ARPEGGIO ", caption).c_str(), 1000, 1000, 0);
       link.UIProgress(200, 200, "USER ARPEGGIO");
       r = link.SendArpPatternDump(-1, image.At(kArpPatternOffset), kArpPatternBytes, write);
-      if (f || !Failed(r)) link.UIWait(100);
+      if (f || !LinkFailed(r)) link.UIWait(100);
     }
   }();
 
@@ -202,7 +200,7 @@ int32_t CRemoteSynthImpl::SendSongs(CHUNK_REMOTESYNTH& image, const char* captio
                                    static_cast<uint32_t>(mSongControl.size()), MINIMUM_SEQEVENT,
                                    sizeof MINIMUM_SEQEVENT, false);
   if (filtered) Pause(100);
-  if (!Failed(r)) {
+  if (!LinkFailed(r)) {
     if (!filtered) Pause(100);
     link.SendProgramChange(eBankA, song);
     Pause(100);
@@ -225,8 +223,8 @@ int32_t CRemoteSynthImpl::HandleReceiveAll(const char* caption, int32_t* resumeP
   auto request = [&](int32_t result) {
     ApplyReceived();
     r = result;
-    if (!Failed(r)) link.UIWait(100);
-    return !Failed(r);
+    if (!LinkFailed(r)) link.UIWait(100);
+    return !LinkFailed(r);
   };
 
   const bool activated = link.UIActivate();

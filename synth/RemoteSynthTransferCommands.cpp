@@ -26,13 +26,7 @@ constexpr int32_t kCurrentBuffer = 1;
 constexpr int32_t kStoredData = 2;
 constexpr int32_t kWriteMemory = 4;
 
-constexpr uint32_t kFirstUserPattern = 5;
-constexpr uint32_t kLastPattern = kFirstUserPattern + kUserArpPatternCount - 1;  // 644
-constexpr int32_t kLastKit = kUserDrumKitCount - 1;                              // 47
-
-bool Failed(int32_t result) { return result < 0; }
 int32_t Code(uint32_t code) { return static_cast<int32_t>(code); }
-bool InRange(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
 
 // A bank and position of stored data: -1 for every bank or the whole bank.
 bool ValidPart(int32_t bank, int32_t index, int32_t lastBank) {
@@ -173,7 +167,7 @@ bool CRemoteSynthCommands::Run(int32_t command, int32_t a, int32_t b, int32_t c,
   }
   if (r == kRefused) return false;
   if (err && reports) *err = static_cast<uint32_t>(r);
-  return !Failed(r);
+  return !LinkFailed(r);
 }
 
 void CRemoteSynthCommands::Progress(const std::string& caption, const char* text) {
@@ -254,10 +248,10 @@ int32_t CRemoteSynthCommands::TransmitPart(int32_t mode, int32_t bank, int32_t i
         r = SendSongSet(index, s.mImage->Song(static_cast<uint32_t>(index)), kSongSize, false);
       }
     }
-    if (!Failed(r) && (flags & kCurrentBuffer)) {
+    if (!LinkFailed(r) && (flags & kCurrentBuffer)) {
       r = link.SendCurSongTimbreDump(At(kCurrentSongTimbresOffset), kSongTimbreSetSize);
     }
-    if (!Failed(r) && write) {
+    if (!LinkFailed(r) && write) {
       s.Pause(100);
       r = link.SendCurSongTimbreStoreReq();
     }
@@ -289,7 +283,7 @@ int32_t CRemoteSynthCommands::TransmitPart(int32_t mode, int32_t bank, int32_t i
                 : link.SendProgDump(b, index, s.GetProgramFromStorage(b, index), kProgramSize, false);
     }
   }
-  if (!Failed(r) && (flags & kCurrentBuffer)) {
+  if (!LinkFailed(r) && (flags & kCurrentBuffer)) {
     s.mRtc.SaveStat(&state);
     if (s.mGlobal.GetParamI(combi ? kIdCombiProtect : kIdProgramProtect) != 0) {
       s.mRtc.RestoreStat(&state, kPutDefault);
@@ -298,7 +292,7 @@ int32_t CRemoteSynthCommands::TransmitPart(int32_t mode, int32_t bank, int32_t i
     restore = true;
     r = combi ? link.SendCurCombiDump(current, size) : link.SendCurProgDump(current, size);
   }
-  if (!Failed(r) && write && bank >= 0 && index >= 0) {
+  if (!LinkFailed(r) && write && bank >= 0 && index >= 0) {
     if (combi) {
       std::memcpy(StoredCombi(bank, index), current, size);
       r = link.SendCombiWriteReq(b, index);
@@ -358,9 +352,9 @@ int32_t CRemoteSynthCommands::ReceivePart(int32_t mode, int32_t bank, int32_t in
       }
     }
     TakeAnswers();
-    if (!Failed(r)) s.Pause(100);
+    if (!LinkFailed(r)) s.Pause(100);
   }
-  if (!Failed(r) && (flags & kCurrentBuffer)) {
+  if (!LinkFailed(r) && (flags & kCurrentBuffer)) {
     r = family == kSong    ? link.SendCurSongTimbreDumpReq()
         : family == kCombi ? link.SendCurCombiDumpReq()
                            : link.SendCurProgDumpReq();
@@ -387,7 +381,7 @@ int32_t CRemoteSynthCommands::WriteCurrent(int32_t mode, int32_t bank, int32_t i
     uint8_t* current = At(kCurrentCombiOffset);
     link.SendCurCombiDump(current, kCombiSize);
     r = link.SendCombiWriteReq(b, index);
-    if (Failed(r)) return r;
+    if (LinkFailed(r)) return r;
     link.SendCurCombiDumpReq();
     TakeAnswers();
     std::memcpy(StoredCombi(bank, index), current, kCombiSize);
@@ -399,8 +393,8 @@ int32_t CRemoteSynthCommands::WriteCurrent(int32_t mode, int32_t bank, int32_t i
   if (family == kSong) {
     uint8_t* current = At(kCurrentSongTimbresOffset);
     r = link.SendCurSongTimbreDump(current, kSongTimbreSetSize);
-    if (!Failed(r)) r = link.SendCurSongTimbreStoreReq();
-    if (Failed(r)) return r;
+    if (!LinkFailed(r)) r = link.SendCurSongTimbreStoreReq();
+    if (LinkFailed(r)) return r;
     std::memcpy(s.mImage->Song(static_cast<uint32_t>(index)), current, kSongTimbreSetSize);
     s.mRtc.ResetStat(1);
     s.Post(eNoticeBankList, eModeMulti << 16 | index);
@@ -415,16 +409,16 @@ int32_t CRemoteSynthCommands::WriteCurrent(int32_t mode, int32_t bank, int32_t i
   RTCSTAT state = {};
   s.mRtc.SaveStat(&state);
   r = link.SendProgWriteReq(b, index);
-  if (Failed(r)) return r;
+  if (LinkFailed(r)) return r;
   link.SendCurProgDumpReq();
   TakeAnswers();
   s.mProgPlay.PutParamSEx(kIdProgramName, name.c_str(), 0, eChgSourceEditor);
   s.mProgPlay.PutParamIEx(kIdProgramByte650, byte650, 0, eChgSourceEditor);
   r = link.SendCurProgDump(At(kCurrentProgramOffset), kProgramSize);
-  if (Failed(r)) return r;
+  if (LinkFailed(r)) return r;
   s.mRtc.RestoreStat(&state, kPutSend);
   r = link.SendProgWriteReq(b, index);
-  if (Failed(r)) return r;
+  if (LinkFailed(r)) return r;
   link.SendCurProgDumpReq();
   TakeAnswers();
   s.SetProgramToStorage(b, index, reinterpret_cast<CHUNK_PROG*>(At(kCurrentProgramOffset)));
@@ -446,24 +440,24 @@ int32_t CRemoteSynthCommands::NewSong(int32_t song, int32_t flags) {
     std::memcpy(record, INITCHUNK_SEQTIMBRE(), kSongTimbreSetSize);
     std::memcpy(record, "NEW SONG", 8);
     r = SendSongSet(song, record, kSongTimbreSetSize, true);
-    if (!Failed(r)) {
+    if (!LinkFailed(r)) {
       // The instrument now holds the song, at the new song's tempo.
       record[kSongEmptyFlag] = 0;
       record[kSongTempo] = 10000 & 0xFF;
       record[kSongTempo + 1] = 10000 >> 8;
     }
   }
-  if (!Failed(r) && (flags & kCurrentBuffer)) {
+  if (!LinkFailed(r) && (flags & kCurrentBuffer)) {
     r = link.SendCurSongTimbreDump(At(kCurrentSongTimbresOffset), kSongTimbreSetSize);
   }
-  if (!Failed(r) && (flags & kWriteMemory)) r = link.SendCurSongTimbreStoreReq();
+  if (!LinkFailed(r) && (flags & kWriteMemory)) r = link.SendCurSongTimbreStoreReq();
   return r;
 }
 
 int32_t CRemoteSynthCommands::DeleteSong() {
   const uint8_t song = SelectedSong();
   const int32_t r = link.SendSongDeleteDump(song, s.mSongControl.data());
-  if (Failed(r)) return r;
+  if (LinkFailed(r)) return r;
   std::memset(At(kCurrentSongTimbresOffset), ' ', kNameLength);
   s.ClearMultiEmptyStat(song);
   return r;
@@ -471,7 +465,7 @@ int32_t CRemoteSynthCommands::DeleteSong() {
 
 int32_t CRemoteSynthCommands::GMInitialise() {
   const int32_t r = link.SendGMSystemOn();
-  if (Failed(r)) return r;
+  if (LinkFailed(r)) return r;
   const int32_t answer = link.SendCurSongTimbreDumpReq();
   TakeAnswers();
   return answer;
@@ -480,19 +474,19 @@ int32_t CRemoteSynthCommands::GMInitialise() {
 // --- Drum kits and patterns ---------------------------------------------------
 
 int32_t CRemoteSynthCommands::TransmitKits(int32_t kit, bool store) {
-  if (!InRange(kit, -1, kLastKit)) return kRefused;
+  if (!InRange(kit, -1, kLastUserKit)) return kRefused;
   return kit == -1 ? link.SendDrumkitDump(eBankNone, -1, Kit(0), kDrumKitBytes, store)
                    : link.SendDrumkitDump(eBankNone, kit, Kit(kit), kDrumKitSize, store);
 }
 
 int32_t CRemoteSynthCommands::TransmitAndStoreKits(int32_t kit) {
   const int32_t r = TransmitKits(kit, false);
-  if (r == kRefused || Failed(r)) return r;
+  if (r == kRefused || LinkFailed(r)) return r;
   return link.SendDrumKitStoreBankReq();
 }
 
 int32_t CRemoteSynthCommands::ReceiveKits(int32_t kit) {
-  if (!InRange(kit, -1, kLastKit)) return kRefused;
+  if (!InRange(kit, -1, kLastUserKit)) return kRefused;
   int32_t r;
   if (kit >= 0) {
     r = link.SendDrumkitDumpReq(eBankNone, kit);
@@ -508,7 +502,7 @@ int32_t CRemoteSynthCommands::ReceiveKits(int32_t kit) {
 int32_t CRemoteSynthCommands::TransmitPatterns(int32_t pattern) {
   if (pattern == -1) return link.SendArpPatternDump(-1, At(kArpPatternOffset), kArpPatternBytes, true);
   if (InRange(pattern, 0, kFirstUserPattern - 1)) return Code(kCmdResultPresetPattern);
-  if (!InRange(pattern, kFirstUserPattern, kLastPattern)) return kRefused;
+  if (!InRange(pattern, kFirstUserPattern, kLastUserPattern)) return kRefused;
   return link.SendArpPatternDump(pattern - kFirstUserPattern, Pattern(pattern), kArpPatternSize, true);
 }
 
@@ -520,7 +514,7 @@ int32_t CRemoteSynthCommands::ReceivePatterns(int32_t pattern) {
     r = link.SendArpPatternDumpReq(-1);
   } else if (InRange(pattern, 0, kFirstUserPattern - 1)) {
     return Code(kCmdResultPresetPattern);
-  } else if (InRange(pattern, kFirstUserPattern, kLastPattern)) {
+  } else if (InRange(pattern, kFirstUserPattern, kLastUserPattern)) {
     r = link.SendArpPatternDumpReq(pattern - kFirstUserPattern);
   } else {
     return kRefused;

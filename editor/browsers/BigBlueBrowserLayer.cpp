@@ -17,9 +17,8 @@
 
 namespace {
 
-constexpr int kListLines = 23;
+constexpr int kBigListLines = 23;
 constexpr int kListColumns = 3;
-constexpr int kCategoryCount = 8;
 constexpr uint32_t kCaptionColour = 0xFF000000;
 constexpr const char* kAll = "ALL";
 constexpr const char* kBlank = " ";
@@ -28,7 +27,7 @@ constexpr const char* kBlank = " ";
 
 BigBlueBrowserLayer::BigBlueBrowserLayer(Z52407::IRemoteSynth* synth, BlueBrowserData* data, const std::string& title)
     : BlueBrowserBase(synth, data, title) {
-  mViewLines = kListLines;
+  mViewLines = kBigListLines;
   mViewColumns = kListColumns;
 }
 
@@ -61,7 +60,7 @@ bool BigBlueBrowserLayer::OnCreate() {
   CreateSwitchGroup(kFirstSubCategory, kSubCategorySwitches, 10, 190, "Switch_Blue_106X17", kIdSubCategory);
   CreateSwitchGroup(kFirstBank, kBankSwitches, 120, 30, "Switch_Blue_52X17", kIdBank);
   mList = browsers::Place(this, this,
-                          factory.CreateListControl(235, 20, 561, 353, 0, kListColumns, kListLines, true, kIdList));
+                          factory.CreateListControl(235, 20, 561, 353, 0, kListColumns, kBigListLines, true, kIdList));
   if (mList) mList->Enable(false);
   mScrollBar = browsers::Place(this, this, factory.CreateScrollBar(236, 387, 561, 0, 0, kIdScrollBar));
   if (mScrollBar) {
@@ -151,7 +150,7 @@ void BigBlueBrowserLayer::UpdateCategorySwitch(bool reset) {
     return;
   }
   SetSwitch(0, kAll, true);
-  for (int i = 0; i < kCategoryCount; ++i) {
+  for (int i = 0; i < browsers::kCategoryCount; ++i) {
     std::string name;
     XEUtils::GetCategoryName(name, mSynth, mSynth->GetSoundMode(), i, true);
     SetSwitch(i + 1, name, true);
@@ -166,7 +165,7 @@ void BigBlueBrowserLayer::UpdateSubCategorySwitch(bool reset) {
     return;
   }
   SetSwitch(kFirstSubCategory, kAll, true);
-  for (int i = 0; i < kCategoryCount; ++i) {
+  for (int i = 0; i < browsers::kCategoryCount; ++i) {
     std::string name;
     const bool named = mData->mCategory != -1 &&
                        XEUtils::GetSubCategoryName(name, mSynth, mSynth->GetSoundMode(), mData->mCategory, i, true);

@@ -20,6 +20,10 @@ inline constexpr uint32_t kTextColour = 0xFF6178C2;
 inline constexpr int kFootSwitchY = 385;
 inline constexpr int kOKSwitchX = 140;
 inline constexpr int kCancelSwitchX = 49;
+// The sound categories, and the sub-categories of each, that a browser lists.
+inline constexpr int kCategoryCount = 8;
+// The width, in characters, of the text entry for a sound's or an item's name.
+inline constexpr int kNameCharacters = 27;
 
 // Adds the control to the page, shown, with the page as its listener; a null
 // control (the factory made nothing) is passed through.

@@ -10,11 +10,10 @@
 #include "model/ISound.h"
 #include "model/XEUtils.h"
 #include "sections/IRemoteSynth.h"
+#include "sections/ParamRows.h"
 
 namespace {
 
-constexpr int kNameCharacters = 27;
-constexpr int32_t kNameParam = static_cast<int32_t>(0xFFFF0000u);
 constexpr int32_t kCmdTransmitDrumKit = 30;   // without a store request
 constexpr int32_t kCmdTransmitGlobal = 44;    // the setups live in the global data
 constexpr int32_t kCmdTransmitPattern = 36;   // with a store request
@@ -38,8 +37,8 @@ bool RenameBrowser::OnCreate() {
   XEControlCreater factory;
   factory.mBackBmp = mBackBmp;
   browsers::AddLabel(this, factory, 15, 45, 100, "New Name");
-  CHfcControl* field =
-      browsers::Place(this, this, factory.CreateTextEdit(37, 63, 164, 16, kNameCharacters, kIdName, false, 0, 0));
+  CHfcControl* field = browsers::Place(
+      this, this, factory.CreateTextEdit(37, 63, 164, 16, browsers::kNameCharacters, kIdName, false, 0, 0));
   Z52407::IGlobalArraySection* section = Section();
   Z52407::IBank* names = section ? section->GetNames() : nullptr;
   Z52407::ISound* item = names ? names->GetAt(section->GetSelection().index) : nullptr;
@@ -97,7 +96,7 @@ void RenameBrowser::OnOK() {
   const bool preset = mKind == kKindArpPattern && index < kFirstUserPattern;
   bool renamed = false;
   if (!preset) {
-    section->PutParamS(kNameParam, name.c_str());
+    section->PutParamS(kNameParamId, name.c_str());
     renamed = mSynth->ExecCommand(command, static_cast<int32_t>(index), 0, 0, 0, nullptr);
   }
   if (renamed) {

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int kListLines = 22;
-constexpr int kDropdownStyle = 11;
+constexpr int kSmallListLines = 22;
+constexpr int kSmallDropdownStyle = 11;
 
 // Without the spaces a bank name is padded with.
 std::string Trimmed(std::string name) {
@@ -27,7 +27,7 @@ std::string Trimmed(std::string name) {
 SmallBlueBrowserLayer::SmallBlueBrowserLayer(Z52407::IRemoteSynth* synth, BlueBrowserData* data,
                                              const std::string& title)
     : BlueBrowserBase(synth, data, title) {
-  mViewLines = kListLines;
+  mViewLines = kSmallListLines;
   mViewColumns = 1;
 }
 
@@ -37,14 +37,15 @@ bool SmallBlueBrowserLayer::OnCreate() {
   factory.mBackBmp = mBackBmp;
   browsers::AddLabel(this, factory, 13, 19, 100, "CATEGORY");
   browsers::AddLabel(this, factory, 123, 19, 100, "BANK");
-  mCategoryList = browsers::Place(this, this, factory.CreateDropdownList(10, 30, kDropdownStyle, kIdCategory));
-  mBankList = browsers::Place(this, this, factory.CreateDropdownList(120, 30, kDropdownStyle, kIdBank));
-  mList = browsers::Place(this, this, factory.CreateListControl(12, 58, 200, 316, 0, 1, kListLines, false, kIdList));
+  mCategoryList = browsers::Place(this, this, factory.CreateDropdownList(10, 30, kSmallDropdownStyle, kIdCategory));
+  mBankList = browsers::Place(this, this, factory.CreateDropdownList(120, 30, kSmallDropdownStyle, kIdBank));
+  mList = browsers::Place(this, this,
+                          factory.CreateListControl(12, 58, 200, 316, 0, 1, kSmallListLines, false, kIdList));
   if (mList) mList->Enable(false);
   mScrollBar = browsers::Place(this, this, factory.CreateScrollBar(213, 58, 316, 1, 0, kIdScrollBar));
   if (mScrollBar) {
     mScrollBar->Enable(false);
-    mScrollBar->SetPageSize(kListLines, false);
+    mScrollBar->SetPageSize(kSmallListLines, false);
   }
   CreateOKSwitch();
   CreateCancelSwitch();

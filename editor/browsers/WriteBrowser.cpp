@@ -13,18 +13,16 @@
 #include "model/ISoundSection.h"
 #include "model/XEUtils.h"
 #include "sections/IRemoteSynth.h"
+#include "sections/ParamRows.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-constexpr int kDropdownStyle = 10;
-constexpr int kCategoryCount = 8;
-constexpr int kNameCharacters = 27;
+constexpr int kWriteDropdownStyle = 10;
 constexpr int kNumberCharacters = 28;
 constexpr int kLastNumber = 127;
-constexpr int32_t kNameParam = static_cast<int32_t>(0xFFFF0000u);
 constexpr int32_t kCmdWrite = 5;
 constexpr uint32_t kStatusTimeout = 0x80000004u;
 constexpr uint32_t kStatusProtected = 0xC0000002u;
@@ -69,8 +67,8 @@ bool WriteBrowser::OnCreate() {
   if (!multi) {
     browsers::AddLabel(this, factory, 15, 45, 100, "1. Select Category");
     if (XEDropdownList* category =
-            browsers::Place(this, this, factory.CreateDropdownList(37, 63, kDropdownStyle, kIdCategory))) {
-      for (int i = 0; i < kCategoryCount; ++i) {
+            browsers::Place(this, this, factory.CreateDropdownList(37, 63, kWriteDropdownStyle, kIdCategory))) {
+      for (int i = 0; i < browsers::kCategoryCount; ++i) {
         std::string name;
         XEUtils::GetCategoryName(name, mSynth, mode, i, true);
         category->AddItem(name.c_str(), false);
@@ -79,9 +77,9 @@ bool WriteBrowser::OnCreate() {
     }
     browsers::AddLabel(this, factory, 15, 115, 110, "2. Select SubCategory");
     if (XEDropdownList* sub =
-            browsers::Place(this, this, factory.CreateDropdownList(37, 133, kDropdownStyle, kIdSubCategory))) {
+            browsers::Place(this, this, factory.CreateDropdownList(37, 133, kWriteDropdownStyle, kIdSubCategory))) {
       const int category = Value(kIdCategory);
-      for (int i = 0; i < kCategoryCount; ++i) {
+      for (int i = 0; i < browsers::kCategoryCount; ++i) {
         std::string name;
         XEUtils::GetSubCategoryName(name, mSynth, mode, category, i, true);
         sub->AddItem(name.c_str(), false);
@@ -93,17 +91,18 @@ bool WriteBrowser::OnCreate() {
   const int nameY = multi ? 45 : 193;
   browsers::AddLabel(this, factory, 15, nameY, 100, multi ? "1. New Name" : "3. New Name");
   if (CHfcCtrlCharEditText* name = browsers::Place(
-          this, this, factory.CreateTextEdit(27, nameY + 18, 164, 16, kNameCharacters, kIdName, false, 0, 0))) {
+          this, this,
+          factory.CreateTextEdit(27, nameY + 18, 164, 16, browsers::kNameCharacters, kIdName, false, 0, 0))) {
     Z52407::ISoundSection* buffer = mSynth->GetEditBuffer(mode);
-    const std::string text = buffer ? buffer->GetParamS(kNameParam) : std::string();
+    const std::string text = buffer ? buffer->GetParamS(kNameParamId) : std::string();
     name->SetPtrValue(const_cast<char*>(text.c_str()), false);
   }
 
   const int destinationY = multi ? 111 : 259;
   browsers::AddLabel(this, factory, 15, destinationY, 150,
                      multi ? "2. Destination (Not selectable)" : "4. Choose Destination");
-  if (XEDropdownList* bank =
-          browsers::Place(this, this, factory.CreateDropdownList(37, destinationY + 18, kDropdownStyle, kIdBank))) {
+  if (XEDropdownList* bank = browsers::Place(
+          this, this, factory.CreateDropdownList(37, destinationY + 18, kWriteDropdownStyle, kIdBank))) {
     if (multi) {
       bank->mDisabledAlpha = 0.3f;
       bank->Disable(false);
@@ -175,7 +174,7 @@ void WriteBrowser::UpdateSubCategory() {
   const int mode = mSynth->GetSoundMode();
   const int category = Value(kIdCategory);
   sub->DeleteAllItems();
-  for (int i = 0; i < kCategoryCount; ++i) {
+  for (int i = 0; i < browsers::kCategoryCount; ++i) {
     std::string name;
     XEUtils::GetSubCategoryName(name, mSynth, mode, category, i, true);
     sub->AddItem(name.c_str(), true);
@@ -253,7 +252,7 @@ void WriteBrowser::OnSave() {
   }
   if (CHfcControl* field = GetControlById(kIdName, 0); field && mSynth->GetEditBuffer(mode)) {
     const std::string name = browsers::InstrumentName(static_cast<const char*>(field->GetPtrValue()));
-    mSynth->GetEditBuffer(mode)->PutParamS(kNameParam, name.c_str());
+    mSynth->GetEditBuffer(mode)->PutParamS(kNameParamId, name.c_str());
   }
   if (mSave) mSave->Disable(true);
   if (mCancel) mCancel->Disable(true);

@@ -16,6 +16,10 @@ public:
   // The call that brings the count to 0 deletes the cache and its bitmaps.
   static void Uninitialize();
   static ResourceManager* GetInstance() { return mInstance; }
+  // The shared bitmap of that name, or null while no cache exists.
+  static CHfcBmp* LoadImageIfRunning(const std::string& name) {
+    return mInstance ? mInstance->LoadImage(name) : nullptr;
+  }
 
   // The shared bitmap of that name, or null ("" or no such image). A failed
   // load is not remembered: the next call tries again.

@@ -18,11 +18,6 @@ constexpr int kArrowInto = 0, kArrowChained = 4, kJunction = 12;
 // The sources' labels and their lines' lower end, in the layer.
 constexpr int kSourceTop = 115, kSourceLineBottom = 114;
 
-CHfcBmp* Named(const char* name) {
-  ResourceManager* cache = ResourceManager::GetInstance();
-  return cache ? cache->LoadImage(name) : nullptr;
-}
-
 void Copy(CHfcDrawContext* ctx, CHfcBmp* bmp, int x, int y, int h, int sy) {
   if (bmp) ctx->CopyBmp(x, y, bmp->GetWidth(), h, bmp, 0, sy);
 }
@@ -141,9 +136,9 @@ int CXBCtrlFxRoutingGraph::ChainTarget(int slot) const {
 }
 
 void CXBCtrlFxRoutingGraph::DrawGraph(CHfcDrawContext* ctx) {
-  CHfcBmp* bus = Named("FxBusSelect");
-  CHfcBmp* arrowB = Named("FxArrowB");
-  CHfcBmp* arrowE = Named("FxArrowE");
+  CHfcBmp* bus = ResourceManager::LoadImageIfRunning("FxBusSelect");
+  CHfcBmp* arrowB = ResourceManager::LoadImageIfRunning("FxArrowB");
+  CHfcBmp* arrowE = ResourceManager::LoadImageIfRunning("FxArrowE");
   const int x0 = mRect.left + mFieldRect.left, y0 = mRect.top + mFieldRect.top;
   const int fieldWidth = mFieldRect.right - mFieldRect.left;
   const auto cell = [](const CHfcBmp* b, int parts) { return b ? b->GetHeight() / parts : 0; };

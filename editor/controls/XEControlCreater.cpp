@@ -20,13 +20,11 @@
 
 namespace {
 
-constexpr float kFactoryDisabledAlpha = 0.25f;
-
 // Hands the control over when its Create succeeded, else deletes it.
 template <typename Control>
 Control* Created(std::unique_ptr<Control> control, bool ok) {
   if (!ok) return nullptr;
-  control->mDisabledAlpha = kFactoryDisabledAlpha;
+  control->mDisabledAlpha = XEControlCreater::kDisabledAlpha;
   return control.release();
 }
 

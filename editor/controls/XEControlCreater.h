@@ -33,6 +33,9 @@ struct tagHfcBmpFontInfo;
 
 class XEControlCreater {
 public:
+  // How opaque a disabled control the factory made is drawn.
+  static constexpr float kDisabledAlpha = 0.25f;
+
   virtual ~XEControlCreater() = default;
 
   // Text.

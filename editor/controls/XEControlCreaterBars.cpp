@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr float kFactoryDisabledAlpha = 0.25f;
-
 // A bar's look by its width. A bar height of 0 is the bar image's.
 struct SValueBarWidth {
   int width;
@@ -104,7 +102,7 @@ CXBCtrlHorizontalValueBar* XEControlCreater::CreateHorizontalValueBar(int x, int
   auto valueBar = std::make_unique<CXBCtrlHorizontalValueBar>();
   if (!valueBar->CreateEx2(&r, id, 0)) return nullptr;
   valueBar->mFocusColor = 0;
-  valueBar->mDisabledAlpha = kFactoryDisabledAlpha;
+  valueBar->mDisabledAlpha = XEControlCreater::kDisabledAlpha;
   return valueBar.release();
 }
 
@@ -131,7 +129,7 @@ Z63ZoneSlopeBar* XEControlCreater::CreateZoneSlopeBar(int x, int y, int id, int 
   zoneBar->SetParamSlopeMax(127, true);
   zoneBar->SetParamZoneMin(0, true);
   zoneBar->SetParamZoneMax(127, true);
-  zoneBar->mDisabledAlpha = kFactoryDisabledAlpha;
+  zoneBar->mDisabledAlpha = XEControlCreater::kDisabledAlpha;
   return zoneBar.release();
 }
 
@@ -156,7 +154,7 @@ CPVQCtrlScrollBar* XEControlCreater::CreateScrollBar(int x, int y, int length, i
   r.minValue = 0, r.maxValue = 1, r.pageSize = 1;
   auto bar = std::make_unique<CPVQCtrlScrollBar>();
   if (!bar->Create(&r, id, 0)) return nullptr;
-  bar->mDisabledAlpha = kFactoryDisabledAlpha;
+  bar->mDisabledAlpha = XEControlCreater::kDisabledAlpha;
   return bar.release();
 }
 
@@ -177,6 +175,6 @@ CPVQCtrlList* XEControlCreater::CreateListControl(int x, int y, int w, int h, in
   auto list = std::make_unique<CPVQCtrlList>();
   if (!list->CreateEx(&r, id, 0)) return nullptr;
   list->mFocusColor = 0;
-  list->mDisabledAlpha = kFactoryDisabledAlpha;
+  list->mDisabledAlpha = XEControlCreater::kDisabledAlpha;
   return list.release();
 }

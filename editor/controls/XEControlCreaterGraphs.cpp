@@ -20,13 +20,8 @@ template <typename Graph, typename Record>
 Graph* MakeGraph(const Record& r, int id) {
   auto graph = std::make_unique<Graph>();
   if (!graph->Create(&r, id, 0)) return nullptr;
-  graph->mDisabledAlpha = 0.25f;
+  graph->mDisabledAlpha = XEControlCreater::kDisabledAlpha;
   return graph.release();
-}
-
-CHfcBmp* Named(const char* name) {
-  ResourceManager* cache = ResourceManager::GetInstance();
-  return cache ? cache->LoadImage(name) : nullptr;
 }
 
 // Point 4 follows point 3 on the pages and is not dragged.
@@ -95,8 +90,8 @@ Graph* ReadOnly(Graph* graph) {
 CXBCtrlEnvelopeGraph* XEControlCreater::CreateEnvelopeGraph(int x, int y, int type, int id) {
   const SEnvelopeKind* kind = EnvelopeKind(type);
   if (!kind) return nullptr;
-  CHfcBmp* back = Named(kind->back);
-  CHfcBmp* labels = Named("PointNameFilterAmpEg");
+  CHfcBmp* back = ResourceManager::LoadImageIfRunning(kind->back);
+  CHfcBmp* labels = ResourceManager::LoadImageIfRunning("PointNameFilterAmpEg");
   if (!back || !labels) return nullptr;
   tagXBCtrlEnvelopeGraphParam r{};
   r.x = x + mOriginX, r.y = y + mOriginY, r.width = 140, r.height = kind->height;
@@ -131,8 +126,8 @@ CXBCtrlEnvelopeGraph* XEControlCreater::CreateMiniEnvelopeGraph(int x, int y, in
 // Filters ---------------------------------------------------------------------------
 
 CXBCtrlRK07FilterGraph* XEControlCreater::CreateRK07FilterGraph(int x, int y, uint32_t colour, int id) {
-  CHfcBmp* overlay = Named("Container_Graph_Small");
-  CHfcBmp* label = Named("PointNameFilter");
+  CHfcBmp* overlay = ResourceManager::LoadImageIfRunning("Container_Graph_Small");
+  CHfcBmp* label = ResourceManager::LoadImageIfRunning("PointNameFilter");
   if (!overlay || !label) return nullptr;
   tagXBCtrlFilterGraphParam r{};
   r.x = x + mOriginX, r.y = y + mOriginY, r.width = 62, r.height = 39;
@@ -159,8 +154,8 @@ CXBCtrlFilterGraph* XEControlCreater::CreateMiniFilterGraph(int x, int y, int id
 // Key tracking and velocity zones ------------------------------------------------------
 
 CXBCtrlKeyTrkGraph* XEControlCreater::CreateKeyTrkGraph(int x, int y, int slopeType, int id) {
-  CHfcBmp* back = Named("Image_KeyTrk");
-  CHfcBmp* keys = Named("Image_KeyTrk_Key");
+  CHfcBmp* back = ResourceManager::LoadImageIfRunning("Image_KeyTrk");
+  CHfcBmp* keys = ResourceManager::LoadImageIfRunning("Image_KeyTrk_Key");
   if (!back || !keys) return nullptr;
   tagXBCtrlKeyTrkGraphParam r{};
   r.x = x + mOriginX, r.y = y + mOriginY, r.width = back->GetWidth(), r.height = back->GetHeight();
@@ -172,7 +167,7 @@ CXBCtrlKeyTrkGraph* XEControlCreater::CreateKeyTrkGraph(int x, int y, int slopeT
 }
 
 CXBCtrlVeloZoneGraph* XEControlCreater::CreateVeloZoneGraph(int x, int y, int id) {
-  CHfcBmp* back = Named("Image_VeloZone");
+  CHfcBmp* back = ResourceManager::LoadImageIfRunning("Image_VeloZone");
   if (!back) return nullptr;
   tagXBCtrlVeloZoneGraphParam r{};
   r.x = x + mOriginX, r.y = y + mOriginY, r.width = 50, r.height = 175;
@@ -187,7 +182,7 @@ CXBCtrlVeloZoneGraph* XEControlCreater::CreateVeloZoneGraph(int x, int y, int id
 CXBCtrlFxRoutingGraph* XEControlCreater::CreateFxRoutingGraph(int x, int y, int width, int sourceKind, int id) {
   static constexpr const char* kSources[3] = {"FxSrc_Prog", "FxSrc", "FxSrc"};
   if (sourceKind < 0 || sourceKind > 2) return nullptr;
-  CHfcBmp* sources = Named(kSources[sourceKind]);
+  CHfcBmp* sources = ResourceManager::LoadImageIfRunning(kSources[sourceKind]);
   if (!sources) return nullptr;
   tagXBCtrlFxRoutingGraphParam r{};
   r.x = x + mOriginX, r.y = y + mOriginY, r.width = width, r.height = 90;

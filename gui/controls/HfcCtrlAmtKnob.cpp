@@ -3,15 +3,8 @@
 #include "foundation/HfcSystem.h"
 #include "gui/HfcBmp.h"
 #include "gui/HfcDrawContext.h"
+#include "gui/controls/HfcAngles.h"
 #include "gui/controls/HfcStrip.h"
-
-#include <numbers>
-
-namespace {
-
-constexpr float kDegree = std::numbers::pi_v<float> / 180.0f;
-
-}  // namespace
 
 bool CHfcCtrlAmtKnob::Create(tagHfcCtrlAmtKnobParam* p, int id, int sub) {
   if (!p || !CHfcCtrlKnob::Create(p, id, sub)) {
@@ -54,7 +47,7 @@ void CHfcCtrlAmtKnob::DrawArc(CHfcDrawContext* ctx, int from, int to, uint32_t c
   const float sweep = static_cast<float>(to - from) * perUnit;
   ctx->SetPenWidth(static_cast<float>(2 * mMarginX));
   ctx->SetPenColor(colour);
-  ctx->FrameArc(cx, cy, static_cast<float>(mFrameWidth / 2), start * kDegree, sweep * kDegree);
+  ctx->FrameArc(cx, cy, static_cast<float>(mFrameWidth / 2), start * hfcangle::kDegree, sweep * hfcangle::kDegree);
 }
 
 void CHfcCtrlAmtKnob::Draw(CHfcDrawContext* ctx) {

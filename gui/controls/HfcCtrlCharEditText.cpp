@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kEditFocusIndex = 1;
 constexpr int kFocusMargin = 3;
-constexpr int kCursorArrow = 0;
-constexpr int kCursorIBeam = 4;
 
 }  // namespace
 
@@ -277,7 +275,7 @@ void CHfcCtrlCharEditText::OnKeyLostFocus() {
     mNeedsRedraw = true;
     if (!mLeaveOnFocusLoss) Commit();
   }
-  CHfcMouse::SetCursorById(kCursorArrow);
+  CHfcMouse::SetCursorById(CHfcMouse::kCursorArrow);
 }
 
 void CHfcCtrlCharEditText::SetSelection(int start, int end) {
@@ -388,7 +386,7 @@ bool CHfcCtrlCharEditText::OnHfcMouseMove(CHfcMouse* mouse, int x, int y, int mo
 bool CHfcCtrlCharEditText::OnHfcMouseLButtonUp(CHfcMouse*, int x, int y, int mods) {
   if (!mExtended) {
     if (mEditing) {
-      CHfcMouse::SetCursorById(kCursorIBeam);
+      CHfcMouse::SetCursorById(CHfcMouse::kCursorIBeam);
     } else if (mListener) {
       mListener->OnHfcCtrlMouseLButtonUp(this, x, y, mods);
     }
@@ -434,7 +432,7 @@ bool CHfcCtrlCharEditText::OnHfcMouseRButtonDown(CHfcMouse*, int x, int y, int m
 }
 
 bool CHfcCtrlCharEditText::OnMouseLButtonUpInEdit(CHfcMouse*, int, int, int) {
-  CHfcMouse::SetCursorById(kCursorIBeam);
+  CHfcMouse::SetCursorById(CHfcMouse::kCursorIBeam);
   ReleaseMouseCapture();
   return true;
 }

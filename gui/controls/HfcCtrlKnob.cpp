@@ -2,19 +2,13 @@
 
 #include "gui/HfcKey.h"
 #include "gui/HfcMouse.h"
+#include "gui/controls/HfcAngles.h"
 #include "gui/controls/HfcDragStep.h"
 #include "gui/controls/HfcStrip.h"
 #include "gui/controls/HfcValueStore.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-constexpr float kTwoPi = 6.2831855f;
-constexpr int kCursorArrow = 0;
-
-}  // namespace
 
 bool CHfcCtrlKnob::Create(tagHfcCtrlKnobParam* p, int id, int sub) {
   if (!p || !p->strip || p->frames <= 0 || p->step <= 0 || p->max <= p->min) return false;
@@ -80,10 +74,10 @@ float CHfcCtrlKnob::ValueFromPoint(int x, int y) const {
   const int cx = GetWidth() / 2, cy = GetHeight() / 2;
   const float r = mReference;
   float a = std::atan2(r - static_cast<float>(y - cy), static_cast<float>(x - cx) - r);
-  if (a < 0.0f) a += kTwoPi;
+  if (a < 0.0f) a += hfcangle::kTwoPi;
   float d = a - kStartAngle - kSweep;
-  if (d < 0.0f) d += kTwoPi;
-  if (d > kTwoPi) d -= kTwoPi;
+  if (d < 0.0f) d += hfcangle::kTwoPi;
+  if (d > hfcangle::kTwoPi) d -= hfcangle::kTwoPi;
   if (d > kDeadHalf - kSweep) return 1.0f;
   if (d > -kSweep) return 0.0f;
   return 1.0f + d * kSweepReciprocal;
@@ -94,8 +88,8 @@ int CHfcCtrlKnob::PointToValueRelativeCircular(tagHfcPoint p1, tagHfcPoint p2) c
   const float a1 = std::atan2(static_cast<float>(p1.x - cx), static_cast<float>(cy - p1.y));
   float a2 = std::atan2(static_cast<float>(p2.x - cx), static_cast<float>(cy - p2.y));
   const int64_t c = static_cast<int64_t>(cx - p2.x) * (p1.y - cy) - static_cast<int64_t>(p2.y - cy) * (cx - p1.x);
-  if (c > 0 && a1 > a2) a2 += kTwoPi;
-  if (c < 0 && a1 < a2) a2 -= kTwoPi;
+  if (c > 0 && a1 > a2) a2 += hfcangle::kTwoPi;
+  if (c < 0 && a1 < a2) a2 -= hfcangle::kTwoPi;
   const float span = static_cast<float>(static_cast<int64_t>(mParam.max) - mParam.min);
   return static_cast<int>(span * (a2 - a1) / kRelativeTurn);
 }
@@ -177,7 +171,7 @@ bool CHfcCtrlKnob::OnHfcMouseLButtonUp(CHfcMouse*, int, int, int) {
 }
 
 bool CHfcCtrlKnob::OnHfcMouseLostCapture(CHfcMouse*) {
-  CHfcMouse::SetCursorById(kCursorArrow);
+  CHfcMouse::SetCursorById(CHfcMouse::kCursorArrow);
   if (mListener) mListener->OnHfcCtrlEndEdit(this);
   return true;
 }

@@ -16,7 +16,7 @@ namespace {
 enum : int { kKeyReturn = 13, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40 };
 constexpr int kDebugRedraws = 120;
 
-tagHfcCtrlListParam DefaultParam() {
+tagHfcCtrlListParam DefaultListParam() {
   tagHfcCtrlListParam p{};
   p.columnMajor = p.multipleSelection = p.drag = p.showIcons = 1;
   return p;
@@ -24,7 +24,7 @@ tagHfcCtrlListParam DefaultParam() {
 
 }  // namespace
 
-const tagHfcCtrlListParam CHfcCtrlList::sm_mInitParam = DefaultParam();
+const tagHfcCtrlListParam CHfcCtrlList::sm_mInitParam = DefaultListParam();
 
 CHfcCtrlList::CHfcCtrlList() : mParam(sm_mInitParam) {}
 

@@ -2,16 +2,10 @@
 
 #include "gui/HfcDrawContext.h"
 #include "gui/HfcKey.h"
+#include "gui/controls/HfcAngles.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-
-namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
-
-}  // namespace
 
 const tagHfcCtrlMTapParam CHfcCtrlMTap::sm_mInitParam = {
     0,    0,    100,  50,         0,          nullptr, 0,          0,          1,          50.0f, 47.0f,
@@ -39,7 +33,7 @@ void CHfcCtrlMTap::Destroy() {
 void CHfcCtrlMTap::GetTapPosition(int tap, float* x, float* y) const {
   if (tap < 0 || tap >= static_cast<int>(mTaps.size())) return;
   const tagHfcCtrlMTapTap& t = mTaps[static_cast<size_t>(tap)];
-  const float angle = (1.0f - t.pan) * kPi;
+  const float angle = (1.0f - t.pan) * hfcangle::kPi;
   const float r = mParam.inner + (mParam.outer - mParam.inner) * t.delay;
   if (x) *x = mParam.centreX + r * std::cos(angle);
   if (y) *y = mParam.centreY - r * std::sin(angle);
@@ -49,7 +43,7 @@ void CHfcCtrlMTap::GetPanAndDelayTime(float x, float y, float* pan, float* delay
   float dy = mParam.centreY - y;
   if (dy <= 0.0f) dy = 1e-7f;
   const float dx = x - mParam.centreX;
-  if (pan) *pan = std::clamp(1.0f - std::atan2(dy, dx) / kPi, 0.0f, 1.0f);
+  if (pan) *pan = std::clamp(1.0f - std::atan2(dy, dx) / hfcangle::kPi, 0.0f, 1.0f);
   if (delay) {
     *delay = std::clamp((std::sqrt(dy * dy + dx * dx) - mParam.inner) / (mParam.outer - mParam.inner), 0.0f, 1.0f);
   }
@@ -155,6 +149,6 @@ void CHfcCtrlMTap::Draw(CHfcDrawContext* ctx) {
     ctx->FillCircle(cx, cy, r);
     ctx->SetPenWidth(selected ? mParam.selectedPen : mParam.tapPen);
     ctx->SetPenColor(selected ? mParam.selectedFrame : mParam.tapFrame);
-    ctx->FrameArc(cx, cy, r, 0.0f, 2.0f * kPi);
+    ctx->FrameArc(cx, cy, r, 0.0f, 2.0f * hfcangle::kPi);
   }
 }

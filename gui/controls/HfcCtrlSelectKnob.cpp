@@ -3,23 +3,18 @@
 #include "foundation/Parameter.h"
 #include "gui/HfcKey.h"
 #include "gui/HfcMouse.h"
+#include "gui/controls/HfcAngles.h"
 #include "gui/controls/HfcStrip.h"
 #include "gui/controls/HfcValueStore.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kTwoPi = 2.0f * kPi;
-constexpr float kDegree = kPi / 180.0f;
-constexpr int kCursorArrow = 0;
-
 // Into [0, 2 pi]: 2 pi added when negative, subtracted when above.
 float Wrap(float a) {
-  if (a < 0.0f) return a + kTwoPi;
-  if (a > kTwoPi) return a - kTwoPi;
+  if (a < 0.0f) return a + hfcangle::kTwoPi;
+  if (a > hfcangle::kTwoPi) return a - hfcangle::kTwoPi;
   return a;
 }
 
@@ -42,9 +37,9 @@ bool CHfcCtrlSelectKnob::Create(tagHfcCtrlSelectKnobParam* p, int id, int sub) {
   mSubId = sub;
   SetMinIntValue(0, true);
   SetMaxIntValue(p->positions - 1, true);
-  mStart = p->startAngle * kDegree;
-  mSweep = p->sweep * kDegree;
-  mDead = (kTwoPi - std::fabs(mSweep)) / 2.0f;
+  mStart = p->startAngle * hfcangle::kDegree;
+  mSweep = p->sweep * hfcangle::kDegree;
+  mDead = (hfcangle::kTwoPi - std::fabs(mSweep)) / 2.0f;
   mSweepReciprocal = 1.0f / mSweep;
   mReference = static_cast<float>(p->w) / 2.0f;
   mEnabled = true;
@@ -65,21 +60,21 @@ void CHfcCtrlSelectKnob::Draw(CHfcDrawContext* ctx) {
 float CHfcCtrlSelectKnob::ValueFromPoint(int x, int y) const {
   const float r = mReference;
   float phi = std::atan2(r - static_cast<float>(y - GetHeight() / 2), static_cast<float>(x - GetWidth() / 2) - r);
-  if (phi < 0.0f) phi += kTwoPi;
+  if (phi < 0.0f) phi += hfcangle::kTwoPi;
   const float s = mSweep, d = mDead;
   if (s >= 0.0f) {
     const float a = phi - mStart;
     const float wrapped = Wrap(a);
     if (wrapped > s + d) return 0.0f;
     if (wrapped > s) return 1.0f;
-    const float unwrapped = a > s + d ? a - kTwoPi : (a < -d ? a + kTwoPi : a);
+    const float unwrapped = a > s + d ? a - hfcangle::kTwoPi : (a < -d ? a + hfcangle::kTwoPi : a);
     return unwrapped * mSweepReciprocal;
   }
   const float a = phi - mStart - s;
   const float wrapped = Wrap(a);
   if (wrapped > d - s) return 1.0f;
   if (wrapped > -s) return 0.0f;
-  const float unwrapped = a > d - s ? a - kTwoPi : (a < -d ? a + kTwoPi : a);
+  const float unwrapped = a > d - s ? a - hfcangle::kTwoPi : (a < -d ? a + hfcangle::kTwoPi : a);
   return unwrapped * mSweepReciprocal + 1.0f;
 }
 
@@ -88,10 +83,10 @@ float CHfcCtrlSelectKnob::PointToValueRelativeCircular(tagHfcPoint p0, tagHfcPoi
   const float t0 = std::atan2(static_cast<float>(p0.x - cx), static_cast<float>(cy - p0.y));
   float t1 = std::atan2(static_cast<float>(p1.x - cx), static_cast<float>(cy - p1.y));
   const int64_t k = static_cast<int64_t>(cx - p1.x) * (p0.y - cy) - static_cast<int64_t>(p1.y - cy) * (cx - p0.x);
-  if (k > 0 && t0 > t1) t1 += kTwoPi;
-  if (k < 0 && t0 < t1) t1 -= kTwoPi;
+  if (k > 0 && t0 > t1) t1 += hfcangle::kTwoPi;
+  if (k < 0 && t0 < t1) t1 -= hfcangle::kTwoPi;
   float change = (t1 - t0) * 0.5f;
-  if (mSweep < -kPi / 2.0f) change *= 0.333f;
+  if (mSweep < -hfcangle::kPi / 2.0f) change *= 0.333f;
   return change;
 }
 
@@ -166,7 +161,7 @@ bool CHfcCtrlSelectKnob::OnHfcMouseLButtonUp(CHfcMouse*, int, int, int) {
 }
 
 bool CHfcCtrlSelectKnob::OnHfcMouseLostCapture(CHfcMouse*) {
-  CHfcMouse::SetCursorById(kCursorArrow);
+  CHfcMouse::SetCursorById(CHfcMouse::kCursorArrow);
   if (mListener) mListener->OnHfcCtrlEndEdit(this);
   return true;
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-tagHfcCtrlHorizontalVuMeterParam DefaultParam() {
+tagHfcCtrlHorizontalVuMeterParam DefaultVuMeterParam() {
   tagHfcCtrlHorizontalVuMeterParam p{};
   p.w = p.h = 1;
   p.min = -60.0f;
@@ -20,7 +20,7 @@ tagHfcCtrlHorizontalVuMeterParam DefaultParam() {
 
 }  // namespace
 
-const tagHfcCtrlHorizontalVuMeterParam CHfcCtrlVuMeterBase::sm_mInitParam = DefaultParam();
+const tagHfcCtrlHorizontalVuMeterParam CHfcCtrlVuMeterBase::sm_mInitParam = DefaultVuMeterParam();
 
 bool CHfcCtrlVuMeterBase::Create(tagHfcCtrlHorizontalVuMeterParam* p, int id, int sub) {
   if (!p || !p->strip || !(p->max > p->min)) return false;

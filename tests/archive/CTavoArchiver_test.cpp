@@ -1,5 +1,6 @@
 #include "archive/CTavoArchiver.h"
 
+#include "tests/archive/Compress.h"
 #include "tests/support/ArchiveSamples.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes Compress(const Bytes& source) {
-  uint32_t length = 0;
-  const std::unique_ptr<uint8_t[]> block =
-      CTavoArchiver::compressData(source.data(), static_cast<uint32_t>(source.size()), length);
-  return Bytes(block.get(), block.get() + length);
-}
 
 // Expands from a buffer of exactly the bytes held, so that the sanitizer sees
 // any read past them.

@@ -5,6 +5,7 @@
 
 #include "archive/CTavoArchiver.h"
 
+#include "tests/archive/Compress.h"
 #include "tests/support/ArchiveSamples.h"
 
 #include <gtest/gtest.h>
@@ -155,12 +156,6 @@ Bytes ReferenceDecode(const Bytes& coded, size_t size) {
   }
   out.resize(size);
   return out;
-}
-
-Bytes Compress(const Bytes& source) {
-  uint32_t length = 0;
-  const auto block = CTavoArchiver::compressData(source.data(), static_cast<uint32_t>(source.size()), length);
-  return Bytes(block.get(), block.get() + length);
 }
 
 // A block around a hand-made stream, expanded by the product.

@@ -12,10 +12,13 @@
 #include "model/ParamTable.h"
 #include "model/StringConverter.h"
 #include "tests/catalogue/FxFigures.h"
+#include "tests/catalogue/FxRows.h"
 
 namespace {
 
-constexpr unsigned char kModel = 0;
+using fxrows::Completed;
+using fxrows::kModel;
+using fxrows::Row;
 
 using Block = std::array<uint8_t, FX_BLOCK_SIZE>;
 
@@ -23,17 +26,6 @@ Block InitialBlock(uint32_t type) {
   Block b;
   std::memcpy(b.data(), VINITCHUNK_FX[type], FX_BLOCK_SIZE);
   return b;
-}
-
-CParamTable* Completed(uint32_t type) {
-  return CParamTable::GetInstance(Z52407::TABLEARRAY_FX[type], kModel);
-}
-
-const SParamDesc& Row(uint32_t type, int32_t id) {
-  CParamTable* table = Completed(type);
-  const int32_t index = table->GetIndex(id);
-  EXPECT_GE(index, 0) << "type " << type << " has no id " << id;
-  return *table->GetAt(static_cast<uint32_t>(index));
 }
 
 const IAccessorI* Integer(const SParamDesc& d) { return dynamic_cast<const IAccessorI*>(d.accessor); }

@@ -12,17 +12,12 @@
 #include "model/Accessor.h"
 #include "model/ParamTable.h"
 #include "model/StringConverter.h"
+#include "tests/catalogue/FxRows.h"
 
 namespace {
 
-constexpr unsigned char kModel = 0;
-
-const SParamDesc& Row(uint32_t type, int32_t id) {
-  CParamTable* table = CParamTable::GetInstance(Z52407::TABLEARRAY_FX[type], kModel);
-  const int32_t index = table->GetIndex(id);
-  EXPECT_GE(index, 0) << "type " << type << " has no id " << id;
-  return *table->GetAt(static_cast<uint32_t>(index));
-}
+using fxrows::kModel;
+using fxrows::Row;
 
 // The long text of a value (a list position for enumerated rows).
 std::string Show(uint32_t type, int32_t id, int32_t value) {

@@ -18,9 +18,9 @@ public:
   int32_t GetPluginId() override { return 0; }
 };
 
-class CLogListener : public CHfcAudioPluginListener {
+class CLogPluginListener : public CHfcAudioPluginListener {
 public:
-  CLogListener(Log* log, std::string name) : mLog(log), mName(std::move(name)) {}
+  CLogPluginListener(Log* log, std::string name) : mLog(log), mName(std::move(name)) {}
   void OnHfcAudioPluginFloatValueChanged(CHfcAudioPlugin*, int32_t t, int32_t i, float v, int32_t f) override {
     Note("float", t, i, std::to_string(v), f);
   }
@@ -67,7 +67,7 @@ private:
 TEST(HfcAudioPlugin, ListenersHearNotificationsFromTheLastAddedToTheFirst) {
   Log log;
   CBareModel model;
-  CLogListener a(&log, "A"), b(&log, "B");
+  CLogPluginListener a(&log, "A"), b(&log, "B");
   ASSERT_TRUE(model.AddListener(&a));
   ASSERT_TRUE(model.AddListener(&b));
   model.PostSetParameterFloat(0, 3, 0.5f, 1);
@@ -77,7 +77,7 @@ TEST(HfcAudioPlugin, ListenersHearNotificationsFromTheLastAddedToTheFirst) {
 TEST(HfcAudioPlugin, EveryNotifyingDefaultReachesItsCallbackWithItsArguments) {
   Log log;
   CBareModel model;
-  CLogListener a(&log, "A");
+  CLogPluginListener a(&log, "A");
   model.AddListener(&a);
   int x = 0;
   model.SetParameterAutoFloat(1, 2, 0.25f, 3);
@@ -106,7 +106,7 @@ TEST(HfcAudioPlugin, EveryNotifyingDefaultReachesItsCallbackWithItsArguments) {
 TEST(HfcAudioPlugin, RemovingKeepsTheOrderOfTheOthersAndDuplicatesAreCalledTwice) {
   Log log;
   CBareModel model;
-  CLogListener a(&log, "A"), b(&log, "B"), c(&log, "C");
+  CLogPluginListener a(&log, "A"), b(&log, "B"), c(&log, "C");
   for (CHfcAudioPluginListener* l : {&a, &b, &c}) model.AddListener(l);
   EXPECT_TRUE(model.RemoveListener(&a));
   EXPECT_FALSE(model.RemoveListener(&a));
@@ -132,7 +132,7 @@ TEST(HfcAudioPlugin, RemovingKeepsTheOrderOfTheOthersAndDuplicatesAreCalledTwice
 TEST(HfcAudioPlugin, AListenerMayRemoveItselfWhileBeingNotified) {
   Log log;
   CBareModel model;
-  CLogListener a(&log, "A"), b(&log, "B"), c(&log, "C");
+  CLogPluginListener a(&log, "A"), b(&log, "B"), c(&log, "C");
   for (CHfcAudioPluginListener* l : {&a, &b, &c}) model.AddListener(l);
   c.removeOnIdle = &c;
   b.removeOnIdle = &b;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -13,8 +14,6 @@ namespace {
 using guitest::Coded;
 using guitest::Filled;
 using guitest::MakeBmp;
-
-constexpr float kPi = 3.14159265f;
 
 bool Inked(CHfcBmp* bmp, int x, int y) { return (bmp->GetPixel(x, y) >> 24) >= 0x80; }
 bool Blank(CHfcBmp* bmp, int x, int y) { return bmp->GetPixel(x, y) == 0; }
@@ -88,7 +87,7 @@ TEST(HfcDrawContext, ArcsTurnClockwiseOnTheScreenForAPositiveSweep) {
   const struct {
     float sweep;
     int inkedX, inkedY;  // a point inside the quarter
-  } cases[] = {{kPi / 2, 14, 14}, {-kPi / 2, 14, 5}};
+  } cases[] = {{std::numbers::pi_v<float> / 2, 14, 14}, {-std::numbers::pi_v<float> / 2, 14, 5}};
   for (const auto& c : cases) {
     SPortContext p(20, 20);
     p.ctx.SetBrushColor(0xFFFFFFFF);
@@ -106,7 +105,7 @@ TEST(HfcDrawContext, ArcsTurnClockwiseOnTheScreenForAPositiveSweep) {
   SPortContext p(20, 20);
   p.ctx.SetBrushColor(0xFFFFFFFF);
   p.ctx.FillRect(0, 0, 20, 20);
-  p.ctx.ClearArc(10.0f, 10.0f, 8.0f, 0.0f, kPi / 2);
+  p.ctx.ClearArc(10.0f, 10.0f, 8.0f, 0.0f, std::numbers::pi_v<float> / 2);
   EXPECT_TRUE(Blank(p.bmp.get(), 14, 14));
   EXPECT_EQ(p.bmp->GetPixel(14, 5), 0xFFFFFFFFu);
   EXPECT_EQ(p.bmp->GetPixel(0, 19), 0xFFFFFFFFu);

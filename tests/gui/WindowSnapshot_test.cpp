@@ -18,12 +18,12 @@
 
 #include <cstdlib>
 #include <memory>
+#include <numbers>
 
 namespace {
 
 constexpr int kWidth = 160;
 constexpr int kHeight = 100;
-constexpr float kPi = 3.14159265f;
 
 // A round control drawn with vector shapes: a disc, an arc and a pointer line.
 class CDial : public CHfcControl {
@@ -34,7 +34,7 @@ public:
     ctx->FillCircle(cx, cy, 13.0f);
     ctx->SetPenColor(0xFFFFC040);
     ctx->SetPenWidth(2.0f);
-    ctx->FrameArc(cx, cy, 11.0f, -kPi * 1.25f, -kPi * 1.5f);
+    ctx->FrameArc(cx, cy, 11.0f, -std::numbers::pi_v<float> * 1.25f, -std::numbers::pi_v<float> * 1.5f);
     ctx->SetPenWidth(1.0f);
     ctx->SetPenColor(0xFFFFFFFF);
     ctx->MoveTo(static_cast<int>(cx), static_cast<int>(cy));
@@ -71,8 +71,8 @@ private:
 
 // A bitmap font of our own: the glyph of code c has 6 columns whose pixels are
 // white where bit (column + row) % 7 of c is set; advances vary with the code.
-struct SFont {
-  SFont() {
+struct SSnapshotFont {
+  SSnapshotFont() {
     strip = guitest::MakeBmp(6, 128 * 8, [](int x, int y) {
       const int c = y / 8, row = y % 8;
       return row < 7 && (c >> ((x + row) % 7)) & 1 ? 0xFFFFFFFFu : 0u;
@@ -89,8 +89,8 @@ struct SFont {
   tagHfcBmpFontInfo info{};
 };
 
-struct SScene {
-  SScene() {
+struct SSnapshotScene {
+  SSnapshotScene() {
     window.SetNativeWindow(&host);
     window.SetUpdateMethod(1);
 
@@ -140,7 +140,7 @@ struct SScene {
     overlay.Show(false);
     window.AddLayer(&hidden, false);
   }
-  ~SScene() { window.OnDestroy(); }
+  ~SSnapshotScene() { window.OnDestroy(); }
 
   std::vector<uint32_t> Render() {
     for (CHfcControl* c : panel.GetControls()) c->Update(true, false);
@@ -155,7 +155,7 @@ struct SScene {
   CDial dial;
   std::unique_ptr<CHfcBmp> strip;
   std::unique_ptr<CStripSwitch> sw;
-  SFont font;
+  SSnapshotFont font;
   std::unique_ptr<CLabel> label;
 };
 
@@ -163,14 +163,14 @@ struct SScene {
 bool DrawnByShapes(int x, int y) { return x >= 29 && x < 61 && y >= 24 && y < 56; }
 
 TEST(WindowSnapshot, LayersAndControlsMatchTheReference) {
-  SScene scene;
+  SSnapshotScene scene;
   const std::vector<uint32_t> actual = scene.Render();
   guitest::ExpectMatchesReference(actual, kWidth, kHeight, std::string(PV_GUI_REFERENCE_DIR) + "/window_snapshot.png",
                                   DrawnByShapes);
 }
 
 TEST(WindowSnapshot, TheSceneShowsWhatItShould) {
-  SScene scene;
+  SSnapshotScene scene;
   const std::vector<uint32_t> s = scene.Render();
   const auto at = [&](int x, int y) { return s[static_cast<size_t>(y) * kWidth + x]; };
   EXPECT_EQ(at(0, 0), 0xFF000040u) << "the gradient, not the hidden red layer";

@@ -95,7 +95,7 @@ uint32_t SongOffset(int32_t song) { return S::kSongOffset + song * S::kSongRecor
 }
 
 // A report the callback is expected to receive.
-struct Report {
+struct ExpectedReport {
   std::string name;
   std::vector<int64_t> args;
   Bytes bytes;
@@ -139,11 +139,11 @@ TEST_F(RemoteMIDIDumpsTest, ConnectAsksForTheIdentityAndSetsTheSysExFilter) {
                            sim->Received()));
 }
 
-struct RequestCase {
+struct RequestExchange {
   const char* name;
   std::function<int32_t(IRemoteMIDI&)> call;
   std::vector<Bytes> requests;  // what the instrument receives, in order
-  std::vector<Report> reports;  // what the callback is told, in order
+  std::vector<ExpectedReport> reports;  // what the callback is told, in order
 };
 
 TEST_F(RemoteMIDIDumpsTest, EveryRequestLeavesWithItsExactBytesAndBringsTheMemory) {
@@ -152,7 +152,7 @@ TEST_F(RemoteMIDIDumpsTest, EveryRequestLeavesWithItsExactBytesAndBringsTheMemor
   const Bytes events = PatternBytes(64, 2);
   sim->SetSong(7, control, events);
   auto image = [&](uint32_t offset, uint32_t length) { return sim->ReadImage(offset, length); };
-  const RequestCase cases[] = {
+  const RequestExchange cases[] = {
       {"song control", [](IRemoteMIDI& l) { return l.SendSongControlDumpReq(7); },
        {Msg({0x72, 0x08, 0x00, 0x00, 0x07})}, {{"SongCtrlDump", {7}, control}}},
       {"song events", [](IRemoteMIDI& l) { return l.SendSongEventDumpReq(7); },
@@ -189,7 +189,7 @@ TEST_F(RemoteMIDIDumpsTest, EveryRequestLeavesWithItsExactBytesAndBringsTheMemor
       {"SysEx filter query", [](IRemoteMIDI& l) { return l.SendSysEXFilter(eSysExStatQuery, false); },
        {Msg({0x55, 0x00, 0x00})}, {}},
   };
-  for (const RequestCase& c : cases) {
+  for (const RequestExchange& c : cases) {
     SCOPED_TRACE(c.name);
     callback.Clear();
     const size_t before = sim->Received().size();
@@ -209,7 +209,7 @@ TEST_F(RemoteMIDIDumpsTest, EveryRequestLeavesWithItsExactBytesAndBringsTheMemor
 
 uint32_t Size(const Bytes& b) { return static_cast<uint32_t>(b.size()); }
 
-struct DumpCase {
+struct DumpExchange {
   const char* name;
   uint32_t length;  // of the data sent
   bool fixed;       // a record of fixed size: the caller's buffer holds more than it
@@ -233,7 +233,7 @@ TEST_F(RemoteMIDIDumpsTest, EveryDumpLeavesWithItsExactBytesAndIsStored) {
   };
   const uint32_t kitBank0 = 32 * kKit;
   const uint32_t allPatterns = L::kUserArpPatternCount * L::kArpPatternSize;
-  const DumpCase cases[] = {
+  const DumpExchange cases[] = {
       {"program", L::kProgramSize, true,
        [](IRemoteMIDI& l, const Bytes& d) { return l.SendProgDump(eBankID(3), 127, d.data(), Size(d), false); },
        [](const Bytes& d) { return std::vector<Bytes>{Dump({0x73, 0x00, 0x03, 0x00, 0x7F, 0x24}, d)}; },
@@ -332,7 +332,7 @@ TEST_F(RemoteMIDIDumpsTest, EveryDumpLeavesWithItsExactBytesAndIsStored) {
        image(L::kCurrentSongTimbresOffset, L::kCombiSize)},
   };
   uint32_t seed = 100;
-  for (const DumpCase& c : cases) {
+  for (const DumpExchange& c : cases) {
     SCOPED_TRACE(c.name);
     // A buffer of a fixed-size record holds a second one behind it, which stays home.
     const Bytes buffer = PatternBytes(c.fixed ? 2 * c.length : c.length, seed++);

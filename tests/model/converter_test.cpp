@@ -4,14 +4,13 @@
 
 #include "model/ConverterPool.h"
 #include "model/StringConverters.h"
+#include "tests/model/TwoPartText.h"
 #include "tests/support/DecimalCommaLocale.h"
 
 namespace {
 
-std::string TwoPart(const std::string& longText, const std::string& shortText) {
-  return longText + '\0' + shortText + '\0';
-}
-std::string Both(const std::string& text) { return TwoPart(text, text); }
+using twopart::Both;
+using twopart::TwoPart;
 
 struct FormatCase {
   const char* format;

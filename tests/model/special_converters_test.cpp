@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "model/SpecialConverters.h"
+#include "tests/model/TwoPartText.h"
 
 namespace {
 
-std::string Both(const std::string& text) { return text + '\0' + text + '\0'; }
+using twopart::Both;
+
 std::string Name(const std::string& name) { return name + std::string(24 - name.size(), ' '); }
 
 TEST(RomSampleTest, NameListsAreComplete) {

@@ -370,10 +370,6 @@ TEST_F(RunLoopTest, EndModalOutsideAModalRunIsIgnored) {
   SUCCEED();
 }
 
-}  // namespace
-
-namespace {
-
 // Whether another thread can take the loop's lock right now.
 bool LockFreeForOthers() {
   bool taken = false;
@@ -384,8 +380,6 @@ bool LockFreeForOthers() {
   other.join();
   return taken;
 }
-
-}  // namespace
 
 TEST_F(RunLoopTest, LoopLockIsHeldWhileHandlingAndFreeBetween) {
   bool freeInHandler = true;
@@ -441,3 +435,5 @@ TEST_F(RunLoopTest, LoopLockIsRecursiveAndOnlyItsOwnerUnlocksIt) {
   platform::UnlockLoop();
   EXPECT_TRUE(LockFreeForOthers());
 }
+
+}  // namespace

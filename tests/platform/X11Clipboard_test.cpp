@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint32_t kText = 0x54455854;   // 'TEXT'
+using xtest::kText;
 constexpr uint32_t kSound = 0x70764564;  // 'pvEd'
 
 class X11ClipboardTest : public ::testing::Test {

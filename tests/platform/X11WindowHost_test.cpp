@@ -21,7 +21,7 @@ using platform::CX11WindowHost;
 using platform::EHostPointerEvent;
 using platform::SHostPointerEvent;
 
-constexpr uint64_t kWait = 5'000'000;
+using xtest::kWait;
 
 struct SRecorder : platform::IHostPointerTarget, platform::IHostKeyTarget {
   void OnHostPointer(const SHostPointerEvent& e) override { events.push_back(e); }

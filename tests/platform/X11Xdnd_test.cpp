@@ -24,8 +24,8 @@ using platform::CX11WindowHost;
 using platform::EHostDragMessage;
 using platform::SHostDrag;
 
-constexpr uint64_t kWait = 5'000'000;
-constexpr uint32_t kText = 0x54455854;  // 'TEXT'
+using xtest::kText;
+using xtest::kWait;
 
 // Records what reaches it as the framework's window would, and answers a
 // drop with the action it was given.

@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <csignal>
 #include <cstdlib>
@@ -20,6 +21,11 @@
 #include <unistd.h>
 
 namespace xtest {
+
+// How long a test waits for what the server should bring, in microseconds.
+inline constexpr uint64_t kWait = 5'000'000;
+// The clipboard's and drags' text flavour, 'TEXT'.
+inline constexpr uint32_t kText = 0x54455854;
 
 class CXvfbServer {
 public:

@@ -250,7 +250,7 @@ TEST(ProgEditPcmTable, ValuesShowAsThePagesWriteThem) {
   }
 }
 
-struct Bounds {
+struct PcmBounds {
   int32_t id;
   int32_t min;
   int32_t max;
@@ -258,7 +258,7 @@ struct Bounds {
 };
 
 TEST(ProgEditPcmTable, RangesAndDefaults) {
-  const Bounds cases[] = {
+  const PcmBounds cases[] = {
       {0x000, 0, 2, 0},      {0x008, 2, 6, 2},         {0x00D, 0, 127, 0},
       {0x00F, 0, 14, 0},     {0x108, 0, 50, 0},        {0x200, 0, 17, 0},
       {0x20E, 0, 9, 0},      {0x20F, 1, 32, 1},        {0x302, 0, 999, 0},
@@ -268,7 +268,7 @@ TEST(ProgEditPcmTable, RangesAndDefaults) {
       {0x100D, 0, 1, 0},     {0x1000, 0, 6, 0},        {0x2114, 0, 50, 0},
   };
   const CParamTable* table = Completed();
-  for (const Bounds& c : cases) {
+  for (const PcmBounds& c : cases) {
     SCOPED_TRACE(c.id);
     const SParamDesc* e = table->GetAt(static_cast<uint32_t>(table->GetIndex(c.id)));
     ASSERT_NE(e, nullptr);

@@ -99,7 +99,7 @@ TEST(SoundTables, MultiTextsAreReadOnlyAndApart) {
   EXPECT_EQ(tempo.def, 12000);
 }
 
-struct ShownCase {
+struct SoundShownCase {
   const TABLEDESC* table;
   int32_t id;
   int32_t value;
@@ -109,7 +109,7 @@ struct ShownCase {
 TEST(SoundTables, ValuesShowAsThePagesWriteThem) {
   const TABLEDESC* c = &TABLEDESC_COMBIPLAY;
   const TABLEDESC* m = &TABLEDESC_MULTI;
-  const ShownCase cases[] = {
+  const SoundShownCase cases[] = {
       {c, 0x1500, 0, "000:No Effect"}, {c, 0x150A, 64, "C064"}, {c, 0x150F, 1, "Off"},
       {c, 0x151E, 2, "2"},             {c, 0x1523, 6, "3/4"},   {c, 0x152C, 2, "IFX2"},
       {c, 0x152E, 5, "IFX5"},          {c, 0x152F, 15, "16"},   {c, 0x152F, 16, "Global Channel"},
@@ -120,13 +120,13 @@ TEST(SoundTables, ValuesShowAsThePagesWriteThem) {
       {m, 0x200, 5, "0"},              {c, 0x302, 3, "4"},      {c, 0x303, 101, "Step"},
       {c, 0x304, 128, "Key"},          {c, 0x30B, 127, "G9"},   {m, 0x1F00, 0, "1"},
   };
-  for (const ShownCase& s : cases) {
+  for (const SoundShownCase& s : cases) {
     SCOPED_TRACE(testing::Message() << "id 0x" << std::hex << s.id << std::dec << " value " << s.value);
     EXPECT_EQ(Shown(*s.table, s.id, s.value), s.text);
   }
 }
 
-struct Bounds {
+struct SoundBounds {
   const TABLEDESC* table;
   int32_t id;
   int32_t min;
@@ -137,7 +137,7 @@ struct Bounds {
 TEST(SoundTables, RangesAndDefaults) {
   const TABLEDESC* c = &TABLEDESC_COMBIPLAY;
   const TABLEDESC* m = &TABLEDESC_MULTI;
-  const Bounds cases[] = {
+  const SoundBounds cases[] = {
       {c, 0x150A, 0, 127, 64}, {c, 0x152C, 2, 5, 2},        {c, 0x152D, 3, 5, 3},
       {c, 0x152E, 4, 5, 4},    {m, 0x142E, 4, 5, 4},        {c, 0x1523, 0, 6, 0},
       {c, 0x106, 0, 142, 0},   {m, 0x3, 0, 142, 0},         {c, 0x200, 4000, 30000, 12000},
@@ -145,7 +145,7 @@ TEST(SoundTables, RangesAndDefaults) {
       {c, 0x305, -100, 100, 0}, {c, 0x30D, 1, 127, 1},      {m, 0x1F00, 0, 15, 0},
       {m, 0x1F01, 4000, 30000, 12000},
   };
-  for (const Bounds& b : cases) {
+  for (const SoundBounds& b : cases) {
     SCOPED_TRACE(testing::Message() << "id 0x" << std::hex << b.id);
     const CParamTable* t = CParamTable::GetInstance(*b.table, 0);
     const SParamDesc* e = t->GetAt(static_cast<uint32_t>(t->GetIndex(b.id)));

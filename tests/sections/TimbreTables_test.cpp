@@ -130,7 +130,7 @@ TEST(TimbreTables, CodesTheAccessorsStore) {
   }
 }
 
-struct ShownCase {
+struct TimbreShownCase {
   const TABLEDESC* table;
   int32_t id;
   int32_t value;
@@ -140,7 +140,7 @@ struct ShownCase {
 TEST(TimbreTables, ValuesShowAsThePagesWriteThem) {
   const TABLEDESC* c = &TABLEDESC_COMBIPLAYTRK;
   const TABLEDESC* m = &TABLEDESC_MULTITRK;
-  const ShownCase cases[] = {
+  const TimbreShownCase cases[] = {
       {c, 0x00, 0, "A000"},      {c, 0x00, 127, "A127"},    {c, 0x00, 128, "B000"},
       {c, 0x00, 511, "D127"},    {c, 0x00, 512, "G001"},    {c, 0x00, 1919, "g(d)128"},
       {c, 0x01, 0, "RND"},       {c, 0x01, 1, "L001"},      {c, 0x01, 64, "C064"},
@@ -155,13 +155,13 @@ TEST(TimbreTables, ValuesShowAsThePagesWriteThem) {
       {c, 0x34, 0, "DKit"},      {c, 0x34, 7, "Off"},       {c, 0x35, 2, "2"},
       {c, 0x38, 0, "L/R"},       {c, 0x38, 6, "Off"},
   };
-  for (const ShownCase& s : cases) {
+  for (const TimbreShownCase& s : cases) {
     SCOPED_TRACE(testing::Message() << "id " << s.id << " value " << s.value);
     EXPECT_EQ(Shown(*s.table, s.id, s.value), s.text);
   }
 }
 
-struct Bounds {
+struct TimbreBounds {
   int32_t id;
   int32_t min;
   int32_t max;
@@ -169,13 +169,13 @@ struct Bounds {
 };
 
 TEST(TimbreTables, RangesAndDefaults) {
-  const Bounds cases[] = {
+  const TimbreBounds cases[] = {
       {0x00, 0, 1919, 0},  {0x01, 0, 127, 64},     {0x03, 0, 3, 0},   {0x04, 0, 16, 0},
       {0x0A, -1, 127, -1}, {0x0C, -1200, 1200, 0}, {0x0D, -5, 5, 0},  {0x0E, -25, 24, 0},
       {0x0F, 0, 97, 0},    {0x10, 0, 9, 0},        {0x12, 1, 32, 1},  {0x30, 1, 127, 1},
       {0x33, 1, 127, 1},   {0x34, 0, 7, 0},        {0x38, 0, 6, 0},   {0x44, -99, 99, 0},
   };
-  for (const Bounds& b : cases) {
+  for (const TimbreBounds& b : cases) {
     SCOPED_TRACE(b.id);
     const SParamDesc& e = Completed(TABLEDESC_COMBIPLAYTRK, b.id);
     EXPECT_EQ(e.min, b.min);

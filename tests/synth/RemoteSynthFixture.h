@@ -41,6 +41,20 @@ protected:
   }
 };
 
+namespace synthtest {
+
+// The name a record begins with, blanks and all.
+inline std::string Name(const void* record) {
+  return std::string(static_cast<const char*>(record), Z52407::layout::kNameLength);
+}
+
+// Puts a value of the setup as the editor does, past a disabled or read-only mark.
+inline void SetSetup(CTestRemoteSynth& synth, int32_t id, int32_t value) {
+  synth.GetSetup()->PutParamIEx(id, value, kPutOverride, eChgSourceEditor);
+}
+
+}  // namespace synthtest
+
 class CNoticeRecorder : public Z52407::IRemoteSynthSink, public Z52407::IRemoteSynthMIDISink {
 public:
   struct Notice {

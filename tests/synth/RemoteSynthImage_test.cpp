@@ -17,7 +17,7 @@ using namespace Z52407::layout;
 
 namespace {
 
-std::string Name(const void* record) { return std::string(static_cast<const char*>(record), kNameLength); }
+using synthtest::Name;
 std::string Padded(std::string text) {
   text.resize(kNameLength, ' ');
   return text;

@@ -26,9 +26,7 @@ using persisttest::Scribble;
 using Bytes = std::vector<uint8_t>;
 using Trace = std::vector<std::string>;
 
-void SetSetup(CTestRemoteSynth& synth, int32_t id, int32_t value) {
-  synth.GetSetup()->PutParamIEx(id, value, kPutOverride, eChgSourceEditor);
-}
+using synthtest::SetSetup;
 
 // The setup selects program bank A and the drum kits, nothing else.
 void SelectBankAAndKits(CTestRemoteSynth& synth) {

@@ -47,9 +47,7 @@ bool Equal(CTestRemoteSynth& a, CTestRemoteSynth& b, Span s) {
   return std::memcmp(a.Image().At(s.offset), b.Image().At(s.offset), s.size) == 0;
 }
 
-void SetSetup(CTestRemoteSynth& synth, int32_t id, int32_t value) {
-  synth.GetSetup()->PutParamIEx(id, value, kPutOverride, eChgSourceEditor);
-}
+using synthtest::SetSetup;
 
 struct LoadResult {
   bool ok;

@@ -21,7 +21,7 @@ namespace {
 constexpr int32_t kRefused = static_cast<int32_t>(0x80000001u);
 using Bytes = std::vector<uint8_t>;
 
-std::string Name(const void* record) { return std::string(static_cast<const char*>(record), kNameLength); }
+using synthtest::Name;
 
 class RemoteSynthReceive : public ::testing::Test {
 protected:

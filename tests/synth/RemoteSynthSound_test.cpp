@@ -19,7 +19,7 @@ namespace {
 
 using Trace = std::vector<std::string>;
 
-std::string Name(const void* record) { return std::string(static_cast<const char*>(record), kNameLength); }
+using synthtest::Name;
 
 class CRecordingRTSink : public IRTMIDISink {
 public:

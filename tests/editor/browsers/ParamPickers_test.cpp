@@ -14,9 +14,9 @@
 
 namespace {
 
+using pickertest::kArpPattern;
 using pickertest::kParamLayout;
 
-constexpr int kArpPattern = 0x0300;       // program play, 0-644
 constexpr int kArpGate = 0x0303;          // program play
 constexpr int kAmsSource = 0x0108;        // program edit: sources 0-2 and 8-46 valid
 constexpr int kProtectPrograms = static_cast<int>(0x80000205u);  // global, off/on

@@ -21,6 +21,9 @@
 
 namespace pickertest {
 
+// The arpeggio pattern of program play (0-644), which several pickers edit.
+inline constexpr int kArpPattern = 0x0300;
+
 inline const testsupport::SBrowserPageLayout kRedLayout{"Background_RedBrowser", "Tab_RedBrowser", 80170, true};
 inline const testsupport::SBrowserPageLayout kParamLayout{"Background_ParamBrowser", "Tab_ParamBrowser", 80171, true};
 

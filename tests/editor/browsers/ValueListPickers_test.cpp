@@ -21,8 +21,8 @@
 namespace {
 
 using pickertest::CPickerTest;
+using pickertest::kArpPattern;
 
-constexpr int kArpPattern = 0x0300;  // program play, 0-644
 constexpr int kRiff = 0x0112;        // program play, 0-383
 constexpr int kOscMode = 0x0000;     // program edit: 2 drums
 constexpr int kOsc1Sample = 0x0302;  // program edit: multisample, or drum kit in drums

@@ -61,7 +61,7 @@ public:
   std::vector<CHfcControl*> synced;
 };
 
-constexpr int kTabW = 60, kTabH = 20;
+constexpr int kPageTabW = 60, kPageTabH = 20;
 
 class EditTabPageLayerBaseTest : public shelltest::CSkinnedShellTest {
 protected:
@@ -69,10 +69,10 @@ protected:
     CSkinnedShellTest::SetUp();
     ASSERT_TRUE(main.Create(0, 0, kWidth, kHeight, &window));
     main.Show(false);
-    strip = guitest::Filled(3 * (kTabW + 3) + 4, 2 * kTabH, 0xFF405060);
+    strip = guitest::Filled(3 * (kPageTabW + 3) + 4, 2 * kPageTabH, 0xFF405060);
     stTabControlCreateParam p{};
     p.x = 0, p.y = 0;
-    p.tabWidth = kTabW, p.tabHeight = kTabH, p.tabSpacing = 3;
+    p.tabWidth = kPageTabW, p.tabHeight = kPageTabH, p.tabSpacing = 3;
     p.tabBmp = strip.get();
     ASSERT_TRUE(modeTabs.Create(p, 80170, 0));
     modeTabs.Enable(false);
