@@ -9,10 +9,6 @@
 #include <cstdio>
 #include <string>
 
-namespace {
-constexpr int kSwitchStyle = 11;
-}  // namespace
-
 // --- Copy Arpeggio Pattern --------------------------------------------------------
 
 CopyArpPatternBrowserLayer::CopyArpPatternBrowserLayer(Z52407::IRemoteSynth* synth, int kind,

@@ -7,11 +7,6 @@
 #include "model/XEUtils.h"
 #include "sections/IRemoteSynth.h"
 
-namespace {
-constexpr int kListStyle = 10;
-constexpr int kLastNumber = 127;
-}  // namespace
-
 CopyFromSoundDialog::CopyFromSoundDialog(Z52407::IRemoteSynth* synth, const std::string& caption,
                                          const SCommand& command, int mode, int bankId, int numberId)
     : UtilityCommandDialog(synth, caption, command), mMode(mode), mBankId(bankId), mNumberId(numberId) {}

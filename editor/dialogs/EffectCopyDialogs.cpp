@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr int kListStyle = 10;
-constexpr int kSwitchStyle = 11;
-constexpr int kLastNumber = 127;
 
 const std::vector<const char*> kInsertEffects = {"IFX1", "IFX2", "IFX3", "IFX4", "IFX5"};
 

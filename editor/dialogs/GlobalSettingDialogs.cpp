@@ -3,10 +3,6 @@
 #include "editor/controls/XEDropdownList.h"
 #include "gui/HfcControl.h"
 
-namespace {
-constexpr int kListStyle = 10;
-}  // namespace
-
 // --- Copy Scale -----------------------------------------------------------------
 
 CopyScaleBrowser::CopyScaleBrowser(Z52407::IRemoteSynth* synth, const std::string& caption)

@@ -9,7 +9,6 @@
 #include <utility>
 
 namespace {
-constexpr int kListStyle = 10;
 constexpr int kLastProgram = 127;
 }  // namespace
 

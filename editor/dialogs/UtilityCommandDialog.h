@@ -106,6 +106,11 @@ protected:
   // position, kBankFlags of them) the GM banks are shown but not choosable.
   void FillBanks(XEDropdownList* dropdown, int mode, bool* flags);
   static constexpr int kBankFlags = 15;
+  // The dropdown styles the dialogs use: a list of names, a two-way switch.
+  static constexpr int kListStyle = 10;
+  static constexpr int kSwitchStyle = 11;
+  // The last program number of a bank.
+  static constexpr int kLastNumber = 127;
 
   CHfcCtrlSwitch* mOK = nullptr;
   CHfcCtrlSwitch* mCancel = nullptr;

@@ -40,9 +40,8 @@ constexpr int kSoundBrowserSwitchX = 365;
 constexpr int kSoundBrowserSwitchY = 67;
 constexpr int kSoundBrowserSwitchStates = 2;
 
-// Parameter 0 of a program is its oscillator mode; 2 plays a drum kit.
+// Parameter 0 of a program is its oscillator mode.
 constexpr int kOscModeParam = 0;
-constexpr int kOscModeDrums = 2;
 
 constexpr int kParamBrowserKind = 8;
 constexpr int kAMSSourceBrowserKind = 9;

@@ -2,6 +2,8 @@
 // the program of sample cases: names, shards, verdicts and outputs as ctest
 // reports them.
 
+#include "tests/tools/caserun/TextHas.h"
+
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 
@@ -13,10 +15,6 @@
 #include <string>
 
 namespace {
-
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 // A line of ctest's summary for the test: "... <name> ....   Passed".
 std::string Outcome(const std::string& output, const std::string& name) {

@@ -1,6 +1,8 @@
 // The case runner on a program of sample cases: a shard's run, then each
 // case's report, as the test entries call them.
 
+#include "tests/tools/caserun/TextHas.h"
+
 #include "tools/caserun/ShardRecord.h"
 
 #include "tests/support/ScopedEnvironment.h"
@@ -67,10 +69,6 @@ SRun RunCommand(const std::vector<std::string>& command) {
   }
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return run;
-}
-
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
 }
 
 class CaseRunTest : public testing::Test {
