@@ -113,18 +113,21 @@ void CManualClock::WaitOnce(std::condition_variable& cv, std::unique_lock<std::m
   if (pause && mPassPauses) {
     // One step of the pause: the world settles at the present time, then the
     // clock moves to the next deadline due no later than the pause's end.
-    const std::function<void()> settle = mSettle;
-    guard.unlock();
+    // The pause's end is known to the clock meanwhile: while another thread
+    // moves the clock, the pause waits, and that move stops at its end.
+    Waiter waiter{deadlineMicros, [] {}};
+    mWaiters.push_back(&waiter);
     lock.unlock();
-    if (settle) settle();
-    guard.lock();
-    const uint64_t now = NowMicros();
-    uint64_t next = deadlineMicros;
-    for (const Waiter* w : mWaiters) {
-      if (!w->woken && w->deadline > now) next = std::min(next, w->deadline);
+    if (TakeTurn(guard, deadlineMicros)) {
+      const std::function<void()> settle = mSettle;
+      guard.unlock();
+      if (settle) settle();
+      guard.lock();
+      const uint64_t next = std::min(deadlineMicros, EarliestWaiting());
+      if (next > NowMicros()) MoveTo(guard, next);
+      EndTurn();
     }
-    if (next > now) MoveTo(guard, next);
-    guard.unlock();
+    Forget(guard, waiter);
     lock.lock();
     return;
   }
@@ -140,27 +143,60 @@ void CManualClock::WaitOnce(std::condition_variable& cv, std::unique_lock<std::m
   // The clock may be waking this waiter with its lock in hand: let it finish.
   lock.unlock();
   guard.lock();
+  Forget(guard, waiter);
+  lock.lock();
+}
+
+bool CManualClock::TakeTurn(std::unique_lock<std::mutex>& guard, uint64_t untilMicros) {
+  mWoken.wait(guard, [&] { return !mMoving || NowMicros() >= untilMicros || mClosing; });
+  if (mMoving || NowMicros() >= untilMicros || mClosing) return false;
+  mMoving = true;
+  return true;
+}
+
+void CManualClock::EndTurn() {
+  mMoving = false;
+  mWoken.notify_all();
+}
+
+void CManualClock::Forget(std::unique_lock<std::mutex>& guard, Waiter& waiter) {
   mWoken.wait(guard, [&] { return !waiter.waking; });
   mWaiters.erase(std::find(mWaiters.begin(), mWaiters.end(), &waiter));
   if (mClosing) mWoken.notify_all();
   guard.unlock();
-  lock.lock();
 }
 
 void CManualClock::Advance(uint64_t micros) {
   std::unique_lock<std::mutex> guard(mMutex);
+  if (!TakeTurn(guard, UINT64_MAX)) return;
   MoveTo(guard, NowMicros() + micros);
+  EndTurn();
 }
 
 void CManualClock::Set(uint64_t micros) {
   std::unique_lock<std::mutex> guard(mMutex);
+  if (!TakeTurn(guard, UINT64_MAX)) return;
   MoveTo(guard, micros);
+  EndTurn();
 }
 
 void CManualClock::PassPauses(std::function<void()> settle) {
   std::lock_guard<std::mutex> guard(mMutex);
   mSettle = std::move(settle);
   mPassPauses = true;
+}
+
+bool CManualClock::PassToNextDeadline(const std::function<bool()>& atRest) {
+  std::unique_lock<std::mutex> guard(mMutex);
+  if (!TakeTurn(guard, UINT64_MAX)) return false;
+  guard.unlock();
+  const bool rest = atRest();
+  guard.lock();
+  const uint64_t next = EarliestWaiting();
+  const bool move = rest && next != UINT64_MAX;
+  if (move) MoveTo(guard, next);
+  EndTurn();
+  return move;
 }
 
 size_t CManualClock::WaiterCount() {
@@ -177,8 +213,18 @@ uint64_t CManualClock::NextDeadline() {
   return next;
 }
 
+uint64_t CManualClock::EarliestWaiting() const {
+  const uint64_t now = NowMicros();
+  uint64_t next = UINT64_MAX;
+  for (const Waiter* w : mWaiters) {
+    if (!w->woken && w->deadline > now) next = std::min(next, w->deadline);
+  }
+  return next;
+}
+
 void CManualClock::MoveTo(std::unique_lock<std::mutex>& guard, uint64_t micros) {
   mNow.store(micros, std::memory_order_release);
+  mWoken.notify_all();  // pauses waiting for their turn may be over
   WakeUpTo(guard, micros);
 }
 

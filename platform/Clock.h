@@ -68,7 +68,13 @@ void SetClockForTesting(IClock* clock);
 // with, e.g. the simulated instrument has answered), then moves the clock on
 // to the next deadline anyone waits for, up to the end of its own pause, and
 // so on until the pause is over. Waits for something else than time (an
-// answer, with a timeout) never move the clock: only the test or a pause does.
+// answer, with a timeout) never move the clock: only the test, a pause or
+// PassToNextDeadline does.
+//
+// One move at a time: a move lets the world settle first, and the threads it
+// wakes are woken before the next move begins, so a later move sees them at
+// work. A thread must not pause while it holds the lock of a thread waiting
+// on the clock.
 class CManualClock : public IClock {
 public:
   explicit CManualClock(uint64_t startMicros = 0) : mNow(startMicros) {}
@@ -84,6 +90,10 @@ public:
   void Advance(uint64_t micros);
   void Set(uint64_t micros);
   void PassPauses(std::function<void()> settle);
+  // For a wait that no answer ends: once atRest() says that nothing is left
+  // to happen at the present time, moves the clock on to the earliest
+  // deadline a thread waits for. False when it did not move.
+  bool PassToNextDeadline(const std::function<bool()>& atRest);
   // How many threads wait for a deadline on it: a test may need to know that
   // a wait has begun.
   size_t WaiterCount();
@@ -100,15 +110,27 @@ private:
   // Moves the clock to micros (mutex held) and wakes whoever waits for a
   // deadline by then.
   void MoveTo(std::unique_lock<std::mutex>& guard, uint64_t micros);
+  // Makes the calling thread the one that moves the clock (mutex held, let go
+  // meanwhile); false when the clock reached untilMicros, or closes, first.
+  bool TakeTurn(std::unique_lock<std::mutex>& guard, uint64_t untilMicros);
+  // Lets another thread move the clock (mutex held).
+  void EndTurn();
+  // Lets go of a waiter once the clock is done waking it (mutex held, and let
+  // go on return).
+  void Forget(std::unique_lock<std::mutex>& guard, Waiter& waiter);
+  // The earliest deadline after now a thread waits for and the clock has not
+  // woken it for (mutex held); UINT64_MAX when none.
+  uint64_t EarliestWaiting() const;
   // Wakes whoever waits for a deadline up to micros (mutex held, let go meanwhile).
   void WakeUpTo(std::unique_lock<std::mutex>& guard, uint64_t micros);
 
   std::atomic<uint64_t> mNow;  // read by waiting threads while a test moves it
   std::mutex mMutex;           // taken after a waiter's own lock, never before
-  std::condition_variable mWoken;
+  std::condition_variable mWoken;  // waking done, a turn ended, the clock moved
   std::vector<Waiter*> mWaiters;
   std::function<void()> mSettle;
   bool mPassPauses = false;
+  bool mMoving = false;  // a thread moves the clock, settling included
   bool mClosing = false;
 };
 

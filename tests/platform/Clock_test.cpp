@@ -153,6 +153,37 @@ TEST_F(ManualClockTest, APauseCutShortStopsAtTheStepWhereItsConditionHolds) {
   EXPECT_FALSE(waiter.get());
 }
 
+TEST_F(ManualClockTest, PassingToTheNextDeadlineWaitsUntilTheWorldIsAtRest) {
+  EXPECT_FALSE(clock.PassToNextDeadline([] { return true; })) << "nobody waits";
+  auto waiter = WaitOnOtherThread(100'000);
+  AwaitWaiter();
+  while (clock.WaiterCount() == 0) std::this_thread::yield();
+  EXPECT_FALSE(clock.PassToNextDeadline([] { return false; }));
+  EXPECT_EQ(kStart, clock.NowMicros());
+  EXPECT_TRUE(clock.PassToNextDeadline([] { return true; }));
+  EXPECT_EQ(kStart + 100'000, clock.NowMicros());
+  EXPECT_FALSE(waiter.get());
+}
+
+TEST_F(ManualClockTest, AMoveWhileAPauseWaitsForItsTurnStopsAtThePausesEnd) {
+  clock.PassPauses(nullptr);
+  auto later = WaitOnOtherThread(1'000'000);
+  AwaitWaiter();
+  while (clock.WaiterCount() == 0) std::this_thread::yield();
+  std::thread sleeper;
+  // The pause begins while the move looks at the world: it waits for the
+  // move, and the move goes no further than its end.
+  EXPECT_TRUE(clock.PassToNextDeadline([&] {
+    sleeper = std::thread([] { platform::SleepForMicros(50'000); });
+    while (clock.WaiterCount() < 2) std::this_thread::yield();
+    return true;
+  }));
+  sleeper.join();
+  EXPECT_EQ(kStart + 50'000, clock.NowMicros());
+  clock.Advance(950'000);
+  EXPECT_FALSE(later.get());
+}
+
 TEST_F(ManualClockTest, DestroyingTheClockWakesWhoeverStillWaitsOnIt) {
   auto other = std::make_unique<CManualClock>(kStart);
   platform::SetClockForTesting(other.get());

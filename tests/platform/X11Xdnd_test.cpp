@@ -175,10 +175,13 @@ TEST_F(X11XdndTest, RefusedDropsLeavingDragsAndUnreadableDrags) {
   EXPECT_EQ(source.Messages("XdndFinished").back()[2], 0);
 
   receiver.messages.clear();
+  const size_t statuses = source.Messages("XdndStatus").size();
   Message("XdndEnter", 5L << 24, static_cast<long>(A("UTF8_STRING")), 0, 0, from);
   Message("XdndPosition", 0, (100L << 16) | 60, CurrentTime, copy, from);
   Message("XdndLeave", 0, 0, 0, 0, from);
-  ASSERT_TRUE(Until([&] { return receiver.messages.size() == 2; }));
+  // The answer to the position reaches the other program on its own thread:
+  // it must be in before the next drag's answer is told from it.
+  ASSERT_TRUE(Until([&] { return receiver.messages.size() == 2 && source.Messages("XdndStatus").size() > statuses; }));
   EXPECT_EQ(receiver.messages,
             (std::vector<EHostDragMessage>{EHostDragMessage::kEnterWindow, EHostDragMessage::kLeaveWindow}));
 

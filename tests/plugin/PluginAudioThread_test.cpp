@@ -21,6 +21,7 @@
 #include "tests/plugin/TestInstanceLock.h"
 #include "tests/support/SimulatedInstrument.h"
 #include "tests/support/TempConfigFolder.h"
+#include "tests/support/TestTime.h"
 
 #include "tests/support/ThreadSanitizer.h"
 
@@ -210,6 +211,8 @@ TEST_F(PluginAudioThread, NeverAllocatesNorLocksWithoutTheInstrument) {
 }
 
 TEST_F(PluginAudioThread, NeverAllocatesNorLocksWhileConnected) {
+  testsupport::CTestTime time;  // the connection's pauses and timeouts pass at once
+  testsupport::CPassingTimeouts timeouts(time.Clock());
   CSimulatedInstrument instrument;
   AEffect* e = QF8EditorCreateEffectInstance(Host);
   ASSERT_NE(e, nullptr);

@@ -54,6 +54,7 @@ protected:
 };
 
 TEST_F(PluginConnect, HostCallsAnswerPromptlyWhileThePlugInConnects) {
+  UseRealTime();  // one whole connection with its real pauses
   CSimulatedInstrument instrument;
   CPluginInstance effect(Open());
   ASSERT_NE(effect.effect, nullptr);
@@ -126,6 +127,8 @@ struct CloseCase {
 class PluginConnectClose : public PluginConnect, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(PluginConnectClose, EndsTheConnectionInProgressAndReturnsPromptly) {
+  // The bound is one of real time: so are the pauses the close cuts short.
+  UseRealTime();
   CSimulatedInstrument instrument;
   // Slow answers keep the synchronisation going for a long while.
   instrument.SetAnswerDelay(20);

@@ -1,6 +1,6 @@
 #pragma once
-// The fixture of the tests that load the plug-in's shared object: an
-// instance lock of the test's own, a fresh configuration folder, the test
+// The fixture of the tests that load the plug-in's shared object: test time,
+// an instance lock of the test's own, a fresh configuration folder, the test
 // host and the loaded library.
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "tests/plugin/TestInstanceLock.h"
 #include "tests/support/SimulatedInstrument.h"
 #include "tests/support/TempConfigFolder.h"
+#include "tests/support/TestTime.h"
 
 namespace testsupport {
 
@@ -30,9 +32,13 @@ bool Eventually(Done done, int seconds = 120) {
   return done();
 }
 
+// The plug-in's pauses, timeouts and timers run in test time (the shared
+// object shares the test's clock), unless a test asks for real time.
 class PluginHostTest : public ::testing::Test {
 protected:
   using AEffect = platform::vst2::AEffect;
+
+  PluginHostTest() : testTime(std::in_place), passing(std::in_place, testTime->Clock()) {}
 
   void SetUp() override {
     ASSERT_TRUE(library.Loaded()) << dlerror();
@@ -41,6 +47,12 @@ protected:
     ASSERT_EQ(library.setLockName(lock.name.c_str()), 1);
   }
   AEffect* Open() { return library.main(CTestHost::Callback); }
+  // For a test that keeps the real pauses honest; called before anything
+  // waits on the clock.
+  void UseRealTime() {
+    passing.reset();
+    testTime.reset();
+  }
 
   // One block of the host's audio thread with these events, a frame apart.
   static void Play(CPluginInstance& effect, const std::vector<Msg>& messages) {
@@ -72,6 +84,8 @@ protected:
     });
   }
 
+  std::optional<CTestTime> testTime;
+  std::optional<CPassingTimeouts> passing;
   CTempConfigFolder config;
   CTestInstanceLock lock;
   CTestHost host;

@@ -2,9 +2,11 @@
 // Test time for tests that talk to the simulated instrument. While it lives a
 // manual clock, started at the system clock's reading, stands in for the
 // system's: the product's pauses pass at once, each only once the virtual MIDI
-// system has delivered whatever was due by then, so the instrument answers
-// within the same test time as it would in real time. A timeout (a wait for
-// an answer that does not come) passes only when the test moves the clock.
+// system has delivered whatever was due by then and every other thread is at
+// rest (tests/support/ThreadsAtRest.h), so the instrument answers, and the
+// product acts on its answer, within the same test time as it would in real
+// time. A timeout (a wait for an answer that does not come) passes only when
+// the test moves the clock, or while a CPassingTimeouts lives.
 // Construct it before the link and the instrument, destroy it after them.
 
 #include <atomic>
@@ -14,13 +16,23 @@
 
 #include "platform/Clock.h"
 #include "platform/VirtualMidi.h"
+#include "tests/support/ThreadsAtRest.h"
 
 namespace testsupport {
+
+// Whether nothing is left to happen at the present time: the virtual MIDI
+// system has delivered what is due and every other thread waits.
+inline bool NothingDueNow() {
+  constexpr std::chrono::seconds kLongest{10};  // only a hang, or a thread that never rests, reaches it
+  return platform::VirtualMidi::Instance().WaitSettled(
+             static_cast<uint32_t>(std::chrono::milliseconds(kLongest).count())) &&
+         AwaitOtherThreadsAtRest(kLongest);
+}
 
 class CTestTime {
 public:
   CTestTime() : mClock(platform::MonotonicMicros()) {
-    mClock.PassPauses([] { platform::VirtualMidi::Instance().WaitSettled(); });
+    mClock.PassPauses([] { NothingDueNow(); });
     platform::SetClockForTesting(&mClock);
   }
   ~CTestTime() { platform::SetClockForTesting(nullptr); }
@@ -34,19 +46,18 @@ private:
 };
 
 // While it lives, timeouts pass too, for a test where the instrument keeps
-// silent: whenever the virtual MIDI system has delivered everything due, a
-// thread of its own moves the clock on to the earliest deadline anyone waits
-// for. It looks again every millisecond of real time, which gives the threads
-// woken a moment to act before the clock moves on.
+// silent or the product waits for its own timers: whenever nothing is left to
+// happen at the present time, a thread of its own moves the clock on to the
+// earliest deadline anyone waits for.
 class CPassingTimeouts {
 public:
   explicit CPassingTimeouts(platform::CManualClock& clock)
       : mThread([this, &clock] {
+          CWatchingThread watching;
           while (!mStop.load()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            platform::VirtualMidi::Instance().WaitSettled();
-            const uint64_t next = clock.NextDeadline();
-            if (next != UINT64_MAX && next > clock.NowMicros()) clock.Set(next);
+            // Right after a move the clock may move again; with nobody
+            // waiting for a deadline it looks again a millisecond later.
+            if (!clock.PassToNextDeadline(NothingDueNow)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
           }
         }) {}
   ~CPassingTimeouts() {

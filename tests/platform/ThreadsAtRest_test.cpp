@@ -1,0 +1,72 @@
+// The look at the process's threads that test time waits for: a thread
+// blocked on a condition is at rest, a thread at work is not, and a thread
+// that only watches is left out.
+
+#include "tests/support/ThreadsAtRest.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::AwaitOtherThreadsAtRest;
+using testsupport::OtherThreadsAtRest;
+
+// Another thread that spins until told to stop, watching or not.
+class CSpinner {
+public:
+  explicit CSpinner(bool watching)
+      : mThread([this, watching] {
+          std::optional<testsupport::CWatchingThread> watch;
+          if (watching) watch.emplace();
+          mStarted = true;
+          while (!mStop.load()) {
+          }
+        }) {
+    while (!mStarted.load()) std::this_thread::yield();
+  }
+  ~CSpinner() {
+    mStop = true;
+    mThread.join();
+  }
+
+private:
+  std::atomic<bool> mStarted{false};
+  std::atomic<bool> mStop{false};
+  std::thread mThread;
+};
+
+TEST(ThreadsAtRest, AThreadBlockedOnAConditionIsAtRest) {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool done = false;
+  std::thread blocked([&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    cv.wait(lock, [&] { return done; });
+  });
+  EXPECT_TRUE(AwaitOtherThreadsAtRest(10s));
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    done = true;
+  }
+  cv.notify_all();
+  blocked.join();
+}
+
+TEST(ThreadsAtRest, AThreadAtWorkIsNotAtRestAndAWatchingOneIsLeftOut) {
+  {
+    CSpinner working(false);
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(OtherThreadsAtRest());
+  }
+  CSpinner watching(true);
+  EXPECT_TRUE(AwaitOtherThreadsAtRest(10s));
+}
+
+}  // namespace

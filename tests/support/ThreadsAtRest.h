@@ -1,0 +1,36 @@
+#pragma once
+// Whether the threads of this process are all at rest: blocked in the kernel
+// (waiting for a notification, a lock, a deadline or a sleep's end) at one
+// moment, as the kernel tells of each thread and of how often they left the
+// processor. Test time moves its clock only then: a thread just notified, or
+// woken by the clock and not yet waiting again, is still at work, and what it
+// does next may be due at the present time.
+//
+// Threads that only watch (the caller, and threads inside a CWatchingThread)
+// do not count.
+
+#include <chrono>
+
+namespace testsupport {
+
+// One look: true when every other thread was blocked at the moment it began.
+bool OtherThreadsAtRest();
+
+// Looks until the other threads are at rest or the timeout has passed (real
+// time); true when they are.
+bool AwaitOtherThreadsAtRest(std::chrono::milliseconds timeout);
+
+// While it lives, the calling thread is left out of every other thread's look:
+// it watches the others and does nothing they wait for.
+class CWatchingThread {
+public:
+  CWatchingThread();
+  ~CWatchingThread();
+  CWatchingThread(const CWatchingThread&) = delete;
+  CWatchingThread& operator=(const CWatchingThread&) = delete;
+
+private:
+  int mTid;
+};
+
+}  // namespace testsupport
