@@ -1,8 +1,7 @@
 // The nineteen utility dialogs side by side: each as the window shows it when
 // opened, compared with its reference image; each fits its page, carries its
 // caption and ends on Cancel or on a press on the veil without sending
-// anything. The art is antialiased by the 2D library at build time, so its
-// pixels may differ a little between library versions.
+// anything; each image pixel for pixel.
 // PV_UPDATE_GUI_SNAPSHOTS=1 writes the references anew, on purpose only.
 
 #include "tests/editor/dialogs/DialogFixture.h"
@@ -116,7 +115,7 @@ TEST_F(AllDialogsTest, EachAsItOpens) {
     guitest::ExpectMatchesReference(pixels, testsupport::CBrowserPageHost::kWidth,
                                     testsupport::CBrowserPageHost::kHeight,
                                     std::string(PV_EDITORDIALOGS_REFERENCE_DIR "/") + d.file,
-                                    [](int, int) { return true; });
+                                    [](int, int) { return false; });
     host.Close();
   }
 }

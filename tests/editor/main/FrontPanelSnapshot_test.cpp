@@ -1,8 +1,7 @@
 // The whole main window as the editor shows it after its first ticks, over
 // the simulated instrument, compared with its reference image: the panel's
 // picture, its switches, LCD, knobs, keyboard and wheels, and the mode tab
-// of the instrument's mode. The art is antialiased by the 2D library at
-// build time, so its pixels may differ a little between library versions.
+// of the instrument's mode, pixel for pixel.
 // PV_UPDATE_GUI_SNAPSHOTS=1 writes the reference anew, on purpose only.
 
 #include "tests/editor/main/PanelFixture.h"
@@ -21,7 +20,7 @@ TEST_F(FrontPanelSnapshot, TheWholeMainWindowAfterTheFirstTicks) {
   const std::vector<uint32_t> pixels = host.Snapshot();
   guitest::ExpectMatchesReference(pixels, testsupport::CBrowserPageHost::kWidth,
                                   testsupport::CBrowserPageHost::kHeight,
-                                  PV_EDITORMAIN_REFERENCE_DIR "/front_panel.png", [](int, int) { return true; });
+                                  PV_EDITORMAIN_REFERENCE_DIR "/front_panel.png", [](int, int) { return false; });
 }
 
 }  // namespace

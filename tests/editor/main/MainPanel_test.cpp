@@ -53,11 +53,13 @@ protected:
   CNotingPanel panel{&effect, f.synth.get()};
 };
 
+// After the first tick the switch of the instrument's mode (program) is lit.
 TEST_F(PanelSwitchTest, TheModeSelectAndUtilitySwitchesStandWhereThePanelHasThem) {
+  ASSERT_EQ(Z52407BackgroundLayer::kGUIProg, panel.GetGUIMode());
   const struct {
     int id, subId, left, top, value;
   } cases[] = {
-      {80128, 0, 365, 20, 1}, {80129, 1, 365, 43, 0}, {80130, 2, 404, 20, 0},
+      {80128, 0, 365, 20, 0}, {80129, 1, 365, 43, 0}, {80130, 2, 404, 20, 1},
       {80131, 3, 404, 43, 0}, {80175, 0, 404, 67, 0},
   };
   for (const auto& c : cases) {
