@@ -27,6 +27,7 @@ protected:
   void SetUp() override {
     PluginHostTest::SetUp();
     if (HasFatalFailure()) return;
+    UseRealTime();  // the window is driven by the host's idle calls on a real display
     if (!display.Ok()) GTEST_SKIP() << display.Why();
     environment.Set("DISPLAY", display.Name());  // the plug-in opens its own connection
     reference = testsupport::ReadPngRgb(PV_BUNDLE_RESOURCES "/Background_Base.png");
