@@ -312,14 +312,6 @@ void Z52407BackgroundLayer::TakeDownModalBrowser() {
   }
 }
 
-bool Z52407BackgroundLayer::Destroy() {
-  // The browser's page and the sound browsers' state must not outlive the
-  // window that hosts them, nor the state go on hearing the instrument.
-  if (IsModalBrowserOpen()) CloseModalBrowser();
-  if (mBlueBrowserData && mSynth) mSynth->UnadviseSink(mBlueBrowserData);
-  return BackgroundLayer::Destroy();
-}
-
 CTabPageLayer* Z52407BackgroundLayer::GetModalPage() const {
   return mModalTabControl ? mModalTabControl->GetTabPageLayer(0) : nullptr;
 }

@@ -160,9 +160,6 @@ public:
   ModalLayer* GetModalLayer() const { return mModalBrowser; }
   class CTabPageLayer* GetModalPage() const;
   BlueBrowserData* GetBlueBrowserData() const { return mBlueBrowserData; }
-  // The open modal browser closes first, and the sound browsers' shared
-  // state stops hearing the instrument.
-  bool Destroy() override;
   // How an opener hosts its page: the value pickers leave the keyboard free,
   // the write dialog, the dialogs and the sound browser cover the window.
   enum class EModalStyle { kRedBrowser, kParamBrowser, kWriteBrowser, kDialog, kSoundBrowser };
