@@ -24,6 +24,10 @@ function(pv_test name)
   # start, and the sanitizers' static data is large: fixed addresses save a
   # good part of every start.
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  # The tests' own code is compiled for debugging, not for speed: optimising
+  # the test framework's expansions took most of a build's processor time, and
+  # the product's libraries the tests run keep the build's optimisation.
+  target_compile_options(${name} PRIVATE -Og)
   set(prefix "")
   if(ARG_PREFIX)
     set(prefix "${ARG_PREFIX}.")

@@ -31,7 +31,7 @@ Lines GMProgramsOf(CTestRemoteSynth& synth, int category, int sub) {
       const uint8_t byte = synth.GetProgramFromStorage(static_cast<Z52407::eBankID>(6 + b), p)->bytes[650];
       const int c = std::min(byte & 0x1F, 7);
       if ((category == -1 || c == category) && (sub == -1 || byte >> 5 == sub)) {
-        char number[8];
+        char number[12];
         std::snprintf(number, sizeof number, "%03d", p + 1);
         out.push_back(std::string(names[b]) + number);
       }
