@@ -5,6 +5,7 @@
 
 #include "editor/main/XEFileDialogs.h"
 #include "editor/main/Z52407BackgroundLayer.h"
+#include "editor/shell/MenuItemInfo.h"
 #include "editor/shell/XEUtilsSynth.h"
 #include "foundation/HfcMessageBox.h"
 #include "model/IGlobalArraySection.h"
@@ -20,12 +21,6 @@
 using namespace Z52407;
 
 namespace {
-
-constexpr int kIdLoad = 1007;
-constexpr int kIdSave = 1008;
-constexpr int kIdImport = 1009;
-constexpr int kIdExport = 1010;
-constexpr int kIdSelectAutoLoadFile = 1066;
 
 // The name a save dialog proposes for a file of the type.
 std::string UntitledName(const FiletypeInfo& type) { return std::string("Untitled") + type.Extension(); }
@@ -91,21 +86,21 @@ void Z52407BackgroundLayer::RunFileCommand(int id, int globalPage) {
   std::unique_ptr<CHfcFileDialog> owned;
   const char* title = nullptr;
   switch (id) {
-    case kIdLoad:
+    case MenuItemInfo::kId_Load:
       owned = std::make_unique<CHfcOpenFileDialog>();
       break;
-    case kIdSave:
+    case MenuItemInfo::kId_Save:
       owned = std::make_unique<XESaveFileDialog>();
       break;
-    case kIdImport:
+    case MenuItemInfo::kId_Import:
       owned = std::make_unique<CHfcOpenFileDialog>();
       title = "Import";
       break;
-    case kIdExport:
+    case MenuItemInfo::kId_Export:
       owned = std::make_unique<XESaveFileDialog>();
       title = "Export";
       break;
-    case kIdSelectAutoLoadFile:
+    case MenuItemInfo::kId_SelectAutoLoadFile:
       owned = std::make_unique<XEFileSelectDialog>();
       title = "Select Auto Load File";
       break;
@@ -117,14 +112,14 @@ void Z52407BackgroundLayer::RunFileCommand(int id, int globalPage) {
   if (!dialog->Create(GetWindow(), this, nullptr)) return;
   if (title) dialog->SetTitle(title);
   switch (id) {
-    case kIdLoad:
-    case kIdSave:
+    case MenuItemInfo::kId_Load:
+    case MenuItemInfo::kId_Save:
       MakeFileTypeInfoArray(mFileTypes, GetSynth(), globalPage);
       break;
-    case kIdImport:
+    case MenuItemInfo::kId_Import:
       mFileTypes = {kFileTypeInfo_AllPCG};
       break;
-    case kIdExport:
+    case MenuItemInfo::kId_Export:
       mFileTypes = {kFileTypeInfo_Z52407PCG};
       break;
     default:
@@ -132,10 +127,11 @@ void Z52407BackgroundLayer::RunFileCommand(int id, int globalPage) {
       break;
   }
   AddFileTypesToDialog(dialog, mFileTypes);
-  if (id == kIdSave) dialog->SetFilePath(UntitledName(mFileTypes.front()).c_str());
+  if (id == MenuItemInfo::kId_Save) dialog->SetFilePath(UntitledName(mFileTypes.front()).c_str());
 
-  const bool shown = id == kIdSave || id == kIdExport ? static_cast<CHfcSaveFileDialog*>(dialog)->GetOneFile()
-                                                     : static_cast<CHfcOpenFileDialog*>(dialog)->GetOneFile();
+  const bool saves = id == MenuItemInfo::kId_Save || id == MenuItemInfo::kId_Export;
+  const bool shown = saves ? static_cast<CHfcSaveFileDialog*>(dialog)->GetOneFile()
+                           : static_cast<CHfcOpenFileDialog*>(dialog)->GetOneFile();
   if (!shown) {
     dialog->Destroy();
     return;

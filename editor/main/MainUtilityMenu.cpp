@@ -50,54 +50,54 @@ struct SRemoteCommand {
 // step and key-setup rows are reached from the menu through their dialogs;
 // a direct call runs them with these arguments.
 constexpr SRemoteCommand kRemoteCommands[] = {
-    {1001, 6, {0, 0, 0, 0}, 0},
-    {1002, 7, {0, 0, 0, 0}, 0},
-    {1005, 11, {0, 0, 0, 0}, 0},
-    {1006, 12, {0, 0, 0, 0}, 0},
-    {1011, 2, {0, 0, 0, 0}, 0},
-    {1012, 1, {0, 0, 0, 0}, 0},
-    {1013, 4, {kArgMode, kAll, kAll, 255}, 0},
-    {1014, 3, {kArgMode, kAll, kAll, 255}, 0},
-    {1015, 4, {kArgMode, kArgBank, kArgProgram, 1}, 0},
-    {1016, 3, {kArgMode, kArgBank, kArgProgram, 5}, 0},
-    {1017, 4, {kArgMode, kArgBank, kAll, 255}, 0},
-    {1018, 3, {kArgMode, kArgBank, kAll, 255}, 0},
-    {1020, 4, {kArgMode, kAll, kAll, 255}, 0},
-    {1021, 3, {kArgMode, kAll, kAll, 255}, 0},
-    {1022, 4, {kArgMode, kArgBank, kArgProgram, 1}, 0},
-    {1023, 3, {kArgMode, kArgBank, kArgProgram, 5}, 0},
-    {1024, 4, {kArgMode, kArgBank, kAll, 255}, 0},
-    {1025, 3, {kArgMode, kArgBank, kAll, 255}, 0},
-    {1026, 4, {kArgMode, kAll, kAll, 255}, 0},
-    {1027, 3, {kArgMode, kAll, kAll, 6}, 0},
-    {1028, 4, {kArgMode, kArgBank, kArgProgram, 255}, 0},
-    {1029, 3, {kArgMode, kArgBank, kArgProgram, 6}, 0},
-    {1031, 18, {0, 0, 0, 0}, 0},
-    {1032, 14, {0, 0, 0, 0}, 0},
-    {1033, 15, {0, 0, 0, 0}, 0},
-    {1038, 26, {0, 0, 0, 0}, 0},
-    {1039, 25, {0, 0, 0, 0}, 0},
-    {1040, 31, {kAll, 0, 0, 0}, 0},
-    {1041, 30, {kAll, 255, 0, 0}, 0},
-    {1042, 35, {kArgPattern, 0, 0, 0}, kProtectArpPatterns},
-    {1044, 37, {kAll, 0, 0, 0}, 0},
-    {1045, 36, {kAll, 0, 0, 0}, 0},
-    {1046, 37, {kArgPattern, 0, 0, 0}, 0},
-    {1047, 36, {kArgPattern, 0, 0, 0}, 0},
-    {1049, 39, {0, kArgPattern, 0, 0}, 0},
-    {1050, 40, {kArgPattern, 0, 0, 0}, 0},
-    {1051, 41, {kArgPattern, 0, 0, 0}, kProtectArpPatterns},
-    {1052, 42, {kArgPattern, 0, 0, 0}, kProtectArpPatterns},
-    {1053, 43, {kArgPattern, 0, 0, 0}, 0},
-    {1054, 47, {0, 0, 0, 0}, 0},
-    {1055, 48, {0, 0, 0, 0}, 0},
-    {1056, 25, {0, 0, 0, 0}, 0},
-    {1060, 29, {kAll, 0, 0, 0}, 0},
-    {1062, 32, {0, 0, 0, 0}, 0},
-    {1063, 33, {0, 0, 0, 0}, 0},
-    {1064, 34, {0, 0, 0, 0}, 0},
-    {1070, 24, {0, 0, 0, 0}, 0},
-    {1071, 22, {0, 0, 0, 0}, kProtectSongs},
+    {MenuItemInfo::kId_CopyOscillator, 6, {0, 0, 0, 0}, 0},
+    {MenuItemInfo::kId_SwapOscillator, 7, {0, 0, 0, 0}, 0},
+    {MenuItemInfo::kId_SwapLFO1, 11, {0, 0, 0, 0}, 0},
+    {MenuItemInfo::kId_SwapLFO2, 12, {0, 0, 0, 0}, 0},
+    {MenuItemInfo::kId_ReceiveAll, 2, {0, 0, 0, 0}, 0},
+    {MenuItemInfo::kId_TransmitAll, 1, {0, 0, 0, 0}, 0},
+    {MenuItemInfo::kId_ReceiveProg, 4, {kArgMode, kAll, kAll, 255}, 0},
+    {MenuItemInfo::kId_TransmitProg, 3, {kArgMode, kAll, kAll, 255}, 0},
+    {MenuItemInfo::kId_Receive1Prog, 4, {kArgMode, kArgBank, kArgProgram, 1}, 0},
+    {MenuItemInfo::kId_Transmit1Prog, 3, {kArgMode, kArgBank, kArgProgram, 5}, 0},
+    {MenuItemInfo::kId_ReceiveBankProg, 4, {kArgMode, kArgBank, kAll, 255}, 0},
+    {MenuItemInfo::kId_TransmitBankProg, 3, {kArgMode, kArgBank, kAll, 255}, 0},
+    {MenuItemInfo::kId_ReceiveCombi, 4, {kArgMode, kAll, kAll, 255}, 0},
+    {MenuItemInfo::kId_TransmitCombi, 3, {kArgMode, kAll, kAll, 255}, 0},
+    {MenuItemInfo::kId_Receive1Combi, 4, {kArgMode, kArgBank, kArgProgram, 1}, 0},
+    {MenuItemInfo::kId_Transmit1Combi, 3, {kArgMode, kArgBank, kArgProgram, 5}, 0},
+    {MenuItemInfo::kId_ReceiveBankCombi, 4, {kArgMode, kArgBank, kAll, 255}, 0},
+    {MenuItemInfo::kId_TransmitBankCombi, 3, {kArgMode, kArgBank, kAll, 255}, 0},
+    {MenuItemInfo::kId_ReceiveMulti, 4, {kArgMode, kAll, kAll, 255}, 0},
+    {MenuItemInfo::kId_TransmitMulti, 3, {kArgMode, kAll, kAll, 6}, 0},
+    {MenuItemInfo::kId_Receive1Multi, 4, {kArgMode, kArgBank, kArgProgram, 255}, 0},
+    {MenuItemInfo::kId_Transmit1Multi, 3, {kArgMode, kArgBank, kArgProgram, 6}, 0},
+    {MenuItemInfo::kId_InitCombination, 18, {0, 0, 0, 0}, 0},
+    {MenuItemInfo::kId_CopyInsertEffect, 14, {0, 0, 0, 0}, 0},
+    {MenuItemInfo::kId_SwapInsertEffect, 15, {0, 0, 0, 0}, 0},
+    {MenuItemInfo::kId_ReceiveGlobal, 26, {0, 0, 0, 0}, 0},
+    {MenuItemInfo::kId_TransmitGlobal, 25, {0, 0, 0, 0}, 0},
+    {MenuItemInfo::kId_ReceiveDrumKit, 31, {kAll, 0, 0, 0}, 0},
+    {MenuItemInfo::kId_TransmitDrumKit, 30, {kAll, 255, 0, 0}, 0},
+    {MenuItemInfo::kId_WriteArpeggioPattern, 35, {kArgPattern, 0, 0, 0}, kProtectArpPatterns},
+    {MenuItemInfo::kId_ReceiveArpeggioPattern, 37, {kAll, 0, 0, 0}, 0},
+    {MenuItemInfo::kId_TransmitArpeggioPattern, 36, {kAll, 0, 0, 0}, 0},
+    {MenuItemInfo::kId_ReceiveCurArpeggioPattern, 37, {kArgPattern, 0, 0, 0}, 0},
+    {MenuItemInfo::kId_TransmitCurArpeggioPattern, 36, {kArgPattern, 0, 0, 0}, 0},
+    {MenuItemInfo::kId_ArpEditInitializeSteps, 39, {0, kArgPattern, 0, 0}, 0},
+    {MenuItemInfo::kId_ArpEditCopyStep, 40, {kArgPattern, 0, 0, 0}, 0},
+    {MenuItemInfo::kId_ArpEditDeleteStep, 41, {kArgPattern, 0, 0, 0}, kProtectArpPatterns},
+    {MenuItemInfo::kId_ArpEditInsertStep, 42, {kArgPattern, 0, 0, 0}, kProtectArpPatterns},
+    {MenuItemInfo::kId_ArpEditRotateStep, 43, {kArgPattern, 0, 0, 0}, 0},
+    {MenuItemInfo::kId_SaveDefault, 47, {0, 0, 0, 0}, 0},
+    {MenuItemInfo::kId_RestoreData, 48, {0, 0, 0, 0}, 0},
+    {MenuItemInfo::kId_WriteGlobalSetting, 25, {0, 0, 0, 0}, 0},
+    {MenuItemInfo::kId_WriteDrumKit, 29, {kAll, 0, 0, 0}, 0},
+    {MenuItemInfo::kId_CopyDrumKit, 32, {0, 0, 0, 0}, 0},
+    {MenuItemInfo::kId_CopyKeySetup, 33, {0, 0, 0, 0}, 0},
+    {MenuItemInfo::kId_SwapKeySetup, 34, {0, 0, 0, 0}, 0},
+    {MenuItemInfo::kId_GMInitialize, 24, {0, 0, 0, 0}, 0},
+    {MenuItemInfo::kId_DeleteSong, 22, {0, 0, 0, 0}, kProtectSongs},
 };
 
 const SRemoteCommand* FindRemoteCommand(int id) {
@@ -108,9 +108,11 @@ const SRemoteCommand* FindRemoteCommand(int id) {
 }
 
 // The utility menu never shows these.
-const std::set<int> kHiddenItems{MenuItemInfo::kMenuItemInfo_DrumKitIFXPatch.id};
+const std::set<int> kHiddenItems{MenuItemInfo::kId_DrumKitIFXPatch};
 
-bool IsCurrentSoundItem(int id) { return id >= 1015 && id <= 1018; }
+bool IsCurrentSoundItem(int id) {
+  return id >= MenuItemInfo::kId_Receive1Prog && id <= MenuItemInfo::kId_TransmitBankProg;
+}
 
 }  // namespace
 
@@ -131,7 +133,7 @@ int Z52407BackgroundLayer::TrackUtilityMenu(const std::list<MenuItemInfo>& items
   for (const MenuItemInfo& item : items) {
     if (kHiddenItems.count(item.id)) continue;
     int flags = item.flags;
-    if (item.id == MenuItemInfo::kSeparatorId) flags = MenuItemInfo::kFlagSeparator;
+    if (item.id == MenuItemInfo::kId_Separator) flags = MenuItemInfo::kFlagSeparator;
     else if (IsCurrentSoundItem(item.id) && inGMBank) flags |= MenuItemInfo::kFlagDisabled;
     menu.InsertItem(position++, item.id, item.text.c_str(), static_cast<unsigned>(flags));
   }
@@ -177,38 +179,38 @@ void Z52407BackgroundLayer::OnUtilitySwitch() {
     else if (global->GetActiveIndex() == 5) globalPage = 0;  // drum kits
   }
 
-  if (chosen == MenuItemInfo::kMenuItemInfo_AllSoundOff.id) {
+  if (chosen == MenuItemInfo::kId_AllSoundOff) {
     AllSoundOff();
     return;
   }
   if (!mSynth) return;
   mSynth->BeginUtility();
-  if (chosen >= 1000 && chosen <= 1072) RunUtilityItem(chosen, text, globalPage);
+  if (chosen >= MenuItemInfo::kFirstCommandId && chosen <= MenuItemInfo::kLastCommandId) {
+    RunUtilityItem(chosen, text, globalPage);
+  }
   mSynth->EndUtility(true);
 }
 
 void Z52407BackgroundLayer::RunUtilityItem(int id, const std::string& text, int globalPage) {
   switch (id) {
-    case 1000:
-    case 1030:
-    case 1036: PostCommand({XECommand::kOpenWriteBrowser, 0, 0, 0}); break;
-    case 1001: OpenCopyOSCBrowser(); break;
-    case 1003: OpenCopyEGBrowser(); break;
-    case 1004: OpenCopyLFOBrowser(); break;
-    case 1007:
-    case 1008:
-    case 1009:
-    case 1010:
-    case 1066: RunFileCommand(id, globalPage); break;
-    case 1019: OpenCopyFromCombiBrowser(); break;
-    case 1032: OpenCopyIFXBrowser(); break;
-    case 1033: OpenSwapIFXBrowser(); break;
-    case 1034: OpenCopyMFXBrowser(); break;
-    case 1035:
-    case 1068:
-    case 1069: break;
-    case 1037: OpenCopyARPBrowser(); break;
-    case 1043: {
+    case MenuItemInfo::kId_WriteProgram:
+    case MenuItemInfo::kId_WriteCombination:
+    case MenuItemInfo::kId_WriteMulti: PostCommand({XECommand::kOpenWriteBrowser, 0, 0, 0}); break;
+    case MenuItemInfo::kId_CopyOscillator: OpenCopyOSCBrowser(); break;
+    case MenuItemInfo::kId_CopyEG: OpenCopyEGBrowser(); break;
+    case MenuItemInfo::kId_CopyLFO: OpenCopyLFOBrowser(); break;
+    case MenuItemInfo::kId_Load:
+    case MenuItemInfo::kId_Save:
+    case MenuItemInfo::kId_Import:
+    case MenuItemInfo::kId_Export:
+    case MenuItemInfo::kId_SelectAutoLoadFile: RunFileCommand(id, globalPage); break;
+    case MenuItemInfo::kId_CopyFromCombi: OpenCopyFromCombiBrowser(); break;
+    case MenuItemInfo::kId_CopyInsertEffect: OpenCopyIFXBrowser(); break;
+    case MenuItemInfo::kId_SwapInsertEffect: OpenSwapIFXBrowser(); break;
+    case MenuItemInfo::kId_CopyMFXTFX: OpenCopyMFXBrowser(); break;
+    case MenuItemInfo::kId_DrumKitIFXPatch: break;
+    case MenuItemInfo::kId_CopyArpeggiator: OpenCopyARPBrowser(); break;
+    case MenuItemInfo::kId_RenameArpeggioPattern: {
       Z52407::ISection* global = mSynth->GetGlobal();
       if (global && global->GetParamI(kSelectedArpPattern) < kFirstUserArpPattern) {
         ShowUtilityError(text + " Error!\nPreset data.");
@@ -217,19 +219,20 @@ void Z52407BackgroundLayer::RunUtilityItem(int id, const std::string& text, int 
       }
       break;
     }
-    case 1048: OpenCopyArpPatternBrowser(); break;
-    case 1049: OpenInitializeStepsBrowser(); break;
-    case 1050: OpenCopyStepBrowser(); break;
-    case 1053: OpenRotateStepBrowser(); break;
-    case 1057: OpenCopyScaleBrowser(); break;
-    case 1058: OpenResetCCAsgnBrowser(); break;
-    case 1059: OpenRenameBrowser(1); break;
-    case 1061: OpenRenameBrowser(0); break;
-    case 1062: OpenCopyDKITBrowser(); break;
-    case 1063: OpenDKitCopyKeySetupBrowser(); break;
-    case 1064: OpenDKitSwapKeySetupBrowser(); break;
-    case 1067: OpenCopyFromSongBrowser(); break;
-    case 1072: OpenCopyFromProgramBrowser(); break;
+    case MenuItemInfo::kId_CopyArpeggioPattern: OpenCopyArpPatternBrowser(); break;
+    case MenuItemInfo::kId_ArpEditInitializeSteps: OpenInitializeStepsBrowser(); break;
+    case MenuItemInfo::kId_ArpEditCopyStep: OpenCopyStepBrowser(); break;
+    case MenuItemInfo::kId_ArpEditRotateStep: OpenRotateStepBrowser(); break;
+    case MenuItemInfo::kId_CopyScale: OpenCopyScaleBrowser(); break;
+    case MenuItemInfo::kId_ResetMIDICCAssign: OpenResetCCAsgnBrowser(); break;
+    case MenuItemInfo::kId_RenameExtControlSetup: OpenRenameBrowser(1); break;
+    case MenuItemInfo::kId_RenameDrumKit: OpenRenameBrowser(0); break;
+    case MenuItemInfo::kId_CopyDrumKit: OpenCopyDKITBrowser(); break;
+    case MenuItemInfo::kId_CopyKeySetup: OpenDKitCopyKeySetupBrowser(); break;
+    case MenuItemInfo::kId_SwapKeySetup: OpenDKitSwapKeySetupBrowser(); break;
+    case MenuItemInfo::kId_CopyFromSong: OpenCopyFromSongBrowser(); break;
+    case MenuItemInfo::kId_CopyFromProgram: OpenCopyFromProgramBrowser(); break;
+    // The instrument's commands; an id without one (1068, 1069) runs nothing.
     default: OnRemoteSynthCommand(id, text); break;
   }
 }
@@ -246,7 +249,7 @@ void Z52407BackgroundLayer::OnRemoteSynthCommand(int id, const std::string& menu
     return;
   }
   std::string text = menuText;
-  if (id == 1051 || id == 1052) text += " " + std::to_string((patterns ? patterns->GetCurStep() : 0) + 1);
+  if (id == MenuItemInfo::kId_ArpEditDeleteStep || id == MenuItemInfo::kId_ArpEditInsertStep) text += " " + std::to_string((patterns ? patterns->GetCurStep() : 0) + 1);
   if (!AskUtilityQuestion(text + "?")) return;
 
   const Z52407::SSoundIndex sound = mSynth->GetCurSound(true);

@@ -191,9 +191,9 @@ public:
   void OnRemoteSynthCommand(int id, const std::string& text);
 
   // --- file commands (MainFileCommands.cpp) ---
-  // Load (1007), Save (1008), Import (1009), Export (1010) or Select Auto
-  // Load File (1066), inside the utility bracket. globalPage: 1 the Global
-  // tab shows its arpeggio-pattern page, 0 its drum-kit page, else -1.
+  // The menu item's Load, Save, Import, Export or Select Auto Load File,
+  // inside the utility bracket. globalPage: 1 the Global tab shows its
+  // arpeggio-pattern page, 0 its drum-kit page, else -1.
   void RunFileCommand(int id, int globalPage);
 
   void OnProgOSCModeChanged(int) {}

@@ -180,11 +180,13 @@ public:
     Click(x, y);
   }
   // Plays the user in the next pop-up menus: chooses the item (-1 dismisses
-  // the menu) and notes what the menu showed.
+  // the menu) and notes what the menu showed and where.
   void ChooseInMenus(int item) {
     menus.Play = [this, item](platform::CMenuTracker& t) {
       menuItems.clear();
       for (const auto& i : t.Panels()[0].menu->items) menuItems.push_back(i);
+      menuLeft = t.Panels()[0].left;
+      menuTop = t.Panels()[0].top;
       int x = 0, y = 0;
       if (item < 0 || !t.ItemCentre(0, item, &x, &y)) return;
       t.Pointer({platform::EHostPointerEvent::kMoved, x, y});
@@ -216,6 +218,7 @@ public:
   CHfcWindow window;
   platform::COffscreenMenuPresenter menus{1024, 768};
   std::vector<platform::SPopupItem> menuItems;  // of the last menu
+  int32_t menuLeft = 0, menuTop = 0;             // its top-left corner on the screen
   BlueBrowserData data;
 
 private:

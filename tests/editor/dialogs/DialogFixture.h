@@ -5,6 +5,7 @@
 // reads what the instrument received, the alerts and the image.
 
 #include "tests/editor/browsers/SoundBrowserFixture.h"
+#include "tests/editor/dialogs/UtilityDialogCases.h"
 
 #include "editor/controls/XEDropdownList.h"
 #include "editor/dialogs/UtilityCommandDialog.h"
@@ -12,15 +13,11 @@
 #include "model/ISection.h"
 #include "model/XEUtils.h"
 #include "platform/Alert.h"
-#include "tests/synth/RemoteSynthCommandTable.h"
 
 #include <string>
 #include <vector>
 
 namespace dialogtest {
-
-using Bytes = std::vector<uint8_t>;
-using Messages = std::vector<std::string>;
 
 inline constexpr const char* kProduct = "pocketVERSAL Editor";
 
@@ -29,7 +26,7 @@ protected:
   void SetUp() override {
     SoundBrowserTest::SetUp();
     XEUtils::mProductName = kProduct;
-    Synth().PutCurSound({1, 2});  // B002, a user program
+    Synth().PutCurSound(kDialogCurrentSound);  // B002, a user program
     f.FlushShortMessages();
     Tick();
     f.recorder.notices.clear();
@@ -114,16 +111,7 @@ protected:
 
   // --- What happened ---
   // What the instrument received from `first` on, each SysEx in short words.
-  Messages Sent(size_t first) {
-    f.FlushShortMessages();
-    Messages out;
-    const auto received = f.instrument->Received();
-    for (size_t i = first; i < received.size(); ++i) {
-      const std::string text = commandtable::Describe(received[i]);
-      if (!text.empty()) out.push_back(text);
-    }
-    return out;
-  }
+  Messages Sent(size_t first) { return SentSince(f, first); }
   Messages Alerts() const {
     Messages out;
     for (const auto& r : f.alerts.Requests()) out.push_back(r.message);

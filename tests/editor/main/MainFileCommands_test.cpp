@@ -7,6 +7,7 @@
 #include "tests/editor/main/MainLCDFixture.h"
 
 #include "editor/main/FiletypeInfo.h"
+#include "editor/shell/MenuItemInfo.h"
 #include "model/IGlobalArraySection.h"
 #include "persist/PersistStream.h"
 #include "platform/FileDialog.h"
@@ -26,11 +27,11 @@ using namespace Z52407;
 namespace paneltest {
 namespace {
 
-constexpr int kLoad = 1007;
-constexpr int kSave = 1008;
-constexpr int kImport = 1009;
-constexpr int kExport = 1010;
-constexpr int kSelectAutoLoadFile = 1066;
+constexpr int kLoad = MenuItemInfo::kId_Load;
+constexpr int kSave = MenuItemInfo::kId_Save;
+constexpr int kImport = MenuItemInfo::kId_Import;
+constexpr int kExport = MenuItemInfo::kId_Export;
+constexpr int kSelectAutoLoadFile = MenuItemInfo::kId_SelectAutoLoadFile;
 
 class FileCommandTest : public FrontPanelTest {
 protected:
@@ -339,7 +340,7 @@ TEST_F(FileCommandTest, ACancelledOrUnshownDialogDoesNothing) {
   files.FailNextShow();
   main.RunFileCommand(kLoad, -1);
   EXPECT_FALSE(files.Shown());
-  main.RunFileCommand(1011, -1);  // not a file command
+  main.RunFileCommand(MenuItemInfo::kId_ReceiveAll, -1);  // not a file command
   EXPECT_EQ(files.Requests().size(), 2u);
   EXPECT_TRUE(Messages().empty());
   EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));

@@ -1,9 +1,10 @@
 #pragma once
 // The main window over a connected simulated instrument, for the utility
 // menu: a test page, shown as the active page of a mode tab, offers the
-// items a case asks for; the dialogs and browsers the menu opens are noted
-// by name instead of opened (their own tests open them), and so are the
-// commands the window queues for its next tick.
+// items a case asks for. In CUtilityMenuWindow the dialogs and browsers the
+// menu opens are noted by name instead of opened (their own tests open
+// them), and so are the commands the window queues for its next tick;
+// CMenuPageWindow opens them as the main window does.
 
 #include "tests/editor/main/PanelFixture.h"
 
@@ -26,7 +27,8 @@ public:
   std::list<MenuItemInfo> offer;
 };
 
-class CUtilityMenuWindow : public Z52407BackgroundLayer {
+// The main window whose mode tab can show a test page.
+class CMenuPageWindow : public Z52407BackgroundLayer {
 public:
   using Z52407BackgroundLayer::Z52407BackgroundLayer;
 
@@ -49,6 +51,18 @@ public:
     }
   }
   int GetGUIMode() override { return mGUIMode; }
+
+private:
+  int mGUIMode = kGUIProg;
+  CTabControl mTabs[kGUICount];
+  CTabControl* mSaved[kGUICount] = {};
+  CTabControl mNone;  // marks a tab the window did not have
+};
+
+// The window noting the dialogs and browsers its menu opens.
+class CUtilityMenuWindow : public CMenuPageWindow {
+public:
+  using CMenuPageWindow::CMenuPageWindow;
 
   void OpenCopyOSCBrowser() override { opened.push_back("CopyOSC"); }
   void OpenCopyLFOBrowser() override { opened.push_back("CopyLFO"); }
@@ -73,12 +87,6 @@ public:
   void PostCommand(const XECommand& command) override { opened.push_back("Command" + std::to_string(command.type)); }
 
   std::vector<std::string> opened;
-
-private:
-  int mGUIMode = kGUIProg;
-  CTabControl mTabs[kGUICount];
-  CTabControl* mSaved[kGUICount] = {};
-  CTabControl mNone;  // marks a tab the window did not have
 };
 
 class UtilityMenuTest : public ::testing::Test {

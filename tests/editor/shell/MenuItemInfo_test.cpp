@@ -23,7 +23,7 @@ TEST(MenuItemInfo, IdsAreUniqueAndTheSeparatorAloneIsNegative) {
       EXPECT_FALSE(item.text.empty()) << item.id;
     }
   }
-  EXPECT_EQ(MenuItemInfo::kMenuItemInfo_Separator.id, MenuItemInfo::kSeparatorId);
+  EXPECT_EQ(MenuItemInfo::kMenuItemInfo_Separator.id, MenuItemInfo::kId_Separator);
 }
 
 // Every id from 1000 to 1072 has its record except 1068 and 1069; with the
@@ -37,6 +37,8 @@ TEST(MenuItemInfo, CoversTheCommandRangeExceptTheTwoUnusedIds) {
     EXPECT_EQ(ids.count(id) == 1, expected) << id;
   }
   EXPECT_EQ(ids.count(1035), 1u);  // listed, though the menu never shows it
+  EXPECT_EQ(MenuItemInfo::kFirstCommandId, 1000);
+  EXPECT_EQ(MenuItemInfo::kLastCommandId, 1072);
 }
 
 // The records in id order, so a slip in one line shows up as a wrong
