@@ -24,10 +24,15 @@ function(pv_test name)
   # start, and the sanitizers' static data is large: fixed addresses save a
   # good part of every start.
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-  # The tests' own code is compiled for debugging, not for speed: optimising
-  # the test framework's expansions took most of a build's processor time, and
-  # the product's libraries the tests run keep the build's optimisation.
-  target_compile_options(${name} PRIVATE -Og)
+  # The tests' own code is compiled unoptimised: optimising the test
+  # framework's expansions took most of a build's processor time, and the
+  # product's libraries the tests run keep the build's optimisation. Under
+  # AddressSanitizer the tests' locals are not watched once out of scope (the
+  # product's are): that instrumentation of every test body cost a fifth more.
+  target_compile_options(${name} PRIVATE -O0)
+  if(PV_SANITIZE)
+    target_compile_options(${name} PRIVATE -fno-sanitize-address-use-after-scope)
+  endif()
   set(prefix "")
   if(ARG_PREFIX)
     set(prefix "${ARG_PREFIX}.")

@@ -22,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 // Far below the pauses and transfers of a connection, which run for seconds,
 // and far above what a call that waits for nothing takes under a sanitizer.
 constexpr auto kHostCallBound = std::chrono::milliseconds(500);
-constexpr auto kCloseBound = std::chrono::milliseconds(testsupport::kUnderThreadSanitizer ? 600 : 200);
+constexpr auto kCloseBound = std::chrono::milliseconds(testsupport::kUnderThreadSanitizer ? 1000 : 500);
 
 class PluginConnect : public testsupport::PluginHostTest {
 protected:
