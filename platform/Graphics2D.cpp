@@ -164,6 +164,7 @@ public:
   }
 
   void ClearRect(float x, float y, float w, float h) override {
+    if (ClearWholePixels(x, y, w, h)) return;
     cairo_new_path(mCr);
     cairo_rectangle(mCr, x, y, w, h);
     double x0, y0, x1, y1;
@@ -319,6 +320,34 @@ private:
     }
     if (!box.Empty()) PaintStraight(box, draw);
     cairo_new_path(mCr);
+  }
+
+  // A layer clears its whole background at every refresh. On a straight
+  // buffer without clips a rectangle on whole pixels needs no drawing: each
+  // pixel it covers becomes transparent, as cairo's clear leaves it, and a
+  // pixel that is transparent already keeps its bytes, as the round trip
+  // through premultiplied pixels keeps them.
+  bool ClearWholePixels(float x, float y, float w, float h) {
+    if (mBuffer.premultiplied || !mClips.empty()) return false;
+    const float left = std::min(x, x + w), right = std::max(x, x + w);
+    const float bottom = std::min(y, y + h), top = std::max(y, y + h);
+    for (float v : {left, right, bottom, top}) {
+      if (!std::isfinite(v) || v != std::floor(v)) return false;
+    }
+    const double height = mBuffer.height;
+    SBox box;
+    box.x0 = static_cast<int32_t>(std::clamp<double>(left, 0, mBuffer.width));
+    box.x1 = static_cast<int32_t>(std::clamp<double>(right, 0, mBuffer.width));
+    box.y0 = static_cast<int32_t>(std::clamp<double>(height - top, 0, height));
+    box.y1 = static_cast<int32_t>(std::clamp<double>(height - bottom, 0, height));
+    cairo_new_path(mCr);
+    for (int32_t row = box.y0; row < box.y1; ++row) {
+      uint32_t* p = Row(mBuffer.pixels, mBuffer.rowBytes, row);
+      for (int32_t col = box.x0; col < box.x1; ++col) {
+        if (p[col] >> 24) p[col] = 0;
+      }
+    }
+    return true;
   }
 
   template <typename Draw>

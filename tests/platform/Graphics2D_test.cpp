@@ -98,6 +98,51 @@ TEST(Graphics2D, ArcsAndClipping) {
   EXPECT_EQ(s.At(0, 19), 0xFFFFFFFFu);
 }
 
+TEST(Graphics2D, ClearingAStraightBufferOnWholePixelsMatchesTheClearDrawnThroughAClip) {
+  // Without a clip a rectangle on whole pixels is cleared directly; a clip
+  // over the whole buffer sends the same clear through the drawing library.
+  // Both must leave the same words, among them transparent words whose
+  // colour only a drawn pixel loses.
+  const uint32_t words[] = {0xFF102030, 0x00FFFFFF, 0x7F123456, 0x01FF8040, 0};
+  struct SCase {
+    const char* name;
+    float x, y, w, h;
+  } const cases[] = {
+      {"inside", 3, 4, 5, 6},           {"the whole buffer", 0, 0, 12, 10},
+      {"past every edge", -2, -3, 20, 20}, {"negative size", 9, 8, -4, -3},
+      {"empty", 5, 5, 0, 4},            {"half pixels", 2.5f, 3, 4, 2.5f},
+  };
+  for (const SCase& c : cases) {
+    SBuffer direct(12, 10, 0, false), drawn(12, 10, 0, false);
+    for (size_t i = 0; i < direct.pixels.size(); ++i) direct.pixels[i] = drawn.pixels[i] = words[i % 5];
+    auto a = CGraphics2D::Create(direct.buffer);
+    a->ClearRect(c.x, c.y, c.w, c.h);
+    auto b = CGraphics2D::Create(drawn.buffer);
+    b->BeginPath();
+    b->MoveToPoint(-1, -1);
+    b->AddLineToPoint(13, -1);
+    b->AddLineToPoint(13, 11);
+    b->AddLineToPoint(-1, 11);
+    b->ClosePath();
+    b->ClipToPath();
+    b->ClearRect(c.x, c.y, c.w, c.h);
+    EXPECT_EQ(drawn.pixels, direct.pixels) << c.name;
+  }
+  // Rows 1 to 3 from the top and columns 3 to 7: the words next to the
+  // rectangle on every side stay.
+  SBuffer s(12, 10, 0xFF102030, false);
+  s.pixels[2 * 12 + 4] = 0x00ABCDEF;
+  auto g = CGraphics2D::Create(s.buffer);
+  g->ClearRect(3, 6, 5, 3);
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      const bool in = x >= 3 && x < 8 && y >= 1 && y < 4;
+      const uint32_t expected = x == 4 && y == 2 ? 0x00ABCDEFu : in ? 0u : 0xFF102030u;
+      ASSERT_EQ(expected, s.At(x, y)) << x << "," << y;
+    }
+  }
+}
+
 TEST(Graphics2D, PremultipliedBufferIsDrawnOnDirectly) {
   SBuffer s(4, 4, 0, true);
   auto g = CGraphics2D::Create(s.buffer);
