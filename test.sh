@@ -26,7 +26,9 @@ export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPV_TESTS=ON "${flags[@]}"
 cmake --build "$dir"
 status=0
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" || status=$?
+# One test more than there are cores: the tests that wait on real time (the
+# plug-in's connects, its editor on a display) leave their core to another.
+ctest --test-dir "$dir" --output-on-failure -j "$(( $(nproc) + 1 ))" || status=$?
 
 if [ "$mode" != --plain ]; then
   hosts=build/hosts
