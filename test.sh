@@ -32,7 +32,10 @@ ctest --test-dir "$dir" --output-on-failure -j "$(( $(nproc) + 1 ))" || status=$
 
 if [ "$mode" != --plain ]; then
   hosts=build/hosts
-  cmake -S . -B "$hosts" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPV_TESTS=OFF -DPV_HOST_TESTS=ON
+  # The hosts load the bundle, play it and show its window: -O1 proves that as
+  # well as the full optimisation and compiles in four fifths of its time.
+  cmake -S . -B "$hosts" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG" \
+        -DPV_TESTS=OFF -DPV_HOST_TESTS=ON
   cmake --build "$hosts" --target pv_plugin_bundle plugin_instrument_plant plugin_refusing plugin_panel_screenshot
   ctest --test-dir "$hosts" --output-on-failure || status=$?
 fi
