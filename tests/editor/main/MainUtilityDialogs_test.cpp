@@ -48,15 +48,6 @@ protected:
     for (const SDialogCase& d : dialogtest::kUtilityDialogs) page->offer.push_back(*d.item);
     window.ShowPage(window.Z52407BackgroundLayer::GetGUIMode(), page);
   }
-  // The notices of the utility bracket from notice `first` on.
-  std::vector<std::string> Bracket(size_t first) const {
-    std::vector<std::string> out;
-    for (size_t i = first; i < f.recorder.notices.size(); ++i) {
-      const std::string& kind = f.recorder.notices[i].kind;
-      if (kind == "begin" || kind == "end") out.push_back(kind);
-    }
-    return out;
-  }
   std::vector<std::string> AlertsSince(size_t first) const {
     std::vector<std::string> out;
     const auto& requests = f.alerts.Requests();
@@ -93,7 +84,7 @@ TEST_F(UtilityDialogsFromMenuTest, EachDialogFromItsMenuItemRunsItsCommandOnOK) 
     EXPECT_EQ(host.screen.ClientLeft() + window.GetRect().left + utility->mRect.left, host.menuLeft);
     EXPECT_EQ(host.screen.ClientTop() + window.GetRect().top + utility->mRect.bottom, host.menuTop);
     EXPECT_EQ(0, utility->GetIntValue()) << "the switch is released once the menu has run";
-    EXPECT_EQ((std::vector<std::string>{"begin", "end"}), Bracket(notices));
+    EXPECT_EQ((std::vector<std::string>{"begin", "end"}), UtilityBracket(f, notices));
 
     auto* dialog = dynamic_cast<UtilityCommandDialog*>(window.GetModalPage());
     ASSERT_NE(nullptr, dialog);

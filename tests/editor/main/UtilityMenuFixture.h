@@ -89,6 +89,16 @@ public:
   std::vector<std::string> opened;
 };
 
+// The utility bracket's notices from notice `first` on, "begin" and "end".
+inline std::vector<std::string> UtilityBracket(const RemoteSynthFixture& f, size_t first) {
+  std::vector<std::string> out;
+  for (size_t i = first; i < f.recorder.notices.size(); ++i) {
+    const std::string& kind = f.recorder.notices[i].kind;
+    if (kind == "begin" || kind == "end") out.push_back(kind);
+  }
+  return out;
+}
+
 class UtilityMenuTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -140,11 +150,7 @@ protected:
   }
   // The utility bracket's notices since the last call, "begin" and "end".
   std::vector<std::string> Bracket() {
-    std::vector<std::string> out;
-    for (size_t i = mNoticesSeen; i < f.recorder.notices.size(); ++i) {
-      const std::string& kind = f.recorder.notices[i].kind;
-      if (kind == "begin" || kind == "end") out.push_back(kind);
-    }
+    std::vector<std::string> out = UtilityBracket(f, mNoticesSeen);
     mNoticesSeen = f.recorder.notices.size();
     return out;
   }
