@@ -134,12 +134,7 @@ std::string CommandLine(const std::vector<std::string>& command) {
   // environment names.
   unsetenv("GTEST_TOTAL_SHARDS");
   unsetenv("GTEST_SHARD_INDEX");
-  std::vector<char*> argv;
-  for (const std::string& arg : command)
-    argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  execvp(argv[0], argv.data());
-  std::fprintf(stderr, "cannot start %s: %s\n", argv[0], std::strerror(errno));
+  caserun::ExecCommand(command);
   std::exit(1);
 }
 

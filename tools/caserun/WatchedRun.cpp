@@ -69,16 +69,20 @@ bool WriteAll(int fd, const char* data, size_t size) {
   dup2(output, STDERR_FILENO);
   for (const auto& [name, value] : environment)
     setenv(name.c_str(), value.c_str(), 1);
+  ExecCommand(command);
+  _exit(127);
+}
+
+}  // namespace
+
+void ExecCommand(const std::vector<std::string>& command) {
   std::vector<char*> argv;
   for (const std::string& arg : command)
     argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   execvp(argv[0], argv.data());
   std::fprintf(stderr, "cannot start %s: %s\n", argv[0], std::strerror(errno));
-  _exit(127);
 }
-
-}  // namespace
 
 std::string SWatchedEnd::Describe() const {
   if (!started)

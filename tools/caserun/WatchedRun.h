@@ -20,6 +20,11 @@ struct SWatchedEnd {
   std::string Describe() const;
 };
 
+// Replaces this process with the program `command` names (searched on the
+// PATH); returns only when it cannot be started, after saying why on
+// standard error.
+void ExecCommand(const std::vector<std::string>& command);
+
 class CWatchedRun {
 public:
   CWatchedRun(std::vector<std::string> command, std::vector<std::pair<std::string, std::string>> environment,
