@@ -184,6 +184,17 @@ public:
     return instrument->Received().size();
   }
 
+  // The program the instrument plays now, by the last program change it
+  // received; -1 before any.
+  int InstrumentProgram() {
+    FlushShortMessages();
+    const auto all = instrument->Received();
+    for (auto m = all.rbegin(); m != all.rend(); ++m) {
+      if (m->size() == 2 && ((*m)[0] & 0xF0) == 0xC0) return (*m)[1];
+    }
+    return -1;
+  }
+
   // What the instrument received from message `first` on, as trace steps.
   std::vector<std::string> TraceSince(size_t first) const {
     const auto all = instrument->Received();

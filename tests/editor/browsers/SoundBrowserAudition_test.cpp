@@ -38,21 +38,12 @@ protected:
     const uint8_t* at = Synth().Image().At(Z52407::layout::kCurrentProgramOffset);
     return Bytes(at, at + Z52407::layout::kProgramSize);
   }
-  // The program the instrument plays now, by the last program change it received.
-  int InstrumentProgram() {
-    f.FlushShortMessages();
-    const auto all = f.instrument->Received();
-    for (auto m = all.rbegin(); m != all.rend(); ++m) {
-      if (m->size() == 2 && ((*m)[0] & 0xF0) == 0xC0) return (*m)[1];
-    }
-    return -1;
-  }
   // The previous sound and edit buffer are back, on both sides, and the page is gone.
   void ExpectRestored() {
     EXPECT_FALSE(Synth().GetAuditionState());
     EXPECT_EQ(1, Synth().GetCurSound(true).bank);
     EXPECT_EQ(2, Synth().GetCurSound(true).program);
-    EXPECT_EQ(2, InstrumentProgram());
+    EXPECT_EQ(2, f.InstrumentProgram());
     EXPECT_EQ(editBuffer, Buffer());
     EXPECT_EQ(editBuffer, f.instrument->ReadImage(Z52407::layout::kCurrentProgramOffset, Z52407::layout::kProgramSize));
     EXPECT_EQ(BlueBrowserData::kNoSound.bank, host.data.mSelected.bank);
@@ -116,7 +107,7 @@ TEST_F(SoundBrowserAudition, OKKeepsTheAuditionedSound) {
   EXPECT_EQ(0, Synth().GetCurSound(true).bank);
   EXPECT_EQ(9, Synth().GetCurSound(true).program);
   EXPECT_EQ("P0-9", CurrentProgramName().substr(0, 4)) << "the stored sound is loaded";
-  EXPECT_EQ(9, InstrumentProgram());
+  EXPECT_EQ(9, f.InstrumentProgram());
   EXPECT_TRUE(host.IsOpen());
   Tick();
   EXPECT_FALSE(host.IsOpen());

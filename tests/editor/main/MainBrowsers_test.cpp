@@ -485,15 +485,6 @@ protected:
     list->ViewIndexToPoint(view, &point);
     host.Click(Browser()->GetRect().left + point.x + 6, Browser()->GetRect().top + point.y + 5);
   }
-  // The program the instrument plays now, by the last program change it received.
-  int InstrumentProgram() {
-    f.FlushShortMessages();
-    const auto all = f.instrument->Received();
-    for (auto m = all.rbegin(); m != all.rend(); ++m) {
-      if (m->size() == 2 && ((*m)[0] & 0xF0) == 0xC0) return (*m)[1];
-    }
-    return -1;
-  }
   int AuditionNotices(int64_t on) {
     int n = 0;
     for (const auto& notice : f.recorder.Of("audition")) n += notice.a == on;
@@ -506,7 +497,7 @@ protected:
     ASSERT_NE(nullptr, Browser());
     ClickItem(5);
     ASSERT_TRUE(f.synth->GetAuditionState());
-    EXPECT_EQ(5, InstrumentProgram());
+    EXPECT_EQ(5, f.InstrumentProgram());
   }
 };
 
@@ -565,7 +556,7 @@ TEST_F(SoundBrowserSwitchTest, OKKeepsTheAuditionedSoundAndTheNextTickClosesTheB
   ExpectClosed();
   EXPECT_EQ(0, BrowserSwitch()->GetIntValue());
   EXPECT_TRUE(main.GetBlueBrowserData()->mBrowsers.empty());
-  EXPECT_EQ(5, InstrumentProgram());
+  EXPECT_EQ(5, f.InstrumentProgram());
 }
 
 TEST_F(SoundBrowserSwitchTest, CancelBringsBackTheSoundFromBeforeBrowsing) {
@@ -574,7 +565,7 @@ TEST_F(SoundBrowserSwitchTest, CancelBringsBackTheSoundFromBeforeBrowsing) {
   EXPECT_FALSE(f.synth->GetAuditionState());
   EXPECT_EQ(1, f.synth->GetCurSound(true).bank);
   EXPECT_EQ(2, f.synth->GetCurSound(true).program);
-  EXPECT_EQ(2, InstrumentProgram());
+  EXPECT_EQ(2, f.InstrumentProgram());
   Tick();
   ExpectClosed();
   EXPECT_EQ(0, BrowserSwitch()->GetIntValue());
