@@ -42,6 +42,8 @@ function(pv_test name)
     set(shard_cases ${ARG_SHARD_CASES})
     add_dependencies(${name} pv_caserun)
   endif()
+  # The cases run without the user's display: a test that needs one starts
+  # its own, and no alert or menu of a test waits on the user's screen.
   # The cases are listed when ctest runs, after the build: the list is made
   # again whenever the program is newer than it.
   set(cases_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_cases.cmake")
@@ -55,7 +57,7 @@ function(pv_test name)
     pv_write_case_tests(PROGRAM [==[$<TARGET_FILE:${name}>]==] RUNNER [==[$<TARGET_FILE:pv_caserun>]==]
                         WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==] PREFIX [==[${prefix}]==] NAME ${name}
                         SHARD_CASES ${shard_cases} TIMEOUT 300 OUT [==[${cases_file}]==]
-                        ENVIRONMENT PV_MIDI=virtual)
+                        ENVIRONMENT PV_MIDI=virtual DISPLAY= WAYLAND_DISPLAY=)
   endif()
   include([==[${cases_file}]==])
 else()

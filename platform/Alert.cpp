@@ -46,7 +46,7 @@ void SetAlertPresenter(IAlertPresenter* presenter) { g_alertPresenter.store(pres
 int32_t RunAlert(const SAlertRequest& request) {
   static CDesktopAlertPresenter desktop;
   IAlertPresenter* presenter = g_alertPresenter.load();
-  if (!presenter) presenter = desktop.Available() ? static_cast<IAlertPresenter*>(&desktop) : &g_headless;
+  if (!presenter) presenter = HasDesktopDisplay() ? static_cast<IAlertPresenter*>(&desktop) : &g_headless;
   const int32_t item = presenter->Present(request);
   const bool named = item >= 1 && static_cast<size_t>(item) <= request.buttons.size();
   return named ? item : request.defaultItem;

@@ -1,9 +1,10 @@
 #pragma once
 // The application-modal alert: a presenter shows a request and answers the
-// item the user chose (1 for the first button, 2 for the second, ...). The
-// default presenter is the desktop's dialog program when there is one and a
-// display (DesktopDialog.h); otherwise it writes the alert to standard error
-// and answers the default button. Tests install a scripted presenter.
+// item the user chose (1 for the first button, 2 for the second, ...). With
+// a display the default presenter shows it (DesktopDialog.h): through the
+// desktop's dialog program when there is one, else drawn by us; without a
+// display it writes the alert to standard error and answers the default
+// button. Tests install a scripted presenter.
 
 #include <cstdint>
 #include <deque>

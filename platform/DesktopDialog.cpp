@@ -251,10 +251,10 @@ int32_t AlertItemFromExit(EDialogProgram program, const SAlertRequest& request, 
   const int32_t closed = request.cancelItem > 0 ? request.cancelItem : request.defaultItem;
   if (exitStatus == 0) return 1;
   if (program == EDialogProgram::kZenity && exitStatus == 1 && buttons >= 2) {
-    // The extra button says its label on the output.
+    // The extra button says its label on the output, in UTF-8 as it was given.
     std::string said = output;
     if (!said.empty() && said.back() == '\n') said.pop_back();
-    if (buttons >= 3 && !said.empty()) return said == request.buttons[2] ? 3 : closed;
+    if (buttons >= 3 && !said.empty()) return said == Utf8(request.buttons[2]) ? 3 : closed;
     return 2;
   }
   if (program == EDialogProgram::kKdialog && buttons >= 2 && (exitStatus == 1 || (exitStatus == 2 && buttons >= 3))) {
@@ -323,10 +323,6 @@ void CChildProcess::Poll() {
   done(exitStatus, output);  // may delete this
 }
 
-bool CDesktopFileDialogPresenter::Available() const {
-  return HasDesktopDisplay() && FindDialogProgram().kind != EDialogProgram::kNone;
-}
-
 std::unique_ptr<IFileDialogRun> CDesktopFileDialogPresenter::Show(const SFileDialogRequest& request,
                                                                   IFileDialogEvents* events) {
   const SDialogProgram program = FindDialogProgram();
@@ -340,35 +336,33 @@ std::unique_ptr<IFileDialogRun> CDesktopFileDialogPresenter::Show(const SFileDia
   return std::make_unique<CDesktopRun>(std::move(child));
 }
 
-bool CDesktopAlertPresenter::Available() const {
-  return HasDesktopDisplay() && FindDialogProgram().kind != EDialogProgram::kNone;
-}
-
 int32_t CDesktopAlertPresenter::Present(const SAlertRequest& request) {
   const SDialogProgram program = FindDialogProgram();
   const uint64_t owner = CX11WindowHost::NewestTopWindow();
   // A run ended from outside (the window that asked went away) counts as
   // the alert closed without a button.
   const int32_t closed = request.cancelItem > 0 ? request.cancelItem : request.defaultItem;
-  int32_t item = closed;
-  int32_t failedStatus = 0;
-  bool ended = false;
-  const uint64_t run = reinterpret_cast<uint64_t>(&ended);  // unique while this call runs
-  auto child = CChildProcess::Start(program.path, AlertArguments(program.kind, request, owner),
-                                    [&](int32_t status, const std::string& output) {
-                                      if (AlertProgramFailed(program.kind, status)) failedStatus = status;
-                                      else item = AlertItemFromExit(program.kind, request, status, output);
-                                      ended = true;
-                                      EndModal(run);
-                                    });
-  if (child) RunModal(run);
-  if (child && (!ended || failedStatus == 0)) return item;
-  // The user saw nothing: that is no answer. Our own alert asks instead.
-  if (child) {
-    fprintf(stderr, "pocketVERSAL alert: %s failed (status %d); showing the alert itself\n", program.path.c_str(),
-            failedStatus);
-  } else {
-    fprintf(stderr, "pocketVERSAL alert: %s cannot be started; showing the alert itself\n", program.path.c_str());
+  if (program.kind != EDialogProgram::kNone) {
+    int32_t item = closed;
+    int32_t failedStatus = 0;
+    bool ended = false;
+    const uint64_t run = reinterpret_cast<uint64_t>(&ended);  // unique while this call runs
+    auto child = CChildProcess::Start(program.path, AlertArguments(program.kind, request, owner),
+                                      [&](int32_t status, const std::string& output) {
+                                        if (AlertProgramFailed(program.kind, status)) failedStatus = status;
+                                        else item = AlertItemFromExit(program.kind, request, status, output);
+                                        ended = true;
+                                        EndModal(run);
+                                      });
+    if (child) RunModal(run);
+    if (child && (!ended || failedStatus == 0)) return item;
+    // The user saw nothing: that is no answer. Our own alert asks instead.
+    if (child) {
+      fprintf(stderr, "pocketVERSAL alert: %s failed (status %d); showing the alert itself\n", program.path.c_str(),
+              failedStatus);
+    } else {
+      fprintf(stderr, "pocketVERSAL alert: %s cannot be started; showing the alert itself\n", program.path.c_str());
+    }
   }
   const int32_t drawn = RunX11Alert(request, nullptr, owner);
   if (drawn == 0) fprintf(stderr, "pocketVERSAL alert: no display to show \"%s\" on\n", request.title.c_str());

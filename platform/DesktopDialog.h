@@ -73,20 +73,16 @@ private:
 
 class CDesktopFileDialogPresenter : public IFileDialogPresenter {
 public:
-  // Whether a dialog program and a display are there.
-  bool Available() const;
   // Null without a dialog program or when it cannot be started.
   std::unique_ptr<IFileDialogRun> Show(const SFileDialogRequest& request, IFileDialogEvents* events) override;
 };
 
 // Alerts through the dialog program, transient for the newest editor's top
-// window; the run loop goes on while one is shown. A program that cannot be
-// started or fails is said on standard error and the alert drawn by us
-// instead (X11AlertWindow.h).
+// window; the run loop goes on while one is shown. Without a dialog program
+// the alert is drawn by us (X11AlertWindow.h); so it is when the program
+// cannot be started or fails, which is said on standard error.
 class CDesktopAlertPresenter : public IAlertPresenter {
 public:
-  // Whether a dialog program and a display are there.
-  bool Available() const;
   // The cancel item (else the default item) when nobody could be asked.
   int32_t Present(const SAlertRequest& request) override;
 };

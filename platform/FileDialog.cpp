@@ -1,5 +1,6 @@
 #include "platform/FileDialog.h"
 
+#include "platform/Alert.h"
 #include "platform/DesktopDialog.h"
 #include "platform/RunLoop.h"
 
@@ -10,25 +11,58 @@ namespace platform {
 
 namespace {
 
-// Gives the answer on the run loop, never inside the call that showed the dialog.
+// Gives the answer on the run loop, never inside the call that showed the
+// dialog; a first step (telling the user why there is no dialog) may run the
+// loop itself, and the owner may have closed the dialog meanwhile.
 class CAnsweringRun : public IFileDialogRun {
 public:
-  CAnsweringRun(IFileDialogEvents* events, const SFileDialogAnswer& answer)
-      : mTimer(AddTimer(0, 0, [events, answer](uint64_t) { events->OnFileDialogEnd(answer); })) {}
-  ~CAnsweringRun() override { RemoveTimer(mTimer); }
+  CAnsweringRun(IFileDialogEvents* events, const SFileDialogAnswer& answer, std::function<void()> first = nullptr)
+      : mTimer(AddTimer(0, 0, [events, answer, first = std::move(first), alive = mAlive](uint64_t) {
+          if (first) first();
+          if (*alive) events->OnFileDialogEnd(answer);
+        })) {}
+  ~CAnsweringRun() override {
+    *mAlive = false;
+    RemoveTimer(mTimer);
+  }
   bool SetSaveName(const std::string&) override { return true; }
 
 private:
-  uint64_t mTimer;
+  const std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
+  const uint64_t mTimer;
 };
+
+const char* KindName(const SFileDialogRequest& request) {
+  return request.kind == EFileDialogKind::kOpen ? "open" : "save";
+}
 
 // Without a display nobody can answer: say what was asked and cancel.
 class CHeadlessFileDialogPresenter : public IFileDialogPresenter {
 public:
   std::unique_ptr<IFileDialogRun> Show(const SFileDialogRequest& request, IFileDialogEvents* events) override {
-    fprintf(stderr, "pocketVERSAL %s dialog \"%s\": no display, cancelled\n",
-            request.kind == EFileDialogKind::kOpen ? "open" : "save", request.title.c_str());
+    fprintf(stderr, "pocketVERSAL %s dialog \"%s\": no display, cancelled\n", KindName(request),
+            request.title.c_str());
     return std::make_unique<CAnsweringRun>(events, SFileDialogAnswer{});
+  }
+};
+
+// A display but no program to show file dialogs with: the user is told what
+// to install, and the dialog counts as cancelled.
+class CNoProgramFileDialogPresenter : public IFileDialogPresenter {
+public:
+  std::unique_ptr<IFileDialogRun> Show(const SFileDialogRequest& request, IFileDialogEvents* events) override {
+    fprintf(stderr, "pocketVERSAL %s dialog \"%s\": no zenity or kdialog on PATH, cancelled; install the zenity package\n",
+            KindName(request), request.title.c_str());
+    return std::make_unique<CAnsweringRun>(events, SFileDialogAnswer{}, [] {
+      SAlertRequest alert;
+      alert.kind = EAlertKind::kCaution;
+      alert.title = "Install zenity to choose files";
+      alert.message =
+          "Files are opened and saved through the desktop's file dialog, and no program to show it (zenity or "
+          "kdialog) was found. Install the zenity package, then try again.";
+      alert.buttons = {"OK"};
+      RunAlert(alert);
+    });
   }
 };
 
@@ -36,8 +70,11 @@ std::atomic<IFileDialogPresenter*> g_fileDialogPresenter{nullptr};
 
 IFileDialogPresenter& DefaultFileDialogPresenter() {
   static CHeadlessFileDialogPresenter headless;
+  static CNoProgramFileDialogPresenter noProgram;
   static CDesktopFileDialogPresenter desktop;
-  return desktop.Available() ? static_cast<IFileDialogPresenter&>(desktop) : headless;
+  if (!HasDesktopDisplay()) return headless;
+  if (FindDialogProgram().kind == EDialogProgram::kNone) return noProgram;
+  return desktop;
 }
 
 }  // namespace

@@ -4,9 +4,10 @@
 // thread, of the file-type entries the user picks and of the user's decision.
 //
 // Without an installed presenter, dialogs go to the desktop's own dialog
-// program (DesktopDialog.h) when there is one and a display to show it on;
-// otherwise to the headless default, which cancels every dialog and says so
-// on standard error.
+// program (DesktopDialog.h) when there is one and a display to show it on.
+// With a display but no such program an alert tells the user which package
+// to install; without a display the headless default says so on standard
+// error. Either cancels the dialog.
 
 #include <cstdint>
 #include <deque>

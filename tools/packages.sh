@@ -1,9 +1,10 @@
 # Sourced by test.sh and run.sh: installs the Debian packages the build needs when they are missing.
 # ardour is the real host the plug-in is tried in: its scanner, its Lua session tool and its window.
 # lld is the faster linker the build uses where it is there.
+# zenity shows the file dialogs and alerts of the editor on a desktop.
 PV_PACKAGES=(cmake ninja-build g++ lld pkg-config libgtest-dev libgmock-dev libbenchmark-dev
              libpng-dev zlib1g-dev libcairo2-dev libasound2-dev libx11-dev libxext-dev libxtst-dev xvfb
-             ardour)
+             ardour zenity)
 
 pv_install_packages() {
   local missing=()

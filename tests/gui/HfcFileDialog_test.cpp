@@ -433,22 +433,60 @@ TEST_F(DesktopFileDialogTest, DeletingTheDialogEndsTheProgram) {
   EXPECT_TRUE(listener.log.empty());
 }
 
-TEST_F(DesktopFileDialogTest, WithoutAProgramOrADisplayTheHeadlessDefaultCancels) {
-  for (bool display : {false, true}) {
-    if (display) setenv("DISPLAY", server.Name(), 1);
-    else unsetenv("DISPLAY");
-    if (!display) FakeProgram("zenity", "/never\n", 0);  // there, but no display to show it on
-    else std::filesystem::remove(bin / "zenity");
+TEST_F(DesktopFileDialogTest, WithoutADisplayTheHeadlessDefaultCancels) {
+  unsetenv("DISPLAY");
+  FakeProgram("zenity", "/never\n", 0);  // there, but no display to show it on
+  auto* d = new CHfcOpenFileDialog;
+  ASSERT_TRUE(d->Create(&window, &listener, &listener));
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(d->GetOneFile());
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("no display"), std::string::npos);
+  EXPECT_TRUE(listener.log.empty()) << "not inside the call";
+  ASSERT_TRUE(UntilEnded());
+  EXPECT_EQ(listener.log, (std::vector<std::string>{"action 0 items 0", "end"}));
+  EXPECT_FALSE(std::filesystem::exists(bin / "args")) << "the program was not run";
+}
+
+// A display but no dialog program on PATH: an alert of our own tells the
+// user which package to install, and once it is answered the dialog ends
+// as cancelled. Closing the dialog while the alert is shown ends it
+// without a word to its owner.
+TEST_F(DesktopFileDialogTest, WithoutAProgramTheUserIsToldWhichPackageToInstall) {
+  Display* x = server.Dpy();
+  for (const bool closeFirst : {false, true}) {
     listener.log.clear();
-    auto* d = new CHfcOpenFileDialog;
+    bool closed = false;
+    auto* d = new CTracked<CHfcOpenFileDialog>(&closed);
     ASSERT_TRUE(d->Create(&window, &listener, &listener));
     testing::internal::CaptureStderr();
     ASSERT_TRUE(d->GetOneFile());
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("no display"), std::string::npos);
-    EXPECT_TRUE(listener.log.empty()) << "not inside the call";
-    ASSERT_TRUE(UntilEnded());
-    EXPECT_EQ(listener.log, (std::vector<std::string>{"action 0 items 0", "end"}));
+    EXPECT_NE(said.find("install the zenity package"), std::string::npos) << said;
+    std::string title;
+    bool answered = false;
+    const uint64_t user = platform::AddTimer(5000, 5000, [&](uint64_t) {
+      const std::vector<Window> shown = xtest::DialogWindows(x);
+      if (answered || shown.size() != 1) return;
+      answered = true;
+      title = xtest::WindowTitle(x, shown[0]);
+      if (closeFirst) {
+        d->Destroy();
+        delete d;
+      }
+      xtest::PressKeyIn(x, shown[0], XK_Return);
+    });
+    platform::RunUntil([&] { return listener.Ended() || (closeFirst && answered && xtest::DialogWindows(x).empty()); },
+                       kWait);
+    platform::RemoveTimer(user);
+    EXPECT_EQ(title, "Install zenity to choose files");
+    EXPECT_TRUE(xtest::DialogWindows(x).empty());
+    if (closeFirst) {
+      EXPECT_TRUE(listener.log.empty());
+    } else {
+      EXPECT_EQ(listener.log, (std::vector<std::string>{"action 0 items 0", "end"}));
+      EXPECT_TRUE(closed);
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Alert.h"
 
+#include "tests/support/ScopedEnvironment.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,6 +30,9 @@ TEST(Alert, ScriptedPresenterAnswersInTurnAndRecords) {
 }
 
 TEST(Alert, HeadlessDefaultSaysWhatWasAskedAndAnswersTheDefault) {
+  testsupport::CScopedEnvironment environment;
+  environment.Unset("DISPLAY");
+  environment.Unset("WAYLAND_DISPLAY");
   testing::internal::CaptureStderr();
   EXPECT_EQ(platform::RunAlert(TwoButtons()), 1);
   const std::string said = testing::internal::GetCapturedStderr();

@@ -135,6 +135,11 @@ TEST(DesktopAlert, ItemsFromTheExit) {
     EXPECT_EQ(platform::AlertItemFromExit(c.program, r, c.status, c.output), c.item)
         << static_cast<int>(c.program) << " " << c.buttons << " buttons, status " << c.status << " " << c.output;
   }
+  // The program says the label in UTF-8, whatever bytes the framework's
+  // label was made of.
+  const SAlertRequest accented = Request({"Save", "Cancel", "Don\xD5t Save"}, 1, 2);
+  EXPECT_EQ(platform::AlertItemFromExit(EDialogProgram::kZenity, accented, 1, "Don\u2019t Save\n"), 3);
+  EXPECT_EQ(platform::AlertItemFromExit(EDialogProgram::kZenity, accented, 1, "Don\xD5t Save\n"), 2);
 }
 
 // The test's own environment: its dialog program alone on PATH and a display
@@ -178,6 +183,9 @@ TEST_F(DesktopAlertRun, TheProgramsAnswerIsTheItem) {
   const Args args = Arguments();
   ASSERT_EQ(args.size(), 8u);
   EXPECT_EQ(args[4], "--text=pocketVERSAL Plug-In Editor\n\nSave <b>changes</b> & quit?") << "one argument";
+  FakeProgram("zenity", "Don\u2019t Save\n", 1);
+  EXPECT_EQ(platform::RunAlert(Request({"Save", "Cancel", "Don\xD5t Save"}, 1, 2)), 3);
+  EXPECT_EQ(Arguments()[7], "--extra-button=Don\u2019t Save");
   FakeProgram("zenity", "", 1);
   EXPECT_EQ(platform::RunAlert(Request({"Yes", "No"}, 1, 2)), 2);
   std::filesystem::remove(bin / "zenity");
@@ -195,56 +203,61 @@ TEST_F(DesktopAlertRun, WithoutADisplayTheHeadlessDefaultAnswers) {
   EXPECT_FALSE(std::filesystem::exists(bin / "args")) << "the program was not run";
 }
 
-// A dialog program that fails showed the user nothing: that is said on
-// standard error and our own alert asks instead, belonging to the editor's
-// top window as the program's dialog would.
-TEST_F(DesktopAlertRun, AFailingProgramIsNoAnswerAndOurOwnAlertAsks) {
+// Without a dialog program, or with one that fails and so showed the user
+// nothing (which is said on standard error), our own alert asks, belonging
+// to the editor's top window as the program's dialog would: a question is
+// never answered by itself.
+TEST_F(DesktopAlertRun, WithoutAWorkingProgramOurOwnAlertAsks) {
   Display* d = server.Dpy();
   const Window top = xtest::MakeHostWindow(d, 10, 10, 300, 200);
   auto editor = platform::CX11WindowHost::Create(top, 200, 100, server.Name());
   ASSERT_TRUE(editor);
   struct SCase {
-    const char* program;  // "" for a program that is not there
+    const char* program;  // "" for none on PATH
     int status;
-    KeySym key;
+    KeySym key;   // NoSymbol: the user clicks
+    int button;   // the button the user clicks
     int32_t item;
   };
-  const SCase cases[] = {{"zenity", 255, XK_Return, 1}, {"zenity", 3, XK_Escape, 2}, {"kdialog", 254, XK_Return, 1}};
+  const SCase cases[] = {
+      {"zenity", 255, XK_Return, 0, 1}, {"zenity", 3, XK_Escape, 0, 2}, {"kdialog", 254, XK_Return, 0, 1},
+      {"", 0, XK_Escape, 0, 2},         {"", 0, XK_Return, 0, 1},       {"", 0, NoSymbol, 2, 2},
+      {"", 0, NoSymbol, 1, 1},
+  };
   for (const SCase& c : cases) {
+    const std::string program = c.program;
     std::filesystem::remove(bin / "zenity");
     std::filesystem::remove(bin / "kdialog");
-    FakeProgram(c.program, "", c.status);
+    std::filesystem::remove(bin / "args");
+    if (!program.empty()) FakeProgram(program, "", c.status);
     // The user answers the alert once it is shown, and notes what it belongs to.
     Window transientFor = 0;
+    std::string title;
     const uint64_t user = platform::AddTimer(5000, 5000, [&](uint64_t) {
-      if (transientFor) return;
-      Window root = 0, parent = 0, *children = nullptr;
-      unsigned n = 0;
-      XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n);
-      for (unsigned i = 0; i < n; ++i) {
-        XWindowAttributes a;
-        Window owner = 0;
-        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
-            XGetTransientForHint(d, children[i], &owner) && owner) {
-          transientFor = owner;
-          XSetInputFocus(d, children[i], RevertToParent, CurrentTime);
-          XTestFakeKeyEvent(d, XKeysymToKeycode(d, c.key), True, CurrentTime);
-          XTestFakeKeyEvent(d, XKeysymToKeycode(d, c.key), False, CurrentTime);
-        }
-      }
-      if (children) XFree(children);
-      XSync(d, False);
+      const std::vector<Window> shown = xtest::DialogWindows(d);
+      if (transientFor || shown.size() != 1) return;
+      XGetTransientForHint(d, shown[0], &transientFor);
+      title = xtest::WindowTitle(d, shown[0]);
+      if (c.key != NoSymbol) xtest::PressKeyIn(d, shown[0], c.key);
+      else xtest::ClickAlertButton(d, shown[0], c.button);
     });
     testing::internal::CaptureStderr();
     const int32_t item = platform::RunAlert(Request({"Save", "Cancel"}, 1, 2));
     const std::string said = testing::internal::GetCapturedStderr();
     platform::RemoveTimer(user);
-    EXPECT_EQ(item, c.item) << c.program << " " << c.status;
+    const std::string label = program + " " + std::to_string(c.status) + " " + std::to_string(c.button);
+    EXPECT_EQ(item, c.item) << label;
+    EXPECT_EQ(transientFor, top) << label;
+    EXPECT_EQ(title, "pocketVERSAL Plug-In Editor") << label;
+    EXPECT_TRUE(xtest::DialogWindows(d).empty()) << label;
+    if (program.empty()) {
+      EXPECT_EQ(said, "") << "no program is no fault";
+      continue;
+    }
     EXPECT_NE(said.find("failed (status " + std::to_string(c.status) + ")"), std::string::npos) << said;
-    EXPECT_EQ(transientFor, top);
     const Args args = Arguments();
-    EXPECT_NE(std::find(args.begin(), args.end(), c.program[0] == 'z' ? "--attach=" + std::to_string(top)
-                                                                     : std::to_string(top)),
+    EXPECT_NE(std::find(args.begin(), args.end(),
+                        program == "zenity" ? "--attach=" + std::to_string(top) : std::to_string(top)),
               args.end());
   }
 }

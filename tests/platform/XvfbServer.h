@@ -6,7 +6,10 @@
 // gtest comes before Xlib, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -137,6 +140,72 @@ inline std::vector<XWindowAttributes> MenuWindows(Display* d) {
   }
   if (children) XFree(children);
   return out;
+}
+
+// The top-level dialog windows on the screen that are shown (the alerts we
+// draw are of the dialog type).
+inline std::vector<Window> DialogWindows(Display* d) {
+  std::vector<Window> out;
+  const Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
+  const Atom dialog = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) return out;
+  for (unsigned i = 0; i < n; ++i) {
+    XWindowAttributes a;
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
+    if (XGetWindowProperty(d, children[i], type, 0, 1, False, XA_ATOM, &actual, &format, &count, &after, &data) ==
+            Success &&
+        data && count == 1 && reinterpret_cast<Atom*>(data)[0] == dialog) {
+      out.push_back(children[i]);
+    }
+    if (data) XFree(data);
+  }
+  if (children) XFree(children);
+  return out;
+}
+
+// A window's title as the desktop shows it (_NET_WM_NAME, UTF-8).
+inline std::string WindowTitle(Display* d, Window w) {
+  Atom actual = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False,
+                         XInternAtom(d, "UTF8_STRING", False), &actual, &format, &count, &after, &data) == Success &&
+      data && format == 8) {
+    title.assign(reinterpret_cast<char*>(data), count);
+  }
+  if (data) XFree(data);
+  return title;
+}
+
+// The user answers an alert we draw with a key: the window has the focus,
+// as a desktop gives it to a new dialog.
+inline void PressKeyIn(Display* d, Window w, KeySym key) {
+  XSetInputFocus(d, w, RevertToParent, CurrentTime);
+  XTestFakeKeyEvent(d, XKeysymToKeycode(d, key), True, CurrentTime);
+  XTestFakeKeyEvent(d, XKeysymToKeycode(d, key), False, CurrentTime);
+  XSync(d, False);
+}
+
+// The user clicks a button (1 for the first) of an alert we draw whose
+// labels are short: the buttons are 84 pixels wide, 10 apart, in a row from
+// the right, 20 pixels from the right and bottom edges, 28 pixels high.
+inline void ClickAlertButton(Display* d, Window alert, int item) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, alert, &a)) return;
+  const int x = a.x + a.width - 20 - (item - 1) * (84 + 10) - 42;
+  const int y = a.y + a.height - 20 - 14;
+  XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XSync(d, False);
 }
 
 // Whether the test's connection can grab the pointer and the keyboard: nobody
