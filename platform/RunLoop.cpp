@@ -52,6 +52,7 @@ struct ReadWatch {
 struct ModalRun {
   uint64_t id;
   bool ended;
+  std::function<void()> giveWay;  // called, and the run ended, when a run starts inside it
 };
 
 struct Loop {
@@ -454,13 +455,26 @@ bool RunUntil(const std::function<bool()>& done, uint64_t timeoutMicros) {
   }
 }
 
-void RunModal(uint64_t run) {
+void RunModal(uint64_t run) { RunModalGivingWay(run, nullptr); }
+
+void RunModalGivingWay(uint64_t run, std::function<void()> giveWay) {
   Loop& loop = TheLoop();
-  size_t level;
+  std::vector<std::function<void()>> yielding;  // innermost first
   {
     std::lock_guard<std::mutex> lock(loop.mutex);
     ClaimMainThread(loop);
-    loop.modalRuns.push_back(ModalRun{run, false});
+    for (auto it = loop.modalRuns.rbegin(); it != loop.modalRuns.rend(); ++it) {
+      if (!it->giveWay) continue;
+      if (!it->ended) yielding.push_back(std::move(it->giveWay));
+      it->giveWay = nullptr;
+      it->ended = true;
+    }
+  }
+  for (const auto& yield : yielding) yield();
+  size_t level;
+  {
+    std::lock_guard<std::mutex> lock(loop.mutex);
+    loop.modalRuns.push_back(ModalRun{run, false, std::move(giveWay)});
     level = loop.modalRuns.size() - 1;
   }
   for (;;) {

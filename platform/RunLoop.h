@@ -86,6 +86,11 @@ bool RunUntil(const std::function<bool()>& done, uint64_t timeoutMicros);
 // (one run at a time per id). EndModal may be called from any thread; an id
 // that is not running is ignored.
 void RunModal(uint64_t run);
+// A run that holds what any run inside it needs (a menu holds the pointer and
+// the keyboard): before a modal run starts inside it, giveWay is called on
+// the loop's thread to let go, and this run ends as soon as that one has
+// returned. A run ended before then calls nothing.
+void RunModalGivingWay(uint64_t run, std::function<void()> giveWay);
 void EndModal(uint64_t run);
 // How many modal runs are going; the next run started nests at this depth.
 size_t ModalDepth();

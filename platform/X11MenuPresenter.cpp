@@ -183,6 +183,17 @@ SPopupChoice CX11MenuPresenter::Track(const SPopupMenu& menu, int32_t x, int32_t
     tracker.Dismiss();
   }
 
+  bool holding = true;
+  const auto release = [&] {
+    if (!holding) return;
+    holding = false;
+    if (pointer) XUngrabPointer(display, CurrentTime);
+    if (keyboard) XUngrabKeyboard(display, CurrentTime);
+    for (const SImpl::SWindow& w : windows) XDestroyWindow(display, w.window);
+    windows.clear();
+    XSync(display, False);
+  };
+
   // Nested menus (a timer that tracks another menu) each have their own run.
   const uint64_t run = reinterpret_cast<uint64_t>(this) + ++m->runs;
   const uint64_t pump = AddTimer(0, kMenuPumpMicros, [&](uint64_t) {
@@ -199,15 +210,19 @@ SPopupChoice CX11MenuPresenter::Track(const SPopupMenu& menu, int32_t x, int32_t
     }
     if (tracker.Done()) EndModal(run);
   });
-  RunModal(run);
+  // Whatever opens a run of its own meanwhile (a question an instrument's
+  // notice asks, another menu) could never be answered while the menu holds
+  // the pointer and the keyboard: the menu ends first, nothing chosen.
+  RunModalGivingWay(run, [&] {
+    RemoveTimer(pump);
+    tracker.Dismiss();
+    if (!m->lost) release();
+  });
   RemoveTimer(pump);
   --m->runs;
   if (m->lost) return {};
 
-  if (pointer) XUngrabPointer(display, CurrentTime);
-  if (keyboard) XUngrabKeyboard(display, CurrentTime);
-  for (const SImpl::SWindow& w : windows) XDestroyWindow(display, w.window);
-  XSync(display, False);
+  release();
   // What came after the decision belongs to no menu.
   while (XPending(display) > 0) {
     XEvent ev;

@@ -2,7 +2,9 @@
 // Pop-up menus on an X11 display: every panel of the menu is an
 // override-redirect window of our own, drawn by the menu tracker, with the
 // pointer and the keyboard grabbed while the menu is tracked. Tracking runs
-// the run loop (its timers keep running) until the user decides.
+// the run loop (its timers keep running) until the user decides, or until a
+// modal run starts inside it (an alert): the menu ends before that run,
+// nothing chosen, and lets go of the pointer and the keyboard.
 
 #include "platform/PopupMenu.h"
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <limits>
+#include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -311,6 +312,49 @@ TEST_F(RunLoopTest, EndingTheRunsFromADepthLeavesTheOuterRunsGoing) {
   EXPECT_EQ(platform::ModalDepth(), 0u);
   EXPECT_EQ(trace, (std::vector<int>{1, 2, 3, -30, -20, 4}));
   platform::EndModalRunsFrom(0);  // nothing running: nothing to end
+  EXPECT_EQ(platform::ModalDepth(), 0u);
+}
+
+// A run that gives way (a menu holding the pointer) lets go before a run
+// starts inside it, once, and ends when that run returns; one that ended
+// before is never asked. Runs inside a run that gives way give way too.
+TEST_F(RunLoopTest, ARunGivesWayToARunStartedInsideIt) {
+  std::vector<std::string> trace;
+  Install([&](uint64_t payload) {
+    switch (payload) {
+      case 1:  // inside the giving run
+        trace.push_back("inner starts");
+        platform::PostCustomEvent(kKind, 2);
+        platform::RunModal(20);
+        trace.push_back("inner returned");
+        break;
+      case 2:
+        trace.push_back("inside the inner run, depth " + std::to_string(platform::ModalDepth()));
+        platform::PostCustomEvent(kKind, 3);
+        platform::RunModal(30);  // the outer run gave way already: nobody is asked again
+        break;
+      case 3:
+        platform::EndModal(30);
+        platform::EndModal(20);
+        break;
+      default:
+        platform::EndModal(static_cast<uint64_t>(payload));
+        break;
+    }
+    return true;
+  });
+  platform::PostCustomEvent(kKind, 1);
+  platform::RunModalGivingWay(10, [&] { trace.push_back("gives way at depth " + std::to_string(platform::ModalDepth())); });
+  trace.push_back("outer returned");
+  EXPECT_EQ(trace, (std::vector<std::string>{"inner starts", "gives way at depth 1", "inside the inner run, depth 2",
+                                             "inner returned", "outer returned"}));
+  // Ended by its own id first: the run started after it asks nobody.
+  bool asked = false;
+  platform::PostCustomEvent(kKind, 40);
+  platform::RunModalGivingWay(40, [&] { asked = true; });
+  platform::PostCustomEvent(kKind, 50);
+  platform::RunModal(50);
+  EXPECT_FALSE(asked);
   EXPECT_EQ(platform::ModalDepth(), 0u);
 }
 
