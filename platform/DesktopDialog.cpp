@@ -339,6 +339,9 @@ std::unique_ptr<IFileDialogRun> CDesktopFileDialogPresenter::Show(const SFileDia
 int32_t CDesktopAlertPresenter::Present(const SAlertRequest& request) {
   const SDialogProgram program = FindDialogProgram();
   const uint64_t owner = CX11WindowHost::NewestTopWindow();
+  // The press in an editor that asked holds the pointer until its release,
+  // which would then never reach the alert's buttons.
+  CX11WindowHost::ReleaseAllPointerGrabs();
   // A run ended from outside (the window that asked went away) counts as
   // the alert closed without a button.
   const int32_t closed = request.cancelItem > 0 ? request.cancelItem : request.defaultItem;
@@ -365,8 +368,9 @@ int32_t CDesktopAlertPresenter::Present(const SAlertRequest& request) {
     }
   }
   const int32_t drawn = RunX11Alert(request, nullptr, owner);
-  if (drawn == 0) fprintf(stderr, "pocketVERSAL alert: no display to show \"%s\" on\n", request.title.c_str());
-  return drawn != 0 ? drawn : closed;
+  if (drawn != 0) return drawn;
+  fprintf(stderr, "pocketVERSAL alert: no display to show \"%s\" on\n", request.title.c_str());
+  return closed;
 }
 
 }  // namespace platform

@@ -320,6 +320,9 @@ int32_t RunX11Alert(const SAlertRequest& request, const char* displayName, uint6
       });
       RunModal(run);
       RemoveTimer(pump);
+      // A run ended from outside (the window that asked went away) counts
+      // as the window closed.
+      if (item == 0 && !lost) item = request.cancelItem > 0 ? request.cancelItem : request.defaultItem;
     }
   }
   ReleaseErrorsOf(display);

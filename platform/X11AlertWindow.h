@@ -11,7 +11,8 @@
 
 namespace platform {
 
-// The item the user chose; 0 when the display cannot be opened or went away.
+// The item the user chose, the window's closing when the run was ended from
+// outside; 0 when the display cannot be opened or went away.
 // transientFor: the window the dialog belongs to (0: none).
 int32_t RunX11Alert(const SAlertRequest& request, const char* displayName, uint64_t transientFor);
 

@@ -233,7 +233,11 @@ TEST_F(DesktopAlertRun, WithoutAWorkingProgramOurOwnAlertAsks) {
     // The user answers the alert once it is shown, and notes what it belongs to.
     Window transientFor = 0;
     std::string title;
+    int ticks = 0;
     const uint64_t user = platform::AddTimer(5000, 5000, [&](uint64_t) {
+      // An alert the user cannot answer would hang the test: after ten
+      // seconds its run ends and the case fails.
+      if (++ticks == 2000) platform::EndModalRunsFrom(0);
       const std::vector<Window> shown = xtest::DialogWindows(d);
       if (transientFor || shown.size() != 1) return;
       XGetTransientForHint(d, shown[0], &transientFor);
@@ -241,12 +245,15 @@ TEST_F(DesktopAlertRun, WithoutAWorkingProgramOurOwnAlertAsks) {
       if (c.key != NoSymbol) xtest::PressKeyIn(d, shown[0], c.key);
       else xtest::ClickAlertButton(d, shown[0], c.button);
     });
+    // A press in the editor opened the alert: the editor holds the pointer.
+    editor->GrabPointer();
     testing::internal::CaptureStderr();
     const int32_t item = platform::RunAlert(Request({"Save", "Cancel"}, 1, 2));
     const std::string said = testing::internal::GetCapturedStderr();
     platform::RemoveTimer(user);
     const std::string label = program + " " + std::to_string(c.status) + " " + std::to_string(c.button);
     EXPECT_EQ(item, c.item) << label;
+    EXPECT_LT(ticks, 2000) << label;
     EXPECT_EQ(transientFor, top) << label;
     EXPECT_EQ(title, "pocketVERSAL Plug-In Editor") << label;
     EXPECT_TRUE(xtest::DialogWindows(d).empty()) << label;
