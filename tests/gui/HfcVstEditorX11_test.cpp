@@ -255,6 +255,77 @@ TEST_F(HfcVstEditorOnX11, ClosingTheEditorDuringAMenuOrAnAlertEndsItAndFreesTheI
   platform::SetMenuPresenter(nullptr);
 }
 
+// An instrument's notice asks a question while the user holds a menu that a
+// click in the editor opened: the menu ends before the question shows, the
+// user answers it with a click or with Escape, nothing holds the pointer or
+// the keyboard afterwards, and the editor takes clicks again.
+TEST_F(HfcVstEditorOnX11, AQuestionAskedWhileAMenuIsHeldEndsTheMenuAndIsAnswered) {
+  testsupport::CTempFolder bin;  // no dialog program: our own alert asks
+  environment.Set("PATH", bin.Path());
+  auto presenter = platform::CX11MenuPresenter::Create(server.Name());
+  ASSERT_TRUE(presenter);
+  platform::SetMenuPresenter(presenter.get());
+  effect = new CTestEffect();
+  effect->Dispatch(vst2::kEffEditOpen, 0, 0, reinterpret_cast<void*>(parent));
+  XSync(d, False);
+  platform::RunPending();
+  int presses = 0;
+  for (const bool click : {true, false}) {
+    SCOPED_TRACE(click ? "a click on Cancel" : "Escape");
+    std::optional<int> chosen;
+    std::optional<int32_t> answer;
+    effect->testEditor->control.onPress = [&] {
+      ++presses;
+      CHfcPopupMenu menu;
+      menu.Create(0, false);
+      menu.InsertItem(0, 11, "Copy", 0);
+      menu.InsertItem(1, 12, "Paste", 0);
+      chosen = menu.TrackPopup(kHostX + 60, kHostY + 60, static_cast<CHfcWindow*>(nullptr), 0);
+    };
+    bool asked = false, answered = false;
+    const uint64_t notice = platform::AddTimer(5000, 5000, [&](uint64_t) {
+      if (asked || xtest::MenuWindows(d).empty()) return;
+      asked = true;
+      platform::SAlertRequest request;
+      request.title = "Overwrite the instrument's memory?";
+      request.buttons = {"OK", "Cancel"};
+      request.cancelItem = 2;
+      answer = platform::RunAlert(request);
+    });
+    int ticks = 0;
+    const uint64_t user = platform::AddTimer(5000, 5000, [&](uint64_t) {
+      // A menu and a question that hold each other up would hang the test:
+      // after ten seconds every run ends and the case fails.
+      if (++ticks == 2000) platform::EndModalRunsFrom(0);
+      const std::vector<Window> shown = xtest::DialogWindows(d);
+      if (answered || shown.size() != 1) return;
+      answered = true;
+      if (click) xtest::ClickAlertButton(d, shown[0], 2);
+      else xtest::PressKeyIn(d, shown[0], XK_Escape);
+    });
+    // Each click far enough from the last not to make a double click.
+    Move(kHostX + 45 + 20 * presses, kHostY + 40);
+    Button(true);
+    Button(false);
+    ASSERT_TRUE(Until([&] { return chosen.has_value() && answer.has_value(); }));
+    platform::RemoveTimer(notice);
+    platform::RemoveTimer(user);
+    EXPECT_LT(ticks, 2000);
+    EXPECT_EQ(*chosen, -1) << "nothing was chosen";
+    EXPECT_EQ(*answer, 2);
+    EXPECT_TRUE(xtest::MenuWindows(d).empty());
+    EXPECT_TRUE(xtest::DialogWindows(d).empty());
+    EXPECT_TRUE(xtest::InputIsFree(d));
+  }
+  effect->testEditor->control.onPress = [&] { ++presses; };
+  Move(kHostX + 45 + 20 * presses, kHostY + 40);
+  Button(true);
+  Button(false);
+  EXPECT_TRUE(Until([&] { return presses == 3; })) << presses;
+  effect->Dispatch(vst2::kEffEditClose);
+  platform::SetMenuPresenter(nullptr);
+}
+
 // The editor, its X11 view and the size the host is asked for stay equal: a
 // side longer than X allows is cut to the view's, a negative one refused.
 TEST_F(HfcVstEditorOnX11, ResizeKeepsEditorViewAndHostRequestEqual) {
