@@ -51,7 +51,8 @@ public:
 class CNoProgramFileDialogPresenter : public IFileDialogPresenter {
 public:
   std::unique_ptr<IFileDialogRun> Show(const SFileDialogRequest& request, IFileDialogEvents* events) override {
-    fprintf(stderr, "pocketVERSAL %s dialog \"%s\": no zenity or kdialog on PATH, cancelled; install the zenity package\n",
+    fprintf(stderr,
+            "pocketVERSAL %s dialog \"%s\": no zenity or kdialog on PATH, cancelled; install the zenity package\n",
             KindName(request), request.title.c_str());
     return std::make_unique<CAnsweringRun>(events, SFileDialogAnswer{}, [] {
       SAlertRequest alert;

@@ -344,7 +344,9 @@ TEST_F(RunLoopTest, ARunGivesWayToARunStartedInsideIt) {
     return true;
   });
   platform::PostCustomEvent(kKind, 1);
-  platform::RunModalGivingWay(10, [&] { trace.push_back("gives way at depth " + std::to_string(platform::ModalDepth())); });
+  platform::RunModalGivingWay(10, [&] {
+    trace.push_back("gives way at depth " + std::to_string(platform::ModalDepth()));
+  });
   trace.push_back("outer returned");
   EXPECT_EQ(trace, (std::vector<std::string>{"inner starts", "gives way at depth 1", "inside the inner run, depth 2",
                                              "inner returned", "outer returned"}));
