@@ -36,47 +36,45 @@ const char* KindName(const SFileDialogRequest& request) {
   return request.kind == EFileDialogKind::kOpen ? "open" : "save";
 }
 
-// Without a display nobody can answer: say what was asked and cancel.
-class CHeadlessFileDialogPresenter : public IFileDialogPresenter {
-public:
-  std::unique_ptr<IFileDialogRun> Show(const SFileDialogRequest& request, IFileDialogEvents* events) override {
-    fprintf(stderr, "pocketVERSAL %s dialog \"%s\": no display, cancelled\n", KindName(request),
-            request.title.c_str());
-    return std::make_unique<CAnsweringRun>(events, SFileDialogAnswer{});
-  }
-};
+// A display but no program that shows file dialogs: the user is told what to
+// install, and the dialog counts as cancelled.
+std::unique_ptr<IFileDialogRun> TellWhatToInstall(const SFileDialogRequest& request, IFileDialogEvents* events,
+                                                  const std::string& why) {
+  fprintf(stderr, "pocketVERSAL %s dialog \"%s\": %s, cancelled; install the zenity package\n", KindName(request),
+          request.title.c_str(), why.c_str());
+  return std::make_unique<CAnsweringRun>(events, SFileDialogAnswer{}, [] {
+    SAlertRequest alert;
+    alert.kind = EAlertKind::kCaution;
+    alert.title = "Install zenity to choose files";
+    alert.message =
+        "Files are opened and saved through the desktop's file dialog, and no program that shows it (zenity or "
+        "kdialog) could be started. Install the zenity package, then try again.";
+    alert.buttons = {"OK"};
+    RunAlert(alert);
+  });
+}
 
-// A display but no program to show file dialogs with: the user is told what
-// to install, and the dialog counts as cancelled.
-class CNoProgramFileDialogPresenter : public IFileDialogPresenter {
+// The desktop's dialog program where there is a display. Without a display
+// nobody can answer: what was asked is said, and the dialog cancelled.
+class CDefaultFileDialogPresenter : public IFileDialogPresenter {
 public:
   std::unique_ptr<IFileDialogRun> Show(const SFileDialogRequest& request, IFileDialogEvents* events) override {
-    fprintf(stderr,
-            "pocketVERSAL %s dialog \"%s\": no zenity or kdialog on PATH, cancelled; install the zenity package\n",
-            KindName(request), request.title.c_str());
-    return std::make_unique<CAnsweringRun>(events, SFileDialogAnswer{}, [] {
-      SAlertRequest alert;
-      alert.kind = EAlertKind::kCaution;
-      alert.title = "Install zenity to choose files";
-      alert.message =
-          "Files are opened and saved through the desktop's file dialog, and no program to show it (zenity or "
-          "kdialog) was found. Install the zenity package, then try again.";
-      alert.buttons = {"OK"};
-      RunAlert(alert);
-    });
+    if (!HasDesktopDisplay()) {
+      fprintf(stderr, "pocketVERSAL %s dialog \"%s\": no display, cancelled\n", KindName(request),
+              request.title.c_str());
+      return std::make_unique<CAnsweringRun>(events, SFileDialogAnswer{});
+    }
+    const SDialogProgram program = FindDialogProgram();
+    if (program.kind == EDialogProgram::kNone) return TellWhatToInstall(request, events, "no zenity or kdialog on PATH");
+    if (auto run = mDesktop.Show(request, events)) return run;
+    return TellWhatToInstall(request, events, program.path + " cannot be started");
   }
+
+private:
+  CDesktopFileDialogPresenter mDesktop;
 };
 
 std::atomic<IFileDialogPresenter*> g_fileDialogPresenter{nullptr};
-
-IFileDialogPresenter& DefaultFileDialogPresenter() {
-  static CHeadlessFileDialogPresenter headless;
-  static CNoProgramFileDialogPresenter noProgram;
-  static CDesktopFileDialogPresenter desktop;
-  if (!HasDesktopDisplay()) return headless;
-  if (FindDialogProgram().kind == EDialogProgram::kNone) return noProgram;
-  return desktop;
-}
 
 }  // namespace
 
@@ -84,8 +82,9 @@ void SetFileDialogPresenter(IFileDialogPresenter* presenter) { g_fileDialogPrese
 
 std::unique_ptr<IFileDialogRun> ShowFileDialog(const SFileDialogRequest& request, IFileDialogEvents* events) {
   if (!events) return nullptr;
+  static CDefaultFileDialogPresenter byDefault;
   IFileDialogPresenter* presenter = g_fileDialogPresenter.load();
-  return (presenter ? *presenter : DefaultFileDialogPresenter()).Show(request, events);
+  return (presenter ? *presenter : byDefault).Show(request, events);
 }
 
 class CScriptedFileDialogPresenter::CRun : public IFileDialogRun {

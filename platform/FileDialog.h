@@ -5,9 +5,9 @@
 //
 // Without an installed presenter, dialogs go to the desktop's own dialog
 // program (DesktopDialog.h) when there is one and a display to show it on.
-// With a display but no such program an alert tells the user which package
-// to install; without a display the headless default says so on standard
-// error. Either cancels the dialog.
+// With a display but no such program (or one that cannot be started) an alert
+// tells the user which package to install; without a display the dialog is
+// said on standard error. Either cancels the dialog.
 
 #include <cstdint>
 #include <deque>

@@ -448,13 +448,26 @@ TEST_F(DesktopFileDialogTest, WithoutADisplayTheHeadlessDefaultCancels) {
   EXPECT_FALSE(std::filesystem::exists(bin / "args")) << "the program was not run";
 }
 
-// A display but no dialog program on PATH: an alert of our own tells the
-// user which package to install, and once it is answered the dialog ends
-// as cancelled. Closing the dialog while the alert is shown ends it
-// without a word to its owner.
+// A display but no dialog program on PATH, or one that cannot be started:
+// an alert of our own tells the user which package to install, and once it
+// is answered the dialog ends as cancelled. Closing the dialog while the
+// alert is shown ends it without a word to its owner.
 TEST_F(DesktopFileDialogTest, WithoutAProgramTheUserIsToldWhichPackageToInstall) {
   Display* x = server.Dpy();
-  for (const bool closeFirst : {false, true}) {
+  struct SCase {
+    const char* program;  // the script on PATH; null for none
+    bool closeFirst;
+    const char* said;
+  };
+  const SCase cases[] = {
+      {nullptr, false, "no zenity or kdialog on PATH"},
+      {nullptr, true, "no zenity or kdialog on PATH"},
+      {"#!/nonexistent/sh\n", false, "/zenity cannot be started"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(std::string(c.said) + (c.closeFirst ? ", closed first" : ""));
+    std::filesystem::remove(bin / "zenity");
+    if (c.program) chmod(bin.Put("zenity", c.program).c_str(), 0755);
     listener.log.clear();
     bool closed = false;
     auto* d = new CTracked<CHfcOpenFileDialog>(&closed);
@@ -462,6 +475,7 @@ TEST_F(DesktopFileDialogTest, WithoutAProgramTheUserIsToldWhichPackageToInstall)
     testing::internal::CaptureStderr();
     ASSERT_TRUE(d->GetOneFile());
     const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
     EXPECT_NE(said.find("install the zenity package"), std::string::npos) << said;
     std::string title;
     bool answered = false;
@@ -470,18 +484,18 @@ TEST_F(DesktopFileDialogTest, WithoutAProgramTheUserIsToldWhichPackageToInstall)
       if (answered || shown.size() != 1) return;
       answered = true;
       title = xtest::WindowTitle(x, shown[0]);
-      if (closeFirst) {
+      if (c.closeFirst) {
         d->Destroy();
         delete d;
       }
       xtest::PressKeyIn(x, shown[0], XK_Return);
     });
-    platform::RunUntil([&] { return listener.Ended() || (closeFirst && answered && xtest::DialogWindows(x).empty()); },
-                       kWait);
+    platform::RunUntil(
+        [&] { return listener.Ended() || (c.closeFirst && answered && xtest::DialogWindows(x).empty()); }, kWait);
     platform::RemoveTimer(user);
     EXPECT_EQ(title, "Install zenity to choose files");
     EXPECT_TRUE(xtest::DialogWindows(x).empty());
-    if (closeFirst) {
+    if (c.closeFirst) {
       EXPECT_TRUE(listener.log.empty());
     } else {
       EXPECT_EQ(listener.log, (std::vector<std::string>{"action 0 items 0", "end"}));
