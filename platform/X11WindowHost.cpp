@@ -3,10 +3,12 @@
 #include "platform/RunLoop.h"
 #include "platform/X11ErrorTrap.h"
 #include "platform/X11Keys.h"
+#include "platform/X11Visual.h"
 #include "platform/X11Xdnd.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <map>
@@ -76,12 +78,14 @@ struct CX11WindowHost::SImpl {
   Window parent = 0;
   Window window = 0;
   GC gc = nullptr;
-  Visual* visual = nullptr;
-  int depth = 0;
+  SX11Visual visual;
   int32_t width = 0, height = 0;
   // The surface: in a segment shared with the server where it offers one
-  // (MIT-SHM), in our own memory otherwise.
+  // (MIT-SHM) and the visual takes its words as they are, in our own memory
+  // otherwise.
   std::vector<uint32_t> pixels;
+  // The image in the visual's own form, where the surface is converted.
+  std::vector<char> converted;
   uint32_t* surface = nullptr;
   bool shmOffered = false;
   XShmSegmentInfo shm{};  // shmaddr set while a segment is attached
@@ -129,13 +133,14 @@ struct CX11WindowHost::SImpl {
       shm = {};
     }
     pixels.clear();
+    converted.clear();
     surface = nullptr;
   }
 
   // A shared segment of the server for the surface; false (nothing made)
   // when it cannot be had.
   bool MakeSharedImage() {
-    image = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &shm,
+    image = XShmCreateImage(display, visual.visual, static_cast<unsigned>(visual.depth), ZPixmap, nullptr, &shm,
                             static_cast<unsigned>(width), static_cast<unsigned>(height));
     if (!image) return false;
     const size_t bytes = static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height);
@@ -168,13 +173,29 @@ struct CX11WindowHost::SImpl {
   bool MakeImage() {
     ReleaseImage();
     if (width == 0 || height == 0) return true;
-    if (shmOffered && MakeSharedImage()) return true;
+    if (visual.direct && shmOffered && MakeSharedImage()) return true;
     pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
     surface = pixels.data();
-    image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
-                         reinterpret_cast<char*>(pixels.data()), static_cast<unsigned>(width),
-                         static_cast<unsigned>(height), 32, width * 4);
-    return image != nullptr;
+    if (visual.direct) {
+      image = XCreateImage(display, visual.visual, static_cast<unsigned>(visual.depth), ZPixmap, 0,
+                           reinterpret_cast<char*>(pixels.data()), static_cast<unsigned>(width),
+                           static_cast<unsigned>(height), 32, width * 4);
+      return image != nullptr;
+    }
+    image = XCreateImage(display, visual.visual, static_cast<unsigned>(visual.depth), ZPixmap, 0, nullptr,
+                         static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+    if (!image) return false;
+    converted.assign(static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height), 0);
+    image->data = converted.data();
+    return true;
+  }
+
+  // The surface's words of a rectangle into the visual's pixels.
+  void Convert(int x, int y, int w, int h) {
+    for (int row = y; row < y + h; ++row) {
+      const uint32_t* from = surface + static_cast<size_t>(row) * static_cast<size_t>(width);
+      for (int col = x; col < x + w; ++col) XPutPixel(image, col, row, visual.Pixel(from[col]));
+    }
   }
 
   void Blit(int x, int y, int w, int h) {
@@ -182,6 +203,7 @@ struct CX11WindowHost::SImpl {
     x = std::max(0, x), y = std::max(0, y);
     w = std::min(w, width - x), h = std::min(h, height - y);
     if (w <= 0 || h <= 0) return;
+    if (!visual.direct) Convert(x, y, w, h);
     if (shm.shmaddr) {
       // The server's completion event tells that it has read the pixels.
       lastUpload = XNextRequest(display);
@@ -395,23 +417,26 @@ std::unique_ptr<CX11WindowHost> CX11WindowHost::Create(uint64_t parentWindow, in
   std::unique_ptr<CX11WindowHost> host(new CX11WindowHost(std::move(impl)));
   SImpl& m = *host->m;
 
-  const int screen = DefaultScreen(display);
-  m.visual = DefaultVisual(display, screen);
-  m.depth = DefaultDepth(display, screen);
   XWindowAttributes parentAttributes;
   const bool parentOk = XGetWindowAttributes(display, m.parent, &parentAttributes) != 0;
-  // Our pixels are 0x00RRGGBB words; other screens would need a conversion.
-  if (!parentOk || Failed(display) || m.depth < 24 || m.visual->c_class != TrueColor ||
-      m.visual->red_mask != 0xFF0000 || m.visual->green_mask != 0xFF00 || m.visual->blue_mask != 0xFF) {
+  if (!parentOk || Failed(display)) return nullptr;
+  const int screen = XScreenNumberOfScreen(parentAttributes.screen);
+  if (!ChooseX11Visual(display, screen, &m.visual)) {
+    fprintf(stderr, "pocketVERSAL: the editor cannot draw on this screen: it has no true-colour visual\n");
     return nullptr;
   }
   XSetWindowAttributes attributes{};
   attributes.background_pixmap = None;  // the window is all ours to paint
+  attributes.border_pixel = 0;          // a window of another depth than its parent's needs a border of its own
+  // The window takes the visual its image is made for, not the parent's.
+  attributes.colormap = m.visual.visual == DefaultVisual(display, screen)
+                            ? DefaultColormap(display, screen)
+                            : XCreateColormap(display, RootWindow(display, screen), m.visual.visual, AllocNone);
   attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
                           KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
   m.window = XCreateWindow(display, m.parent, 0, 0, static_cast<unsigned>(std::max(1, width)),
-                           static_cast<unsigned>(std::max(1, height)), 0, CopyFromParent, InputOutput,
-                           CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
+                           static_cast<unsigned>(std::max(1, height)), 0, m.visual.depth, InputOutput,
+                           m.visual.visual, CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask, &attributes);
   if (Failed(display)) m.window = 0;
   if (!m.window) return nullptr;
   m.gc = XCreateGC(display, m.window, 0, nullptr);

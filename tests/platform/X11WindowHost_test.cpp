@@ -220,6 +220,93 @@ TEST_F(X11WindowHostTest, SidesAreCutToWhatXAllows) {
   EXPECT_EQ(wide->ClientWidth(), 32767);
 }
 
+// The colour a pixel of the window's visual shows, as 0x00RRGGBB.
+uint32_t ShownColour(const XWindowAttributes& a, unsigned long pixel) {
+  uint32_t rgb = 0;
+  for (const unsigned long mask : {a.visual->red_mask, a.visual->green_mask, a.visual->blue_mask}) {
+    const int shift = __builtin_ctzl(mask);
+    const unsigned long top = mask >> shift;
+    rgb = rgb << 8 | static_cast<uint32_t>(((pixel & mask) >> shift) * 255 / top);
+  }
+  return rgb;
+}
+
+// How far a channel of the visual may be from the colour drawn: half a step
+// of its coarsest channel, and one for rounding.
+int Tolerance(const XWindowAttributes& a) {
+  int widest = 0;
+  for (const unsigned long mask : {a.visual->red_mask, a.visual->green_mask, a.visual->blue_mask}) {
+    widest = std::max(widest, static_cast<int>(255 / (mask >> __builtin_ctzl(mask))));
+  }
+  return widest / 2 + 1;
+}
+
+// The editor is seen on every kind of screen it may meet: a compositing
+// host's 32-bit ARGB window as the parent, a 16-bit screen, and an 8-bit
+// screen whose default visual has a colour map (the editor takes its
+// true-colour visual). Each colour drawn shows as near as the visual can.
+TEST(X11WindowHostScreens, TheSurfaceShowsOnEveryTrueColourScreenAndUnderAnArgbParent) {
+  struct SCase {
+    const char* what;
+    int depth;
+    bool argbParent;
+  };
+  const SCase cases[] = {{"24-bit screen", 24, false},
+                         {"ARGB parent", 24, true},
+                         {"16-bit screen", 16, false},
+                         {"8-bit screen", 8, false}};
+  const uint32_t colours[] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0x336699, 0x808080, 0xC0A030};
+  constexpr int kW = 8 * 10, kH = 30;
+  platform::SetMainThread();
+  for (const SCase& c : cases) {
+    xtest::CXvfbServer server(320, 240, c.depth);
+    if (!server.Ok()) GTEST_SKIP() << server.Why();
+    Display* d = server.Dpy();
+    Window parent = 0;
+    if (c.argbParent) {
+      XVisualInfo argb;
+      ASSERT_TRUE(XMatchVisualInfo(d, DefaultScreen(d), 32, TrueColor, &argb)) << "Xvfb offers an ARGB visual";
+      XSetWindowAttributes wa{};
+      wa.colormap = XCreateColormap(d, DefaultRootWindow(d), argb.visual, AllocNone);
+      wa.border_pixel = 0;
+      wa.background_pixel = 0x80204060;
+      parent = XCreateWindow(d, DefaultRootWindow(d), 10, 10, kW + 20, kH + 20, 0, 32, InputOutput, argb.visual,
+                             CWColormap | CWBorderPixel | CWBackPixel, &wa);
+      XMapWindow(d, parent);
+      XSync(d, False);
+    } else {
+      parent = xtest::MakeHostWindow(d, 10, 10, kW + 20, kH + 20);
+    }
+    const auto host = CX11WindowHost::Create(parent, kW, kH, server.Name());
+    ASSERT_TRUE(host) << c.what;
+    const platform::SPixelBuffer s = host->Surface();
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) s.pixels[y * kW + x] = colours[x / 10];
+    }
+    host->Present();
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(d, host->WindowId(), &a));
+    const auto near = [&](uint32_t shown, uint32_t drawn) {
+      for (int shift = 0; shift < 24; shift += 8) {
+        if (std::abs(static_cast<int>((shown >> shift) & 0xFF) - static_cast<int>((drawn >> shift) & 0xFF)) >
+            Tolerance(a)) {
+          return false;
+        }
+      }
+      return true;
+    };
+    const auto shownAll = [&] {
+      XImage* img = XGetImage(d, host->WindowId(), 0, 0, kW, kH, AllPlanes, ZPixmap);
+      bool all = img != nullptr;
+      for (int i = 0; all && i < 8; ++i) all = near(ShownColour(a, XGetPixel(img, i * 10 + 5, kH / 2)), colours[i]);
+      if (img) XDestroyImage(img);
+      return all;
+    };
+    XSync(d, False);
+    EXPECT_TRUE(platform::RunUntil(shownAll, kWait)) << c.what;
+  }
+}
+
 TEST_F(X11WindowHostTest, ButtonsMoveAndWheelArriveInGlobalCoordinates) {
   Move(60, 50);
   Button(1, true);
