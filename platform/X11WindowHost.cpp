@@ -76,6 +76,7 @@ std::vector<CX11WindowHost::SImpl*>& LiveHosts() {
 struct CX11WindowHost::SImpl {
   Display* display = nullptr;
   Window parent = 0;
+  Window root = 0;
   Window window = 0;
   GC gc = nullptr;
   SX11Visual visual;
@@ -119,6 +120,19 @@ struct CX11WindowHost::SImpl {
   Time lastPressTime = 0;
   unsigned lastPressButton = 0;
   int lastPressX = -1000, lastPressY = -1000;
+
+  // Sets the size, cut to what the screen shows (and X allows): a larger
+  // surface would cost memory and time and show nothing more.
+  void SetSize(int32_t w, int32_t h) {
+    Window r = 0;
+    int x = 0, y = 0;
+    unsigned screenW = 0, screenH = 0, border = 0, depth = 0;
+    if (!XGetGeometry(display, root, &r, &x, &y, &screenW, &screenH, &border, &depth)) {
+      screenW = screenH = static_cast<unsigned>(kMaxSide);
+    }
+    width = std::min({w, kMaxSide, static_cast<int32_t>(screenW)});
+    height = std::min({h, kMaxSide, static_cast<int32_t>(screenH)});
+  }
 
   void ReleaseImage() {
     if (image) {
@@ -404,22 +418,20 @@ void CX11WindowHost::ReleaseAllPointerGrabs() {
 std::unique_ptr<CX11WindowHost> CX11WindowHost::Create(uint64_t parentWindow, int32_t width, int32_t height,
                                                        const char* displayName) {
   if (width < 0 || height < 0 || parentWindow == 0) return nullptr;
-  width = std::min(width, kMaxSide);
-  height = std::min(height, kMaxSide);
   Display* display = XOpenDisplay(displayName && *displayName ? displayName : nullptr);
   if (!display) return nullptr;
   auto impl = std::make_unique<SImpl>();
   TrapErrorsOf(display, [i = impl.get()] { i->OnLost(); });
   impl->display = display;
   impl->parent = static_cast<Window>(parentWindow);
-  impl->width = width;
-  impl->height = height;
   std::unique_ptr<CX11WindowHost> host(new CX11WindowHost(std::move(impl)));
   SImpl& m = *host->m;
 
   XWindowAttributes parentAttributes;
   const bool parentOk = XGetWindowAttributes(display, m.parent, &parentAttributes) != 0;
   if (!parentOk || Failed(display)) return nullptr;
+  m.root = parentAttributes.root;
+  m.SetSize(width, height);
   const int screen = XScreenNumberOfScreen(parentAttributes.screen);
   if (!ChooseX11Visual(display, screen, &m.visual)) {
     fprintf(stderr, "pocketVERSAL: the editor cannot draw on this screen: it has no true-colour visual\n");
@@ -434,8 +446,8 @@ std::unique_ptr<CX11WindowHost> CX11WindowHost::Create(uint64_t parentWindow, in
                             : XCreateColormap(display, RootWindow(display, screen), m.visual.visual, AllocNone);
   attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
                           KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
-  m.window = XCreateWindow(display, m.parent, 0, 0, static_cast<unsigned>(std::max(1, width)),
-                           static_cast<unsigned>(std::max(1, height)), 0, m.visual.depth, InputOutput,
+  m.window = XCreateWindow(display, m.parent, 0, 0, static_cast<unsigned>(std::max(1, m.width)),
+                           static_cast<unsigned>(std::max(1, m.height)), 0, m.visual.depth, InputOutput,
                            m.visual.visual, CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask, &attributes);
   if (Failed(display)) m.window = 0;
   if (!m.window) return nullptr;
@@ -513,8 +525,7 @@ int32_t CX11WindowHost::ClientTop() const { return m->Origin().y; }
 bool CX11WindowHost::Resize(int32_t width, int32_t height) {
   if (width < 0 || height < 0) return false;
   if (m->lost) return false;
-  m->width = std::min(width, kMaxSide);
-  m->height = std::min(height, kMaxSide);
+  m->SetSize(width, height);
   XResizeWindow(m->display, m->window, static_cast<unsigned>(std::max(1, m->width)),
                 static_cast<unsigned>(std::max(1, m->height)));
   const bool ok = m->MakeImage();

@@ -41,7 +41,7 @@ class CX11WindowHost final : public IWindowHost {
 public:
   // Connects to the display (null or empty: $DISPLAY) and makes a child of the
   // parent window at its top-left corner, width x height pixels, shown at
-  // once; a side longer than X allows (32767) is cut to that. The window
+  // once; a side longer than the screen's is cut to that. The window
   // has a true-colour visual of the screen's (X11Visual.h), whatever the
   // parent's. Null when the display cannot be opened, the parent does not
   // exist, the screen has no true-colour visual (said on standard error) or

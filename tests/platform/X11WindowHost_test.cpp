@@ -12,6 +12,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -195,29 +196,32 @@ TEST_F(X11WindowHostTest, ResizeReallocatesTheSurface) {
   EXPECT_EQ(host->ClientWidth(), 80) << "a refused size changes nothing";
 }
 
-// X sizes are 16-bit: a longer side is cut to the longest the server takes,
-// and the host says the size the window really has.
-TEST_F(X11WindowHostTest, SidesAreCutToWhatXAllows) {
+// A side longer than the screen's (640 x 480) is cut to it at once, however
+// long it is asked to be, and the host says the size the window really has.
+TEST_F(X11WindowHostTest, SidesAreCutToTheScreen) {
   struct SCase {
     int32_t width, height;
     int32_t wantWidth, wantHeight;
   };
-  const SCase cases[] = {{32766, 2, 32766, 2}, {32767, 2, 32767, 2}, {32768, 2, 32767, 2},
-                         {70000, 3, 32767, 3}, {2, 70000, 2, 32767}, {0, 0, 0, 0}};
+  const SCase cases[] = {{639, 2, 639, 2},       {640, 2, 640, 2},       {641, 2, 640, 2},
+                         {2, 479, 2, 479},       {2, 480, 2, 480},       {2, 481, 2, 480},
+                         {40000, 40000, 640, 480}, {INT32_MAX, 3, 640, 3}, {0, 0, 0, 0}};
   for (const SCase& c : cases) {
     ASSERT_TRUE(host->Resize(c.width, c.height)) << c.width << "x" << c.height;
     EXPECT_EQ(host->ClientWidth(), c.wantWidth);
     EXPECT_EQ(host->ClientHeight(), c.wantHeight);
     EXPECT_EQ(host->Surface().width, c.wantWidth);
+    EXPECT_EQ(host->Surface().height, c.wantHeight);
     XWindowAttributes a;
     XSync(d, False);
     ASSERT_TRUE(XGetWindowAttributes(d, host->WindowId(), &a));
     EXPECT_EQ(a.width, std::max(1, c.wantWidth)) << c.width << "x" << c.height;
     EXPECT_EQ(a.height, std::max(1, c.wantHeight));
   }
-  const auto wide = CX11WindowHost::Create(parent, 40000, 10, server.Name());
-  ASSERT_TRUE(wide);
-  EXPECT_EQ(wide->ClientWidth(), 32767);
+  const auto huge = CX11WindowHost::Create(parent, 40000, 40000, server.Name());
+  ASSERT_TRUE(huge);
+  EXPECT_EQ(huge->ClientWidth(), 640);
+  EXPECT_EQ(huge->ClientHeight(), 480);
 }
 
 // The colour a pixel of the window's visual shows, as 0x00RRGGBB.
