@@ -7,6 +7,7 @@
 #include "platform/X11Xdnd.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <set>
 #include <vector>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
@@ -31,6 +33,10 @@ namespace {
 // Events are handled as soon as the connection has data; the pump only
 // catches those the library read while it waited for a reply.
 constexpr uint64_t kHostPumpMicros = 10000;
+// At most this many events are handled in one turn of the run loop: a flood
+// of input (another program's fake keys, say) leaves the loop's other work
+// its turns.
+constexpr int32_t kEventsPerTurn = 64;
 constexpr uint32_t kDoubleClickMs = 400;
 constexpr int32_t kDoubleClickSlop = 4;
 // X coordinates are 16-bit signed: no window side is longer.
@@ -114,6 +120,10 @@ struct CX11WindowHost::SImpl {
   bool focused = false;
   bool grabbed = false;
   bool inputHandled = false;  // since the dispatch pass began
+  bool continuing = false;    // events are left for the loop's next turn
+  // The keys held down: a press of a held key is its auto-repeat, which the
+  // server sends without releases in between.
+  std::bitset<256> keysDown;
   XPoint origin = {0, 0};
   bool originKnown = false;
   // The last press, for double clicks.
@@ -326,17 +336,10 @@ struct CX11WindowHost::SImpl {
     XLookupString(&plain, text, sizeof text, &sym, nullptr);
     if (IsModifierKey(sym)) return;  // modifiers travel with the keys and the pointer
     const SX11Key key = X11Key(sym);
-    EHostKeyEvent kind = press ? EHostKeyEvent::kDown : EHostKeyEvent::kUp;
-    if (!press && XEventsQueued(display, QueuedAfterReading)) {
-      // Auto-repeat comes as a release and a press at the same time: one repeat.
-      XEvent next;
-      XPeekEvent(display, &next);
-      if (next.type == KeyPress && next.xkey.time == k.time && next.xkey.keycode == k.keycode &&
-          next.xkey.window == k.window) {
-        XNextEvent(display, &next);
-        kind = EHostKeyEvent::kRepeat;
-      }
-    }
+    const size_t code = k.keycode & 0xFF;
+    const EHostKeyEvent kind =
+        !press ? EHostKeyEvent::kUp : keysDown[code] ? EHostKeyEvent::kRepeat : EHostKeyEvent::kDown;
+    keysDown[code] = press;
     inputHandled = true;
     keyTarget->OnHostKey(kind, key.ch, key.keyCode, X11HostModifiers(k.state));
   }
@@ -344,6 +347,7 @@ struct CX11WindowHost::SImpl {
   void LoseFocus() {
     if (!keyTarget || !focused) return;
     focused = false;
+    keysDown.reset();  // their releases go elsewhere now
     keyTarget->OnHostKeyFocus(false);
   }
 
@@ -455,6 +459,9 @@ std::unique_ptr<CX11WindowHost> CX11WindowHost::Create(uint64_t parentWindow, in
   m.xdnd = std::make_unique<CX11Xdnd>(display, m.window);
   m.shmOffered = XShmQueryExtension(display) == True;
   if (!m.gc || !m.MakeImage()) return nullptr;
+  // Held keys repeat as presses alone, so that a release is never taken for
+  // part of a repeat.
+  XkbSetDetectableAutoRepeat(display, True, nullptr);
   XMapWindow(display, m.window);
   m.WatchAncestors();
   if (Failed(display)) return nullptr;
@@ -497,7 +504,7 @@ int32_t CX11WindowHost::DispatchEvents() {
   const bool outermost = impl->dispatchDepth == SImpl::kNotDispatching;
   if (outermost) impl->dispatchDepth = ModalDepth();
   impl->inputHandled = false;
-  while (!impl->lost && XPending(impl->display) > 0) {
+  while (!impl->lost && handled < kEventsPerTurn && XPending(impl->display) > 0) {
     XEvent ev;
     XNextEvent(impl->display, &ev);
     impl->Handle(ev);
@@ -511,6 +518,16 @@ int32_t CX11WindowHost::DispatchEvents() {
     if (!*alive) return handled;
   }
   if (outermost) impl->dispatchDepth = SImpl::kNotDispatching;
+  // What the library has read and we have not handled yet comes with the
+  // loop's next turn: the connection has no more data to wake it.
+  if (!impl->lost && !impl->continuing && XEventsQueued(impl->display, QueuedAlready) > 0) {
+    impl->continuing = true;
+    AddTimer(0, 0, [this, alive](uint64_t) {
+      if (!*alive) return;
+      m->continuing = false;
+      DispatchEvents();
+    });
+  }
   // Errors of requests already answered are of no use any more.
   ForgetErrorsOf(impl->display);
   return handled;

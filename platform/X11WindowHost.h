@@ -68,7 +68,9 @@ public:
 
   // The child window's X id.
   uint64_t WindowId() const;
-  // Handles every event the display has sent for the window; returns how many.
+  // Handles the events the display has sent for the window, at most a
+  // batch of them, and leaves the rest to the run loop's next turn; returns
+  // how many it handled.
   int32_t DispatchEvents();
 
   int32_t ClientWidth() const override;

@@ -461,6 +461,56 @@ TEST_F(X11WindowHostTest, KeysReachTheFocusedTargetWithTheirCodes) {
   EXPECT_EQ(rec.keys.back(), "unfocus");
 }
 
+// Presses and releases that the server stamps with one time (fake keys, a
+// fast typist) are each heard, none taken for auto-repeat; a key held down
+// repeats as presses and ends with its one release.
+TEST_F(X11WindowHostTest, EveryReleaseIsHeardAndAHeldKeyRepeats) {
+  host->SetKeyTarget(&rec);
+  ASSERT_TRUE(host->TakeKeyFocus());
+  const KeyCode a = XKeysymToKeycode(d, XK_a);
+  rec.keys.clear();
+  for (int i = 0; i < 50; ++i) {
+    XTestFakeKeyEvent(d, a, True, CurrentTime);
+    XTestFakeKeyEvent(d, a, False, CurrentTime);
+  }
+  XSync(d, False);
+  ASSERT_TRUE(platform::RunUntil([&] { return rec.keys.size() == 100; }, 2'000'000)) << rec.keys.size();
+  for (size_t i = 0; i < rec.keys.size(); ++i) ASSERT_EQ(rec.keys[i], i % 2 ? "2 97 -1 0" : "0 97 -1 0") << i;
+  // Held for longer than the server's repeat delay.
+  rec.keys.clear();
+  XTestFakeKeyEvent(d, a, True, CurrentTime);
+  XSync(d, False);
+  ASSERT_TRUE(Until([&] { return rec.keys.size() >= 3; })) << "the held key repeats";
+  XTestFakeKeyEvent(d, a, False, CurrentTime);
+  ASSERT_TRUE(Until([&] { return rec.keys.back()[0] == '2'; }));
+  EXPECT_EQ(rec.keys.front(), "0 97 -1 0");
+  for (size_t i = 1; i + 1 < rec.keys.size(); ++i) EXPECT_EQ(rec.keys[i], "1 97 -1 0") << i;
+  EXPECT_EQ(rec.keys.back(), "2 97 -1 0");
+}
+
+// A flood of input is handled a batch at a time: the run loop's other work
+// (the editor's idle, the instrument) goes on between the batches.
+TEST_F(X11WindowHostTest, AFloodOfEventsLeavesTheLoopItsTurns) {
+  host->SetKeyTarget(&rec);
+  ASSERT_TRUE(host->TakeKeyFocus());
+  rec.keys.clear();
+  const KeyCode a = XKeysymToKeycode(d, XK_a);
+  constexpr size_t kEvents = 20000;
+  for (size_t i = 0; i < kEvents / 2; ++i) {
+    XTestFakeKeyEvent(d, a, True, CurrentTime);
+    XTestFakeKeyEvent(d, a, False, CurrentTime);
+  }
+  XSync(d, False);
+  std::vector<size_t> seenAtTicks;
+  const uint64_t timer = platform::AddTimer(0, 1000, [&](uint64_t) { seenAtTicks.push_back(rec.keys.size()); });
+  ASSERT_TRUE(platform::RunUntil([&] { return rec.keys.size() == kEvents; }, 60'000'000)) << rec.keys.size();
+  platform::RemoveTimer(timer);
+  const size_t between = static_cast<size_t>(std::count_if(seenAtTicks.begin(), seenAtTicks.end(), [&](size_t n) {
+    return n > 0 && n < kEvents;
+  }));
+  EXPECT_GE(between, 10u) << "the timer ran while the flood was being handled";
+}
+
 // The display goes away under the host: the process goes on, the host asks
 // nothing more of the connection, and a new host connects afresh.
 TEST_F(X11WindowHostTest, ALostDisplayLeavesTheProcessGoingAndALaterOpenConnectsAfresh) {
