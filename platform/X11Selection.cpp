@@ -142,12 +142,13 @@ std::vector<std::string> PathsFromUriList(const std::string& list) {
   std::vector<std::string> paths;
   size_t start = 0;
   while (start < list.size()) {
-    size_t end = list.find('\n', start);
+    // Lines end in CR LF as the list's form has it, or in a bare CR or LF.
+    size_t end = list.find_first_of("\r\n", start);
     if (end == std::string::npos) end = list.size();
-    std::string line = list.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind("file:", 0) != 0) continue;  // comments and other schemes
+    const std::string line = list.substr(start, end - start);
+    start = end + (list.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    if (line.rfind("file:", 0) != 0) continue;  // comments, other schemes and empty lines
+    if (line.find('\0') != std::string::npos) continue;  // no path holds a NUL, raw or escaped
     std::string rest = line.substr(5);
     if (rest.rfind("//", 0) == 0) {
       const size_t slash = rest.find('/', 2);  // past the host, whichever it is

@@ -3,10 +3,13 @@
 #include "platform/RunLoop.h"
 #include "platform/X11ErrorTrap.h"
 #include "platform/X11Keys.h"
+#include "platform/X11Visual.h"
 #include "platform/X11Xdnd.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <map>
@@ -14,6 +17,7 @@
 #include <set>
 #include <vector>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
@@ -29,6 +33,10 @@ namespace {
 // Events are handled as soon as the connection has data; the pump only
 // catches those the library read while it waited for a reply.
 constexpr uint64_t kHostPumpMicros = 10000;
+// At most this many events are handled in one turn of the run loop: a flood
+// of input (another program's fake keys, say) leaves the loop's other work
+// its turns.
+constexpr int32_t kEventsPerTurn = 64;
 constexpr uint32_t kDoubleClickMs = 400;
 constexpr int32_t kDoubleClickSlop = 4;
 // X coordinates are 16-bit signed: no window side is longer.
@@ -74,14 +82,17 @@ std::vector<CX11WindowHost::SImpl*>& LiveHosts() {
 struct CX11WindowHost::SImpl {
   Display* display = nullptr;
   Window parent = 0;
+  Window root = 0;
   Window window = 0;
   GC gc = nullptr;
-  Visual* visual = nullptr;
-  int depth = 0;
+  SX11Visual visual;
   int32_t width = 0, height = 0;
   // The surface: in a segment shared with the server where it offers one
-  // (MIT-SHM), in our own memory otherwise.
+  // (MIT-SHM) and the visual takes its words as they are, in our own memory
+  // otherwise.
   std::vector<uint32_t> pixels;
+  // The image in the visual's own form, where the surface is converted.
+  std::vector<char> converted;
   uint32_t* surface = nullptr;
   bool shmOffered = false;
   XShmSegmentInfo shm{};  // shmaddr set while a segment is attached
@@ -109,12 +120,29 @@ struct CX11WindowHost::SImpl {
   bool focused = false;
   bool grabbed = false;
   bool inputHandled = false;  // since the dispatch pass began
+  bool continuing = false;    // events are left for the loop's next turn
+  // The keys held down: a press of a held key is its auto-repeat, which the
+  // server sends without releases in between.
+  std::bitset<256> keysDown;
   XPoint origin = {0, 0};
   bool originKnown = false;
   // The last press, for double clicks.
   Time lastPressTime = 0;
   unsigned lastPressButton = 0;
   int lastPressX = -1000, lastPressY = -1000;
+
+  // Sets the size, cut to what the screen shows (and X allows): a larger
+  // surface would cost memory and time and show nothing more.
+  void SetSize(int32_t w, int32_t h) {
+    Window r = 0;
+    int x = 0, y = 0;
+    unsigned screenW = 0, screenH = 0, border = 0, depth = 0;
+    if (!XGetGeometry(display, root, &r, &x, &y, &screenW, &screenH, &border, &depth)) {
+      screenW = screenH = static_cast<unsigned>(kMaxSide);
+    }
+    width = std::min({w, kMaxSide, static_cast<int32_t>(screenW)});
+    height = std::min({h, kMaxSide, static_cast<int32_t>(screenH)});
+  }
 
   void ReleaseImage() {
     if (image) {
@@ -129,13 +157,14 @@ struct CX11WindowHost::SImpl {
       shm = {};
     }
     pixels.clear();
+    converted.clear();
     surface = nullptr;
   }
 
   // A shared segment of the server for the surface; false (nothing made)
   // when it cannot be had.
   bool MakeSharedImage() {
-    image = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &shm,
+    image = XShmCreateImage(display, visual.visual, static_cast<unsigned>(visual.depth), ZPixmap, nullptr, &shm,
                             static_cast<unsigned>(width), static_cast<unsigned>(height));
     if (!image) return false;
     const size_t bytes = static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height);
@@ -168,13 +197,29 @@ struct CX11WindowHost::SImpl {
   bool MakeImage() {
     ReleaseImage();
     if (width == 0 || height == 0) return true;
-    if (shmOffered && MakeSharedImage()) return true;
+    if (visual.direct && shmOffered && MakeSharedImage()) return true;
     pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
     surface = pixels.data();
-    image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
-                         reinterpret_cast<char*>(pixels.data()), static_cast<unsigned>(width),
-                         static_cast<unsigned>(height), 32, width * 4);
-    return image != nullptr;
+    if (visual.direct) {
+      image = XCreateImage(display, visual.visual, static_cast<unsigned>(visual.depth), ZPixmap, 0,
+                           reinterpret_cast<char*>(pixels.data()), static_cast<unsigned>(width),
+                           static_cast<unsigned>(height), 32, width * 4);
+      return image != nullptr;
+    }
+    image = XCreateImage(display, visual.visual, static_cast<unsigned>(visual.depth), ZPixmap, 0, nullptr,
+                         static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+    if (!image) return false;
+    converted.assign(static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height), 0);
+    image->data = converted.data();
+    return true;
+  }
+
+  // The surface's words of a rectangle into the visual's pixels.
+  void Convert(int x, int y, int w, int h) {
+    for (int row = y; row < y + h; ++row) {
+      const uint32_t* from = surface + static_cast<size_t>(row) * static_cast<size_t>(width);
+      for (int col = x; col < x + w; ++col) XPutPixel(image, col, row, visual.Pixel(from[col]));
+    }
   }
 
   void Blit(int x, int y, int w, int h) {
@@ -182,6 +227,7 @@ struct CX11WindowHost::SImpl {
     x = std::max(0, x), y = std::max(0, y);
     w = std::min(w, width - x), h = std::min(h, height - y);
     if (w <= 0 || h <= 0) return;
+    if (!visual.direct) Convert(x, y, w, h);
     if (shm.shmaddr) {
       // The server's completion event tells that it has read the pixels.
       lastUpload = XNextRequest(display);
@@ -290,17 +336,10 @@ struct CX11WindowHost::SImpl {
     XLookupString(&plain, text, sizeof text, &sym, nullptr);
     if (IsModifierKey(sym)) return;  // modifiers travel with the keys and the pointer
     const SX11Key key = X11Key(sym);
-    EHostKeyEvent kind = press ? EHostKeyEvent::kDown : EHostKeyEvent::kUp;
-    if (!press && XEventsQueued(display, QueuedAfterReading)) {
-      // Auto-repeat comes as a release and a press at the same time: one repeat.
-      XEvent next;
-      XPeekEvent(display, &next);
-      if (next.type == KeyPress && next.xkey.time == k.time && next.xkey.keycode == k.keycode &&
-          next.xkey.window == k.window) {
-        XNextEvent(display, &next);
-        kind = EHostKeyEvent::kRepeat;
-      }
-    }
+    const size_t code = k.keycode & 0xFF;
+    const EHostKeyEvent kind =
+        !press ? EHostKeyEvent::kUp : keysDown[code] ? EHostKeyEvent::kRepeat : EHostKeyEvent::kDown;
+    keysDown[code] = press;
     inputHandled = true;
     keyTarget->OnHostKey(kind, key.ch, key.keyCode, X11HostModifiers(k.state));
   }
@@ -308,6 +347,7 @@ struct CX11WindowHost::SImpl {
   void LoseFocus() {
     if (!keyTarget || !focused) return;
     focused = false;
+    keysDown.reset();  // their releases go elsewhere now
     keyTarget->OnHostKeyFocus(false);
   }
 
@@ -382,42 +422,46 @@ void CX11WindowHost::ReleaseAllPointerGrabs() {
 std::unique_ptr<CX11WindowHost> CX11WindowHost::Create(uint64_t parentWindow, int32_t width, int32_t height,
                                                        const char* displayName) {
   if (width < 0 || height < 0 || parentWindow == 0) return nullptr;
-  width = std::min(width, kMaxSide);
-  height = std::min(height, kMaxSide);
   Display* display = XOpenDisplay(displayName && *displayName ? displayName : nullptr);
   if (!display) return nullptr;
   auto impl = std::make_unique<SImpl>();
   TrapErrorsOf(display, [i = impl.get()] { i->OnLost(); });
   impl->display = display;
   impl->parent = static_cast<Window>(parentWindow);
-  impl->width = width;
-  impl->height = height;
   std::unique_ptr<CX11WindowHost> host(new CX11WindowHost(std::move(impl)));
   SImpl& m = *host->m;
 
-  const int screen = DefaultScreen(display);
-  m.visual = DefaultVisual(display, screen);
-  m.depth = DefaultDepth(display, screen);
   XWindowAttributes parentAttributes;
   const bool parentOk = XGetWindowAttributes(display, m.parent, &parentAttributes) != 0;
-  // Our pixels are 0x00RRGGBB words; other screens would need a conversion.
-  if (!parentOk || Failed(display) || m.depth < 24 || m.visual->c_class != TrueColor ||
-      m.visual->red_mask != 0xFF0000 || m.visual->green_mask != 0xFF00 || m.visual->blue_mask != 0xFF) {
+  if (!parentOk || Failed(display)) return nullptr;
+  m.root = parentAttributes.root;
+  m.SetSize(width, height);
+  const int screen = XScreenNumberOfScreen(parentAttributes.screen);
+  if (!ChooseX11Visual(display, screen, &m.visual)) {
+    fprintf(stderr, "pocketVERSAL: the editor cannot draw on this screen: it has no true-colour visual\n");
     return nullptr;
   }
   XSetWindowAttributes attributes{};
   attributes.background_pixmap = None;  // the window is all ours to paint
+  attributes.border_pixel = 0;          // a window of another depth than its parent's needs a border of its own
+  // The window takes the visual its image is made for, not the parent's.
+  attributes.colormap = m.visual.visual == DefaultVisual(display, screen)
+                            ? DefaultColormap(display, screen)
+                            : XCreateColormap(display, RootWindow(display, screen), m.visual.visual, AllocNone);
   attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
                           KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
-  m.window = XCreateWindow(display, m.parent, 0, 0, static_cast<unsigned>(std::max(1, width)),
-                           static_cast<unsigned>(std::max(1, height)), 0, CopyFromParent, InputOutput,
-                           CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
+  m.window = XCreateWindow(display, m.parent, 0, 0, static_cast<unsigned>(std::max(1, m.width)),
+                           static_cast<unsigned>(std::max(1, m.height)), 0, m.visual.depth, InputOutput,
+                           m.visual.visual, CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask, &attributes);
   if (Failed(display)) m.window = 0;
   if (!m.window) return nullptr;
   m.gc = XCreateGC(display, m.window, 0, nullptr);
   m.xdnd = std::make_unique<CX11Xdnd>(display, m.window);
   m.shmOffered = XShmQueryExtension(display) == True;
   if (!m.gc || !m.MakeImage()) return nullptr;
+  // Held keys repeat as presses alone, so that a release is never taken for
+  // part of a repeat.
+  XkbSetDetectableAutoRepeat(display, True, nullptr);
   XMapWindow(display, m.window);
   m.WatchAncestors();
   if (Failed(display)) return nullptr;
@@ -460,7 +504,7 @@ int32_t CX11WindowHost::DispatchEvents() {
   const bool outermost = impl->dispatchDepth == SImpl::kNotDispatching;
   if (outermost) impl->dispatchDepth = ModalDepth();
   impl->inputHandled = false;
-  while (!impl->lost && XPending(impl->display) > 0) {
+  while (!impl->lost && handled < kEventsPerTurn && XPending(impl->display) > 0) {
     XEvent ev;
     XNextEvent(impl->display, &ev);
     impl->Handle(ev);
@@ -474,6 +518,16 @@ int32_t CX11WindowHost::DispatchEvents() {
     if (!*alive) return handled;
   }
   if (outermost) impl->dispatchDepth = SImpl::kNotDispatching;
+  // What the library has read and we have not handled yet comes with the
+  // loop's next turn: the connection has no more data to wake it.
+  if (!impl->lost && !impl->continuing && XEventsQueued(impl->display, QueuedAlready) > 0) {
+    impl->continuing = true;
+    AddTimer(0, 0, [this, alive](uint64_t) {
+      if (!*alive) return;
+      m->continuing = false;
+      DispatchEvents();
+    });
+  }
   // Errors of requests already answered are of no use any more.
   ForgetErrorsOf(impl->display);
   return handled;
@@ -488,8 +542,7 @@ int32_t CX11WindowHost::ClientTop() const { return m->Origin().y; }
 bool CX11WindowHost::Resize(int32_t width, int32_t height) {
   if (width < 0 || height < 0) return false;
   if (m->lost) return false;
-  m->width = std::min(width, kMaxSide);
-  m->height = std::min(height, kMaxSide);
+  m->SetSize(width, height);
   XResizeWindow(m->display, m->window, static_cast<unsigned>(std::max(1, m->width)),
                 static_cast<unsigned>(std::max(1, m->height)));
   const bool ok = m->MakeImage();

@@ -41,9 +41,11 @@ class CX11WindowHost final : public IWindowHost {
 public:
   // Connects to the display (null or empty: $DISPLAY) and makes a child of the
   // parent window at its top-left corner, width x height pixels, shown at
-  // once; a side longer than X allows (32767) is cut to that. Null when the
-  // display cannot be opened, the parent does not exist,
-  // the screen is not a 24-bit true-colour screen or the window cannot be made.
+  // once; a side longer than the screen's is cut to that. The window
+  // has a true-colour visual of the screen's (X11Visual.h), whatever the
+  // parent's. Null when the display cannot be opened, the parent does not
+  // exist, the screen has no true-colour visual (said on standard error) or
+  // the window cannot be made.
   static std::unique_ptr<CX11WindowHost> Create(uint64_t parentWindow, int32_t width, int32_t height,
                                                 const char* displayName = nullptr);
   // Destroys the window, its cursors and timers and closes the connection.
@@ -66,7 +68,9 @@ public:
 
   // The child window's X id.
   uint64_t WindowId() const;
-  // Handles every event the display has sent for the window; returns how many.
+  // Handles the events the display has sent for the window, at most a
+  // batch of them, and leaves the rest to the run loop's next turn; returns
+  // how many it handled.
   int32_t DispatchEvents();
 
   int32_t ClientWidth() const override;

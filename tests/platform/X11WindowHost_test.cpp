@@ -12,6 +12,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -195,29 +196,119 @@ TEST_F(X11WindowHostTest, ResizeReallocatesTheSurface) {
   EXPECT_EQ(host->ClientWidth(), 80) << "a refused size changes nothing";
 }
 
-// X sizes are 16-bit: a longer side is cut to the longest the server takes,
-// and the host says the size the window really has.
-TEST_F(X11WindowHostTest, SidesAreCutToWhatXAllows) {
+// A side longer than the screen's (640 x 480) is cut to it at once, however
+// long it is asked to be, and the host says the size the window really has.
+TEST_F(X11WindowHostTest, SidesAreCutToTheScreen) {
   struct SCase {
     int32_t width, height;
     int32_t wantWidth, wantHeight;
   };
-  const SCase cases[] = {{32766, 2, 32766, 2}, {32767, 2, 32767, 2}, {32768, 2, 32767, 2},
-                         {70000, 3, 32767, 3}, {2, 70000, 2, 32767}, {0, 0, 0, 0}};
+  const SCase cases[] = {{639, 2, 639, 2},       {640, 2, 640, 2},       {641, 2, 640, 2},
+                         {2, 479, 2, 479},       {2, 480, 2, 480},       {2, 481, 2, 480},
+                         {40000, 40000, 640, 480}, {INT32_MAX, 3, 640, 3}, {0, 0, 0, 0}};
   for (const SCase& c : cases) {
     ASSERT_TRUE(host->Resize(c.width, c.height)) << c.width << "x" << c.height;
     EXPECT_EQ(host->ClientWidth(), c.wantWidth);
     EXPECT_EQ(host->ClientHeight(), c.wantHeight);
     EXPECT_EQ(host->Surface().width, c.wantWidth);
+    EXPECT_EQ(host->Surface().height, c.wantHeight);
     XWindowAttributes a;
     XSync(d, False);
     ASSERT_TRUE(XGetWindowAttributes(d, host->WindowId(), &a));
     EXPECT_EQ(a.width, std::max(1, c.wantWidth)) << c.width << "x" << c.height;
     EXPECT_EQ(a.height, std::max(1, c.wantHeight));
   }
-  const auto wide = CX11WindowHost::Create(parent, 40000, 10, server.Name());
-  ASSERT_TRUE(wide);
-  EXPECT_EQ(wide->ClientWidth(), 32767);
+  const auto huge = CX11WindowHost::Create(parent, 40000, 40000, server.Name());
+  ASSERT_TRUE(huge);
+  EXPECT_EQ(huge->ClientWidth(), 640);
+  EXPECT_EQ(huge->ClientHeight(), 480);
+}
+
+// The colour a pixel of the window's visual shows, as 0x00RRGGBB.
+uint32_t ShownColour(const XWindowAttributes& a, unsigned long pixel) {
+  uint32_t rgb = 0;
+  for (const unsigned long mask : {a.visual->red_mask, a.visual->green_mask, a.visual->blue_mask}) {
+    const int shift = __builtin_ctzl(mask);
+    const unsigned long top = mask >> shift;
+    rgb = rgb << 8 | static_cast<uint32_t>(((pixel & mask) >> shift) * 255 / top);
+  }
+  return rgb;
+}
+
+// How far a channel of the visual may be from the colour drawn: half a step
+// of its coarsest channel, and one for rounding.
+int Tolerance(const XWindowAttributes& a) {
+  int widest = 0;
+  for (const unsigned long mask : {a.visual->red_mask, a.visual->green_mask, a.visual->blue_mask}) {
+    widest = std::max(widest, static_cast<int>(255 / (mask >> __builtin_ctzl(mask))));
+  }
+  return widest / 2 + 1;
+}
+
+// The editor is seen on every kind of screen it may meet: a compositing
+// host's 32-bit ARGB window as the parent, a 16-bit screen, and an 8-bit
+// screen whose default visual has a colour map (the editor takes its
+// true-colour visual). Each colour drawn shows as near as the visual can.
+TEST(X11WindowHostScreens, TheSurfaceShowsOnEveryTrueColourScreenAndUnderAnArgbParent) {
+  struct SCase {
+    const char* what;
+    int depth;
+    bool argbParent;
+  };
+  const SCase cases[] = {{"24-bit screen", 24, false},
+                         {"ARGB parent", 24, true},
+                         {"16-bit screen", 16, false},
+                         {"8-bit screen", 8, false}};
+  const uint32_t colours[] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0x336699, 0x808080, 0xC0A030};
+  constexpr int kW = 8 * 10, kH = 30;
+  platform::SetMainThread();
+  for (const SCase& c : cases) {
+    xtest::CXvfbServer server(320, 240, c.depth);
+    if (!server.Ok()) GTEST_SKIP() << server.Why();
+    Display* d = server.Dpy();
+    Window parent = 0;
+    if (c.argbParent) {
+      XVisualInfo argb;
+      ASSERT_TRUE(XMatchVisualInfo(d, DefaultScreen(d), 32, TrueColor, &argb)) << "Xvfb offers an ARGB visual";
+      XSetWindowAttributes wa{};
+      wa.colormap = XCreateColormap(d, DefaultRootWindow(d), argb.visual, AllocNone);
+      wa.border_pixel = 0;
+      wa.background_pixel = 0x80204060;
+      parent = XCreateWindow(d, DefaultRootWindow(d), 10, 10, kW + 20, kH + 20, 0, 32, InputOutput, argb.visual,
+                             CWColormap | CWBorderPixel | CWBackPixel, &wa);
+      XMapWindow(d, parent);
+      XSync(d, False);
+    } else {
+      parent = xtest::MakeHostWindow(d, 10, 10, kW + 20, kH + 20);
+    }
+    const auto host = CX11WindowHost::Create(parent, kW, kH, server.Name());
+    ASSERT_TRUE(host) << c.what;
+    const platform::SPixelBuffer s = host->Surface();
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) s.pixels[y * kW + x] = colours[x / 10];
+    }
+    host->Present();
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(d, host->WindowId(), &a));
+    const auto near = [&](uint32_t shown, uint32_t drawn) {
+      for (int shift = 0; shift < 24; shift += 8) {
+        if (std::abs(static_cast<int>((shown >> shift) & 0xFF) - static_cast<int>((drawn >> shift) & 0xFF)) >
+            Tolerance(a)) {
+          return false;
+        }
+      }
+      return true;
+    };
+    const auto shownAll = [&] {
+      XImage* img = XGetImage(d, host->WindowId(), 0, 0, kW, kH, AllPlanes, ZPixmap);
+      bool all = img != nullptr;
+      for (int i = 0; all && i < 8; ++i) all = near(ShownColour(a, XGetPixel(img, i * 10 + 5, kH / 2)), colours[i]);
+      if (img) XDestroyImage(img);
+      return all;
+    };
+    XSync(d, False);
+    EXPECT_TRUE(platform::RunUntil(shownAll, kWait)) << c.what;
+  }
 }
 
 TEST_F(X11WindowHostTest, ButtonsMoveAndWheelArriveInGlobalCoordinates) {
@@ -368,6 +459,56 @@ TEST_F(X11WindowHostTest, KeysReachTheFocusedTargetWithTheirCodes) {
   host->DropKeyFocus();
   EXPECT_FALSE(host->HasKeyFocus());
   EXPECT_EQ(rec.keys.back(), "unfocus");
+}
+
+// Presses and releases that the server stamps with one time (fake keys, a
+// fast typist) are each heard, none taken for auto-repeat; a key held down
+// repeats as presses and ends with its one release.
+TEST_F(X11WindowHostTest, EveryReleaseIsHeardAndAHeldKeyRepeats) {
+  host->SetKeyTarget(&rec);
+  ASSERT_TRUE(host->TakeKeyFocus());
+  const KeyCode a = XKeysymToKeycode(d, XK_a);
+  rec.keys.clear();
+  for (int i = 0; i < 50; ++i) {
+    XTestFakeKeyEvent(d, a, True, CurrentTime);
+    XTestFakeKeyEvent(d, a, False, CurrentTime);
+  }
+  XSync(d, False);
+  ASSERT_TRUE(platform::RunUntil([&] { return rec.keys.size() == 100; }, 2'000'000)) << rec.keys.size();
+  for (size_t i = 0; i < rec.keys.size(); ++i) ASSERT_EQ(rec.keys[i], i % 2 ? "2 97 -1 0" : "0 97 -1 0") << i;
+  // Held for longer than the server's repeat delay.
+  rec.keys.clear();
+  XTestFakeKeyEvent(d, a, True, CurrentTime);
+  XSync(d, False);
+  ASSERT_TRUE(Until([&] { return rec.keys.size() >= 3; })) << "the held key repeats";
+  XTestFakeKeyEvent(d, a, False, CurrentTime);
+  ASSERT_TRUE(Until([&] { return rec.keys.back()[0] == '2'; }));
+  EXPECT_EQ(rec.keys.front(), "0 97 -1 0");
+  for (size_t i = 1; i + 1 < rec.keys.size(); ++i) EXPECT_EQ(rec.keys[i], "1 97 -1 0") << i;
+  EXPECT_EQ(rec.keys.back(), "2 97 -1 0");
+}
+
+// A flood of input is handled a batch at a time: the run loop's other work
+// (the editor's idle, the instrument) goes on between the batches.
+TEST_F(X11WindowHostTest, AFloodOfEventsLeavesTheLoopItsTurns) {
+  host->SetKeyTarget(&rec);
+  ASSERT_TRUE(host->TakeKeyFocus());
+  rec.keys.clear();
+  const KeyCode a = XKeysymToKeycode(d, XK_a);
+  constexpr size_t kEvents = 20000;
+  for (size_t i = 0; i < kEvents / 2; ++i) {
+    XTestFakeKeyEvent(d, a, True, CurrentTime);
+    XTestFakeKeyEvent(d, a, False, CurrentTime);
+  }
+  XSync(d, False);
+  std::vector<size_t> seenAtTicks;
+  const uint64_t timer = platform::AddTimer(0, 1000, [&](uint64_t) { seenAtTicks.push_back(rec.keys.size()); });
+  ASSERT_TRUE(platform::RunUntil([&] { return rec.keys.size() == kEvents; }, 60'000'000)) << rec.keys.size();
+  platform::RemoveTimer(timer);
+  const size_t between = static_cast<size_t>(std::count_if(seenAtTicks.begin(), seenAtTicks.end(), [&](size_t n) {
+    return n > 0 && n < kEvents;
+  }));
+  EXPECT_GE(between, 10u) << "the timer ran while the flood was being handled";
 }
 
 // The display goes away under the host: the process goes on, the host asks

@@ -159,6 +159,46 @@ TEST_F(X11XdndTest, FilesAndTextDroppedFromAnotherProgramReachTheReceiver) {
   EXPECT_EQ(receiver.messages.back(), EHostDragMessage::kLeaveWindow) << "the drag leaves before it drops";
 }
 
+// A literal's bytes, NULs inside it included.
+template <size_t N>
+std::string Bytes(const char (&literal)[N]) {
+  return std::string(literal, N - 1);
+}
+
+// A file manager's URI list, whatever its line ends: each file is an item,
+// and a line whose path would hold a NUL, raw or escaped, is left out.
+TEST_F(X11XdndTest, UriListsSplitOnEveryLineEndAndNeverPassANul) {
+  struct SCase {
+    std::string list;
+    std::vector<std::string> paths;
+  };
+  const SCase cases[] = {
+      {"file:///a\r\nfile:///b\r\n", {"/a", "/b"}},
+      {"file:///a\nfile:///b", {"/a", "/b"}},
+      {"file:///a\rfile:///b\r", {"/a", "/b"}},
+      {"file:///a\r\n\r\nfile:///b\n\rfile:///c", {"/a", "/b", "/c"}},
+      {Bytes("file:///a\0b\r\nfile:///c\r\n"), {"/c"}},
+      {Bytes("file:///c\r\nfile:///a\0"), {"/c"}},
+      {"file:///a%00b\r\nfile:///c%41\r\n", {"/cA"}},
+  };
+  xtest::CForeignClient source(server.Name());
+  const Window from = source.WindowId();
+  const long copy = static_cast<long>(A("XdndActionCopy"));
+  for (const SCase& c : cases) {
+    source.Own("XdndSelection", {{"text/uri-list", c.list}});
+    const size_t finished = source.Messages("XdndFinished").size();
+    Message("XdndEnter", 5L << 24, static_cast<long>(A("text/uri-list")), 0, 0, from);
+    Message("XdndPosition", 0, (100L << 16) | 60, CurrentTime, copy, from);
+    Message("XdndDrop", 0, CurrentTime, 0, 0, from);
+    ASSERT_TRUE(Until([&] { return source.Messages("XdndFinished").size() > finished; }));
+    ASSERT_FALSE(receiver.drops.empty());
+    std::vector<std::string> paths;
+    for (const auto& item : receiver.drops.back().items) paths.push_back(item[0].filePath);
+    EXPECT_EQ(paths, c.paths) << c.list;
+    receiver.drops.clear();
+  }
+}
+
 // A drop the receiver does not take is answered as refused; a drag that
 // leaves is heard leaving; a drag of nothing we can read is not accepted.
 TEST_F(X11XdndTest, RefusedDropsLeavingDragsAndUnreadableDrags) {

@@ -32,16 +32,16 @@ inline constexpr uint32_t kText = 0x54455854;
 
 class CXvfbServer {
 public:
-  // Starts the server with a screen of width x height and 24-bit colour;
-  // Ok() tells whether it runs and answers, Why() why not.
-  CXvfbServer(int width = 640, int height = 480) {
+  // Starts the server with a screen of width x height and colour of the
+  // depth; Ok() tells whether it runs and answers, Why() why not.
+  CXvfbServer(int width = 640, int height = 480, int depth = 24) {
     int fds[2];
     if (pipe(fds) != 0) {
       mWhy = "no pipe";
       return;
     }
     const std::string fd = std::to_string(fds[1]);
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
     const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
                           "-noreset", nullptr};
     const pid_t parent = getpid();

@@ -1,7 +1,7 @@
 // The copy-from-sound dialogs against the simulated instrument: a program
-// into a timbre (GM banks by their ids), a combination over the current
-// song, another song over it; the memory-protect switch by the sound being
-// edited; typed numbers.
+// into a timbre (GM banks by their ids), with or without its arpeggiator, a
+// combination over the current song, another song over it; the
+// memory-protect switch by the sound being edited; typed numbers.
 
 #include "tests/editor/dialogs/DialogFixture.h"
 
@@ -18,6 +18,14 @@ using namespace Z52407::layout;
 
 constexpr uint32_t kTimbreSize = 44;
 constexpr uint32_t kNameSize = 24;
+// The arpeggiator settings, at the same place in a program, a combination and
+// a song: four common bytes, then arpeggiator A; a combination's or song's
+// arpeggiator B follows A.
+constexpr uint32_t kArpCommon = 624;
+constexpr uint32_t kArpCommonSize = 4;
+constexpr uint32_t kArpA = 628;
+constexpr uint32_t kArpB = 640;
+constexpr uint32_t kArpSize = 12;
 
 class CopyFromSoundTest : public DialogTest {
 protected:
@@ -65,6 +73,50 @@ TEST_F(CopyFromSoundTest, ProgramIntoATimbreOfTheCurrentCombination) {
   EXPECT_TRUE(Alerts().empty());
   Tick();
   EXPECT_FALSE(host.IsOpen());
+}
+
+// "With Arp?" "Yes": the program's common arpeggiator bytes and its
+// arpeggiator land in the destination's, in the arpeggiator "To Arp" names;
+// the other one stays as it was.
+TEST_F(CopyFromSoundTest, WithArpCopiesTheProgramsArpeggiatorIntoTheChosenOne) {
+  const struct {
+    const char* what;
+    bool song;
+    int arp;  // the "To Arp" item: A, B
+  } cases[] = {{"combination, A", false, 0}, {"combination, B", false, 1}, {"song, A", true, 0}, {"song, B", true, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.song) {
+      InMultiMode(6);
+    } else {
+      InCombinationMode();
+    }
+    const uint32_t current = c.song ? kCurrentSongTimbresOffset : kCurrentCombiOffset;
+    const uint32_t size = c.song ? kSongTimbreSetSize : kCombiSize;
+    uint8_t* source = Program(2, 17);
+    Fill(source + kArpCommon, kArpCommonSize + kArpSize, static_cast<uint8_t>(40 + 2 * c.song + c.arp));
+    ASSERT_NE(nullptr, Open(new CopyFromProgramBrowser(f.synth.get(), "Copy From Program")));
+    Choose(CopyFromProgramBrowser::kIdBank, 2);
+    TypeInto(CopyFromProgramBrowser::kIdProgram, "17");
+    Choose(CopyFromProgramBrowser::kIdWithArp, 1);
+    Choose(CopyFromProgramBrowser::kIdTimbre, 9);
+    Choose(CopyFromProgramBrowser::kIdArp, c.arp);
+    EXPECT_EQ(1, Value(CopyFromProgramBrowser::kIdWithArp));
+    Bytes expected = Image(current, size);
+    std::memcpy(&expected[kArpCommon], source + kArpCommon, kArpCommonSize);
+    std::memcpy(&expected[c.arp == 0 ? kArpA : kArpB], source + kArpA, kArpSize);
+    expected[SOUND_TIMBRES_OFFSET + 9 * kTimbreSize] = 17;
+    expected[SOUND_TIMBRES_OFFSET + 9 * kTimbreSize + 1] = 2;
+    ASSERT_NE(expected, Image(current, size)) << "the copy must show";
+    const size_t first = f.Mark();
+    PressOK();
+    EXPECT_EQ(Messages{c.song ? "cur song" : "cur combi"}, Sent(first));
+    EXPECT_EQ(expected, Image(current, size)) << "the editor's image";
+    EXPECT_EQ(expected, OnInstrument(current, size)) << "the instrument's image";
+    EXPECT_TRUE(Alerts().empty());
+    Tick();
+    EXPECT_FALSE(host.IsOpen());
+  }
 }
 
 // The bank list holds the GM banks from position 4 on, whose ids are two

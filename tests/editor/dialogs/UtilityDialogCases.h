@@ -86,6 +86,15 @@ inline constexpr SCopiedBlock kKitBlock{kDrumKitOffset, kDrumKitOffset + kDialog
 inline constexpr SCopiedBlock kPatternBlock{
     kArpPatternOffset, kArpPatternOffset + (kDialogCurrentPattern - 5) * kArpPatternSize, kArpPatternSize};
 
+// The program copy opens on program A000 (the first bank, the number of the
+// current combination, 0 here) with its arpeggiator into arpeggiator A: the
+// four common bytes and the arpeggiator (bytes 624-639 of a program and of a
+// combination) land on the current combination's.
+inline constexpr uint32_t kArpSettings = 624;
+inline constexpr uint32_t kArpSettingsSize = 16;
+inline constexpr SCopiedBlock kProgramArpBlock{kProgramBankOffset + kArpSettings, kCurrentCombiOffset + kArpSettings,
+                                               kArpSettingsSize};
+
 using M = MenuItemInfo;
 
 inline const SDialogCase kAll[] = {
@@ -109,7 +118,7 @@ inline const SDialogCase kAll[] = {
      Plain<CopyFromCombiBrowser>(),
      {"dump songctrl -1 0", "dump songtimbre -1 0", "dump songevent -1 0", "cur song"}, nullptr, {}},
     {"copy_from_program.png", "Copy From Program", 19, &M::kMenuItemInfo_CopyFromProgram, eModeCombiPlay,
-     Plain<CopyFromProgramBrowser>(), {"cur combi"}, nullptr, {}},
+     Plain<CopyFromProgramBrowser>(), {"cur combi"}, nullptr, kProgramArpBlock},
     {"copy_from_song.png", "Copy From Song", 23, &M::kMenuItemInfo_CopyFromSong, eModeMulti,
      Plain<CopyFromSongBrowser>(), {}, "Copy From Song Error!", {}},
     {"copy_scale.png", "Copy Scale", 27, &M::kMenuItemInfo_CopyScale, eModeGlobal, Plain<CopyScaleBrowser>(),

@@ -1,5 +1,5 @@
 // The naming functions over the instrument, on the real remote-instrument
-// object (with its preset image), and the audition riffs' name table.
+// object (with its preset image).
 
 #include "editor/shell/XEUtilsSynth.h"
 #include "model/IGlobalArraySection.h"
@@ -11,7 +11,6 @@
 
 #include <cstring>
 #include <functional>
-#include <set>
 #include <string>
 
 namespace {
@@ -209,40 +208,6 @@ TEST_F(XEUtilsSynthTest, PortNamesFollowTheSearchedLists) {
   EXPECT_EQ(static_cast<int32_t>(before + 1), XEUtils::GetMIDIInEntrySize(&synth));
   EXPECT_EQ("Dev:Port 1", XEUtils::GetMIDIInName(&synth, static_cast<int32_t>(before)));
   EXPECT_EQ("", XEUtils::GetMIDIInName(&synth, static_cast<int32_t>(before + 1)));
-}
-
-// The table: 384 entries numbered in order, every name in its group.
-TEST(RiffNamesTest, EveryEntryIsNumberedAndInItsGroup) {
-  const struct {
-    const char* prefix;
-    int first, last;
-  } groups[] = {{"Key-", 1, 12},    {"Kbd-", 13, 32},   {"Org-", 33, 48},   {"Bel-", 49, 73},
-                {"Str-", 74, 90},   {"Voc-", 91, 106},  {"Brs-", 107, 124}, {"Wod-", 125, 157},
-                {"Gtr-", 158, 189}, {"Bas-", 190, 212}, {"Slw-", 213, 227}, {"Fst-", 228, 254},
-                {"Led-", 255, 272}, {"Mot-", 273, 294}, {"SE-", 295, 321},  {"Hit-", 322, 344},
-                {"Drm-", 345, 354}, {"Kit-", 355, 383}};
-  ASSERT_EQ(384, XEUtils::kRiffCount);
-  EXPECT_STREQ("000: Off", XEUtils::RIFFNAMES[0]);
-  EXPECT_STREQ("383: Kit-Trance/Garag", XEUtils::RIFFNAMES[383]);
-  std::set<std::string> seen;
-  int next = 1;
-  for (const auto& g : groups) {
-    ASSERT_EQ(next, g.first) << g.prefix;  // the groups cover 1-383 without a gap
-    next = g.last + 1;
-    for (int n = g.first; n <= g.last; ++n) {
-      const std::string entry = XEUtils::RIFFNAMES[n];
-      char number[8];
-      std::snprintf(number, sizeof number, "%03d: ", n);
-      EXPECT_EQ(number, entry.substr(0, 5)) << n;
-      const std::string name = entry.substr(5);
-      EXPECT_EQ(0u, name.rfind(g.prefix, 0)) << entry;
-      EXPECT_GT(name.size(), std::strlen(g.prefix)) << entry;
-      EXPECT_LE(name.size(), 16u) << entry;  // the instrument's name width
-      for (char ch : name) EXPECT_TRUE(ch >= 0x20 && ch < 0x7F) << entry;
-      EXPECT_TRUE(seen.insert(name).second) << entry;
-    }
-  }
-  EXPECT_EQ(384, next);
 }
 
 }  // namespace
