@@ -1,19 +1,30 @@
-// The simulated instrument planted into a real host's process: preloaded
-// (LD_PRELOAD) into the host, it puts a simulated instrument on the virtual
+// The simulated instrument and an instance lock of the test's own, planted
+// into a real host's process: preloaded (LD_PRELOAD) into the host.
+//
+// With PV_PLANT_LOCK set, the bundle named by PV_PLANT_BUNDLE (the file the
+// host loads) is loaded first and its instances take the lock of that name
+// in the user's lock folder: the host's own load finds the bundle already
+// there, so the test neither takes the user's lock nor finds it held by a
+// host of the user's with the plug-in open. A plant that cannot name the
+// lock ends the host at once: the test never falls back on the user's lock.
+//
+// With PV_PLANT_RECORD set, it puts a simulated instrument on the virtual
 // MIDI system that the plug-in loaded into the same process finds (both use
 // the bundle's MIDI system library, loaded once). Everything short the
-// instrument receives is written, one message a line in hex, to the file
-// named by PV_PLANT_RECORD, kept current while the host runs, so a script in
-// the host can wait for what it sent. Its memory is filled with the pattern
-// of PV_PLANT_SEED when that is set.
+// instrument receives is written, one message a line in hex, to that file,
+// kept current while the host runs, so a script in the host can wait for
+// what it sent. Its memory is filled with the pattern of PV_PLANT_SEED when
+// that is set.
 //
 // Only the program named by PV_PLANT_HOST takes it (a wrapper script that
 // starts the host passes it on), and what that program starts in turn (its
 // scanners) runs without it.
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,10 +37,13 @@ namespace {
 class CPlant {
 public:
   CPlant() {
-    const char* record = std::getenv("PV_PLANT_RECORD");
     const char* host = std::getenv("PV_PLANT_HOST");
-    if (record == nullptr || *record == 0 || host == nullptr || ProgramName() != host) return;
+    if (host == nullptr || ProgramName() != host) return;
     unsetenv("LD_PRELOAD");
+    const char* lock = std::getenv("PV_PLANT_LOCK");
+    if (lock != nullptr && *lock != 0) NameTheLock(std::getenv("PV_PLANT_BUNDLE"), lock);
+    const char* record = std::getenv("PV_PLANT_RECORD");
+    if (record == nullptr || *record == 0) return;
     mRecord = record;
     // Never freed: the host may still send to it while the process ends.
     mInstrument = new CSimulatedInstrument();
@@ -57,6 +71,19 @@ public:
   }
 
 private:
+  // The bundle stays loaded with the name set until the process ends.
+  static void NameTheLock(const char* bundle, const char* lock) {
+    using Setter = int32_t (*)(const char*);
+    void* handle = bundle != nullptr ? dlopen(bundle, RTLD_NOW | RTLD_LOCAL) : nullptr;
+    const char* error = handle == nullptr ? dlerror() : nullptr;
+    auto setter = handle != nullptr ? reinterpret_cast<Setter>(dlsym(handle, "QF8EditorSetInstanceLockName")) : nullptr;
+    if (setter != nullptr && setter(lock) == 1) return;
+    std::fprintf(stderr, "instrument plant: the instance lock of %s cannot be named %s%s%s\n",
+                 bundle != nullptr ? bundle : "(no PV_PLANT_BUNDLE)", lock, error != nullptr ? ": " : "",
+                 error != nullptr ? error : "");
+    std::_Exit(70);
+  }
+
   static std::string ProgramName() {
     char path[4096];
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);

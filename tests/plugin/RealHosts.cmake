@@ -1,13 +1,15 @@
 # The bundle in real hosts, headless: Ardour's scanner reads it, and an Ardour
 # session (its Lua session tool, Dummy backend) plays it on a MIDI track with
-# the simulated instrument planted into the host's process. Each test is
+# the simulated instrument planted into the host's process. Every host takes
+# an instance lock of the test's own, planted likewise (own-lock.sh), so a
+# host of the user's with the plug-in open changes nothing. Each test is
 # skipped where its host is not installed (Debian's ardour package brings
 # both). Only builds without sanitizers: the host is an ordinary program that
 # cannot host their runtimes (./test.sh builds the bundle so beside the
 # sanitizer build and runs these).
 if(TARGET pv_plugin_bundle AND TARGET pv_testsupport)
   add_library(plugin_instrument_plant MODULE ${CMAKE_CURRENT_LIST_DIR}/InstrumentPlant.cpp)
-  target_link_libraries(plugin_instrument_plant PRIVATE pv_testsupport pv_midisystem)
+  target_link_libraries(plugin_instrument_plant PRIVATE pv_testsupport pv_midisystem ${CMAKE_DL_LIBS})
   set_target_properties(plugin_instrument_plant PROPERTIES
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
@@ -23,12 +25,18 @@ if(TARGET pv_plugin_bundle AND TARGET pv_testsupport)
   set_tests_properties(plugin.ArdourScannerRejectsARefusingPlugin PROPERTIES
     SKIP_RETURN_CODE 77 TIMEOUT 120 LABELS realhost)
 
-  # Both hosts take the user's instance lock, so they never run side by side.
-  add_test(NAME plugin.ArdourScannerLoadsTheBundle
-           COMMAND ${PROJECT_SOURCE_DIR}/tools/scan-plugin.sh --check $<TARGET_FILE:pv_plugin_bundle>)
-  add_test(NAME plugin.ArdourSessionPlaysTheBundle
-           COMMAND ${CMAKE_CURRENT_LIST_DIR}/ardour-session-test.sh $<TARGET_FILE:pv_plugin_bundle>
+  set(scanner_test ${CMAKE_CURRENT_LIST_DIR}/scanner-test.sh ${PROJECT_SOURCE_DIR}/tools/scan-plugin.sh
+                   $<TARGET_FILE:pv_plugin_bundle> $<TARGET_FILE:plugin_instrument_plant>)
+  set(session_test ${CMAKE_CURRENT_LIST_DIR}/ardour-session-test.sh $<TARGET_FILE:pv_plugin_bundle>
                    $<TARGET_FILE:plugin_instrument_plant>)
+  add_test(NAME plugin.ArdourScannerLoadsTheBundle COMMAND ${scanner_test})
+  add_test(NAME plugin.ArdourSessionPlaysTheBundle COMMAND ${session_test})
+  # The same while another process holds the user's lock, as a host of the
+  # user's with the plug-in open does.
+  add_test(NAME plugin.ArdourScannerLoadsTheBundleWhileTheUsersLockIsHeld
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/user-lock-held-test.sh ${scanner_test})
+  add_test(NAME plugin.ArdourSessionPlaysTheBundleWhileTheUsersLockIsHeld
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/user-lock-held-test.sh ${session_test})
   # Ardour's own window shows the plug-in's editor on a virtual display; a
   # program of ours takes the screenshots and looks for the front panel.
   find_package(PkgConfig REQUIRED)
@@ -39,13 +47,20 @@ if(TARGET pv_plugin_bundle AND TARGET pv_testsupport)
   target_link_libraries(plugin_panel_screenshot PRIVATE PkgConfig::PANEL_SHOT_X11 PNG::PNG)
   add_test(NAME plugin.ArdourShowsTheEditor
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/ardour-editor-test.sh $<TARGET_FILE:pv_plugin_bundle>
-                   $<TARGET_FILE:plugin_panel_screenshot>)
+                   $<TARGET_FILE:plugin_instrument_plant> $<TARGET_FILE:plugin_panel_screenshot>)
 
   set_tests_properties(plugin.ArdourScannerLoadsTheBundle plugin.ArdourSessionPlaysTheBundle
-                       plugin.ArdourShowsTheEditor PROPERTIES
-    SKIP_RETURN_CODE 77 RESOURCE_LOCK pv_user_instance_lock LABELS realhost)
+                       plugin.ArdourScannerLoadsTheBundleWhileTheUsersLockIsHeld
+                       plugin.ArdourSessionPlaysTheBundleWhileTheUsersLockIsHeld plugin.ArdourShowsTheEditor
+                       PROPERTIES SKIP_RETURN_CODE 77 LABELS realhost)
+  # The two that hold the user's lock never run side by side.
+  set_tests_properties(plugin.ArdourScannerLoadsTheBundleWhileTheUsersLockIsHeld
+                       plugin.ArdourSessionPlaysTheBundleWhileTheUsersLockIsHeld PROPERTIES
+    RESOURCE_LOCK pv_user_instance_lock)
   set_tests_properties(plugin.ArdourShowsTheEditor PROPERTIES TIMEOUT 400)
-  set_tests_properties(plugin.ArdourScannerLoadsTheBundle PROPERTIES TIMEOUT 120)
+  set_tests_properties(plugin.ArdourScannerLoadsTheBundle plugin.ArdourScannerLoadsTheBundleWhileTheUsersLockIsHeld
+                       PROPERTIES TIMEOUT 120)
   # Two runs of the host, each bounded on its own (see the script).
-  set_tests_properties(plugin.ArdourSessionPlaysTheBundle PROPERTIES TIMEOUT 600)
+  set_tests_properties(plugin.ArdourSessionPlaysTheBundle plugin.ArdourSessionPlaysTheBundleWhileTheUsersLockIsHeld
+                       PROPERTIES TIMEOUT 600)
 endif()

@@ -3,47 +3,56 @@
 # test's own: a session made by Ardour's Lua session tool (the plug-in on a
 # MIDI track) is given the saved window state of an open plug-in editor, and
 # Ardour (its GUI, Dummy backend, a configuration that skips its first-run
-# dialogs) opens it. The screenshot must show the front panel.
-#   ardour-editor-test.sh <path>/pocketVERSAL.so <plugin_panel_screenshot> [shot.png]
+# dialogs) opens it. The screenshot must show the front panel. Each run of
+# the host takes an instance lock of the test's own (see own-lock.sh).
+#   ardour-editor-test.sh <path>/pocketVERSAL.so <plugin_instrument_plant> <plugin_panel_screenshot> [shot.png]
 # The last screenshot is kept as shot.png (default: the test's folder, removed).
 # Exits 77 when Ardour or Xvfb is not installed.
 set -uo pipefail
-plugin=$(realpath "${1:?usage: $0 <pocketVERSAL.so> <plugin_panel_screenshot> [shot.png]}")
-screenshot=$(realpath "${2:?usage: $0 <pocketVERSAL.so> <plugin_panel_screenshot> [shot.png]}")
+usage="usage: $0 <pocketVERSAL.so> <plugin_instrument_plant> <plugin_panel_screenshot> [shot.png]"
+plugin=$(realpath "${1:?$usage}")
+plant=$(realpath "${2:?$usage}")
+screenshot=$(realpath "${3:?$usage}")
 here=$(cd "$(dirname "$0")" && pwd)
 
 lua=$(ls /usr/bin/ardour*-lua 2>/dev/null | head -n 1)
 scanner=$(ls /usr/lib/ardour*/ardour-vst-scanner 2>/dev/null | head -n 1)
 ardour=""
 [ -x /usr/bin/ardour ] && ardour=/usr/bin/ardour
+# The program the ardour script starts, by its name.
+gui=$(basename "$(ls /usr/lib/ardour*/ardour-[0-9]* 2>/dev/null | head -n 1)")
 xvfb=$(command -v Xvfb || true)
-if [ -z "$lua" ] || [ -z "$scanner" ] || [ -z "$ardour" ] || [ -z "$xvfb" ]; then
+if [ -z "$lua" ] || [ -z "$scanner" ] || [ -z "$ardour" ] || [ -z "$gui" ] || [ -z "$xvfb" ]; then
   echo "No Ardour (Debian's ardour package) or no Xvfb (xvfb) here: skipped."
   exit 77
 fi
 major=$(basename "$(dirname "$scanner")" | tr -dc '0-9')
 
+source "$here/own-lock.sh" "$plant"
 work=$(mktemp -d)
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
-  rm -rf "$work"
+  rm -rf "$work" "$own_lock_file"
 }
 trap cleanup EXIT
-shot=${3:-$work/shot.png}
+shot=${4:-$work/shot.png}
 mkdir -p "$work/home" "$work/vst" "$work/runtime"
 chmod 700 "$work/runtime"
 cp -R "$(cd "$(dirname "$plugin")/../.." && pwd)" "$work/vst/"
 # The host trusts its scanner's cache only when it is newer than the plug-in.
 find "$work/vst" -exec touch -d "@$(($(date +%s) - 60))" {} +
+bundle="$work/vst/pocketVERSAL.vst/Contents/x86_64-linux/pocketVERSAL.so"
 resources="$work/vst/pocketVERSAL.vst/Contents/Resources"
 
 environment=(PATH=/usr/bin:/bin HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
              XDG_CACHE_HOME="$work/home/.cache" XDG_DATA_HOME="$work/home/.local/share"
              XDG_RUNTIME_DIR="$work/runtime" LXVST_PATH="$work/vst" PV_MIDI=virtual)
-env -i "${environment[@]}" LD_LIBRARY_PATH="$(dirname "$scanner")" \
-    timeout 60 "$scanner" "$work/vst/pocketVERSAL.vst/Contents/x86_64-linux/pocketVERSAL.so" > "$work/scan.log" 2>&1
-if ! env -i "${environment[@]}" timeout 120 "$lua" "$here/ardour-editor-session.lua" "$work/session" \
+planted "$(basename "$scanner")" "$bundle"
+env -i "${environment[@]}" "${plant_env[@]}" LD_LIBRARY_PATH="$(dirname "$scanner")" \
+    timeout 60 "$scanner" "$bundle" > "$work/scan.log" 2>&1
+planted luasession "$bundle"
+if ! env -i "${environment[@]}" "${plant_env[@]}" timeout 120 "$lua" "$here/ardour-editor-session.lua" "$work/session" \
      > "$work/session.log" 2>&1; then
   cat "$work/session.log"
   echo "FAILED: Ardour's Lua session tool made no session with the plug-in"
@@ -99,7 +108,8 @@ if [ ! -s "$work/display" ]; then
 fi
 display=":$(head -n 1 "$work/display")"
 
-env -i "${environment[@]}" DISPLAY="$display" "$ardour" --no-splash --no-announcements "$session" \
+planted "$gui" "$bundle"
+env -i "${environment[@]}" "${plant_env[@]}" DISPLAY="$display" "$ardour" --no-splash --no-announcements "$session" \
     > "$work/ardour.log" 2>&1 &
 pids+=($!)
 "$screenshot" "$display" "$resources/Background_Base.png" "$shot" 180

@@ -1,6 +1,7 @@
 // The audition riffs' name table against the instrument's list of riff names
 // as it is written: each group with its prefix, its first and last number and
-// its names, separated by "; ", the line closed by a full stop.
+// its names, separated by "; ", the line closed by a full stop (which ends
+// the sentence and belongs to no name).
 
 #include "editor/shell/XEUtilsSynth.h"
 
@@ -47,9 +48,8 @@ RiffGroup ParseGroup(const std::string& line) {
   const size_t prefixEnd = line.find('"', 3);
   const size_t range = line.find(dash, prefixEnd);
   const size_t colon = line.find(": ", range);
-  EXPECT_EQ(0u, line.rfind("- \"", 0)) << line;
-  EXPECT_EQ('.', line.back()) << line;
-  if (prefixEnd == std::string::npos || range == std::string::npos || colon == std::string::npos) {
+  if (line.rfind("- \"", 0) != 0 || line.back() != '.' || prefixEnd == std::string::npos ||
+      range == std::string::npos || colon == std::string::npos) {
     ADD_FAILURE() << "not a group line: " << line;
     return group;
   }
