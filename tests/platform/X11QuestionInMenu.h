@@ -2,8 +2,9 @@
 // An instrument's notice that asks a question while the user holds a menu on
 // a display of the test's own, and the user who answers it: once a menu
 // shows, a question with [OK] and [Cancel] is asked through the default
-// alert; once the alert shows, the user notes whether the menu is gone and
-// the input free, and answers with a key or a click on a button.
+// alert; once the alert shows (and has the keyboard's focus, for a key), the
+// user notes whether the menu is gone and the input free, and answers with a
+// key or a click on a button.
 
 #include "platform/Alert.h"
 #include "platform/RunLoop.h"
@@ -33,11 +34,21 @@ public:
       if (++mTicks == kHang) platform::EndModalRunsFrom(0);
       const std::vector<Window> shown = DialogWindows(d);
       if (answered || shown.size() != 1) return;
+      // The alert takes the keyboard's focus itself; the user types once it has.
+      Window focus = 0;
+      int revert = 0;
+      XGetInputFocus(d, &focus, &revert);
+      if (key != NoSymbol && focus != shown[0]) return;
       answered = true;
       menuGone = MenuWindows(d).empty();
       inputFree = InputIsFree(d);
-      if (key != NoSymbol) PressKeyIn(d, shown[0], key);
-      else ClickAlertButton(d, shown[0], button);
+      if (key != NoSymbol) {
+        XTestFakeKeyEvent(d, XKeysymToKeycode(d, key), True, CurrentTime);
+        XTestFakeKeyEvent(d, XKeysymToKeycode(d, key), False, CurrentTime);
+        XSync(d, False);
+      } else {
+        ClickAlertButton(d, shown[0], button);
+      }
     });
   }
   ~CQuestionInMenu() {
