@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -16,7 +17,11 @@ namespace platform {
 
 namespace {
 
-constexpr uint64_t kAnswerWaitMicros = 1'000'000;
+// Another program's answer is waited for this long at most: the editor's
+// loop waits meanwhile. An owner that let the time pass is not asked again
+// for a while, so that the few questions of one paste cost one wait.
+constexpr uint64_t kAnswerWaitMicros = 50'000;
+constexpr std::chrono::seconds kSilentOwnerRest{2};
 
 struct SClipboardConnection {
   std::string name;
@@ -27,6 +32,8 @@ struct SClipboardConnection {
   uint64_t watch = 0;
   bool lost = false;
   bool owner = false;
+  Window silentOwner = 0;
+  std::chrono::steady_clock::time_point silentUntil;
   ClipboardFlavorSource source;
   ClipboardFlavorList list;
 
@@ -101,9 +108,17 @@ SClipboardConnection* Connection() {
 }
 
 bool Read(SClipboardConnection* c, Atom target, SX11SelectionData* out) {
-  return X11ReadSelection(c->display, c->window, c->clipboard, target, CurrentTime, kAnswerWaitMicros, out,
-                          [c](const XSelectionRequestEvent& r) { c->Answer(r); }) &&
-         !c->lost;
+  const Window owner = XGetSelectionOwner(c->display, c->clipboard);
+  const auto now = std::chrono::steady_clock::now();
+  if (owner == c->silentOwner && now < c->silentUntil) return false;
+  const EX11SelectionRead read = X11ReadSelection(c->display, c->window, c->clipboard, target, CurrentTime,
+                                                  kAnswerWaitMicros, out,
+                                                  [c](const XSelectionRequestEvent& r) { c->Answer(r); });
+  if (read == EX11SelectionRead::kNoAnswer) {
+    c->silentOwner = owner;
+    c->silentUntil = std::chrono::steady_clock::now() + kSilentOwnerRest;
+  }
+  return read == EX11SelectionRead::kRead && !c->lost;
 }
 
 std::vector<std::pair<Atom, uint32_t>> OfferedFlavors(SClipboardConnection* c) {

@@ -30,13 +30,15 @@ struct SX11SelectionData {
 };
 
 // Asks the selection's owner for the target, into a property of the
-// requestor, and waits up to timeoutMicros for the answer; false when the
-// owner refuses, does not answer, or sends it in pieces (INCR). Other events
-// stay queued; a selection request the connection receives meanwhile goes to
-// onRequest (so that two windows of one connection can trade).
-bool X11ReadSelection(Display* display, Window requestor, Atom selection, Atom target, Time time,
-                      uint64_t timeoutMicros, SX11SelectionData* out,
-                      const std::function<void(const XSelectionRequestEvent&)>& onRequest = {});
+// requestor, and waits up to timeoutMicros for the answer. Refused when the
+// owner refuses, sends it in pieces (INCR) or more than 16 MB of it (of a
+// list of targets the first 4,096 are read), or the connection ends. Other
+// events stay queued; a selection request the connection receives meanwhile
+// goes to onRequest (so that two windows of one connection can trade).
+enum class EX11SelectionRead { kRead, kRefused, kNoAnswer };
+EX11SelectionRead X11ReadSelection(Display* display, Window requestor, Atom selection, Atom target, Time time,
+                                   uint64_t timeoutMicros, SX11SelectionData* out,
+                                   const std::function<void(const XSelectionRequestEvent&)>& onRequest = {});
 
 // Answers a request to an owner: provide fills in the data of a target and
 // answers false for a target it does not have. TARGETS and MULTIPLE are the

@@ -113,7 +113,7 @@ struct CX11Xdnd::SImpl {
 
   bool Read(Atom type, Time time, SX11SelectionData* data) {
     return X11ReadSelection(display, window, atoms.selection, type, time, kDataWaitMicros, data,
-                            [this](const XSelectionRequestEvent& r) { Answer(r); });
+                            [this](const XSelectionRequestEvent& r) { Answer(r); }) == EX11SelectionRead::kRead;
   }
 
   // What the drag holds, read from its source once.

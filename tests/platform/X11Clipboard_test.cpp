@@ -10,6 +10,8 @@
 #include "tests/platform/XvfbServer.h"
 #include "tests/support/ScopedEnvironment.h"
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,14 +91,59 @@ TEST_F(X11ClipboardTest, WePasteWhatAnotherProgramCopiedUntilWeCopyAgain) {
   EXPECT_EQ(platform::ClipboardFlavors(), (std::vector<uint32_t>{kSound}));
 }
 
-// An owner that never answers costs a second, not the process.
-TEST_F(X11ClipboardTest, AnOwnerThatDoesNotAnswerHoldsNothing) {
+// How long a call took, in milliseconds.
+double Millis(const std::function<void()>& call) {
+  const auto start = std::chrono::steady_clock::now();
+  call();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// An owner that never answers holds nothing; the questions of a paste cost
+// the editor one short wait together, not one each. The bounds only catch a
+// wait of the old length (a second each).
+TEST_F(X11ClipboardTest, AnOwnerThatDoesNotAnswerHoldsNothingAndCostsOneShortWait) {
   Display* d = server.Dpy();
   const Window silent = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
   XSetSelectionOwner(d, XInternAtom(d, "CLIPBOARD", False), silent, CurrentTime);
   XSync(d, False);
-  EXPECT_TRUE(platform::ClipboardFlavors().empty());
-  EXPECT_FALSE(platform::HasClipboardFlavor(kText));
+  const double paste = Millis([] {
+    EXPECT_TRUE(platform::ClipboardFlavors().empty());
+    EXPECT_FALSE(platform::HasClipboardFlavor(kText));
+    size_t size = 0;
+    EXPECT_FALSE(platform::GetClipboardFlavorSize(kText, &size));
+  });
+  EXPECT_LT(paste, 500.0);
+  // Another program that answers is asked at once.
+  xtest::CForeignClient other(server.Name());
+  other.Own("CLIPBOARD", {{"UTF8_STRING", "x"}});
+  EXPECT_EQ(platform::ClipboardFlavors(), (std::vector<uint32_t>{kText}));
+}
+
+// An owner offering 200,000 targets (5,000 names over and over): the names
+// of those read are asked of the server together, and no more than a few
+// thousand are read; the text among the first is found. The bound only
+// catches a round trip for each target (9 s).
+TEST_F(X11ClipboardTest, AnOwnerOfferingAHugeListOfTargetsIsReadQuickly) {
+  Display* d = server.Dpy();
+  std::vector<std::string> names;
+  for (int i = 0; i < 5000; ++i) names.push_back("target-" + std::to_string(i));
+  std::vector<char*> pointers;
+  for (std::string& n : names) pointers.push_back(n.data());
+  std::vector<Atom> atoms(names.size());
+  ASSERT_TRUE(XInternAtoms(d, pointers.data(), static_cast<int>(pointers.size()), False, atoms.data()));
+  std::vector<Atom> offered;
+  for (size_t i = 0; i < 200000; ++i) offered.push_back(atoms[i % atoms.size()]);
+  xtest::CForeignClient other(server.Name());
+  other.OfferMore(offered);
+  other.Own("CLIPBOARD", {{"UTF8_STRING", "many"}});
+  std::vector<uint32_t> flavors;
+  const double query = Millis([&] { flavors = platform::ClipboardFlavors(); });
+  EXPECT_EQ(flavors, (std::vector<uint32_t>{kText}));
+  EXPECT_LT(query, 2000.0);
+  std::vector<uint8_t> got(8, 0);
+  size_t size = got.size();
+  ASSERT_TRUE(platform::GetClipboardFlavorData(kText, got.data(), &size));
+  EXPECT_EQ(std::string(got.begin(), got.begin() + static_cast<long>(size)), "many");
 }
 
 }  // namespace
