@@ -16,10 +16,10 @@ namespace platform {
 namespace {
 
 constexpr char kFlavorTargetPrefix[] = "application/x-pocketversal-flavor-";
-// What is read of an answer, in 32-bit units: the first 4,096 targets an
-// owner offers (whatever it offers beyond them), and data up to 16 MB
-// (larger data is refused, never cut).
-constexpr long kMaxTargets = 4096;
+// What is read of an answer, in 32-bit units: the first 1,024 targets an
+// owner offers (whatever it offers beyond them: asking the server for their
+// names costs time), and data up to 16 MB (larger data is refused, never cut).
+constexpr long kMaxTargets = 1024;
 constexpr long kMaxDataLongs = 4L << 20;
 
 uint64_t NowMicros() {
@@ -72,22 +72,30 @@ SX11Targets::SX11Targets(Display* display) {
   string = atoms[4], uriList = atoms[5], incr = atoms[6], transfer = atoms[7];
 }
 
-EX11SelectionRead X11ReadSelection(Display* display, Window requestor, Atom selection, Atom target, Time time,
-                                   uint64_t timeoutMicros, SX11SelectionData* out,
-                                   const std::function<void(const XSelectionRequestEvent&)>& onRequest) {
+void X11RequestSelection(Display* display, Window requestor, Atom selection, Atom target, Time time) {
   const SX11Targets names(display);
   XDeleteProperty(display, requestor, names.transfer);
   XConvertSelection(display, selection, target, names.transfer, requestor, time);
   XFlush(display);
+}
+
+bool X11TakeSelectionAnswer(Display* display, const XSelectionEvent& answer, SX11SelectionData* out) {
+  const SX11Targets names(display);
+  const long most = answer.target == names.targets ? kMaxTargets : kMaxDataLongs;
+  return answer.property != None && ReadProperty(display, answer.requestor, answer.property, names.incr, most, out);
+}
+
+EX11SelectionRead X11ReadSelection(Display* display, Window requestor, Atom selection, Atom target, Time time,
+                                   uint64_t timeoutMicros, SX11SelectionData* out,
+                                   const std::function<void(const XSelectionRequestEvent&)>& onRequest) {
+  X11RequestSelection(display, requestor, selection, target, time);
   const uint64_t deadline = NowMicros() + timeoutMicros;
   for (;;) {
     XEvent ev;
     if (XCheckTypedWindowEvent(display, requestor, SelectionNotify, &ev)) {
       const XSelectionEvent& answer = ev.xselection;
       if (answer.selection != selection || answer.target != target) continue;  // an older request's
-      const long most = target == names.targets ? kMaxTargets : kMaxDataLongs;
-      const bool read = answer.property != None && ReadProperty(display, requestor, answer.property, names.incr, most, out);
-      return read ? EX11SelectionRead::kRead : EX11SelectionRead::kRefused;
+      return X11TakeSelectionAnswer(display, answer, out) ? EX11SelectionRead::kRead : EX11SelectionRead::kRefused;
     }
     if (onRequest && XCheckTypedEvent(display, SelectionRequest, &ev)) {
       onRequest(ev.xselectionrequest);
@@ -284,8 +292,13 @@ std::vector<std::pair<Atom, uint32_t>> FlavorsOfTargets(Display* display, const 
     if (others.size() == static_cast<size_t>(kMaxTargets)) break;
     others.push_back(target);
   }
+  // In pieces: the library's time for one call grows with the square of its atoms.
+  constexpr size_t kNamesAtOnce = 256;
   std::vector<char*> otherNames(others.size(), nullptr);
-  if (!others.empty()) XGetAtomNames(display, others.data(), static_cast<int>(others.size()), otherNames.data());
+  for (size_t i = 0; i < others.size(); i += kNamesAtOnce) {
+    const int n = static_cast<int>(std::min(kNamesAtOnce, others.size() - i));
+    XGetAtomNames(display, others.data() + i, n, otherNames.data() + i);
+  }
   for (size_t i = 0; i < others.size(); ++i) {
     const uint32_t flavor = otherNames[i] ? FlavorOfTargetName(otherNames[i]) : 0;
     if (flavor && flavor != kText) out.emplace_back(others[i], flavor);

@@ -63,6 +63,8 @@ public:
     std::lock_guard<std::mutex> guard(mMutex);
     mMoreTargets = std::move(atoms);
   }
+  // Answers selection requests this much later: a busy program.
+  void AnswerAfter(std::chrono::milliseconds delay) { mAnswerDelay = delay; }
   bool LostSelection() {
     std::lock_guard<std::mutex> guard(mMutex);
     return mCleared;
@@ -113,6 +115,7 @@ private:
 
   void Handle(XEvent& ev) {
     if (ev.type == SelectionRequest) {
+      std::this_thread::sleep_for(mAnswerDelay.load());
       const XSelectionRequestEvent& r = ev.xselectionrequest;
       XSelectionEvent reply{};
       reply.type = SelectionNotify;
@@ -194,6 +197,7 @@ private:
   size_t mQueued = 0, mDone = 0;
   std::map<Atom, std::map<std::string, std::string>> mOwned;
   std::vector<Atom> mMoreTargets;
+  std::atomic<std::chrono::milliseconds> mAnswerDelay{std::chrono::milliseconds(0)};
   bool mCleared = false;
   std::map<std::string, std::vector<std::vector<long>>> mMessages;
   std::function<void(Display*, const XClientMessageEvent&)> mOnMessage;
