@@ -8,7 +8,9 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -16,7 +18,14 @@ namespace platform {
 
 namespace {
 
-constexpr uint64_t kAnswerWaitMicros = 1'000'000;
+// Another program's answer is waited for this long at most: the editor's
+// loop waits meanwhile. An owner that let the time pass is not asked again
+// until its answer comes or for a while, so that the few questions of one
+// paste cost one wait; the answer that comes late is kept for the next
+// question of its target, so that a paste tried again gets it.
+constexpr uint64_t kAnswerWaitMicros = 50'000;
+constexpr std::chrono::seconds kLateAnswerTime{2};
+using SteadyTime = std::chrono::steady_clock::time_point;
 
 struct SClipboardConnection {
   std::string name;
@@ -27,6 +36,11 @@ struct SClipboardConnection {
   uint64_t watch = 0;
   bool lost = false;
   bool owner = false;
+  Window silentOwner = 0;
+  SteadyTime silentUntil;
+  Window lateOwner = 0;
+  SteadyTime lateUntil;
+  std::map<Atom, SX11SelectionData> late;
   ClipboardFlavorSource source;
   ClipboardFlavorList list;
 
@@ -65,7 +79,23 @@ struct SClipboardConnection {
       XNextEvent(display, &ev);
       if (ev.type == SelectionRequest && ev.xselectionrequest.selection == clipboard) Answer(ev.xselectionrequest);
       if (ev.type == SelectionClear && ev.xselectionclear.selection == clipboard) owner = false;
+      if (ev.type == SelectionNotify && ev.xselection.requestor == window && ev.xselection.selection == clipboard) {
+        TakeLate(ev.xselection);
+      }
     }
+  }
+
+  // The answer of an owner we stopped waiting for: it is alive after all.
+  void TakeLate(const XSelectionEvent& answer) {
+    if (!silentOwner) return;
+    SX11SelectionData data;
+    if (X11TakeSelectionAnswer(display, answer, &data)) {
+      if (lateOwner != silentOwner) late.clear();
+      lateOwner = silentOwner;
+      lateUntil = std::chrono::steady_clock::now() + kLateAnswerTime;
+      late[answer.target] = std::move(data);
+    }
+    silentOwner = 0;
   }
 };
 
@@ -101,9 +131,23 @@ SClipboardConnection* Connection() {
 }
 
 bool Read(SClipboardConnection* c, Atom target, SX11SelectionData* out) {
-  return X11ReadSelection(c->display, c->window, c->clipboard, target, CurrentTime, kAnswerWaitMicros, out,
-                          [c](const XSelectionRequestEvent& r) { c->Answer(r); }) &&
-         !c->lost;
+  const Window owner = XGetSelectionOwner(c->display, c->clipboard);
+  const auto now = std::chrono::steady_clock::now();
+  const auto kept = c->late.find(target);
+  if (kept != c->late.end() && owner == c->lateOwner && now < c->lateUntil) {
+    *out = std::move(kept->second);
+    c->late.erase(kept);
+    return true;
+  }
+  if (owner == c->silentOwner && now < c->silentUntil) return false;
+  const EX11SelectionRead read = X11ReadSelection(c->display, c->window, c->clipboard, target, CurrentTime,
+                                                  kAnswerWaitMicros, out,
+                                                  [c](const XSelectionRequestEvent& r) { c->Answer(r); });
+  if (read == EX11SelectionRead::kNoAnswer) {
+    c->silentOwner = owner;
+    c->silentUntil = std::chrono::steady_clock::now() + kLateAnswerTime;
+  }
+  return read == EX11SelectionRead::kRead && !c->lost;
 }
 
 std::vector<std::pair<Atom, uint32_t>> OfferedFlavors(SClipboardConnection* c) {

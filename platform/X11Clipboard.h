@@ -20,7 +20,9 @@ using ClipboardFlavorList = std::function<std::vector<uint32_t>()>;
 bool X11ClipboardOwn(ClipboardFlavorSource source, ClipboardFlavorList list);
 // Whether another program holds the selection (false without a display):
 // the flavours and their bytes are then asked of it, each answer waited for
-// at most a second.
+// at most 50 ms. An owner that let that pass is taken to hold nothing until
+// its answer comes (for two seconds at most); that answer is kept for the
+// next question of its target.
 bool X11ClipboardHeldElsewhere();
 std::vector<uint32_t> X11ClipboardFlavors();
 bool X11ClipboardRead(uint32_t flavor, std::vector<uint8_t>* data);

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include <chrono>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <poll.h>
@@ -17,6 +16,11 @@ namespace platform {
 namespace {
 
 constexpr char kFlavorTargetPrefix[] = "application/x-pocketversal-flavor-";
+// What is read of an answer, in 32-bit units: the first 1,024 targets an
+// owner offers (whatever it offers beyond them: asking the server for their
+// names costs time), and data up to 16 MB (larger data is refused, never cut).
+constexpr long kMaxTargets = 1024;
+constexpr long kMaxDataLongs = 4L << 20;
 
 uint64_t NowMicros() {
   return static_cast<uint64_t>(
@@ -24,16 +28,18 @@ uint64_t NowMicros() {
           .count());
 }
 
-bool ReadProperty(Display* display, Window window, Atom property, Atom incr, SX11SelectionData* out) {
+bool ReadProperty(Display* display, Window window, Atom property, Atom incr, long maxLongs, SX11SelectionData* out) {
   Atom type = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, property, 0, LONG_MAX / 4, True, AnyPropertyType, &type, &format, &count,
+  if (XGetWindowProperty(display, window, property, 0, maxLongs, True, AnyPropertyType, &type, &format, &count,
                          &after, &data) != Success) {
     return false;
   }
-  const bool ok = type != None && type != incr && (format == 8 || format == 32);
+  if (after > 0) XDeleteProperty(display, window, property);  // what was not read stays otherwise
+  // A list of atoms may be cut; bytes cut would be wrong data.
+  const bool ok = type != None && type != incr && (format == 32 || (format == 8 && after == 0));
   if (ok) {
     out->type = type;
     out->format = format;
@@ -66,30 +72,40 @@ SX11Targets::SX11Targets(Display* display) {
   string = atoms[4], uriList = atoms[5], incr = atoms[6], transfer = atoms[7];
 }
 
-bool X11ReadSelection(Display* display, Window requestor, Atom selection, Atom target, Time time,
-                      uint64_t timeoutMicros, SX11SelectionData* out,
-                      const std::function<void(const XSelectionRequestEvent&)>& onRequest) {
+void X11RequestSelection(Display* display, Window requestor, Atom selection, Atom target, Time time) {
   const SX11Targets names(display);
   XDeleteProperty(display, requestor, names.transfer);
   XConvertSelection(display, selection, target, names.transfer, requestor, time);
   XFlush(display);
+}
+
+bool X11TakeSelectionAnswer(Display* display, const XSelectionEvent& answer, SX11SelectionData* out) {
+  const SX11Targets names(display);
+  const long most = answer.target == names.targets ? kMaxTargets : kMaxDataLongs;
+  return answer.property != None && ReadProperty(display, answer.requestor, answer.property, names.incr, most, out);
+}
+
+EX11SelectionRead X11ReadSelection(Display* display, Window requestor, Atom selection, Atom target, Time time,
+                                   uint64_t timeoutMicros, SX11SelectionData* out,
+                                   const std::function<void(const XSelectionRequestEvent&)>& onRequest) {
+  X11RequestSelection(display, requestor, selection, target, time);
   const uint64_t deadline = NowMicros() + timeoutMicros;
   for (;;) {
     XEvent ev;
     if (XCheckTypedWindowEvent(display, requestor, SelectionNotify, &ev)) {
       const XSelectionEvent& answer = ev.xselection;
       if (answer.selection != selection || answer.target != target) continue;  // an older request's
-      return answer.property != None && ReadProperty(display, requestor, answer.property, names.incr, out);
+      return X11TakeSelectionAnswer(display, answer, out) ? EX11SelectionRead::kRead : EX11SelectionRead::kRefused;
     }
     if (onRequest && XCheckTypedEvent(display, SelectionRequest, &ev)) {
       onRequest(ev.xselectionrequest);
       continue;
     }
     const uint64_t now = NowMicros();
-    if (now >= deadline) return false;
+    if (now >= deadline) return EX11SelectionRead::kNoAnswer;
     pollfd p = {ConnectionNumber(display), POLLIN, 0};
     poll(&p, 1, static_cast<int>(std::min<uint64_t>((deadline - now) / 1000 + 1, 50)));
-    if (XPending(display) == 0 && (p.revents & (POLLHUP | POLLERR))) return false;
+    if (XPending(display) == 0 && (p.revents & (POLLHUP | POLLERR))) return EX11SelectionRead::kRefused;
   }
 }
 
@@ -269,10 +285,24 @@ std::vector<std::pair<Atom, uint32_t>> FlavorsOfTargets(Display* display, const 
       break;
     }
   }
+  // The other targets' names, asked of the server together.
+  std::vector<Atom> others;
   for (const Atom target : offered) {
     if (IsText(names, target) || target == names.targets || target == names.uriList) continue;
-    const uint32_t flavor = FlavorOfTarget(display, names, target);
-    if (flavor && flavor != kText) out.emplace_back(target, flavor);
+    if (others.size() == static_cast<size_t>(kMaxTargets)) break;
+    others.push_back(target);
+  }
+  // In pieces: the library's time for one call grows with the square of its atoms.
+  constexpr size_t kNamesAtOnce = 256;
+  std::vector<char*> otherNames(others.size(), nullptr);
+  for (size_t i = 0; i < others.size(); i += kNamesAtOnce) {
+    const int n = static_cast<int>(std::min(kNamesAtOnce, others.size() - i));
+    XGetAtomNames(display, others.data() + i, n, otherNames.data() + i);
+  }
+  for (size_t i = 0; i < others.size(); ++i) {
+    const uint32_t flavor = otherNames[i] ? FlavorOfTargetName(otherNames[i]) : 0;
+    if (flavor && flavor != kText) out.emplace_back(others[i], flavor);
+    if (otherNames[i]) XFree(otherNames[i]);
   }
   return out;
 }

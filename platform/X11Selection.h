@@ -30,13 +30,22 @@ struct SX11SelectionData {
 };
 
 // Asks the selection's owner for the target, into a property of the
-// requestor, and waits up to timeoutMicros for the answer; false when the
-// owner refuses, does not answer, or sends it in pieces (INCR). Other events
-// stay queued; a selection request the connection receives meanwhile goes to
-// onRequest (so that two windows of one connection can trade).
-bool X11ReadSelection(Display* display, Window requestor, Atom selection, Atom target, Time time,
-                      uint64_t timeoutMicros, SX11SelectionData* out,
-                      const std::function<void(const XSelectionRequestEvent&)>& onRequest = {});
+// requestor; the owner's answer comes as a SelectionNotify event.
+void X11RequestSelection(Display* display, Window requestor, Atom selection, Atom target, Time time);
+// Reads the answer to such a request; false when the owner refused, sent
+// it in pieces (INCR) or more than 16 MB of it (of a list of targets the
+// first 1,024 are read).
+bool X11TakeSelectionAnswer(Display* display, const XSelectionEvent& answer, SX11SelectionData* out);
+
+// Asks as X11RequestSelection does and waits up to timeoutMicros for the
+// answer. Refused as X11TakeSelectionAnswer refuses, or when the connection
+// ends. Other events stay queued; a selection request the connection
+// receives meanwhile goes to onRequest (so that two windows of one
+// connection can trade).
+enum class EX11SelectionRead { kRead, kRefused, kNoAnswer };
+EX11SelectionRead X11ReadSelection(Display* display, Window requestor, Atom selection, Atom target, Time time,
+                                   uint64_t timeoutMicros, SX11SelectionData* out,
+                                   const std::function<void(const XSelectionRequestEvent&)>& onRequest = {});
 
 // Answers a request to an owner: provide fills in the data of a target and
 // answers false for a target it does not have. TARGETS and MULTIPLE are the

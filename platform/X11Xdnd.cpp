@@ -1,5 +1,6 @@
 #include "platform/X11Xdnd.h"
 
+#include "platform/RunLoop.h"
 #include "platform/X11Keys.h"
 #include "platform/X11Selection.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,10 @@ namespace platform {
 namespace {
 
 constexpr long kVersion = 5;
+// A drag's data is waited for this long at most, all its targets together.
 constexpr uint64_t kDataWaitMicros = 1'000'000;
+// Of the flavours of ours a drag offers, no more than these are read.
+constexpr size_t kMostFlavorsRead = 16;
 
 }  // namespace
 
@@ -43,11 +48,24 @@ struct CX11Xdnd::SImpl {
   SAtoms atoms;
   SX11Targets targets;
   IHostDragReceiver* receiver = nullptr;
+  // Cleared when the window goes: a receiver may close it, and a timer of
+  // ours may still be queued.
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
   // Receiving: the drag over the window, its source and what it offers.
   Window source = 0;
   std::vector<Atom> offered;
-  bool fetched = false;
+  // The drag's data is asked of the source at the first position, one
+  // target after the other, without waiting: the position and the drop that
+  // come before all is in are answered once it is (or the time is up).
+  enum class EFetch { kNotStarted, kReading, kDone };
+  EFetch fetch = EFetch::kNotStarted;
+  std::vector<std::pair<Atom, uint32_t>> toRead;  // flavour 0: the URI list
+  Time fetchTime = CurrentTime;
+  uint64_t fetchTimer = 0;
+  std::optional<XClientMessageEvent> pendingPosition;
+  bool dropPending = false;
+  bool tracking = false;  // the receiver has heard the drag enter
   SHostDrag incoming;
   int32_t dropAction = kHostDropNone;
 
@@ -111,43 +129,92 @@ struct CX11Xdnd::SImpl {
 
   bool Offers(Atom type) const { return std::find(offered.begin(), offered.end(), type) != offered.end(); }
 
-  bool Read(Atom type, Time time, SX11SelectionData* data) {
-    return X11ReadSelection(display, window, atoms.selection, type, time, kDataWaitMicros, data,
-                            [this](const XSelectionRequestEvent& r) { Answer(r); });
-  }
-
-  // What the drag holds, read from its source once.
-  void Fetch(Time time) {
-    if (fetched) return;
-    fetched = true;
+  void StartFetch(Time time) {
+    fetch = EFetch::kReading;
     incoming.items.clear();
+    toRead.clear();
     if (sending && source == window) {  // a drag of our own, dropped back on us
       incoming.items = outgoing.items;
+    } else {
+      if (Offers(targets.uriList)) toRead.emplace_back(targets.uriList, 0);
+      auto flavors = FlavorsOfTargets(display, targets, offered);
+      if (flavors.size() > kMostFlavorsRead) flavors.resize(kMostFlavorsRead);
+      toRead.insert(toRead.end(), flavors.begin(), flavors.end());
+    }
+    if (toRead.empty()) {
+      fetch = EFetch::kDone;
       return;
     }
+    fetchTime = time;
+    fetchTimer = AddTimer(kDataWaitMicros, 0, [this, alive = alive](uint64_t) {
+      if (!*alive) return;
+      fetchTimer = 0;
+      EndFetch();  // with what came in time
+    });
+    X11RequestSelection(display, window, atoms.selection, toRead.front().first, fetchTime);
+  }
+
+  void OnSelectionNotify(const XSelectionEvent& answer) {
+    if (fetch != EFetch::kReading || toRead.empty() || answer.target != toRead.front().first) return;
     SX11SelectionData data;
-    if (Offers(targets.uriList) && Read(targets.uriList, time, &data)) {
-      for (const std::string& path : PathsFromUriList(std::string(data.bytes.begin(), data.bytes.end()))) {
-        SHostDragFlavor file;
-        file.isFile = true;
-        file.filePath = path;
-        incoming.items.push_back({file});
+    if (X11TakeSelectionAnswer(display, answer, &data) && data.format == 8) {
+      const auto [target, flavorType] = toRead.front();
+      if (target == targets.uriList) {
+        for (const std::string& path : PathsFromUriList(std::string(data.bytes.begin(), data.bytes.end()))) {
+          SHostDragFlavor file;
+          file.isFile = true;
+          file.filePath = path;
+          incoming.items.push_back({file});
+        }
+      } else {
+        SHostDragFlavor flavor;
+        flavor.type = flavorType;
+        flavor.data = FromTarget(targets, target, data.bytes);
+        incoming.items.push_back({flavor});
       }
     }
-    for (const auto& [target, flavorType] : FlavorsOfTargets(display, targets, offered)) {
-      if (!Read(target, time, &data)) continue;
-      SHostDragFlavor flavor;
-      flavor.type = flavorType;
-      flavor.data = FromTarget(targets, target, data.bytes);
-      incoming.items.push_back({flavor});
+    toRead.erase(toRead.begin());
+    if (toRead.empty()) return EndFetch();
+    X11RequestSelection(display, window, atoms.selection, toRead.front().first, fetchTime);
+  }
+
+  // The data is in, or the time is up: the position and drop held meanwhile
+  // are answered.
+  void EndFetch() {
+    if (fetchTimer) RemoveTimer(fetchTimer);
+    fetchTimer = 0;
+    toRead.clear();
+    fetch = EFetch::kDone;
+    const std::shared_ptr<bool> stillAlive = alive;
+    if (pendingPosition) {
+      const XClientMessageEvent e = *pendingPosition;
+      pendingPosition.reset();
+      Track(e);
+      if (!*stillAlive) return;
     }
+    if (dropPending) {
+      dropPending = false;
+      Drop();
+    }
+  }
+
+  void CancelFetch() {
+    if (fetchTimer) RemoveTimer(fetchTimer);
+    fetchTimer = 0;
+    toRead.clear();
+    pendingPosition.reset();
+    dropPending = false;
+    fetch = EFetch::kNotStarted;
   }
 
   void OnEnter(const XClientMessageEvent& e) {
-    if (source) Leave();
+    if (source) {
+      const std::shared_ptr<bool> stillAlive = alive;
+      Leave();
+      if (!*stillAlive) return;
+    }
     source = static_cast<Window>(e.data.l[0]);
     offered.clear();
-    fetched = false;
     if (e.data.l[1] & 1) {  // more than three types: the list is on the source
       Atom type = 0;
       int format = 0;
@@ -168,14 +235,25 @@ struct CX11Xdnd::SImpl {
 
   void OnPosition(const XClientMessageEvent& e) {
     if (!source || static_cast<Window>(e.data.l[0]) != source) return;
-    const bool first = !fetched;
-    Fetch(static_cast<Time>(e.data.l[3]));
+    if (fetch == EFetch::kNotStarted) StartFetch(static_cast<Time>(e.data.l[3]));
+    if (fetch == EFetch::kReading) {
+      pendingPosition = e;  // the source waits for our status before it sends the next
+      return;
+    }
+    Track(e);
+  }
+
+  void Track(const XClientMessageEvent& e) {
+    const bool first = !tracking;
+    tracking = true;
     incoming.x = static_cast<int16_t>((e.data.l[2] >> 16) & 0xFFFF);
     incoming.y = static_cast<int16_t>(e.data.l[2] & 0xFFFF);
     incoming.modifiers = Modifiers();
     const bool accept = receiver && !incoming.items.empty();
     if (receiver) {
+      const std::shared_ptr<bool> stillAlive = alive;
       receiver->OnHostDragTracking(first ? EHostDragMessage::kEnterWindow : EHostDragMessage::kInWindow, incoming);
+      if (!*stillAlive) return;
     }
     const Atom proposed = static_cast<Atom>(e.data.l[4]);
     const Atom action = HostAction(proposed) != kHostDropNone ? proposed : atoms.copy;
@@ -184,22 +262,36 @@ struct CX11Xdnd::SImpl {
   }
 
   void Leave() {
-    if (receiver && fetched) receiver->OnHostDragTracking(EHostDragMessage::kLeaveWindow, incoming);
+    CancelFetch();
+    const bool heard = tracking;
+    const SHostDrag left = incoming;
     source = 0;
     offered.clear();
-    fetched = false;
+    tracking = false;
     incoming = {};
+    if (receiver && heard) receiver->OnHostDragTracking(EHostDragMessage::kLeaveWindow, left);
   }
 
   void OnDrop(const XClientMessageEvent& e) {
     if (!source || static_cast<Window>(e.data.l[0]) != source) return;
+    if (fetch == EFetch::kNotStarted) StartFetch(static_cast<Time>(e.data.l[2]));
+    if (fetch == EFetch::kReading) {
+      dropPending = true;
+      return;
+    }
+    Drop();
+  }
+
+  void Drop() {
     const Window from = source;
-    Fetch(static_cast<Time>(e.data.l[2]));
     dropAction = kHostDropNone;
     SHostDrag drop = incoming;
     drop.modifiers = Modifiers();
+    const std::shared_ptr<bool> stillAlive = alive;
     Leave();
+    if (!*stillAlive) return;
     if (receiver && !drop.items.empty()) receiver->OnHostDragReceive(drop);
+    if (!*stillAlive) return;
     const Atom action = XAction(dropAction);
     Send(from, from, atoms.finished, action != None ? 1 : 0, static_cast<long>(action), 0, 0);
   }
@@ -377,7 +469,10 @@ struct CX11Xdnd::SImpl {
 
 CX11Xdnd::CX11Xdnd(Display* display, Window window) : m(std::make_unique<SImpl>(display, window)) {}
 
-CX11Xdnd::~CX11Xdnd() = default;
+CX11Xdnd::~CX11Xdnd() {
+  *m->alive = false;
+  if (m->fetchTimer) RemoveTimer(m->fetchTimer);
+}
 
 void CX11Xdnd::SetReceiver(IHostDragReceiver* receiver) {
   if (m->source && !receiver) m->Leave();
@@ -411,6 +506,10 @@ bool CX11Xdnd::Handle(const XEvent& ev) {
     case SelectionRequest:
       if (ev.xselectionrequest.selection != m->atoms.selection) return false;
       m->Answer(ev.xselectionrequest);
+      return true;
+    case SelectionNotify:
+      if (ev.xselection.requestor != m->window || ev.xselection.selection != m->atoms.selection) return false;
+      m->OnSelectionNotify(ev.xselection);
       return true;
     case MotionNotify:
       if (!m->sending || m->done) return false;

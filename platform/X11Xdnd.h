@@ -7,10 +7,13 @@
 //
 // Received drags carry every file of a URI list as an item of its own, text
 // as a 'TEXT' flavour (Mac Roman, CR line ends) and the flavours of another
-// editor under their own types. The data is asked of the source once per
-// drag, at the first position, and waited for at most a second. While the
-// receiver is set the window accepts every drag it can read a flavour of:
-// the receiver decides on the drop, with SetDropAction.
+// editor under their own types (16 of them at most). The data is asked of
+// the source once per drag, at the first position, without waiting for it:
+// the window goes on handling events, and the position and drop that come
+// before all of it is in are answered once it is, or a second after it was
+// asked for, with what came by then. While the receiver is set the window
+// accepts every drag it can read a flavour of: the receiver decides on the
+// drop, with SetDropAction.
 
 #include "platform/WindowHost.h"
 

@@ -13,6 +13,7 @@
 #include "platform/RunLoop.h"
 #include "platform/X11MenuPresenter.h"
 #include "tests/gui/VstEditorFixtures.h"
+#include "tests/platform/X11QuestionInMenu.h"
 #include "tests/platform/XvfbServer.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
@@ -75,7 +76,21 @@ protected:
     d = server.Dpy();
     parent = xtest::MakeHostWindow(d, kHostX, kHostY, kEditorW + 30, kEditorH + 30);
   }
-  void TearDown() override { delete effect; }
+  void TearDown() override {
+    delete effect;
+    platform::SetMenuPresenter(nullptr);
+  }
+
+  // Opens the editor in the host's window, its menus shown on the display.
+  void OpenEditorWithMenus() {
+    menus = platform::CX11MenuPresenter::Create(server.Name());
+    ASSERT_TRUE(menus);
+    platform::SetMenuPresenter(menus.get());
+    effect = new CTestEffect();
+    effect->Dispatch(vst2::kEffEditOpen, 0, 0, reinterpret_cast<void*>(parent));
+    XSync(d, False);
+    platform::RunPending();
+  }
 
   bool Until(const std::function<bool()>& done) {
     XSync(d, False);
@@ -113,6 +128,7 @@ protected:
   Window parent = 0;
   testsupport::CScopedEnvironment environment;
   CTestEffect* effect = nullptr;
+  std::unique_ptr<platform::CX11MenuPresenter> menus;
 };
 
 TEST_F(HfcVstEditorOnX11, TheHostsWindowGetsTheEditorAsAChildShowingTheOffscreenComposition) {
@@ -262,18 +278,11 @@ TEST_F(HfcVstEditorOnX11, ClosingTheEditorDuringAMenuOrAnAlertEndsItAndFreesTheI
 TEST_F(HfcVstEditorOnX11, AQuestionAskedWhileAMenuIsHeldEndsTheMenuAndIsAnswered) {
   testsupport::CTempFolder bin;  // no dialog program: our own alert asks
   environment.Set("PATH", bin.Path());
-  auto presenter = platform::CX11MenuPresenter::Create(server.Name());
-  ASSERT_TRUE(presenter);
-  platform::SetMenuPresenter(presenter.get());
-  effect = new CTestEffect();
-  effect->Dispatch(vst2::kEffEditOpen, 0, 0, reinterpret_cast<void*>(parent));
-  XSync(d, False);
-  platform::RunPending();
+  ASSERT_NO_FATAL_FAILURE(OpenEditorWithMenus());
   int presses = 0;
   for (const bool click : {true, false}) {
     SCOPED_TRACE(click ? "a click on Cancel" : "Escape");
     std::optional<int> chosen;
-    std::optional<int32_t> answer;
     effect->testEditor->control.onPress = [&] {
       ++presses;
       CHfcPopupMenu menu;
@@ -282,37 +291,16 @@ TEST_F(HfcVstEditorOnX11, AQuestionAskedWhileAMenuIsHeldEndsTheMenuAndIsAnswered
       menu.InsertItem(1, 12, "Paste", 0);
       chosen = menu.TrackPopup(kHostX + 60, kHostY + 60, static_cast<CHfcWindow*>(nullptr), 0);
     };
-    bool asked = false, answered = false;
-    const uint64_t notice = platform::AddTimer(5000, 5000, [&](uint64_t) {
-      if (asked || xtest::MenuWindows(d).empty()) return;
-      asked = true;
-      platform::SAlertRequest request;
-      request.title = "Overwrite the instrument's memory?";
-      request.buttons = {"OK", "Cancel"};
-      request.cancelItem = 2;
-      answer = platform::RunAlert(request);
-    });
-    int ticks = 0;
-    const uint64_t user = platform::AddTimer(5000, 5000, [&](uint64_t) {
-      // A menu and a question that hold each other up would hang the test:
-      // after ten seconds every run ends and the case fails.
-      if (++ticks == 2000) platform::EndModalRunsFrom(0);
-      const std::vector<Window> shown = xtest::DialogWindows(d);
-      if (answered || shown.size() != 1) return;
-      answered = true;
-      if (click) xtest::ClickAlertButton(d, shown[0], 2);
-      else xtest::PressKeyIn(d, shown[0], XK_Escape);
-    });
+    const xtest::CQuestionInMenu question(d, click ? NoSymbol : XK_Escape, 2);
     // Each click far enough from the last not to make a double click.
     Move(kHostX + 45 + 20 * presses, kHostY + 40);
     Button(true);
     Button(false);
-    ASSERT_TRUE(Until([&] { return chosen.has_value() && answer.has_value(); }));
-    platform::RemoveTimer(notice);
-    platform::RemoveTimer(user);
-    EXPECT_LT(ticks, 2000);
+    ASSERT_TRUE(Until([&] { return chosen.has_value() && question.asked; }));
+    EXPECT_FALSE(question.Hung());
     EXPECT_EQ(*chosen, -1) << "nothing was chosen";
-    EXPECT_EQ(*answer, 2);
+    EXPECT_TRUE(question.menuGone && question.inputFree) << "once the question shows";
+    EXPECT_EQ(question.answer, 2);
     EXPECT_TRUE(xtest::MenuWindows(d).empty());
     EXPECT_TRUE(xtest::DialogWindows(d).empty());
     EXPECT_TRUE(xtest::InputIsFree(d));
@@ -323,7 +311,6 @@ TEST_F(HfcVstEditorOnX11, AQuestionAskedWhileAMenuIsHeldEndsTheMenuAndIsAnswered
   Button(false);
   EXPECT_TRUE(Until([&] { return presses == 3; })) << presses;
   effect->Dispatch(vst2::kEffEditClose);
-  platform::SetMenuPresenter(nullptr);
 }
 
 // The editor, its X11 view and the size the host is asked for stay equal: a
@@ -402,13 +389,7 @@ TEST_F(HfcVstEditorOnX11, ALostDisplayLeavesTheHostGoingAndTheNextOpenConnectsAf
 // to an item and letting go there chooses it, and with the button still held
 // a click outside closes the menu.
 TEST_F(HfcVstEditorOnX11, AMenuOpenedOnAPressTakesThePointerOverFromThePress) {
-  auto presenter = platform::CX11MenuPresenter::Create(server.Name());
-  ASSERT_TRUE(presenter);
-  platform::SetMenuPresenter(presenter.get());
-  effect = new CTestEffect();
-  effect->Dispatch(vst2::kEffEditOpen, 0, 0, reinterpret_cast<void*>(parent));
-  XSync(d, False);
-  platform::RunPending();
+  ASSERT_NO_FATAL_FAILURE(OpenEditorWithMenus());
   std::optional<int> answer;
   // As a pop-up button does: the press opens the menu and leaves the pointer
   // to it, held by the press until the release.

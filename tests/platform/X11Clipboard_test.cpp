@@ -10,6 +10,8 @@
 #include "tests/platform/XvfbServer.h"
 #include "tests/support/ScopedEnvironment.h"
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,20 @@ protected:
   }
 
   bool Until(const std::function<bool()>& done) { return platform::RunUntil(done, 5'000'000); }
+
+  // Asks until the other program's answer is in: on a busy machine it may
+  // come after the editor stopped waiting, and then with the next question.
+  std::vector<uint8_t> PastedText() {
+    std::vector<uint8_t> got;
+    Until([&] {
+      got.assign(64, 0);
+      size_t size = got.size();
+      if (!platform::GetClipboardFlavorData(kText, got.data(), &size)) return false;
+      got.resize(size);
+      return true;
+    });
+    return got;
+  }
 
   xtest::CXvfbServer server;
   testsupport::CScopedEnvironment env;
@@ -71,17 +87,13 @@ TEST_F(X11ClipboardTest, WePasteWhatAnotherProgramCopiedUntilWeCopyAgain) {
   ASSERT_TRUE(platform::PutClipboardFlavor(kSound, "s", 1));
   xtest::CForeignClient other(server.Name());
   other.Own("CLIPBOARD", {{"UTF8_STRING", "na\xC3\xAFve\nz"}, {"text/html", "<b>x</b>"}});
-  EXPECT_EQ(platform::ClipboardFlavors(), (std::vector<uint32_t>{kText}));
-  EXPECT_TRUE(platform::HasClipboardFlavor(kText));
+  ASSERT_TRUE(Until([] { return platform::ClipboardFlavors() == std::vector<uint32_t>{kText}; }));
+  EXPECT_TRUE(Until([] { return platform::HasClipboardFlavor(kText); }));
   EXPECT_FALSE(platform::HasClipboardFlavor(kSound)) << "ours was replaced";
   size_t size = 0;
-  ASSERT_TRUE(platform::GetClipboardFlavorSize(kText, &size));
+  ASSERT_TRUE(Until([&] { return platform::GetClipboardFlavorSize(kText, &size); }));
   EXPECT_EQ(size, 7u);
-  std::vector<uint8_t> got(16, 0);
-  size = got.size();
-  ASSERT_TRUE(platform::GetClipboardFlavorData(kText, got.data(), &size));
-  got.resize(size);
-  EXPECT_EQ(got, (std::vector<uint8_t>{'n', 'a', 0x95, 'v', 'e', '\r', 'z'}));
+  EXPECT_EQ(PastedText(), (std::vector<uint8_t>{'n', 'a', 0x95, 'v', 'e', '\r', 'z'}));
 
   // Our copy takes the clipboard back.
   ASSERT_TRUE(platform::PutClipboardFlavor(kSound, "t", 1));
@@ -89,14 +101,65 @@ TEST_F(X11ClipboardTest, WePasteWhatAnotherProgramCopiedUntilWeCopyAgain) {
   EXPECT_EQ(platform::ClipboardFlavors(), (std::vector<uint32_t>{kSound}));
 }
 
-// An owner that never answers costs a second, not the process.
-TEST_F(X11ClipboardTest, AnOwnerThatDoesNotAnswerHoldsNothing) {
+// How long a call took, in milliseconds.
+double Millis(const std::function<void()>& call) {
+  const auto start = std::chrono::steady_clock::now();
+  call();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// An owner that never answers holds nothing; the questions of a paste cost
+// the editor one short wait together, not one each. The bounds only catch a
+// wait of the old length (a second each).
+TEST_F(X11ClipboardTest, AnOwnerThatDoesNotAnswerHoldsNothingAndCostsOneShortWait) {
   Display* d = server.Dpy();
   const Window silent = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
   XSetSelectionOwner(d, XInternAtom(d, "CLIPBOARD", False), silent, CurrentTime);
   XSync(d, False);
-  EXPECT_TRUE(platform::ClipboardFlavors().empty());
-  EXPECT_FALSE(platform::HasClipboardFlavor(kText));
+  const double paste = Millis([] {
+    EXPECT_TRUE(platform::ClipboardFlavors().empty());
+    EXPECT_FALSE(platform::HasClipboardFlavor(kText));
+    size_t size = 0;
+    EXPECT_FALSE(platform::GetClipboardFlavorSize(kText, &size));
+  });
+  EXPECT_LT(paste, 500.0);
+  // Another program that answers is asked at once.
+  xtest::CForeignClient other(server.Name());
+  other.Own("CLIPBOARD", {{"UTF8_STRING", "x"}});
+  EXPECT_EQ(PastedText(), (std::vector<uint8_t>{'x'}));
+}
+
+// A busy owner that answers after the editor stopped waiting: the paste
+// finds nothing at first, and the answer is taken by the next question.
+TEST_F(X11ClipboardTest, AnAnswerThatComesLateIsTakenByTheNextQuestion) {
+  xtest::CForeignClient other(server.Name());
+  other.AnswerAfter(std::chrono::milliseconds(300));
+  other.Own("CLIPBOARD", {{"UTF8_STRING", "late"}});
+  EXPECT_TRUE(platform::ClipboardFlavors().empty()) << "not waited for";
+  EXPECT_TRUE(Until([] { return platform::ClipboardFlavors() == std::vector<uint32_t>{kText}; }));
+}
+
+// An owner offering 200,000 targets (5,000 names over and over): the names
+// of those read are asked of the server together, and no more than a few
+// thousand are read; the text among the first is found. The bound only
+// catches a round trip for each target (9 s).
+TEST_F(X11ClipboardTest, AnOwnerOfferingAHugeListOfTargetsIsReadQuickly) {
+  Display* d = server.Dpy();
+  std::vector<std::string> names;
+  for (int i = 0; i < 5000; ++i) names.push_back("target-" + std::to_string(i));
+  std::vector<char*> pointers;
+  for (std::string& n : names) pointers.push_back(n.data());
+  std::vector<Atom> atoms(names.size());
+  ASSERT_TRUE(XInternAtoms(d, pointers.data(), static_cast<int>(pointers.size()), False, atoms.data()));
+  std::vector<Atom> offered;
+  for (size_t i = 0; i < 200000; ++i) offered.push_back(atoms[i % atoms.size()]);
+  xtest::CForeignClient other(server.Name());
+  other.OfferMore(offered);
+  other.Own("CLIPBOARD", {{"UTF8_STRING", "many"}});
+  const double query = Millis([&] { platform::ClipboardFlavors(); });
+  EXPECT_LT(query, 2000.0);
+  EXPECT_TRUE(Until([] { return platform::ClipboardFlavors() == std::vector<uint32_t>{kText}; }));
+  EXPECT_EQ(PastedText(), (std::vector<uint8_t>{'m', 'a', 'n', 'y'}));
 }
 
 }  // namespace

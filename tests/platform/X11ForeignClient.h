@@ -58,6 +58,13 @@ public:
       XSetSelectionOwner(d, s, mWindow, CurrentTime);
     });
   }
+  // Atoms its answers to TARGETS offer after the targets it has data for.
+  void OfferMore(std::vector<Atom> atoms) {
+    std::lock_guard<std::mutex> guard(mMutex);
+    mMoreTargets = std::move(atoms);
+  }
+  // Answers selection requests this much later: a busy program.
+  void AnswerAfter(std::chrono::milliseconds delay) { mAnswerDelay = delay; }
   bool LostSelection() {
     std::lock_guard<std::mutex> guard(mMutex);
     return mCleared;
@@ -108,6 +115,7 @@ private:
 
   void Handle(XEvent& ev) {
     if (ev.type == SelectionRequest) {
+      std::this_thread::sleep_for(mAnswerDelay.load());
       const XSelectionRequestEvent& r = ev.xselectionrequest;
       XSelectionEvent reply{};
       reply.type = SelectionNotify;
@@ -123,6 +131,7 @@ private:
       if (target == "TARGETS") {
         std::vector<Atom> atoms;
         for (const auto& [t, bytes] : data) atoms.push_back(XInternAtom(mDisplay, t.c_str(), False));
+        atoms.insert(atoms.end(), mMoreTargets.begin(), mMoreTargets.end());
         XChangeProperty(mDisplay, r.requestor, r.property, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
         reply.property = r.property;
@@ -187,6 +196,8 @@ private:
   std::vector<std::function<void(Display*)>> mCalls;
   size_t mQueued = 0, mDone = 0;
   std::map<Atom, std::map<std::string, std::string>> mOwned;
+  std::vector<Atom> mMoreTargets;
+  std::atomic<std::chrono::milliseconds> mAnswerDelay{std::chrono::milliseconds(0)};
   bool mCleared = false;
   std::map<std::string, std::vector<std::vector<long>>> mMessages;
   std::function<void(Display*, const XClientMessageEvent&)> mOnMessage;

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Alert.h"
 #include "platform/MenuTracker.h"
 #include "platform/RunLoop.h"
 #include "platform/X11MenuPresenter.h"
+#include "tests/platform/X11QuestionInMenu.h"
 #include "tests/platform/XvfbServer.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
@@ -163,41 +163,14 @@ TEST_F(X11MenuPresenterTest, AnAlertOpenedInsideTheMenuEndsTheMenuFirst) {
                          {"a click on OK", NoSymbol, 1, 1}};
   for (const SCase& c : cases) {
     const std::string label = c.label;
-    const size_t depth = platform::ModalDepth();
-    bool asked = false, answered = false, menuGone = false, inputFree = false;
-    int32_t answer = 0;
-    const uint64_t notice = platform::AddTimer(10000, 10000, [&](uint64_t self) {
-      if (asked || xtest::MenuWindows(d).size() != 1) return;
-      asked = true;
-      platform::RemoveTimer(self);
-      platform::SAlertRequest question;
-      question.title = "Overwrite the instrument's memory?";
-      question.buttons = {"OK", "Cancel"};
-      question.cancelItem = 2;
-      answer = platform::RunAlert(question);
-    });
-    int ticks = 0;
-    const uint64_t user = platform::AddTimer(10000, 10000, [&](uint64_t) {
-      // A menu and an alert that hold each other up would hang the test:
-      // after ten seconds both runs end and the case fails.
-      if (++ticks == 1000) platform::EndModalRunsFrom(depth);
-      const std::vector<Window> shown = xtest::DialogWindows(d);
-      if (answered || shown.size() != 1) return;
-      answered = true;
-      menuGone = xtest::MenuWindows(d).empty();
-      inputFree = xtest::InputIsFree(d);
-      if (c.key != NoSymbol) xtest::PressKeyIn(d, shown[0], c.key);
-      else xtest::ClickAlertButton(d, shown[0], c.button);
-    });
+    const xtest::CQuestionInMenu question(d, c.key, c.button);
     const platform::SPopupChoice choice = presenter->Track(menu, 100, 80, -1);
-    platform::RemoveTimer(notice);
-    platform::RemoveTimer(user);
-    EXPECT_TRUE(asked && answered) << label;
+    EXPECT_TRUE(question.asked && question.answered) << label;
     EXPECT_FALSE(choice.Chosen()) << label;
-    EXPECT_TRUE(menuGone) << label << ": the menu's window is gone once the alert shows";
-    EXPECT_TRUE(inputFree) << label << ": the menu's grabs are gone once the alert shows";
-    EXPECT_EQ(answer, c.item) << label;
-    EXPECT_LT(ticks, 1000) << label;
+    EXPECT_TRUE(question.menuGone) << label << ": the menu's window is gone once the alert shows";
+    EXPECT_TRUE(question.inputFree) << label << ": the menu's grabs are gone once the alert shows";
+    EXPECT_EQ(question.answer, c.item) << label;
+    EXPECT_FALSE(question.Hung()) << label;
     EXPECT_TRUE(xtest::MenuWindows(d).empty()) << label;
     EXPECT_TRUE(xtest::DialogWindows(d).empty()) << label;
     EXPECT_TRUE(xtest::InputIsFree(d)) << label;

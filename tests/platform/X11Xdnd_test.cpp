@@ -13,7 +13,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -214,14 +216,14 @@ TEST_F(X11XdndTest, RefusedDropsLeavingDragsAndUnreadableDrags) {
   EXPECT_EQ(source.Messages("XdndFinished").back()[1] & 1, 0);
   EXPECT_EQ(source.Messages("XdndFinished").back()[2], 0);
 
+  // The drag moves on after the answer to its position, as a source does.
   receiver.messages.clear();
   const size_t statuses = source.Messages("XdndStatus").size();
   Message("XdndEnter", 5L << 24, static_cast<long>(A("UTF8_STRING")), 0, 0, from);
   Message("XdndPosition", 0, (100L << 16) | 60, CurrentTime, copy, from);
+  ASSERT_TRUE(Until([&] { return source.Messages("XdndStatus").size() > statuses; }));
   Message("XdndLeave", 0, 0, 0, 0, from);
-  // The answer to the position reaches the other program on its own thread:
-  // it must be in before the next drag's answer is told from it.
-  ASSERT_TRUE(Until([&] { return receiver.messages.size() == 2 && source.Messages("XdndStatus").size() > statuses; }));
+  ASSERT_TRUE(Until([&] { return receiver.messages.size() == 2; }));
   EXPECT_EQ(receiver.messages,
             (std::vector<EHostDragMessage>{EHostDragMessage::kEnterWindow, EHostDragMessage::kLeaveWindow}));
 
@@ -230,6 +232,60 @@ TEST_F(X11XdndTest, RefusedDropsLeavingDragsAndUnreadableDrags) {
   Message("XdndPosition", 0, (100L << 16) | 60, CurrentTime, copy, from);
   ASSERT_TRUE(Until([&] { return source.Messages("XdndStatus").size() > before; }));
   EXPECT_EQ(source.Messages("XdndStatus").back()[1] & 1, 0) << "nothing to read: not accepted";
+}
+
+// A source that offers many flavours of ours and never answers for any:
+// the window goes on handling everything else meanwhile, and the position
+// is answered (refused: nothing came) about a second after it came, however
+// many flavours were offered. The bounds only catch waits of the old length
+// (a second for each flavour).
+TEST_F(X11XdndTest, ASourceThatNeverAnswersCostsOneSecondWithoutStoppingTheWindow) {
+  const Window from = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(d, A("XdndSelection"), from, CurrentTime);  // this connection never answers
+  const long copy = static_cast<long>(A("XdndActionCopy"));
+  for (const size_t types : {size_t{20}, size_t{4096}}) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < types; ++i) {
+      char name[64];
+      snprintf(name, sizeof name, "application/x-pocketversal-flavor-%08zx", i + 1);
+      names.push_back(name);
+    }
+    std::vector<char*> pointers;
+    for (std::string& n : names) pointers.push_back(n.data());
+    std::vector<Atom> atoms(types);
+    ASSERT_TRUE(XInternAtoms(d, pointers.data(), static_cast<int>(types), False, atoms.data()));
+    XChangeProperty(d, from, A("XdndTypeList"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(atoms.data()), static_cast<int>(types));
+    Message("XdndEnter", 5L << 24 | 1, static_cast<long>(atoms[0]), static_cast<long>(atoms[1]),
+            static_cast<long>(atoms[2]), from);
+    const auto start = std::chrono::steady_clock::now();
+    Message("XdndPosition", 0, (100L << 16) | 60, CurrentTime, copy, from);
+    // The loop's turns while the drag's data is awaited: the longest gap
+    // between two ticks of a 1 ms timer.
+    auto last = std::chrono::steady_clock::now();
+    double longestGap = 0;
+    const uint64_t ticker = platform::AddTimer(0, 1000, [&](uint64_t) {
+      const auto now = std::chrono::steady_clock::now();
+      longestGap = std::max(longestGap, std::chrono::duration<double, std::milli>(now - last).count());
+      last = now;
+    });
+    XEvent status{};
+    const bool answered = platform::RunUntil(
+        [&] {
+          while (XCheckTypedWindowEvent(d, from, ClientMessage, &status)) {
+            if (status.xclient.message_type == A("XdndStatus")) return true;
+          }
+          return false;
+        },
+        30'000'000);
+    platform::RemoveTimer(ticker);
+    const double waited = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(answered) << types;
+    EXPECT_EQ(status.xclient.data.l[1] & 1, 0) << "nothing came: not accepted";
+    EXPECT_LT(waited, 5000.0) << types;
+    EXPECT_LT(longestGap, 250.0) << types;
+    Message("XdndLeave", 0, 0, 0, 0, from);
+  }
 }
 
 // The editor sends a drag: the pointer moves onto another program's window
