@@ -27,7 +27,7 @@ CHfcVstEditor::CHfcVstEditor(AudioEffect* effect) : AEffEditor(effect) { ++sm_iR
 
 CHfcVstEditor::~CHfcVstEditor() {
   // A host that deletes the effect with its editor still open gets it closed first.
-  close();
+  CloseNow();
   --sm_iRefCount;
 }
 
@@ -45,6 +45,15 @@ std::unique_ptr<platform::IWindowHost> CHfcVstEditor::CreateView(void* hostWindo
 }
 
 bool CHfcVstEditor::open(void* window) {
+  if (mCloseWork) {
+    // Opened again before the close could finish: the same view comes back.
+    if (!window || !mView || !mView->Reattach(reinterpret_cast<uintptr_t>(window))) return false;
+    platform::CancelDeferred(mCloseWork);
+    mCloseWork = 0;
+    systemWindow = window;
+    Update(nullptr);
+    return true;
+  }
   // A second open without a close would leak the first view and the services' counts.
   close();
   mEmbedded = true;
@@ -69,6 +78,21 @@ bool CHfcVstEditor::open(void* window) {
 }
 
 void CHfcVstEditor::close() {
+  if (!mEmbedded || mCloseWork) return;
+  if (platform::OtherHandlersRunning()) {
+    // A handler below may be this window's, parked in a menu, a question or
+    // a pause: the view leaves the host's window now and those runs end; the
+    // layers go once every handler has returned.
+    if (mView) mView->Withdraw();
+    mCloseWork = platform::DeferUntilNoHandlerRuns([this] { CloseNow(); });
+    return;
+  }
+  CloseNow();
+}
+
+void CHfcVstEditor::CloseNow() {
+  if (mCloseWork) platform::CancelDeferred(mCloseWork);
+  mCloseWork = 0;
   if (!mEmbedded) return;
   mEmbedded = false;
   mOpened = false;

@@ -31,7 +31,12 @@ public:
   // The host's calls.
   bool getRect(platform::vst2::ERect** rect) override;
   // Embeds the editor in the host's window (an X11 window id); true in every case.
+  // While the close of a view is still pending, the same view moves into the
+  // new window; false when it cannot.
   bool open(void* window) override;
+  // Closes at once, or, while other handlers of the run loop run (one of
+  // them may be this window's, parked in a nested run), withdraws the view
+  // at once and finishes once they have returned.
   void close() override;
   void idle() override;
   void draw(platform::vst2::ERect* rect) override;
@@ -86,6 +91,8 @@ public:
   const tagHfcRect& GetEditorRect() const { return mEditorRect; }
 
 protected:
+  // Closes now, a pending close included: for destructors, which cannot wait.
+  void CloseNow();
   // Makes the view inside the host's window, w x h; null when it cannot be
   // made. The default is an X11 child of the window id, on the display of
   // $DISPLAY.
@@ -116,4 +123,5 @@ private:
   int32_t mLastClickX = -1, mLastClickY = -1;
   bool mUseOwnIdleTimer = true;
   std::unique_ptr<platform::IWindowHost> mView;
+  uint64_t mCloseWork = 0;  // the pending close's deferred work; 0 none
 };

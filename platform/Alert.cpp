@@ -49,7 +49,11 @@ int32_t RunAlert(const SAlertRequest& request) {
   if (!presenter) presenter = HasDesktopDisplay() ? static_cast<IAlertPresenter*>(&desktop) : &g_headless;
   const int32_t item = presenter->Present(request);
   const bool named = item >= 1 && static_cast<size_t>(item) <= request.buttons.size();
-  return named ? item : request.defaultItem;
+  if (named) return item;
+  // Nobody chose: the run was ended from outside (the window that asked
+  // closed), which is no consent to what was asked.
+  if (item == 0 && request.cancelItem > 0) return request.cancelItem;
+  return request.defaultItem;
 }
 
 int32_t CScriptedAlertPresenter::Present(const SAlertRequest& request) {

@@ -36,7 +36,9 @@ public:
 void SetAlertPresenter(IAlertPresenter* presenter);
 
 // Shows the alert through the installed presenter and returns the chosen item.
-// An answer that names no button of the request counts as the default item.
+// A presenter answers 0 when nobody chose (its run was ended from outside):
+// that counts as the cancel item where the request has one. Any other answer
+// that names no button counts as the default item.
 int32_t RunAlert(const SAlertRequest& request);
 
 // A presenter for tests: records every request and answers the queued items in

@@ -91,7 +91,7 @@ void CMessageThread::PostAndWait(std::function<void()> work) {
 
 bool CMessageThread::Call(const std::function<void()>& work) {
   if (!mThread.joinable() || !work) return false;
-  if (std::this_thread::get_id() == mThread.get_id()) {
+  if (IsCurrent()) {
     work();
   } else {
     PostAndWait(work);

@@ -34,6 +34,8 @@ public:
   // Asks the loop to end and joins the thread; nothing when it does not run.
   void Stop();
   bool IsRunning() const { return mThread.joinable(); }
+  // Whether the caller is the thread.
+  bool IsCurrent() const { return std::this_thread::get_id() == mThread.get_id(); }
   // Called by the thread after every pass of handled events, without the
   // loop's lock (for calls into the host, which must never run under it).
   void SetAfterPass(std::function<void()> afterPass) { mAfterPass = std::move(afterPass); }

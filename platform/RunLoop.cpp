@@ -66,6 +66,8 @@ struct Loop {
   std::map<uint64_t, Timer> timers;
   std::vector<ModalRun> modalRuns;  // the nested modal runs, innermost last
   std::map<uint64_t, ReadWatch> readWatches;
+  // Work waiting until no handler runs, in the order it was deferred.
+  std::map<uint64_t, std::function<void()>> deferred;
   // Written to wake a thread that waits on the watched descriptors; made
   // with the first watch.
   std::atomic<int> wakeFd{-1};
@@ -118,22 +120,38 @@ struct LoopLockState {
   }
 };
 
+// The loop and its lock are never destroyed: a plug-in's message thread may
+// still be running while a host process that never closed the plug-in runs
+// its exit handlers.
 LoopLockState& TheLoopLock() {
-  static LoopLockState state;
+  static LoopLockState& state = *new LoopLockState;
   return state;
 }
+
+// How many handlers are running: in every thread, and on the calling
+// thread's stack. A handler parked in a nested run or a pause counts.
+std::atomic<size_t> gHandlersRunning{0};
+thread_local size_t tHandlersRunning = 0;
 
 // Holds the loop's lock while one event or timer is handled.
 class CHandling {
 public:
-  CHandling() { TheLoopLock().Lock(1); }
-  ~CHandling() { TheLoopLock().Unlock(); }
+  CHandling() {
+    TheLoopLock().Lock(1);
+    ++gHandlersRunning;
+    ++tHandlersRunning;
+  }
+  ~CHandling() {
+    --tHandlersRunning;
+    --gHandlersRunning;
+    TheLoopLock().Unlock();
+  }
   CHandling(const CHandling&) = delete;
   CHandling& operator=(const CHandling&) = delete;
 };
 
 Loop& TheLoop() {
-  static Loop loop;
+  static Loop& loop = *new Loop;
   return loop;
 }
 
@@ -198,7 +216,10 @@ void HandleEvent(Loop& loop, const Event& event) {
 }
 
 // Fires the due timer with the earliest due time; false when none is due.
+// The timer is chosen under the loop's lock, so one that a thread holding
+// the lock removed is never fired afterwards.
 bool FireOneDueTimer(Loop& loop, uint64_t now) {
+  CHandling handling;
   uint64_t ref = 0;
   std::shared_ptr<TimerCallback> callback;
   {
@@ -222,9 +243,35 @@ bool FireOneDueTimer(Loop& loop, uint64_t now) {
       if (timer.dueMicros <= now) timer.dueMicros = now + timer.intervalMicros;
     }
   }
-  CHandling handling;
   (*callback)(ref);
   return true;
+}
+
+// Runs the deferred work once no handler runs any more; work deferred by it
+// waits for the next time.
+int32_t RunDeferred(Loop& loop) {
+  if (gHandlersRunning.load() != 0) return 0;
+  std::vector<uint64_t> refs;
+  {
+    std::lock_guard<std::mutex> lock(loop.mutex);
+    for (const auto& [ref, work] : loop.deferred) refs.push_back(ref);
+  }
+  int32_t ran = 0;
+  for (const uint64_t ref : refs) {
+    CHandling handling;
+    std::function<void()> work;
+    {
+      // Taken under the loop's lock: work cancelled meanwhile is not run.
+      std::lock_guard<std::mutex> lock(loop.mutex);
+      const auto it = loop.deferred.find(ref);
+      if (it == loop.deferred.end()) continue;
+      work = std::move(it->second);
+      loop.deferred.erase(it);
+    }
+    work();
+    ++ran;
+  }
+  return ran;
 }
 
 // Only the innermost run can return: an outer one asked to end waits for it.
@@ -255,6 +302,7 @@ bool WaitUnlocked(uint64_t maxMicros, bool poll) {
   ClaimMainThread(loop);
   for (bool waited = false;; waited = true) {
     if (!loop.events.empty() || ModalEndRequested(loop)) return true;
+    if (!loop.deferred.empty() && gHandlersRunning.load() == 0) return true;
     const auto [nextDue, pause] = NextTimer(loop);
     const uint64_t now = MonotonicMicros();
     if (nextDue <= now) return true;
@@ -374,6 +422,26 @@ void RemoveReadWatch(uint64_t watchRef) {
   loop.readWatches.erase(watchRef);
 }
 
+uint64_t DeferUntilNoHandlerRuns(std::function<void()> work) {
+  Loop& loop = TheLoop();
+  uint64_t ref;
+  {
+    std::lock_guard<std::mutex> lock(loop.mutex);
+    ref = loop.nextRef++;
+    loop.deferred.emplace(ref, std::move(work));
+  }
+  Wake(loop);
+  return ref;
+}
+
+void CancelDeferred(uint64_t workRef) {
+  Loop& loop = TheLoop();
+  std::lock_guard<std::mutex> lock(loop.mutex);
+  loop.deferred.erase(workRef);
+}
+
+bool OtherHandlersRunning() { return gHandlersRunning.load() > std::min<size_t>(tHandlersRunning, 1); }
+
 void RemoveTimer(uint64_t timerRef) {
   Loop& loop = TheLoop();
   std::lock_guard<std::mutex> lock(loop.mutex);
@@ -412,21 +480,23 @@ int32_t RunPending() {
   }
   if (!watches.empty()) {
     for (const uint64_t ref : ReadyWatches(watches, -1, 0)) {
+      CHandling handling;
       std::shared_ptr<std::function<void()>> callback;
       {
-        // Looked up again: an earlier callback may have removed it.
+        // Looked up again under the loop's lock: an earlier callback, or a
+        // thread that held the lock meanwhile, may have removed it.
         std::lock_guard<std::mutex> lock(loop.mutex);
         const auto it = loop.readWatches.find(ref);
         if (it == loop.readWatches.end()) continue;
         callback = it->second.callback;
       }
-      CHandling handling;
       (*callback)();
       ++handled;
     }
   }
   const uint64_t now = MonotonicMicros();
   while (FireOneDueTimer(loop, now)) ++handled;
+  handled += RunDeferred(loop);
   return handled;
 }
 

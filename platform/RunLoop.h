@@ -55,13 +55,32 @@ void PostCustomEvent(CustomEventKind kind, uint64_t payload);
 // A pause timer measures time the loop lets pass on purpose: while it is
 // pending, the loop's waits for timers are a pause (platform/Clock.h).
 uint64_t AddTimer(uint64_t delayMicros, uint64_t intervalMicros, TimerCallback callback, bool pause = false);
-// Removes a timer; unknown references are ignored.
+// Removes a timer; unknown references are ignored. A timer removed on the
+// loop's thread or under the loop's lock never fires afterwards.
 void RemoveTimer(uint64_t timerRef);
+
+// Handlers (of events, timers, descriptors and deferred work) may start
+// nested runs of the loop: a modal run, or a pause that waits for a
+// condition. What a handler below uses must outlive it, so what a handler or
+// another thread would delete while other handlers run is deferred until
+// none runs.
+//
+// True when a handler runs other than the calling thread's innermost one: on
+// this thread below it, or on another thread (parked in a nested run while
+// the caller holds the loop's lock).
+bool OtherHandlersRunning();
+// Runs work on the loop's thread as soon as no handler runs: at the end of
+// the outermost pass. Returns a nonzero reference for CancelDeferred.
+uint64_t DeferUntilNoHandlerRuns(std::function<void()> work);
+// Work cancelled under the loop's lock, or on the loop's thread, never runs.
+void CancelDeferred(uint64_t workRef);
 
 // Calls the callback on the loop's thread whenever the descriptor has data
 // to read; a thread waiting for work wakes for it at once. Returns a nonzero
 // reference. The callback must read what is there, else it is called again.
 uint64_t AddReadWatch(int fd, std::function<void()> callback);
+// A watch removed on the loop's thread or under the loop's lock is never
+// called afterwards.
 void RemoveReadWatch(uint64_t watchRef);
 
 // Handles every event pending at the call, every descriptor that has data

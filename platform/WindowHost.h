@@ -168,6 +168,15 @@ public:
   // from the pointer, until the user drops or cancels; the drop actions the
   // receiver chose (kHostDrop... bits), kHostDropNone when cancelled.
   virtual int32_t TrackDrag(const SHostDrag& drag, const SImage& image, int32_t offsetX, int32_t offsetY) = 0;
+
+  // Takes the view out of the window it lives in at once, for an owner that
+  // must keep it a while longer: the runs its events' handlers opened (menus,
+  // alerts) end, its grabs and focus go, and it goes on unseen. A view of no
+  // window does nothing.
+  virtual void Withdraw() {}
+  // Puts a withdrawn view into another window of the same display and shows
+  // it; false when it cannot. A view of no window answers true.
+  virtual bool Reattach(uint64_t /*parentWindow*/) { return true; }
 };
 
 }  // namespace platform

@@ -71,9 +71,10 @@ int32_t HostButton(unsigned button) {
 }
 
 // The window hosts alive in the process; they live on the run loop's thread.
-// Oldest first.
+// Oldest first. Never destroyed: a plug-in closes its windows from the
+// process's exit handlers when its host never closed it.
 std::vector<CX11WindowHost::SImpl*>& LiveHosts() {
-  static std::vector<CX11WindowHost::SImpl*> hosts;
+  static std::vector<CX11WindowHost::SImpl*>& hosts = *new std::vector<CX11WindowHost::SImpl*>;
   return hosts;
 }
 
@@ -115,6 +116,8 @@ struct CX11WindowHost::SImpl {
   size_t dispatchDepth = kNotDispatching;
   // The display went away: nothing is asked of the connection any more.
   bool lost = false;
+  // Out of the plug-in host's window until reattached.
+  bool withdrawn = false;
   IHostPointerTarget* pointerTarget = nullptr;
   IHostKeyTarget* keyTarget = nullptr;
   bool focused = false;
@@ -395,7 +398,7 @@ CX11WindowHost::CX11WindowHost(std::unique_ptr<SImpl> impl) : m(std::move(impl))
 uint64_t CX11WindowHost::NewestTopWindow() {
   for (auto it = LiveHosts().rbegin(); it != LiveHosts().rend(); ++it) {
     SImpl* host = *it;
-    if (host->lost || !host->window) continue;
+    if (host->lost || host->withdrawn || !host->window) continue;
     // Up from our window to the child of the root: the plug-in host's top window.
     Window w = host->window;
     for (;;) {
@@ -465,8 +468,14 @@ std::unique_ptr<CX11WindowHost> CX11WindowHost::Create(uint64_t parentWindow, in
   XMapWindow(display, m.window);
   m.WatchAncestors();
   if (Failed(display)) return nullptr;
-  m.pumpTimer = AddTimer(kHostPumpMicros, kHostPumpMicros, [h = host.get()](uint64_t) { h->DispatchEvents(); });
-  m.readWatch = AddReadWatch(ConnectionNumber(display), [h = host.get()] { h->DispatchEvents(); });
+  // Removed with the host; the weak handle keeps a call already under way
+  // from reaching a host destroyed meanwhile.
+  const auto dispatch = [h = host.get(), alive = std::weak_ptr<bool>(m.alive)] {
+    const std::shared_ptr<bool> live = alive.lock();
+    if (live && *live) h->DispatchEvents();
+  };
+  m.pumpTimer = AddTimer(kHostPumpMicros, kHostPumpMicros, [dispatch](uint64_t) { dispatch(); });
+  m.readWatch = AddReadWatch(ConnectionNumber(display), dispatch);
   return host;
 }
 
@@ -491,6 +500,28 @@ CX11WindowHost::~CX11WindowHost() {
   if (!m->lost) Failed(display);  // the parent may have taken the window with it
   ReleaseErrorsOf(display);
   XCloseDisplay(display);
+}
+
+void CX11WindowHost::Withdraw() {
+  if (m->dispatchDepth != SImpl::kNotDispatching) EndModalRunsFrom(m->dispatchDepth);
+  if (m->withdrawn || m->lost) return;
+  m->withdrawn = true;
+  DropKeyFocus();
+  ReleasePointer();
+  XUnmapWindow(m->display, m->window);
+  XReparentWindow(m->display, m->window, DefaultRootWindow(m->display), 0, 0);
+  Failed(m->display);  // the host's window may be gone already
+}
+
+bool CX11WindowHost::Reattach(uint64_t parentWindow) {
+  if (m->lost || parentWindow == 0) return false;
+  XReparentWindow(m->display, m->window, static_cast<Window>(parentWindow), 0, 0);
+  XMapWindow(m->display, m->window);
+  if (Failed(m->display)) return false;
+  m->parent = static_cast<Window>(parentWindow);
+  m->withdrawn = false;
+  m->WatchAncestors();
+  return true;
 }
 
 uint64_t CX11WindowHost::WindowId() const { return m->window; }

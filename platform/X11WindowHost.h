@@ -102,6 +102,11 @@ public:
   void SetDropAction(int32_t action) override;
   int32_t TrackDrag(const SHostDrag& drag, const SImage& image, int32_t offsetX, int32_t offsetY) override;
 
+  // Withdrawn, the window is unmapped and moved under the root window, so the
+  // plug-in host may destroy its own window at once.
+  void Withdraw() override;
+  bool Reattach(uint64_t parentWindow) override;
+
   struct SImpl;
 
 private:

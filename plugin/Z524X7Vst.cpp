@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <vector>
 
@@ -19,7 +20,36 @@ namespace {
 // How deep the calling thread is in host editor calls that hold the loop's lock.
 thread_local int tEditorCallDepth = 0;
 
+// The effects started and not yet stopped. Never destroyed: the exit handler
+// reads it.
+struct SLiveEffects {
+  std::mutex mutex;
+  std::vector<Z524X7Vst*> effects;
+};
+
+SLiveEffects& LiveEffects() {
+  static SLiveEffects& live = *new SLiveEffects;
+  return live;
+}
+
 }  // namespace
+
+void Z524X7Vst::StopAllAtExit() {
+  // A host that ends its process without closing us (one that quits at
+  // once, a scanner): the message threads stop before the exit handlers
+  // destroy what they use.
+  for (;;) {
+    Z524X7Vst* effect = nullptr;
+    {
+      SLiveEffects& live = LiveEffects();
+      std::lock_guard<std::mutex> hold(live.mutex);
+      if (live.effects.empty()) return;
+      effect = live.effects.back();
+    }
+    if (effect->mMessageThread.IsCurrent()) return;  // exit called from our own handler: nothing can stop it
+    effect->Uninitialize();
+  }
+}
 
 Z524X7Vst::Z524X7Vst(HostCallback audioMaster)
     : AudioEffectX(audioMaster, kNumPrograms, kNumParams), mHostCallback(audioMaster) {
@@ -105,10 +135,24 @@ bool Z524X7Vst::Initialize() {
   }
   suspend();
   mInitialized = true;
+  {
+    SLiveEffects& live = LiveEffects();
+    std::lock_guard<std::mutex> hold(live.mutex);
+    live.effects.push_back(this);
+  }
+  // Registered after everything the message thread uses was made, so it runs
+  // before any of it is destroyed.
+  static const bool stopsAtExit = std::atexit(&Z524X7Vst::StopAllAtExit) == 0;
+  (void)stopsAtExit;
   return true;
 }
 
 void Z524X7Vst::Uninitialize() {
+  {
+    SLiveEffects& live = LiveEffects();
+    std::lock_guard<std::mutex> hold(live.mutex);
+    std::erase(live.effects, this);
+  }
   try {
     if (editor != nullptr && editor->isOpen()) {
       platform::CLoopLock lock;

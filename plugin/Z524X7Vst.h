@@ -176,6 +176,8 @@ private:
   // What the host reads of the plug-in's kind, live or inert.
   void DeclareEffect();
   void Uninitialize();
+  // The process's exit handler: uninitialises every effect still started.
+  static void StopAllAtExit();
   // Seams for what the editor issue brings: the editor's image, form and font
   // services, and the editor object. Without an editor the effect reports none.
   bool StartEditorServices();

@@ -35,7 +35,7 @@ Z5X47VstEditor::Z5X47VstEditor(AudioEffect* effect, Z52407::IRemoteSynth* synth)
 Z5X47VstEditor::~Z5X47VstEditor() {
   // A host that deletes the effect with the editor open: the window's layers
   // go while this object is still whole.
-  close();
+  CloseNow();
   if (mInitialized) Uninitialize();
 }
 

@@ -11,6 +11,7 @@
 #include "gui/HfcControl.h"
 #include "gui/HfcWindow.h"
 #include "platform/AudioEffectX.h"
+#include "platform/RunLoop.h"
 #include "sections/IRemoteSynth.h"
 
 #include <algorithm>
@@ -131,11 +132,15 @@ void BackgroundLayer::OnIdle(unsigned long ms) {
     if (mBlueBrowserData) mBlueBrowserData->UpdateAllBrowsers(nullptr, false);
     mBlueBrowsersDirty = false;
   }
-  if (mAboutLayer && mAboutLayer->mDone) {
+  // A finished box or browser goes only when no handler below this tick can
+  // be one of its own, parked in a question or a pause (the instrument's
+  // notice that ended it may arrive there).
+  const bool outermost = !platform::OtherHandlersRunning();
+  if (outermost && mAboutLayer && mAboutLayer->mDone) {
     CloseAboutBox();
     mNeedRefresh = true;
   }
-  if (mModalBrowser && mModalBrowser->mDone) CloseModalBrowser();
+  if (outermost && mModalBrowser && mModalBrowser->mDone) CloseModalBrowser();
   // A control may add or remove controls of this layer during its idle:
   // the list is read anew after each call, and a control idled once is not
   // idled again in this tick.

@@ -56,4 +56,17 @@ void CHostDisplay::Button(bool down) {
   XSync(d, False);
 }
 
+void CHostDisplay::Click(int x, int y) {
+  MovePointer(x, y);
+  Button(true);
+  Button(false);
+}
+
+int CHostDisplay::MenusShown() {
+  XSync(mServer->server.Dpy(), False);
+  return static_cast<int>(xtest::MenuWindows(mServer->server.Dpy()).size());
+}
+
+bool CHostDisplay::InputIsFree() { return xtest::InputIsFree(mServer->server.Dpy()); }
+
 }  // namespace testsupport

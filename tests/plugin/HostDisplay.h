@@ -36,6 +36,12 @@ public:
   // the first button.
   void MovePointer(int x, int y);
   void Button(bool down);
+  // A click of the first button at (x, y) of the screen.
+  void Click(int x, int y);
+  // How many pop-up menus the screen shows.
+  int MenusShown();
+  // Whether another client can grab the pointer and the keyboard.
+  bool InputIsFree();
 
 private:
   struct SServer;

@@ -1,0 +1,323 @@
+// The effect's editor while one of its handlers waits in a nested run of the
+// message thread's loop: the utility menu, a dialog's message box, the write
+// dialog's "Are you sure?", a dialog's command waiting for the instrument.
+// Meanwhile the host closes the editor through the effect's dispatcher, or
+// the instrument changes its mode. The effect runs in process with its own
+// message thread, its editor on a virtual display of the test's own, and the
+// user's clicks come from the display (XTest). Nothing is freed under the
+// waiting handler, the runs the window opened end with the close, and the
+// editor opens again and plays the instrument from its keyboard.
+#include "plugin/Z524X7Vst.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "editor/browsers/WriteBrowser.h"
+#include "editor/dialogs/UtilityCommandDialog.h"
+#include "editor/main/Z52407BackgroundLayer.h"
+#include "editor/shell/CTabPageLayer.h"
+#include "foundation/HfcBundle.h"
+#include "gui/HfcControl.h"
+#include "model/SectionTypes.h"
+#include "platform/Alert.h"
+#include "platform/PopupMenu.h"
+#include "platform/RunLoop.h"
+#include "platform/X11MenuPresenter.h"
+#include "plugin/Z5X47VstEditor.h"
+#include "tests/plugin/HostDisplay.h"
+#include "tests/plugin/PluginRouterDoubles.h"
+#include "tests/plugin/TestInstanceLock.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/SimulatedInstrument.h"
+#include "tests/support/TempConfigFolder.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using namespace platform::vst2;
+
+constexpr int kPanelW = 812, kPanelH = 600;
+// The utility switch and the keyboard's lowest key (A0) on the panel.
+constexpr int kUtilityX = 404 + 10, kUtilityY = 67 + 8;
+constexpr int kLowestKeyX = 131 + 4, kLowestKeyY = 595 - 10;
+constexpr uint8_t kLowestNote = 21;
+
+intptr_t NestedRunsHost(AEffect*, int32_t opcode, int32_t, intptr_t, void* ptr, float) {
+  switch (opcode) {
+    case kHostVersion: return kVstVersion;
+    case kHostGetProductString:
+      std::snprintf(static_cast<char*>(ptr), kVendorStringBytes, "%s", "Test Host");
+      return 1;
+    default: return 0;
+  }
+}
+
+// Shows a message box as every presenter does, in a modal run of the loop,
+// until the test answers for the user or the run is ended from outside.
+class CParkedAlerts : public platform::IAlertPresenter {
+public:
+  static constexpr uint64_t kRun = 0xA1E27;
+  int32_t Present(const platform::SAlertRequest& request) override {
+    {
+      std::lock_guard<std::mutex> hold(mMutex);
+      mTitles.push_back(request.message);
+    }
+    mAnswer.store(0);
+    mParked.store(true);
+    platform::RunModal(kRun);
+    mParked.store(false);
+    return mAnswer.load();
+  }
+  bool Parked() const { return mParked.load(); }
+  void Answer(int32_t item) {
+    mAnswer.store(item);
+    platform::EndModal(kRun);
+  }
+  std::vector<std::string> Messages() {
+    std::lock_guard<std::mutex> hold(mMutex);
+    return mTitles;
+  }
+
+private:
+  std::mutex mMutex;
+  std::vector<std::string> mTitles;
+  std::atomic<int32_t> mAnswer{0};
+  std::atomic<bool> mParked{false};
+};
+
+// What waits in the nested run, and what happens meanwhile.
+enum class EWait { kUtilityMenu, kDialogMessageBox, kWriteQuestion, kCommandPause };
+enum class EMeanwhile { kHostCloses, kInstrumentChangesMode };
+
+struct SCase {
+  const char* name;
+  EWait wait;
+  EMeanwhile meanwhile;
+};
+
+class EditorNestedRuns : public ::testing::TestWithParam<SCase> {
+protected:
+  void SetUp() override {
+    if (!display.Ok()) GTEST_SKIP() << display.Why();
+    environment.Set("DISPLAY", display.Name());
+    environment.Set("PATH", folder / "bin");  // no dialog programs: our own presenters
+    ASSERT_TRUE(CAtomicInstance::SetName(lock.name.c_str()));
+    HfcMacSetBundle(std::make_shared<CHfcBundle>(PV_BUNDLE_DIR));  // the build's art
+    platform::SetAlertPresenter(&alerts);
+    // The menus on a connection of the test's own, closed before the display ends.
+    menus = platform::CX11MenuPresenter::Create(display.Name().c_str());
+    ASSERT_NE(menus, nullptr);
+    platform::SetMenuPresenter(menus.get());
+    effect = QF8EditorCreateEffectInstance(NestedRunsHost);
+    ASSERT_NE(effect, nullptr);
+    Send(kEffSetSampleRate, 0, nullptr, 48000.0f);
+    Send(kEffSetBlockSize, 64);
+    Send(kEffMainsChanged, 1);
+    ASSERT_TRUE(Within([&] {
+      Play(0x9F, 1, 1);
+      return Received({0x9F, 1, 1});
+    }));
+    hostWindow = display.MakeWindow(0, 0, kPanelW, kPanelH);
+  }
+  void TearDown() override {
+    if (effect != nullptr) Send(kEffClose);
+    platform::SetAlertPresenter(nullptr);
+    platform::SetMenuPresenter(nullptr);
+    menus.reset();
+    HfcMacSetBundle(nullptr);
+    CAtomicInstance::SetName(CAtomicInstance::kDefaultName);
+  }
+
+  intptr_t Send(int32_t opcode, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f) {
+    return effect->dispatcher(effect, opcode, 0, value, ptr, opt);
+  }
+  void Play(uint8_t status, uint8_t data1, uint8_t data2) {
+    CHostEvents events({{status, data1, data2, 0}});
+    Send(kEffProcessEvents, 0, events.List());
+    float left[64], right[64];
+    float* outputs[2] = {left, right};
+    effect->processReplacing(effect, nullptr, outputs, 64);
+  }
+  bool Received(const CSimulatedInstrument::Bytes& message) {
+    for (const auto& m : instrument.Received()) {
+      if (m == message) return true;
+    }
+    return false;
+  }
+  // Sends the host's idle calls every 20 ms until the condition holds; only
+  // a hang meets the bound.
+  bool Within(const std::function<bool()>& done, int seconds = 60) {
+    for (int i = 0; i < seconds * 50; ++i) {
+      if (done()) return true;
+      Send(kEffEditIdle);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+  }
+  void Open() { ASSERT_EQ(Send(kEffEditOpen, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(hostWindow))), 1); }
+  // The main window, read under the loop's lock; null while none is open.
+  template <typename Read>
+  auto WithMain(Read read) {
+    platform::CLoopLock hold;
+    Z5X47VstEditor* editor = static_cast<Z524X7Vst*>(effect->object)->GetEditorObject();
+    return read(editor != nullptr ? editor->GetMainLayer() : nullptr);
+  }
+  void Click(int x, int y) { display.Click(x, y); }
+  // Clicks the control of the open dialog or browser, a few pixels inside it.
+  void ClickInModalPage(int id) {
+    int x = -1, y = -1;
+    ASSERT_TRUE(Within([&] {
+      return WithMain([&](Z52407BackgroundLayer* main) {
+        CTabPageLayer* page = main ? main->GetModalPage() : nullptr;
+        CHfcControl* control = page ? page->GetControlById(id, 0) : nullptr;
+        if (!control) return false;
+        x = page->GetRect().left + control->mRect.left + 8;
+        y = page->GetRect().top + control->mRect.top + 6;
+        return true;
+      });
+    }));
+    Click(x, y);
+  }
+  bool ModalPageOpen() {
+    return WithMain([](Z52407BackgroundLayer* main) { return main && main->GetModalPage() != nullptr; });
+  }
+  // Brings the nested run of the case about and waits until it waits.
+  void StartTheWait(EWait wait) {
+    switch (wait) {
+      case EWait::kUtilityMenu:
+        Click(kUtilityX, kUtilityY);
+        ASSERT_TRUE(Within([&] { return display.MenusShown() > 0 && platform::ModalDepth() == 1; }));
+        return;
+      case EWait::kDialogMessageBox:
+        // The dialog's command is refused before it leaves (the source is
+        // not one the instrument's mode copies from): its error box.
+        OpenDialog();
+        ClickInModalPage(UtilityCommandDialog::kIdOK);
+        ASSERT_TRUE(Within([&] { return alerts.Parked(); }));
+        return;
+      case EWait::kWriteQuestion:
+        OpenWriteBrowser();
+        ClickInModalPage(WriteBrowser::kIdSave);
+        ASSERT_TRUE(Within([&] { return alerts.Parked(); }));
+        askedAt = instrument.Received().size();
+        return;
+      case EWait::kCommandPause:
+        // The write, confirmed, waits for the instrument's answer 1.5 s long.
+        instrument.SetAnswerDelay(1500);
+        OpenWriteBrowser();
+        ClickInModalPage(WriteBrowser::kIdSave);
+        ASSERT_TRUE(Within([&] { return alerts.Parked(); }));
+        receivedBefore = instrument.Received().size();
+        alerts.Answer(1);
+        ASSERT_TRUE(Within([&] { return instrument.Received().size() > receivedBefore; }));
+        return;
+    }
+  }
+  void OpenWriteBrowser() {
+    WithMain([](Z52407BackgroundLayer* main) {
+      main->OpenWriteBrowser();
+      return true;
+    });
+  }
+  void OpenDialog() {
+    WithMain([](Z52407BackgroundLayer* main) {
+      main->OpenCopyFromProgramBrowser();
+      return true;
+    });
+  }
+  // The editor shows the panel and its keyboard plays the instrument.
+  void ExpectTheEditorWorks() {
+    EXPECT_TRUE(Within([&] { return WithMain([](Z52407BackgroundLayer* main) { return main != nullptr; }); }));
+    EXPECT_EQ(display.ChildCount(hostWindow), 1);
+    EXPECT_TRUE(Within([&] { return !ModalPageOpen(); }));
+    const size_t before = instrument.Received().size();
+    Click(kLowestKeyX, kLowestKeyY);
+    EXPECT_TRUE(Within([&] {
+      const auto received = instrument.Received();
+      for (size_t i = before; i < received.size(); ++i) {
+        if (received[i].size() == 3 && (received[i][0] & 0xF0) == 0x90 && received[i][1] == kLowestNote) return true;
+      }
+      return false;
+    }));
+  }
+
+  testsupport::CHostDisplay display{900, 700};
+  testsupport::CTempFolder folder;
+  testsupport::CScopedEnvironment environment;
+  testsupport::CTempConfigFolder config;
+  testsupport::CTestInstanceLock lock;
+  CSimulatedInstrument instrument;
+  CParkedAlerts alerts;
+  std::unique_ptr<platform::CX11MenuPresenter> menus;
+  AEffect* effect = nullptr;
+  uint64_t hostWindow = 0;
+  size_t receivedBefore = 0;
+  size_t askedAt = 0;
+};
+
+TEST_P(EditorNestedRuns, NothingIsFreedUnderTheWaitingHandlerAndTheEditorWorksAfter) {
+  const SCase& c = GetParam();
+  Open();
+  ASSERT_TRUE(Within([&] { return WithMain([](Z52407BackgroundLayer* main) { return main != nullptr; }); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the panel's first ticks
+  receivedBefore = instrument.Received().size();
+  StartTheWait(c.wait);
+  if (HasFatalFailure()) return;
+
+  if (c.meanwhile == EMeanwhile::kHostCloses) {
+    Send(kEffEditClose);
+    // The host's window is empty at once, whatever still unwinds.
+    EXPECT_EQ(display.ChildCount(hostWindow), 0);
+    // The runs the window opened end; a question ended so is no consent.
+    EXPECT_TRUE(Within([&] { return platform::ModalDepth() == 0 && !alerts.Parked(); }));
+    EXPECT_EQ(display.MenusShown(), 0);
+    EXPECT_TRUE(display.InputIsFree());
+    if (c.wait == EWait::kCommandPause) {
+      // Opened again while the command still waits for the instrument.
+      Open();
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      Open();
+    }
+  } else {
+    instrument.PanelModeChange(eModeCombiPlay);
+    // The notice reaches the window's ticks inside the nested run.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The user answers the box, and any that follows.
+    EXPECT_TRUE(Within([&] {
+      if (alerts.Parked()) alerts.Answer(1);
+      return platform::ModalDepth() == 0 && !alerts.Parked();
+    }));
+  }
+  if (c.wait == EWait::kWriteQuestion) {
+    // Closing the window said no to the question: nothing went to the instrument.
+    ASSERT_FALSE(alerts.Messages().empty());
+    EXPECT_EQ(alerts.Messages().back(), "Are you sure?");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto received = instrument.Received();
+    for (size_t i = askedAt; i < received.size(); ++i) EXPECT_NE(received[i].front(), 0xF0) << "a request after the question";
+  }
+  ExpectTheEditorWorks();
+  Send(kEffEditClose);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditorNestedRuns,
+    ::testing::Values(SCase{"UtilityMenuHostCloses", EWait::kUtilityMenu, EMeanwhile::kHostCloses},
+                      SCase{"DialogMessageBoxHostCloses", EWait::kDialogMessageBox, EMeanwhile::kHostCloses},
+                      SCase{"WriteQuestionHostCloses", EWait::kWriteQuestion, EMeanwhile::kHostCloses},
+                      SCase{"CommandPauseHostClosesAndReopens", EWait::kCommandPause, EMeanwhile::kHostCloses},
+                      SCase{"DialogMessageBoxModeChanges", EWait::kDialogMessageBox,
+                            EMeanwhile::kInstrumentChangesMode},
+                      SCase{"CommandPauseModeChanges", EWait::kCommandPause, EMeanwhile::kInstrumentChangesMode}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
