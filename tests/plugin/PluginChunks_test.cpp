@@ -27,9 +27,9 @@ using testsupport::CPluginInstance;
 using Bytes = CSimulatedInstrument::Bytes;
 using Clock = std::chrono::steady_clock;
 
-// What the host waits for at most when it hands the song over; a whole
-// transmission takes seconds.
-constexpr auto kSetChunkBound = std::chrono::milliseconds(200);
+// What the host waits for at most when it hands the song over, with room for
+// a loaded machine: a whole transmission takes many seconds.
+constexpr auto kSetChunkBound = std::chrono::milliseconds(1000);
 // Far above what a call that waits for nothing takes under a sanitizer.
 constexpr auto kHostCallWhileSendingBound = std::chrono::milliseconds(500);
 

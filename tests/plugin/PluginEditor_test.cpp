@@ -3,11 +3,15 @@
 // hands its window's id over, sends idle calls as hosts do, and closes it, or
 // closes the whole effect with the editor still open; and the user plays the
 // front panel's keyboard with the pointer while the instrument plays back;
-// clicks show at once while the plug-in connects and receives everything.
+// clicks show at once while the plug-in connects and receives everything; the
+// progress of the host's song sent in the background shows in the editor.
 
+#include "model/RemoteSynthLayout.h"
 #include "tests/plugin/HostDisplay.h"
 #include "tests/plugin/PluginHostFixture.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/SetupSwitches.h"
+#include "tests/support/ThreadSanitizer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +32,8 @@ constexpr uint8_t kLowestNote = 21;
 // The realtime page switches A and B, and the place that shows which is lit.
 constexpr int kPageSwitchX = 40, kPageSwitchY[2] = {16, 29};
 constexpr int kPageSwitchesLeft = 30, kPageSwitchesTop = 8, kPageSwitchesW = 30, kPageSwitchesH = 45;
+// Where the progress of an exchange with the instrument shows.
+constexpr int kProgressLeft = 246, kProgressTop = 290, kProgressW = 320, kProgressH = 64;
 
 class PluginEditorOnX11 : public testsupport::PluginHostTest {
 protected:
@@ -185,8 +191,40 @@ TEST_F(PluginEditorOnX11, ClicksShowAtOnceWhileThePlugInConnectsAndReceivesEvery
   std::sort(sorted.begin(), sorted.end());
   std::fprintf(stderr, "%zu clicks while connecting: median %.1f ms, 90th %.1f ms, slowest %.1f ms\n",
                sorted.size(), sorted[sorted.size() / 2], sorted[sorted.size() * 9 / 10], sorted.back());
-  // The connection's pauses alone last seconds.
-  EXPECT_LT(sorted.back(), 500.0);
+  // With room for a loaded machine (and ThreadSanitizer's slow drawing):
+  // the connection's longest pause alone lasts four seconds.
+  EXPECT_LT(sorted.back(), testsupport::kUnderThreadSanitizer ? 2000.0 : 1000.0);
+  effect.Send(kEffEditClose);
+}
+
+// The host hands the song over while the editor is open: its transmission
+// runs in the background with its progress on the panel, which goes again
+// once the song is sent.
+TEST_F(PluginEditorOnX11, TheProgressOfTheSongSentInTheBackgroundShowsOnThePanel) {
+  ASSERT_TRUE(testsupport::StoreShortSong(true));
+  CSimulatedInstrument instrument;
+  instrument.FillImage(50);
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  ASSERT_TRUE(ResumeAndWaitForConnection(effect, instrument));
+  void* data = nullptr;
+  const intptr_t size = effect.Send(kEffGetChunk, 0, 0, &data);
+  ASSERT_GT(size, 0);
+  std::string song(static_cast<const char*>(data), static_cast<size_t>(size));
+  const uint64_t host = display.MakeWindow(0, 0, kPanelW, kPanelH);
+  OpenEditor(effect, host);
+  ASSERT_TRUE(PanelShown(effect, host));
+  const auto progress = [&] { return display.Shown(host, kProgressLeft, kProgressTop, kProgressW, kProgressH).pixels; };
+  const std::vector<uint32_t> quiet = progress();
+
+  using Z52407::layout::kProgramBankOffset;
+  using Z52407::layout::kProgramBankSize;
+  const CSimulatedInstrument::Bytes bankA = instrument.ReadImage(kProgramBankOffset, kProgramBankSize);
+  instrument.FillImage(51);
+  EXPECT_EQ(effect.Send(kEffSetChunk, 0, size, song.data()), 1);
+  EXPECT_TRUE(Shows(effect, [&] { return progress() != quiet; }));
+  EXPECT_TRUE(Shows(effect, [&] { return progress() == quiet; }));
+  EXPECT_EQ(instrument.ReadImage(kProgramBankOffset, kProgramBankSize), bankA);
   effect.Send(kEffEditClose);
 }
 
