@@ -3,13 +3,11 @@
 CLoopWaits::CLoopWaits() : mKind(platform::NewCustomEventKind()) {
   mWake.Create();
   mWake.Reset();
-  mHandler = platform::InstallCustomEventHandler(mKind, [this](uint64_t) {
-    if (mDepth != kNoDepth) platform::EndModalRunsFrom(mDepth);
-    return true;
-  });
 }
 
-CLoopWaits::~CLoopWaits() { platform::RemoveCustomEventHandler(mHandler); }
+CLoopWaits::~CLoopWaits() {
+  if (mHandler != 0) platform::RemoveCustomEventHandler(mHandler);
+}
 
 bool CLoopWaits::Pause(uint32_t ms) {
   if (IsCut()) return false;
@@ -30,6 +28,14 @@ bool CLoopWaits::Pause(uint32_t ms) {
 }
 
 void CLoopWaits::Run(const std::function<void()>& work) {
+  // Installed by the loop's thread itself: an object made elsewhere must not
+  // make its maker the loop's thread.
+  if (mHandler == 0) {
+    mHandler = platform::InstallCustomEventHandler(mKind, [this](uint64_t) {
+      if (mDepth != kNoDepth) platform::EndModalRunsFrom(mDepth);
+      return true;
+    });
+  }
   const size_t outer = mDepth;
   if (outer == kNoDepth) mDepth = platform::ModalDepth();
   work();
@@ -43,6 +49,11 @@ void CLoopWaits::Cut() {
 }
 
 void PauseKeepingLoop(uint32_t ms) {
+  if (!platform::IsMainThread()) {
+    platform::CLoopReleased released;
+    SleepCurrentThread(ms);
+    return;
+  }
   CLoopWaits waits;
   waits.Pause(ms);
 }

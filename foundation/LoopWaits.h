@@ -45,7 +45,7 @@ private:
   // there inside a run under way, or before one starts (which then sees the
   // cut and does not start).
   platform::CustomEventKind mKind;
-  uint64_t mHandler = 0;
+  uint64_t mHandler = 0;  // installed at the first Run
   size_t mDepth = kNoDepth;  // loop's thread: the modal depth the outermost Run began at
 };
 

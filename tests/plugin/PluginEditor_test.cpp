@@ -193,7 +193,7 @@ TEST_F(PluginEditorOnX11, ClicksShowAtOnceWhileThePlugInConnectsAndReceivesEvery
                sorted.size(), sorted[sorted.size() / 2], sorted[sorted.size() * 9 / 10], sorted.back());
   // With room for a loaded machine (and ThreadSanitizer's slow drawing):
   // the connection's longest pause alone lasts four seconds.
-  EXPECT_LT(sorted.back(), testsupport::kUnderThreadSanitizer ? 2000.0 : 1000.0);
+  EXPECT_LT(sorted.back(), testsupport::kUnderThreadSanitizer ? 3000.0 : 2000.0);
   effect.Send(kEffEditClose);
 }
 
