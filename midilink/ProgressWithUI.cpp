@@ -114,8 +114,10 @@ int32_t ProgressWithUI::WaitOrPause(uint32_t timeoutMs, bool pause) {
     // Only this wait's end request ends its run. A run that ended without a
     // result (its window closed under it) or could not run at all fails.
     NotifyEnd(kResultFailed);
-  } else if (!(pause ? mAnswer.Pause(timeoutMs) : mAnswer.Wait(timeoutMs))) {
-    NotifyEnd(kResultTimeout);
+  } else {
+    // Other threads are never kept out while the answer is awaited.
+    platform::CLoopReleased released;
+    if (!(pause ? mAnswer.Pause(timeoutMs) : mAnswer.Wait(timeoutMs))) NotifyEnd(kResultTimeout);
   }
   mLock.Lock();
   const int32_t result = mResult;

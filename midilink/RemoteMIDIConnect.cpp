@@ -208,9 +208,9 @@ bool CRemoteMIDIImpl::FinishConnect(bool windowOpened) {
     return false;
   }
   SendSysEXFilter(eSysExStatQuery, false);
-  SleepCurrentThread(50);
+  PauseKeepingLoop(50);
   if (SendSysEXFilter(eSysExStatSet, true) >= 0) {
-    SleepCurrentThread(50);
+    PauseKeepingLoop(50);
   }
   if (SendModeAndStateReq() >= 0) {
     return true;

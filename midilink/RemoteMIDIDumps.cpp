@@ -56,7 +56,7 @@ int32_t CRemoteMIDIImpl::ProgDump(int32_t bank, int32_t index, const uint8_t* by
                     BuildDumpHeader(mGlobalChannel, kDumpProgram, ProgramDumpBankByte(bank), index), 10, 0,
                     bytes, layout::kProgramSize);
     if (write && !Failed(r)) {
-      SleepCurrentThread(100);
+      PauseKeepingLoop(100);
       r = SendProgWriteReq(static_cast<eBankID>(bank), index);
     }
     return r;
@@ -66,7 +66,7 @@ int32_t CRemoteMIDIImpl::ProgDump(int32_t bank, int32_t index, const uint8_t* by
                   BuildDumpHeader(mGlobalChannel, kDumpProgramBank, ProgramDumpBankByte(bank), -1), 10, 20000,
                   bytes, layout::kProgramBankSize);
   if (write && !Failed(r)) {
-    SleepCurrentThread(100);
+    PauseKeepingLoop(100);
     r = SendProgBankStoreReq(static_cast<eBankID>(bank));
   }
   return r;
@@ -98,7 +98,7 @@ int32_t CRemoteMIDIImpl::CombiDump(int32_t bank, int32_t index, const uint8_t* b
                     BuildDumpHeader(mGlobalChannel, kDumpCombi, static_cast<uint8_t>(bank), index), 10, 0,
                     bytes, layout::kCombiSize);
     if (write && !Failed(r)) {
-      SleepCurrentThread(100);
+      PauseKeepingLoop(100);
       r = SendCombiWriteReq(static_cast<eBankID>(bank), index);
     }
     return r;
@@ -108,7 +108,7 @@ int32_t CRemoteMIDIImpl::CombiDump(int32_t bank, int32_t index, const uint8_t* b
                   BuildDumpHeader(mGlobalChannel, kDumpCombiBank, CombiBankByte(bank), -1), 10, 20000, bytes,
                   kCombiBankSize);
   if (write && !Failed(r)) {
-    SleepCurrentThread(100);
+    PauseKeepingLoop(100);
     r = SendCombiBankStoreReq(static_cast<eBankID>(bank));
   }
   return r;
@@ -143,7 +143,7 @@ int32_t CRemoteMIDIImpl::SendSongTimbreDump(int32_t song, const void* bytes, uin
   for (int32_t s = 0; s < static_cast<int32_t>(kSongCount); ++s) {
     r = one(s, data + s * layout::kCombiSize);
     if (Failed(r)) return r;
-    SleepCurrentThread(50);
+    PauseKeepingLoop(50);
   }
   return r;
 }
@@ -167,7 +167,7 @@ int32_t CRemoteMIDIImpl::SendSongDeleteDump(int32_t song, const void* data) {
   // What the instrument answers does not matter (a song that is empty already
   // may be refused); a transfer that failed, or never began, does.
   if (Failed(r) && (r & kResultStatusBase) != kResultStatusBase) return r;
-  SleepCurrentThread(100);
+  PauseKeepingLoop(100);
   return kResultOK;
 }
 
@@ -194,10 +194,10 @@ int32_t CRemoteMIDIImpl::SendSongSetDump(int32_t song, const void* timbres, uint
       r = SendSongControlDump(s, ctrl.data(), controlLength);
     }
     if (r == cannotServe || Failed(r)) return r;
-    SleepCurrentThread(100);
+    PauseKeepingLoop(100);
     r = SendSongTimbreDump(s, record, layout::kCombiSize);
     if (Failed(r)) return r;
-    SleepCurrentThread(100);
+    PauseKeepingLoop(100);
     return SendSongEventDump(s, events, eventsLength);
   };
   if (newSong) {
@@ -208,10 +208,10 @@ int32_t CRemoteMIDIImpl::SendSongSetDump(int32_t song, const void* timbres, uint
     ctrl[5] = kNewSongWord >> 8;
     int32_t r = SendSongControlDump(song, ctrl.data(), controlLength);
     if (Failed(r)) return r;
-    SleepCurrentThread(100);
+    PauseKeepingLoop(100);
     r = SendSongTimbreDump(song, timbres, timbresLength);
     if (Failed(r)) return r;
-    SleepCurrentThread(100);
+    PauseKeepingLoop(100);
     return SendSongEventDump(song, events, eventsLength);
   }
   if (song >= 0) {
@@ -223,7 +223,7 @@ int32_t CRemoteMIDIImpl::SendSongSetDump(int32_t song, const void* timbres, uint
   for (int32_t s = 0; s < static_cast<int32_t>(kSongCount); ++s) {
     r = sendSong(s, records + s * kSongRecordSize);
     if (Failed(r) && r != cannotServe) return r;
-    SleepCurrentThread(100);
+    PauseKeepingLoop(100);
   }
   return r;
 }
@@ -267,7 +267,7 @@ int32_t CRemoteMIDIImpl::SendDrumkitDump(eBankID bank, int32_t kit, const void* 
     }
   }
   if (store && !Failed(r)) {
-    SleepCurrentThread(100);
+    PauseKeepingLoop(100);
     r = SendDrumKitStoreBankReq();
   }
   return r;
@@ -287,7 +287,7 @@ int32_t CRemoteMIDIImpl::SendArpPatternDump(int32_t pattern, const void* bytes, 
                     BuildDumpHeader(mGlobalChannel, kDumpArpPatternAll, 0, -1), 8, 20000, bytes, kArpPatternAllSize);
   }
   if (store && !Failed(r)) {
-    SleepCurrentThread(100);
+    PauseKeepingLoop(100);
     r = SendArpPatStoreBankReq();
   }
   return r;

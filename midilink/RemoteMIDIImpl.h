@@ -12,6 +12,7 @@
 
 #include "foundation/AsyncDispatch.h"
 #include "foundation/HfcCriticalSection.h"
+#include "foundation/LoopWaits.h"
 #include "foundation/XEvent.h"
 #include "foundation/XThread.h"
 #include "midilink/IMIDIIn.h"

@@ -92,7 +92,7 @@ int32_t CRemoteMIDIImpl::SendSongTimbreCtrlDumpReq(int32_t song) {
   if (song >= 0) {
     const int32_t r = SendSongTimbreDumpReq(song);
     if (Failed(r)) return r;
-    SleepCurrentThread(50);
+    PauseKeepingLoop(50);
     return SendSongControlDumpReq(song);
   }
   int32_t r = kResultOK;
@@ -132,7 +132,7 @@ int32_t CRemoteMIDIImpl::SendDrumkitDumpReq(eBankID bank, int32_t kit) {
   for (uint8_t bankByte : {uint8_t{0x00}, uint8_t{0x40}}) {
     r = one(bankByte);
     if (Failed(r)) return r;
-    SleepCurrentThread(50);
+    PauseKeepingLoop(50);
   }
   return r;
 }

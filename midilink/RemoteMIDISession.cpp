@@ -79,7 +79,7 @@ int CRemoteMIDIImpl::ThreadProc() {
     }
     const uint32_t flags = mSession.Flags();
     if (flags & kSXShowRX) {
-      SleepCurrentThread(5);
+      PauseKeepingLoop(5);
     }
     int32_t r = kResultOK;
     CMIDIOut* out = mOut.get();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 namespace platform {
 
@@ -15,7 +17,30 @@ public:
 CDefaultProgressPresenter gDefaultPresenter;
 std::atomic<IProgressWindowPresenter*> gPresenter{nullptr};
 
+// Every headless window, the most recently shown last, and what each says.
+struct SShownWindows {
+  std::mutex mutex;
+  std::vector<const CHeadlessProgressWindow*> windows;
+};
+
+SShownWindows& ShownWindows() {
+  static SShownWindows shown;
+  return shown;
+}
+
 }  // namespace
+
+bool ShownProgress(SShownProgress* shown) {
+  SShownWindows& all = ShownWindows();
+  std::lock_guard<std::mutex> lock(all.mutex);
+  for (auto it = all.windows.rbegin(); it != all.windows.rend(); ++it) {
+    if ((*it)->IsShown()) {
+      if (shown != nullptr) *shown = {(*it)->Title(), (*it)->Text(), (*it)->Percentage()};
+      return true;
+    }
+  }
+  return false;
+}
 
 IProgressWindow* ProgressWindowCreate() {
   IProgressWindowPresenter* presenter = gPresenter.load();
@@ -29,12 +54,18 @@ CHeadlessProgressWindow::CHeadlessProgressWindow(CHeadlessProgressPresenter* pre
   if (mPresenter != nullptr) {
     mPresenter->mWindows.push_back(this);
   }
+  SShownWindows& all = ShownWindows();
+  std::lock_guard<std::mutex> lock(all.mutex);
+  all.windows.push_back(this);
 }
 
 CHeadlessProgressWindow::~CHeadlessProgressWindow() {
   if (mPresenter != nullptr) {
     std::erase(mPresenter->mWindows, this);
   }
+  SShownWindows& all = ShownWindows();
+  std::lock_guard<std::mutex> lock(all.mutex);
+  std::erase(all.windows, this);
 }
 
 bool CHeadlessProgressWindow::Show(const std::string& title, IProgressWindowHandler* handler) {
@@ -52,6 +83,12 @@ bool CHeadlessProgressWindow::Show(const std::string& title, IProgressWindowHand
     std::erase(mPresenter->mWindows, this);
     mPresenter->mWindows.push_back(this);
     ++mPresenter->mShowCount;
+  }
+  {
+    SShownWindows& all = ShownWindows();
+    std::lock_guard<std::mutex> lock(all.mutex);
+    std::erase(all.windows, this);
+    all.windows.push_back(this);
   }
   Changed();
   return true;

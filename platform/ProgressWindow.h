@@ -49,6 +49,16 @@ IProgressWindow* ProgressWindowCreate();
 // while installed and while windows it made exist.
 void SetProgressWindowPresenter(IProgressWindowPresenter* presenter);
 
+// What the progress window shown most recently and still shown says, for a
+// window of the program's own that shows it (the editor, while open); false
+// while none is shown. Main thread, as every call of the windows.
+struct SShownProgress {
+  std::string title;
+  std::string text;
+  int32_t percentage = 0;
+};
+bool ShownProgress(SShownProgress* shown);
+
 class CHeadlessProgressPresenter;
 
 // A window without a display: it keeps what it was told.

@@ -295,6 +295,7 @@ void Z524X7Vst::AfterMessagePass() {
   // The host re-reads names and numbers; never called under the loop's lock.
   if (mDisplayUpdateWanted.exchange(false)) updateDisplay();
   SendHeldAutomation();
+  SendHostBank();
 }
 
 // --- Calls to the host ---

@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <istream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -63,6 +64,10 @@ public:
   // The effect's own dispatcher event: connect to the instrument (posted at
   // the first resume or editor open).
   static constexpr int32_t kEventConnectLater = 1;
+  // Wakes the message thread for a pass: what waits for the end of one (a
+  // bank chunk the host set, the host's calls after a long transmission)
+  // goes then.
+  static constexpr int32_t kEventPass = 2;
   // How often the message thread looks for parameters the host set.
   static constexpr int32_t kParameterPollMs = 10;
   // The largest chunk the host may hand over: the whole image in the
@@ -199,6 +204,17 @@ private:
   void ApplyParameters();
   // Sends a program chunk the host set before connecting (the loop's lock held).
   void RecallPendingProgram();
+  // Host thread, the loop's lock held: whether the message thread is busy
+  // with the image (connecting, sending, or in a run of its own).
+  bool MessageThreadBusy() const;
+  // Host thread, the loop's lock held: takes a bank chunk (in mBankChunk) at
+  // once, loaded or waiting, and wakes the message thread to send it; false
+  // when it does not load.
+  bool TakeBankChunk(std::istream& stream);
+  // Message thread, after a pass, at the top of its loop: loads a bank chunk
+  // that waited and transmits the recall to a connected instrument, the loop
+  // running meanwhile.
+  void SendHostBank();
   // Reads the eight parameters from the model (the loop's lock held).
   void RefreshParameterCache();
   // Every call to the host passes here. Automation asked for while the loop's
@@ -223,6 +239,11 @@ private:
   std::vector<uint8_t> mBankChunk;
   // A program chunk the host set before the connection stood (loop's lock).
   std::vector<uint8_t> mPendingProgramChunk;
+  // A bank chunk the host set while the message thread was busy, known to
+  // load (loop's lock); answered to getChunk until taken.
+  std::vector<uint8_t> mWaitingBankChunk;
+  std::atomic<bool> mBankToSend{false};
+  bool mSendingBank = false;  // message thread, read under the loop's lock
   std::atomic<bool> mConnecting{false};
   bool mIsInstrument = false;
   bool mInitialized = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 
@@ -188,6 +189,13 @@ int32_t Z524X7Vst::getChunk(void** data, bool isPreset) {
     return static_cast<int32_t>(kept.size());
   }
   if (mSynth == nullptr) return 0;
+  if (!isPreset && !mWaitingBankChunk.empty()) {
+    // The song's data until the message thread has taken it.
+    mBankChunk = mWaitingBankChunk;
+    *data = mBankChunk.data();
+    mGetChunkCount = mGetChunkBase;
+    return static_cast<int32_t>(mBankChunk.size());
+  }
   Z52407::FTYPE kind = Z52407::FTYPE_FILTERED;
   if (isPreset) {
     switch (mSynth->GetSoundMode()) {
@@ -225,7 +233,7 @@ int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   std::istringstream stream(std::string(buffer.begin(), buffer.end()), std::ios::binary);
   CheckHost();
   // A chunk that does not load changes nothing and leaves nothing to recall.
-  if (!mSynth->LoadStreamFromHost(stream, isPreset, mHostRTAS)) return 0;
+  if (!(isPreset ? mSynth->LoadStreamFromHost(stream, true, mHostRTAS) : TakeBankChunk(stream))) return 0;
   // A connection would overwrite a program taken before it ends: the program
   // chunk is sent once more when the connection stands. A bank chunk is
   // recalled by the object itself, and replaces a program still waiting.
@@ -237,4 +245,54 @@ int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   mSetChunkCount = mSetChunkBase;
   RefreshParameterCache();
   return 1;
+}
+
+// --- The song's bank, sent in the background ---
+
+bool Z524X7Vst::MessageThreadBusy() const {
+  // At rest the message thread waits at the top of its loop; anywhere else it
+  // runs something that may be reading or writing the image meanwhile.
+  return mConnecting.load() || mSendingBank || platform::ModalDepth() > 0;
+}
+
+bool Z524X7Vst::TakeBankChunk(std::istream& stream) {
+  if (MessageThreadBusy()) {
+    // Loaded now, it would mix with what is being received or sent: it waits,
+    // known to load, and replaces one waiting before it.
+    if (!mSynth->StreamLoads(stream)) return false;
+    mWaitingBankChunk = mBankChunk;
+  } else {
+    if (!mSynth->RecallStreamFromHost(stream, mHostRTAS)) return false;
+    mWaitingBankChunk.clear();
+  }
+  mBankToSend.store(true);
+  if (mDisp) mDisp->NotifyEvent(this, kEventPass, 0, true);
+  return true;
+}
+
+void Z524X7Vst::SendHostBank() {
+  if (!mBankToSend.load()) return;
+  platform::CLoopLock lock;
+  if (mSynth == nullptr || !mBankToSend.exchange(false)) return;
+  if (!mWaitingBankChunk.empty()) {
+    const std::vector<uint8_t> waiting = std::move(mWaitingBankChunk);
+    mWaitingBankChunk.clear();
+    std::istringstream stream(std::string(waiting.begin(), waiting.end()), std::ios::binary);
+    if (!mSynth->RecallStreamFromHost(stream, mHostRTAS)) {
+      std::fprintf(stderr, "%s: the song's data did not load\n", kEffectName);
+      return;
+    }
+    mPendingProgramChunk.clear();
+    RefreshParameterCache();
+    RequestDisplayUpdate();
+  }
+  // Not connected, the next connection sends it.
+  if (mSynth->GetConnected()) {
+    mSendingBank = true;
+    const bool sent = mSynth->TransmitRecall();
+    mSendingBank = false;
+    if (!sent) std::fprintf(stderr, "%s: the song's data could not be transmitted to the instrument\n", kEffectName);
+  }
+  // What the host is to be told of it goes after another pass.
+  mDisp->NotifyEvent(this, kEventPass, 0, true);
 }

@@ -150,6 +150,17 @@ public:
   // (damaged, or its transmission failed): then nothing changed and nothing
   // is left to recall.
   virtual bool LoadStreamFromHost(std::istream& in, bool isPreset, bool rtasHost) = 0;
+  // A bank chunk of the host's taken at once, connected or not: loaded into
+  // the image and left as a recall, never transmitted here. TransmitRecall
+  // sends it, or the next connection does. False, with nothing changed and
+  // nothing left to recall, when it does not load.
+  virtual bool RecallStreamFromHost(std::istream& in, bool rtasHost) = 0;
+  // Whether the stream loads; nothing changes.
+  virtual bool StreamLoads(std::istream& in) = 0;
+  // Main thread: transmits a recall left pending to the connected
+  // instrument, the run loop running meanwhile, and clears it. True when
+  // nothing was pending or it was sent.
+  virtual bool TransmitRecall() = 0;
   // index: the bank, drum kit or pattern (5-644) of a single-item kind.
   virtual bool SaveStream(std::ostream& out, FTYPE type, uint32_t index) = 0;
   virtual bool LoadFile(const char* path, uint32_t index) = 0;

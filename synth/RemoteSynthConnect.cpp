@@ -151,9 +151,7 @@ void CRemoteSynthImpl::SendLocalControl(uint8_t value) {
 bool CRemoteSynthImpl::SynchroniseOrRecall() {
   int32_t result = 0;
   if (mRecallPending) {
-    result = HandleSendAll_withSoftwareSetup(*mImage, "Transmitting...", false);
-    if (result >= 0 && mImage->Mode() != eModeMulti) mRtc.RestoreStat(&mRecallStat, 255);
-    mRecallPending = false;
+    result = SendRecall();
   } else {
     int32_t resume = 0;
     for (;;) {
@@ -168,6 +166,18 @@ bool CRemoteSynthImpl::SynchroniseOrRecall() {
     mLocalControlMemory = 2;
   }
   return result >= 0;
+}
+
+int32_t CRemoteSynthImpl::SendRecall() {
+  const int32_t result = HandleSendAll_withSoftwareSetup(*mImage, "Transmitting...", false);
+  if (result >= 0 && mImage->Mode() != eModeMulti) mRtc.RestoreStat(&mRecallStat, 255);
+  mRecallPending = false;
+  return result;
+}
+
+bool CRemoteSynthImpl::TransmitRecall() {
+  if (!mRecallPending) return true;
+  return mConnected && !Cancelled() && SendRecall() >= 0;
 }
 
 void CRemoteSynthImpl::Disconnect() {

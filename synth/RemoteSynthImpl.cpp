@@ -4,9 +4,7 @@
 #include <cstring>
 
 #include "foundation/HfcMessageBox.h"
-#include "foundation/XEvent.h"
 #include "midilink/RemoteMIDIImpl.h"
-#include "platform/RunLoop.h"
 #include "synth/PresetImage.h"
 
 namespace Z52407 {
@@ -43,8 +41,6 @@ CRemoteSynthImpl::CRemoteSynthImpl(IPlugInHost* plugIn, std::unique_ptr<IRemoteM
       mRom(std::make_unique_for_overwrite<CHUNK_ROM>()),  // PresetImage writes every byte
       mSongControl(InitialSongControl()) {
   InitAllChunk(mImage.get());
-  mCancelWake.Create();
-  mCancelWake.Reset();
   mDisp.reset(AsyncDispatchCreate());
   mDisp->CreateTimer(this, &mTimerId);
   mLink = link ? std::move(link) : std::unique_ptr<IRemoteMIDI>(RemoteMIDICreate());
@@ -219,21 +215,24 @@ void CRemoteSynthImpl::ApplyReceived() {
 
 void CRemoteSynthImpl::SetDumpProgramChangeProtect(bool on) { mProtect += on ? 1 : -1; }
 
-void CRemoteSynthImpl::Pause(uint32_t ms) {
-  if (Cancelled()) return;
-  platform::CLoopReleased released;
-  mCancelWake.Wait(ms);
-}
+void CRemoteSynthImpl::Pause(uint32_t ms) { mWaits.Pause(ms); }
 
 void CRemoteSynthImpl::CancelConnection() {
-  mCancelled.store(true, std::memory_order_release);
-  mCancelWake.Set();
+  mWaits.Cut();
   mLink->UICancel();
 }
 
 int32_t CRemoteSynthImpl::Ask(const char* text, int32_t icon) {
-  return HfcMessageBoxForWindow(text, GetModalCaption(mModelId, mStandalone), mParentWindow,
-                                kHfcMBTypeOKCancel, icon);
+  // Asked while the object is about to go, or ended by that, the question
+  // answers as if closed: no rescan, no retry.
+  constexpr int32_t kClosed = 2;  // Cancel, the second button
+  int32_t answer = kClosed;
+  if (Cancelled()) return answer;
+  mWaits.Run([&] {
+    answer = HfcMessageBoxForWindow(text, GetModalCaption(mModelId, mStandalone), mParentWindow,
+                                    kHfcMBTypeOKCancel, icon);
+  });
+  return Cancelled() ? kClosed : answer;
 }
 
 // --- Program storage ---

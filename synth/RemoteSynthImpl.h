@@ -32,7 +32,7 @@
 
 #include "foundation/AsyncDispatch.h"
 #include "foundation/HfcCriticalSection.h"
-#include "foundation/XEvent.h"
+#include "foundation/LoopWaits.h"
 #include "model/IHostProxy.h"
 #include "model/IRemoteMIDI.h"
 #include "model/SoundViews.h"
@@ -126,6 +126,9 @@ public:
   bool ExecCommand(int32_t command, int32_t a, int32_t b, int32_t c, int32_t flags,
                    uint32_t* err) override;
   bool LoadStreamFromHost(std::istream& in, bool isPreset, bool rtasHost) override;
+  bool RecallStreamFromHost(std::istream& in, bool rtasHost) override;
+  bool StreamLoads(std::istream& in) override;
+  bool TransmitRecall() override;
   bool SaveStream(std::ostream& out, FTYPE type, uint32_t index) override;
   bool LoadFile(const char* path, uint32_t index) override;
   bool SaveFile(const char* path, FTYPE type, uint32_t index) override;
@@ -257,10 +260,10 @@ public:
                              bool wasRunning) override;
 
 protected:
-  // The pauses between messages; tests shorten them. The loop's lock is put
-  // down meanwhile, and a cancel ends the pause at once.
+  // The pauses between messages; tests shorten them. The loop keeps running
+  // meanwhile, and a cancel ends the pause at once.
   virtual void Pause(uint32_t ms);
-  bool Cancelled() const { return mCancelled.load(std::memory_order_acquire); }
+  bool Cancelled() const { return mWaits.IsCut(); }
 
 private:
   // The numbered commands work on the image, the sections and the link.
@@ -333,6 +336,9 @@ private:
 
   // --- Loading and saving ---
   struct SLoad;
+  // Reads a stream into a copy of the image (load.candidate); false when it
+  // does not load.
+  bool ReadStream(std::istream& in, uint32_t index, SLoad& load, CDirtyFlagSet& dirty);
   bool LoadWholeImage(SLoad& load);
   bool LoadPart(SLoad& load);
   bool LoadGMProgramSelection(SLoad& load);
@@ -352,6 +358,9 @@ private:
   void SendLocalControl(uint8_t value);
   // Receives everything, or transmits a pending recall; false when it failed.
   bool SynchroniseOrRecall();
+  // Transmits the image as a recall, restores the realtime controls the
+  // recall kept and clears it whatever the result; the transfer's result.
+  int32_t SendRecall();
 
   // --- Transfers ---
   struct SSendPlan;
@@ -398,8 +407,7 @@ private:
   std::unique_ptr<IRemoteMIDI> mLink;
 
   std::atomic<bool> mConnected{false};
-  std::atomic<bool> mCancelled{false};
-  XEvent mCancelWake;  // set by a cancel, ends a pause
+  CLoopWaits mWaits;  // cut by a cancel, for good
   bool mSettled = false;
   bool mStandalone = false;
   bool mAutoLoaded = false;

@@ -48,9 +48,7 @@ struct CRemoteSynthImpl::SLoad {
   uint8_t* At(uint32_t offset) { return candidate->At(offset); }
 };
 
-bool CRemoteSynthImpl::LoadStream(std::istream& in, uint32_t index, bool noTransmit, bool fromHost,
-                                  CDirtyFlagSet& dirty) {
-  SLoad load;
+bool CRemoteSynthImpl::ReadStream(std::istream& in, uint32_t index, SLoad& load, CDirtyFlagSet& dirty) {
   load.candidate = std::make_unique<CHUNK_REMOTESYNTH>(*mImage);
   load.params.type = FTYPE_NONE;
   load.params.index = index;
@@ -58,7 +56,19 @@ bool CRemoteSynthImpl::LoadStream(std::istream& in, uint32_t index, bool noTrans
   mSetup.BuildFilter(&load.params.filter);
   mRtc.SaveStat(&load.params.rtcState);
   // An empty or unrecognised stream is refused here, with nothing changed.
-  if (!PersistLoadStream(in, mModelId, &load.params, dirty, &mLastLoadError)) return false;
+  return PersistLoadStream(in, mModelId, &load.params, dirty, &mLastLoadError);
+}
+
+bool CRemoteSynthImpl::StreamLoads(std::istream& in) {
+  SLoad load;
+  CDirtyFlagSet dirty;
+  return ReadStream(in, 0, load, dirty);
+}
+
+bool CRemoteSynthImpl::LoadStream(std::istream& in, uint32_t index, bool noTransmit, bool fromHost,
+                                  CDirtyFlagSet& dirty) {
+  SLoad load;
+  if (!ReadStream(in, index, load, dirty)) return false;
   load.dirty = &dirty;
   load.transmit = mConnected && !noTransmit;
   load.fromHost = fromHost;
@@ -401,6 +411,13 @@ bool CRemoteSynthImpl::LoadStreamFromHost(std::istream& in, bool isPreset, bool 
   // own data is then received on connecting, not overwritten.
   if (!LoadStream(in, 0, false, true, dirty)) return false;
   if (!isPreset && (!mConnected || mNowInitializing) && (!rtasHost || dirty.isDirty())) mRecallPending = true;
+  return true;
+}
+
+bool CRemoteSynthImpl::RecallStreamFromHost(std::istream& in, bool rtasHost) {
+  CDirtyFlagSet dirty;
+  if (!LoadStream(in, 0, true, true, dirty)) return false;
+  if (!rtasHost || dirty.isDirty()) mRecallPending = true;
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include "editor/browsers/BlueBrowserData.h"
 #include "editor/controls/ResourceManager.h"
 #include "editor/main/AboutLayer.h"
+#include "editor/main/ProgressLayer.h"
 #include "editor/shell/CTabControl.h"
 #include "editor/shell/ModalLayer.h"
 #include "editor/shell/XEUtilsSynth.h"
@@ -28,6 +29,7 @@ BackgroundLayer::BackgroundLayer(AudioEffect* effect, Z52407::IRemoteSynth* synt
 
 BackgroundLayer::~BackgroundLayer() {
   CloseAboutBox();
+  CloseProgress();
   // Closed without further calls: its listener is going.
   delete mFileDialog;
   delete mBlueBrowserData;
@@ -47,6 +49,7 @@ bool BackgroundLayer::Create(CHfcWindow* window) {
 
 bool BackgroundLayer::Destroy() {
   CloseAboutBox();
+  CloseProgress();
   return XESynthLayer::Destroy();
 }
 
@@ -141,6 +144,7 @@ void BackgroundLayer::OnIdle(unsigned long ms) {
     mNeedRefresh = true;
   }
   if (outermost && mModalBrowser && mModalBrowser->mDone) CloseModalBrowser();
+  UpdateProgress();
   // A control may add or remove controls of this layer during its idle:
   // the list is read anew after each call, and a control idled once is not
   // idled again in this tick.
@@ -175,6 +179,33 @@ void BackgroundLayer::CloseAboutBox() {
   mAboutLayer->Destroy();
   delete mAboutLayer;
   mAboutLayer = nullptr;
+}
+
+void BackgroundLayer::UpdateProgress() {
+  platform::SShownProgress progress;
+  if (!platform::ShownProgress(&progress)) {
+    CloseProgress();
+    return;
+  }
+  if (!mProgressLayer && GetWindow()) {
+    // In the middle of the page area, clear of the panel's controls.
+    constexpr int kLeft = 246, kTop = 290;
+    mProgressLayer = new ProgressLayer;
+    if (!mProgressLayer->Create(kLeft, kTop, ProgressLayer::kWidth, ProgressLayer::kHeight, GetWindow())) {
+      CloseProgress();
+      return;
+    }
+    mProgressLayer->Show(true);
+  }
+  if (mProgressLayer) mProgressLayer->Report(progress);
+}
+
+void BackgroundLayer::CloseProgress() {
+  if (!mProgressLayer) return;
+  mProgressLayer->Destroy();
+  delete mProgressLayer;
+  mProgressLayer = nullptr;
+  mNeedRefresh = true;
 }
 
 void BackgroundLayer::OnIdleRemoteSynthModeChanged(Z52407::IRemoteSynth*, int32_t) { OnModeChanged(); }

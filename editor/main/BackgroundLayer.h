@@ -28,6 +28,7 @@ class CHfcBmp;
 class CHfcWindow;
 class CTabControl;
 class ModalLayer;
+class ProgressLayer;
 
 class BackgroundLayer : public XESynthLayer,
                         public IMIDIReceiver,
@@ -180,6 +181,7 @@ protected:
   AudioEffect* mEffect;                          // not owned
   ModalLayer* mModalBrowser = nullptr;           // the open modal browser's veil
   AboutLayer* mAboutLayer = nullptr;             // the open About box
+  ProgressLayer* mProgressLayer = nullptr;       // the progress shown; null while none runs
   bool mModeChangePending = false;
   bool mBlueBrowsersDirty = false;
   BlueBrowserData* mBlueBrowserData = nullptr;   // made by the main window, owned here
@@ -196,4 +198,7 @@ private:
   void ShowFileError(const char* message);
   void RunCommand(const XECommand& command);
   void CloseAboutBox();
+  // Shows the progress of an exchange with the instrument while one runs.
+  void UpdateProgress();
+  void CloseProgress();
 };

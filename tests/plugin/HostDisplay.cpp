@@ -28,17 +28,19 @@ int CHostDisplay::ChildCount(uint64_t window) {
   return xtest::ChildCount(mServer->server.Dpy(), static_cast<Window>(window));
 }
 
-SRgbImage CHostDisplay::Shown(uint64_t window, int w, int h) {
+SRgbImage CHostDisplay::Shown(uint64_t window, int x, int y, int w, int h) {
   Display* d = mServer->server.Dpy();
   SRgbImage out;
   XSync(d, False);
-  XImage* img = XGetImage(d, static_cast<Window>(window), 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h),
+  XImage* img = XGetImage(d, static_cast<Window>(window), x, y, static_cast<unsigned>(w), static_cast<unsigned>(h),
                           AllPlanes, ZPixmap);
   if (!img) return out;
   out.width = w;
   out.height = h;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) out.pixels.push_back(static_cast<uint32_t>(XGetPixel(img, x, y)) & 0xFFFFFF);
+  for (int row = 0; row < h; ++row) {
+    for (int column = 0; column < w; ++column) {
+      out.pixels.push_back(static_cast<uint32_t>(XGetPixel(img, column, row)) & 0xFFFFFF);
+    }
   }
   XDestroyImage(img);
   return out;

@@ -30,8 +30,9 @@ public:
   uint64_t MakeWindow(int x, int y, int w, int h);
   // How many windows the window holds.
   int ChildCount(uint64_t window);
-  // What the display shows of the window's w x h at its top left.
-  SRgbImage Shown(uint64_t window, int w, int h);
+  // What the display shows of the window's w x h at its top left, or at (x, y).
+  SRgbImage Shown(uint64_t window, int w, int h) { return Shown(window, 0, 0, w, h); }
+  SRgbImage Shown(uint64_t window, int x, int y, int w, int h);
   // The user's pointer: moves to (x, y) of the screen, presses or releases
   // the first button.
   void MovePointer(int x, int y);

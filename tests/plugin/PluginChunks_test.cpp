@@ -2,15 +2,20 @@
 // simulated instrument: a bank chunk taken from one instance and set into a
 // fresh one before it connects is transmitted on connecting, so the
 // instrument ends up with the song's data; a chunk that does not load is
-// refused and leaves the instrument's own data to be received.
+// refused and leaves the instrument's own data to be received. Set while
+// connected or while the connection receives everything, the chunk is taken
+// at once and sent in the background.
 #include "tests/plugin/PluginHostFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "midilink/SysExMessages.h"
 #include "model/RemoteSynthLayout.h"
 #include "tests/support/SetupSwitches.h"
 
@@ -20,6 +25,13 @@ using namespace platform::vst2;
 using namespace Z52407::layout;
 using testsupport::CPluginInstance;
 using Bytes = CSimulatedInstrument::Bytes;
+using Clock = std::chrono::steady_clock;
+
+// What the host waits for at most when it hands the song over, with room for
+// a loaded machine: a whole transmission takes many seconds.
+constexpr auto kSetChunkBound = std::chrono::milliseconds(1000);
+// Far above what a call that waits for nothing takes under a sanitizer.
+constexpr auto kHostCallWhileSendingBound = std::chrono::milliseconds(500);
 
 // What the song holds of the instrument: the setup selects program bank A
 // and the drum kits; the current program comes with every song.
@@ -49,6 +61,37 @@ protected:
   }
   static intptr_t SetChunk(CPluginInstance& effect, const std::string& bytes, bool preset) {
     return effect.Send(kEffSetChunk, preset, static_cast<intptr_t>(bytes.size()), const_cast<char*>(bytes.data()));
+  }
+  static bool AskedForAProgramBank(const CSimulatedInstrument& instrument) {
+    for (const Bytes& m : instrument.Received()) {
+      if (m.size() > 7 && m[0] == 0xF0 && m[6] == Z52407::kSXDumpRequest && m[7] == Z52407::kDumpProgramBank) {
+        return true;
+      }
+    }
+    return false;
+  }
+  // Sets the bank chunk and says how long the host waited for the answer.
+  static Clock::duration TimedSetBank(CPluginInstance& effect, const std::string& bytes, intptr_t* answer) {
+    const auto start = Clock::now();
+    *answer = SetChunk(effect, bytes, false);
+    const auto took = Clock::now() - start;
+    std::fprintf(stderr, "setChunk of the bank: %.1f ms\n", std::chrono::duration<double, std::milli>(took).count());
+    return took;
+  }
+  // Waits until the instrument holds the song, the host reading the plug-in's
+  // state meanwhile as its user interface does; the slowest of those calls.
+  static Clock::duration UntilTheInstrumentHolds(CPluginInstance& effect, const CSimulatedInstrument& instrument,
+                                                 const std::vector<Bytes>& songData, bool* held) {
+    Clock::duration slowest{};
+    *held = testsupport::Eventually([&] {
+      const auto start = Clock::now();
+      effect.Send(kEffGetProgram);
+      effect.Text(kEffGetProgramName);
+      effect.Text(kEffGetParamDisplay, 0);
+      slowest = std::max(slowest, Clock::now() - start);
+      return SongData(instrument) == songData;
+    });
+    return slowest;
   }
 };
 
@@ -91,6 +134,69 @@ TEST_F(PluginChunks, ADamagedChunkIsRefusedAndTheInstrumentKeepsItsData) {
   // Nothing was left to recall: connecting receives the instrument's data.
   ASSERT_TRUE(ResumeAndWaitForConnection(effect, instrument));
   EXPECT_TRUE(SongData(instrument) == before);
+}
+
+TEST_F(PluginChunks, ABankChunkSetWhileConnectedIsTakenAtOnceAndSentInTheBackground) {
+  UseRealTime();  // the transmission's real pauses
+  CSimulatedInstrument instrument;
+  instrument.FillImage(46);
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  ASSERT_TRUE(ResumeAndWaitForConnection(effect, instrument));
+  const std::string song = GetChunk(effect, false);
+  const std::vector<Bytes> songData = SongData(instrument);
+  ASSERT_FALSE(song.empty());
+  // The instrument's data changes behind the plug-in's back; the song brings
+  // its own back.
+  instrument.FillImage(47);
+  ASSERT_FALSE(SongData(instrument) == songData);
+
+  intptr_t answer = 0;
+  EXPECT_LT(TimedSetBank(effect, song, &answer), kSetChunkBound);
+  EXPECT_EQ(answer, 1);
+  EXPECT_FALSE(SongData(instrument) == songData);  // still on its way
+  EXPECT_EQ(GetChunk(effect, false), song);
+  bool held = false;
+  EXPECT_LT(UntilTheInstrumentHolds(effect, instrument, songData, &held), kHostCallWhileSendingBound);
+  EXPECT_TRUE(held);
+  EXPECT_EQ(GetChunk(effect, false), song);
+}
+
+TEST_F(PluginChunks, ABankChunkSetWhileTheConnectionReceivesIsKeptAndSentWhenItEnds) {
+  UseRealTime();  // the synchronisation's real pauses
+  std::string song;
+  std::vector<Bytes> songData;
+  {
+    CSimulatedInstrument first;
+    first.FillImage(48);
+    CPluginInstance effect(Open());
+    ASSERT_NE(effect.effect, nullptr);
+    ASSERT_TRUE(ResumeAndWaitForConnection(effect, first));
+    song = GetChunk(effect, false);
+    songData = SongData(first);
+  }
+  ASSERT_FALSE(song.empty());
+
+  CSimulatedInstrument second;
+  second.FillImage(49);
+  // Slow answers keep the synchronisation going for a while.
+  second.SetAnswerDelay(400);
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  effect.Send(kEffSetSampleRate, 0, 0, nullptr, 48000.0f);
+  effect.Send(kEffSetBlockSize, 0, 64);
+  effect.Send(kEffMainsChanged, 0, 1);
+  // The synchronisation has begun to receive the song's program bank.
+  ASSERT_TRUE(testsupport::Eventually([&] { return AskedForAProgramBank(second); }));
+  intptr_t answer = 0;
+  EXPECT_LT(TimedSetBank(effect, song, &answer), kSetChunkBound);
+  EXPECT_EQ(answer, 1);
+  EXPECT_EQ(GetChunk(effect, false), song);
+  second.SetAnswerDelay(0);
+  bool held = false;
+  EXPECT_LT(UntilTheInstrumentHolds(effect, second, songData, &held), kHostCallWhileSendingBound);
+  EXPECT_TRUE(held);
+  EXPECT_EQ(GetChunk(effect, false), song);
 }
 
 // Connected, a program chunk from another instance is sent to the

@@ -1,15 +1,24 @@
 // The plug-in's connection in a test host, against the simulated instrument:
 // the host's calls answer promptly while the plug-in connects and
-// synchronises, and closing the plug-in ends a connection in progress.
+// synchronises, and closing the plug-in ends a connection in progress, also
+// one that waits for the user's answer to a question.
 #include "tests/plugin/PluginHostFixture.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <string>
 #include <thread>
 
+#include "platform/PreferencesStore.h"
+#include "sections/SetupSectionImpl.h"
+#include "tests/plugin/HostDisplay.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/SimulatedInstrument.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/ThreadSanitizer.h"
 
 namespace {
@@ -151,5 +160,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, PluginConnectClose,
                          ::testing::Values(CloseCase{"DuringTheStartUpSequence", 3},
                                            CloseCase{"DuringTheSynchronisation", 40}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The ports the plug-in remembers from last time are gone, so it asks the
+// user whether to look for the instrument everywhere. The desktop's dialog
+// program shows the question and the user has not answered when the host
+// closes the plug-in: the close ends the question as Cancel, with no search.
+TEST_F(PluginConnect, ClosingWhileTheRescanQuestionIsOpenEndsItAsCancelAndReturnsPromptly) {
+  UseRealTime();  // the bound is one of real time
+  testsupport::CHostDisplay display{320, 240};
+  if (!display.Ok()) GTEST_SKIP() << display.Why();
+  testsupport::CTempFolder programs;
+  const std::string shown = programs / "shown";
+  const std::string dialog = programs.Put("zenity", "#!/bin/sh\n: > '" + shown + "'\nexec /bin/sleep 600\n");
+  ASSERT_EQ(chmod(dialog.c_str(), 0755), 0);
+  testsupport::CScopedEnvironment environment;
+  environment.Set("DISPLAY", display.Name());
+  environment.Set("PATH", programs.Path());
+  platform::CPreferencesStore setup(CSetupSectionImpl::kPreferencesDomain);
+  setup.Set("MIDIInName", std::string("Gone:Port 1"));
+  setup.Set("MIDIOutName", std::string("Gone:Port 1"));
+  ASSERT_TRUE(setup.Synchronize());
+  // A search would find it, and ask it who it is.
+  CSimulatedInstrument instrument;
+
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  Resume(effect);
+  ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(shown); }));
+  const auto start = Clock::now();
+  effect.Close();
+  const auto took = Clock::now() - start;
+  std::fprintf(stderr, "close with the question open: %.1f ms\n",
+               std::chrono::duration<double, std::milli>(took).count());
+  EXPECT_LT(took, kCloseBound);
+  EXPECT_TRUE(instrument.Received().empty());
+}
 
 }  // namespace

@@ -2,9 +2,20 @@
 // test's own, as a VST host opens it: the host asks for the editor's size,
 // hands its window's id over, sends idle calls as hosts do, and closes it, or
 // closes the whole effect with the editor still open; and the user plays the
-// front panel's keyboard with the pointer while the instrument plays back.
+// front panel's keyboard with the pointer while the instrument plays back;
+// clicks show at once while the plug-in connects and receives everything; the
+// progress of the host's song sent in the background shows in the editor.
 
+#include "model/RemoteSynthLayout.h"
 #include "tests/plugin/EditorOnX11Fixture.h"
+#include "tests/support/SetupSwitches.h"
+#include "tests/support/ThreadSanitizer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -16,6 +27,14 @@ using editortest::kKeyboardBottom;
 using editortest::kLowestNote;
 using namespace platform::vst2;
 using testsupport::CPluginInstance;
+using editortest::kKeyboardTop;
+using testsupport::Eventually;
+
+// The realtime page switches A and B, and the place that shows which is lit.
+constexpr int kPageSwitchX = 40, kPageSwitchY[2] = {16, 29};
+constexpr int kPageSwitchesLeft = 30, kPageSwitchesTop = 8, kPageSwitchesW = 30, kPageSwitchesH = 45;
+// Where the progress of an exchange with the instrument shows.
+constexpr int kProgressLeft = 246, kProgressTop = 290, kProgressW = 320, kProgressH = 64;
 
 TEST_F(PluginEditorOnX11, TheHostsWindowShowsTheFrontPanelAndEachCloseTakesItAway) {
   CPluginInstance effect(Open());
@@ -73,6 +92,94 @@ TEST_F(PluginEditorOnX11, TheKeyboardPlaysTheInstrumentAndShowsWhatItPlays) {
   EXPECT_TRUE(Shows(effect, [&] { return Keyboard(host) != untouched; }));
   instrument.PanelSend({0x80, 60, 0});
   EXPECT_TRUE(Shows(effect, [&] { return Keyboard(host) == untouched; }));
+  effect.Send(kEffEditClose);
+}
+
+// From the editor's opening, which starts the connection, to the end of the
+// synchronisation (the whole receive), a click on a realtime page switch
+// shows on the display within moments: the connection's pauses and its
+// transfers never hold the window up. Figures: each click's time until the
+// display showed it.
+TEST_F(PluginEditorOnX11, ClicksShowAtOnceWhileThePlugInConnectsAndReceivesEverything) {
+  using Clock = std::chrono::steady_clock;
+  CSimulatedInstrument instrument;
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  const uint64_t host = display.MakeWindow(0, 0, kPanelW, kPanelH);
+  OpenEditor(effect, host);
+  ASSERT_TRUE(PanelShown(effect, host));
+  effect.Send(kEffSetSampleRate, 0, 0, nullptr, 48000.0f);
+  effect.Send(kEffSetBlockSize, 0, 64);
+  effect.Send(kEffMainsChanged, 0, 1);
+  const auto switches = [&] {
+    return display.Shown(host, kPageSwitchesLeft, kPageSwitchesTop, kPageSwitchesW, kPageSwitchesH).pixels;
+  };
+  std::vector<double> latencies;
+  bool connected = false;
+  // A few clicks more once connected, in case the end was close.
+  for (int round = 0, after = 0; round < 2000 && after < 3; ++round) {
+    const std::vector<uint32_t> before = switches();
+    display.MovePointer(kPageSwitchX, kPageSwitchY[(round + 1) % 2]);
+    const auto clicked = Clock::now();
+    display.Button(true);
+    display.Button(false);
+    // Polled as fast as the display answers, with the host's idle calls at
+    // its user interface's pace.
+    auto idled = clicked;
+    bool shown = false;
+    while (!shown && Clock::now() - clicked < std::chrono::seconds(10)) {
+      if (Clock::now() - idled >= std::chrono::milliseconds(16)) {
+        effect.Send(kEffEditIdle);
+        idled = Clock::now();
+      }
+      shown = switches() != before;
+    }
+    ASSERT_TRUE(shown) << "round " << round;
+    latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - clicked).count());
+    Play(effect, {{0x9F, 1, 1}, {0x8F, 1, 0}});
+    connected = connected || ReceivedInOrder(instrument, {{0x9F, 1, 1}, {0x8F, 1, 0}});
+    after += connected ? 1 : 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(37));
+  }
+  EXPECT_TRUE(connected);
+  std::vector<double> sorted = latencies;
+  std::sort(sorted.begin(), sorted.end());
+  std::fprintf(stderr, "%zu clicks while connecting: median %.1f ms, 90th %.1f ms, slowest %.1f ms\n",
+               sorted.size(), sorted[sorted.size() / 2], sorted[sorted.size() * 9 / 10], sorted.back());
+  // With room for a loaded machine (and ThreadSanitizer's slow drawing):
+  // the connection's longest pause alone lasts four seconds.
+  EXPECT_LT(sorted.back(), testsupport::kUnderThreadSanitizer ? 3000.0 : 2000.0);
+  effect.Send(kEffEditClose);
+}
+
+// The host hands the song over while the editor is open: its transmission
+// runs in the background with its progress on the panel, which goes again
+// once the song is sent.
+TEST_F(PluginEditorOnX11, TheProgressOfTheSongSentInTheBackgroundShowsOnThePanel) {
+  ASSERT_TRUE(testsupport::StoreShortSong(true));
+  CSimulatedInstrument instrument;
+  instrument.FillImage(50);
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  ASSERT_TRUE(ResumeAndWaitForConnection(effect, instrument));
+  void* data = nullptr;
+  const intptr_t size = effect.Send(kEffGetChunk, 0, 0, &data);
+  ASSERT_GT(size, 0);
+  std::string song(static_cast<const char*>(data), static_cast<size_t>(size));
+  const uint64_t host = display.MakeWindow(0, 0, kPanelW, kPanelH);
+  OpenEditor(effect, host);
+  ASSERT_TRUE(PanelShown(effect, host));
+  const auto progress = [&] { return display.Shown(host, kProgressLeft, kProgressTop, kProgressW, kProgressH).pixels; };
+  const std::vector<uint32_t> quiet = progress();
+
+  using Z52407::layout::kProgramBankOffset;
+  using Z52407::layout::kProgramBankSize;
+  const CSimulatedInstrument::Bytes bankA = instrument.ReadImage(kProgramBankOffset, kProgramBankSize);
+  instrument.FillImage(51);
+  EXPECT_EQ(effect.Send(kEffSetChunk, 0, size, song.data()), 1);
+  EXPECT_TRUE(Shows(effect, [&] { return progress() != quiet; }));
+  EXPECT_TRUE(Shows(effect, [&] { return progress() == quiet; }));
+  EXPECT_EQ(instrument.ReadImage(kProgramBankOffset, kProgramBankSize), bankA);
   effect.Send(kEffEditClose);
 }
 

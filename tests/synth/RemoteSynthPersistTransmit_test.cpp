@@ -241,4 +241,54 @@ TEST_F(RemoteSynthPersistTransmit, HostChunkWhileConnected) {
   EXPECT_EQ(0, std::memcmp(before.data(), synth.Image().bytes, kImageSize));
 }
 
+// A bank chunk taken as a recall while connected transmits nothing and
+// changes the image at once; sending the recall transmits what the setup
+// selects and clears it; sending with nothing pending sends nothing. A
+// stream that does not load is refused by both the check and the recall, with
+// nothing changed and nothing left to recall.
+TEST_F(RemoteSynthPersistTransmit, HostChunkTakenAsARecallWhileConnected) {
+  CTestRemoteSynth source;
+  Scribble(source, 27);
+  SelectBankAAndKits(source);
+  SelectBankAAndKits(synth);
+  const std::string chunk = Save(source, FTYPE_FILTERED);
+  ASSERT_TRUE(synth.Connect(false, true));
+
+  std::string damaged = chunk;
+  damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x5A);
+  const Bytes before(synth.Image().bytes, synth.Image().bytes + kImageSize);
+  std::istringstream checkDamaged(damaged);
+  EXPECT_FALSE(synth.StreamLoads(checkDamaged));
+  std::istringstream recallDamaged(damaged);
+  EXPECT_FALSE(synth.RecallStreamFromHost(recallDamaged, false));
+  EXPECT_FALSE(synth.GetRecallPending());
+  EXPECT_EQ(0, std::memcmp(before.data(), synth.Image().bytes, kImageSize));
+
+  size_t first = f.Mark();
+  std::istringstream check(chunk);
+  EXPECT_TRUE(synth.StreamLoads(check));
+  EXPECT_EQ(0, std::memcmp(before.data(), synth.Image().bytes, kImageSize));
+  std::istringstream recall(chunk);
+  EXPECT_TRUE(synth.RecallStreamFromHost(recall, false));
+  EXPECT_TRUE(synth.GetRecallPending());
+  EXPECT_EQ(Trace{}, Since(first));
+  EXPECT_EQ(0, std::memcmp(synth.Image().At(kProgramBankOffset), source.Image().At(kProgramBankOffset),
+                           kProgramBankSize));
+  EXPECT_FALSE(SameAsInstrument(*f.instrument, source, kProgramBankOffset, kProgramBankSize));
+
+  first = f.Mark();
+  EXPECT_TRUE(synth.TransmitRecall());
+  EXPECT_FALSE(synth.GetRecallPending());
+  Trace dumps;
+  for (const std::string& step : Since(first))
+    if (step.rfind("Dump", 0) == 0) dumps.push_back(step);
+  EXPECT_EQ((Trace{"Dump 3", "Dump 15 0", "Dump 18 0", "Dump 18 64"}), dumps);
+  EXPECT_TRUE(SameAsInstrument(*f.instrument, source, kProgramBankOffset, kProgramBankSize));
+  EXPECT_TRUE(SameAsInstrument(*f.instrument, source, kDrumKitOffset, kDrumKitBytes));
+
+  first = f.Mark();
+  EXPECT_TRUE(synth.TransmitRecall());
+  EXPECT_EQ(Trace{}, Since(first));
+}
+
 }  // namespace
