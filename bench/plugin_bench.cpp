@@ -13,9 +13,9 @@
 // channel pressure, bank selects with program changes, or automation.
 //
 // Instantiation, as a host pays it: a fresh process loads the bundle's
-// shared object and calls its entry (pluginhost_probe); the CPU time of the
-// loading and of the entry, all threads, and the resident memory with the
-// effect open.
+// shared object, calls its entry and opens the effect (pluginhost_probe); the
+// CPU time of the loading and of the entry with the open, all threads, each
+// iteration timed as their sum, and the resident memory with the effect open.
 
 #include <benchmark/benchmark.h>
 
@@ -256,7 +256,7 @@ void BM_Instantiate(benchmark::State& state) {
       state.SkipWithError("the probe did not instantiate the plug-in");
       break;
     }
-    state.SetIterationTime(e / 1e3);
+    state.SetIterationTime((l + e) / 1e3);
     load += l;
     entry += e;
     resident = std::max(resident, r);

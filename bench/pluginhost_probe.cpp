@@ -1,7 +1,8 @@
 // One instantiation of the plug-in as a host makes it, in a fresh process:
 // loads the shared object named by the first argument (now, as hosts do),
-// calls its entry with a host callback and prints, on one line, the CPU time
-// the process spent in the loading and in the entry (all its threads, in ms),
+// calls its entry with a host callback, opens the effect (effOpen) and prints,
+// on one line, the CPU time the process spent in the loading and in the entry
+// with the open (all its threads, in ms),
 // its resident memory with the effect open (MB), then the entry's CPU split
 // into user and system time (ms) and the page faults it took. Then it closes
 // the effect. The instance lock is the one named by the second argument.
@@ -48,8 +49,9 @@ int main(int argc, char** argv) {
   library.setLockName(argv[2]);
   const rusage entry = Usage();
   testsupport::CPluginInstance effect(library.main(testsupport::CTestHost::Callback));
-  const rusage made = Usage();
   if (effect.effect == nullptr) return 4;
+  effect.Send(platform::vst2::kEffOpen);
+  const rusage made = Usage();
   std::printf("%.3f %.3f %.3f %.3f %.3f %ld\n", loaded - start, CpuMillis(made) - CpuMillis(entry),
               ResidentMegabytes(), Millis(made.ru_utime) - Millis(entry.ru_utime),
               Millis(made.ru_stime) - Millis(entry.ru_stime), made.ru_minflt - entry.ru_minflt);

@@ -24,6 +24,19 @@ std::string ImageResourceFolder() {
   return folder.empty() ? std::string() : CHfcBundle(folder).ResourceFolder();
 }
 
+// The file of the bundle image name + ".png"; empty for a name that is no
+// plain file name or without a resource folder.
+std::string ImagePath(const char* name) {
+  if (!name) return std::string();
+  char file[256];
+  const int n = snprintf(file, sizeof file, "%s.png", name);
+  if (n < 0 || static_cast<size_t>(n) >= sizeof file || strchr(name, '/')) return std::string();
+  const std::string folder = ImageResourceFolder();
+  if (folder.empty()) return std::string();
+  std::string path = folder + "/" + file;
+  return path.size() < 1024 ? path : std::string();
+}
+
 }  // namespace
 
 CHfcBmp::~CHfcBmp() { Dispose(); }
@@ -62,15 +75,30 @@ bool CHfcBmp::Load(const char* name) {
 
 bool CHfcBmp::LoadPNG(const char* name, unsigned char*, unsigned long) {
   Dispose();
-  if (!name) return false;
-  char file[256];
-  const int n = snprintf(file, sizeof file, "%s.png", name);
-  if (n < 0 || static_cast<size_t>(n) >= sizeof file || strchr(name, '/')) return false;
-  const std::string folder = ImageResourceFolder();
-  if (folder.empty()) return false;
-  const std::string path = folder + "/" + file;
-  if (path.size() >= 1024) return false;
-  return LoadPNGFromFile(path.c_str(), nullptr, 0);
+  const std::string path = ImagePath(name);
+  return !path.empty() && LoadPNGFromFile(path.c_str(), nullptr, 0);
+}
+
+bool CHfcBmp::PNGSize(const char* name, int* w, int* h) {
+  *w = *h = 0;
+  const std::string path = ImagePath(name);
+  FILE* f = path.empty() ? nullptr : fopen(path.c_str(), "rb");
+  if (!f) return false;
+  // The signature, then the header chunk: its length (13), its type, and
+  // the width and height as big-endian words.
+  static constexpr unsigned char kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  unsigned char head[24];
+  const bool read = fread(head, 1, sizeof head, f) == sizeof head;
+  fclose(f);
+  if (!read || memcmp(head, kStart, sizeof kStart) != 0) return false;
+  const auto word = [&](int at) {
+    return uint32_t{head[at]} << 24 | uint32_t{head[at + 1]} << 16 | uint32_t{head[at + 2]} << 8 | head[at + 3];
+  };
+  const uint32_t width = word(16), height = word(20);
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return false;
+  *w = static_cast<int>(width);
+  *h = static_cast<int>(height);
+  return true;
 }
 
 bool CHfcBmp::LoadPNGFromFile(const char* path, unsigned char* buffer, unsigned long size) {

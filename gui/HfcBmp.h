@@ -33,6 +33,10 @@ public:
   // The bundle image name + ".png" from the resources of the bundle given to
   // HfcMacSetBundle, else of the program's own bundle; buffer and size unused.
   virtual bool LoadPNG(const char* name, unsigned char* buffer, unsigned long size);
+  // The size of that image as its file's header gives it, without decoding
+  // the pixels; false (0 x 0) for a file that is no PNG or whose sides lie
+  // outside 1 to kMaxSide.
+  static bool PNGSize(const char* name, int* w, int* h);
   // Decodes a PNG stream of size bytes; a damaged or truncated stream fails
   // and leaves the bitmap empty. Never reads outside the size bytes.
   virtual bool LoadPNGFromMemory(const unsigned char* data, size_t size);

@@ -311,8 +311,17 @@ protected:
   void BindSectionOnFirstUse(IHostProxy* host, const TABLEDESC& table, eMode mode,
                              int32_t idBase, void* data, uint32_t rawSize,
                              const void* initImage) {
-    mHost = host;
+    BindSectionOnFirstUse(host, nullptr, mode, idBase, data, rawSize, initImage);
     mTableSource = &table;
+  }
+  // The same for a table that is itself made when it is first asked for.
+  using TableMaker = const TABLEDESC& (*)();
+  void BindSectionOnFirstUse(IHostProxy* host, TableMaker makeTable, eMode mode,
+                             int32_t idBase, void* data, uint32_t rawSize,
+                             const void* initImage) {
+    mHost = host;
+    mTableSource = nullptr;
+    mTableMaker = makeTable;
     mModelId = host->GetPMID();
     mTable.store(nullptr, std::memory_order_release);
     mMode = mode;
@@ -326,8 +335,8 @@ protected:
   // ask at once get the same shared table.
   CParamTable* Table() const {
     CParamTable* table = mTable.load(std::memory_order_acquire);
-    if (!table && mTableSource) {
-      table = CParamTable::GetInstance(*mTableSource, mModelId);
+    if (!table && (mTableSource || mTableMaker)) {
+      table = CParamTable::GetInstance(mTableSource ? *mTableSource : mTableMaker(), mModelId);
       mTable.store(table, std::memory_order_release);
     }
     return table;
@@ -374,6 +383,7 @@ protected:
   // Set through Table() or by a section that changes its table.
   mutable std::atomic<CParamTable*> mTable{nullptr};
   const TABLEDESC* mTableSource = nullptr;
+  TableMaker mTableMaker = nullptr;
   unsigned char mModelId = 0;
   int32_t mIdBase = 0;
   eMode mMode = eModeCombiPlay;

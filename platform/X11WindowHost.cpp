@@ -30,9 +30,6 @@ namespace platform {
 
 namespace {
 
-// Events are handled as soon as the connection has data; the pump only
-// catches those the library read while it waited for a reply.
-constexpr uint64_t kHostPumpMicros = 10000;
 // At most this many events are handled in one turn of the run loop: a flood
 // of input (another program's fake keys, say) leaves the loop's other work
 // its turns.
@@ -103,7 +100,10 @@ struct CX11WindowHost::SImpl {
   XImage* image = nullptr;
   std::map<int32_t, Cursor> cursors;
   std::unique_ptr<CX11Xdnd> xdnd;
-  uint64_t pumpTimer = 0;
+  CX11WindowHost* owner = nullptr;
+  // The dispatch of events the library read while it waited for a reply,
+  // scheduled for the loop's next turn; 0 when none is.
+  uint64_t catchTimer = 0;
   uint64_t readWatch = 0;
   std::vector<uint64_t> timers;
   // Cleared when the host is destroyed, which a handler may do while events
@@ -123,7 +123,6 @@ struct CX11WindowHost::SImpl {
   bool focused = false;
   bool grabbed = false;
   bool inputHandled = false;  // since the dispatch pass began
-  bool continuing = false;    // events are left for the loop's next turn
   // The keys held down: a press of a held key is its auto-repeat, which the
   // server sends without releases in between.
   std::bitset<256> keysDown;
@@ -250,6 +249,19 @@ struct CX11WindowHost::SImpl {
     if (!lost && XLastKnownRequestProcessed(display) < lastUpload) XSync(display, False);
   }
 
+  // Events are handled as soon as the connection has data. Those the library
+  // read while it waited for a reply wait in its queue instead, where the
+  // read watch does not see them: each call that may have waited looks, and
+  // a dispatch goes out on the loop's next turn. No timer runs at rest.
+  void CatchQueued() {
+    if (lost || catchTimer || XEventsQueued(display, QueuedAlready) == 0) return;
+    catchTimer = AddTimer(0, 0, [this, stillAlive = alive](uint64_t) {
+      if (!*stillAlive) return;
+      catchTimer = 0;
+      owner->DispatchEvents();
+    });
+  }
+
   // The window's place on the screen, asked of the server only after it may
   // have moved: a configure or reparent event of the window or an ancestor.
   XPoint Origin() {
@@ -282,8 +294,8 @@ struct CX11WindowHost::SImpl {
   void OnLost() {
     lost = true;
     grabbed = false;
-    if (pumpTimer) RemoveTimer(pumpTimer);
-    pumpTimer = 0;
+    if (catchTimer) RemoveTimer(catchTimer);
+    catchTimer = 0;
     if (readWatch) RemoveReadWatch(readWatch);
     readWatch = 0;
     LoseFocus();
@@ -393,7 +405,10 @@ struct CX11WindowHost::SImpl {
   }
 };
 
-CX11WindowHost::CX11WindowHost(std::unique_ptr<SImpl> impl) : m(std::move(impl)) { LiveHosts().push_back(m.get()); }
+CX11WindowHost::CX11WindowHost(std::unique_ptr<SImpl> impl) : m(std::move(impl)) {
+  m->owner = this;
+  LiveHosts().push_back(m.get());
+}
 
 uint64_t CX11WindowHost::NewestTopWindow() {
   for (auto it = LiveHosts().rbegin(); it != LiveHosts().rend(); ++it) {
@@ -404,7 +419,9 @@ uint64_t CX11WindowHost::NewestTopWindow() {
     for (;;) {
       Window root = 0, parent = 0, *children = nullptr;
       unsigned n = 0;
-      if (!XQueryTree(host->display, w, &root, &parent, &children, &n)) return 0;
+      const bool asked = XQueryTree(host->display, w, &root, &parent, &children, &n);
+      host->CatchQueued();
+      if (!asked) return 0;
       if (children) XFree(children);
       if (parent == root || parent == 0) return w;
       w = parent;
@@ -419,6 +436,7 @@ void CX11WindowHost::ReleaseAllPointerGrabs() {
     host->grabbed = false;
     XUngrabPointer(host->display, CurrentTime);
     XSync(host->display, False);  // the server has let go before anyone else asks
+    host->CatchQueued();
   }
 }
 
@@ -470,12 +488,11 @@ std::unique_ptr<CX11WindowHost> CX11WindowHost::Create(uint64_t parentWindow, in
   if (Failed(display)) return nullptr;
   // Removed with the host; the weak handle keeps a call already under way
   // from reaching a host destroyed meanwhile.
-  const auto dispatch = [h = host.get(), alive = std::weak_ptr<bool>(m.alive)] {
+  m.readWatch = AddReadWatch(ConnectionNumber(display), [h = host.get(), alive = std::weak_ptr<bool>(m.alive)] {
     const std::shared_ptr<bool> live = alive.lock();
     if (live && *live) h->DispatchEvents();
-  };
-  m.pumpTimer = AddTimer(kHostPumpMicros, kHostPumpMicros, [dispatch](uint64_t) { dispatch(); });
-  m.readWatch = AddReadWatch(ConnectionNumber(display), dispatch);
+  });
+  m.CatchQueued();
   return host;
 }
 
@@ -486,7 +503,7 @@ CX11WindowHost::~CX11WindowHost() {
   // Menus and alerts our events opened end now, and their grabs with them;
   // the handlers they return to find the host gone.
   if (m->dispatchDepth != SImpl::kNotDispatching) EndModalRunsFrom(m->dispatchDepth);
-  if (m->pumpTimer) RemoveTimer(m->pumpTimer);
+  if (m->catchTimer) RemoveTimer(m->catchTimer);
   if (m->readWatch) RemoveReadWatch(m->readWatch);
   for (uint64_t t : m->timers) RemoveTimer(t);
   Display* display = m->display;
@@ -549,26 +566,25 @@ int32_t CX11WindowHost::DispatchEvents() {
     if (!*alive) return handled;
   }
   if (outermost) impl->dispatchDepth = SImpl::kNotDispatching;
-  // What the library has read and we have not handled yet comes with the
-  // loop's next turn: the connection has no more data to wake it.
-  if (!impl->lost && !impl->continuing && XEventsQueued(impl->display, QueuedAlready) > 0) {
-    impl->continuing = true;
-    AddTimer(0, 0, [this, alive](uint64_t) {
-      if (!*alive) return;
-      m->continuing = false;
-      DispatchEvents();
-    });
-  }
   // Errors of requests already answered are of no use any more.
   ForgetErrorsOf(impl->display);
+  impl->CatchQueued();
   return handled;
 }
 
 int32_t CX11WindowHost::ClientWidth() const { return m->width; }
 int32_t CX11WindowHost::ClientHeight() const { return m->height; }
 
-int32_t CX11WindowHost::ClientLeft() const { return m->Origin().x; }
-int32_t CX11WindowHost::ClientTop() const { return m->Origin().y; }
+int32_t CX11WindowHost::ClientLeft() const {
+  const int32_t x = m->Origin().x;
+  m->CatchQueued();
+  return x;
+}
+int32_t CX11WindowHost::ClientTop() const {
+  const int32_t y = m->Origin().y;
+  m->CatchQueued();
+  return y;
+}
 
 bool CX11WindowHost::Resize(int32_t width, int32_t height) {
   if (width < 0 || height < 0) return false;
@@ -578,11 +594,13 @@ bool CX11WindowHost::Resize(int32_t width, int32_t height) {
                 static_cast<unsigned>(std::max(1, m->height)));
   const bool ok = m->MakeImage();
   XFlush(m->display);
+  m->CatchQueued();
   return ok;
 }
 
 SPixelBuffer CX11WindowHost::Surface() {
   m->AwaitUploads();
+  m->CatchQueued();
   SPixelBuffer b;
   b.pixels = m->surface;
   b.width = m->width;
@@ -614,6 +632,7 @@ void CX11WindowHost::GrabPointer() {
   const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
   m->grabbed = XGrabPointer(m->display, m->window, False, mask, GrabModeAsync, GrabModeAsync, None, None,
                             CurrentTime) == GrabSuccess;
+  m->CatchQueued();
 }
 
 void CX11WindowHost::ReleasePointer() {
@@ -628,6 +647,7 @@ void CX11WindowHost::GetPointer(int32_t* x, int32_t* y) const {
   int rx = 0, ry = 0, wx = 0, wy = 0;
   unsigned state = 0;
   if (!m->lost) XQueryPointer(m->display, m->window, &root, &child, &rx, &ry, &wx, &wy, &state);
+  m->CatchQueued();
   if (x) *x = rx;
   if (y) *y = ry;
 }
@@ -659,7 +679,9 @@ bool CX11WindowHost::TakeKeyFocus() {
   XWindowAttributes a;
   if (!XGetWindowAttributes(m->display, m->window, &a) || a.map_state != IsViewable) return false;
   XSetInputFocus(m->display, m->window, RevertToParent, CurrentTime);
-  if (Failed(m->display)) return false;
+  const bool failed = Failed(m->display);
+  m->CatchQueued();
+  if (failed) return false;
   if (!m->focused) {
     m->focused = true;
     m->keyTarget->OnHostKeyFocus(true);
@@ -675,6 +697,7 @@ void CX11WindowHost::DropKeyFocus() {
   XGetInputFocus(m->display, &focus, &revert);
   if (focus == m->window) XSetInputFocus(m->display, m->parent, RevertToParent, CurrentTime);
   Failed(m->display);
+  m->CatchQueued();
   m->LoseFocus();
 }
 
@@ -692,7 +715,9 @@ int32_t CX11WindowHost::TrackDrag(const SHostDrag& drag, const SImage&, int32_t,
   if (m->lost) return kHostDropNone;
   // The drag's own grab takes the place of the press's and the editor's.
   m->grabbed = false;
-  if (!m->xdnd->BeginSend(drag)) return kHostDropNone;
+  const bool sending = m->xdnd->BeginSend(drag);
+  m->CatchQueued();
+  if (!sending) return kHostDropNone;
   SImpl* const impl = m.get();
   const std::shared_ptr<bool> alive = m->alive;
   const uint64_t run = reinterpret_cast<uint64_t>(impl->xdnd.get());

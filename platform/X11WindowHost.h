@@ -5,8 +5,8 @@
 // the window and that exposures are repainted from.
 //
 // Everything runs on the thread that runs the run loop: the window's X events
-// are handled as soon as the connection has data (and a run-loop timer
-// catches the ones read while waiting for a reply); what the input changed
+// are handled as soon as the connection has data (those the library read
+// while waiting for a reply on the loop's next turn); what the input changed
 // is shown at once (OnHostInputHandled), only the rectangles presented
 // travel to the server. StartTimer's timers are run-loop timers too. The host
 // must be created, used and destroyed on that thread. It may be destroyed by a handler of its own

@@ -82,9 +82,11 @@ bool Z5X47VstEditor::Uninitialize() {
 }
 
 void Z5X47VstEditor::GetDefaultWindowSize(long* width, long* height) {
-  CHfcBmp* base = BackgroundLayer::GetBaseImage();
-  if (width) *width = base ? base->GetWidth() : 0;
-  if (height) *height = base ? base->GetHeight() : 0;
+  // The picture itself is decoded when the editor first opens.
+  int w = 0, h = 0;
+  BackgroundLayer::GetBaseImageSize(&w, &h);
+  if (width) *width = w;
+  if (height) *height = h;
 }
 
 bool Z5X47VstEditor::MidiIn(unsigned char status, unsigned char data1, unsigned char data2) {

@@ -40,8 +40,8 @@ void CDrumKitSectionImpl::Init(IHostProxy* host, void* kits, Z52407::ISection* g
   auto* synth = dynamic_cast<Z52407::IRemoteSynth*>(host);
   mKitNames = synth ? synth->GetDrumKitName() : nullptr;
   // The kit table has 8,833 rows and only the editor and the instrument's kit
-  // changes reach it: it is completed when first asked for.
-  BindSectionOnFirstUse(host, Z52407::TABLEDESC_DRUMKIT, eModeGlobal, 0, mKits, DRUMKIT_SIZE,
+  // changes reach it: it is made and completed when first asked for.
+  BindSectionOnFirstUse(host, &Z52407::TABLEDESC_DRUMKIT, eModeGlobal, 0, mKits, DRUMKIT_SIZE,
                         Z52407::INITCHUNK_DRUMKIT());
   mNames.clear();
   mNames.Init("Drumkits", kUserKits, mKits, kUserKits * DRUMKIT_SIZE);

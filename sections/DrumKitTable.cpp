@@ -1,6 +1,7 @@
 // The drum-kit record. The entries of key 0 are written out below (bytes are
 // kit bytes); every other key repeats them with id + 256 k and byte + 68 k.
 
+#include <memory>
 #include <vector>
 
 #include "sections/DrumKitTable.h"
@@ -97,40 +98,47 @@ constexpr SParamDesc KEY_ROWS[DRUMKIT_SUBS] = {
 
 constexpr uint32_t kDrumKitEntries = 1 + DRUMKIT_KEY_COUNT * DRUMKIT_SUBS;
 
-// The whole table is 127 copies of key 0's rows: expanded when the library
-// loads instead of stored, so neither the file nor the loader carries its
-// 26,000 text addresses (each one a relocation on a page of its own to copy).
-SParamDesc TABLE_DRUMKIT[kDrumKitEntries];
+// The whole table is 127 copies of key 0's rows: expanded when it is first
+// asked for instead of stored, so neither the file nor the loader carries its
+// 26,000 text addresses (each one a relocation on a page of its own to copy),
+// and a plug-in that is only loaded does not pay for its 777 KB.
 
-void BuildTable(SParamDesc* table) {
-  table[0] = ParamRow(kNameParamId, 4, 31, 0, 0, 0, 0, 0, 0, 0, 0, "");
-  for (uint32_t key = 0; key < DRUMKIT_KEY_COUNT; ++key) {
-    for (uint32_t sub = 0; sub < DRUMKIT_SUBS; ++sub) {
-      SParamDesc row = KEY_ROWS[sub];
-      row.id += static_cast<int32_t>(key * 256);
-      if (!(row.flags & 0x20)) row.offset += key * DRUMKIT_KEY_SIZE;
-      table[1 + key * DRUMKIT_SUBS + sub] = row;
-    }
-  }
+// Row i of the whole table: the name, then key 0's rows moved to each key.
+SParamDesc KitRow(uint32_t i) {
+  if (i == 0) return ParamRow(kNameParamId, 4, 31, 0, 0, 0, 0, 0, 0, 0, 0, "");
+  const uint32_t key = (i - 1) / DRUMKIT_SUBS;
+  SParamDesc row = KEY_ROWS[(i - 1) % DRUMKIT_SUBS];
+  row.id += static_cast<int32_t>(key * 256);
+  if (!(row.flags & 0x20)) row.offset += key * DRUMKIT_KEY_SIZE;
+  return row;
 }
 
-[[maybe_unused]] const bool kTableBuilt = (BuildTable(TABLE_DRUMKIT), true);
+// The first count rows of the whole table, made once.
+template <uint32_t count>
+const SParamDesc* KitRows() {
+  static const std::unique_ptr<SParamDesc[]> rows = [] {
+    auto made = std::make_unique<SParamDesc[]>(count);
+    for (uint32_t i = 0; i < count; ++i) made[i] = KitRow(i);
+    return made;
+  }();
+  return rows.get();
+}
 
 }  // namespace
 
 namespace Z52407 {
-const TABLEDESC TABLEDESC_DRUMKIT = {TABLE_DRUMKIT, kDrumKitEntries, DRUMKIT_SIZE};
+const TABLEDESC& TABLEDESC_DRUMKIT() {
+  static const TABLEDESC table = {KitRows<kDrumKitEntries>(), kDrumKitEntries, DRUMKIT_SIZE};
+  return table;
+}
 }  // namespace Z52407
-
-namespace {
-// The name and key 0's rows: every key starts with the same values, so the
-// factory kit is key 0's record repeated, written from these rows instead of
-// completing all 8,833 rows for it.
-const TABLEDESC kNameAndFirstKey = {TABLE_DRUMKIT, 1 + DRUMKIT_SUBS, DRUMKIT_SIZE};
-}  // namespace
 
 namespace Z52407 {
 const uint8_t* INITCHUNK_DRUMKIT() {
+  // The name and key 0's rows: every key starts with the same values, so the
+  // factory kit is key 0's record repeated, written from these rows instead
+  // of completing all 8,833 rows for it.
+  static const TABLEDESC kNameAndFirstKey = {KitRows<1 + DRUMKIT_SUBS>(), 1 + DRUMKIT_SUBS, DRUMKIT_SIZE};
   static const std::vector<uint8_t> record =
       CInitChunkBuilder(DRUMKIT_SIZE)
           .Defaults(kNameAndFirstKey)

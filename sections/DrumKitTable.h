@@ -18,8 +18,9 @@ inline constexpr int32_t DRUMKIT_SUB_KEY = 2;
 inline constexpr int32_t DRUMKIT_SUB_BUS = 11;
 
 namespace Z52407 {
-// 8,833 entries: the name, then the 69 entries of each key in key order.
-extern const TABLEDESC TABLEDESC_DRUMKIT;
+// 8,833 entries: the name, then the 69 entries of each key in key order;
+// made on the first call, the same table from then on.
+const TABLEDESC& TABLEDESC_DRUMKIT();
 }  // namespace Z52407
 
 namespace Z52407 {

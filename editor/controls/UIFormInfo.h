@@ -6,6 +6,8 @@
 // creation and drawing order, and a container picture is the background of
 // the items after it.
 
+#include <cstdint>
+
 struct UI_FORMINFO {
   const char* className;
   const char* caption;
@@ -20,11 +22,31 @@ struct UI_FORMINFO {
   const UI_FORMINFO* items;
 };
 
-struct UI_FORMINFO_BLOCK {
-  int count;
-  const UI_FORMINFO* forms;
+// The compiled-in table holds the same records without addresses, so that
+// it is constant data the loader never has to touch: the texts are offsets
+// into one block of texts, a form's items a run of one list of items
+// (firstItem the place of its first).
+struct UI_FORMRECORD {
+  uint32_t className;
+  uint32_t caption;
+  uint32_t resource;
+  int id;
+  int paramId;
+  int x;
+  int y;
+  int w;
+  int h;
+  int itemCount;
+  uint32_t firstItem;
+};
+
+struct UI_FORMTABLE {
+  const char* texts;
+  const UI_FORMRECORD* forms;
+  int formCount;
+  const UI_FORMRECORD* items;
+  int itemCount;
 };
 
 // Generated at build time from the form tables.
-extern const UI_FORMINFO g_uiFormInfoArray[];
-extern const UI_FORMINFO_BLOCK g_uiFormInfoBlock;
+extern const UI_FORMTABLE g_uiFormTable;

@@ -1,9 +1,12 @@
 #pragma once
 // Read-only access to the compiled-in page layout forms. Started and stopped
 // by the plug-in shell; only the call that makes the manager counts.
-// User-interface thread only.
+// User-interface thread only. The forms' records are made from the table
+// when a form is first asked for and stay as long as the manager.
 
 #include "editor/controls/UIFormInfo.h"
+
+#include <vector>
 
 class UIFormManager {
 public:
@@ -24,6 +27,11 @@ public:
 private:
   UIFormManager() = default;
   ~UIFormManager() = default;
+  // The forms' records, made on the first call.
+  const std::vector<UI_FORMINFO>& Forms() const;
+
+  mutable std::vector<UI_FORMINFO> mForms;
+  mutable std::vector<UI_FORMINFO> mItems;
 
   static UIFormManager* mInstance;
   static int mRefCounter;

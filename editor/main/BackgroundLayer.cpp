@@ -40,6 +40,8 @@ CHfcBmp* BackgroundLayer::GetBaseImage() {
   return resources ? resources->LoadImage(kBaseImageName) : nullptr;
 }
 
+bool BackgroundLayer::GetBaseImageSize(int* w, int* h) { return CHfcBmp::PNGSize(kBaseImageName, w, h); }
+
 bool BackgroundLayer::Create(CHfcWindow* window) {
   CHfcBmp* base = GetBaseImage();
   if (!base) return false;

@@ -47,6 +47,9 @@ public:
 
   // The picture that gives the layer, and the editor window, its size.
   static CHfcBmp* GetBaseImage();
+  // Its size, read from the picture's file without decoding it: a host asks
+  // for the editor's size long before it opens the editor, if ever.
+  static bool GetBaseImageSize(int* w, int* h);
   // The layer over the whole picture at (0, 0) of the window.
   bool Create(CHfcWindow* window);
   // The About box is closed before the layer leaves the window.

@@ -207,8 +207,16 @@ void Z52407BackgroundLayer::OnRealtimeKnob(int id, int value) {
   Z52407::ISection* rtc = RealtimeSection();
   SParamDesc desc{};
   // A knob without a parameter on this page has no minimum to count from.
-  if (!rtc || !rtc->GetParamDesc(id - kKnobPidOffset, &desc)) return;
-  rtc->PutParamI(id - kKnobPidOffset, value + desc.min);
+  const int32_t pid = id - kKnobPidOffset;
+  if (!rtc || !rtc->GetParamDesc(pid, &desc)) return;
+  rtc->PutParamI(pid, value + desc.min);
+  // The knob follows the pointer at once: it shows what the section took,
+  // drawn with the input's batch rather than at the next refresh.
+  const int index = id - kRealtimeKnobFirstId;
+  if (index >= 0 && index < kKnobCount && mRealtimeKnobs[index]) {
+    mRealtimeKnobs[index]->SetIntValue(rtc->GetParamI(pid) - desc.min, true);
+    mRealtimeKnobs[index]->Update(false, false);
+  }
   SetAutomation(id);
 }
 

@@ -306,4 +306,52 @@ TEST_F(CBundleImages, FilesAreReadWholeIntoTheCallersBufferWhenItFits) {
   EXPECT_EQ(bmp.GetWidth(), 0);
 }
 
+// A host asks for the editor's size before it opens the editor: the size
+// comes from the header alone, checked as the decoder checks the sides.
+TEST_F(CBundleImages, TheSizeComesFromTheHeaderWithinTheSameBoundsAsDecoding) {
+  HfcMacSetBundle(std::make_shared<CHfcBundle>(mRoot + "/a.vst"));
+  int w = -1, h = -1;
+  EXPECT_TRUE(CHfcBmp::PNGSize("knob", &w, &h));
+  EXPECT_EQ(w, 2);
+  EXPECT_EQ(h, 2);
+  const auto header = [](uint32_t width, uint32_t height) {
+    std::vector<uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (uint32_t side : {width, height}) {
+      for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(side >> shift));
+    }
+    return bytes;
+  };
+  const auto cut = [](std::vector<uint8_t> bytes) {
+    bytes.pop_back();
+    return bytes;
+  };
+  const auto notPng = [](std::vector<uint8_t> bytes) {
+    bytes[1] = 'Q';
+    return bytes;
+  };
+  const struct {
+    std::vector<uint8_t> bytes;
+    int w, h;  // 0 x 0: refused
+  } cases[] = {
+      {header(1, 1), 1, 1},
+      {header(32767, 2), 32767, 2},
+      {header(32768, 2), 0, 0},
+      {header(3, 32768), 0, 0},
+      {header(0, 5), 0, 0},
+      {header(5, 0), 0, 0},
+      {cut(header(4, 4)), 0, 0},
+      {notPng(header(4, 4)), 0, 0},
+  };
+  for (const auto& c : cases) {
+    Write(mRoot + "/a.vst/Contents/Resources/case.png", c.bytes);
+    SCOPED_TRACE(c.bytes.size());
+    EXPECT_EQ(CHfcBmp::PNGSize("case", &w, &h), c.w != 0);
+    EXPECT_EQ(w, c.w);
+    EXPECT_EQ(h, c.h);
+  }
+  EXPECT_FALSE(CHfcBmp::PNGSize("missing", &w, &h));
+  EXPECT_FALSE(CHfcBmp::PNGSize("../a.vst/Contents/Resources/knob", &w, &h)) << "a name is not a path";
+  EXPECT_EQ(w, 0);
+}
+
 }  // namespace

@@ -343,6 +343,22 @@ TEST_F(X11WindowHostTest, ButtonsMoveAndWheelArriveInGlobalCoordinates) {
   EXPECT_TRUE(draggedWithButton);
 }
 
+// Events the library read while it waited for a reply are no longer on the
+// connection for the read watch to see: the loop's next turn handles them,
+// with no time passing. At rest nothing wakes the loop.
+TEST_F(X11WindowHostTest, EventsReadWhileWaitingForAReplyAreHandledOnTheNextTurnAndNothingWakesTheLoopAtRest) {
+  ASSERT_TRUE(Until([&] { return platform::RunPending() == 0; }));
+  EXPECT_FALSE(platform::WaitForWork(200'000)) << "the window host woke an idle loop";
+  Move(60, 50);
+  int32_t x = 0, y = 0;
+  host->GetPointer(&x, &y);  // the motion event comes in before the answer
+  EXPECT_EQ(x, 60);
+  platform::RunPending();
+  EXPECT_EQ(rec.Count(EHostPointerEvent::kMoved), 1u);
+  ASSERT_TRUE(Until([&] { return platform::RunPending() == 0; }));
+  EXPECT_FALSE(platform::WaitForWork(200'000)) << "the window host woke an idle loop";
+}
+
 // Each modifier key held during a click, as the framework reads it.
 TEST_F(X11WindowHostTest, ModifierKeysOfAClickFollowTheTable) {
   struct SCase {

@@ -20,14 +20,14 @@ using Z52407::TABLEDESC_DRUMKIT;
 using namespace table_checks;
 
 TEST(DrumKitTable, NameThenSixtyNineEntriesPerKey) {
-  ASSERT_EQ(TABLEDESC_DRUMKIT.count, 8833u);
-  EXPECT_EQ(TABLEDESC_DRUMKIT.recordSize, DRUMKIT_SIZE);
-  EXPECT_EQ(TABLEDESC_DRUMKIT.entries[0].id, kNameParamId);
-  EXPECT_EQ(TABLEDESC_DRUMKIT.entries[0].atype, 31);
+  ASSERT_EQ(TABLEDESC_DRUMKIT().count, 8833u);
+  EXPECT_EQ(TABLEDESC_DRUMKIT().recordSize, DRUMKIT_SIZE);
+  EXPECT_EQ(TABLEDESC_DRUMKIT().entries[0].id, kNameParamId);
+  EXPECT_EQ(TABLEDESC_DRUMKIT().entries[0].atype, 31);
   for (uint32_t key = 0; key < DRUMKIT_KEY_COUNT; ++key) {
     for (uint32_t sub = 1; sub <= DRUMKIT_SUBS; ++sub) {
-      const SParamDesc& e = TABLEDESC_DRUMKIT.entries[key * DRUMKIT_SUBS + sub];
-      const SParamDesc& first = TABLEDESC_DRUMKIT.entries[sub];
+      const SParamDesc& e = TABLEDESC_DRUMKIT().entries[key * DRUMKIT_SUBS + sub];
+      const SParamDesc& first = TABLEDESC_DRUMKIT().entries[sub];
       ASSERT_EQ(e.id, static_cast<int32_t>(key * 256 + sub)) << key << " " << sub;
       const bool selector = e.flags & 0x20;
       EXPECT_EQ(selector, sub <= 2);
@@ -42,10 +42,10 @@ TEST(DrumKitTable, NameThenSixtyNineEntriesPerKey) {
 }
 
 TEST(DrumKitTable, FieldsFitAndNoneShareBits) {
-  EXPECT_EQ(FieldFaults(TABLEDESC_DRUMKIT), std::vector<std::string>{});
-  EXPECT_TRUE(SharedBits(TABLEDESC_DRUMKIT).empty());
-  EXPECT_TRUE(CParamTable::FormatFaults(TABLEDESC_DRUMKIT, 0).empty());
-  const CParamTable* completed = CParamTable::GetInstance(TABLEDESC_DRUMKIT, 0);
+  EXPECT_EQ(FieldFaults(TABLEDESC_DRUMKIT()), std::vector<std::string>{});
+  EXPECT_TRUE(SharedBits(TABLEDESC_DRUMKIT()).empty());
+  EXPECT_TRUE(CParamTable::FormatFaults(TABLEDESC_DRUMKIT(), 0).empty());
+  const CParamTable* completed = CParamTable::GetInstance(TABLEDESC_DRUMKIT(), 0);
   EXPECT_EQ(completed->GetIndex(127 * 256 + 69), 8832);
   EXPECT_EQ(completed->GetIndex(127 * 256 + 70), -1);
   EXPECT_EQ(completed->GetIndex(128 * 256 + 1), -1);
@@ -53,25 +53,25 @@ TEST(DrumKitTable, FieldsFitAndNoneShareBits) {
 
 TEST(DrumKitTable, TheFourthLayerEndsBeforeTheKeysPanAndBuses) {
   const std::vector<int32_t> lastLayer{58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69};
-  for (int32_t sub : lastLayer) EXPECT_LT(Entry(TABLEDESC_DRUMKIT, sub)->offset, 72u) << sub;
-  EXPECT_EQ(Entry(TABLEDESC_DRUMKIT, 10)->offset, 84u);  // pan
-  EXPECT_EQ(Entry(TABLEDESC_DRUMKIT, DRUMKIT_SUB_BUS)->offset, 85u);
-  EXPECT_EQ(Entry(TABLEDESC_DRUMKIT, DRUMKIT_SUB_BUS)->flags, 0x2000u);
+  for (int32_t sub : lastLayer) EXPECT_LT(Entry(TABLEDESC_DRUMKIT(), sub)->offset, 72u) << sub;
+  EXPECT_EQ(Entry(TABLEDESC_DRUMKIT(), 10)->offset, 84u);  // pan
+  EXPECT_EQ(Entry(TABLEDESC_DRUMKIT(), DRUMKIT_SUB_BUS)->offset, 85u);
+  EXPECT_EQ(Entry(TABLEDESC_DRUMKIT(), DRUMKIT_SUB_BUS)->flags, 0x2000u);
   for (int32_t sub : {25, 40, 55}) {
-    EXPECT_EQ(Entry(TABLEDESC_DRUMKIT, sub)->atype, 2) << sub;
-    EXPECT_EQ(Entry(TABLEDESC_DRUMKIT, sub)->min, 1) << sub;
+    EXPECT_EQ(Entry(TABLEDESC_DRUMKIT(), sub)->atype, 2) << sub;
+    EXPECT_EQ(Entry(TABLEDESC_DRUMKIT(), sub)->min, 1) << sub;
   }
 }
 
 TEST(DrumKitTable, ValuesShowAsThePagesWriteThem) {
-  EXPECT_EQ(Shown(TABLEDESC_DRUMKIT, DRUMKIT_SUB_BUS, 0), "L/R");
-  EXPECT_EQ(Shown(TABLEDESC_DRUMKIT, DRUMKIT_SUB_BUS, 6), "Off");
-  EXPECT_EQ(Shown(TABLEDESC_DRUMKIT, 10, 0), "RND");
-  EXPECT_EQ(Shown(TABLEDESC_DRUMKIT, 7, 0), "Off");
-  EXPECT_EQ(Shown(TABLEDESC_DRUMKIT, 14, 1), "Stereo");
-  EXPECT_EQ(Shown(TABLEDESC_DRUMKIT, 16, 8), "8th");
-  EXPECT_EQ(Shown(TABLEDESC_DRUMKIT, 26, 2), "Layer");
-  EXPECT_EQ(Shown(TABLEDESC_DRUMKIT, 127 * 256 + 2, 127), "G9");
+  EXPECT_EQ(Shown(TABLEDESC_DRUMKIT(), DRUMKIT_SUB_BUS, 0), "L/R");
+  EXPECT_EQ(Shown(TABLEDESC_DRUMKIT(), DRUMKIT_SUB_BUS, 6), "Off");
+  EXPECT_EQ(Shown(TABLEDESC_DRUMKIT(), 10, 0), "RND");
+  EXPECT_EQ(Shown(TABLEDESC_DRUMKIT(), 7, 0), "Off");
+  EXPECT_EQ(Shown(TABLEDESC_DRUMKIT(), 14, 1), "Stereo");
+  EXPECT_EQ(Shown(TABLEDESC_DRUMKIT(), 16, 8), "8th");
+  EXPECT_EQ(Shown(TABLEDESC_DRUMKIT(), 26, 2), "Layer");
+  EXPECT_EQ(Shown(TABLEDESC_DRUMKIT(), 127 * 256 + 2, 127), "G9");
 }
 
 TEST(ArpPatternTable, HeaderThenSeventeenEntriesPerStep) {

@@ -253,8 +253,8 @@ TEST(DrumKitInitChunk, TheFactoryKit) {
 // whole table's rows give.
 TEST(DrumKitInitChunk, IsTheRecordOfTheWholeTable) {
   const std::vector<uint8_t> whole = CInitChunkBuilder(DRUMKIT_SIZE)
-                                         .Defaults(Z52407::TABLEDESC_DRUMKIT)
-                                         .Text(Z52407::TABLEDESC_DRUMKIT, kNameParamId, "Drumkit00")
+                                         .Defaults(Z52407::TABLEDESC_DRUMKIT())
+                                         .Text(Z52407::TABLEDESC_DRUMKIT(), kNameParamId, "Drumkit00")
                                          .Record();
   const std::vector<uint8_t> factory(Z52407::INITCHUNK_DRUMKIT(), Z52407::INITCHUNK_DRUMKIT() + DRUMKIT_SIZE);
   EXPECT_EQ(whole, factory);

@@ -26,7 +26,7 @@ struct NamedTable {
 
 TEST(TableNames, BlankNamesAreASingleSpace) {
   const NamedTable tables[] = {
-      {"global", &Z52407::TABLEDESC_GLOBAL},           {"drum kit", &Z52407::TABLEDESC_DRUMKIT},
+      {"global", &Z52407::TABLEDESC_GLOBAL},           {"drum kit", &Z52407::TABLEDESC_DRUMKIT()},
       {"ext control", &Z52407::TABLEDESC_EXTCONTROL},  {"arp pattern", &Z52407::TABLEDESC_ARPPATTERN},
       {"rtc", &Z52407::TABLEDESC_RTCTL},               {"multi", &Z52407::TABLEDESC_MULTI},
       {"multi track", &Z52407::TABLEDESC_MULTITRK},    {"combi", &Z52407::TABLEDESC_COMBIPLAY},

@@ -106,7 +106,7 @@ protected:
 TEST_F(UIFormManagerTest, TheTableHoldsTheSixtyOneFormsInOrder) {
   ASSERT_EQ(std::size(kListing), 61u);
   ASSERT_EQ(Forms().GetLayerFormInfoCount(), 61);
-  ASSERT_EQ(g_uiFormInfoBlock.forms, g_uiFormInfoArray);
+  ASSERT_EQ(g_uiFormTable.formCount, 61);
   for (int i = 0; i < 61; ++i) {
     const UI_FORMINFO* form = Forms().GetLayerFormInfoByIndex(i);
     ASSERT_NE(form, nullptr) << i;
@@ -123,15 +123,16 @@ TEST_F(UIFormManagerTest, TheTableHoldsTheSixtyOneFormsInOrder) {
 }
 
 TEST_F(UIFormManagerTest, LookupsFindFormsOnlyByTheirIdAndPlace) {
-  EXPECT_EQ(Forms().GetLayerFormInfoById(0x400), &g_uiFormInfoArray[5]);
-  EXPECT_EQ(Forms().GetLayerFormInfoById(0x40B), &g_uiFormInfoArray[0]);
-  EXPECT_EQ(Forms().GetLayerFormInfoById(0x454), &g_uiFormInfoArray[60]);
+  const auto at = [](int index) { return Forms().GetLayerFormInfoByIndex(index); };
+  ASSERT_NE(at(0), nullptr);
+  EXPECT_EQ(Forms().GetLayerFormInfoById(0x400), at(5));
+  EXPECT_EQ(Forms().GetLayerFormInfoById(0x40B), at(0));
+  EXPECT_EQ(Forms().GetLayerFormInfoById(0x454), at(60));
   EXPECT_EQ(Forms().GetLayerFormInfoById(0x401), nullptr);
   for (int kind = 1025; kind <= 1034; ++kind) EXPECT_EQ(Forms().GetLayerFormInfoById(kind), nullptr) << kind;
-  EXPECT_EQ(Forms().GetLayerFormInfoByIndex(-1), nullptr);
-  EXPECT_EQ(Forms().GetLayerFormInfoByIndex(0), &g_uiFormInfoArray[0]);
-  EXPECT_EQ(Forms().GetLayerFormInfoByIndex(60), &g_uiFormInfoArray[60]);
-  EXPECT_EQ(Forms().GetLayerFormInfoByIndex(61), nullptr);
+  EXPECT_EQ(at(-1), nullptr);
+  EXPECT_EQ(at(61), nullptr);
+  EXPECT_EQ(at(60), at(60)) << "the same record each time";
 }
 
 TEST_F(UIFormManagerTest, OnlyTheCreatingStartCounts) {
@@ -175,7 +176,7 @@ TEST_F(UIFormManagerTest, EveryFormHasItsListedCountsAndHeadings) {
 
 TEST_F(UIFormManagerTest, ItemsAreFlatAndOnTheirPage) {
   for (int f = 0; f < 61; ++f) {
-    const UI_FORMINFO& form = g_uiFormInfoArray[f];
+    const UI_FORMINFO& form = *Forms().GetLayerFormInfoByIndex(f);
     for (int i = 0; i < form.itemCount; ++i) {
       const UI_FORMINFO& item = form.items[i];
       SCOPED_TRACE(std::to_string(form.id) + " item " + std::to_string(i));
@@ -196,7 +197,7 @@ TEST_F(UIFormManagerTest, TheFormsTogetherHoldTheirItemsByClass) {
   std::map<std::string, int> classes;
   int items = 0;
   for (int f = 0; f < 61; ++f) {
-    const UI_FORMINFO& form = g_uiFormInfoArray[f];
+    const UI_FORMINFO& form = *Forms().GetLayerFormInfoByIndex(f);
     items += form.itemCount;
     for (int i = 0; i < form.itemCount; ++i) ++classes[form.items[i].className];
   }
@@ -332,7 +333,7 @@ SFormSection SectionOf(int formId) {
       return {{&TABLEDESC_EXTCONTROL}};
     case 0x452:
     case 0x454:
-      return {{&TABLEDESC_DRUMKIT}};
+      return {{&TABLEDESC_DRUMKIT()}};
     default:
       return {};
   }

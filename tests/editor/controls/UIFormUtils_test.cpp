@@ -120,8 +120,9 @@ const char* PageBackgroundOf(int formId) {
 // whole.
 TEST_F(UIFormUtilsCreateTest, EveryLaidOutItemMakesItsControlOnThePage) {
   ASSERT_TRUE(UIFormManager::Initialize());
-  for (int f = 0; f < g_uiFormInfoBlock.count; ++f) {
-    const UI_FORMINFO& form = g_uiFormInfoBlock.forms[f];
+  const UIFormManager& forms = *UIFormManager::GetInstance();
+  for (int f = 0; f < forms.GetLayerFormInfoCount(); ++f) {
+    const UI_FORMINFO& form = *forms.GetLayerFormInfoByIndex(f);
     CHfcBmp* page = Image(PageBackgroundOf(form.id));
     ASSERT_NE(page, nullptr) << form.id;
     for (int i = 0; i < form.itemCount; ++i) {

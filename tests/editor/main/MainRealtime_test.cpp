@@ -93,6 +93,35 @@ TEST_F(RealtimePanelTest, TurningAKnobOnPageATellsTheHostItsParameterAsAFraction
   }
 }
 
+// A turned knob shows its new position with the input that turned it, as
+// the window host ends the input's batch, not at the panel's next refresh.
+TEST_F(RealtimePanelTest, ATurnedKnobShowsItsNewPositionWithTheInputBeforeAnyRefresh) {
+  CHfcCtrlKnob* knob = Knob(0);
+  ASSERT_NE(knob, nullptr);
+  int left = 0, top = 0, x = 0, y = 0;
+  testsupport::CBrowserPageHost::WindowPoint(knob, 0, 0, &left, &top);
+  testsupport::CBrowserPageHost::WindowPoint(knob, knob->GetWidth() / 2, knob->GetHeight() / 2, &x, &y);
+  const auto shown = [&] {
+    const std::vector<uint32_t> screen = host.screen.Snapshot();
+    std::vector<uint32_t> pixels;
+    for (int row = top; row < top + knob->GetHeight(); ++row) {
+      for (int column = left; column < left + knob->GetWidth(); ++column) {
+        pixels.push_back(screen[static_cast<size_t>(row) * host.screen.ClientWidth() + column]);
+      }
+    }
+    return pixels;
+  };
+  // The window host ends each batch of input with the window's flush.
+  host.Press(x, y);
+  host.window.FlushUpdateRect();
+  const std::vector<uint32_t> before = shown();
+  host.screen.Pointer({platform::EHostPointerEvent::kMoved, x, y - 20, 0, 1, 1u});
+  host.window.FlushUpdateRect();
+  EXPECT_EQ(knob->GetIntValue(), Rtc().GetParamI(kKnobA));
+  EXPECT_NE(shown(), before);
+  host.Release(x, y - 20);
+}
+
 TEST_F(RealtimePanelTest, AutomationGoesToHostParameters0To7OfPageAOnly) {
   Z52407::ISection* automation = f.synth->GetAutomation();
   const struct {
