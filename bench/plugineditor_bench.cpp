@@ -4,8 +4,9 @@
 //
 // At rest: the CPU time of the whole process (every thread of the plug-in,
 // the host's idle calls every 40 ms) over a few seconds with the editor open
-// and nothing happening, as a share of one core; then, once the host plays,
-// how long its first note takes to reach the instrument.
+// and nothing happening, as a share of one core, and how often its threads
+// woke a second (the host's thread 25 times of them); then, once the host
+// plays, how long its first note takes to reach the instrument.
 //
 // A drag: the pointer (XTest) drags a realtime knob of the front panel; each
 // step is timed from the pointer's move to the knob's changed pixels on the
@@ -46,6 +47,14 @@ double CpuSeconds() {
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// How often the process's threads went to sleep: each is a wake-up, whose
+// cost depends on the machine far less than the CPU time does on its load.
+int64_t Sleeps() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_nvcsw;
 }
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -177,15 +186,17 @@ void BM_EditorAtRest(benchmark::State& state) {
   CEditorOnDisplay editor(withInstrument);
   if (!editor.Ok()) return state.SkipWithError(editor.Why().c_str());
   editor.IdleFor(std::chrono::seconds(1));  // the first drawing and the connection's last work settle
-  std::vector<double> shares, notes;
+  std::vector<double> shares, wakeups, notes;
   uint8_t note = 40;
   for (auto _ : state) {
     const double cpu = CpuSeconds();
+    const int64_t sleeps = Sleeps();
     const Clock::time_point start = Clock::now();
     editor.IdleFor(std::chrono::seconds(3));
     const double wall = Seconds(Clock::now() - start);
     const double share = (CpuSeconds() - cpu) / wall;
     shares.push_back(share * 100.0);
+    wakeups.push_back(static_cast<double>(Sleeps() - sleeps) / wall);
     state.SetIterationTime(share);
     if (!withInstrument) continue;
     const Clock::time_point played = Clock::now();
@@ -196,6 +207,7 @@ void BM_EditorAtRest(benchmark::State& state) {
     ++note;
   }
   state.counters["cpu_percent_of_core"] = Median(shares);
+  state.counters["wakeups_per_s"] = Median(wakeups);
   if (withInstrument) state.counters["first_note_ms"] = Median(notes);
   state.SetLabel(withInstrument ? "instrument connected" : "no instrument");
 }

@@ -250,11 +250,13 @@ struct CX11WindowHost::SImpl {
   }
 
   // Events are handled as soon as the connection has data. Those the library
-  // read while it waited for a reply wait in its queue instead, where the
-  // read watch does not see them: each call that may have waited looks, and
-  // a dispatch goes out on the loop's next turn. No timer runs at rest.
+  // read while it waited for a reply, or while it sent requests (it reads
+  // whatever has come in whenever it writes), wait in its queues instead,
+  // where the read watch does not see them: each call that may have read
+  // looks, and a dispatch goes out on the loop's next turn. No timer runs
+  // at rest.
   void CatchQueued() {
-    if (lost || catchTimer || XEventsQueued(display, QueuedAlready) == 0) return;
+    if (lost || catchTimer || XEventsQueued(display, QueuedAfterReading) == 0) return;
     catchTimer = AddTimer(0, 0, [this, stillAlive = alive](uint64_t) {
       if (!*stillAlive) return;
       catchTimer = 0;
@@ -617,6 +619,7 @@ void CX11WindowHost::PresentRects(const std::vector<SPresentRect>& rects) {
   for (const SPresentRect& r : rects) m->Blit(r.x, r.y, r.width, r.height);
   // No waiting here: the next Surface waits, if the server is still reading.
   XFlush(m->display);
+  m->CatchQueued();
 }
 
 void CX11WindowHost::SetCursor(int32_t themeCursor) {
@@ -625,6 +628,7 @@ void CX11WindowHost::SetCursor(int32_t themeCursor) {
   if (!cursor) cursor = XCreateFontCursor(m->display, kThemeCursors[themeCursor]);
   XDefineCursor(m->display, m->window, cursor);
   XFlush(m->display);
+  m->CatchQueued();
 }
 
 void CX11WindowHost::GrabPointer() {
@@ -640,6 +644,7 @@ void CX11WindowHost::ReleasePointer() {
   m->grabbed = false;
   XUngrabPointer(m->display, CurrentTime);
   XFlush(m->display);
+  m->CatchQueued();
 }
 
 void CX11WindowHost::GetPointer(int32_t* x, int32_t* y) const {
