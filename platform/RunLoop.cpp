@@ -119,11 +119,8 @@ struct LoopLockState {
   }
 };
 
-// The loop and its lock are never destroyed: a plug-in's message thread may
-// still be running while a host process that never closed the plug-in runs
-// its exit handlers.
 LoopLockState& TheLoopLock() {
-  static LoopLockState& state = *new LoopLockState;
+  static LoopLockState state;
   return state;
 }
 
@@ -150,7 +147,7 @@ public:
 };
 
 Loop& TheLoop() {
-  static Loop& loop = *new Loop;
+  static Loop loop;
   return loop;
 }
 
