@@ -15,10 +15,8 @@ struct Registry {
   std::map<uint64_t, CAsyncDispatchImpl*> live;
 };
 
-// Never destroyed: a plug-in's message thread may still deliver while a host
-// process that never closed the plug-in runs its exit handlers.
 Registry& TheRegistry() {
-  static Registry& registry = *new Registry;
+  static Registry registry;
   return registry;
 }
 

@@ -120,18 +120,33 @@ struct LoopLockState {
   }
 };
 
-// The loop and its lock are never destroyed: a plug-in's message thread may
-// still be running while a host process that never closed the plug-in runs
-// its exit handlers.
 LoopLockState& TheLoopLock() {
-  static LoopLockState& state = *new LoopLockState;
+  static LoopLockState state;
   return state;
 }
 
-// How many handlers are running: in every thread, and on the calling
-// thread's stack. A handler parked in a nested run or a pause counts.
+// How many handlers are running, in every thread and on each thread's stack
+// (a handler parked in a nested run or a pause counts). Kept without
+// thread-local storage, which a plug-in's library may not keep alive.
 std::atomic<size_t> gHandlersRunning{0};
-thread_local size_t tHandlersRunning = 0;
+std::mutex gHandlerThreadsLock;
+std::vector<std::pair<std::thread::id, size_t>> gHandlerThreads;
+
+// Adds delta to the calling thread's count; answers the new count.
+size_t CountOwnHandler(int delta) {
+  const auto self = std::this_thread::get_id();
+  std::lock_guard<std::mutex> hold(gHandlerThreadsLock);
+  auto it = std::find_if(gHandlerThreads.begin(), gHandlerThreads.end(), [&](const auto& e) { return e.first == self; });
+  if (it == gHandlerThreads.end()) {
+    if (delta <= 0) return 0;
+    gHandlerThreads.emplace_back(self, 0);
+    it = gHandlerThreads.end() - 1;
+  }
+  it->second = static_cast<size_t>(static_cast<int64_t>(it->second) + delta);
+  const size_t count = it->second;
+  if (count == 0) gHandlerThreads.erase(it);
+  return count;
+}
 
 // Holds the loop's lock while one event or timer is handled.
 class CHandling {
@@ -139,10 +154,10 @@ public:
   CHandling() {
     TheLoopLock().Lock(1);
     ++gHandlersRunning;
-    ++tHandlersRunning;
+    CountOwnHandler(1);
   }
   ~CHandling() {
-    --tHandlersRunning;
+    CountOwnHandler(-1);
     --gHandlersRunning;
     TheLoopLock().Unlock();
   }
@@ -151,7 +166,7 @@ public:
 };
 
 Loop& TheLoop() {
-  static Loop& loop = *new Loop;
+  static Loop loop;
   return loop;
 }
 
@@ -440,7 +455,7 @@ void CancelDeferred(uint64_t workRef) {
   loop.deferred.erase(workRef);
 }
 
-bool OtherHandlersRunning() { return gHandlersRunning.load() > std::min<size_t>(tHandlersRunning, 1); }
+bool OtherHandlersRunning() { return gHandlersRunning.load() > std::min<size_t>(CountOwnHandler(0), 1); }
 
 void RemoveTimer(uint64_t timerRef) {
   Loop& loop = TheLoop();

@@ -19,11 +19,8 @@ struct SErrorTrap {
   XIOErrorHandler previousIO = nullptr;
 };
 
-// Never destroyed: the library's handlers stay installed to the end, and a
-// plug-in closes its connections from the process's exit handlers when its
-// host never closed it.
 SErrorTrap& Trap() {
-  static SErrorTrap& trap = *new SErrorTrap;
+  static SErrorTrap trap;
   return trap;
 }
 

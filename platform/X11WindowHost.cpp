@@ -68,10 +68,9 @@ int32_t HostButton(unsigned button) {
 }
 
 // The window hosts alive in the process; they live on the run loop's thread.
-// Oldest first. Never destroyed: a plug-in closes its windows from the
-// process's exit handlers when its host never closed it.
+// Oldest first.
 std::vector<CX11WindowHost::SImpl*>& LiveHosts() {
-  static std::vector<CX11WindowHost::SImpl*>& hosts = *new std::vector<CX11WindowHost::SImpl*>;
+  static std::vector<CX11WindowHost::SImpl*> hosts;
   return hosts;
 }
 

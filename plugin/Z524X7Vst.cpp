@@ -20,17 +20,22 @@ namespace {
 // How deep the calling thread is in host editor calls that hold the loop's lock.
 thread_local int tEditorCallDepth = 0;
 
-// The effects started and not yet stopped. Never destroyed: the exit handler
-// reads it.
+// The effects started and not yet stopped, for the exit handler.
 struct SLiveEffects {
   std::mutex mutex;
   std::vector<Z524X7Vst*> effects;
 };
 
 SLiveEffects& LiveEffects() {
-  static SLiveEffects& live = *new SLiveEffects;
+  static SLiveEffects live;
   return live;
 }
+
+// Exit handlers run in the reverse order of their registration, the
+// destructors of function-local statics among them: registered after
+// everything the message thread uses was made, the handler runs before any
+// of it is destroyed.
+void StopAtExitFromNowOn() { std::atexit(&Z524X7Vst::StopAllAtExit); }
 
 }  // namespace
 
@@ -47,6 +52,8 @@ void Z524X7Vst::StopAllAtExit() {
       effect = live.effects.back();
     }
     if (effect->mMessageThread.IsCurrent()) return;  // exit called from our own handler: nothing can stop it
+    // Nobody is left to answer a question or a menu still open.
+    platform::EndModalRunsFrom(0);
     effect->Uninitialize();
   }
 }
@@ -140,9 +147,7 @@ bool Z524X7Vst::Initialize() {
     std::lock_guard<std::mutex> hold(live.mutex);
     live.effects.push_back(this);
   }
-  // Registered after everything the message thread uses was made, so it runs
-  // before any of it is destroyed.
-  static const bool stopsAtExit = std::atexit(&Z524X7Vst::StopAllAtExit) == 0;
+  static const bool stopsAtExit = (StopAtExitFromNowOn(), true);
   (void)stopsAtExit;
   return true;
 }
@@ -398,6 +403,12 @@ intptr_t Z524X7Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, vo
     ++tEditorCallDepth;
     result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
     --tEditorCallDepth;
+  }
+  if (opcode == kEffEditOpen && result != 0) {
+    // The window's first open makes what it keeps for the process (its
+    // connections' error trap, the list of windows).
+    static const bool stopsAtExitAfterTheWindow = (StopAtExitFromNowOn(), true);
+    (void)stopsAtExitAfterTheWindow;
   }
   if (tEditorCallDepth == 0) SendHeldAutomation();
   return result;

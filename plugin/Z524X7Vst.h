@@ -83,6 +83,9 @@ public:
   // and makes no instrument, and it says why on standard error.
   bool Initialize();
   bool IsInert() const { return mInert; }
+  // The process's exit handler: uninitialises every effect still started
+  // (a host that ends its process without closing us).
+  static void StopAllAtExit();
 
   // --- IPlugInHost (host recognition) ---
   bool IsHostStandalone() override;
@@ -181,8 +184,6 @@ private:
   // What the host reads of the plug-in's kind, live or inert.
   void DeclareEffect();
   void Uninitialize();
-  // The process's exit handler: uninitialises every effect still started.
-  static void StopAllAtExit();
   // Seams for what the editor issue brings: the editor's image, form and font
   // services, and the editor object. Without an editor the effect reports none.
   bool StartEditorServices();

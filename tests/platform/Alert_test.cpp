@@ -29,6 +29,23 @@ TEST(Alert, ScriptedPresenterAnswersInTurnAndRecords) {
   EXPECT_EQ(presenter.Requests()[0].buttons, (std::vector<std::string>{"OK", "Cancel"}));
 }
 
+// A presenter whose run was ended from outside (the window that asked went
+// away) answers 0: that is no consent, where the request can be cancelled.
+TEST(Alert, NoChoiceCountsAsCancelWhereThereIsOneAndAsTheDefaultElse) {
+  platform::CScriptedAlertPresenter presenter;
+  platform::SetAlertPresenter(&presenter);
+  platform::SAlertRequest oneButton = TwoButtons();
+  oneButton.buttons = {"OK"};
+  oneButton.cancelItem = 0;
+  presenter.QueueAnswer(0);
+  EXPECT_EQ(platform::RunAlert(TwoButtons()), 2);
+  presenter.QueueAnswer(0);
+  EXPECT_EQ(platform::RunAlert(oneButton), 1);
+  presenter.QueueAnswer(-1);  // no button, but an answer: the default, as before
+  EXPECT_EQ(platform::RunAlert(TwoButtons()), 1);
+  platform::SetAlertPresenter(nullptr);
+}
+
 TEST(Alert, HeadlessDefaultSaysWhatWasAskedAndAnswersTheDefault) {
   testsupport::CScopedEnvironment environment;
   environment.Unset("DISPLAY");

@@ -1,6 +1,7 @@
 // The effect's editor while one of its handlers waits in a nested run of the
 // message thread's loop: the utility menu, a dialog's message box, the write
-// dialog's "Are you sure?", a dialog's command waiting for the instrument.
+// dialog's "Are you sure?", a dialog's command waiting for the instrument,
+// the error box of the Load dialog's answer.
 // Meanwhile the host closes the editor through the effect's dispatcher, or
 // the instrument changes its mode. The effect runs in process with its own
 // message thread, its editor on a virtual display of the test's own, and the
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -24,15 +26,18 @@
 #include "editor/dialogs/UtilityCommandDialog.h"
 #include "editor/main/Z52407BackgroundLayer.h"
 #include "editor/shell/CTabPageLayer.h"
+#include "editor/shell/MenuItemInfo.h"
 #include "foundation/HfcBundle.h"
 #include "gui/HfcControl.h"
 #include "model/SectionTypes.h"
 #include "platform/Alert.h"
+#include "platform/FileDialog.h"
 #include "platform/PopupMenu.h"
 #include "platform/RunLoop.h"
 #include "platform/X11MenuPresenter.h"
 #include "plugin/Z5X47VstEditor.h"
 #include "tests/plugin/HostDisplay.h"
+#include "tests/plugin/PluginHost.h"
 #include "tests/plugin/PluginRouterDoubles.h"
 #include "tests/plugin/TestInstanceLock.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -49,16 +54,6 @@ constexpr int kPanelW = 812, kPanelH = 600;
 constexpr int kUtilityX = 404 + 10, kUtilityY = 67 + 8;
 constexpr int kLowestKeyX = 131 + 4, kLowestKeyY = 595 - 10;
 constexpr uint8_t kLowestNote = 21;
-
-intptr_t NestedRunsHost(AEffect*, int32_t opcode, int32_t, intptr_t, void* ptr, float) {
-  switch (opcode) {
-    case kHostVersion: return kVstVersion;
-    case kHostGetProductString:
-      std::snprintf(static_cast<char*>(ptr), kVendorStringBytes, "%s", "Test Host");
-      return 1;
-    default: return 0;
-  }
-}
 
 // Shows a message box as every presenter does, in a modal run of the loop,
 // until the test answers for the user or the run is ended from outside.
@@ -94,7 +89,7 @@ private:
 };
 
 // What waits in the nested run, and what happens meanwhile.
-enum class EWait { kUtilityMenu, kDialogMessageBox, kWriteQuestion, kCommandPause };
+enum class EWait { kUtilityMenu, kDialogMessageBox, kWriteQuestion, kCommandPause, kLoadErrorBox };
 enum class EMeanwhile { kHostCloses, kInstrumentChangesMode };
 
 struct SCase {
@@ -112,11 +107,12 @@ protected:
     ASSERT_TRUE(CAtomicInstance::SetName(lock.name.c_str()));
     HfcMacSetBundle(std::make_shared<CHfcBundle>(PV_BUNDLE_DIR));  // the build's art
     platform::SetAlertPresenter(&alerts);
+    platform::SetFileDialogPresenter(&files);
     // The menus on a connection of the test's own, closed before the display ends.
     menus = platform::CX11MenuPresenter::Create(display.Name().c_str());
     ASSERT_NE(menus, nullptr);
     platform::SetMenuPresenter(menus.get());
-    effect = QF8EditorCreateEffectInstance(NestedRunsHost);
+    effect = QF8EditorCreateEffectInstance(testsupport::CTestHost::Callback);
     ASSERT_NE(effect, nullptr);
     Send(kEffSetSampleRate, 0, nullptr, 48000.0f);
     Send(kEffSetBlockSize, 64);
@@ -130,6 +126,7 @@ protected:
   void TearDown() override {
     if (effect != nullptr) Send(kEffClose);
     platform::SetAlertPresenter(nullptr);
+    platform::SetFileDialogPresenter(nullptr);
     platform::SetMenuPresenter(nullptr);
     menus.reset();
     HfcMacSetBundle(nullptr);
@@ -218,7 +215,23 @@ protected:
         receivedBefore = instrument.Received().size();
         alerts.Answer(1);
         ASSERT_TRUE(Within([&] { return instrument.Received().size() > receivedBefore; }));
+        // Only the write's answer is late; what the instrument sends later
+        // (after its mode change) comes at once.
+        instrument.SetAnswerDelay(0);
         return;
+      case EWait::kLoadErrorBox: {
+        // The Load dialog's answer arrives on the loop: a file that is no
+        // data of the instrument, and its error box.
+        const std::string bad = folder / "bad.PVLall";
+        std::ofstream(bad) << "no data of the instrument";
+        files.QueueAnswer({true, bad, 0});
+        WithMain([](Z52407BackgroundLayer* main) {
+          main->RunFileCommand(MenuItemInfo::kId_Load, -1);
+          return true;
+        });
+        ASSERT_TRUE(Within([&] { return alerts.Parked(); }));
+        return;
+      }
     }
   }
   void OpenWriteBrowser() {
@@ -255,7 +268,9 @@ protected:
   testsupport::CTempConfigFolder config;
   testsupport::CTestInstanceLock lock;
   CSimulatedInstrument instrument;
+  testsupport::CTestHost host;
   CParkedAlerts alerts;
+  platform::CScriptedFileDialogPresenter files;
   std::unique_ptr<platform::CX11MenuPresenter> menus;
   AEffect* effect = nullptr;
   uint64_t hostWindow = 0;
@@ -276,7 +291,14 @@ TEST_P(EditorNestedRuns, NothingIsFreedUnderTheWaitingHandlerAndTheEditorWorksAf
     Send(kEffEditClose);
     // The host's window is empty at once, whatever still unwinds.
     EXPECT_EQ(display.ChildCount(hostWindow), 0);
-    // The runs the window opened end; a question ended so is no consent.
+    // The runs the window's events opened end; a question ended so is no
+    // consent. The Load dialog's error box came from the dialog's own
+    // answer, not from the window: it stays until the user answers it.
+    if (c.wait == EWait::kLoadErrorBox) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      ASSERT_TRUE(alerts.Parked());
+      alerts.Answer(1);
+    }
     EXPECT_TRUE(Within([&] { return platform::ModalDepth() == 0 && !alerts.Parked(); }));
     EXPECT_EQ(display.MenusShown(), 0);
     EXPECT_TRUE(display.InputIsFree());
@@ -315,6 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SCase{"DialogMessageBoxHostCloses", EWait::kDialogMessageBox, EMeanwhile::kHostCloses},
                       SCase{"WriteQuestionHostCloses", EWait::kWriteQuestion, EMeanwhile::kHostCloses},
                       SCase{"CommandPauseHostClosesAndReopens", EWait::kCommandPause, EMeanwhile::kHostCloses},
+                      SCase{"LoadErrorBoxHostCloses", EWait::kLoadErrorBox, EMeanwhile::kHostCloses},
                       SCase{"DialogMessageBoxModeChanges", EWait::kDialogMessageBox,
                             EMeanwhile::kInstrumentChangesMode},
                       SCase{"CommandPauseModeChanges", EWait::kCommandPause, EMeanwhile::kInstrumentChangesMode}),

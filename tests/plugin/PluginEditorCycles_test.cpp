@@ -3,9 +3,9 @@
 // instrument sends MIDI that the panel shows, and the host's user-interface
 // thread sends idle calls between its opens and closes, which come 20 ms to
 // 2 s apart (spread evenly on a log scale, so that both short and long stays
-// are common). The 1,000 cycles are split over a few cases that run side by
-// side; after its cycles each case shows that the editor opens again and
-// plays the instrument from its keyboard.
+// are common). The 1,000 cycles are split over twenty cases of 50 that run
+// side by side; after its cycles each case shows that the editor opens again
+// and plays the instrument from its keyboard.
 
 #include "tests/plugin/EditorOnX11Fixture.h"
 
@@ -23,8 +23,8 @@ using namespace platform::vst2;
 using testsupport::CPluginInstance;
 using testsupport::Eventually;
 
-constexpr int kCases = 10;
-constexpr int kCyclesPerCase = 100;
+constexpr int kCases = 20;
+constexpr int kCyclesPerCase = 50;
 constexpr double kShortestStayMs = 20.0, kLongestStayMs = 2000.0;
 constexpr auto kIdleEvery = std::chrono::milliseconds(20);
 constexpr auto kBlockEvery = std::chrono::milliseconds(2);
