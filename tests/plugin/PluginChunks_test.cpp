@@ -59,6 +59,17 @@ protected:
     if (size <= 0 || data == nullptr) return {};
     return std::string(static_cast<const char*>(data), static_cast<size_t>(size));
   }
+  // The bank chunk an instance takes from an instrument filled with the
+  // seed's pattern, and what the instrument holds of it; empty when the
+  // instance did not connect.
+  void SongOfAnInstrument(uint32_t seed, std::string* song, std::vector<Bytes>* songData) {
+    CSimulatedInstrument instrument;
+    instrument.FillImage(seed);
+    CPluginInstance effect(Open());
+    if (effect.effect == nullptr || !ResumeAndWaitForConnection(effect, instrument)) return;
+    *song = GetChunk(effect, false);
+    *songData = SongData(instrument);
+  }
   static intptr_t SetChunk(CPluginInstance& effect, const std::string& bytes, bool preset) {
     return effect.Send(kEffSetChunk, preset, static_cast<intptr_t>(bytes.size()), const_cast<char*>(bytes.data()));
   }
@@ -98,15 +109,7 @@ protected:
 TEST_F(PluginChunks, ABankChunkSetBeforeConnectingIsTransmittedOnConnecting) {
   std::string song;
   std::vector<Bytes> songData;
-  {
-    CSimulatedInstrument first;
-    first.FillImage(41);
-    CPluginInstance effect(Open());
-    ASSERT_NE(effect.effect, nullptr);
-    ASSERT_TRUE(ResumeAndWaitForConnection(effect, first));
-    song = GetChunk(effect, false);
-    songData = SongData(first);
-  }
+  SongOfAnInstrument(41, &song, &songData);
   ASSERT_FALSE(song.empty());
 
   CSimulatedInstrument second;
@@ -166,15 +169,7 @@ TEST_F(PluginChunks, ABankChunkSetWhileTheConnectionReceivesIsKeptAndSentWhenItE
   UseRealTime();  // the synchronisation's real pauses
   std::string song;
   std::vector<Bytes> songData;
-  {
-    CSimulatedInstrument first;
-    first.FillImage(48);
-    CPluginInstance effect(Open());
-    ASSERT_NE(effect.effect, nullptr);
-    ASSERT_TRUE(ResumeAndWaitForConnection(effect, first));
-    song = GetChunk(effect, false);
-    songData = SongData(first);
-  }
+  SongOfAnInstrument(48, &song, &songData);
   ASSERT_FALSE(song.empty());
 
   CSimulatedInstrument second;

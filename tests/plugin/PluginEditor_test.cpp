@@ -30,9 +30,11 @@ using testsupport::CPluginInstance;
 using editortest::kKeyboardTop;
 using testsupport::Eventually;
 
-// The realtime page switches A and B, and the place that shows which is lit.
-constexpr int kPageSwitchX = 40, kPageSwitchY[2] = {16, 29};
-constexpr int kPageSwitchesLeft = 30, kPageSwitchesTop = 8, kPageSwitchesW = 30, kPageSwitchesH = 45;
+// The switch that hands the realtime knobs to the external controls and
+// back: each click lights or darkens it. The place that shows it, with the
+// page switches above it, which follow it.
+constexpr int kExtCtrlSwitchX = 50, kExtCtrlSwitchY = 72;
+constexpr int kRealtimeSwitchesLeft = 30, kRealtimeSwitchesTop = 8, kRealtimeSwitchesW = 44, kRealtimeSwitchesH = 78;
 // Where the progress of an exchange with the instrument shows.
 constexpr int kProgressLeft = 246, kProgressTop = 290, kProgressW = 320, kProgressH = 64;
 
@@ -96,8 +98,8 @@ TEST_F(PluginEditorOnX11, TheKeyboardPlaysTheInstrumentAndShowsWhatItPlays) {
 }
 
 // From the editor's opening, which starts the connection, to the end of the
-// synchronisation (the whole receive), a click on a realtime page switch
-// shows on the display within moments: the connection's pauses and its
+// synchronisation (the whole receive), a click on the realtime knobs'
+// external-control switch shows on the display within moments: the connection's pauses and its
 // transfers never hold the window up. Figures: each click's time until the
 // display showed it.
 TEST_F(PluginEditorOnX11, ClicksShowAtOnceWhileThePlugInConnectsAndReceivesEverything) {
@@ -112,14 +114,15 @@ TEST_F(PluginEditorOnX11, ClicksShowAtOnceWhileThePlugInConnectsAndReceivesEvery
   effect.Send(kEffSetBlockSize, 0, 64);
   effect.Send(kEffMainsChanged, 0, 1);
   const auto switches = [&] {
-    return display.Shown(host, kPageSwitchesLeft, kPageSwitchesTop, kPageSwitchesW, kPageSwitchesH).pixels;
+    return display.Shown(host, kRealtimeSwitchesLeft, kRealtimeSwitchesTop, kRealtimeSwitchesW, kRealtimeSwitchesH)
+        .pixels;
   };
+  display.MovePointer(kExtCtrlSwitchX, kExtCtrlSwitchY);
   std::vector<double> latencies;
   bool connected = false;
   // A few clicks more once connected, in case the end was close.
   for (int round = 0, after = 0; round < 2000 && after < 3; ++round) {
     const std::vector<uint32_t> before = switches();
-    display.MovePointer(kPageSwitchX, kPageSwitchY[(round + 1) % 2]);
     const auto clicked = Clock::now();
     display.Button(true);
     display.Button(false);

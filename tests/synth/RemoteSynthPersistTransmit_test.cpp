@@ -50,6 +50,16 @@ protected:
     f.FlushShortMessages();
     return f.TraceSince(first);
   }
+  // The host's chunk of the source's program bank A and drum kits, scribbled
+  // with the seed; the object connects with the same setup.
+  std::string BankAChunkAndConnect(CTestRemoteSynth& source, uint32_t seed) {
+    Scribble(source, seed);
+    SelectBankAAndKits(source);
+    SelectBankAAndKits(synth);
+    const std::string chunk = Save(source, FTYPE_FILTERED);
+    synth.Connect(false, true);
+    return chunk;
+  }
   bool Load(const std::string& stream, uint32_t index, bool fromHost) {
     std::istringstream in(stream);
     CDirtyFlagSet dirty;
@@ -201,11 +211,8 @@ TEST_F(RemoteSynthPersistTransmit, HostChunkRestoredBeforeConnectingIsTransmitte
 // transmission fails is refused.
 TEST_F(RemoteSynthPersistTransmit, HostChunkWhileConnected) {
   CTestRemoteSynth source;
-  Scribble(source, 25);
-  SelectBankAAndKits(source);
-  SelectBankAAndKits(synth);
-  const std::string chunk = Save(source, FTYPE_FILTERED);
-  ASSERT_TRUE(synth.Connect(false, true));
+  const std::string chunk = BankAChunkAndConnect(source, 25);
+  ASSERT_TRUE(synth.GetConnected());
 
   synth.Set_NowInitializing(true);
   size_t first = f.Mark();
@@ -248,11 +255,8 @@ TEST_F(RemoteSynthPersistTransmit, HostChunkWhileConnected) {
 // nothing changed and nothing left to recall.
 TEST_F(RemoteSynthPersistTransmit, HostChunkTakenAsARecallWhileConnected) {
   CTestRemoteSynth source;
-  Scribble(source, 27);
-  SelectBankAAndKits(source);
-  SelectBankAAndKits(synth);
-  const std::string chunk = Save(source, FTYPE_FILTERED);
-  ASSERT_TRUE(synth.Connect(false, true));
+  const std::string chunk = BankAChunkAndConnect(source, 27);
+  ASSERT_TRUE(synth.GetConnected());
 
   std::string damaged = chunk;
   damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x5A);
