@@ -41,15 +41,6 @@ protected:
     PluginHostTest::SetUp();
     ASSERT_TRUE(testsupport::StoreShortSong(true));
   }
-  static std::string GetChunk(CPluginInstance& effect, bool preset) {
-    void* data = nullptr;
-    const intptr_t size = effect.Send(kEffGetChunk, preset, 0, &data);
-    if (size <= 0 || data == nullptr) return {};
-    return std::string(static_cast<const char*>(data), static_cast<size_t>(size));
-  }
-  static intptr_t SetChunk(CPluginInstance& effect, const std::string& bytes, bool preset) {
-    return effect.Send(kEffSetChunk, preset, static_cast<intptr_t>(bytes.size()), const_cast<char*>(bytes.data()));
-  }
 };
 
 TEST_F(PluginChunks, ABankChunkSetBeforeConnectingIsTransmittedOnConnecting) {
