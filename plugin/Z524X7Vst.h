@@ -8,12 +8,13 @@
 // Threads. The remote-instrument object, its dispatcher and the notices live
 // on the effect's message thread, which runs the run loop. Host calls that
 // touch the model hold the loop's lock while they run, so the model still
-// sees one main thread at a time; the host is never called back under that
-// lock (display updates wait for the end of the message thread's pass).
+// sees one main thread at a time, and change it in place: what a call set is
+// what the next one reads. The host is never called back under that lock.
 // Audio-thread calls (process, events, parameters) never take a lock,
 // allocate or wake a thread: parameters written there wait in atomics for the
-// message thread's parameter timer, and parameter reads answer the values
-// the message thread keeps current.
+// message thread's parameter timer or the next host call that reads or
+// replaces the model, and parameter reads answer the values set or kept
+// current.
 //
 // The editor's window lives on the message thread's run loop too: its events
 // and its idle timer run there, and the host's editor calls hold the loop's
