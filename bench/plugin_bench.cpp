@@ -59,6 +59,8 @@ public:
 class CNullModel : public CSectionOwner {
 public:
   bool RTMIDIOut(int64_t, const void*, uint32_t, eChgSource) override { return true; }
+  // A connected instrument: the router's worker looks every millisecond.
+  bool GetConnected() override { return true; }
 };
 
 // The host's list: 16 notes on and off on channel 2, spread over the block.

@@ -529,6 +529,12 @@ void UnlockLoop() { TheLoopLock().Unlock(); }
 
 bool TryLockLoop() { return TheLoopLock().TryLock(); }
 
+bool HoldsLoop() {
+  LoopLockState& state = TheLoopLock();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  return state.owner == std::this_thread::get_id() && state.depth > 0;
+}
+
 bool RunUntil(const std::function<bool()>& done, uint64_t timeoutMicros) {
   const uint64_t start = MonotonicMicros();
   for (;;) {

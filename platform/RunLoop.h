@@ -121,6 +121,8 @@ void LockLoop();
 void UnlockLoop();
 // Takes the lock only when no other thread holds it; never waits.
 bool TryLockLoop();
+// True when the calling thread holds the loop's lock.
+bool HoldsLoop();
 
 // Puts the loop's lock down whole for a scope when the calling thread holds
 // it, so that a wait on the main thread (a pause between messages to the

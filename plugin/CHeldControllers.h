@@ -23,6 +23,9 @@ public:
     return (mSlots[Slot(status, data1)].load(std::memory_order_acquire) & kHeld) != 0;
   }
 
+  // True while any value may be held.
+  bool Any() const { return mAny.load(std::memory_order_acquire); }
+
   // Keeps the message's value; true when it replaced a value held before.
   bool Hold(uint8_t status, uint8_t data1, uint8_t data2) {
     const uint16_t value = Value(status, data1, data2);

@@ -117,6 +117,8 @@ void CPluginMidiRouter::Stop() {
   mLinkHeld.Release([](uint8_t, uint8_t, uint8_t) { return true; });
   mLinkNoteOffs.Release([](uint8_t, uint8_t, uint8_t) { return true; });
   mLastSentStamp = INT64_MIN;
+  mAwaitingSelections = false;
+  mAfterSelectionStamp = INT64_MIN;
   if (IAsyncDispatch* dispatch = mDispatch.exchange(nullptr, std::memory_order_acq_rel); dispatch && mTimerId != 0) {
     dispatch->DestroyTimer(mTimerId);
   }
@@ -137,7 +139,11 @@ bool CPluginMidiRouter::Idle() const {
 void CPluginMidiRouter::PublishState() {
   SState state;
   std::fill(std::begin(state.trackChannel), std::end(state.trackChannel), kNone);
-  if (Z52407::IRemoteSynth* synth = mSynth.load(std::memory_order_acquire)) {
+  Z52407::IRemoteSynth* synth = mSynth.load(std::memory_order_acquire);
+  // A worker at rest looks at once when the instrument comes.
+  const bool connected = synth != nullptr && synth->GetConnected();
+  if (mConnected.exchange(connected, std::memory_order_acq_rel) != connected && connected) Wake();
+  if (synth != nullptr) {
     state.mode = synth->GetMode();
     state.soundMode = synth->GetSoundMode();
     state.globalChannel = static_cast<uint8_t>(synth->GetGlobalChannel() & 0xFF);
@@ -218,6 +224,7 @@ int32_t CPluginMidiRouter::ProcessEvents(const VstEvents* events) {
 
 void CPluginMidiRouter::StartBlock() {
   mBlockTime.store(WholeMillisecondsNow(), std::memory_order_release);
+  mBlocks.fetch_add(1, std::memory_order_relaxed);
 }
 
 void CPluginMidiRouter::Process() { StartBlock(); }
@@ -422,18 +429,26 @@ void CPluginMidiRouter::PushHostSide(CSpscRing<T>& ring, const T& item, uint8_t 
 
 void CPluginMidiRouter::DrainOutbound() {
   SOutbound item;
-  while (mSelectionsHanded.load(std::memory_order_acquire) == mSelectionsApplied.load(std::memory_order_acquire) &&
-         mOutbound.Peek(&item)) {
+  while (!SelectionsPending() && mOutbound.Peek(&item)) {
+    if (mAwaitingSelections) {
+      // The model's program change went out stamped with a whole millisecond
+      // no later than this one; what the host sent after it, stamped earlier,
+      // would overtake it in the link.
+      mAwaitingSelections = false;
+      mAfterSelectionStamp = WholeMillisecondsNow();
+    }
     // Taken from the ring only once handed on, so an empty ring means sent.
     if (item.kind == kOutMessage) {
-      mLastSentStamp = std::max(mLastSentStamp, item.time);
-      SendOrHold(item.status, item.data1, item.data2, item.time);
+      const int64_t time = std::max(item.time, mAfterSelectionStamp);
+      mLastSentStamp = std::max(mLastSentStamp, time);
+      SendOrHold(item.status, item.data1, item.data2, time);
       mOutbound.Pop(nullptr);
       continue;
     }
-    // The model sends its program change stamped now: everything stamped
-    // before must have left first, or the link would let the change overtake.
-    if (static_cast<int64_t>(platform::MonotonicMicros()) < mLastSentStamp) return;
+    // The model stamps its program change with the whole millisecond it is
+    // made in: until that millisecond reaches everything sent before, the
+    // link would let the change overtake it.
+    if (WholeMillisecondsNow() < mLastSentStamp) return;
     IAsyncDispatch* dispatch = mDispatch.load(std::memory_order_acquire);
     bool handed = false;
     while (mOutbound.Peek(&item) && item.kind == kOutSelection) {
@@ -443,7 +458,10 @@ void CPluginMidiRouter::DrainOutbound() {
       }
       mOutbound.Pop(nullptr);
     }
-    if (handed) dispatch->NotifyEvent(this, kEventApplySelections, 0, true);
+    if (handed) {
+      mAwaitingSelections = true;
+      dispatch->NotifyEvent(this, kEventApplySelections, 0, true);
+    }
   }
 }
 
@@ -478,6 +496,8 @@ void CPluginMidiRouter::ApplySelections() {
       synth->PutCurTimbreSound(eModeMulti, selection.status - 1, sound);
     }
   }
+  // What the worker holds back may go now.
+  if (count != 0) Wake();
 }
 
 // --- Editor to instrument ---
@@ -500,7 +520,7 @@ int CPluginMidiRouter::ThreadProc() {
   while (mRunning.load(std::memory_order_acquire)) {
     {
       std::unique_lock<std::mutex> lock(mWakeMutex);
-      if (!mWoken) platform::PollOnceForRealMicros(mWakeCond, lock, kPollMs * 1000u);
+      if (!mWoken) platform::PollOnceForRealMicros(mWakeCond, lock, (Busy() ? kPollMs : kRestMs) * 1000u);
       mWoken = false;
     }
     if (!mRunning.load(std::memory_order_acquire)) break;
@@ -518,6 +538,19 @@ int CPluginMidiRouter::ThreadProc() {
     }
   }
   return 0;
+}
+
+bool CPluginMidiRouter::Busy() {
+  const auto now = std::chrono::steady_clock::now();
+  const uint32_t blocks = mBlocks.load(std::memory_order_relaxed);
+  if (blocks != mBlocksSeen) {
+    mBlocksSeen = blocks;
+    mLastBlockSeen = now;
+  }
+  // Without the instrument the link refuses everything: nothing is late.
+  if (!mConnected.load(std::memory_order_acquire)) return false;
+  return mOutbound.Count() != 0 || SelectionsPending() || mLinkNoteOffs.Any() || mLinkHeld.Any() ||
+         now - mLastBlockSeen < std::chrono::milliseconds(kActiveMs);
 }
 
 void CPluginMidiRouter::DrainEditorRing() {

@@ -9,8 +9,11 @@
 //  - outbound ring: filled by the audio thread, drained by the worker thread,
 //    which sends the messages to the instrument and hands program selections
 //    to the message thread, holding back what follows a selection until the
-//    message thread has applied it (the model sends its program change "now",
-//    so a selection also waits until everything stamped before it is due);
+//    message thread has applied it. The link sends by stamp, and the model
+//    stamps its program change with the whole millisecond it is made in: a
+//    selection waits until that millisecond reaches every stamp sent before
+//    it, and what follows it is stamped no earlier than its application, so
+//    the instrument hears everything in the host's order;
 //  - editor ring: filled by MidiInFromGUI, drained by the worker thread;
 //  - instrument ring: filled by OnRTMIDIIn on the MIDI receive thread while the
 //    instrument's MIDI is to reach the host, drained at the end of each
@@ -23,13 +26,18 @@
 // else on through rings made whole at construction. Nobody wakes the worker
 // from the audio thread: the worker looks at the outbound ring every
 // kPollMs of real time, whatever clock a test installs (a polling rate of the
-// clock, platform/Clock.h). The host-bound events are allocated once.
+// clock, platform/Clock.h), while the host plays to a connected instrument
+// (blocks came within kActiveMs) or something waits to be sent. Otherwise it
+// rests, looking every kRestMs; Resume, the editor's MIDI, an applied
+// selection and the instrument's connection wake it at once. The host-bound
+// events are allocated once.
 //
 // Use by the effect: construct it with the effect as its port; Start on the
 // dispatcher's owner thread once the remote-instrument object exists, and make
 // the router that object's real-time sink (SetRTMIDISink(&router)), or forward
 // the effect's own sink calls to it; forward processEvents, process,
-// processReplacing, setBypass and setSampleRate; call OnModeChanged from the
+// processReplacing, setBypass and setSampleRate, and call Resume from the
+// effect's resume; call OnModeChanged from the
 // mode notice and PublishState from the other notices of the instrument;
 // hand the editor's MIDI to MidiInFromGUI. At tear-down: SetRTMIDISink(null)
 // (it waits for a call in flight), then Stop, before the remote-instrument
@@ -37,6 +45,7 @@
 // queued there names it). Suspend and resume need nothing of it.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -74,8 +83,12 @@ public:
   static constexpr int32_t kNoteRows = 17;
   // How often the message thread re-reads the instrument's channels.
   static constexpr int32_t kRefreshMs = 100;
-  // How often the worker looks for the audio thread's messages.
+  // How often the worker looks for the audio thread's messages while the
+  // host plays, how long after the last block it goes on looking that often,
+  // and how often it looks while it rests.
   static constexpr uint32_t kPollMs = 1;
+  static constexpr uint32_t kActiveMs = 1000;
+  static constexpr uint32_t kRestMs = 50;
   // Slots of the host and outbound rings kept for note-offs: a full ring
   // refuses other messages first, so no note hangs for a lost note-off.
   // A controller's value that finds no room waits in a table instead, where a
@@ -101,13 +114,16 @@ public:
   // The instrument changed mode: modes 0 and 2 forget the single modes' bank
   // select, mode 4 every track's; then the state is read again.
   void OnModeChanged(int32_t mode);
-  // Reads mode, global channel, bank map, track channels and the current
-  // multi track from the model and publishes them to the other threads.
+  // Reads mode, global channel, bank map, track channels, the current
+  // multi track and whether the instrument is connected from the model and
+  // publishes them to the other threads.
   void PublishState();
 
   // --- Host calls ---
   // Queues the MIDI events of the list for the next block; answers 1.
   int32_t ProcessEvents(const platform::vst2::VstEvents* events);
+  // The host is about to process blocks: the worker stops resting.
+  void Resume() { Wake(); }
   // The accumulating process call: only starts a new block time.
   void Process();
   // Starts a new block, sends the queued host MIDI on, writes silence into
@@ -172,6 +188,8 @@ private:
 
   int ThreadProc() override;
   void Wake();
+  // Worker: whether to look again after kPollMs rather than rest.
+  bool Busy();
   void StartBlock();
   void DrainHostRing(int32_t frames);
   void DrainEditorRing();
@@ -224,6 +242,17 @@ private:
   std::atomic<uint32_t> mSelectionsApplied{0};
   // The latest stamp the worker sent on; worker only.
   int64_t mLastSentStamp = INT64_MIN;
+  // Worker only: selections were handed and not yet seen applied, and the
+  // earliest stamp of what follows the last one applied.
+  bool mAwaitingSelections = false;
+  int64_t mAfterSelectionStamp = INT64_MIN;
+  // Blocks the host processed (audio thread), the count the worker last saw
+  // and the real time it last saw it change (worker only).
+  std::atomic<uint32_t> mBlocks{0};
+  uint32_t mBlocksSeen = 0;
+  std::chrono::steady_clock::time_point mLastBlockSeen{};
+  // The instrument's link takes messages (published by the message thread).
+  std::atomic<bool> mConnected{false};
 
   // The instrument's state as the message thread last read it. Values that are
   // used together share one word; the track channels (a byte each, 0xFF none)

@@ -59,7 +59,9 @@ void Z524X7Vst::StopAllAtExit() {
 }
 
 Z524X7Vst::Z524X7Vst(HostCallback audioMaster)
-    : AudioEffectX(audioMaster, kNumPrograms, kNumParams), mHostCallback(audioMaster) {
+    : AudioEffectX(audioMaster, kNumPrograms, kNumParams),
+      mHostCallback(audioMaster),
+      mHostThread(std::this_thread::get_id()) {
   this->audioMaster = &Z524X7Vst::HostGate;
   for (int32_t i = 0; i < kNumParams; ++i) {
     mPendingParams[i].store(NAN);
@@ -92,6 +94,9 @@ bool Z524X7Vst::Initialize() {
     // Hosts make second instances of their own (to list presets, say) and
     // cannot take a refusal: this one works, touching nothing of the user's.
     DeclareEffect();
+    // Hosts take a track's parameters and editor from the plug-in's
+    // declaration: a second track declares what the first does.
+    SetFlag(kFlagHasEditor, true);
     mInert = true;
     std::fprintf(stderr, "%s: this instance stays inert, without MIDI ports or instrument: %s\n", kEffectName,
                  mLock.Reason().c_str());
@@ -297,9 +302,6 @@ void Z524X7Vst::AfterMessagePass() {
     platform::CLoopLock lock;
     RefreshParameterCache();
   }
-  // The host re-reads names and numbers; never called under the loop's lock.
-  if (mDisplayUpdateWanted.exchange(false)) updateDisplay();
-  SendHeldAutomation();
   SendHostBank();
 }
 
@@ -309,24 +311,35 @@ intptr_t Z524X7Vst::HostGate(AEffect* effect, int32_t opcode, int32_t index, int
                              float opt) {
   auto* self = effect != nullptr ? static_cast<Z524X7Vst*>(static_cast<AudioEffect*>(effect->object)) : nullptr;
   if (self == nullptr || self->mHostCallback == nullptr) return 0;
+  // Hosts take these on their user-interface thread only, and a host that
+  // waits for that thread while it waits for our lock would never return.
   const bool automation = opcode == kHostAutomate || opcode == kHostBeginEdit || opcode == kHostEndEdit;
-  if (automation && (platform::IsMainThread() || tEditorCallDepth > 0)) {
-    // A host that waits for its own user-interface thread while that thread
-    // waits for our lock would never return: the call goes once the lock is down.
-    std::lock_guard<std::mutex> hold(self->mHeldAutomationLock);
-    self->mHeldAutomation.push_back({opcode, index, opt});
+  if ((automation || opcode == kHostUpdateDisplay) && !self->MayCallHost()) {
+    if (opcode == kHostUpdateDisplay) {
+      self->RequestDisplayUpdate();
+    } else {
+      std::lock_guard<std::mutex> hold(self->mHeldAutomationLock);
+      self->mHeldAutomation.push_back({opcode, index, opt});
+    }
     return 1;
   }
   return self->mHostCallback(effect, opcode, index, value, ptr, opt);
 }
 
-void Z524X7Vst::SendHeldAutomation() {
+bool Z524X7Vst::MayCallHost() const {
+  return std::this_thread::get_id() == mHostThread.load() && tEditorCallDepth == 0 && !platform::HoldsLoop();
+}
+
+void Z524X7Vst::SendHeldHostCalls() {
+  if (!MayCallHost()) return;
   std::vector<SHeldHostCall> calls;
   {
     std::lock_guard<std::mutex> hold(mHeldAutomationLock);
     calls.swap(mHeldAutomation);
   }
   for (const SHeldHostCall& call : calls) mHostCallback(&cEffect, call.opcode, call.index, 0, nullptr, call.value);
+  // The host re-reads names and numbers.
+  if (mDisplayUpdateWanted.exchange(false)) mHostCallback(&cEffect, kHostUpdateDisplay, 0, 0, nullptr, 0.0f);
 }
 
 void Z524X7Vst::OnRemoteSynthModeChanged(Z52407::IRemoteSynth*, int32_t mode) {
@@ -372,6 +385,7 @@ void Z524X7Vst::setSampleRate(float rate) {
 
 void Z524X7Vst::resume() {
   wantEvents(1);
+  mMidi.Resume();
   ConnectLater();
 }
 
@@ -395,9 +409,12 @@ bool Z524X7Vst::IsEditorOpcode(int32_t opcode) {
 intptr_t Z524X7Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr,
                                float opt) {
   if (opcode == kEffEditOpen) ConnectLater();
-  if (!IsEditorOpcode(opcode)) return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
   intptr_t result = 0;
-  {
+  if (!IsEditorOpcode(opcode)) {
+    result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+  } else {
+    // Whoever calls the editor is the host's user-interface thread.
+    mHostThread.store(std::this_thread::get_id());
     // The editor's window is the message thread's as well.
     platform::CLoopLock lock;
     ++tEditorCallDepth;
@@ -410,7 +427,9 @@ intptr_t Z524X7Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, vo
     static const bool stopsAtExitAfterTheWindow = (StopAtExitFromNowOn(), true);
     (void)stopsAtExitAfterTheWindow;
   }
-  if (tEditorCallDepth == 0) SendHeldAutomation();
+  // The effect goes with the close; nothing is told to a host that closes it,
+  // and the audio thread's call takes no lock.
+  if (opcode != kEffClose && opcode != kEffProcessEvents) SendHeldHostCalls();
   return result;
 }
 

@@ -8,17 +8,21 @@
 // Threads. The remote-instrument object, its dispatcher and the notices live
 // on the effect's message thread, which runs the run loop. Host calls that
 // touch the model hold the loop's lock while they run, so the model still
-// sees one main thread at a time; the host is never called back under that
-// lock (display updates wait for the end of the message thread's pass).
+// sees one main thread at a time, and change it in place: what a call set is
+// what the next one reads. The host is never called back under that lock.
 // Audio-thread calls (process, events, parameters) never take a lock,
 // allocate or wake a thread: parameters written there wait in atomics for the
-// message thread's parameter timer, and parameter reads answer the values
-// the message thread keeps current.
+// message thread's parameter timer or the next host call that reads or
+// replaces the model, and parameter reads answer the values set or kept
+// current.
 //
 // The editor's window lives on the message thread's run loop too: its events
 // and its idle timer run there, and the host's editor calls hold the loop's
-// lock. The automation the editor asks for on either side (a knob's gesture
-// and value) reaches the host only once that lock is put down.
+// lock. What the plug-in tells the host of its own accord (display updates,
+// a knob's gesture and value) reaches the host on the host's user-interface
+// thread, the one that calls the editor (before any editor call, the one that
+// made the effect), never under that lock: asked for anywhere else, it waits
+// for the end of the host's next call on that thread (effEditIdle, say).
 
 #include <atomic>
 #include <cstdint>
@@ -26,6 +30,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/AsyncDispatch.h"
@@ -197,13 +202,19 @@ private:
   // On a thread of the MIDI system when its ports change: an instrument
   // switched on later is found without waiting for a resume.
   static void OnMidiPortsChanged(void* self);
-  // Wanted from a notice; told to the host after the message thread's pass.
+  // Wanted from a notice; told to the host on its own thread.
   void RequestDisplayUpdate() { mDisplayUpdateWanted.store(true); }
   // After each pass of the message thread, without the loop's lock held.
   void AfterMessagePass();
-  // Applies parameter values the host set, on the message thread.
+  // Applies parameter values the host set, on the message thread, and at the
+  // start of a host call that reads or replaces the model: what the host set
+  // before the call holds in what it answers.
   void ApplyParameters();
-  // Sends a program chunk the host set before connecting (the loop's lock held).
+  void ApplyPendingParameters() {
+    if (mParamsPosted.load()) ApplyParameters();
+  }
+  // Sends a program chunk and selects a program the host set before
+  // connecting (the loop's lock held).
   void RecallPendingProgram();
   // Host thread, the loop's lock held: whether the message thread is busy
   // with the image (connecting, sending, or in a run of its own).
@@ -218,18 +229,24 @@ private:
   void SendHostBank();
   // Reads the eight parameters from the model (the loop's lock held).
   void RefreshParameterCache();
-  // Every call to the host passes here. Automation asked for while the loop's
-  // lock is held (on the message thread, or in a host's editor call) waits
-  // for SendHeldAutomation, in its order.
+  // Every call to the host passes here. A display update or automation asked
+  // for off the host's thread, or under the loop's lock, waits for
+  // SendHeldHostCalls, automation in its order.
   static intptr_t HostGate(platform::vst2::AEffect* effect, int32_t opcode, int32_t index, intptr_t value,
                            void* ptr, float opt);
   static bool IsEditorOpcode(int32_t opcode);
-  // Without the loop's lock: hands the held automation to the host.
-  void SendHeldAutomation();
+  // Whether the calling thread may call the host now: the host's own thread,
+  // not inside an editor call, without the loop's lock.
+  bool MayCallHost() const;
+  // At the end of a host's call: hands what waits to the host when it may.
+  void SendHeldHostCalls();
   static uint32_t RememberHandle(platform::vst2::AEffect* effect);
   static void ForgetHandle(uint32_t handle);
   // The automation descriptor of host parameter index; false when missing.
   bool ParameterDesc(int32_t index, SParamDesc* desc);
+  // The same for its names and range, which an inert instance, without a
+  // model, takes from the automation table.
+  bool ParameterNaming(int32_t index, SParamDesc* desc);
   Z52407::ISound* SoundAt(uint32_t program);
 
   // --- IPluginMidiPort ---
@@ -238,13 +255,16 @@ private:
 
   std::vector<uint8_t> mProgramChunk;
   std::vector<uint8_t> mBankChunk;
-  // A program chunk the host set before the connection stood (loop's lock).
+  // A program chunk the host set before the connection stood, and a program
+  // it selected after it (-1 none), which the connection would overwrite
+  // (loop's lock).
   std::vector<uint8_t> mPendingProgramChunk;
   // A bank chunk the host set while the message thread was busy, known to
   // load (loop's lock); answered to getChunk until taken.
   std::vector<uint8_t> mWaitingBankChunk;
   std::atomic<bool> mBankToSend{false};
   bool mSendingBank = false;  // message thread, read under the loop's lock
+  int32_t mPendingProgram = -1;
   std::atomic<bool> mConnecting{false};
   bool mIsInstrument = false;
   bool mInitialized = false;
@@ -284,6 +304,8 @@ private:
   };
   std::mutex mHeldAutomationLock;
   std::vector<SHeldHostCall> mHeldAutomation;
+  // The host's user-interface thread.
+  std::atomic<std::thread::id> mHostThread;
   uint32_t mHandle = 0;
   std::atomic<int32_t> mSetChunkCount{0};
   int32_t mSetChunkBase = 0;

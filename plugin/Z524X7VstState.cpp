@@ -11,6 +11,7 @@
 #include "foundation/Parameter.h"
 #include "model/ISection.h"
 #include "persist/PersistTypes.h"
+#include "sections/AutomationSectionImpl.h"
 #include "platform/RunLoop.h"
 
 using namespace platform::vst2;
@@ -26,6 +27,9 @@ Z52407::ISound* Z524X7Vst::SoundAt(uint32_t program) {
 
 int32_t Z524X7Vst::getProgram() {
   platform::CLoopLock lock;
+  // A connection under way rewrites the model with the instrument's state
+  // before the host's program is selected again.
+  if (mPendingProgram >= 0) return mPendingProgram;
   return mSynth != nullptr ? mSynth->GetCurSound(true).program : 0;
 }
 
@@ -42,10 +46,15 @@ void Z524X7Vst::setProgram(int32_t program) {
     return;
   }
   if (mSynth->GetMode() == eModeMulti && mSynth->GetSongRunning()) return;
+  // The values set before belong to the program that was playing.
+  ApplyPendingParameters();
   curProgram = program;
   Z52407::SSoundIndex sound = mSynth->GetCurSound(true);
   sound.program = static_cast<uint8_t>(program & 0xFF);
   mSynth->PutCurSound(sound);
+  // A connection would select the instrument's own program: the host's is
+  // selected again once it stands.
+  mPendingProgram = mConnecting.load() || !mSynth->GetConnected() ? program : -1;
   RefreshParameterCache();
 }
 
@@ -84,6 +93,16 @@ bool Z524X7Vst::ParameterDesc(int32_t index, SParamDesc* desc) {
   if (mSynth == nullptr || index < 0 || index >= kNumParams) return false;
   Z52407::ISection* automation = mSynth->GetAutomation();
   return automation != nullptr && automation->GetParamDescByIndex(index, desc);
+}
+
+bool Z524X7Vst::ParameterNaming(int32_t index, SParamDesc* desc) {
+  if (ParameterDesc(index, desc)) return true;
+  if (!mInert || index < 0 || index >= kNumParams ||
+      static_cast<uint32_t>(index) >= Z52407::TABLEDESC_AUTOMATION.count) {
+    return false;
+  }
+  *desc = Z52407::TABLEDESC_AUTOMATION.entries[index];
+  return true;
 }
 
 void Z524X7Vst::setParameter(int32_t index, float value) {
@@ -134,7 +153,7 @@ void Z524X7Vst::getParameterName(int32_t index, char* text) {
 bool Z524X7Vst::getParameterProperties(int32_t index, VstParameterProperties* properties) {
   platform::CLoopLock lock;
   SParamDesc desc{};
-  if (!ParameterDesc(index, &desc)) return false;
+  if (!ParameterNaming(index, &desc)) return false;
   *properties = VstParameterProperties{};
   CopyBounded(properties->label, sizeof properties->label, desc.name);
   CopyBounded(properties->shortLabel, sizeof properties->shortLabel, kShortParameterNames[index]);
@@ -153,13 +172,14 @@ void Z524X7Vst::getParameterLabel(int32_t index, char* label) {
   if (label == nullptr) return;
   platform::CLoopLock lock;
   SParamDesc desc{};
-  CopyBounded(label, kParamStringBytes, ParameterDesc(index, &desc) ? desc.unit : nullptr);
+  CopyBounded(label, kParamStringBytes, ParameterNaming(index, &desc) ? desc.unit : nullptr);
 }
 
 void Z524X7Vst::getParameterDisplay(int32_t index, char* text) {
   if (text == nullptr) return;
   platform::CLoopLock lock;
   SParamDesc desc{};
+  ApplyPendingParameters();
   if (!ParameterDesc(index, &desc)) {
     *text = 0;
     return;
@@ -171,11 +191,19 @@ void Z524X7Vst::getParameterDisplay(int32_t index, char* text) {
 // --- Chunks ---
 
 void Z524X7Vst::RecallPendingProgram() {
-  if (mPendingProgramChunk.empty() || mSynth == nullptr || !mSynth->GetConnected()) return;
-  std::istringstream stream(std::string(mPendingProgramChunk.begin(), mPendingProgramChunk.end()),
-                            std::ios::binary);
-  mPendingProgramChunk.clear();
-  mSynth->LoadStreamFromHost(stream, true, mHostRTAS);
+  if (mSynth == nullptr || !mSynth->GetConnected()) return;
+  if (!mPendingProgramChunk.empty()) {
+    std::istringstream stream(std::string(mPendingProgramChunk.begin(), mPendingProgramChunk.end()),
+                              std::ios::binary);
+    mPendingProgramChunk.clear();
+    mSynth->LoadStreamFromHost(stream, true, mHostRTAS);
+  }
+  if (mPendingProgram >= 0) {
+    Z52407::SSoundIndex sound = mSynth->GetCurSound(true);
+    sound.program = static_cast<uint8_t>(mPendingProgram);
+    mPendingProgram = -1;
+    mSynth->PutCurSound(sound);
+  }
   RefreshParameterCache();
 }
 
@@ -189,6 +217,7 @@ int32_t Z524X7Vst::getChunk(void** data, bool isPreset) {
     return static_cast<int32_t>(kept.size());
   }
   if (mSynth == nullptr) return 0;
+  ApplyPendingParameters();
   if (!isPreset && !mWaitingBankChunk.empty()) {
     // The song's data until the message thread has taken it.
     mBankChunk = mWaitingBankChunk;
@@ -229,6 +258,8 @@ int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   }
   if (mSynth == nullptr) return 0;
   if (mSynth->GetMode() == eModeMulti && mSynth->GetSongRunning()) return 0;
+  // The values set before the chunk give way to it.
+  ApplyPendingParameters();
   buffer.assign(bytes, bytes + byteSize);
   std::istringstream stream(std::string(buffer.begin(), buffer.end()), std::ios::binary);
   CheckHost();
@@ -242,6 +273,8 @@ int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   } else {
     mPendingProgramChunk.clear();
   }
+  // The chunk carries its own program.
+  mPendingProgram = -1;
   mSetChunkCount = mSetChunkBase;
   RefreshParameterCache();
   return 1;

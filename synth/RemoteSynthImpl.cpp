@@ -191,6 +191,14 @@ int32_t CRemoteSynthImpl::OnMainThread(std::function<int32_t()> change) {
     std::lock_guard<std::recursive_mutex> lock(mModelLock);
     return change();
   }
+  if (platform::HoldsLoop()) {
+    // A host's call that holds the loop's lock is the model's only user for
+    // its time: what it asks for holds when it returns (a program it selects
+    // is the one it reads back at once), after what arrived before it.
+    ApplyReceived();
+    std::lock_guard<std::recursive_mutex> lock(mModelLock);
+    return change();
+  }
   {
     std::lock_guard<std::mutex> lock(mInboxLock);
     mInbox.push_back(std::move(change));

@@ -288,7 +288,8 @@ private:
   uint8_t* ProgramSelection() { return mImage->At(layout::kProgramSelectionOffset); }
   uint8_t* CombiSelection() { return mImage->At(layout::kCombiSelectionOffset); }
   uint8_t* SongSelection() { return mImage->At(layout::kSongSelectionOffset); }
-  // Applies a change now on the main thread, else hands it to the main thread.
+  // Applies a change now on the main thread or a thread that holds the loop's
+  // lock, else hands it to the main thread.
   int32_t OnMainThread(std::function<int32_t()> change);
   void ApplyReceived();
   bool IsMainThread() const { return std::this_thread::get_id() == mMainThread; }

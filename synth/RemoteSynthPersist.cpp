@@ -221,6 +221,20 @@ bool CRemoteSynthImpl::LoadPart(SLoad& load) {
 
     case FTYPE_CURPROG: {
       if (!KnowsCurrentProgram(*load.candidate)) return LoadGMProgramSelection(load);
+      // A host's chunk brings back the program it was taken from: the
+      // instrument selects it first, then takes the chunk's values as its
+      // current program.
+      if (load.fromHost) {
+        const uint8_t* chosen = load.At(kProgramSelectionOffset);
+        if (IsUserProgramBank(chosen[kSelectionBank]) && std::memcmp(chosen, ProgramSelection(), 2) != 0) {
+          if (load.transmit && LinkFailed(SelectProgramOnInstrument(static_cast<eBankID>(chosen[kSelectionBank]),
+                                                                    chosen[kSelectionProgram] & 0x7F))) {
+            return false;
+          }
+          std::lock_guard<std::recursive_mutex> lock(mModelLock);
+          std::memcpy(ProgramSelection(), chosen, 2);
+        }
+      }
       // Stored where the editor's program selection points; a preset
       // selection has no place to store it, so only the current program
       // takes it. The instrument's write request stores its current program,

@@ -220,12 +220,15 @@ void Z52407BackgroundLayer::OnRealtimeKnob(int id, int value) {
   SetAutomation(id);
 }
 
-void Z52407BackgroundLayer::SetAutomation(int id) {
-  const int index = id - kRealtimeKnobFirstId;
-  if (index < 0 || index > 7 || !mEffect) return;
+int Z52407BackgroundLayer::KnobHostParameter(int index) const {
   Z52407::ISection* rtc = RealtimeSection();
-  // Only page A's knobs are host parameters.
-  if (!rtc || rtc->GetParamI(kPagePid) != kPageA) return;
+  if (index < 0 || index > 7 || !rtc || rtc->GetParamI(kPagePid) != kPageA) return -1;
+  return index;
+}
+
+void Z52407BackgroundLayer::SetAutomation(int id) {
+  const int index = KnobHostParameter(id - kRealtimeKnobFirstId);
+  if (index < 0 || !mEffect) return;
   float value = 0.0f;
   SParamDesc desc{};
   Z52407::ISection* automation = mSynth->GetAutomation();
@@ -236,13 +239,21 @@ void Z52407BackgroundLayer::SetAutomation(int id) {
 }
 
 void Z52407BackgroundLayer::OnRealtimeKnobGesture(int index, bool begin) {
+  // A gesture without a value would make a host in touch or latch mode erase
+  // what it recorded for the parameter: a knob that moves no host parameter
+  // (pages B and ARP, the external controls) tells the host nothing.
   auto* effect = dynamic_cast<AudioEffectX*>(mEffect);
   if (!effect) return;
-  if (begin) {
-    effect->beginEdit(index);
-  } else {
-    effect->endEdit(index);
+  if (!begin) {
+    if (mGestureParameter >= 0) effect->endEdit(mGestureParameter);
+    mGestureParameter = -1;
+    return;
   }
+  Z52407::ISection* rtc = RealtimeSection();
+  SParamDesc desc{};
+  const bool moves = rtc && rtc->GetParamDesc(index + kRealtimeKnobFirstId - kKnobPidOffset, &desc);
+  mGestureParameter = moves ? KnobHostParameter(index) : -1;
+  if (mGestureParameter >= 0) effect->beginEdit(mGestureParameter);
 }
 
 void Z52407BackgroundLayer::OnArpSwitch(int id, int value) {

@@ -236,8 +236,12 @@ protected:
 
   // --- realtime controllers ---
   void OnRTSelectSwitch(int page);
-  // The host's automation gesture of knob index 0-7.
+  // The host's automation gesture of knob index 0-7: only for a knob that
+  // moves a host parameter, ended for the parameter it began with.
   void OnRealtimeKnobGesture(int index, bool begin);
+  // The host parameter knob index 0-7 stands for (only page A's knobs are
+  // host parameters); -1 for none.
+  int KnobHostParameter(int index) const;
   void OnExtCtrlSwitch();
   void OnRealtimeKnob(int id, int value);
   void OnArpSwitch(int id, int value);
@@ -295,5 +299,6 @@ protected:
   CHfcCtrlSwitch* mArpSwitch = nullptr;
   CHfcCtrlSwitch* mArpLatchSwitch = nullptr;
   CHfcCtrlKnob* mRealtimeKnobs[4] = {};
+  int mGestureParameter = -1;  // the host parameter of the gesture under way; -1 none
   CTabControl* mModalTabControl = nullptr;  // the open modal browser's one-tab header
 };

@@ -471,14 +471,27 @@ TEST_F(RunLoopTest, ModalRunInsideAHandlerPutsTheLockDownWhileItWaits) {
 }
 
 TEST_F(RunLoopTest, LoopLockIsRecursiveAndOnlyItsOwnerUnlocksIt) {
+  EXPECT_FALSE(platform::HoldsLoop());
   platform::LockLoop();
   EXPECT_TRUE(platform::TryLockLoop());
   platform::UnlockLoop();
+  EXPECT_TRUE(platform::HoldsLoop());
   EXPECT_FALSE(LockFreeForOthers());
-  std::thread stranger([] { platform::UnlockLoop(); });  // not the owner: nothing happens
+  bool strangerHolds = true;
+  std::thread stranger([&] {
+    strangerHolds = platform::HoldsLoop();
+    platform::UnlockLoop();  // not the owner: nothing happens
+  });
   stranger.join();
+  EXPECT_FALSE(strangerHolds);
   EXPECT_FALSE(LockFreeForOthers());
+  {
+    platform::CLoopReleased released;
+    EXPECT_FALSE(platform::HoldsLoop());
+  }
+  EXPECT_TRUE(platform::HoldsLoop());
   platform::UnlockLoop();
+  EXPECT_FALSE(platform::HoldsLoop());
   EXPECT_TRUE(LockFreeForOthers());
 }
 

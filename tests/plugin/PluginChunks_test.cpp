@@ -53,12 +53,6 @@ protected:
     PluginHostTest::SetUp();
     ASSERT_TRUE(testsupport::StoreShortSong(true));
   }
-  static std::string GetChunk(CPluginInstance& effect, bool preset) {
-    void* data = nullptr;
-    const intptr_t size = effect.Send(kEffGetChunk, preset, 0, &data);
-    if (size <= 0 || data == nullptr) return {};
-    return std::string(static_cast<const char*>(data), static_cast<size_t>(size));
-  }
   // The bank chunk an instance takes from an instrument filled with the
   // seed's pattern, and what the instrument holds of it; empty when the
   // instance did not connect.
@@ -69,9 +63,6 @@ protected:
     if (effect.effect == nullptr || !ResumeAndWaitForConnection(effect, instrument)) return;
     *song = GetChunk(effect, false);
     *songData = SongData(instrument);
-  }
-  static intptr_t SetChunk(CPluginInstance& effect, const std::string& bytes, bool preset) {
-    return effect.Send(kEffSetChunk, preset, static_cast<intptr_t>(bytes.size()), const_cast<char*>(bytes.data()));
   }
   static bool AskedForAProgramBank(const CSimulatedInstrument& instrument) {
     for (const Bytes& m : instrument.Received()) {

@@ -64,6 +64,17 @@ protected:
     float* outputs[2] = {left, right};
     effect.effect->processReplacing(effect.effect, nullptr, outputs, 64);
   }
+  // The bank (or program) chunk the effect hands to the host, copied.
+  static std::string GetChunk(CPluginInstance& effect, bool preset) {
+    void* data = nullptr;
+    const intptr_t size = effect.Send(platform::vst2::kEffGetChunk, preset, 0, &data);
+    if (size <= 0 || data == nullptr) return {};
+    return std::string(static_cast<const char*>(data), static_cast<size_t>(size));
+  }
+  static intptr_t SetChunk(CPluginInstance& effect, const std::string& bytes, bool preset) {
+    return effect.Send(platform::vst2::kEffSetChunk, preset, static_cast<intptr_t>(bytes.size()),
+                       const_cast<char*>(bytes.data()));
+  }
   // Whether the instrument received these messages one after another.
   static bool ReceivedInOrder(const CSimulatedInstrument& instrument,
                               const std::vector<CSimulatedInstrument::Bytes>& wanted) {

@@ -302,8 +302,12 @@ TEST_F(PluginHostTest, ASecondInstanceWorksInertAndSaysWhy) {
   EXPECT_EQ(b.magic, a.magic);
   EXPECT_EQ(b.uniqueID, a.uniqueID);
   EXPECT_EQ(b.version, a.version);
-  // It opens no editor: it has no instrument to show.
-  EXPECT_EQ(b.flags, a.flags & ~kFlagHasEditor);
+  // Even the editor is declared, so a second track shows its parameters as
+  // the first does; it opens none: it has no instrument to show.
+  EXPECT_EQ(b.flags, a.flags);
+  void* rect = nullptr;
+  EXPECT_EQ(second.Send(kEffEditGetRect, 0, 0, &rect), 0);
+  EXPECT_EQ(second.Send(kEffEditOpen), 0);
   EXPECT_EQ(b.numPrograms, a.numPrograms);
   EXPECT_EQ(b.numParams, a.numParams);
   EXPECT_EQ(b.numInputs, a.numInputs);

@@ -35,8 +35,9 @@ size_t ToHostWithStatus(const CRecordingPort& port, uint8_t status) {
   return n;
 }
 
-class PluginMidiRouterFlow : public ::testing::Test {
+class RouterFlowTest : public ::testing::Test {
 protected:
+  explicit RouterFlowTest(RemoteSynthFixture::Time time) : f{true, time} {}
   void SetUp() override {
     ASSERT_TRUE(synth.Connect(false, false));
     dispatch.reset(AsyncDispatchCreate());
@@ -59,14 +60,27 @@ protected:
     router.ProcessReplacing(outputs, 64);
   }
 
-  // Real time: the routing stamps each block by the clock and holds a program
-  // change until the notes before it are due, so the clock must move on its own.
-  RemoteSynthFixture f{true, RemoteSynthFixture::Time::kReal};
+  RemoteSynthFixture f;
   CTestRemoteSynth& synth = *f.synth;
   CRecordingPort port;
   CPluginMidiRouter router{port};
   std::unique_ptr<IAsyncDispatch> dispatch;
   uint8_t global = 0;
+};
+
+// Real time: the routing stamps each block by the clock and holds a program
+// change until the notes before it are due, so the clock must move on its own.
+class PluginMidiRouterFlow : public RouterFlowTest {
+protected:
+  PluginMidiRouterFlow() : RouterFlowTest(RemoteSynthFixture::Time::kReal) {}
+};
+
+// Test time, which the host's audio thread moves on by a block's length with
+// each block, as a playing host's clock does: the threads run as fast as they
+// can, and the stamps are those of a host playing in real time.
+class PluginMidiRouterOrder : public RouterFlowTest {
+protected:
+  PluginMidiRouterOrder() : RouterFlowTest(RemoteSynthFixture::Time::kTest) {}
 };
 
 TEST_F(PluginMidiRouterFlow, AllFourThreadsCarryTheirMidiAtOnce) {
@@ -144,6 +158,79 @@ TEST_F(PluginMidiRouterFlow, AControllerBurstPastEveryQueueEndsWithItsLastValueA
     if (!m.empty() && m[0] == controller) last = m;
   }
   EXPECT_EQ(last, (std::vector<uint8_t>{controller, 74, 127}));
+}
+
+// Blocks of every kind of message a track sends, a bank select and a program
+// change among them: the model sends the program change with bank selects of
+// its own from the message thread, and everything the host sent after it must
+// still reach the instrument after it.
+TEST_F(PluginMidiRouterOrder, AHundredThousandBlocksOfMixedEventsReachTheInstrumentInTheHostsOrder) {
+  constexpr int32_t kBlocks = 100'000;
+  constexpr int32_t kPasses = 4;  // a bank select and a program change each end a pass
+  constexpr int32_t kPerBlock = 7;
+  constexpr int32_t kAhead = 64;  // blocks the host may be ahead of the instrument
+  constexpr uint64_t kBlockMicros = 1'333;  // 64 frames at 48 kHz
+  ASSERT_EQ(synth.GetMode(), eModeProgPlay);
+  const uint8_t msb = synth.GetBankMap() == 1 ? 63 : 0;
+  const uint8_t g = global;
+  auto block = [&](int32_t b) {
+    const auto note = static_cast<uint8_t>(36 + b % 48), bank = static_cast<uint8_t>(b % 4);
+    const auto program = static_cast<uint8_t>(b * 7 % 128), value = static_cast<uint8_t>(b % 128);
+    return std::vector<CHostEvents::Event>{{static_cast<uint8_t>(0x90 | g), note, 100, 0},
+                                           {static_cast<uint8_t>(0xB0 | g), 0, msb, 8},
+                                           {static_cast<uint8_t>(0xB0 | g), 32, bank, 16},
+                                           {static_cast<uint8_t>(0xC0 | g), program, 0, 24},
+                                           {static_cast<uint8_t>(0xE0 | g), value, 64, 32},
+                                           {static_cast<uint8_t>(0xB0 | g), 7, value, 40},
+                                           {static_cast<uint8_t>(0x80 | g), note, 0, 48}};
+  };
+  const size_t first = f.Mark();
+  std::atomic<bool> audioDone{false};
+  std::thread audio([&] {
+    for (int32_t b = 0; b < kBlocks; ++b) {
+      // Each block's time passes after it, so what it stamped is due.
+      for (int32_t pass = 0; pass < kPasses; ++pass) {
+        ProcessBlock(pass == 0 ? block(b) : std::vector<CHostEvents::Event>{});
+        f.testTime->Clock().Advance(kBlockMicros);
+      }
+      if (b >= kAhead) f.instrument->WaitForReceived(first + static_cast<size_t>(b - kAhead) * kPerBlock);
+    }
+    audioDone = true;
+  });
+  while (!audioDone) platform::RunUntil([&] { return audioDone.load(); }, 1'000);
+  audio.join();
+  // The clock stands still now: the wait is bounded in real time.
+  for (int i = 0; i < 10'000 && !router.Idle(); ++i) {
+    platform::RunPending();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(router.Idle());
+  f.FlushShortMessages();
+
+  // The instrument's channel messages, without the link's own active sensing.
+  std::vector<CSimulatedInstrument::Bytes> heard;
+  const auto received = f.instrument->Received();
+  for (size_t i = first; i < received.size(); ++i) {
+    if (!received[i].empty() && received[i].size() <= 3 && received[i][0] < 0xF0) heard.push_back(received[i]);
+  }
+  ASSERT_EQ(heard.size(), static_cast<size_t>(kBlocks) * kPerBlock);
+  int32_t reordered = 0, firstReordered = -1;
+  for (int32_t b = 0; b < kBlocks; ++b) {
+    const std::vector<CHostEvents::Event> sent = block(b);
+    for (int32_t i = 0; i < kPerBlock; ++i) {
+      const CHostEvents::Event& e = sent[static_cast<size_t>(i)];
+      const auto length = (e.status & 0xF0) == 0xC0 ? 2u : 3u;
+      CSimulatedInstrument::Bytes message{e.status, e.data1, e.data2};
+      message.resize(length);
+      if (heard[static_cast<size_t>(b) * kPerBlock + static_cast<size_t>(i)] != message) {
+        if (firstReordered < 0) firstReordered = b;
+        ++reordered;
+        break;
+      }
+    }
+  }
+  EXPECT_EQ(reordered, 0) << "first in block " << firstReordered;
+  EXPECT_EQ(router.Dropped(), 0u);
 }
 
 // A sink whose call waits until the test lets it go.

@@ -373,6 +373,9 @@ TEST_P(PluginMidiRouterTrackBank, SelectsTheTrackBankFromItsPair) {
   Publish(eModeMulti);
   Block({{0xB6, 0, c.msb, 0}, {0xB6, 32, c.lsb, 1}, {0xC6, 12, 0, 2}});
   EXPECT_EQ(router.GetBankSelect(4), c.msb << 8 | c.lsb);
+  // The bank selects are stamped into the block's millisecond; the model's
+  // change is made once its own whole millisecond is past them.
+  clock.Advance(1'000);
   Settle();
   EXPECT_EQ(model.selections, (std::vector<CRouterModel::Selection>{{4, c.bank, 12}}));
   EXPECT_EQ(model.sent.size(), 3u);  // bank select and program change all go on
@@ -413,8 +416,9 @@ TEST_F(PluginMidiRouter, ModeChangeForgetsTheBankSelectOfThatMode) {
 
 TEST_F(PluginMidiRouter, AProgramChangeWaitsUntilTheNotesBeforeItAreDue) {
   router.SetSampleRate(48000.0f);
-  // The note leaves stamped 10,416 us into the block; the model's program
-  // change goes out when it is made, so it is made no earlier.
+  // The note leaves stamped 10,416 us into the block; the model stamps its
+  // program change with the whole millisecond it is made in, so it is made
+  // once that millisecond is past the note's stamp.
   CHostEvents list({{0x90, 60, 100, 500}, {0xC0, 9, 0, 1000}});
   router.ProcessEvents(list.List());
   float left[1024], right[1024];
@@ -425,7 +429,7 @@ TEST_F(PluginMidiRouter, AProgramChangeWaitsUntilTheNotesBeforeItAreDue) {
   EXPECT_TRUE(model.selections.empty());
   ASSERT_EQ(model.sent.size(), 1u);
   EXPECT_EQ(model.sent[0].time, kBlockTime + 10'416);
-  clock.Advance(10'416 - 501);  // one microsecond short
+  clock.Advance(11'000 - 501);  // one microsecond short of the 11th millisecond
   Settle(false);
   EXPECT_TRUE(model.selections.empty());
   clock.Advance(1);
@@ -433,15 +437,19 @@ TEST_F(PluginMidiRouter, AProgramChangeWaitsUntilTheNotesBeforeItAreDue) {
   EXPECT_EQ(model.selections, (std::vector<CRouterModel::Selection>{{-1, 1, 9}}));
 }
 
-TEST_F(PluginMidiRouter, WhatFollowsAProgramChangeWaitsUntilItIsApplied) {
+TEST_F(PluginMidiRouter, WhatFollowsAProgramChangeWaitsUntilItIsAppliedAndIsStampedNoEarlier) {
   Block({{0xC0, 9, 0, 0}});
   Block({{0x90, 61, 100, 0}});
   EXPECT_TRUE(router.SelectionsPending());
   EXPECT_TRUE(model.sent.empty());
+  // The model's program change goes out stamped when it is applied, 3 ms on;
+  // the note, stamped at its block's start, would overtake it in the link.
+  clock.Advance(3'000);
   Settle();
   ASSERT_EQ(model.selections.size(), 1u);
   ASSERT_EQ(model.sent.size(), 1u);
   EXPECT_EQ(model.sent[0].bytes, (std::vector<uint8_t>{0x90, 61, 100}));
+  EXPECT_EQ(model.sent[0].time, kBlockTime + 3'000);
 }
 
 TEST_F(PluginMidiRouter, AFullHostRingKeepsRoomForNoteOffsAndCountsWhatItDrops) {

@@ -75,6 +75,7 @@ public:
 
   eMode GetMode() override { return mode; }
   eMode GetSoundMode() override { return soundMode; }
+  bool GetConnected() override { return connected.load(); }
   int32_t GetGlobalChannel() override { return globalChannel; }
   int32_t GetBankMap() override { return bankMap; }
   int32_t GetCurTimbreMIDICh(int32_t, int32_t track) override { return trackChannels[track & 15]; }
@@ -118,6 +119,8 @@ public:
   std::vector<Sent> sent;
   // While set, the link refuses every message, as it does during a transfer.
   std::atomic<bool> refuse{false};
+  // Read by the router's published state.
+  std::atomic<bool> connected{true};
 
 private:
   void Record(const Selection& s) {

@@ -33,15 +33,19 @@ using namespace platform::vst2;
 struct SHost {
   std::string product;
   int32_t version = 0;
+  // The host's user-interface thread: the one that makes the effect.
+  std::thread::id thread;
   std::atomic<int> updates{0};
   std::atomic<int> updatesUnderLock{0};
-  // The automation calls: opcode, index, value, and whether the loop's lock
-  // was free meanwhile.
+  std::atomic<int> updatesElsewhere{0};
+  // The automation calls: opcode, index, value, whether the loop's lock was
+  // free meanwhile and whether the call came on the host's thread.
   struct SAutomation {
     int32_t opcode;
     int32_t index;
     float value;
     bool lockFree;
+    bool onHostThread;
     bool operator==(const SAutomation&) const = default;
   };
   std::mutex automationLock;
@@ -72,6 +76,7 @@ intptr_t Host(AEffect*, int32_t opcode, int32_t index, intptr_t, void* ptr, floa
     case kHostGetVendorVersion: return gHost->version;
     case kHostUpdateDisplay:
       if (!LoopLockFree()) ++gHost->updatesUnderLock;
+      if (std::this_thread::get_id() != gHost->thread) ++gHost->updatesElsewhere;
       ++gHost->updates;
       return 1;
     case kHostAutomate:
@@ -79,7 +84,7 @@ intptr_t Host(AEffect*, int32_t opcode, int32_t index, intptr_t, void* ptr, floa
     case kHostEndEdit: {
       const bool free = LoopLockFree();
       std::lock_guard<std::mutex> hold(gHost->automationLock);
-      gHost->automation.push_back({opcode, index, opt, free});
+      gHost->automation.push_back({opcode, index, opt, free, std::this_thread::get_id() == gHost->thread});
       return 1;
     }
     default: return 0;
@@ -100,6 +105,7 @@ protected:
   AEffect* Open(const std::string& product, int32_t version) {
     host.product = product;
     host.version = version;
+    host.thread = std::this_thread::get_id();
     return QF8EditorCreateEffectInstance(Host);
   }
   static Z524X7Vst* Of(AEffect* e) { return static_cast<Z524X7Vst*>(e->object); }
@@ -258,23 +264,57 @@ TEST_F(EffectTest, AnInertSecondInstanceLeavesTheEditorServicesToTheFirst) {
   EXPECT_TRUE(EditorServicesStopped());
 }
 
-TEST_F(EffectTest, DisplayUpdatesReachTheHostOutsideTheLoopLock) {
-  AEffect* e = Open("Test Host", 1);
-  ASSERT_NE(e, nullptr);
-  // A program change makes the instrument's current sound change, which the
-  // host hears of as a display update from the message thread.
-  Send(e, kEffSetProgram, 0, 7);
-  for (int i = 0; i < 1000 && host.updates == 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+// Hosts take display updates and automation on their user-interface thread
+// only: what the plug-in's own thread asks for waits for the host's next call
+// on that thread (its editor's idle call, say), and reaches it outside the
+// loop's lock.
+// A host shows a track's parameters and editor as the plug-in declares them:
+// a second track, whose instance stays inert, declares the same.
+TEST_F(EffectTest, AnInertSecondInstanceDeclaresItsParametersAndEditorAsTheFirstDoes) {
+  AEffect* first = Open("Test Host", 1);
+  ASSERT_NE(first, nullptr);
+  SClose closeFirst{first};
+  AEffect* second = Open("Test Host", 1);
+  ASSERT_NE(second, nullptr);
+  SClose closeSecond{second};
+  ASSERT_TRUE(Of(second)->IsInert());
+  EXPECT_EQ(second->flags, first->flags);
+  EXPECT_NE(second->flags & kFlagHasEditor, 0);
+  for (int32_t index = -1; index <= Z524X7Vst::kNumParams; ++index) {
+    SCOPED_TRACE(index);
+    VstParameterProperties ours{}, theirs{};
+    const intptr_t answer = Send(first, kEffGetParameterProperties, index, 0, &ours);
+    EXPECT_EQ(answer, index >= 0 && index < Z524X7Vst::kNumParams ? 1 : 0);
+    EXPECT_EQ(Send(second, kEffGetParameterProperties, index, 0, &theirs), answer);
+    EXPECT_EQ(std::memcmp(&ours, &theirs, sizeof ours), 0);
+    for (int32_t opcode : {kEffGetParamName, kEffGetParamLabel}) {
+      char a[kParamStringBytes] = {}, b[kParamStringBytes] = {};
+      Send(first, opcode, index, 0, a);
+      Send(second, opcode, index, 0, b);
+      EXPECT_STREQ(a, b) << opcode;
+    }
   }
-  EXPECT_GT(host.updates.load(), 0);
-  EXPECT_EQ(host.updatesUnderLock.load(), 0);
-  Send(e, kEffClose);
 }
 
-// What the effect's editor asks of the host while the message thread handles
-// its window's events holds the loop's lock: the host hears it after the pass.
-TEST_F(EffectTest, AutomationAskedUnderTheLoopLockReachesTheHostAfterwardsInItsOrder) {
+TEST_F(EffectTest, DisplayUpdatesReachTheHostOnItsOwnThreadOutsideTheLoopLock) {
+  AEffect* e = Open("Test Host", 1);
+  ASSERT_NE(e, nullptr);
+  SClose close{e};
+  // A program change makes the instrument's current sound change, which the
+  // message thread hears of.
+  Send(e, kEffSetProgram, 0, 7);
+  ASSERT_TRUE(WaitForMessageThread());
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Told at the end of the program change when the notice came in time,
+  // else at the next call; once either way.
+  Send(e, kEffEditIdle);
+  Send(e, kEffEditIdle);
+  EXPECT_EQ(host.updates.load(), 1);
+  EXPECT_EQ(host.updatesUnderLock.load(), 0);
+  EXPECT_EQ(host.updatesElsewhere.load(), 0);
+}
+
+TEST_F(EffectTest, AutomationAskedOnThePlugInsThreadReachesTheHostOnItsThreadInItsOrder) {
   AEffect* e = Open("Test Host", 1);
   ASSERT_NE(e, nullptr);
   SClose close{e};
@@ -285,29 +325,39 @@ TEST_F(EffectTest, AutomationAskedUnderTheLoopLockReachesTheHostAfterwardsInItsO
     effect->beginEdit(5);
     effect->CallHost(kHostAutomate, 5, 0, nullptr, 0.75f);
     effect->endEdit(5);
-    // Nothing reached the host yet.
-    asked = gHost->Automation().empty();
+    asked = true;
     return true;
   });
   platform::PostCustomEvent(kind, 0);
-  using A = SHost::SAutomation;
-  const std::vector<A> want = {{kHostBeginEdit, 5, 0.0f, true}, {kHostAutomate, 5, 0.75f, true},
-                               {kHostEndEdit, 5, 0.0f, true}};
-  for (int i = 0; i < 12000 && host.Automation().size() < want.size(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  for (int i = 0; i < 12000 && !asked; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   platform::RemoveCustomEventHandler(handler);
-  EXPECT_TRUE(asked.load());
-  EXPECT_EQ(host.Automation(), want);
+  ASSERT_TRUE(asked.load());
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(host.Automation().empty());
+  // The host's next call on its thread hands them over, once.
+  Send(e, kEffEditIdle);
+  Send(e, kEffGetProgram);
+  using A = SHost::SAutomation;
+  EXPECT_EQ(host.Automation(), (std::vector<A>{{kHostBeginEdit, 5, 0.0f, true, true},
+                                               {kHostAutomate, 5, 0.75f, true, true},
+                                               {kHostEndEdit, 5, 0.0f, true, true}}));
 }
 
-TEST_F(EffectTest, AutomationFromAThreadWithoutTheLoopLockReachesTheHostAtOnce) {
+TEST_F(EffectTest, AutomationOnTheHostsThreadReachesTheHostAtOnceAndFromElsewhereWithItsNextCall) {
   AEffect* e = Open("Test Host", 1);
   ASSERT_NE(e, nullptr);
   SClose close{e};
-  Of(e)->beginEdit(1);
   using A = SHost::SAutomation;
-  EXPECT_EQ(host.Automation(), (std::vector<A>{{kHostBeginEdit, 1, 0.0f, true}}));
+  Of(e)->beginEdit(1);
+  EXPECT_EQ(host.Automation(), (std::vector<A>{{kHostBeginEdit, 1, 0.0f, true, true}}));
+  std::thread([&] { Of(e)->endEdit(1); }).join();
+  EXPECT_EQ(host.Automation().size(), 1u);
+  // The audio thread's calls hand nothing over: they take no lock.
+  Send(e, kEffProcessEvents, 0, 0, nullptr);
+  EXPECT_EQ(host.Automation().size(), 1u);
+  Send(e, kEffGetProgram);
+  EXPECT_EQ(host.Automation(), (std::vector<A>{{kHostBeginEdit, 1, 0.0f, true, true},
+                                               {kHostEndEdit, 1, 0.0f, true, true}}));
 }
 
 // The effect's editor shows the MIDI the plug-in sends the instrument: the
@@ -332,15 +382,12 @@ TEST_F(EffectTest, TheEffectReportsItsEditorAndShowsThePanelsMidiThere) {
 TEST_F(EffectTest, ParameterValuesMapToTheAutomationRange) {
   AEffect* e = Open("Test Host", 1);
   ASSERT_NE(e, nullptr);
-  // The value reaches the model on the message thread; the display shows it.
+  // The display shows the value at once, though the model takes it on the
+  // message thread's timer.
   auto shows = [&](int wanted) {
     char text[kParamStringBytes] = {};
-    for (int i = 0; i < 1000; ++i) {
-      Send(e, kEffGetParamDisplay, 0, 0, text);
-      if (std::atoi(text) == wanted) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    Send(e, kEffGetParamDisplay, 0, 0, text);
+    return std::atoi(text) == wanted;
   };
   e->setParameter(e, 0, 1.0f);
   EXPECT_TRUE(shows(127));

@@ -86,6 +86,23 @@ TEST_F(RemoteSynthSound, TheEditorsChoiceIsSentAndLoaded) {
   EXPECT_EQ(Stored(eBankGM, 2), Current());
 }
 
+// A host's call holds the loop's lock on a thread of the host's own: the
+// model is its own for the time, and what it chose holds when it returns.
+TEST_F(RemoteSynthSound, AChoiceFromAThreadThatHoldsTheLoopsLockHoldsAtOnce) {
+  int32_t held = -1, unheld = -1;
+  std::thread([&] {
+    platform::CLoopLock lock;
+    held = synth.PutCurSound({1, 9}).program;
+  }).join();
+  EXPECT_EQ(9, held);
+  EXPECT_EQ(Stored(1, 9), Current());
+  // Without the lock the choice waits for the main thread.
+  std::thread([&] { unheld = synth.PutCurSound({1, 11}).program; }).join();
+  EXPECT_EQ(9, unheld);
+  ASSERT_TRUE(RemoteSynthFixture::Pump([&] { return synth.GetCurSound(true).program == 11; }));
+  EXPECT_EQ(Stored(1, 11), Current());
+}
+
 TEST_F(RemoteSynthSound, APreviewRevertsOrKeepsTheSound) {
   synth.PutCurSound({0, 1});
   const std::string original = Current();

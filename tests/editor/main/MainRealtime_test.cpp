@@ -146,16 +146,28 @@ TEST_F(RealtimePanelTest, AutomationGoesToHostParameters0To7OfPageAOnly) {
   }
 }
 
-TEST_F(RealtimePanelTest, TheKnobsOfPagesBAndArpSendTheGesturesButNoValue) {
+TEST_F(RealtimePanelTest, TheKnobsOfPagesBAndArpTellTheHostNothing) {
+  // A gesture without a value would erase what a host in touch or latch mode
+  // recorded for the filter cutoff.
   for (int page : {1, 2}) {
     SCOPED_TRACE(page);
     host.ClickControl(PageSwitch(page));
     Refresh();
     ASSERT_EQ(Rtc().GetParamI(kPage), page);
     TakeHostCalls();
-    Drag(Knob(0), -3);
-    EXPECT_EQ(TakeHostCalls(), (std::vector<SHostCall>{Begin(0), End(0)}));
+    for (int k = 0; k < 4; ++k) Drag(Knob(k), -3);
+    EXPECT_TRUE(TakeHostCalls().empty());
   }
+  // Back on page A the same drag is the host parameter's gesture again.
+  host.ClickControl(PageSwitch(0));
+  Refresh();
+  TakeHostCalls();
+  Drag(Knob(0), -3);
+  const std::vector<SHostCall> calls = TakeHostCalls();
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ(calls.front(), Begin(0));
+  EXPECT_EQ(calls[1].opcode, platform::vst2::kHostAutomate);
+  EXPECT_EQ(calls.back(), End(0));
 }
 
 TEST_F(RealtimePanelTest, PageBShowsTheSoundsKnobAssignmentsShortened) {
@@ -327,8 +339,8 @@ TEST_F(RealtimePanelTest, WithoutARealtimeSectionTheKnobsAndTheirSwitchesDoNothi
     EXPECT_EQ(bare.GetControlById(Z52407BackgroundLayer::kRTSelectSwitchId, page)->GetIntValue(), page == 0 ? 1 : 0);
   }
   EXPECT_EQ(bare.GetControlById(Z52407BackgroundLayer::kExtCtrlSwitchId, 0)->GetIntValue(), 0);
-  // The grab and release of the knob are the host's own business.
-  EXPECT_EQ(TakeHostCalls(), (std::vector<SHostCall>{Begin(0), End(0)}));
+  // A knob that moves nothing tells the host nothing.
+  EXPECT_TRUE(TakeHostCalls().empty());
   bare.Destroy();
 }
 
