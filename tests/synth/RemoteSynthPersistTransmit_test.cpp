@@ -90,7 +90,9 @@ TEST_F(RemoteSynthPersistTransmit, SingleItemsAreSentBeforeTheImageTakesThem) {
   } cases[] = {
       {FTYPE_CURPROG, 0, false, {"Cur 0", "Dump 0 1", "Write 0"},
        kProgramBankOffset + kProgramBankSize + 9 * kProgramSize, kCurrentProgramOffset, kProgramSize},
-      {FTYPE_CURPROG, 0, true, {"Cur 0", "Dump 0 1"}, kCurrentProgramOffset, kCurrentProgramOffset, kProgramSize},
+      // A host's chunk selects the program it was taken from before its values.
+      {FTYPE_CURPROG, 0, true, {"PC 5", "Cur 0", "Dump 0 1"}, kCurrentProgramOffset, kCurrentProgramOffset,
+       kProgramSize},
       {FTYPE_CURCOMBI, 0, false, {"Cur 1", "Dump 1 2", "Write 1"},
        kCombiBankOffset + 2 * layout::kCombiBankSize + 11 * kCombiSize, kCurrentCombiOffset, kCombiSize},
       {FTYPE_CURCOMBI, 0, true, {"Cur 1", "Dump 1 2"}, kCurrentCombiOffset, kCurrentCombiOffset, kCombiSize},
