@@ -294,27 +294,26 @@ constexpr SFont kFonts[] = {
     {"FontHelvB6_Shadow", "FontHelvB6_Shadow.glyphs", -1, "gFontInfo_HelvB6_Shadow"},
 };
 
+// The row of a table whose name field holds the name, or null.
+template <class Row, size_t N>
+const Row* FindRow(const Row (&rows)[N], const char* Row::*field, const char* name) {
+  for (const Row& row : rows) {
+    if (std::strcmp(row.*field, name) == 0) return &row;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 const SImage* Images() { return kImages; }
 size_t ImageCount() { return std::size(kImages); }
 
-const SImage* FindImage(const char* name) {
-  for (const SImage& image : kImages) {
-    if (std::strcmp(image.name, name) == 0) return &image;
-  }
-  return nullptr;
-}
+const SImage* FindImage(const char* name) { return FindRow(kImages, &SImage::name, name); }
 
 const SWords* Words() { return kWords; }
 size_t WordCount() { return std::size(kWords); }
 
-const SWords* FindWords(const char* image) {
-  for (const SWords& words : kWords) {
-    if (std::strcmp(words.image, image) == 0) return &words;
-  }
-  return nullptr;
-}
+const SWords* FindWords(const char* image) { return FindRow(kWords, &SWords::image, image); }
 
 const SFont* Fonts() { return kFonts; }
 size_t FontCount() { return std::size(kFonts); }
