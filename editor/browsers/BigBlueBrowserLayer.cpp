@@ -20,6 +20,11 @@ namespace {
 constexpr int kBigListLines = 23;
 constexpr int kListColumns = 3;
 constexpr uint32_t kCaptionColour = 0xFF000000;
+// The category switches are as wide as the longest category name,
+// "Strings/Brass/Woodwind", in their caption font; the banks stand beside
+// them, clear of the list.
+constexpr const char* kCategorySwitchImage = "Switch_Blue_144X17";
+constexpr int kBankX = 158;
 constexpr const char* kAll = "ALL";
 constexpr const char* kBlank = " ";
 
@@ -54,11 +59,11 @@ bool BigBlueBrowserLayer::OnCreate() {
   XEControlCreater factory;
   factory.mBackBmp = mBackBmp;
   browsers::AddLabel(this, factory, 13, 19, 100, "CATEGORY");
-  browsers::AddLabel(this, factory, 123, 19, 100, "BANK");
+  browsers::AddLabel(this, factory, kBankX + 3, 19, 100, "BANK");
   browsers::AddLabel(this, factory, 13, 179, 100, "SUB CATEGORY");
-  CreateSwitchGroup(0, kCategorySwitches, 10, 30, "Switch_Blue_106X17", kIdCategory);
-  CreateSwitchGroup(kFirstSubCategory, kSubCategorySwitches, 10, 190, "Switch_Blue_106X17", kIdSubCategory);
-  CreateSwitchGroup(kFirstBank, kBankSwitches, 120, 30, "Switch_Blue_52X17", kIdBank);
+  CreateSwitchGroup(0, kCategorySwitches, 10, 30, kCategorySwitchImage, kIdCategory);
+  CreateSwitchGroup(kFirstSubCategory, kSubCategorySwitches, 10, 190, kCategorySwitchImage, kIdSubCategory);
+  CreateSwitchGroup(kFirstBank, kBankSwitches, kBankX, 30, "Switch_Blue_52X17", kIdBank);
   mList = browsers::Place(this, this,
                           factory.CreateListControl(235, 20, 561, 353, 0, kListColumns, kBigListLines, true, kIdList));
   if (mList) mList->Enable(false);

@@ -9,11 +9,12 @@
 namespace {
 constexpr const char* kImageName = "Image_About";
 constexpr uint32_t kDimColour = 0x80000000;
-constexpr uint32_t kTextColour = 0xFF808080;
-// The line's box, from the picture's right edge and top.
-constexpr int kTextRightInset = 218;
+// Light enough to read on the picture's dark face.
+constexpr uint32_t kTextColour = 0xFFB4B8C0;
+// The line's box ends 8 pixels inside the picture's right edge and starts as
+// far inside its left edge, so that a long version still fits.
+constexpr int kTextMargin = 8;
 constexpr int kTextTop = 171;
-constexpr int kTextWidth = 210;
 constexpr int kTextHeight = 13;
 constexpr int kAlignRight = 2;
 constexpr int kAlignTop = 0;
@@ -45,7 +46,7 @@ bool AboutLayer::OnCreate() {
   creater.mBackBmp = mAboutImage;
   creater.mOriginX = ImageLeft();
   creater.mOriginY = ImageTop();
-  XEStaticText* text = creater.CreateStaticText(ImageWidth() - kTextRightInset, kTextTop, kTextWidth, kTextHeight,
+  XEStaticText* text = creater.CreateStaticText(kTextMargin, kTextTop, ImageWidth() - 2 * kTextMargin, kTextHeight,
                                                 Line(), "FontHelvB11", kTextColour, kAlignRight, kAlignTop, -1);
   if (text) {
     AddControl(text, false);

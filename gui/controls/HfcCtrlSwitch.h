@@ -89,6 +89,7 @@ public:
   // A copy of the caption; null, or no memory, keeps the old one.
   void SetPtrValue(void* caption, bool redraw) override;
   void* GetPtrValue() override { return mCaption; }
+  const tagHfcBmpFontInfo* GetFont() const { return mFontInfo; }
   virtual void DrawText(CHfcDrawContext* ctx);
 
   bool Create(tagHfcCtrlTextSwitchParam* param, int id, int sub);

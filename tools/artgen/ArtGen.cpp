@@ -142,8 +142,9 @@ int main(int argc, char** argv) {
     table << "    " << font->cellHeight << ",\n    " << (f.textHeight > 0 ? f.textHeight : font->textHeight)
           << ",\n};\n\n";
   }
-  const art::SPainterFonts painterFonts{files.at("FontMiniMoji5.glyphs").get(),
-                                         files.at("FontHelvB11.glyphs").get()};
+  const art::SPainterFonts painterFonts{files.at("FontMiniMoji5.glyphs").get(), files.at("FontHelvB11.glyphs").get(),
+                                         files.at("FontMiniMoji5.glyphs").get(), files.at("FontGeneva10.glyphs").get(),
+                                         files.at("FontArialB12.glyphs").get()};
   for (size_t i = 0; i < art::ImageCount(); ++i) {
     const art::SImage& image = art::Images()[i];
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);

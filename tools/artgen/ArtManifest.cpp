@@ -65,7 +65,7 @@ constexpr SImage kImages[] = {
     {"HorizontalValueBar_30X10", 30, 10, 1, ELayout::kSingle, EPainter::kValueBar, 0, "from the name"},
     {"HorizontalValueBar_39X4", 39, 4, 1, ELayout::kSingle, EPainter::kValueBar, 0, "from the name"},
     {"Container_Plane_170X31", 170, 31, 1, ELayout::kSingle, EPainter::kPlane, 0, "from the name"},
-    {"Switch_Blue_106X17", 106, 34, 2, ELayout::kVerticalFrames, EPainter::kBlueButton, 0, "two states of the name's size"},
+    {"Switch_Blue_144X17", 144, 34, 2, ELayout::kVerticalFrames, EPainter::kBlueButton, 0, "two states of the name's size; 144 wide ours, for the longest category name in its caption font"},
     {"Switch_Blue_52X17", 52, 34, 2, ELayout::kVerticalFrames, EPainter::kBlueButton, 0, "two states of the name's size"},
     {"MidiIndicatorNum01Sw", 18, 78, 6, ELayout::kVerticalFrames, EPainter::kMidiIndicator, 1, "five activity frames and the disabled frame; 18 x 13 frames ours"},
     {"MidiIndicatorNum02Sw", 18, 78, 6, ELayout::kVerticalFrames, EPainter::kMidiIndicator, 2, "five activity frames and the disabled frame; 18 x 13 frames ours"},
@@ -100,18 +100,18 @@ constexpr SImage kImages[] = {
     {"MidiIndicatorNum15Sw_s", 14, 66, 6, ELayout::kVerticalFrames, EPainter::kMidiIndicator, 15, "five activity frames and the disabled frame; 14 x 11 frames ours"},
     {"MidiIndicatorNum16Sw_s", 14, 66, 6, ELayout::kVerticalFrames, EPainter::kMidiIndicator, 16, "five activity frames and the disabled frame; 14 x 11 frames ours"},
     // The window: the front panel around the pages.
-    {"Background_Base", 812, 600, 1, ELayout::kSingle, EPainter::kPanel, kSchemePanel, "the window: ours, holding every front-panel control (keyboard to 807 x 588, wheels to 593)"},
+    {"Background_Base", 812, 600, 1, ELayout::kSingle, EPainter::kLcdPanel, kSchemePanel, "the window: ours, holding every front-panel control (keyboard to 807 x 588, wheels to 593)"},
     {"ControllerKeyboard", 676, 480, 8, ELayout::kVerticalFrames, EPainter::kKeyboard, 0, "eight keyboard images (strip height / 8); 52 white keys 13 wide, 60 high ours"},
     {"ControllerWheel", 20, 8192, 128, ELayout::kVerticalFrames, EPainter::kWheel, 0, "128 frames; 20 x 64 frames ours, the wheels stand 24 apart"},
     {"Knob_RealTimeKnob", 26, 3302, 127, ELayout::kVerticalFrames, EPainter::kKnobStrip, 0, "127 frames; 26 x 26 frames ours, between the label rows at y 13 and 49"},
     {"TextSwitch_RTC", 60, 10, 1, ELayout::kSingle, EPainter::kPanel, kSchemePanel, "one frame; 60 x 10 ours, labels stand 62 apart"},
-    {"Switch_ModeSelect", 36, 40, 2, ELayout::kVerticalFrames, EPainter::kSwitch, kSchemePanel, "two states; 36 x 20 frames ours, the switches stand 39 and 23 apart"},
+    {"Switch_ModeSelect", 36, 40, 2, ELayout::kVerticalFrames, EPainter::kLegendSwitch, kSchemePanel, "two states; 36 x 20 frames ours, the switches stand 39 and 23 apart; the top 8 rows clear for the legend"},
     {"Switch_Module_A", 24, 24, 2, ELayout::kVerticalFrames, EPainter::kSwitch, kSchemeBlue, "two states; 24 x 12 frames ours, the switches stand 13 apart"},
     {"Switch_Module_B", 24, 24, 2, ELayout::kVerticalFrames, EPainter::kSwitch, kSchemeBlue, "two states; 24 x 12 frames ours, the switches stand 13 apart"},
     {"Switch_Select_ARP", 24, 24, 2, ELayout::kVerticalFrames, EPainter::kSwitch, kSchemeBlue, "two states; 24 x 12 frames ours, the switches stand 13 apart"},
     {"Switch_Arrow_Up", 13, 12, 1, ELayout::kSingle, EPainter::kArrow, 0, "one frame; 13 x 12 ours, the arrows stand 13 apart"},
     {"Switch_Arrow_Down", 13, 12, 1, ELayout::kSingle, EPainter::kArrow, 1, "one frame; 13 x 12 ours, the arrows stand 13 apart"},
-    {"Image_Logo_TAVO", 60, 48, 2, ELayout::kVerticalFrames, EPainter::kSwitch, kSchemeBlue, "two frames, lit while connected; 60 x 24 frames ours, left of the wheels"},
+    {"Image_Logo_TAVO", 60, 48, 2, ELayout::kVerticalFrames, EPainter::kLogo, 0, "two frames, lit while connected; 60 x 24 frames ours, left of the wheels"},
     {"Image_About", 360, 200, 1, ELayout::kSingle, EPainter::kPicture, 0, "ours"},
     // Tab strips and the paging switch.
     {"Tab_Combi_Main", 492, 66, 2, ELayout::kVerticalFrames, EPainter::kTabStrip, 76, "two rows of 33; 6 tabs 76 wide at 5 apart from x 2, 9 over"},
@@ -119,23 +119,23 @@ constexpr SImage kImages[] = {
     {"Tab_Prog_Main", 735, 66, 2, ELayout::kVerticalFrames, EPainter::kTabStrip, 76, "two rows of 33; 9 tabs 76 wide at 5 apart from x 2, 9 over"},
     {"Tab_Global_Main", 573, 66, 2, ELayout::kVerticalFrames, EPainter::kTabStrip, 76, "two rows of 33; 7 tabs 76 wide at 5 apart from x 2, 9 over"},
     {"Tab_Low_Prog_Play", 406, 68, 2, ELayout::kVerticalFrames, EPainter::kTabStrip, 76, "two rows of 34; tabs 76 wide at 5 apart from x 2, 4 over; five sub-pages"},
-    {"Tab_Low_Prog_Basic", 487, 68, 2, ELayout::kVerticalFrames, EPainter::kTabStrip, 76, "two rows of 34; tabs 76 wide at 5 apart from x 2, 4 over; 6 tabs ours"},
-    {"Tab_Low_Prog_Pitch", 487, 68, 2, ELayout::kVerticalFrames, EPainter::kTabStrip, 76, "two rows of 34; tabs 76 wide at 5 apart from x 2, 4 over; 6 tabs ours"},
-    {"Tab_Low_Prog_Filter", 487, 68, 2, ELayout::kVerticalFrames, EPainter::kTabStrip, 76, "two rows of 34; tabs 76 wide at 5 apart from x 2, 4 over; 6 tabs ours"},
-    {"Tab_Low_Prog_Amp", 487, 68, 2, ELayout::kVerticalFrames, EPainter::kTabStrip, 76, "two rows of 34; tabs 76 wide at 5 apart from x 2, 4 over; 6 tabs ours"},
-    {"Tab_Low_Prog_LFOs", 487, 68, 2, ELayout::kVerticalFrames, EPainter::kTabStrip, 76, "two rows of 34; tabs 76 wide at 5 apart from x 2, 4 over; 6 tabs ours"},
+    {"Tab_Low_Prog_Basic", 244, 68, 2, ELayout::kVerticalFrames, EPainter::kTabStrip, 76, "two rows of 34; tabs 76 wide at 5 apart from x 2, 4 over; three sub-pages"},
+    {"Tab_Low_Prog_Pitch", 487, 68, 2, ELayout::kVerticalFrames, EPainter::kTabStrip, 76, "two rows of 34; tabs 76 wide at 5 apart from x 2, 4 over; six sub-pages"},
+    {"Tab_Low_Prog_Filter", 649, 68, 2, ELayout::kVerticalFrames, EPainter::kTabStrip, 76, "two rows of 34; tabs 76 wide at 5 apart from x 2, 4 over; eight sub-pages"},
+    {"Tab_Low_Prog_Amp", 325, 68, 2, ELayout::kVerticalFrames, EPainter::kTabStrip, 76, "two rows of 34; tabs 76 wide at 5 apart from x 2, 4 over; four sub-pages"},
+    {"Tab_Low_Prog_LFOs", 406, 68, 2, ELayout::kVerticalFrames, EPainter::kTabStrip, 76, "two rows of 34; tabs 76 wide at 5 apart from x 2, 4 over; five sub-pages"},
     {"Tab_Low_Prog_AMS", 244, 68, 2, ELayout::kVerticalFrames, EPainter::kTabStrip, 76, "two rows of 34; tabs 76 wide at 5 apart from x 2, 4 over; three sub-pages"},
-    {"Tab_Low_InsertFX", 487, 68, 2, ELayout::kVerticalFrames, EPainter::kTabStrip, 76, "two rows of 34; tabs 76 wide at 5 apart from x 2, 4 over; 6 tabs ours"},
-    {"Tab_Low_MasterFX", 487, 68, 2, ELayout::kVerticalFrames, EPainter::kTabStrip, 76, "two rows of 34; tabs 76 wide at 5 apart from x 2, 4 over; 6 tabs ours"},
-    {"Tab_Low_Combi_Play", 487, 68, 2, ELayout::kVerticalFrames, EPainter::kTabStrip, 76, "two rows of 34; tabs 76 wide at 5 apart from x 2, 4 over; 6 tabs ours"},
+    {"Tab_Low_InsertFX", 568, 68, 2, ELayout::kVerticalFrames, EPainter::kTabStrip, 76, "two rows of 34; tabs 76 wide at 5 apart from x 2, 4 over; seven sub-pages"},
+    {"Tab_Low_MasterFX", 325, 68, 2, ELayout::kVerticalFrames, EPainter::kTabStrip, 76, "two rows of 34; tabs 76 wide at 5 apart from x 2, 4 over; four sub-pages"},
+    {"Tab_Low_Combi_Play", 82, 68, 2, ELayout::kVerticalFrames, EPainter::kTabStrip, 76, "two rows of 34; tabs 76 wide at 5 apart from x 2, 4 over; one sub-page"},
     {"Tab_Low_Combi_TimbreParam", 406, 68, 2, ELayout::kVerticalFrames, EPainter::kTabStrip, 76, "two rows of 34; tabs 76 wide at 5 apart from x 2, 4 over; five sub-pages"},
-    {"Tab_Low_Seq_Play", 487, 68, 2, ELayout::kVerticalFrames, EPainter::kTabStrip, 76, "two rows of 34; tabs 76 wide at 5 apart from x 2, 4 over; 6 tabs ours"},
-    {"Tab_Low_Global_MIDI", 487, 68, 2, ELayout::kVerticalFrames, EPainter::kTabStrip, 76, "two rows of 34; tabs 76 wide at 5 apart from x 2, 4 over; 6 tabs ours"},
+    {"Tab_Low_Seq_Play", 82, 68, 2, ELayout::kVerticalFrames, EPainter::kTabStrip, 76, "two rows of 34; tabs 76 wide at 5 apart from x 2, 4 over; one sub-page"},
+    {"Tab_Low_Global_MIDI", 82, 68, 2, ELayout::kVerticalFrames, EPainter::kTabStrip, 76, "two rows of 34; tabs 76 wide at 5 apart from x 2, 4 over; one sub-page"},
     {"Tab_Low_Global_DrumKit", 163, 68, 2, ELayout::kVerticalFrames, EPainter::kTabStrip, 76, "two rows of 34; tabs 76 wide at 5 apart from x 2, 4 over; two sub-pages"},
     {"Tab_RedBrowser", 161, 62, 2, ELayout::kVerticalFrames, EPainter::kBrowserTabStrip, 154, "two rows of 31; one tab 154 wide from x 2, 5 over"},
     {"Tab_ParamBrowser", 161, 62, 2, ELayout::kVerticalFrames, EPainter::kBrowserTabStrip, 154, "two rows of 31; one tab 154 wide from x 2, 5 over"},
     {"Tab_BlueBrowser", 161, 62, 2, ELayout::kVerticalFrames, EPainter::kBrowserTabStrip, 154, "two rows of 31; one tab 154 wide from x 2, 5 over"},
-    {"Tab_BlueBrowser_Browser", 317, 62, 2, ELayout::kVerticalFrames, EPainter::kBrowserTabStrip, 76, "two rows of 31; tabs 76 wide at 2 apart from x 2, 5 over; 4 tabs ours"},
+    {"Tab_BlueBrowser_Browser", 83, 62, 2, ELayout::kVerticalFrames, EPainter::kBrowserTabStrip, 76, "two rows of 31; one tab 76 wide from x 2, 5 over: the browser is its one page"},
     {"Switch_TabSw", 48, 24, 2, ELayout::kHorizontalCells, EPainter::kPageSwitch, 0, "two 24 x 24 cells side by side: previous, next"},
     // The pages: backgrounds, group pictures, switches and pictures.
     {"Background_MainTab_Large", 806, 400, 1, ELayout::kSingle, EPainter::kPanel, kSchemePanel, "ours: below the mode tabs (y 123), above the keyboard (y 528)"},
@@ -231,6 +231,56 @@ constexpr SImage kImages[] = {
     {"Switch_Param_Cancel", 84, 44, 2, ELayout::kVerticalFrames, EPainter::kCaptionSwitch, kSchemeParam, "two states; 84 x 22 frames ours, OK and Cancel 91 apart"},
 };
 
+// The legends printed on the window's panel. The mode, browser, utility,
+// external-control and arpeggiator switches show their legend through the
+// clear band along their top; the realtime page switches have theirs to the
+// left, and the display's fields theirs above them.
+constexpr SLegend kPanelLegends[] = {
+    {22, 15, "A"},
+    {22, 28, "B"},
+    {22, 41, "ARP"},
+    {52, 64, "EXT CTRL"},
+    {155, 71, "ARP"},
+    {188, 64, "ON/OFF"},
+    {250, 64, "LATCH"},
+    {383, 21, "COMBI"},
+    {383, 44, "SEQ"},
+    {422, 21, "PROG"},
+    {422, 44, "GLOBAL"},
+    {383, 68, "BROWSER"},
+    {422, 68, "UTILITY"},
+    {477, 47, "BANK"},
+    {518, 47, "CATEGORY"},
+    {671, 48, "TEMPO"},
+};
+
+// The words of the images, one row per image: the tab strips name the pages
+// their tabs open, in their order.
+constexpr SWords kWords[] = {
+    {"Background_Base", "", kPanelLegends, std::size(kPanelLegends)},
+    {"Image_Logo_TAVO", "pocketVERSAL", nullptr, 0},
+    {"Image_About", "pocketVERSAL", nullptr, 0},
+    {"Tab_Combi_Main", "Play|Common|Timbre Param|Key/Vel Zone|Insert FX|Master FX", nullptr, 0},
+    {"Tab_Seq_Main", "Play|Common|Track Param|Key/Vel Zone|Insert FX|Master FX", nullptr, 0},
+    {"Tab_Prog_Main", "Play|Basic|Pitch|Filter|Amp|LFO|AMS Mixer\nKey Track|Insert FX|Master FX", nullptr, 0},
+    {"Tab_Global_Main", "Software\nSetup|System|MIDI|User Scale|Category\nName|Drum Kit|Arpeggio\nPattern", nullptr, 0},
+    {"Tab_Low_Prog_Play", "OSC Common|OSC EG/LFO|OSC 1|OSC 2|Arp/Knobs", nullptr, 0},
+    {"Tab_Low_Prog_Basic", "Basic|Controllers|Arpeggiator", nullptr, 0},
+    {"Tab_Low_Prog_Pitch", "OSC1|OSC1 Pitch|OSC2|OSC2 Pitch|OSC Common|Pitch EG", nullptr, 0},
+    {"Tab_Low_Prog_Filter", "Filter1\nBasic|Filter1\nMod|Filter1\nLFO Mod|Filter1\nEG|Filter2\nBasic|Filter2\nMod|Filter2\nLFO Mod|Filter2\nEG", nullptr, 0},
+    {"Tab_Low_Prog_Amp", "Amp1 Mod|Amp1 EG|Amp2 Mod|Amp2 EG", nullptr, 0},
+    {"Tab_Low_Prog_LFOs", "OSC1 LFO1|OSC1 LFO2|OSC2 LFO1|OSC2 LFO2|Common LFO", nullptr, 0},
+    {"Tab_Low_Prog_AMS", "OSC1 AMS\nMixer|OSC2 AMS\nMixer|Key Track", nullptr, 0},
+    {"Tab_Low_InsertFX", "Bus Select|Setup|IFX1|IFX2|IFX3|IFX4|IFX5", nullptr, 0},
+    {"Tab_Low_MasterFX", "Chain|MFX1|MFX2|TFX", nullptr, 0},
+    {"Tab_Low_Combi_Play", "Timbre Mixer", nullptr, 0},
+    {"Tab_Low_Combi_TimbreParam", "MIDI/OSC|Pitch/Other|Filter/Amp|MIDI Filter 1|MIDI Filter 2", nullptr, 0},
+    {"Tab_Low_Seq_Play", "Track Mixer", nullptr, 0},
+    {"Tab_Low_Global_MIDI", "External\nControl", nullptr, 0},
+    {"Tab_Low_Global_DrumKit", "Sample|Voice/Mixer", nullptr, 0},
+    {"Tab_BlueBrowser_Browser", "Browser", nullptr, 0},
+};
+
 constexpr SFont kFonts[] = {
     {"TextW4H9", "TextW4H9.glyphs", -1, "gFontInfoW4H9"},
     {"FontGeneva9", "FontGeneva9.glyphs", -1, "gFontInfo_Geneva9"},
@@ -244,17 +294,26 @@ constexpr SFont kFonts[] = {
     {"FontHelvB6_Shadow", "FontHelvB6_Shadow.glyphs", -1, "gFontInfo_HelvB6_Shadow"},
 };
 
+// The row of a table whose name field holds the name, or null.
+template <class Row, size_t N>
+const Row* FindRow(const Row (&rows)[N], const char* Row::*field, const char* name) {
+  for (const Row& row : rows) {
+    if (std::strcmp(row.*field, name) == 0) return &row;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 const SImage* Images() { return kImages; }
 size_t ImageCount() { return std::size(kImages); }
 
-const SImage* FindImage(const char* name) {
-  for (const SImage& image : kImages) {
-    if (std::strcmp(image.name, name) == 0) return &image;
-  }
-  return nullptr;
-}
+const SImage* FindImage(const char* name) { return FindRow(kImages, &SImage::name, name); }
+
+const SWords* Words() { return kWords; }
+size_t WordCount() { return std::size(kWords); }
+
+const SWords* FindWords(const char* image) { return FindRow(kWords, &SWords::image, image); }
 
 const SFont* Fonts() { return kFonts; }
 size_t FontCount() { return std::size(kFonts); }

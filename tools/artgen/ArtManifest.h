@@ -47,6 +47,9 @@ enum class EPainter {
   kGraphBack,       // a dark graph field with a grid
   kLabelCells,      // cells stacked, each marked with its number
   kPicture,         // a plain picture: a framed field with a rule
+  kLegendSwitch,    // a two-state panel button below a clear band that shows the panel's legend
+  kLogo,            // the product's name, unlit above lit
+  kLcdPanel,        // the window's panel with the display window behind the sound's number, name and tempo
 };
 
 // Bits of the grid cells' parameter.
@@ -75,9 +78,32 @@ struct SFont {
   const char* record;     // the compiled-in metrics record
 };
 
+// A word printed on the window's panel beside its switch: centred on x, its
+// top at y, in the small legend font.
+struct SLegend {
+  int x;
+  int y;
+  const char* text;
+};
+
+// The words an image carries. Tab strips: the tabs' names from left to
+// right, '|' between them and '\n' where a name breaks into two lines.
+// Other images: one text centred in every frame, and the legends.
+struct SWords {
+  const char* image;
+  const char* text;
+  const SLegend* legends;
+  size_t legendCount;
+};
+
 const SImage* Images();
 size_t ImageCount();
 const SImage* FindImage(const char* name);
+
+const SWords* Words();
+size_t WordCount();
+// Null for an image without words.
+const SWords* FindWords(const char* image);
 
 const SFont* Fonts();
 size_t FontCount();

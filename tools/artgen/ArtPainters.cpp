@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace art {
 namespace {
@@ -17,12 +18,11 @@ namespace {
 // pixels right.
 void CentreGlyphText(cairo_surface_t* s, int dx, int w, int top, int frameHeight, const char* text,
                      const SGlyphFont& font, unsigned ink) {
-  int textWidth = 0;
-  for (const char* c = text; *c; ++c) textWidth += font.glyphs[*c & 0x7F].advance;
-  cairo_surface_flush(s);
-  PaintGlyphText(s, (w - textWidth) / 2 + dx, top + (frameHeight - font.textHeight) / 2, text, font, ink);
-  cairo_surface_mark_dirty(s);
+  PaintGlyphText(s, (w - GlyphTextWidth(text, font)) / 2 + dx, top + (frameHeight - font.textHeight) / 2, text, font,
+                 ink);
 }
+
+void PaintPicture(cairo_t* cr, int w, int h);
 
 constexpr double kPi = 3.14159265358979323846;
 // The knob's scale, as its control maps values to angles (radians, y up).
@@ -156,7 +156,7 @@ void PaintDropdownLeft(cairo_t* cr, int w, int h, int scheme) {
 
 void PaintDropdownRight(cairo_t* cr, int w, int h, int scheme) {
   const unsigned colour = SchemeColour(scheme);
-  Fill(cr, 0, 0, w, h, 0x0B0D14);
+  Fill(cr, 0, 0, w, h, 0x040506);
   Frame(cr, 0, 0, w, h, colour);
   DownArrow(cr, w - 10.5, h / 2.0 - 2, 4, colour);
 }
@@ -166,7 +166,7 @@ void PaintDropdownSwitch(cairo_t* cr, int w, int frameHeight, int scheme) {
   for (int f = 0; f < 2; ++f) {
     const int top = f * frameHeight;
     if (f == 0) {
-      Gradient(cr, 0, top, w, frameHeight, 0x1A1D28, 0x0B0D14);
+      Gradient(cr, 0, top, w, frameHeight, 0x040506, 0x020304);
     } else {
       Fill(cr, 0, top, w, frameHeight, colour, 0.35);
     }
@@ -240,9 +240,15 @@ void PaintBlueButton(cairo_t* cr, int w, int frameHeight) {
   }
 }
 
+// The browsers and dialogs letter their labels in their scheme's colour,
+// which reads at 4.5:1 only on a face nearly black.
 void PaintPanel(cairo_t* cr, int w, int h, int scheme) {
   const unsigned tint = SchemeColour(scheme);
-  Gradient(cr, 0, 0, w, h, 0x2A2E38, 0x161922);
+  if (scheme == kSchemePanel) {
+    Gradient(cr, 0, 0, w, h, 0x2A2E38, 0x161922);
+  } else {
+    Gradient(cr, 0, 0, w, h, 0x040506, 0x020304);
+  }
   Fill(cr, 0, 0, w, 2, tint, 0.8);
   Frame(cr, 0, 0, w, h, 0x0A0C10);
 }
@@ -254,12 +260,16 @@ void PaintHeader(cairo_t* cr, int w, int h) {
 }
 
 // Tabs from x 2 at a stride of width + spacing; the upper row shows each tab
-// active, the lower row inactive.
-void PaintTabStrip(cairo_t* cr, int w, int frameHeight, int tabWidth, int spacing) {
+// active, the lower row inactive. The browsers' tabs carry their page's
+// caption in light letters, so their active face is dark too, if lighter
+// than the inactive one.
+void PaintTabStrip(cairo_t* cr, int w, int frameHeight, int tabWidth, int spacing, bool darkActive) {
   for (int row = 0; row < 2; ++row) {
     const int top = row * frameHeight;
     for (int x = 2; x + tabWidth <= w; x += tabWidth + spacing) {
-      if (row == 0) {
+      if (row == 0 && darkActive) {
+        Gradient(cr, x, top, tabWidth, frameHeight, 0x4A5A86, 0x2E3A5C);
+      } else if (row == 0) {
         Gradient(cr, x, top, tabWidth, frameHeight, 0xE4E8F0, 0xB8C0CE);
       } else {
         Gradient(cr, x, top + 2, tabWidth, frameHeight - 2, 0x5A6274, 0x3A404E);
@@ -267,6 +277,107 @@ void PaintTabStrip(cairo_t* cr, int w, int frameHeight, int tabWidth, int spacin
       Frame(cr, x, top + (row == 0 ? 0 : 2), tabWidth, frameHeight - (row == 0 ? 0 : 2), 0x1E222A);
     }
   }
+}
+
+// One tab's name, centred in it, on one line or broken into two: at the
+// '\n' the name holds, or else at the last space that lets the first line
+// fit the tab.
+void LetterTab(cairo_surface_t* s, int x, int top, int tabWidth, int frameHeight, const std::string& name,
+               const SGlyphFont& font, unsigned ink) {
+  const int room = tabWidth - 4;
+  size_t cut = name.find('\n');
+  if (cut == std::string::npos && GlyphTextWidth(name.c_str(), font) > room) {
+    for (size_t at = name.find(' '); at != std::string::npos; at = name.find(' ', at + 1)) {
+      if (GlyphTextWidth(name.substr(0, at).c_str(), font) <= room) cut = at;
+    }
+  }
+  if (cut == std::string::npos) {
+    CentreGlyphText(s, x, tabWidth, top, frameHeight, name.c_str(), font, ink);
+    return;
+  }
+  const int lineHeight = font.textHeight + 1;
+  const int first = top + (frameHeight - 2 * lineHeight) / 2;
+  CentreGlyphText(s, x, tabWidth, first, lineHeight, name.substr(0, cut).c_str(), font, ink);
+  CentreGlyphText(s, x, tabWidth, first + lineHeight, lineHeight, name.substr(cut + 1).c_str(), font, ink);
+}
+
+// The names of the tabs: dark on a light active row, light on a dark one and
+// on the inactive row, which starts 2 pixels lower.
+void LetterTabStrip(cairo_surface_t* s, int w, int frameHeight, int tabWidth, int spacing, bool darkActive,
+                    const char* names, const SGlyphFont& font) {
+  std::string rest = names;
+  for (int x = 2; x + tabWidth <= w && !rest.empty(); x += tabWidth + spacing) {
+    const size_t bar = rest.find('|');
+    const std::string name = rest.substr(0, bar);
+    rest = bar == std::string::npos ? std::string() : rest.substr(bar + 1);
+    LetterTab(s, x, 0, tabWidth, frameHeight, name, font, darkActive ? 0xF0F2F6 : 0x14161C);
+    LetterTab(s, x, frameHeight + 2, tabWidth, frameHeight - 2, name, font, 0xF0F2F6);
+  }
+}
+
+// The display window of the panel: a light field behind the sound's number,
+// name, bank, category and tempo, as an instrument's display lights its
+// text.
+constexpr int kLcdLeft = 460, kLcdTop = 18, kLcdWidth = 240, kLcdHeight = 56;
+
+bool InLcd(int x, int y) {
+  return x >= kLcdLeft && x < kLcdLeft + kLcdWidth && y >= kLcdTop && y < kLcdTop + kLcdHeight;
+}
+
+void PaintLcdPanel(cairo_t* cr, int w, int h, int scheme) {
+  PaintPanel(cr, w, h, scheme);
+  Gradient(cr, kLcdLeft, kLcdTop, kLcdWidth, kLcdHeight, 0xD8E4EC, 0xC4D4E0);
+  Frame(cr, kLcdLeft - 1, kLcdTop - 1, kLcdWidth + 2, kLcdHeight + 2, 0x6A7484);
+  Frame(cr, kLcdLeft, kLcdTop, kLcdWidth, kLcdHeight, 0x0A0C10);
+}
+
+// Light legends on the dark panel, dark ones on the display.
+void LetterPanel(cairo_surface_t* s, const SWords& words, const SGlyphFont& font) {
+  for (size_t i = 0; i < words.legendCount; ++i) {
+    const SLegend& legend = words.legends[i];
+    const unsigned ink = InLcd(legend.x, legend.y) ? 0x1C2430 : 0xD4D8E0;
+    PaintGlyphText(s, legend.x - GlyphTextWidth(legend.text, font) / 2, legend.y, legend.text, font, ink);
+  }
+}
+
+constexpr int kLegendBand = 8;
+
+// The button fills the frame below the clear band.
+void PaintLegendSwitch(cairo_t* cr, int w, int frameHeight, int scheme) {
+  const unsigned colour = SchemeColour(scheme);
+  for (int f = 0; f < 2; ++f) {
+    const int top = f * frameHeight + kLegendBand, height = frameHeight - kLegendBand;
+    if (f == 0) {
+      Gradient(cr, 0, top, w, height, 0x4A505E, 0x2C303A);
+    } else {
+      Gradient(cr, 0, top, w, height, 0xE8ECF4, colour);
+    }
+    Frame(cr, 0, top, w, height, 0x14161C);
+  }
+}
+
+// The product's name: grey on a dark face while no instrument is connected,
+// white on a deep blue face while one is.
+void PaintLogo(cairo_surface_t* s, cairo_t* cr, int w, int frameHeight, const char* name, const SGlyphFont& font) {
+  const unsigned faces[2][2] = {{0x2E323C, 0x22252D}, {0x2A4C94, 0x1A3470}};
+  const unsigned inks[2] = {0xA8AEB8, 0xFFFFFF};
+  for (int f = 0; f < 2; ++f) {
+    const int top = f * frameHeight;
+    Gradient(cr, 0, top, w, frameHeight, faces[f][0], faces[f][1]);
+    Frame(cr, 0, top, w, frameHeight, f == 0 ? 0x14161C : 0x8CB4FF);
+    cairo_surface_flush(s);
+    CentreGlyphText(s, 0, w, top, frameHeight, name, font, inks[f]);
+  }
+}
+
+// The picture with the product's name at twice the title font's size in its
+// upper half.
+void PaintAbout(cairo_surface_t* s, cairo_t* cr, int w, int h, const char* name, const SGlyphFont& font) {
+  PaintPicture(cr, w, h);
+  cairo_surface_flush(s);
+  const int scale = 2;
+  PaintGlyphText(s, (w - scale * GlyphTextWidth(name, font)) / 2, h / 4 - scale * font.cellHeight / 2, name, font,
+                 0xF0F2F6, scale);
 }
 
 // Frame 0 rests; the others are lit, and with more than two frames a mark
@@ -462,8 +573,14 @@ void PaintPicture(cairo_t* cr, int w, int h) {
 
 }  // namespace
 
+int GlyphTextWidth(const char* text, const SGlyphFont& font) {
+  int width = 0;
+  for (const char* c = text; *c; ++c) width += font.glyphs[*c & 0x7F].advance;
+  return width;
+}
+
 void PaintGlyphText(cairo_surface_t* surface, int x, int y, const char* text, const SGlyphFont& font,
-                    unsigned rgb) {
+                    unsigned rgb, int scale) {
   cairo_surface_flush(surface);
   unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
@@ -473,22 +590,29 @@ void PaintGlyphText(cairo_surface_t* surface, int x, int y, const char* text, co
     for (int row = 0; row < font.cellHeight; ++row) {
       for (int col = 0; col < g.width; ++col) {
         const char p = g.rows[row][col];
-        const int px = x + col, py = y + row;
-        if (p == '.' || px < 0 || py < 0 || px >= w || py >= h) continue;
-        auto* word = reinterpret_cast<uint32_t*>(data + py * stride) + px;
-        *word = p == '#' ? (0xFF000000u | rgb) : 0x80000000u;
+        if (p == '.') continue;
+        for (int sy = 0; sy < scale; ++sy) {
+          for (int sx = 0; sx < scale; ++sx) {
+            const int px = x + col * scale + sx, py = y + row * scale + sy;
+            if (px < 0 || py < 0 || px >= w || py >= h) continue;
+            auto* word = reinterpret_cast<uint32_t*>(data + py * stride) + px;
+            *word = p == '#' ? (0xFF000000u | rgb) : 0x80000000u;
+          }
+        }
       }
     }
-    x += g.advance;
+    x += g.advance * scale;
   }
   cairo_surface_mark_dirty(surface);
 }
 
-bool PaintImage(cairo_surface_t* surface, const SImage& image, const SPainterFonts& fonts) {
+bool PaintImage(cairo_surface_t* surface, const SImage& image, const SPainterFonts& fonts, bool lettered) {
   bool painted = true;
   cairo_t* cr = cairo_create(surface);
   const int w = image.width, h = image.height;
   const int frameHeight = h / image.frames;
+  const SWords* words = lettered ? FindWords(image.name) : nullptr;
+  const char* text = words ? words->text : "";
   switch (image.painter) {
     case EPainter::kEditField: InsetField(cr, w, h, 0xFFFFFF, 0x545A68); break;
     case EPainter::kCheckBox: PaintCheckBox(cr, w, frameHeight); break;
@@ -505,8 +629,14 @@ bool PaintImage(cairo_surface_t* surface, const SImage& image, const SPainterFon
     case EPainter::kBlueButton: PaintBlueButton(cr, w, frameHeight); break;
     case EPainter::kPanel: PaintPanel(cr, w, h, image.parameter); break;
     case EPainter::kHeader: PaintHeader(cr, w, h); break;
-    case EPainter::kTabStrip: PaintTabStrip(cr, w, frameHeight, image.parameter, 5); break;
-    case EPainter::kBrowserTabStrip: PaintTabStrip(cr, w, frameHeight, image.parameter, 2); break;
+    case EPainter::kTabStrip:
+    case EPainter::kBrowserTabStrip: {
+      const bool browser = image.painter == EPainter::kBrowserTabStrip;
+      const int spacing = browser ? 2 : 5;
+      PaintTabStrip(cr, w, frameHeight, image.parameter, spacing, browser);
+      LetterTabStrip(surface, w, frameHeight, image.parameter, spacing, browser, text, *fonts.tab);
+      break;
+    }
     case EPainter::kSwitch: PaintSwitch(cr, w, frameHeight, image.frames, image.parameter); break;
     case EPainter::kCaptionSwitch:
       PaintCaptionSwitch(surface, cr, w, frameHeight, image.parameter, image.name, fonts);
@@ -521,7 +651,19 @@ bool PaintImage(cairo_surface_t* surface, const SImage& image, const SPainterFon
     case EPainter::kKeyStrip: PaintKeyStrip(cr, w, h, image.parameter); break;
     case EPainter::kGraphBack: PaintGraphBack(cr, w, h); break;
     case EPainter::kLabelCells: PaintLabelCells(surface, cr, w, frameHeight, image.frames, fonts); break;
-    case EPainter::kPicture: PaintPicture(cr, w, h); break;
+    case EPainter::kPicture:
+      if (*text) {
+        PaintAbout(surface, cr, w, h, text, *fonts.title);
+      } else {
+        PaintPicture(cr, w, h);
+      }
+      break;
+    case EPainter::kLegendSwitch: PaintLegendSwitch(cr, w, frameHeight, image.parameter); break;
+    case EPainter::kLogo: PaintLogo(surface, cr, w, frameHeight, text, *fonts.legend); break;
+    case EPainter::kLcdPanel:
+      PaintLcdPanel(cr, w, h, image.parameter);
+      if (words) LetterPanel(surface, *words, *fonts.legend);
+      break;
   }
   cairo_destroy(cr);
   cairo_surface_flush(surface);

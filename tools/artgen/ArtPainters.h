@@ -14,14 +14,23 @@ namespace art {
 struct SPainterFonts {
   const SGlyphFont* small;    // digits of the MIDI lights
   const SGlyphFont* caption;  // the words on buttons
+  const SGlyphFont* legend;   // the panel's legends and the logo
+  const SGlyphFont* tab;      // the names on tabs
+  const SGlyphFont* title;    // the About picture's name, drawn twice its size
 };
 
-// False when the image cannot be painted at its size.
-bool PaintImage(cairo_surface_t* surface, const SImage& image, const SPainterFonts& fonts);
+// False when the image cannot be painted at its size. Unlettered, the image
+// is painted without the words of its row in the words table: what stands
+// behind them.
+bool PaintImage(cairo_surface_t* surface, const SImage& image, const SPainterFonts& fonts, bool lettered = true);
 
 // Ink of the text in the font at (x, y), the top of the cells, in an opaque
-// colour 0xRRGGBB; shadow pixels become half-transparent black.
+// colour 0xRRGGBB, each pixel a square of scale pixels; shadow pixels become
+// half-transparent black.
 void PaintGlyphText(cairo_surface_t* surface, int x, int y, const char* text, const SGlyphFont& font,
-                    unsigned rgb);
+                    unsigned rgb, int scale = 1);
+
+// The sum of the text's advances.
+int GlyphTextWidth(const char* text, const SGlyphFont& font);
 
 }  // namespace art

@@ -6,6 +6,7 @@
 #include "tests/editor/browsers/SoundBrowserFixture.h"
 
 #include "model/ISection.h"
+#include "tests/editor/controls/ReadableText.h"
 #include "tests/gui/SnapshotCheck.h"
 
 namespace {
@@ -27,6 +28,8 @@ TEST_F(SoundBrowserTest, SnapshotOfTheSoundBrowser) {
   guitest::ExpectMatchesReference(pixels, testsupport::CBrowserPageHost::kWidth,
                                   testsupport::CBrowserPageHost::kHeight,
                                   PV_EDITORBROWSERS_REFERENCE_DIR "/sound_browser.png", [](int, int) { return false; });
+  // The category names whole, "Strings/Brass/Woodwind" the longest.
+  texttest::ExpectTextsFit(Page());
 }
 
 }  // namespace

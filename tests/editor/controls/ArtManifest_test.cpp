@@ -84,7 +84,7 @@ constexpr const char* kNamesInUse[] = {
     "Switch_Arp_FrameCircle", "Switch_Arp_FrameCircle_D", "Switch_Arp_FrameSquare",
     "Switch_Arp_FrameSquare_D", "Switch_Arp_SolidCircle", "Switch_Arp_SolidCircle_D",
     "Switch_Arp_SolidSquare", "Switch_Arp_SolidSquare_D", "Switch_Arrow_Down", "Switch_Arrow_Up",
-    "Switch_Blue_106X17", "Switch_Blue_52X17", "Switch_Blue_Cancel", "Switch_Blue_OK", "Switch_CheckBox",
+    "Switch_Blue_144X17", "Switch_Blue_52X17", "Switch_Blue_Cancel", "Switch_Blue_OK", "Switch_CheckBox",
     "Switch_CheckBox_Medium", "Switch_GlobalDump", "Switch_ModeSelect", "Switch_Module_A", "Switch_Module_B",
     "Switch_Mute", "Switch_OscillatorMode", "Switch_OscillatorMode_s", "Switch_Param_Cancel",
     "Switch_Param_OK", "Switch_Red_Cancel", "Switch_Red_OK", "Switch_Select_ARP", "Switch_Solo",

@@ -6,6 +6,7 @@
 
 #include "tests/editor/dialogs/DialogFixture.h"
 
+#include "tests/editor/controls/ReadableText.h"
 #include "tests/gui/SnapshotCheck.h"
 
 namespace {
@@ -42,6 +43,7 @@ TEST_F(AllDialogsTest, EachAsItOpens) {
                                     testsupport::CBrowserPageHost::kHeight,
                                     std::string(PV_EDITORDIALOGS_REFERENCE_DIR "/") + d.file,
                                     [](int, int) { return false; });
+    texttest::ExpectTextsFit(dialog);
     host.Close();
   }
 }

@@ -4,6 +4,7 @@
 
 #include "tests/editor/main/MainWindowFixture.h"
 
+#include "editor/controls/FontManager.h"
 #include "editor/controls/XEStaticText.h"
 #include "gui/HfcBmp.h"
 #include "tests/support/TempFolder.h"
@@ -54,10 +55,17 @@ TEST_F(AboutBoxTest, ThePictureIsCentredAndTheLineSitsOnIt) {
   EXPECT_EQ((main.GetHeight() - h) / 2, about->ImageTop());
   XEStaticText* text = Text(about);
   ASSERT_NE(nullptr, text);
-  EXPECT_EQ(about->ImageLeft() + w - 218, text->mRect.left);
+  // From 8 pixels inside the picture's left edge to 8 inside its right.
+  EXPECT_EQ(about->ImageLeft() + 8, text->mRect.left);
+  EXPECT_EQ(about->ImageLeft() + w - 8, text->mRect.right);
   EXPECT_EQ(about->ImageTop() + 171, text->mRect.top);
-  EXPECT_EQ(210, text->mRect.right - text->mRect.left);
   EXPECT_EQ(13, text->mRect.bottom - text->mRect.top);
+  // The whole line fits its box: nothing of the version is cut.
+  ASSERT_NE(nullptr, FontManager::mInstance);
+  const tagHfcBmpFontInfo* font = FontManager::mInstance->GetBmpFontInfo("FontHelvB11");
+  ASSERT_NE(nullptr, font);
+  EXPECT_LE(HfcGetBmpTextWidth(font, about->Line().c_str()), text->mRect.right - text->mRect.left)
+      << about->Line();
 }
 
 TEST_F(AboutBoxTest, AClickClosesItOnTheNextTick) {
@@ -206,7 +214,7 @@ TEST(AboutBoxWithoutPicture, TheLineSitsAsOnAPictureAsLargeAsTheWindowAndAClickS
   EXPECT_EQ(0, about->ImageLeft());
   EXPECT_EQ(0, about->ImageTop());
   ASSERT_EQ(1u, about->GetControls().size());
-  EXPECT_EQ(main.GetWidth() - 218, about->GetControls().front()->mRect.left);
+  EXPECT_EQ(8, about->GetControls().front()->mRect.left);
   EXPECT_EQ(171, about->GetControls().front()->mRect.top);
   host.Click(5, 5);
   main.Idle(16);

@@ -1,19 +1,52 @@
 // The whole main window as the editor shows it after its first ticks, over
 // the simulated instrument, compared with its reference image: the panel's
 // picture, its switches, LCD, knobs, keyboard and wheels, and the mode tab
-// of the instrument's mode, pixel for pixel.
-// PV_UPDATE_GUI_SNAPSHOTS=1 writes the reference anew, on purpose only.
+// of the instrument's mode, pixel for pixel; then the same window in each of
+// the instrument's modes, and the About box over it. Every text on them
+// stands out from what is behind it.
+// PV_UPDATE_GUI_SNAPSHOTS=1 writes the references anew, on purpose only.
 
-#include "tests/editor/main/PanelFixture.h"
+#include "editor/controls/ResourceManager.h"
+#include "editor/main/AboutLayer.h"
+#include "editor/shell/XECommand.h"
+#include "editor/shell/XELayerBase.h"
+#include "tests/editor/controls/ReadableText.h"
+#include "tests/editor/main/MainModeFixture.h"
 #include "tests/gui/SnapshotCheck.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
 
-using FrontPanelSnapshot = paneltest::PanelTest;
+// Every layer of the window drawn anew, with the fonts as they are now.
+template <class Test>
+std::vector<uint32_t> Redrawn(Test* test) {
+  for (int i = 0; i < test->host.window.GetLayerCount(); ++i) {
+    if (auto* layer = dynamic_cast<XELayerBase*>(test->host.window.GetLayerByIndex(i))) layer->mNeedRefresh = true;
+  }
+  test->Tick();
+  return test->host.Snapshot();
+}
+
+// Everywhere but in the window's controls that are shown inactive.
+bool ActiveArea(CHfcWindowLayer* layer, int x, int y) {
+  for (const CHfcControl* control : layer->GetControls()) {
+    const tagHfcRect& r = control->mRect;
+    if (control->mVisible && !control->mEnabled && x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
+      return false;
+    }
+  }
+  return true;
+}
+
+class FrontPanelSnapshot : public paneltest::PanelTest {
+public:
+  using PanelTest::host;
+  using PanelTest::Tick;
+};
 
 TEST_F(FrontPanelSnapshot, TheWholeMainWindowAfterTheFirstTicks) {
   for (int i = 0; i < 3; ++i) Tick();
@@ -21,6 +54,58 @@ TEST_F(FrontPanelSnapshot, TheWholeMainWindowAfterTheFirstTicks) {
   guitest::ExpectMatchesReference(pixels, testsupport::CBrowserPageHost::kWidth,
                                   testsupport::CBrowserPageHost::kHeight,
                                   PV_EDITORMAIN_REFERENCE_DIR "/front_panel.png", [](int, int) { return false; });
+  texttest::ExpectLegibleText([this] { return Redrawn(this); }, testsupport::CBrowserPageHost::kWidth);
+  texttest::ExpectTextsFit(&main);
+}
+
+class FrontPanelModeSnapshot : public paneltest::MainModeTest {
+public:
+  using MainModeTest::host;
+  using MainModeTest::Tick;
+};
+
+TEST_F(FrontPanelModeSnapshot, EachModeOfTheInstrument) {
+  const struct {
+    eMode mode;
+    const char* file;
+  } modes[] = {{eModeCombiPlay, "front_panel_combi.png"},
+               {eModeProgPlay, "front_panel_prog.png"},
+               {eModeMulti, "front_panel_seq.png"},
+               {eModeGlobal, "front_panel_global.png"}};
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.file);
+    InstrumentSelects(m.mode);
+    for (int i = 0; i < 3; ++i) Tick();
+    guitest::ExpectMatchesReference(host.Snapshot(), testsupport::CBrowserPageHost::kWidth,
+                                    testsupport::CBrowserPageHost::kHeight,
+                                    std::string(PV_EDITORMAIN_REFERENCE_DIR) + "/" + m.file,
+                                    [](int, int) { return false; });
+    texttest::ExpectLegibleText([this] { return Redrawn(this); }, testsupport::CBrowserPageHost::kWidth,
+                                [this](int x, int y) { return ActiveArea(&main, x, y); });
+    texttest::ExpectTextsFit(&main);
+  }
+}
+
+TEST_F(FrontPanelSnapshot, TheAboutBox) {
+  Tick();
+  main.PostCommand({XECommand::kOpenAbout, 0, 0, 0});
+  for (int i = 0; i < 3; ++i) Tick();
+  ASSERT_NE(nullptr, main.GetAboutLayer());
+  guitest::ExpectMatchesReference(host.Snapshot(), testsupport::CBrowserPageHost::kWidth,
+                                  testsupport::CBrowserPageHost::kHeight, PV_EDITORMAIN_REFERENCE_DIR "/about_box.png",
+                                  [](int, int) { return false; });
+  // The window behind the box's veil is not for reading; the picture is.
+  AboutLayer* about = main.GetAboutLayer();
+  CHfcBmp* picture = ResourceManager::GetInstance()->LoadImage("Image_About");
+  ASSERT_NE(nullptr, picture);
+  const int w = picture->GetWidth(), h = picture->GetHeight();
+  texttest::ExpectLegibleText([this] { return Redrawn(this); }, testsupport::CBrowserPageHost::kWidth,
+                              [about, w, h](int x, int y) {
+                                return x >= about->ImageLeft() && x < about->ImageLeft() + w &&
+                                       y >= about->ImageTop() && y < about->ImageTop() + h;
+                              });
+  // The whole line, the version's last digit too.
+  texttest::ExpectTextsFit(about);
 }
 
 }  // namespace

@@ -1,0 +1,132 @@
+#pragma once
+// Text as the user reads it. Every caption and static text fits its control
+// whole: the framework cuts a text at its control's edge without a sign, so a
+// text too long for its control loses its end unseen.
+//
+// Contrast on a rendered window: the window is drawn twice:
+// as it is, and with the ink taken out of every bitmap font's glyph strip
+// (the shadows left). A pixel that differs is ink, the pixel of the second
+// drawing the background behind it; their contrast (relative luminance, as
+// the web's accessibility rules define it) must reach 4.5:1.
+
+#include "editor/controls/FontManager.h"
+#include "editor/controls/XEStaticText.h"
+#include "gui/HfcBmp.h"
+#include "gui/HfcWindowLayer.h"
+#include "gui/controls/HfcCtrlSwitch.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace texttest {
+
+inline double Luminance(uint32_t argb) {
+  auto linear = [](uint32_t channel) {
+    const double c = channel / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear((argb >> 16) & 0xFF) + 0.7152 * linear((argb >> 8) & 0xFF) + 0.0722 * linear(argb & 0xFF);
+}
+
+inline double Contrast(uint32_t a, uint32_t b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+constexpr double kLegible = 4.5;
+
+// While it lives every font draws its shadows only.
+class CInklessFonts {
+public:
+  CInklessFonts() {
+    FontManager* fonts = FontManager::mInstance;
+    if (!fonts) return;
+    const char* const names[] = {
+        FontManager::FontName_W4H9,     FontManager::FontName_Geneva9,          FontManager::FontName_Geneva9_for_Controls,
+        FontManager::FontName_Geneva10, FontManager::FontName_Geneva10_for_Label, FontManager::FontName_HelvB11,
+        FontManager::FontName_HelvB11_Shadow, FontManager::FontName_ArialB12, FontManager::FontName_Mini5,
+        FontManager::FontName_HelvB6_Shadow};
+    for (const char* name : names) {
+      tagHfcBmpFontInfo* font = fonts->GetBmpFontInfo(name);
+      if (!font || !font->bmp) continue;
+      auto copy = std::make_unique<CHfcBmp>();
+      const int w = font->bmp->GetWidth(), h = font->bmp->GetHeight();
+      if (!copy->Create(w, h)) continue;
+      uint32_t* to = copy->LockPixels();
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          const uint32_t p = font->bmp->GetPixel(x, y);
+          to[static_cast<size_t>(y) * (copy->GetRowBytes() / 4) + x] = (p >> 24) == 0xFF ? 0u : p;
+        }
+      }
+      copy->UnlockPixels();
+      mSwapped.push_back({font, font->bmp});
+      font->bmp = copy.get();
+      mCopies.push_back(std::move(copy));
+    }
+  }
+  ~CInklessFonts() {
+    for (const auto& [font, strip] : mSwapped) font->bmp = strip;
+  }
+  CInklessFonts(const CInklessFonts&) = delete;
+  CInklessFonts& operator=(const CInklessFonts&) = delete;
+
+private:
+  std::vector<std::pair<tagHfcBmpFontInfo*, CHfcBmp*>> mSwapped;
+  std::vector<std::unique_ptr<CHfcBmp>> mCopies;
+};
+
+// Fails the test at the first pixels of text below the contrast, and when the
+// window shows no text at all (then the check would prove nothing). `read`
+// tells where the user is to read: not behind a veil, nor in a control shown
+// inactive.
+inline void ExpectLegibleText(const std::function<std::vector<uint32_t>()>& render, int width,
+                              const std::function<bool(int x, int y)>& read = nullptr) {
+  render();  // a veil drawn over the window settles after its first drawing
+  const std::vector<uint32_t> shown = render();
+  std::vector<uint32_t> behind;
+  {
+    CInklessFonts inkless;
+    behind = render();
+  }
+  render();  // leaves the window drawn with its fonts
+  ASSERT_EQ(shown.size(), behind.size());
+  int ink = 0, faint = 0;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    // The window is opaque to the user: only the colours count.
+    if (((shown[i] ^ behind[i]) & 0xFFFFFF) == 0) continue;
+    if (read && !read(static_cast<int>(i % width), static_cast<int>(i / width))) continue;
+    ++ink;
+    const double contrast = Contrast(shown[i], behind[i]);
+    if (contrast < kLegible && faint++ < 5) {
+      ADD_FAILURE() << "text at " << i % width << "," << i / width << std::hex << ": " << shown[i] << " on "
+                    << behind[i] << std::dec << " is " << contrast << ":1";
+    }
+  }
+  EXPECT_GT(ink, 0) << "no text drawn";
+  EXPECT_EQ(faint, 0) << "of " << ink << " pixels of text";
+}
+
+// Every visible caption and static text of the layer within its control.
+inline void ExpectTextsFit(CHfcWindowLayer* layer) {
+  int texts = 0;
+  for (CHfcControl* control : layer->GetControls()) {
+    if (!control->mVisible) continue;
+    const tagHfcBmpFontInfo* font = nullptr;
+    if (auto* text = dynamic_cast<XEStaticText*>(control)) font = text->GetFont();
+    if (auto* caption = dynamic_cast<CHfcCtrlTextSwitch*>(control)) font = caption->GetFont();
+    const char* words = font ? static_cast<const char*>(control->GetPtrValue()) : nullptr;
+    if (!words || !*words) continue;
+    ++texts;
+    EXPECT_LE(HfcGetBmpTextWidth(font, words), control->mRect.right - control->mRect.left)
+        << "\"" << words << "\" is cut at the edge of control " << control->mId << "/" << control->mSubId;
+  }
+  EXPECT_GT(texts, 0) << "no text to check";
+}
+
+}  // namespace texttest
