@@ -12,6 +12,7 @@
 #include "editor/shell/ModalLayer.h"
 #include "editor/shell/SoundSelectorBrowsers.h"
 #include "gui/HfcBmp.h"
+#include "gui/controls/HfcCtrlCharEditText.h"
 #include "sections/IRemoteSynth.h"
 
 #include <typeinfo>
@@ -145,6 +146,7 @@ bool CTabPageLayer::OnDestroy() {
     mSublevelTab = nullptr;
   }
   if (mHostTabControl) mHostTabControl->RemoveTabPageLayer(this);
+  mAnswerOK = mAnswerCancel = nullptr;
   RemoveAllControls(true);
   return true;
 }
@@ -183,6 +185,7 @@ void CTabPageLayer::DoModal() {
   if (mHostTabControl) mHostTabControl->Show(true);
   Show(false);
   mModal = true;
+  SetFocus(this);
 }
 
 void CTabPageLayer::EndModal() {
@@ -213,4 +216,21 @@ IXECommandSink* CTabPageLayer::GetCommandSink() const {
   const auto* page = dynamic_cast<CTabPageLayer*>(layer);
   if (!page || !page->mHostTabControl) return nullptr;
   return dynamic_cast<IXECommandSink*>(page->mHostTabControl->GetParent());
+}
+
+bool CTabPageLayer::OnHfcKeyDown(CHfcKeyFocus*, int ch, int, int) { return AnswerKey(ch); }
+
+bool CTabPageLayer::OnHfcCtrlKeyDown(CHfcControl* control, int ch, int, int) {
+  const auto* field = dynamic_cast<const CHfcCtrlCharEditText*>(control);
+  return !(field && field->IsEditing()) && AnswerKey(ch);
+}
+
+bool CTabPageLayer::AnswerKey(int ch) {
+  constexpr int kReturn = 13, kEscape = 27;
+  CHfcControl* answer = ch == kReturn ? mAnswerOK : ch == kEscape ? mAnswerCancel : nullptr;
+  if (!mModal || !answer) return false;
+  if (answer->mEnabled && answer->mListener) {
+    answer->mListener->OnHfcCtrlMouseLButtonDown(answer, answer->GetWidth() / 2, answer->GetHeight() / 2, 0);
+  }
+  return true;
 }

@@ -21,6 +21,8 @@ constexpr int kPanelW = 812, kPanelH = 600;
 // The front panel's keyboard: its place, and its lowest key's note (A0).
 constexpr int kKeyboardLeft = 131, kKeyboardTop = 528, kKeyboardBottom = 595;
 constexpr uint8_t kLowestNote = 21;
+// Inside the LCD's program number.
+constexpr int kProgramNumberX = 485, kProgramNumberY = 35;
 
 class PluginEditorOnX11 : public testsupport::PluginHostTest {
 protected:
@@ -41,12 +43,14 @@ protected:
   // Waits, sending the host's idle calls every 40 ms as a host does, until
   // the condition holds of what the display shows.
   template <typename Done>
-  static bool Shows(CPluginInstance& effect, Done done) {
-    return Eventually([&] {
-      effect.Send(kEffEditIdle);
-      std::this_thread::sleep_for(std::chrono::milliseconds(40));
-      return done();
-    });
+  static bool Shows(CPluginInstance& effect, Done done, int seconds = 120) {
+    return Eventually(
+        [&] {
+          effect.Send(kEffEditIdle);
+          std::this_thread::sleep_for(std::chrono::milliseconds(40));
+          return done();
+        },
+        seconds);
   }
   bool PanelShown(CPluginInstance& effect, uint64_t host) {
     return Shows(effect, [&] {
@@ -124,6 +128,41 @@ TEST_F(PluginEditorOnX11, TheKeyboardPlaysTheInstrumentAndShowsWhatItPlays) {
   EXPECT_TRUE(Shows(effect, [&] { return Keyboard(host) != untouched; }));
   instrument.PanelSend({0x80, 60, 0});
   EXPECT_TRUE(Shows(effect, [&] { return Keyboard(host) == untouched; }));
+  effect.Send(kEffEditClose);
+}
+
+// Under a window manager, which puts the keyboard's focus on the host's
+// window whenever the user clicks into it: a double click on the LCD's
+// program number, "012" and Return select program 12 on the instrument.
+TEST_F(PluginEditorOnX11, UnderAWindowManagerATypedProgramNumberReachesTheInstrument) {
+  if (!display.StartWindowManager()) GTEST_SKIP() << display.Why();
+  CSimulatedInstrument instrument;
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  ASSERT_TRUE(ResumeAndWaitForConnection(effect, instrument));
+  const uint64_t host = display.MakeWindow(40, 40, kPanelW, kPanelH);
+  ASSERT_NE(host, 0u);
+  OpenEditor(effect, host);
+  ASSERT_TRUE(PanelShown(effect, host));
+  const auto idle = [&](int times) {
+    for (int i = 0; i < times; ++i) {
+      effect.Send(kEffEditIdle);
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+  };
+  const auto programChange = [&](uint8_t program) {
+    for (const auto& m : instrument.Received()) {
+      if (m.size() == 2 && (m[0] & 0xF0) == 0xC0 && m[1] == program) return true;
+    }
+    return false;
+  };
+  ASSERT_FALSE(programChange(12));
+  // The editor sees the first click before the second comes, as a user's
+  // clicks come; the window manager focuses the host's window on each.
+  display.DoubleClickIn(host, kProgramNumberX, kProgramNumberY, [&] { idle(2); });
+  idle(5);  // the user's hand goes from the mouse to the keys
+  display.Type("012\n");
+  EXPECT_TRUE(Shows(effect, [&] { return programChange(12); }, 10));
   effect.Send(kEffEditClose);
 }
 
