@@ -79,6 +79,12 @@ void CHostDisplay::DoubleClickIn(uint64_t window, int x, int y, const std::funct
   }
 }
 
+void CHostDisplay::Focus(uint64_t window) {
+  Display* d = mServer->server.Dpy();
+  XSetInputFocus(d, static_cast<Window>(window), RevertToParent, CurrentTime);
+  XSync(d, False);
+}
+
 void CHostDisplay::Type(const std::string& text) {
   Display* d = mServer->server.Dpy();
   for (char c : text) {

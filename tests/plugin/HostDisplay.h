@@ -43,6 +43,8 @@ public:
   // The user double-clicks at (x, y) of the window; `between` runs while
   // the hand is between the two clicks.
   void DoubleClickIn(uint64_t window, int x, int y, const std::function<void()>& between);
+  // The host puts the keyboard's focus on the window.
+  void Focus(uint64_t window);
   // The user types the text's characters; '\n' is Return.
   void Type(const std::string& text);
 

@@ -132,8 +132,9 @@ TEST_F(PluginEditorOnX11, TheKeyboardPlaysTheInstrumentAndShowsWhatItPlays) {
 }
 
 // Under a window manager, which puts the keyboard's focus on the host's
-// window whenever the user clicks into it: a double click on the LCD's
-// program number, "012" and Return select program 12 on the instrument.
+// window whenever the user clicks into it, and with a host that does the
+// same: a double click on the LCD's program number, "012" and Return select
+// program 12 on the instrument.
 TEST_F(PluginEditorOnX11, UnderAWindowManagerATypedProgramNumberReachesTheInstrument) {
   if (!display.StartWindowManager()) GTEST_SKIP() << display.Why();
   CSimulatedInstrument instrument;
@@ -161,6 +162,8 @@ TEST_F(PluginEditorOnX11, UnderAWindowManagerATypedProgramNumberReachesTheInstru
   // clicks come; the window manager focuses the host's window on each.
   display.DoubleClickIn(host, kProgramNumberX, kProgramNumberY, [&] { idle(2); });
   idle(5);  // the user's hand goes from the mouse to the keys
+  display.Focus(host);
+  idle(2);
   display.Type("012\n");
   EXPECT_TRUE(Shows(effect, [&] { return programChange(12); }, 10));
   effect.Send(kEffEditClose);
