@@ -12,6 +12,8 @@
 #include "editor/shell/ModalLayer.h"
 #include "editor/shell/SoundSelectorBrowsers.h"
 #include "gui/HfcBmp.h"
+#include "gui/HfcKeyFocus.h"
+#include "gui/HfcWindow.h"
 #include "gui/controls/HfcCtrlCharEditText.h"
 #include "sections/IRemoteSynth.h"
 
@@ -172,6 +174,10 @@ void CTabPageLayer::OnIdle(unsigned long ms) {
   for (CHfcControl* control : std::vector<CHfcControl*>(GetControls())) {
     if (control->GetParent()) control->Idle(static_cast<int>(ms));
   }
+  // A modal page keeps the keys: a control of it that let go of them (a
+  // field that ended its edit) hands them back.
+  CHfcWindow* window = GetWindow();
+  if (mModal && window && !window->GetKeyFocus()->GetListener()) SetFocus(this);
   XESynthLayer::OnIdle(ms);
 }
 

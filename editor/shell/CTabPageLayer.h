@@ -42,7 +42,8 @@ public:
   // With every page of the lower tab control.
   bool Hide(bool redraw) override;
   void OnMoved(int x, int y) override;
-  // Idle time for every control in a layer, then the queued notices.
+  // Idle time for every control in a layer, the keys back to a modal page
+  // that nobody holds them for, then the queued notices.
   void OnIdle(unsigned long ms) override;
   // Any press first ends a running audition without keeping it.
   bool PreMouseLButtonDown(CHfcMouse* mouse, int x, int y, int mods) override;

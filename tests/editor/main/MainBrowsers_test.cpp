@@ -645,29 +645,36 @@ TEST_F(SoundBrowserSwitchTest, TheSwitchOpensNothingWhileASongRuns) {
 
 // --- Closing the editor with a browser open ---
 
-TEST_F(MainBrowsersTest, ClosingTheWindowWithAnyBrowserOpenLeavesNothingBehind) {
-  using Opener = std::function<void(Z52407BackgroundLayer&)>;
-  const struct {
-    const char* what;
-    Opener open;
-  } cases[] = {
-      {"program", [](auto& w) { w.OpenRedBrowser(0, eModeCombiPlay, kTimbre1Program); }},
-      {"effect", [](auto& w) { w.OpenRedBrowser(1, eModeProgPlay, kInsertFxType); }},
-      {"multisample", [](auto& w) { w.OpenRedBrowser(2, eModeProgEdit, kOsc1Sample); }},
-      {"drum sample", [](auto& w) { w.OpenRedBrowser(3, eModeDrumKit, kKitSample); }},
-      {"drum kit", [](auto& w) { w.OpenRedBrowser(4, eModeProgEdit, kOsc1Sample); }},
-      {"pattern", [](auto& w) { w.OpenRedBrowser(5, eModeProgPlay, kArpPattern); }},
-      {"riff", [](auto& w) { w.OpenRedBrowser(6, eModeProgPlay, kRiff); }},
-      {"external sets", [](auto& w) { w.OpenRedBrowser(7, eModeProgPlay, 0); }},
-      {"parameter", [](auto& w) { w.OpenParamBrowser(8, eModeProgPlay, kArpPattern); }},
-      {"arpeggio parameter", [](auto& w) { w.OpenParamBrowser(8, eModeArpPattern, kGlobalArpPattern); }},
-      {"external parameter", [](auto& w) { w.OpenParamBrowser(8, eModeExtControl, kExtChannel); }},
-      {"global parameter", [](auto& w) { w.OpenParamBrowser(8, eModeGlobal, kProtectPrograms); }},
-      {"AMS source", [](auto& w) { w.OpenParamBrowser(9, eModeProgEdit, kAmsSource); }},
-      {"write", [](auto& w) { w.OpenWriteBrowser(); }},
-      {"rename", [](auto& w) { w.OpenRenameBrowser(0); }},
-      {"sound browser", [](auto& w) { w.OpenBlueBrowser(-1); }},
+// Every browser and dialog the main window opens, by name, each with the
+// way it is opened.
+struct SOpener {
+  const char* what;
+  std::function<void(Z52407BackgroundLayer&)> open;
+};
+std::vector<SOpener> EveryBrowser() {
+  using W = Z52407BackgroundLayer;
+  return {
+      {"program", [](W& w) { w.OpenRedBrowser(0, eModeCombiPlay, kTimbre1Program); }},
+      {"effect", [](W& w) { w.OpenRedBrowser(1, eModeProgPlay, kInsertFxType); }},
+      {"multisample", [](W& w) { w.OpenRedBrowser(2, eModeProgEdit, kOsc1Sample); }},
+      {"drum sample", [](W& w) { w.OpenRedBrowser(3, eModeDrumKit, kKitSample); }},
+      {"drum kit", [](W& w) { w.OpenRedBrowser(4, eModeProgEdit, kOsc1Sample); }},
+      {"pattern", [](W& w) { w.OpenRedBrowser(5, eModeProgPlay, kArpPattern); }},
+      {"riff", [](W& w) { w.OpenRedBrowser(6, eModeProgPlay, kRiff); }},
+      {"external sets", [](W& w) { w.OpenRedBrowser(7, eModeProgPlay, 0); }},
+      {"parameter", [](W& w) { w.OpenParamBrowser(8, eModeProgPlay, kArpPattern); }},
+      {"arpeggio parameter", [](W& w) { w.OpenParamBrowser(8, eModeArpPattern, kGlobalArpPattern); }},
+      {"external parameter", [](W& w) { w.OpenParamBrowser(8, eModeExtControl, kExtChannel); }},
+      {"global parameter", [](W& w) { w.OpenParamBrowser(8, eModeGlobal, kProtectPrograms); }},
+      {"AMS source", [](W& w) { w.OpenParamBrowser(9, eModeProgEdit, kAmsSource); }},
+      {"write", [](W& w) { w.OpenWriteBrowser(); }},
+      {"rename", [](W& w) { w.OpenRenameBrowser(0); }},
+      {"sound browser", [](W& w) { w.OpenBlueBrowser(-1); }},
   };
+}
+
+TEST_F(MainBrowsersTest, ClosingTheWindowWithAnyBrowserOpenLeavesNothingBehind) {
+  const std::vector<SOpener> cases = EveryBrowser();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto window = std::make_unique<Z52407BackgroundLayer>(&effect, f.synth.get());
@@ -742,26 +749,9 @@ TEST_F(MainBrowsersTest, EachUtilityDialogOpensTitledOverTheWholeWindowOneAtATim
 // window host's key path to whatever holds the keys once the page is open.
 TEST_F(MainBrowsersTest, EscapeAndReturnAnswerEveryBrowserAndDialogAsItsCancelAndOKSwitchesDo) {
   using W = Z52407BackgroundLayer;
-  using Opener = std::function<void(W&)>;
-  const auto dialog = [](void (W::*open)()) { return Opener([open](W& w) { (w.*open)(); }); };
-  const struct {
-    const char* what;
-    Opener open;
-  } cases[] = {
-      {"program", [](W& w) { w.OpenRedBrowser(0, eModeCombiPlay, kTimbre1Program); }},
-      {"effect", [](W& w) { w.OpenRedBrowser(1, eModeProgPlay, kInsertFxType); }},
-      {"multisample", [](W& w) { w.OpenRedBrowser(2, eModeProgEdit, kOsc1Sample); }},
-      {"drum sample", [](W& w) { w.OpenRedBrowser(3, eModeDrumKit, kKitSample); }},
-      {"drum kit", [](W& w) { w.OpenRedBrowser(4, eModeProgEdit, kOsc1Sample); }},
-      {"pattern", [](W& w) { w.OpenRedBrowser(5, eModeProgPlay, kArpPattern); }},
-      {"riff", [](W& w) { w.OpenRedBrowser(6, eModeProgPlay, kRiff); }},
-      {"external sets", [](W& w) { w.OpenRedBrowser(7, eModeProgPlay, 0); }},
-      {"parameter", [](W& w) { w.OpenParamBrowser(8, eModeProgPlay, kArpPattern); }},
-      {"global parameter", [](W& w) { w.OpenParamBrowser(8, eModeGlobal, kProtectPrograms); }},
-      {"AMS source", [](W& w) { w.OpenParamBrowser(9, eModeProgEdit, kAmsSource); }},
-      {"write", [](W& w) { w.OpenWriteBrowser(); }},
-      {"rename", [](W& w) { w.OpenRenameBrowser(0); }},
-      {"sound browser", [](W& w) { w.OpenBlueBrowser(-1); }},
+  const auto dialog = [](void (W::*open)()) { return [open](W& w) { (w.*open)(); }; };
+  std::vector<SOpener> cases = EveryBrowser();
+  const SOpener dialogs[] = {
       {"copy oscillator", dialog(&W::OpenCopyOSCBrowser)},
       {"copy insert effect", dialog(&W::OpenCopyIFXBrowser)},
       {"copy arpeggio pattern", dialog(&W::OpenCopyArpPatternBrowser)},
@@ -771,6 +761,7 @@ TEST_F(MainBrowsersTest, EscapeAndReturnAnswerEveryBrowserAndDialogAsItsCancelAn
       {"initialize steps", dialog(&W::OpenInitializeStepsBrowser)},
       {"swap key setup", dialog(&W::OpenDKitSwapKeySetupBrowser)},
   };
+  cases.insert(cases.end(), std::begin(dialogs), std::end(dialogs));
   struct SOutcome {
     bool open = false;
     std::vector<std::vector<uint8_t>> heard;
@@ -778,7 +769,7 @@ TEST_F(MainBrowsersTest, EscapeAndReturnAnswerEveryBrowserAndDialogAsItsCancelAn
   };
   // Opens the page, answers it, and tells what came of it; the page is
   // closed after.
-  const auto answer = [&](const Opener& open, bool ok, bool byKey) {
+  const auto answer = [&](const std::function<void(W&)>& open, bool ok, bool byKey) {
     SOutcome outcome;
     open(main);
     Tick();
@@ -810,7 +801,9 @@ TEST_F(MainBrowsersTest, EscapeAndReturnAnswerEveryBrowserAndDialogAsItsCancelAn
       const SOutcome typed = answer(c.open, ok, true);
       EXPECT_EQ(clicked.open, typed.open);
       EXPECT_EQ(clicked.heard, typed.heard);
-      if (!ok) EXPECT_FALSE(typed.open) << "Escape ends every page";
+      if (!ok) {
+        EXPECT_FALSE(typed.open) << "Escape ends every page";
+      }
     }
   }
 }
