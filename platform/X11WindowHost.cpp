@@ -360,6 +360,27 @@ struct CX11WindowHost::SImpl {
     keyTarget->OnHostKey(kind, key.ch, key.keyCode, X11HostModifiers(k.state));
   }
 
+  // Puts the keyboard's focus on our window, which must be shown.
+  bool FocusWindow() {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, window, &a) || a.map_state != IsViewable) return false;
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    const bool failed = Failed(display);
+    CatchQueued();
+    return !failed;
+  }
+
+  void OnFocusOut(const XFocusChangeEvent& f) {
+    // A focus on a window inside ours, or one that only followed the pointer
+    // while the focus lay on the root, is not ours to lose.
+    if (f.detail == NotifyInferior || f.detail == NotifyPointer) return;
+    // The window manager and hosts put the focus on their top-level window
+    // when the user clicks into it, after we took it for the click: the
+    // keys are still meant for us, so the focus comes back to our window.
+    if (f.detail == NotifyAncestor && f.mode == NotifyNormal && focused && FocusWindow()) return;
+    LoseFocus();
+  }
+
   void LoseFocus() {
     if (!keyTarget || !focused) return;
     focused = false;
@@ -392,7 +413,7 @@ struct CX11WindowHost::SImpl {
         OnKey(ev.xkey, ev.type == KeyPress);
         break;
       case FocusOut:
-        if (ev.xfocus.detail != NotifyInferior) LoseFocus();
+        OnFocusOut(ev.xfocus);
         break;
       case ConfigureNotify:
         originKnown = false;
@@ -679,13 +700,7 @@ void CX11WindowHost::SetKeyTarget(IHostKeyTarget* target) {
 }
 
 bool CX11WindowHost::TakeKeyFocus() {
-  if (!m->keyTarget || m->lost) return false;
-  XWindowAttributes a;
-  if (!XGetWindowAttributes(m->display, m->window, &a) || a.map_state != IsViewable) return false;
-  XSetInputFocus(m->display, m->window, RevertToParent, CurrentTime);
-  const bool failed = Failed(m->display);
-  m->CatchQueued();
-  if (failed) return false;
+  if (!m->keyTarget || m->lost || !m->FocusWindow()) return false;
   if (!m->focused) {
     m->focused = true;
     m->keyTarget->OnHostKeyFocus(true);

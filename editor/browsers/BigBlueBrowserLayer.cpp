@@ -78,12 +78,14 @@ bool BigBlueBrowserLayer::OnCreate() {
   CreateOKSwitch();
   CreateCancelSwitch();
 
-  // Every opening starts with all filters at "ALL" and nothing selected.
+  // Every opening starts with nothing selected and the filters at "ALL",
+  // except the category the browser was opened on (the LCD's category menu).
   mData->SetCurrentSound(BlueBrowserData::kNoSound);
   mData->mBank = -1;
-  mData->mCategory = -1;
-  mData->mSubCategory = -1;
   UpdateCategorySwitch(true);
+  const int requested = mData->mRequestedCategory;
+  if (requested >= 0 && requested < browsers::kCategoryCount) mData->mCategory = requested;
+  LightGroup(0, kCategorySwitches, mData->mCategory);
   UpdateSubCategorySwitch(true);
   UpdateBankSwitch(true);
   InitSoundListControl();

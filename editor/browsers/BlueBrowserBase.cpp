@@ -59,11 +59,13 @@ void BlueBrowserBase::RequestSetCurrentSound(const Z52407::SSoundIndex& sound) {
 
 void BlueBrowserBase::CreateOKSwitch() {
   mOK = browsers::AddFootSwitch(this, this, mBackBmp, "Switch_Blue_OK", browsers::kOKSwitchX, kIdOK, 0, false);
+  SetAnswerSwitches(mOK, mCancel);
 }
 
 void BlueBrowserBase::CreateCancelSwitch() {
   mCancel =
       browsers::AddFootSwitch(this, this, mBackBmp, "Switch_Blue_Cancel", browsers::kCancelSwitchX, kIdCancel, 1, true);
+  SetAnswerSwitches(mOK, mCancel);
 }
 
 void BlueBrowserBase::InitSoundListControl() {
@@ -243,8 +245,8 @@ bool BlueBrowserBase::OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int
   return CTabPageLayer::OnHfcCtrlMouseLButtonDown(control, x, y, mods);
 }
 
-bool BlueBrowserBase::OnHfcCtrlKeyDown(CHfcControl*, int ch, int, int) {
-  if (ch != kNoteKeyEscape) return false;
+bool BlueBrowserBase::OnHfcCtrlKeyDown(CHfcControl* control, int ch, int key, int mods) {
+  if (ch != kNoteKeyEscape) return CTabPageLayer::OnHfcCtrlKeyDown(control, ch, key, mods);
   OnCancel();
   return true;
 }

@@ -60,7 +60,8 @@ public:
   // OK and Cancel; every press then goes on to the page.
   bool OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int y, int mods) override;
   bool OnHfcCtrlMouseMButtonDoubleClick(CHfcControl*, int, int, int) override { return false; }
-  // Escape cancels, whichever control has the keys.
+  // Escape cancels, whichever control has the keys; Return as on every
+  // modal page.
   bool OnHfcCtrlKeyDown(CHfcControl* control, int ch, int key, int mods) override;
   // The list's picks, confirmations and scroll requests.
   bool OnHfcCtrlEvent(CHfcControl* control, int event, int value, void* pointer) override;

@@ -49,6 +49,7 @@ bool RenameBrowser::OnCreate() {
   CreateOKSwitch();
   CreateCancelSwitch();
   browsers::ArmFootSwitches(mOK, mCancel);
+  SetAnswerSwitches(mOK, mCancel);
   return CTabPageLayer::OnCreate();
 }
 

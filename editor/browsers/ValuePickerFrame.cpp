@@ -92,6 +92,7 @@ bool ValuePickerFrame::OnCreate() {
   mCancelSwitch =
       browsers::AddFootSwitch(this, this, mBackBmp, mSkin.cancelStrip, browsers::kCancelSwitchX, kIdCancel, 1, true);
   if (!mOKSwitch || !mCancelSwitch) return false;
+  SetAnswerSwitches(mOKSwitch, mCancelSwitch);
 
   // No control of the page below keeps typing into its field.
   SetFocus(this);
@@ -255,8 +256,8 @@ bool ValuePickerFrame::OnHfcCtrlEvent(CHfcControl* control, int event, int value
   }
 }
 
-bool ValuePickerFrame::OnHfcCtrlKeyDown(CHfcControl*, int character, int, int) {
-  if (character != kEscape) return false;
+bool ValuePickerFrame::OnHfcCtrlKeyDown(CHfcControl* control, int character, int key, int mods) {
+  if (character != kEscape) return CTabPageLayer::OnHfcCtrlKeyDown(control, character, key, mods);
   OnCancel();
   return true;
 }

@@ -138,6 +138,7 @@ bool WriteBrowser::OnCreate() {
   CreateSaveSwitch();
   CreateCancelSwitch();
   browsers::ArmFootSwitches(mSave, mCancel);
+  SetAnswerSwitches(mSave, mCancel);
   UpdateDestinationSound();
   return CTabPageLayer::OnCreate();
 }

@@ -121,6 +121,7 @@ void UtilityCommandDialog::FinishCreate() {
   CreateOKSwitch();
   CreateCancelSwitch();
   browsers::ArmFootSwitches(mOK, mCancel);
+  SetAnswerSwitches(mOK, mCancel);
 }
 
 // --- Reading ---------------------------------------------------------------------

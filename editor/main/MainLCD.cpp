@@ -136,6 +136,10 @@ bool Z52407BackgroundLayer::CreateMainLCD() {
 }
 
 void Z52407BackgroundLayer::UpdateMainLCD() {
+  if (mSynth && !mSynth->GetConnected()) {
+    UpdateSoundDisplayNotConnected();
+    return;
+  }
   if (IsSongLocked()) {
     UpdateSoundDisplaySeqRunning();
     return;
@@ -188,6 +192,21 @@ void Z52407BackgroundLayer::UpdateSoundDisplaySeqRunning() {
   SetText(GetControlById(kCategorySwitchId, 0), "");
   SetText(GetControlById(kBankSwitchId, 0), "");
   if (CHfcControl* tempo = GetControlById(kTempoId, 0)) tempo->Disable(true);
+}
+
+void Z52407BackgroundLayer::UpdateSoundDisplayNotConnected() {
+  SetText(GetControlById(kProgramNumberId, 0), "---");
+  SetText(GetControlById(kProgramNameId, 0), kNotConnectedText);
+  for (const int id : {kCategorySwitchId, kBankSwitchId}) {
+    if (CHfcControl* control = GetControlById(id, 0)) {
+      SetText(control, "");
+      control->Disable(true);
+    }
+  }
+  if (CHfcControl* tempo = GetControlById(kTempoId, 0)) {
+    SetText(tempo, TempoText(-1));
+    tempo->Disable(true);
+  }
 }
 
 void Z52407BackgroundLayer::UpdateTempoEdit() {

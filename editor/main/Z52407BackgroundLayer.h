@@ -127,6 +127,10 @@ public:
   void UpdateSoundDisplay() override;
   void UpdateTempoEdit() override;
   void UpdateSoundDisplaySeqRunning() override;
+  // No instrument: the LCD says so, with no sound, category, bank or tempo
+  // that could pass for the instrument's.
+  void UpdateSoundDisplayNotConnected();
+  static constexpr const char* kNotConnectedText = "No instrument connected";
   int ChangeCurrentSound(Z52407::SSoundIndex& index);
   int ProgramNumberInc();
   int ProgramNumberDec();

@@ -12,6 +12,9 @@
 #include "editor/shell/ModalLayer.h"
 #include "editor/shell/SoundSelectorBrowsers.h"
 #include "gui/HfcBmp.h"
+#include "gui/HfcKeyFocus.h"
+#include "gui/HfcWindow.h"
+#include "gui/controls/HfcCtrlCharEditText.h"
 #include "sections/IRemoteSynth.h"
 
 #include <typeinfo>
@@ -145,6 +148,7 @@ bool CTabPageLayer::OnDestroy() {
     mSublevelTab = nullptr;
   }
   if (mHostTabControl) mHostTabControl->RemoveTabPageLayer(this);
+  mAnswerOK = mAnswerCancel = nullptr;
   RemoveAllControls(true);
   return true;
 }
@@ -170,6 +174,10 @@ void CTabPageLayer::OnIdle(unsigned long ms) {
   for (CHfcControl* control : std::vector<CHfcControl*>(GetControls())) {
     if (control->GetParent()) control->Idle(static_cast<int>(ms));
   }
+  // A modal page keeps the keys: a control of it that let go of them (a
+  // field that ended its edit) hands them back.
+  CHfcWindow* window = GetWindow();
+  if (mModal && window && !window->GetKeyFocus()->GetListener()) SetFocus(this);
   XESynthLayer::OnIdle(ms);
 }
 
@@ -183,6 +191,7 @@ void CTabPageLayer::DoModal() {
   if (mHostTabControl) mHostTabControl->Show(true);
   Show(false);
   mModal = true;
+  SetFocus(this);
 }
 
 void CTabPageLayer::EndModal() {
@@ -213,4 +222,21 @@ IXECommandSink* CTabPageLayer::GetCommandSink() const {
   const auto* page = dynamic_cast<CTabPageLayer*>(layer);
   if (!page || !page->mHostTabControl) return nullptr;
   return dynamic_cast<IXECommandSink*>(page->mHostTabControl->GetParent());
+}
+
+bool CTabPageLayer::OnHfcKeyDown(CHfcKeyFocus*, int ch, int, int) { return AnswerKey(ch); }
+
+bool CTabPageLayer::OnHfcCtrlKeyDown(CHfcControl* control, int ch, int, int) {
+  const auto* field = dynamic_cast<const CHfcCtrlCharEditText*>(control);
+  return !(field && field->IsEditing()) && AnswerKey(ch);
+}
+
+bool CTabPageLayer::AnswerKey(int ch) {
+  constexpr int kReturn = 13, kEscape = 27;
+  CHfcControl* answer = ch == kReturn ? mAnswerOK : ch == kEscape ? mAnswerCancel : nullptr;
+  if (!mModal || !answer) return false;
+  if (answer->mEnabled && answer->mListener) {
+    answer->mListener->OnHfcCtrlMouseLButtonDown(answer, answer->GetWidth() / 2, answer->GetHeight() / 2, 0);
+  }
+  return true;
 }

@@ -42,12 +42,14 @@ public:
   // With every page of the lower tab control.
   bool Hide(bool redraw) override;
   void OnMoved(int x, int y) override;
-  // Idle time for every control in a layer, then the queued notices.
+  // Idle time for every control in a layer, the keys back to a modal page
+  // that nobody holds them for, then the queued notices.
   void OnIdle(unsigned long ms) override;
   // Any press first ends a running audition without keeping it.
   bool PreMouseLButtonDown(CHfcMouse* mouse, int x, int y, int mods) override;
 
-  // Shows the host tab control and the page; nothing when already modal.
+  // Shows the host tab control and the page, which takes the keys; nothing
+  // when already modal.
   virtual void DoModal();
   // Marks the ModalLayer under the host tab control done; nothing unless modal.
   virtual void EndModal();
@@ -56,8 +58,16 @@ public:
   bool OnHfcCtrlMouseLButtonDown(CHfcControl* control, int x, int y, int mods) override;
   virtual void OnActivate() {}
   virtual void OnDeactivate() {}
+  // Escape and Return answer a modal page as a click on its Cancel and OK
+  // switches does (nothing while that switch is disabled), whether the page
+  // or one of its controls holds the keys; a field being edited keeps them.
+  using CHfcKeyListener::OnHfcKeyDown;
+  bool OnHfcKeyDown(CHfcKeyFocus* focus, int ch, int key, int mods) override;
+  bool OnHfcCtrlKeyDown(CHfcControl* control, int ch, int key, int mods) override;
 
   bool IsModal() const { return mModal; }
+  // The switch that Return (ok) or Escape stands for; null when none does.
+  CHfcControl* AnswerSwitch(bool ok) const { return ok ? mAnswerOK : mAnswerCancel; }
 
   std::string mCaption;
   CTabControl* mHostTabControl = nullptr;
@@ -67,6 +77,16 @@ protected:
   // The main window's queue, found above the host tab control (one page
   // further up for a sub-page); null when the page lies on neither.
   IXECommandSink* GetCommandSink() const;
+  void SetAnswerSwitches(CHfcControl* ok, CHfcControl* cancel) {
+    mAnswerOK = ok;
+    mAnswerCancel = cancel;
+  }
 
   bool mModal = false;
+
+private:
+  bool AnswerKey(int ch);
+
+  CHfcControl* mAnswerOK = nullptr;
+  CHfcControl* mAnswerCancel = nullptr;
 };

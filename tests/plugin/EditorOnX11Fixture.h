@@ -40,12 +40,14 @@ protected:
   // Waits, sending the host's idle calls every 40 ms as a host does, until
   // the condition holds of what the display shows.
   template <typename Done>
-  static bool Shows(CPluginInstance& effect, Done done) {
-    return Eventually([&] {
-      effect.Send(kEffEditIdle);
-      std::this_thread::sleep_for(std::chrono::milliseconds(40));
-      return done();
-    });
+  static bool Shows(CPluginInstance& effect, Done done, int seconds = 120) {
+    return Eventually(
+        [&] {
+          effect.Send(kEffEditIdle);
+          std::this_thread::sleep_for(std::chrono::milliseconds(40));
+          return done();
+        },
+        seconds);
   }
   bool PanelShown(CPluginInstance& effect, uint64_t host) {
     return Shows(effect, [&] {

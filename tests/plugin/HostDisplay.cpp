@@ -1,6 +1,6 @@
 #include "tests/plugin/HostDisplay.h"
 
-#include "tests/platform/XvfbServer.h"
+#include "tests/platform/X11WindowManager.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -10,17 +10,29 @@ namespace testsupport {
 struct CHostDisplay::SServer {
   SServer(int width, int height) : server(width, height) {}
   xtest::CXvfbServer server;
+  std::unique_ptr<xtest::CX11WindowManager> manager;
+  std::string why;
 };
 
 CHostDisplay::CHostDisplay(int width, int height) : mServer(std::make_unique<SServer>(width, height)) {}
 CHostDisplay::~CHostDisplay() = default;
 
 bool CHostDisplay::Ok() const { return mServer->server.Ok(); }
-const std::string& CHostDisplay::Why() const { return mServer->server.Why(); }
+const std::string& CHostDisplay::Why() const {
+  return mServer->why.empty() ? mServer->server.Why() : mServer->why;
+}
+
+bool CHostDisplay::StartWindowManager() {
+  mServer->manager = std::make_unique<xtest::CX11WindowManager>(mServer->server);
+  if (!mServer->manager->Ok()) mServer->why = mServer->manager->Why();
+  return mServer->manager->Ok();
+}
 std::string CHostDisplay::Name() const { return mServer->server.Name(); }
 
 uint64_t CHostDisplay::MakeWindow(int x, int y, int w, int h) {
-  return xtest::MakeHostWindow(mServer->server.Dpy(), x, y, w, h);
+  Display* d = mServer->server.Dpy();
+  if (mServer->manager) return xtest::MakeManagedHostWindow(d, x, y, w, h);
+  return xtest::MakeHostWindow(d, x, y, w, h);
 }
 
 int CHostDisplay::ChildCount(uint64_t window) {
@@ -70,5 +82,30 @@ int CHostDisplay::MenusShown() {
 }
 
 bool CHostDisplay::InputIsFree() { return xtest::InputIsFree(mServer->server.Dpy()); }
+
+void CHostDisplay::DoubleClickIn(uint64_t window, int x, int y, const std::function<void()>& between) {
+  Display* d = mServer->server.Dpy();
+  xtest::MovePointerInto(d, static_cast<Window>(window), x, y);
+  for (int click = 0; click < 2; ++click) {
+    if (click == 1) between();
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XSync(d, False);
+  }
+}
+
+void CHostDisplay::Focus(uint64_t window) {
+  Display* d = mServer->server.Dpy();
+  XSetInputFocus(d, static_cast<Window>(window), RevertToParent, CurrentTime);
+  XSync(d, False);
+}
+
+void CHostDisplay::Type(const std::string& text) {
+  Display* d = mServer->server.Dpy();
+  for (char c : text) {
+    const KeySym key = c == '\n' ? XK_Return : XStringToKeysym(std::string(1, c).c_str());
+    xtest::TypeKeys(d, {key});
+  }
+}
 
 }  // namespace testsupport

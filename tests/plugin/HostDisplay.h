@@ -6,6 +6,7 @@
 // event class.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,9 @@ public:
   // The display's name (":N"), for $DISPLAY.
   std::string Name() const;
 
+  // Starts a window manager of the display's own (openbox); false, with the
+  // reason in Why(), when it cannot run. Windows made after it are framed.
+  bool StartWindowManager();
   // A shown top-level window at (x, y), w x h: the host's window.
   uint64_t MakeWindow(int x, int y, int w, int h);
   // How many windows the window holds.
@@ -43,6 +47,13 @@ public:
   int MenusShown();
   // Whether another client can grab the pointer and the keyboard.
   bool InputIsFree();
+  // The user double-clicks at (x, y) of the window; `between` runs while
+  // the hand is between the two clicks.
+  void DoubleClickIn(uint64_t window, int x, int y, const std::function<void()>& between);
+  // The host puts the keyboard's focus on the window.
+  void Focus(uint64_t window);
+  // The user types the text's characters; '\n' is Return.
+  void Type(const std::string& text);
 
 private:
   struct SServer;

@@ -37,6 +37,8 @@ constexpr int kExtCtrlSwitchX = 50, kExtCtrlSwitchY = 72;
 constexpr int kRealtimeSwitchesLeft = 30, kRealtimeSwitchesTop = 8, kRealtimeSwitchesW = 44, kRealtimeSwitchesH = 78;
 // Where the progress of an exchange with the instrument shows.
 constexpr int kProgressLeft = 246, kProgressTop = 290, kProgressW = 320, kProgressH = 64;
+// Inside the LCD's program number.
+constexpr int kProgramNumberX = 485, kProgramNumberY = 35;
 
 TEST_F(PluginEditorOnX11, TheHostsWindowShowsTheFrontPanelAndEachCloseTakesItAway) {
   CPluginInstance effect(Open());
@@ -183,6 +185,44 @@ TEST_F(PluginEditorOnX11, TheProgressOfTheSongSentInTheBackgroundShowsOnThePanel
   EXPECT_TRUE(Shows(effect, [&] { return progress() != quiet; }));
   EXPECT_TRUE(Shows(effect, [&] { return progress() == quiet; }));
   EXPECT_EQ(instrument.ReadImage(kProgramBankOffset, kProgramBankSize), bankA);
+  effect.Send(kEffEditClose);
+}
+
+// Under a window manager, which puts the keyboard's focus on the host's
+// window whenever the user clicks into it, and with a host that does the
+// same: a double click on the LCD's program number, "012" and Return select
+// program 12 on the instrument.
+TEST_F(PluginEditorOnX11, UnderAWindowManagerATypedProgramNumberReachesTheInstrument) {
+  if (!display.StartWindowManager()) GTEST_SKIP() << display.Why();
+  CSimulatedInstrument instrument;
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  ASSERT_TRUE(ResumeAndWaitForConnection(effect, instrument));
+  const uint64_t host = display.MakeWindow(40, 40, kPanelW, kPanelH);
+  ASSERT_NE(host, 0u);
+  OpenEditor(effect, host);
+  ASSERT_TRUE(PanelShown(effect, host));
+  const auto idle = [&](int times) {
+    for (int i = 0; i < times; ++i) {
+      effect.Send(kEffEditIdle);
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+  };
+  const auto programChange = [&](uint8_t program) {
+    for (const auto& m : instrument.Received()) {
+      if (m.size() == 2 && (m[0] & 0xF0) == 0xC0 && m[1] == program) return true;
+    }
+    return false;
+  };
+  ASSERT_FALSE(programChange(12));
+  // The editor sees the first click before the second comes, as a user's
+  // clicks come; the window manager focuses the host's window on each.
+  display.DoubleClickIn(host, kProgramNumberX, kProgramNumberY, [&] { idle(2); });
+  idle(5);  // the user's hand goes from the mouse to the keys
+  display.Focus(host);
+  idle(2);
+  display.Type("012\n");
+  EXPECT_TRUE(Shows(effect, [&] { return programChange(12); }, 10));
   effect.Send(kEffEditClose);
 }
 

@@ -82,6 +82,9 @@ public:
   CBrowserPageHost& operator=(const CBrowserPageHost&) = delete;
 
   bool ServicesStarted() const { return mServices; }
+  // The window shows on that window host instead of the offscreen one; the
+  // user plays it through the platform then.
+  void UseNativeWindow(platform::IWindowHost* native) { window.SetNativeWindow(native ? native : &screen); }
 
   // Takes the page; false (the page deleted) when it cannot be hosted.
   bool Open(CTabPageLayer* page, const SBrowserPageLayout& layout) {

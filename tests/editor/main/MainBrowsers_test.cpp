@@ -520,16 +520,46 @@ TEST_F(SoundBrowserSwitchTest, TheSwitchOpensTheSoundBrowserOverTheWholeWindow) 
   EXPECT_GT(Browser()->GetList()->GetNumItems(), 0);
 }
 
+// The browser opened from the LCD's category menu shows what choosing that
+// category in a browser opened on "ALL" shows: its switch lit, its sounds.
 TEST_F(SoundBrowserSwitchTest, ACategoryChosenInTheLCDsMenuOpensTheSoundBrowserOnIt) {
+  const auto listed = [this] {
+    std::vector<std::string> captions;
+    CPVQCtrlList* list = Browser()->GetList();
+    for (int i = 0; i < list->GetNumItems(); ++i) {
+      char caption[64] = {};
+      captions.push_back(list->GetItem(i)->GetCaption(caption, sizeof caption));
+    }
+    return captions;
+  };
+  const auto lit = [this](int index) { return Browser()->CategorySwitch(index)->GetIntValue(); };
   CHfcControl* category = main.GetControlById(Z52407BackgroundLayer::kCategorySwitchId, 0);
   ASSERT_NE(nullptr, category);
-  host.ChooseInMenus(3);
+  host.ChooseInMenus(3);  // the fourth category
   host.ClickControl(category);
   host.menus.Play = nullptr;
   ASSERT_NE(nullptr, Browser());
   EXPECT_EQ(3, main.GetBlueBrowserData()->mRequestedCategory);
   ExpectHosted(Z52407BackgroundLayer::kSoundBrowserTabId, kWindowHeight, 804, 440);
   EXPECT_EQ(std::vector<BlueBrowserBase*>{Browser()}, main.GetBlueBrowserData()->mBrowsers);
+  Tick();
+  EXPECT_EQ(3, main.GetBlueBrowserData()->mCategory);
+  EXPECT_EQ(0, lit(0)) << "ALL";
+  EXPECT_EQ(1, lit(4));
+  const std::vector<std::string> onCategory = listed();
+  host.ClickControl(Browser()->GetCancelSwitch(), 20, 8);
+  Tick();
+  ExpectClosed();
+
+  PressSwitch();
+  Tick();
+  ASSERT_NE(nullptr, Browser());
+  EXPECT_EQ(1, lit(0)) << "the switch opens on ALL";
+  const size_t all = listed().size();
+  host.ClickControl(Browser()->CategorySwitch(4), 20, 8);
+  Tick();
+  EXPECT_EQ(onCategory, listed());
+  EXPECT_LT(onCategory.size(), all);
   host.ClickControl(Browser()->GetCancelSwitch(), 20, 8);
   Tick();
   ExpectClosed();
@@ -615,29 +645,36 @@ TEST_F(SoundBrowserSwitchTest, TheSwitchOpensNothingWhileASongRuns) {
 
 // --- Closing the editor with a browser open ---
 
-TEST_F(MainBrowsersTest, ClosingTheWindowWithAnyBrowserOpenLeavesNothingBehind) {
-  using Opener = std::function<void(Z52407BackgroundLayer&)>;
-  const struct {
-    const char* what;
-    Opener open;
-  } cases[] = {
-      {"program", [](auto& w) { w.OpenRedBrowser(0, eModeCombiPlay, kTimbre1Program); }},
-      {"effect", [](auto& w) { w.OpenRedBrowser(1, eModeProgPlay, kInsertFxType); }},
-      {"multisample", [](auto& w) { w.OpenRedBrowser(2, eModeProgEdit, kOsc1Sample); }},
-      {"drum sample", [](auto& w) { w.OpenRedBrowser(3, eModeDrumKit, kKitSample); }},
-      {"drum kit", [](auto& w) { w.OpenRedBrowser(4, eModeProgEdit, kOsc1Sample); }},
-      {"pattern", [](auto& w) { w.OpenRedBrowser(5, eModeProgPlay, kArpPattern); }},
-      {"riff", [](auto& w) { w.OpenRedBrowser(6, eModeProgPlay, kRiff); }},
-      {"external sets", [](auto& w) { w.OpenRedBrowser(7, eModeProgPlay, 0); }},
-      {"parameter", [](auto& w) { w.OpenParamBrowser(8, eModeProgPlay, kArpPattern); }},
-      {"arpeggio parameter", [](auto& w) { w.OpenParamBrowser(8, eModeArpPattern, kGlobalArpPattern); }},
-      {"external parameter", [](auto& w) { w.OpenParamBrowser(8, eModeExtControl, kExtChannel); }},
-      {"global parameter", [](auto& w) { w.OpenParamBrowser(8, eModeGlobal, kProtectPrograms); }},
-      {"AMS source", [](auto& w) { w.OpenParamBrowser(9, eModeProgEdit, kAmsSource); }},
-      {"write", [](auto& w) { w.OpenWriteBrowser(); }},
-      {"rename", [](auto& w) { w.OpenRenameBrowser(0); }},
-      {"sound browser", [](auto& w) { w.OpenBlueBrowser(-1); }},
+// Every browser and dialog the main window opens, by name, each with the
+// way it is opened.
+struct SOpener {
+  const char* what;
+  std::function<void(Z52407BackgroundLayer&)> open;
+};
+std::vector<SOpener> EveryBrowser() {
+  using W = Z52407BackgroundLayer;
+  return {
+      {"program", [](W& w) { w.OpenRedBrowser(0, eModeCombiPlay, kTimbre1Program); }},
+      {"effect", [](W& w) { w.OpenRedBrowser(1, eModeProgPlay, kInsertFxType); }},
+      {"multisample", [](W& w) { w.OpenRedBrowser(2, eModeProgEdit, kOsc1Sample); }},
+      {"drum sample", [](W& w) { w.OpenRedBrowser(3, eModeDrumKit, kKitSample); }},
+      {"drum kit", [](W& w) { w.OpenRedBrowser(4, eModeProgEdit, kOsc1Sample); }},
+      {"pattern", [](W& w) { w.OpenRedBrowser(5, eModeProgPlay, kArpPattern); }},
+      {"riff", [](W& w) { w.OpenRedBrowser(6, eModeProgPlay, kRiff); }},
+      {"external sets", [](W& w) { w.OpenRedBrowser(7, eModeProgPlay, 0); }},
+      {"parameter", [](W& w) { w.OpenParamBrowser(8, eModeProgPlay, kArpPattern); }},
+      {"arpeggio parameter", [](W& w) { w.OpenParamBrowser(8, eModeArpPattern, kGlobalArpPattern); }},
+      {"external parameter", [](W& w) { w.OpenParamBrowser(8, eModeExtControl, kExtChannel); }},
+      {"global parameter", [](W& w) { w.OpenParamBrowser(8, eModeGlobal, kProtectPrograms); }},
+      {"AMS source", [](W& w) { w.OpenParamBrowser(9, eModeProgEdit, kAmsSource); }},
+      {"write", [](W& w) { w.OpenWriteBrowser(); }},
+      {"rename", [](W& w) { w.OpenRenameBrowser(0); }},
+      {"sound browser", [](W& w) { w.OpenBlueBrowser(-1); }},
   };
+}
+
+TEST_F(MainBrowsersTest, ClosingTheWindowWithAnyBrowserOpenLeavesNothingBehind) {
+  const std::vector<SOpener> cases = EveryBrowser();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto window = std::make_unique<Z52407BackgroundLayer>(&effect, f.synth.get());
@@ -703,6 +740,71 @@ TEST_F(MainBrowsersTest, EachUtilityDialogOpensTitledOverTheWholeWindowOneAtATim
     EXPECT_EQ(first, Page()) << "an opener makes nothing while a dialog is open";
     ExpectHosted(Z52407BackgroundLayer::kModalTabId, kWindowHeight, 320, 420);
     EndAndClose();
+  }
+}
+
+// Escape and Return answer every browser and dialog as a click on its
+// Cancel and OK switches does: the page ends (or stays, while the switch is
+// disabled) and the instrument hears the same, the keys travelling the
+// window host's key path to whatever holds the keys once the page is open.
+TEST_F(MainBrowsersTest, EscapeAndReturnAnswerEveryBrowserAndDialogAsItsCancelAndOKSwitchesDo) {
+  using W = Z52407BackgroundLayer;
+  const auto dialog = [](void (W::*open)()) { return [open](W& w) { (w.*open)(); }; };
+  std::vector<SOpener> cases = EveryBrowser();
+  const SOpener dialogs[] = {
+      {"copy oscillator", dialog(&W::OpenCopyOSCBrowser)},
+      {"copy insert effect", dialog(&W::OpenCopyIFXBrowser)},
+      {"copy arpeggio pattern", dialog(&W::OpenCopyArpPatternBrowser)},
+      {"copy scale", dialog(&W::OpenCopyScaleBrowser)},
+      {"reset controller assign", dialog(&W::OpenResetCCAsgnBrowser)},
+      {"copy from program", dialog(&W::OpenCopyFromProgramBrowser)},
+      {"initialize steps", dialog(&W::OpenInitializeStepsBrowser)},
+      {"swap key setup", dialog(&W::OpenDKitSwapKeySetupBrowser)},
+  };
+  cases.insert(cases.end(), std::begin(dialogs), std::end(dialogs));
+  struct SOutcome {
+    bool open = false;
+    std::vector<std::vector<uint8_t>> heard;
+    bool operator==(const SOutcome&) const = default;
+  };
+  // Opens the page, answers it, and tells what came of it; the page is
+  // closed after.
+  const auto answer = [&](const std::function<void(W&)>& open, bool ok, bool byKey) {
+    SOutcome outcome;
+    open(main);
+    Tick();
+    CTabPageLayer* page = Page();
+    if (!page || !page->AnswerSwitch(ok)) {
+      ADD_FAILURE() << "no page, or no " << (ok ? "OK" : "Cancel") << " switch";
+      return outcome;
+    }
+    f.FlushShortMessages();
+    const size_t before = f.instrument->Received().size();
+    if (byKey) {
+      host.Key(ok ? 13 : 27, ok ? platform::kHostKeyReturn : platform::kHostKeyEscape);
+    } else {
+      const CHfcControl* answer = page->AnswerSwitch(ok);
+      host.ClickControl(answer, answer->GetWidth() / 2, answer->GetHeight() / 2);
+    }
+    Tick();
+    f.FlushShortMessages();
+    const auto all = f.instrument->Received();
+    outcome.heard.assign(all.begin() + static_cast<long>(before), all.end());
+    outcome.open = main.IsModalBrowserOpen();
+    if (outcome.open) EndAndClose();
+    return outcome;
+  };
+  for (const auto& c : cases) {
+    for (const bool ok : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (ok ? ": Return" : ": Escape"));
+      const SOutcome clicked = answer(c.open, ok, false);
+      const SOutcome typed = answer(c.open, ok, true);
+      EXPECT_EQ(clicked.open, typed.open);
+      EXPECT_EQ(clicked.heard, typed.heard);
+      if (!ok) {
+        EXPECT_FALSE(typed.open) << "Escape ends every page";
+      }
+    }
   }
 }
 

@@ -318,6 +318,46 @@ TEST_F(LCDTest, WhileTheSongRunsTheLCDSaysSo) {
   EXPECT_TRUE(Control(Main::kTempoId)->mEnabled);
 }
 
+// Started without an instrument, the LCD says so from the window's first
+// tick, with no sound, category, bank or tempo that could pass for the
+// instrument's; a connection brings the instrument's, its end the message.
+TEST_F(PanelTest, WithoutAnInstrumentTheLCDSaysSoUntilOneConnects) {
+  const auto text = [this](int id) {
+    CHfcControl* control = main.GetControlById(id, 0);
+    const char* shown = control ? static_cast<const char*>(control->GetPtrValue()) : nullptr;
+    return std::string(shown ? shown : "");
+  };
+  const auto enabled = [this](int id) { return main.GetControlById(id, 0)->mEnabled; };
+  const auto saysNotConnected = [&] {
+    EXPECT_EQ("No instrument connected", text(Main::kProgramNameId));
+    EXPECT_EQ("---", text(Main::kProgramNumberId));
+    EXPECT_EQ("---.--", text(Main::kTempoId));
+    for (int id : {Main::kCategorySwitchId, Main::kBankSwitchId}) EXPECT_EQ("", text(id)) << id;
+    for (int id : {Main::kCategorySwitchId, Main::kBankSwitchId, Main::kTempoId}) EXPECT_FALSE(enabled(id)) << id;
+  };
+  ASSERT_FALSE(f.synth->GetConnected());
+  Tick();
+  {
+    SCOPED_TRACE("started without");
+    saysNotConnected();
+  }
+  ASSERT_TRUE(f.synth->Connect(false, false));
+  ASSERT_TRUE(RemoteSynthFixture::Pump([&] {
+    Tick();
+    return text(Main::kProgramNameId) != "No instrument connected";
+  }));
+  int32_t unused = 0;
+  EXPECT_EQ(Main::TempoText(XEUtils::GetTempo(f.synth.get(), unused)), text(Main::kTempoId));
+  for (int id : {Main::kCategorySwitchId, Main::kBankSwitchId, Main::kTempoId}) EXPECT_TRUE(enabled(id)) << id;
+  f.synth->Disconnect();
+  ASSERT_TRUE(RemoteSynthFixture::Pump([&] {
+    Tick();
+    return text(Main::kProgramNameId) == "No instrument connected";
+  }));
+  SCOPED_TRACE("after the connection ended");
+  saysNotConnected();
+}
+
 TEST_F(LCDTest, TheCategoryMenuListsTheEightCategoriesWithTheCurrentChecked) {
   CountMenus();
   host.ClickControl(Control(Main::kCategorySwitchId));
