@@ -203,8 +203,10 @@ void Z52407BackgroundLayer::UpdateSoundDisplayNotConnected() {
       control->Disable(true);
     }
   }
+  // Blank rather than a placeholder: a disabled field is drawn too faint to
+  // read, and the name field already says why nothing is shown.
   if (CHfcControl* tempo = GetControlById(kTempoId, 0)) {
-    SetText(tempo, TempoText(-1));
+    SetText(tempo, "");
     tempo->Disable(true);
   }
 }

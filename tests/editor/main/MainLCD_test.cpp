@@ -331,8 +331,7 @@ TEST_F(PanelTest, WithoutAnInstrumentTheLCDSaysSoUntilOneConnects) {
   const auto saysNotConnected = [&] {
     EXPECT_EQ("No instrument connected", text(Main::kProgramNameId));
     EXPECT_EQ("---", text(Main::kProgramNumberId));
-    EXPECT_EQ("---.--", text(Main::kTempoId));
-    for (int id : {Main::kCategorySwitchId, Main::kBankSwitchId}) EXPECT_EQ("", text(id)) << id;
+    for (int id : {Main::kCategorySwitchId, Main::kBankSwitchId, Main::kTempoId}) EXPECT_EQ("", text(id)) << id;
     for (int id : {Main::kCategorySwitchId, Main::kBankSwitchId, Main::kTempoId}) EXPECT_FALSE(enabled(id)) << id;
   };
   ASSERT_FALSE(f.synth->GetConnected());
