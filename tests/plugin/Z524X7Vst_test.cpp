@@ -57,15 +57,9 @@ struct SHost {
 };
 SHost* gHost = nullptr;
 
-bool LoopLockFree() {
-  bool free = false;
-  std::thread other([&] {
-    free = platform::TryLockLoop();
-    if (free) platform::UnlockLoop();
-  });
-  other.join();
-  return free;
-}
+// Whether the host is called without the loop's lock held by the calling
+// thread; another thread (the message thread's own pass) may hold it meanwhile.
+bool LoopLockFree() { return !platform::HoldsLoop(); }
 
 intptr_t Host(AEffect*, int32_t opcode, int32_t index, intptr_t, void* ptr, float opt) {
   switch (opcode) {
