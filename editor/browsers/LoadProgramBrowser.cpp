@@ -106,7 +106,7 @@ void LoadProgramBrowser::InitListControl() {
       if (mSubCategoryFilter != -1 && mSubCategoryFilter != sub) continue;
       if (mBankFilter != -1 && mBankFilter != static_cast<int>(i)) continue;
       std::string caption = XEUtils::GetBankProgNumberAsString(mSynth, kPrograms, bankId, static_cast<int>(j));
-      if (selectable) caption += " " + sound->GetName();
+      if (selectable) caption.append(" ").append(sound->GetName());
       AddListItem(caption, static_cast<int>(128 * i + j), selectable);
     }
   }
