@@ -50,6 +50,13 @@ protected:
     f.FlushShortMessages();
     return f.TraceSince(first);
   }
+  // The dump requests among them.
+  Trace DumpsSince(size_t first) {
+    Trace dumps;
+    for (const std::string& step : Since(first))
+      if (step.rfind("Dump", 0) == 0) dumps.push_back(step);
+    return dumps;
+  }
   // The host's chunk of the source's program bank A and drum kits, scribbled
   // with the seed; the object connects with the same setup.
   std::string BankAChunkAndConnect(CTestRemoteSynth& source, uint32_t seed) {
@@ -231,10 +238,7 @@ TEST_F(RemoteSynthPersistTransmit, HostChunkWhileConnected) {
   std::istringstream after(chunk);
   EXPECT_TRUE(synth.LoadStreamFromHost(after, false, false));
   EXPECT_FALSE(synth.GetRecallPending());
-  Trace dumps;
-  for (const std::string& step : Since(first))
-    if (step.rfind("Dump", 0) == 0) dumps.push_back(step);
-  EXPECT_EQ((Trace{"Dump 3", "Dump 15 0", "Dump 18 0", "Dump 18 64"}), dumps);
+  EXPECT_EQ((Trace{"Dump 3", "Dump 15 0", "Dump 18 0", "Dump 18 64"}), DumpsSince(first));
   EXPECT_TRUE(SameAsInstrument(*f.instrument, source, kProgramBankOffset, kProgramBankSize));
 
   // A chunk whose transmission fails is not taken: the image stays as it
@@ -285,10 +289,7 @@ TEST_F(RemoteSynthPersistTransmit, HostChunkTakenAsARecallWhileConnected) {
   first = f.Mark();
   EXPECT_TRUE(synth.TransmitRecall());
   EXPECT_FALSE(synth.GetRecallPending());
-  Trace dumps;
-  for (const std::string& step : Since(first))
-    if (step.rfind("Dump", 0) == 0) dumps.push_back(step);
-  EXPECT_EQ((Trace{"Dump 3", "Dump 15 0", "Dump 18 0", "Dump 18 64"}), dumps);
+  EXPECT_EQ((Trace{"Dump 3", "Dump 15 0", "Dump 18 0", "Dump 18 64"}), DumpsSince(first));
   EXPECT_TRUE(SameAsInstrument(*f.instrument, source, kProgramBankOffset, kProgramBankSize));
   EXPECT_TRUE(SameAsInstrument(*f.instrument, source, kDrumKitOffset, kDrumKitBytes));
 
