@@ -126,9 +126,28 @@ inline int ChildCount(Display* d, Window w) {
   return static_cast<int>(n);
 }
 
+// Holds the server for the test's connection alone while it walks the
+// root's children: another client (a menu closing) cannot destroy a window
+// between the listing and the questions about it, which would end the test
+// with a BadWindow error.
+class CServerHeld {
+public:
+  explicit CServerHeld(Display* d) : mD(d) { XGrabServer(d); }
+  ~CServerHeld() {
+    XUngrabServer(mD);
+    XFlush(mD);
+  }
+  CServerHeld(const CServerHeld&) = delete;
+  CServerHeld& operator=(const CServerHeld&) = delete;
+
+private:
+  Display* mD;
+};
+
 // The override-redirect windows on the screen that are shown: open menus.
 inline std::vector<XWindowAttributes> MenuWindows(Display* d) {
   std::vector<XWindowAttributes> out;
+  const CServerHeld held(d);
   Window root = 0, parent = 0, *children = nullptr;
   unsigned n = 0;
   if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) return out;
@@ -148,6 +167,7 @@ inline std::vector<Window> DialogWindows(Display* d) {
   std::vector<Window> out;
   const Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
   const Atom dialog = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  const CServerHeld held(d);
   Window root = 0, parent = 0, *children = nullptr;
   unsigned n = 0;
   if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) return out;

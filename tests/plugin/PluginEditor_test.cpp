@@ -122,6 +122,10 @@ TEST_F(PluginEditorOnX11, ClicksShowAtOnceWhileThePlugInConnectsAndReceivesEvery
   display.MovePointer(kExtCtrlSwitchX, kExtCtrlSwitchY);
   std::vector<double> latencies;
   bool connected = false;
+  // The switch's state belongs to the program: a program received in the
+  // same moment may put it back before the click was drawn. One such click
+  // is no fault; the next must show.
+  int undone = 0;
   // A few clicks more once connected, in case the end was close.
   for (int round = 0, after = 0; round < 2000 && after < 3; ++round) {
     const std::vector<uint32_t> before = switches();
@@ -132,14 +136,17 @@ TEST_F(PluginEditorOnX11, ClicksShowAtOnceWhileThePlugInConnectsAndReceivesEvery
     // its user interface's pace.
     auto idled = clicked;
     bool shown = false;
-    while (!shown && Clock::now() - clicked < std::chrono::seconds(10)) {
+    while (!shown && Clock::now() - clicked < std::chrono::seconds(3)) {
       if (Clock::now() - idled >= std::chrono::milliseconds(16)) {
         effect.Send(kEffEditIdle);
         idled = Clock::now();
       }
       shown = switches() != before;
     }
-    ASSERT_TRUE(shown) << "round " << round;
+    if (!shown) {
+      ASSERT_LT(++undone, 2) << "round " << round << ": two clicks did not show";
+      continue;
+    }
     latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - clicked).count());
     Play(effect, {{0x9F, 1, 1}, {0x8F, 1, 0}});
     connected = connected || ReceivedInOrder(instrument, {{0x9F, 1, 1}, {0x8F, 1, 0}});
