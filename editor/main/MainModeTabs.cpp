@@ -1,7 +1,8 @@
 #include "editor/main/Z52407BackgroundLayer.h"
 
 #include "editor/controls/ResourceManager.h"
-#include "editor/main/PlaceholderEditPage.h"
+#include "editor/main/ModeTabPages.h"
+#include "editor/shell/EditTabPageLayerBase.h"
 #include "editor/shell/CTabControl.h"
 #include "editor/shell/IMIDIReceiver.h"
 #include "gui/HfcBmp.h"
@@ -11,21 +12,17 @@
 
 namespace {
 
-// One mode tab: its control id, its strip, the mode of its first page (the
-// play page) and of the others, and how many pages it holds.
+// One mode tab: its control id and its strip.
 struct SModeTabInfo {
   int id;
   const char* strip;
-  eMode playMode;
-  eMode editMode;
-  int pageCount;
 };
 
 constexpr SModeTabInfo kModeTabInfo[Z52407BackgroundLayer::kGUICount] = {
-    {Z52407BackgroundLayer::kCombiTabId, "Tab_Combi_Main", eModeCombiPlay, eModeCombiEdit, 6},
-    {Z52407BackgroundLayer::kSeqTabId, "Tab_Seq_Main", eModeMulti, eModeMulti, 6},
-    {Z52407BackgroundLayer::kProgTabId, "Tab_Prog_Main", eModeProgPlay, eModeProgEdit, 9},
-    {Z52407BackgroundLayer::kGlobalTabId, "Tab_Global_Main", eModeGlobal, eModeGlobal, 7},
+    {Z52407BackgroundLayer::kCombiTabId, "Tab_Combi_Main"},
+    {Z52407BackgroundLayer::kSeqTabId, "Tab_Seq_Main"},
+    {Z52407BackgroundLayer::kProgTabId, "Tab_Prog_Main"},
+    {Z52407BackgroundLayer::kGlobalTabId, "Tab_Global_Main"},
 };
 
 // The four tabs lie on one another below the front panel.
@@ -104,12 +101,10 @@ CTabControl* Z52407BackgroundLayer::CreateModeTab(int guiIndex) {
   tab->Hide(false);
   AddControl(tab, false);
 
-  for (int i = 0; i < info.pageCount; ++i) {
-    auto* page = new PlaceholderEditPage(mSynth, i == 0 ? info.playMode : info.editMode);
-    if (!page->Create(GetWindow())) {
-      delete page;
-      continue;
-    }
+  const SModeTabPages pages = ModeTabPages(guiIndex);
+  for (size_t i = 0; i < pages.count; ++i) {
+    CTabPageLayer* page = pages.pages[i](mSynth, GetWindow());
+    if (!page) continue;
     tab->AddTabPageLayer(GetWindow(), page);
     if (guiIndex != kGUIGlobal) {
       RegistLayerAsMIDIReceiver(page, false);
