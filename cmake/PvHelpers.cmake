@@ -88,8 +88,16 @@ function(pv_folder_library name)
   foreach(file IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
   endforeach()
+  # A folder of ours without sources yet makes no library; those using it
+  # leave it out until it has some.
+  set(deps)
+  foreach(dep IN LISTS ARG_DEPS)
+    if(TARGET ${dep} OR NOT dep MATCHES "^pv_")
+      list(APPEND deps ${dep})
+    endif()
+  endforeach()
   if(sources)
-    pv_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
+    pv_library(${name} SOURCES ${sources} DEPS ${deps})
   endif()
 endfunction()
 
