@@ -325,8 +325,7 @@ int32_t RunX11Alert(const SAlertRequest& request, const char* displayName, uint6
       if (item == 0 && !lost) item = request.cancelItem > 0 ? request.cancelItem : request.defaultItem;
     }
   }
-  ReleaseErrorsOf(display);
-  XCloseDisplay(display);
+  CloseTrapped(display);
   return lost ? 0 : item;
 }
 

@@ -47,8 +47,7 @@ struct SClipboardConnection {
   ~SClipboardConnection() {
     if (watch) RemoveReadWatch(watch);
     if (!display) return;
-    XCloseDisplay(display);  // errors of a display that went away stay ours to the end
-    ReleaseErrorsOf(display);
+    CloseTrapped(display);
   }
 
   bool Provide(Atom target, SX11SelectionData* out) {

@@ -10,6 +10,8 @@ namespace {
 struct STrappedConnection {
   std::function<void()> onLost;
   int lastError = 0;
+  // A closed connection's address may come back with the next one opened.
+  uint64_t generation = 0;
 };
 
 struct SErrorTrap {
@@ -17,6 +19,7 @@ struct SErrorTrap {
   std::map<Display*, STrappedConnection> connections;
   XErrorHandler previous = nullptr;
   XIOErrorHandler previousIO = nullptr;
+  uint64_t generations = 0;
 };
 
 SErrorTrap& Trap() {
@@ -71,14 +74,23 @@ void TrapErrorsOf(Display* display, std::function<void()> onLost) {
       Trap().previous = XSetErrorHandler(OnXError);
       Trap().previousIO = XSetIOErrorHandler(OnXIOError);
     }
-    Trap().connections[display] = STrappedConnection{std::move(onLost), 0};
+    Trap().connections[display] = STrappedConnection{std::move(onLost), 0, ++Trap().generations};
   }
   XSetIOErrorExitHandler(display, OnConnectionLost, nullptr);
 }
 
-void ReleaseErrorsOf(Display* display) {
+void CloseTrapped(Display* display) {
+  uint64_t generation = 0;
+  {
+    std::lock_guard<std::mutex> guard(Trap().lock);
+    const auto it = Trap().connections.find(display);
+    if (it != Trap().connections.end()) generation = it->second.generation;
+  }
+  XCloseDisplay(display);
   std::lock_guard<std::mutex> guard(Trap().lock);
-  if (!Trap().connections.erase(display)) return;
+  const auto it = Trap().connections.find(display);
+  if (it == Trap().connections.end() || it->second.generation != generation) return;
+  Trap().connections.erase(it);
   if (Trap().connections.empty()) {
     XSetErrorHandler(Trap().previous);
     XSetIOErrorHandler(Trap().previousIO);

@@ -14,8 +14,10 @@ namespace platform {
 // Traps the connection's errors; onLost runs once, on the thread whose call
 // found the connection broken, after which every call on it does nothing.
 void TrapErrorsOf(Display* display, std::function<void()> onLost);
-// Gives the connection's errors back to the handlers from before.
-void ReleaseErrorsOf(Display* display);
+// Closes the connection, its errors still ours while it closes (closing a
+// connection to a server that has gone reports one more), then gives them
+// back to the handlers from before.
+void CloseTrapped(Display* display);
 // Waits for the connection's answers and tells whether any request failed
 // since the last call (or since ForgetErrorsOf).
 bool Failed(Display* display);

@@ -160,8 +160,7 @@ std::unique_ptr<CX11MenuPresenter> CX11MenuPresenter::Create(const char* display
 
 CX11MenuPresenter::~CX11MenuPresenter() {
   if (!m || !m->display) return;
-  ReleaseErrorsOf(m->display);
-  XCloseDisplay(m->display);
+  CloseTrapped(m->display);
 }
 
 bool CX11MenuPresenter::Lost() const { return m->lost; }

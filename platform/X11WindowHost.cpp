@@ -537,8 +537,7 @@ CX11WindowHost::~CX11WindowHost() {
   if (m->gc) XFreeGC(display, m->gc);
   if (m->window && !m->lost) XDestroyWindow(display, m->window);
   if (!m->lost) Failed(display);  // the parent may have taken the window with it
-  ReleaseErrorsOf(display);
-  XCloseDisplay(display);
+  CloseTrapped(display);
 }
 
 void CX11WindowHost::Withdraw() {

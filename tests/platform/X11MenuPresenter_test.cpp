@@ -187,7 +187,12 @@ TEST_F(X11MenuPresenterTest, ADisplayThatWentAwayChoosesNothing) {
   ASSERT_TRUE(other.Ok()) << other.Why();
   auto gone = platform::CX11MenuPresenter::Create(other.Name());
   ASSERT_TRUE(gone);
+  auto untouched = platform::CX11MenuPresenter::Create(other.Name());
+  ASSERT_TRUE(untouched);
   other.Kill();
+  // Closed before any call found the server gone: the close finds it, and
+  // the process goes on.
+  untouched.reset();
   EXPECT_FALSE(gone->Track(menu, 10, 10, 0).Chosen());
   EXPECT_TRUE(gone->Lost());
   EXPECT_FALSE(gone->Track(menu, 10, 10, 0).Chosen());
