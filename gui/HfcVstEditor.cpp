@@ -56,13 +56,16 @@ bool CHfcVstEditor::open(void* window) {
   }
   // A second open without a close would leak the first view and the services' counts.
   close();
+  if (window) {
+    mView = CreateView(window, mEditorRect.right - mEditorRect.left, mEditorRect.bottom - mEditorRect.top);
+    // No display, or a window of the host's that is not there: the host
+    // learns that nothing was opened and may try again.
+    if (!mView) return false;
+  }
   mEmbedded = true;
   systemWindow = window;
   CHfcMouse::Initialize(false);
   CHfcKey::Initialize();
-  if (window) {
-    mView = CreateView(window, mEditorRect.right - mEditorRect.left, mEditorRect.bottom - mEditorRect.top);
-  }
   if (mView) {
     SetNativeWindow(mView.get());
     MacInstallDragEventHandler();

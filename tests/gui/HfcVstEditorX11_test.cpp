@@ -385,6 +385,27 @@ TEST_F(HfcVstEditorOnX11, ALostDisplayLeavesTheHostGoingAndTheNextOpenConnectsAf
   effect->Dispatch(vst2::kEffEditClose);
 }
 
+// A host window that is gone, or a display that is not there: the open
+// answers that nothing was opened, and the next open in a real window works.
+TEST_F(HfcVstEditorOnX11, AnOpenWithoutAWindowToShowInAnswersNothingOpened) {
+  const Window gone = xtest::MakeHostWindow(d, 0, 0, kEditorW, kEditorH);
+  XDestroyWindow(d, gone);
+  XSync(d, False);
+  effect = new CTestEffect();
+  EXPECT_EQ(effect->Dispatch(vst2::kEffEditOpen, 0, 0, reinterpret_cast<void*>(gone)), 0);
+  EXPECT_FALSE(effect->testEditor->IsOpened());
+  environment.Set("DISPLAY", ":987");
+  EXPECT_EQ(effect->Dispatch(vst2::kEffEditOpen, 0, 0, reinterpret_cast<void*>(parent)), 0);
+  EXPECT_EQ(xtest::ChildCount(d, parent), 0);
+  environment.Set("DISPLAY", server.Name());
+  EXPECT_EQ(effect->Dispatch(vst2::kEffEditOpen, 0, 0, reinterpret_cast<void*>(parent)), 1);
+  XSync(d, False);
+  EXPECT_EQ(xtest::ChildCount(d, parent), 1);
+  effect->Dispatch(vst2::kEffEditClose);
+  XSync(d, False);
+  EXPECT_EQ(xtest::ChildCount(d, parent), 0);
+}
+
 // A menu opened on a press takes the pointer over from the press: dragging
 // to an item and letting go there chooses it, and with the button still held
 // a click outside closes the menu.
