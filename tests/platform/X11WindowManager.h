@@ -109,7 +109,8 @@ private:
 // window manager has framed and shown it; 0 when it is not shown in time.
 inline Window MakeManagedHostWindow(Display* d, int x, int y, int w, int h) {
   const Window win = MakeHostWindow(d, x, y, w, h);
-  for (uint64_t waited = 0; waited < kWait; waited += 10'000) {
+  // A window manager on a loaded machine can take seconds to frame a window.
+  for (uint64_t waited = 0; waited < 4 * kWait; waited += 10'000) {
     XWindowAttributes a;
     if (XGetWindowAttributes(d, win, &a) && a.map_state == IsViewable) return win;
     usleep(10'000);
