@@ -23,6 +23,18 @@ constexpr int32_t kLocalControlController = 122;
 constexpr int32_t kConnectionTimerMs = 2000;
 constexpr int32_t kOK = 1;
 
+// Raised for as long as an attempt runs, whichever way it ends.
+class CConnectingScope {
+public:
+  explicit CConnectingScope(std::atomic<bool>& connecting) : mConnecting(connecting) { mConnecting = true; }
+  ~CConnectingScope() { mConnecting = false; }
+  CConnectingScope(const CConnectingScope&) = delete;
+  CConnectingScope& operator=(const CConnectingScope&) = delete;
+
+private:
+  std::atomic<bool>& mConnecting;
+};
+
 }  // namespace
 
 bool CRemoteSynthImpl::Connect(bool standalone, bool sync) {
@@ -31,6 +43,7 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool sync) {
     Post(eNoticeConnection, (mSettled ? 256 : 0) | 1);
     return true;
   }
+  const CConnectingScope connecting(mConnecting);
   mConnected = false;
   SetParentWindow(mParentWindow);
   const bool activated = mLink->UIActivate();

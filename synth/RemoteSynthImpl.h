@@ -102,6 +102,7 @@ public:
   int32_t GetGlobalChannel() override;
   SExtCtlState GetExtCtlState() override;
   bool GetConnected() override { return mConnected; }
+  bool GetConnecting() override { return mConnecting; }
   void CancelConnection() override;
   bool GetRecallPending() override { return mRecallPending; }
   void SetRecallPending(bool pending) override { mRecallPending = pending; }
@@ -408,6 +409,7 @@ private:
   std::unique_ptr<IRemoteMIDI> mLink;
 
   std::atomic<bool> mConnected{false};
+  std::atomic<bool> mConnecting{false};
   CLoopWaits mWaits;  // cut by a cancel, for good
   bool mSettled = false;
   bool mStandalone = false;

@@ -17,7 +17,8 @@
 namespace {
 
 constexpr int kEscape = 27;
-constexpr uint32_t kLabelColour = 0xffbf5941;
+// The labels' red, light enough to read at 4.5:1 on the page's near-black.
+constexpr uint32_t kLabelColour = 0xffd0654c;
 constexpr int kLabelWidth = 100;
 constexpr int kLabelHeight = 11;
 constexpr int kNoId = -1;

@@ -42,18 +42,21 @@ const SValueBarWidth* FindValueBarWidth(int width) {
   return nullptr;
 }
 
-// The browsers' colour schemes: 0 blue, 1 red, 2 parameter.
+// The browsers' colour schemes: 0 blue, 1 red, 2 parameter. A list's white
+// captions must stand out from the selected fill (4.5:1 at least), so the
+// fill is the scheme's colour darkened where the colour itself is too light.
 struct SScheme {
-  uint32_t colour;        // thumb and selected fill
+  uint32_t colour;        // scroll-bar thumb
   uint32_t troughColour;  // scroll-bar track
+  uint32_t selectedFill;  // a list's selected item
   const char* horizontalStrip;  // null: no horizontal bar in this scheme
   const char* verticalStrip;
 };
 
 constexpr SScheme kSchemes[] = {
-    {0xff6178c2, 0xff07080f, "Scrollbar_Blue_Horizontal_IncDec", "Scrollbar_Blue_Vertical_IncDec"},
-    {0xffc0543e, 0xff190b08, nullptr, "Scrollbar_Red_Vertical_IncDec"},
-    {0xff89ad51, 0xff13170b, nullptr, "Scrollbar_Param_Vertical_IncDec"},
+    {0xff6178c2, 0xff07080f, 0xff5a70b8, "Scrollbar_Blue_Horizontal_IncDec", "Scrollbar_Blue_Vertical_IncDec"},
+    {0xffc0543e, 0xff190b08, 0xffc0543e, nullptr, "Scrollbar_Red_Vertical_IncDec"},
+    {0xff89ad51, 0xff13170b, 0xff587530, nullptr, "Scrollbar_Param_Vertical_IncDec"},
 };
 
 const SScheme* FindScheme(int scheme) {
@@ -170,7 +173,7 @@ CPVQCtrlList* XEControlCreater::CreateListControl(int x, int y, int w, int h, in
   r.columns = columns, r.rows = lines;
   r.textX = 1, r.textY = 0;
   r.columnMajor = columnMajor ? 1 : 0;
-  r.selectedColor = s->colour, r.holdColor = 0xffffffff, r.dropTargetColor = 0xffffffff;
+  r.selectedColor = s->selectedFill, r.holdColor = 0xffffffff, r.dropTargetColor = 0xffffffff;
   r.proportional = true, r.fontInfo = font, r.textColor = 0xffffffff;
   auto list = std::make_unique<CPVQCtrlList>();
   if (!list->CreateEx(&r, id, 0)) return nullptr;

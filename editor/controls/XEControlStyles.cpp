@@ -6,6 +6,10 @@
 
 namespace {
 
+// The red browsers' text: the scheme's red lightened so that it reads at
+// 4.5:1 at least on their near-black pages.
+constexpr uint32_t kRedBrowserText = 0xffd06450;
+
 // The short form's maximum: 23 x 13 has none of its own and takes 1, as a
 // size without a row would.
 constexpr SXETextEditSize kTextEdits[] = {
@@ -45,15 +49,15 @@ constexpr SXEDropdownStyle kDropdowns[] = {
     {9, "DropdownList_31X13", "FontGeneva9", 0xff000000, 0, 13, 0, EXEDropdownFrame::kStrip},
     {10, "DropdownList_BlueBrowser", "FontHelvB11", 0xff6178c2, 0, 3, 20, EXEDropdownFrame::kStrip},
     {11, "DropdownSwitch_BlueBrowser", "FontHelvB11", 0xff6178c2, 1, 2, 20, EXEDropdownFrame::kHalfStrip},
-    {12, "DropdownSwitch_RedBrowser", "FontHelvB11", 0xffc0543e, 1, 2, 22, EXEDropdownFrame::kHalfStrip},
+    {12, "DropdownSwitch_RedBrowser", "FontHelvB11", kRedBrowserText, 1, 2, 22, EXEDropdownFrame::kHalfStrip},
     {14, "DropdownList_Cat_137X13", "FontGeneva9", 0xff0000ff, 0, 13, 0, EXEDropdownFrame::kStrip},
     {15, "DropdownList_Bank_25X13", "FontGeneva9", 0xff0000ff, 0, 13, 0, EXEDropdownFrame::kStrip},
-    {16, "DropdownSwitch_RedBrowser_Long", "FontHelvB11", 0xffc0543e, 1, 2, 40, EXEDropdownFrame::kHalfStrip},
+    {16, "DropdownSwitch_RedBrowser_Long", "FontHelvB11", kRedBrowserText, 1, 2, 40, EXEDropdownFrame::kHalfStrip},
 };
 
 constexpr SXEDropdownSwitchStyle kDropdownSwitches[] = {
     {"DropdownSwitch_BlueBrowser", 0xff6178c2},
-    {"DropdownSwitch_RedBrowser", 0xffc0543e},
+    {"DropdownSwitch_RedBrowser", kRedBrowserText},
     {"DropdownSwitch_ParamBrowser", 0xff89ad51},
 };
 

@@ -1,5 +1,6 @@
 #include "editor/controls/XEDropdownList.h"
 
+#include "editor/controls/XEDisabledText.h"
 #include "gui/HfcBmp.h"
 #include "gui/HfcDrawContext.h"
 #include "gui/HfcPopupMenu.h"
@@ -112,7 +113,7 @@ void XEDropdownList::DrawText(CHfcDrawContext* ctx) {
   int x = XETextX(mText.hAlign, mText.hOffset, &w, HfcGetBmpTextWidth(mText.font, text.c_str()));
   if (x < 0) x = mText.hOffset;
   const int y = std::max(XETextY(mText.vAlign, mText.vOffset, GetHeight(), mText.font->textHeight), 0);
-  const uint32_t colour = mEnabled ? mText.colour : HfcFadeColour(mText.colour, mDisabledAlpha);
+  const uint32_t colour = mEnabled ? mText.colour : XEDisabledTextColour(mText.colour);
   ctx->DrawBmpTextProportional(mRect.left + x, mRect.top + y, text.c_str(), w, mText.font, colour, false);
 }
 

@@ -132,6 +132,13 @@ void BackgroundLayer::OnIdle(unsigned long ms) {
     mModeChangePending = false;
     OnModeChanged();
   }
+  // No notice marks a connection's start: its search and start-up run for
+  // seconds before the first one, and the LCD must not pass the image's
+  // placeholder values off as the instrument's meanwhile.
+  if (const bool connecting = mSynth && mSynth->GetConnecting(); connecting != mShownConnecting) {
+    mShownConnecting = connecting;
+    UpdateMainLCD();
+  }
   if (mBlueBrowserData) mBlueBrowserData->OnIdle(static_cast<int>(ms));
   if (mBlueBrowsersDirty) {
     if (mBlueBrowserData) mBlueBrowserData->UpdateAllBrowsers(nullptr, false);

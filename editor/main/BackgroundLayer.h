@@ -70,8 +70,9 @@ public:
   // While a sound is auditioned, a click on the upper part outside the
   // panel's own browser pages ends the audition.
   bool PreMouseLButtonDown(CHfcMouse* mouse, int x, int y, int mods) override;
-  // Commands, a pending mode change, the sound browsers' upkeep, closing a
-  // finished About box or modal browser, then every control's idle.
+  // Commands, a pending mode change, the start or end of a connection on the
+  // LCD, the sound browsers' upkeep, closing a finished About box or modal
+  // browser, then every control's idle.
   void OnIdle(unsigned long ms) override;
 
   bool OnCreate() override = 0;
@@ -186,6 +187,7 @@ protected:
   AboutLayer* mAboutLayer = nullptr;             // the open About box
   ProgressLayer* mProgressLayer = nullptr;       // the progress shown; null while none runs
   bool mModeChangePending = false;
+  bool mShownConnecting = false;                 // the LCD shows a connection being made
   bool mBlueBrowsersDirty = false;
   BlueBrowserData* mBlueBrowserData = nullptr;   // made by the main window, owned here
   CTabControl* mPanelBrowserTabs = nullptr;      // sound-browser pages on the panel itself; none here

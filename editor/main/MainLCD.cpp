@@ -136,8 +136,12 @@ bool Z52407BackgroundLayer::CreateMainLCD() {
 }
 
 void Z52407BackgroundLayer::UpdateMainLCD() {
+  if (mSynth && mSynth->GetConnecting()) {
+    UpdateSoundDisplayNotConnected(kConnectingText);
+    return;
+  }
   if (mSynth && !mSynth->GetConnected()) {
-    UpdateSoundDisplayNotConnected();
+    UpdateSoundDisplayNotConnected(kNotConnectedText);
     return;
   }
   if (IsSongLocked()) {
@@ -194,9 +198,9 @@ void Z52407BackgroundLayer::UpdateSoundDisplaySeqRunning() {
   if (CHfcControl* tempo = GetControlById(kTempoId, 0)) tempo->Disable(true);
 }
 
-void Z52407BackgroundLayer::UpdateSoundDisplayNotConnected() {
+void Z52407BackgroundLayer::UpdateSoundDisplayNotConnected(const char* why) {
   SetText(GetControlById(kProgramNumberId, 0), "---");
-  SetText(GetControlById(kProgramNameId, 0), kNotConnectedText);
+  SetText(GetControlById(kProgramNameId, 0), why);
   for (const int id : {kCategorySwitchId, kBankSwitchId}) {
     if (CHfcControl* control = GetControlById(id, 0)) {
       SetText(control, "");

@@ -127,10 +127,11 @@ public:
   void UpdateSoundDisplay() override;
   void UpdateTempoEdit() override;
   void UpdateSoundDisplaySeqRunning() override;
-  // No instrument: the LCD says so, with no sound, category, bank or tempo
-  // that could pass for the instrument's.
-  void UpdateSoundDisplayNotConnected();
+  // No instrument, or one still being connected: the LCD says so, with no
+  // sound, category, bank or tempo that could pass for the instrument's.
+  void UpdateSoundDisplayNotConnected(const char* why);
   static constexpr const char* kNotConnectedText = "No instrument connected";
+  static constexpr const char* kConnectingText = "Connecting...";
   int ChangeCurrentSound(Z52407::SSoundIndex& index);
   int ProgramNumberInc();
   int ProgramNumberDec();

@@ -39,13 +39,14 @@
 namespace testsupport {
 
 // What the opener gives a page: its background and tab strip, the tab
-// control's id, and whether the veil leaves the window's lowest 72 pixels
-// (the keyboard) free, as it does under the value pickers.
+// control's id, whether the veil leaves the window's lowest 72 pixels (the
+// keyboard) free, as it does under the value pickers, and the tab's width.
 struct SBrowserPageLayout {
   const char* background = "Background_BlueBrowser_Small";
   const char* tabStrip = "Tab_BlueBrowser";
   int tabId = 80170;
   bool keyboardFree = false;
+  int tabWidth = 154;
 };
 
 class CBrowserPageHost {
@@ -54,7 +55,6 @@ public:
   static constexpr int kHeight = 600;
   static constexpr int kKeyboardHeight = 72;
   static constexpr int kTabTop = 52;  // the page starts under the 31-pixel tab row, at 83
-  static constexpr int kTabWidth = 154;
   static constexpr int kTabHeight = 31;
 
   // The bitmap cache and the font registry are started over the bundle.
@@ -100,7 +100,7 @@ public:
     stTabControlCreateParam param{};
     param.x = (kWidth - background->GetWidth()) / 2;
     param.y = kTabTop;
-    param.tabWidth = kTabWidth;
+    param.tabWidth = layout.tabWidth;
     param.tabHeight = kTabHeight;
     param.firstTabOffset = 2;
     param.tabBmp = strip;
@@ -115,12 +115,16 @@ public:
     return true;
   }
 
-  // The sound browser: the requested category -1, the page listed in the
-  // shared state once it is open.
+  // The sound browser under its own tab, which names it, as the main window
+  // opens it: the requested category -1, the page listed in the shared state
+  // once it is open.
   bool OpenSoundBrowser(BlueBrowserBase* page, const char* background = "Background_BlueBrowser_Large") {
     data.mRequestedCategory = -1;
     SBrowserPageLayout layout;
     layout.background = background;
+    layout.tabStrip = "Tab_BlueBrowser_Browser";
+    layout.tabId = 80169;
+    layout.tabWidth = 76;
     if (!Open(page, layout)) return false;
     data.mBrowsers.push_back(page);
     return true;

@@ -1,6 +1,7 @@
 // The sound browser as the window shows it, compared with its reference
 // image: the veil, the tab, the filter switches with a category and a bank
-// chosen, the list with a picked sound, its display, OK and Cancel.
+// chosen, the list with a picked sound, its display, OK and Cancel; every
+// text on it whole and readable.
 // PV_UPDATE_GUI_SNAPSHOTS=1 writes the reference anew, on purpose only.
 
 #include "tests/editor/browsers/SoundBrowserFixture.h"
@@ -28,8 +29,10 @@ TEST_F(SoundBrowserTest, SnapshotOfTheSoundBrowser) {
   guitest::ExpectMatchesReference(pixels, testsupport::CBrowserPageHost::kWidth,
                                   testsupport::CBrowserPageHost::kHeight,
                                   PV_EDITORBROWSERS_REFERENCE_DIR "/sound_browser.png", [](int, int) { return false; });
-  // The category names whole, "Strings/Brass/Woodwind" the longest.
+  // The category names whole, "Strings/Brass/Woodwind" the longest, and
+  // every text standing out from what is behind it.
   texttest::ExpectTextsFit(Page());
+  texttest::ExpectLegibleText([this] { return host.Snapshot(); }, testsupport::CBrowserPageHost::kWidth);
 }
 
 }  // namespace

@@ -193,8 +193,8 @@ TEST_F(PVQCtrlListTest, CommandClickTogglesOnRelease) {
   EXPECT_TRUE(multi->GetItem(3)->mSelected);
 }
 
-// Cells: the selected fill of the scheme, a disabled caption at a quarter
-// of its alpha, and a character 13 as a 40-pixel stop.
+// Cells: the selected fill of the scheme, a disabled caption plainly dimmer
+// (and still readable: XEDisabledText), and a character 13 as a 40-pixel stop.
 TEST_F(PVQCtrlListTest, CellsFromTheComposedPixels) {
   CPVQCtrlList* list = Own(factory.CreateListControl(10, 10, 240, 48, 2, 1, 4, false, 3));
   ASSERT_NE(list, nullptr);
@@ -203,7 +203,7 @@ TEST_F(PVQCtrlListTest, CellsFromTheComposedPixels) {
   list->GetItem(0)->SetSelected(true);
   const int left = list->mRect.left, top = list->mRect.top;
   const uint32_t page = background->GetPixel(left + 100, top + 15);
-  EXPECT_EQ(Pixel(list, left + 100, top + 3), 0xff89ad51u) << "the selected fill";
+  EXPECT_EQ(Pixel(list, left + 100, top + 3), 0xff587530u) << "the selected fill";
   EXPECT_EQ(Pixel(list, left + 100, top + 15), page) << "no fill";
   // How far a part of a line stands out from the page.
   const auto contrast = [&](int x0, int x1, int row) {
@@ -220,7 +220,7 @@ TEST_F(PVQCtrlListTest, CellsFromTheComposedPixels) {
   list->SetItemEnabled(1, false);
   const int disabled = contrast(left, left + 20, 1);
   EXPECT_GT(disabled, 0);
-  EXPECT_LT(disabled * 2, enabled) << "a quarter of the text colour's alpha";
+  EXPECT_LT(disabled * 4, enabled * 3) << "plainly dimmer";
   EXPECT_EQ(contrast(left, left + 39, 2), 0) << "nothing before the stop";
   EXPECT_GT(contrast(left + 40, left + 52, 2), 0) << "the W at 40";
 }

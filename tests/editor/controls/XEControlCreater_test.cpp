@@ -411,7 +411,7 @@ TEST_F(XEControlCreaterTest, TableRowsSpotChecked) {
   EXPECT_STREQ(XEFindDropdownStyle(10)->strip, "DropdownList_BlueBrowser");
   EXPECT_EQ(XEFindDropdownStyle(10)->textRightMargin, 20);
   EXPECT_EQ(XEFindDropdownStyle(16)->textRightMargin, 40);
-  EXPECT_EQ(XEFindDropdownStyle(12)->colour, 0xffc0543eu);
+  EXPECT_EQ(XEFindDropdownStyle(12)->colour, 0xffd06450u);
   EXPECT_EQ(XEFindDropdownStyle(14)->colour, 0xff0000ffu);
   EXPECT_EQ(XEFindDropdownStyle(11)->hAlign, 1);
   EXPECT_EQ(XEFindDropdownStyle(11)->hOffset, 2);

@@ -1,5 +1,6 @@
 // The nineteen utility dialogs side by side: each as the window shows it when
-// opened, compared with its reference image; each fits its page, carries its
+// opened, compared with its reference image, every text on it whole and
+// standing out from what is behind it; each fits its page, carries its
 // caption and ends on Cancel or on a press on the veil without sending
 // anything; each image pixel for pixel.
 // PV_UPDATE_GUI_SNAPSHOTS=1 writes the references anew, on purpose only.
@@ -44,6 +45,17 @@ TEST_F(AllDialogsTest, EachAsItOpens) {
                                     std::string(PV_EDITORDIALOGS_REFERENCE_DIR "/") + d.file,
                                     [](int, int) { return false; });
     texttest::ExpectTextsFit(dialog);
+    host.Close();
+  }
+}
+
+// Apart from the images, which each show the window as one drawing left it:
+// the text is measured over several drawings.
+TEST_F(AllDialogsTest, EveryTextOnEachStandsOut) {
+  for (const SDialogCase& d : kUtilityDialogs) {
+    SCOPED_TRACE(d.caption);
+    ASSERT_NE(nullptr, OpenInMode(d));
+    texttest::ExpectLegibleText([this] { return host.Snapshot(); }, testsupport::CBrowserPageHost::kWidth);
     host.Close();
   }
 }

@@ -4,12 +4,15 @@
 
 #include "tests/editor/main/MainLCDFixture.h"
 
+#include "editor/main/ProgressLayer.h"
 #include "editor/shell/XEUtilsSynth.h"
 #include "gui/controls/HfcCtrlCharEditText.h"
 #include "model/ISoundSection.h"
 #include "model/XEUtils.h"
+#include "platform/ProgressWindow.h"
 #include "platform/WindowHost.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -318,43 +321,112 @@ TEST_F(LCDTest, WhileTheSongRunsTheLCDSaysSo) {
   EXPECT_TRUE(Control(Main::kTempoId)->mEnabled);
 }
 
-// Started without an instrument, the LCD says so from the window's first
-// tick, with no sound, category, bank or tempo that could pass for the
-// instrument's; a connection brings the instrument's, its end the message.
-TEST_F(PanelTest, WithoutAnInstrumentTheLCDSaysSoUntilOneConnects) {
-  const auto text = [this](int id) {
+// The LCD's texts while no instrument is there, or one is being connected.
+class ConnectionLCDTest : public PanelTest {
+protected:
+  std::string Shown(int id) {
     CHfcControl* control = main.GetControlById(id, 0);
     const char* shown = control ? static_cast<const char*>(control->GetPtrValue()) : nullptr;
     return std::string(shown ? shown : "");
-  };
-  const auto enabled = [this](int id) { return main.GetControlById(id, 0)->mEnabled; };
-  const auto saysNotConnected = [&] {
-    EXPECT_EQ("No instrument connected", text(Main::kProgramNameId));
-    EXPECT_EQ("---", text(Main::kProgramNumberId));
-    for (int id : {Main::kCategorySwitchId, Main::kBankSwitchId, Main::kTempoId}) EXPECT_EQ("", text(id)) << id;
-    for (int id : {Main::kCategorySwitchId, Main::kBankSwitchId, Main::kTempoId}) EXPECT_FALSE(enabled(id)) << id;
-  };
+  }
+  bool Enabled(int id) { return main.GetControlById(id, 0)->mEnabled; }
+  // The name field says why, and nothing could pass for the instrument's.
+  void ExpectNoSound(const char* why) {
+    EXPECT_EQ(why, Shown(Main::kProgramNameId));
+    EXPECT_EQ("---", Shown(Main::kProgramNumberId));
+    for (int id : {Main::kCategorySwitchId, Main::kBankSwitchId, Main::kTempoId}) EXPECT_EQ("", Shown(id)) << id;
+    for (int id : {Main::kCategorySwitchId, Main::kBankSwitchId, Main::kTempoId}) EXPECT_FALSE(Enabled(id)) << id;
+  }
+  // The progress box on the panel, or null while none shows.
+  ProgressLayer* ShownProgress() {
+    for (int i = 0; i < host.window.GetLayerCount(); ++i) {
+      auto* layer = dynamic_cast<ProgressLayer*>(host.window.GetLayerByIndex(i));
+      if (layer && layer->IsVisible()) return layer;
+    }
+    return nullptr;
+  }
+};
+
+// Started without an instrument, the LCD says so from the window's first
+// tick, with no sound, category, bank or tempo that could pass for the
+// instrument's; a connection brings the instrument's, its end the message.
+TEST_F(ConnectionLCDTest, WithoutAnInstrumentTheLCDSaysSoUntilOneConnects) {
   ASSERT_FALSE(f.synth->GetConnected());
   Tick();
   {
     SCOPED_TRACE("started without");
-    saysNotConnected();
+    ExpectNoSound("No instrument connected");
   }
   ASSERT_TRUE(f.synth->Connect(false, false));
   ASSERT_TRUE(RemoteSynthFixture::Pump([&] {
     Tick();
-    return text(Main::kProgramNameId) != "No instrument connected";
+    return Shown(Main::kProgramNameId) != "No instrument connected";
   }));
   int32_t unused = 0;
-  EXPECT_EQ(Main::TempoText(XEUtils::GetTempo(f.synth.get(), unused)), text(Main::kTempoId));
-  for (int id : {Main::kCategorySwitchId, Main::kBankSwitchId, Main::kTempoId}) EXPECT_TRUE(enabled(id)) << id;
+  EXPECT_EQ(Main::TempoText(XEUtils::GetTempo(f.synth.get(), unused)), Shown(Main::kTempoId));
+  for (int id : {Main::kCategorySwitchId, Main::kBankSwitchId, Main::kTempoId}) EXPECT_TRUE(Enabled(id)) << id;
   f.synth->Disconnect();
   ASSERT_TRUE(RemoteSynthFixture::Pump([&] {
     Tick();
-    return text(Main::kProgramNameId) == "No instrument connected";
+    return Shown(Main::kProgramNameId) == "No instrument connected";
   }));
   SCOPED_TRACE("after the connection ended");
-  saysNotConnected();
+  ExpectNoSound("No instrument connected");
+}
+
+// From the search for the instrument to the end of the receive of all its
+// data, the window (ticked whenever the link reports progress, as the
+// editor's idle runs during the link's waits) says it is connecting, never
+// the image's placeholder sound nor a half-received one, and the receive's
+// progress shows on the panel as it goes; then the instrument's sound.
+TEST_F(ConnectionLCDTest, WhileConnectingAndReceivingTheWindowSaysSo) {
+  f.instrument->FillImage(7);
+  Tick();
+  std::vector<std::string> names, panelProgress;
+  f.progress.OnChange = [&](platform::CHeadlessProgressWindow& window) {
+    for (int i = 0; i < host.window.GetLayerCount(); ++i) {
+      if (auto* layer = dynamic_cast<XELayerBase*>(host.window.GetLayerByIndex(i)); layer && layer->IsVisible()) {
+        layer->Idle(16);
+      }
+    }
+    names.push_back(Shown(Main::kProgramNameId));
+    const ProgressLayer* box = ShownProgress();
+    if (box && box->Shown().text == window.Text()) panelProgress.push_back(window.Text());
+  };
+  const bool connected = f.synth->Connect(false, true);
+  f.progress.OnChange = nullptr;
+  ASSERT_TRUE(connected);
+  ASSERT_FALSE(names.empty());
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ("Connecting...", names[i]) << "report " << i;
+  // The receive's steps, as the panel showed them.
+  const auto receiving = std::count_if(panelProgress.begin(), panelProgress.end(), [](const std::string& text) {
+    return text.rfind("Synchronizing...\n", 0) == 0;
+  });
+  EXPECT_GT(receiving, 5) << panelProgress.size() << " reports shown";
+  Tick();
+  Z52407::ISoundSection* buffer = f.synth->GetEditBuffer(f.synth->GetSoundMode());
+  ASSERT_NE(nullptr, buffer);
+  EXPECT_EQ(std::string(buffer->GetParamS(static_cast<int32_t>(0xFFFF0000u)).c_str()), Shown(Main::kProgramNameId));
+  EXPECT_NE("---", Shown(Main::kProgramNumberId));
+  EXPECT_TRUE(Enabled(Main::kTempoId));
+  EXPECT_EQ(nullptr, ShownProgress());
+}
+
+// A search that finds no instrument says so again once it has ended.
+TEST_F(ConnectionLCDTest, ASearchThatFindsNothingEndsOnTheMessage) {
+  f.instrument.reset();
+  std::vector<std::string> names;
+  f.progress.OnChange = [&](platform::CHeadlessProgressWindow&) {
+    main.Idle(16);
+    names.push_back(Shown(Main::kProgramNameId));
+  };
+  const bool connected = f.synth->Connect(false, true);
+  f.progress.OnChange = nullptr;
+  EXPECT_FALSE(connected);
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ("Connecting...", names.front());
+  Tick();
+  ExpectNoSound("No instrument connected");
 }
 
 TEST_F(LCDTest, TheCategoryMenuListsTheEightCategoriesWithTheCurrentChecked) {
