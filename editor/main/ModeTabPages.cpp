@@ -2,6 +2,8 @@
 
 #include "editor/main/PlaceholderEditPage.h"
 #include "editor/main/Z52407BackgroundLayer.h"
+#include "editor/pages/program/ProgBasicLayer.h"
+#include "editor/pages/program/ProgPitchLayer.h"
 
 #include <iterator>
 
@@ -50,8 +52,8 @@ constexpr ModePageFactory kSeqPages[] = {
 
 constexpr ModePageFactory kProgPages[] = {
     Placeholder<eModeProgPlay>,  // play
-    Placeholder<eModeProgEdit>,  // basic
-    Placeholder<eModeProgEdit>,  // pitch
+    Make<ProgBasicLayer>,        // basic
+    Make<ProgPitchLayer>,        // pitch
     Placeholder<eModeProgEdit>,  // filter
     Placeholder<eModeProgEdit>,  // amp
     Placeholder<eModeProgEdit>,  // LFOs
