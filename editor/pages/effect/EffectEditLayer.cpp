@@ -7,6 +7,7 @@
 #include "editor/controls/XESoundSelector.h"
 #include "editor/controls/XEStaticBmp.h"
 #include "editor/controls/XEStaticText.h"
+#include "editor/shell/CTabControl.h"
 #include "gui/controls/HfcCtrlCharEditText.h"
 #include "gui/controls/HfcCtrlSwitch.h"
 #include "gui/HfcBmp.h"
@@ -131,6 +132,19 @@ bool EffectEditLayer::Create(CHfcWindow* window) {
   }
   StayAdvisedOn(GetFXSection());
   return true;
+}
+
+EffectEditLayer* EffectEditLayer::AddToSublevelTab(CTabPageLayer* owner, eMode mode, int slot) {
+  if (!owner || !owner->mSublevelTab) return nullptr;
+  auto* page = new EffectEditLayer(owner->GetSynth(), mode, slot);
+  if (!page->Create(owner->GetWindow())) {
+    page->Destroy();
+    delete page;
+    return nullptr;
+  }
+  owner->mSublevelTab->AddTabPageLayer(owner->GetWindow(), page);
+  page->OnEffectTypeChanged(-1);
+  return page;
 }
 
 void EffectEditLayer::OnEffectTypeChanged(int) { RequestRebuild(); }

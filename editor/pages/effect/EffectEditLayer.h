@@ -29,6 +29,12 @@ public:
   // false when the picture or the layer cannot be made.
   bool Create(CHfcWindow* window);
 
+  // The owner's part: the page of the slot made, created on the owner's
+  // window, added to the owner's lower tab strip and asked for its first
+  // layout. Null, adding nothing, when the owner has no strip or the page
+  // cannot be made.
+  static EffectEditLayer* AddToSublevelTab(CTabPageLayer* owner, eMode mode, int slot);
+
   // Asks for a rebuild at the next refresh; the type is read from the
   // model then, so any number of calls before it make one rebuild.
   void OnEffectTypeChanged(int type);
