@@ -15,6 +15,11 @@
 
 namespace progfxtest {
 
+constexpr eMode kPlay = eModeProgPlay;
+constexpr eMode kEdit = eModeProgEdit;
+constexpr int kStereoLimiter = 3;  // an effect type of one slot
+constexpr int kDoubleSize = 121;   // the first that takes two
+
 class ProgFXPageTest : public paneltest::MainModeTest {
 protected:
   static constexpr int kInsertPage = 7;

@@ -18,11 +18,6 @@
 namespace progfxtest {
 namespace {
 
-constexpr eMode kPlay = eModeProgPlay;
-constexpr eMode kEdit = eModeProgEdit;
-constexpr int kStereoLimiter = 3;
-constexpr int kDoubleSize = 121;
-
 class ProgInsertFXTest : public ProgFXPageTest {
 protected:
   void SetUp() override {
