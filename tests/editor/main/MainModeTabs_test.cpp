@@ -44,7 +44,10 @@ TEST_F(MainModeTest, FourHiddenTabsHoldTheirModesPagesUnderThePanel) {
     for (int p = 0; p < tab->GetNumberOfPages(); ++p) {
       auto* page = dynamic_cast<EditTabPageLayerBase*>(tab->GetTabPageLayer(p));
       ASSERT_NE(nullptr, page) << p;
-      EXPECT_EQ(p == 0 ? t.playMode : t.editMode, page->GetTargetMode()) << p;
+      // The Program effect pages edit the program play buffer, where the
+      // effects live.
+      const bool programEffects = t.gui == Main::kGUIProg && p >= 7;
+      EXPECT_EQ(p == 0 || programEffects ? t.playMode : t.editMode, page->GetTargetMode()) << p;
       EXPECT_EQ(tab, page->mHostTabControl);
       EXPECT_FALSE(page->IsVisible()) << p;
       // Right under the tab row, over the page's whole background.
