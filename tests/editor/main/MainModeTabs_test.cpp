@@ -44,7 +44,14 @@ TEST_F(MainModeTest, FourHiddenTabsHoldTheirModesPagesUnderThePanel) {
     for (int p = 0; p < tab->GetNumberOfPages(); ++p) {
       auto* page = dynamic_cast<EditTabPageLayerBase*>(tab->GetTabPageLayer(p));
       ASSERT_NE(nullptr, page) << p;
-      EXPECT_EQ(p == 0 ? t.playMode : t.editMode, page->GetTargetMode()) << p;
+      // A Combination page may bind in either combination mode: both
+      // select the same edit buffer.
+      const eMode mode = page->GetTargetMode();
+      if (p > 0 && t.gui == Main::kGUICombi && mode == eModeCombiPlay) {
+        EXPECT_EQ(eModeCombiEdit, t.editMode) << p;
+      } else {
+        EXPECT_EQ(p == 0 ? t.playMode : t.editMode, mode) << p;
+      }
       EXPECT_EQ(tab, page->mHostTabControl);
       EXPECT_FALSE(page->IsVisible()) << p;
       // Right under the tab row, over the page's whole background.

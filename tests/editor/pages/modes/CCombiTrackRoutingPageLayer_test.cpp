@@ -5,7 +5,7 @@
 #include "editor/controls/UIFormManager.h"
 #include "editor/controls/XEDropdownList.h"
 #include "editor/pages/modes/CCombiTrackRoutingPageLayer.h"
-#include "tests/editor/pages/modes/PageFormsFixture.h"
+#include "tests/editor/pages/modes/ModesPageFixture.h"
 
 #include <memory>
 
@@ -23,12 +23,12 @@ struct SRoutingCase {
   int firstId;  // timbre 1's first parameter
 };
 
-class RoutingPageTest : public FormsPageTest, public ::testing::WithParamInterface<SRoutingCase> {
+class RoutingPageTest : public ModesPageTest, public ::testing::WithParamInterface<SRoutingCase> {
 protected:
   void TearDown() override {
     if (page) page->Destroy();
     page.reset();
-    FormsPageTest::TearDown();
+    ModesPageTest::TearDown();
   }
 
   void Build() {
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, RoutingPageTest,
 
 // Outside the Combination and SEQ modes no timbre has ids: nothing is found
 // and every "DKit" stays offered.
-TEST_F(FormsPageTest, RoutingPageOfAnotherModeFindsNoTimbre) {
+TEST_F(ModesPageTest, RoutingPageOfAnotherModeFindsNoTimbre) {
   CCombiTrackRoutingPageLayer page(f.synth.get(), "");
   page.SetTargetMode(eModeProgEdit);
   EXPECT_EQ(-1, page.FirstParamId(0));
