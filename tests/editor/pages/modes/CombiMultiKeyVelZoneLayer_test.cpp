@@ -217,6 +217,45 @@ TEST_P(KeyVelZonePageTest, VelocityBarsNeverGoBelowOne) {
   EXPECT_EQ(1, bar->GetZoneMin());
 }
 
+// SEQ: the header of the current track is framed, as the instrument moves
+// it; the Combination frames none.
+TEST_P(KeyVelZonePageTest, TheCurrentTracksHeaderIsFramedInSEQOnly) {
+  ZonePageClass* page = ZonePage();
+  if (GetParam().mode != eModeMulti) {
+    for (int t = 0; t < 16; ++t) EXPECT_FALSE(page->GetContainerByIndex(t)->mFrame) << t;
+    return;
+  }
+  PanelSets(eModeMulti, 0x1F00, 6);
+  EXPECT_EQ(6, page->GetActiveContainerIndex());
+  EXPECT_TRUE(page->GetContainerByIndex(6)->mActive);
+  // A click on track 11's number makes it the current track.
+  host.ClickControl(reinterpret_cast<CHfcControl*>(page->GetTrackIndicators()[10]));
+  Tick();
+  EXPECT_EQ(10, InstrumentValue(eModeMulti, 0x1F00));
+  EXPECT_EQ(10, page->GetActiveContainerIndex());
+}
+
+// The window taken down and built again while the instrument goes on
+// playing and changing zones: no notice reaches a page that is gone, and
+// the new page hears the instrument.
+TEST_P(KeyVelZonePageTest, NothingReachesAPageOfAWindowTakenDown) {
+  ASSERT_TRUE(main.Destroy());
+  InstrumentPlays({0x90, 60, 100});
+  f.instrument->PanelParamChange(GetParam().mode, Id(0, ZonePageClass::kTopKey), 90);
+  ASSERT_TRUE(RemoteSynthFixture::Pump([&] { return EditorValue(GetParam().mode, Id(0, ZonePageClass::kTopKey)) == 90; }));
+  platform::RunPending();
+  ASSERT_TRUE(main.Create(&host.window));
+  main.Show(false);
+  Tick();
+  ClickTabPage(GetParam().gui, kZonePage);
+  Tick();
+  ASSERT_TRUE(ZonePage()->IsVisible());
+  EXPECT_EQ(90, ZonePage()->KeyZoneBar(0)->GetZoneMax());
+  EditField(1, ZonePageClass::kTopKey);
+  InstrumentPlays({0x90, 67, 100});
+  EXPECT_EQ("G4", FieldText(1, ZonePageClass::kTopKey).substr(0, 2));
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, KeyVelZonePageTest,
                          ::testing::Values(SZonePageCase{"Combination", eModeCombiPlay, Main::kGUICombi, 0x500},
                                            SZonePageCase{"Multi", eModeMulti, Main::kGUISeq, 0x400}),
