@@ -3,6 +3,8 @@
 #include "editor/main/PlaceholderEditPage.h"
 #include "editor/pages/modes/CombiMultiKeyVelZoneLayer.h"
 #include "editor/pages/modes/CombiMultiTrackParamLayer.h"
+#include "editor/pages/program/ProgInsertFXLayer.h"
+#include "editor/pages/program/ProgMasterFXLayer.h"
 #include "editor/main/Z52407BackgroundLayer.h"
 
 #include <iterator>
@@ -58,8 +60,8 @@ constexpr ModePageFactory kProgPages[] = {
     Placeholder<eModeProgEdit>,  // amp
     Placeholder<eModeProgEdit>,  // LFOs
     Placeholder<eModeProgEdit>,  // AMS mixer and key track
-    Placeholder<eModeProgEdit>,  // insert effects
-    Placeholder<eModeProgEdit>,  // master effects
+    Make<ProgInsertFXLayer>,     // insert effects
+    Make<ProgMasterFXLayer>,     // master effects
 };
 
 constexpr ModePageFactory kGlobalPages[] = {

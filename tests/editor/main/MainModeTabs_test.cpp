@@ -45,12 +45,14 @@ TEST_F(MainModeTest, FourHiddenTabsHoldTheirModesPagesUnderThePanel) {
       auto* page = dynamic_cast<EditTabPageLayerBase*>(tab->GetTabPageLayer(p));
       ASSERT_NE(nullptr, page) << p;
       // A Combination page may bind in either combination mode: both
-      // select the same edit buffer.
+      // select the same edit buffer. The Program effect pages edit the
+      // program play buffer, where the effects live.
       const eMode mode = page->GetTargetMode();
+      const bool programEffects = t.gui == Main::kGUIProg && p >= 7;
       if (p > 0 && t.gui == Main::kGUICombi && mode == eModeCombiPlay) {
         EXPECT_EQ(eModeCombiEdit, t.editMode) << p;
       } else {
-        EXPECT_EQ(p == 0 ? t.playMode : t.editMode, mode) << p;
+        EXPECT_EQ(p == 0 || programEffects ? t.playMode : t.editMode, mode) << p;
       }
       EXPECT_EQ(tab, page->mHostTabControl);
       EXPECT_FALSE(page->IsVisible()) << p;

@@ -1,0 +1,291 @@
+#include "editor/pages/effect/EffectEditLayer.h"
+
+#include "editor/controls/ResourceManager.h"
+#include "editor/controls/XBCtrlHorizontalValueBar.h"
+#include "editor/controls/XEControlCreater.h"
+#include "editor/controls/XEDropdownList.h"
+#include "editor/controls/XESoundSelector.h"
+#include "editor/controls/XEStaticBmp.h"
+#include "editor/controls/XEStaticText.h"
+#include "editor/shell/CTabControl.h"
+#include "gui/controls/HfcCtrlCharEditText.h"
+#include "gui/controls/HfcCtrlSwitch.h"
+#include "gui/HfcBmp.h"
+#include "gui/HfcControl.h"
+#include "model/ISoundSection.h"
+#include "platform/RunLoop.h"
+#include "sections/SoundRecords.h"
+
+#include <iterator>
+#include <string>
+
+namespace {
+
+// The type parameters of IFX1, MFX1 and TFX in each mode's sound section.
+constexpr int kProgFXTypeIdBase[3] = {0x400, 0xA00, 0xD00};
+constexpr int kCombiFXTypeIdBase[3] = {0x1500, 0x1B00, 0x1E00};
+constexpr int kSeqFXTypeIdBase[3] = {0x1400, 0x1A00, 0x1D00};
+
+// Value kinds of the table entries as the page lays them out.
+enum : PTYPE {
+  kLabel = 0,
+  kSubHeading = 1,
+  kTitle = 2,
+  kFrame = 3,
+  kNumber = 5,
+  kList = 6,
+  kLongList = 7,
+  kSwitch = 8,
+  kNarrowNumber = 9,
+  kTypedNumber = 10,
+};
+
+constexpr int kFirstColumnX = 15;
+constexpr int kColumnStride = 196;
+constexpr int kRowHeight = 20;
+constexpr int kLabelHeight = 13;
+constexpr int kParamLabelWidth = 83;
+constexpr int kSwitchLabelWidth = 120;
+constexpr int kSwitchLabelIndent = 18;
+constexpr int kHeadingWidth = 188;
+constexpr int kTitleWidth = 376;
+constexpr uint32_t kColouredLabelFlag = 0x80;
+
+// A frame's picture and its place relative to the column's left edge x and
+// the row's top y, for c columns and r rows: left x - 5, top y + top (+ d
+// where the frame's top moves with its row), width 196c + width, height
+// 20r + height (- d likewise).
+struct SFrameStyle {
+  const char* image;
+  int top;
+  bool movesWithRow;
+  int width;
+  int height;
+};
+constexpr SFrameStyle kFrameStyles[] = {
+    {"Container_Horizontal_Sub1", 4, false, -3, -1},  // 0
+    {"Container_Horizontal_Sub1", 4, false, -1, -1},  // 1
+    {"Container_SubTab_Base", 5, true, -3, -1},       // 2
+    {"Container_SubTab_Base", 5, true, -1, -1},       // 3
+    {"Container_SubTab_Base", 5, false, -3, -1},      // 4
+    {"Container_SubTab_Base", 5, false, -1, -1},     // 5
+    {"Container_SubTab_Base", 5, false, 0, -1},       // 6
+    {"Container_SubTab_Base", 5, false, -3, -3},      // 7
+    {"Container_SubTab_Base", 5, false, 0, -3},       // 8
+};
+
+CHfcControl* Frame(XEControlCreater& factory, const SParamDesc& entry, int x, int n) {
+  if (entry.flags >= std::size(kFrameStyles)) return nullptr;
+  const SFrameStyle& style = kFrameStyles[entry.flags];
+  const int d = style.movesWithRow && n != 1 ? 2 : 0;
+  const int y = kRowHeight * n;
+  return factory.CreateStaticBmp(x - 5, y + style.top + d, kColumnStride * entry.min + style.width,
+                                 kRowHeight * entry.max + style.height - d, style.image, -1);
+}
+
+std::string ParamLabelText(const SParamDesc& entry) {
+  std::string text = entry.name ? entry.name : "";
+  if (entry.unit && *entry.unit) text += std::string(" [") + entry.unit + "]";
+  return text;
+}
+
+// The entry's own control; null for kinds that have none.
+CHfcControl* EntryControl(XEControlCreater& factory, const SParamDesc& entry, int id, int x, int n) {
+  const int y = kRowHeight * n + 8;
+  const std::string name = entry.name ? entry.name : "";
+  switch (entry.ptype) {
+    case kLabel:
+      if (name.empty() || name == "\n") return nullptr;
+      return factory.CreateLabel(x, y, name, kHeadingWidth, kLabelHeight, 1, 0, 1, -1);
+    case kSubHeading: return factory.CreateLabel(x, y, name, kHeadingWidth, kLabelHeight, 2, 0, 1, -1);
+    case kTitle: return factory.CreateLabel(x, y, name, kTitleWidth, kLabelHeight, 1, 0, 1, -1);
+    case kFrame: return Frame(factory, entry, x, n);
+    case kNumber:
+      return factory.CreateHorizontalValueBar(x + kParamLabelWidth, y, entry.min, entry.max, entry.def, id, false);
+    case kList: return factory.CreateDropdownList(x + kParamLabelWidth, y, 4, id);
+    case kLongList: return factory.CreateSoundSelector(x + kParamLabelWidth, y, 9, 13, id, 0);
+    case kSwitch: return factory.CreateSwitch(x, y, id, 0);
+    case kNarrowNumber:
+      return factory.CreateHorizontalValueBar(x + kParamLabelWidth, y, 88, entry.min, entry.max, entry.def, id,
+                                              false);
+    case kTypedNumber: return factory.CreateTextEdit(x + kParamLabelWidth, y, 40, kLabelHeight, id, false);
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+EffectEditLayer::EffectEditLayer(Z52407::IRemoteSynth* synth, eMode mode, int slot)
+    : EditTabPageLayerBase(synth, mode), mFXSlot(slot) {}
+
+bool EffectEditLayer::Create(CHfcWindow* window) {
+  ResourceManager* resources = ResourceManager::GetInstance();
+  CHfcBmp* background = resources ? resources->LoadImage(kBackgroundName) : nullptr;
+  if (!background) return false;
+  {
+    CHfcCriticalSectionLock hold(mRebuildLock);
+    mRebuildRequested = false;
+  }
+  if (!CTabPageLayer::Create(CTabPageLayerCreateParam{background->GetWidth(), background->GetHeight(), background},
+                             window)) {
+    return false;
+  }
+  StayAdvisedOn(GetFXSection());
+  return true;
+}
+
+EffectEditLayer* EffectEditLayer::AddToSublevelTab(CTabPageLayer* owner, eMode mode, int slot) {
+  if (!owner || !owner->mSublevelTab) return nullptr;
+  auto* page = new EffectEditLayer(owner->GetSynth(), mode, slot);
+  if (!page->Create(owner->GetWindow())) {
+    page->Destroy();
+    delete page;
+    return nullptr;
+  }
+  owner->mSublevelTab->AddTabPageLayer(owner->GetWindow(), page);
+  page->OnEffectTypeChanged(-1);
+  return page;
+}
+
+void EffectEditLayer::OnEffectTypeChanged(int) { RequestRebuild(); }
+
+void EffectEditLayer::RequestRebuild() {
+  CHfcCriticalSectionLock hold(mRebuildLock);
+  mRebuildRequested = true;
+  mNeedRefresh = true;
+}
+
+bool EffectEditLayer::IsRebuildRequested() {
+  CHfcCriticalSectionLock hold(mRebuildLock);
+  return mRebuildRequested;
+}
+
+Z52407::ISection* EffectEditLayer::GetFXSection(int slot) const {
+  Z52407::ISoundSection* sound = mSynth ? mSynth->GetEditBuffer(GetTargetMode()) : nullptr;
+  if (!sound) return nullptr;
+  switch (slot) {
+    case Z52407::eFX_IFX1: return sound->GetIFX1();
+    case Z52407::eFX_IFX2: return sound->GetIFX2();
+    case Z52407::eFX_IFX3: return sound->GetIFX3();
+    case Z52407::eFX_IFX4: return sound->GetIFX4();
+    case Z52407::eFX_IFX5: return sound->GetIFX5();
+    case Z52407::eFX_MFX1: return sound->GetMFX1();
+    case Z52407::eFX_MFX2: return sound->GetMFX2();
+    case Z52407::eFX_TFX: return sound->GetTFX();
+    default: return nullptr;
+  }
+}
+
+int EffectEditLayer::GetFXTypeParamId(int slot) const {
+  const int* base = nullptr;
+  switch (GetTargetMode()) {
+    case eModeProgPlay: base = kProgFXTypeIdBase; break;
+    case eModeCombiPlay: base = kCombiFXTypeIdBase; break;
+    case eModeMulti: base = kSeqFXTypeIdBase; break;
+    default: return 0;
+  }
+  if (slot < Z52407::eFX_MFX1) return base[0] + slot;
+  if (slot < Z52407::eFX_TFX) return base[1] + slot - Z52407::eFX_MFX1;
+  return base[2];
+}
+
+bool EffectEditLayer::OnDestroy() {
+  if (mAdvisedSection) UnlinkWithParameter(mAdvisedSection);
+  mAdvisedSection = nullptr;
+  return CTabPageLayer::OnDestroy();
+}
+
+void EffectEditLayer::OnIdleSectionReinitialized(Z52407::ISection* section) {
+  if (section) RequestRebuild();
+}
+
+void EffectEditLayer::OnRemoteSynthAuditionStateChanged(Z52407::IRemoteSynth* synth, bool on) {
+  if (synth && !on) RequestRebuild();
+}
+
+void EffectEditLayer::OnRefresh() {
+  CHfcCriticalSectionLock hold(mRebuildLock);
+  if (mRebuildRequested) {
+    // A hidden page keeps its request for when it is shown; so does a page
+    // whose controls may be in a handler's call below (a menu or a pause
+    // running nested), since the rebuild deletes them.
+    if (!IsVisible() || platform::OtherHandlersRunning()) {
+      mNeedRefresh = true;
+      return;
+    }
+    Rebuild();
+  }
+  // Also after a rebuild that made nothing: the removed controls' pixels go.
+  EditTabPageLayerBase::OnRefresh();
+}
+
+void EffectEditLayer::Rebuild() {
+  UnlinkAllControlsWithParam();
+  // Through each control's Destroy: a field being typed into drops its text
+  // (its parameter may be another one now) and a dragged bar its capture.
+  RemoveAllControls(true);
+  Z52407::ISection* section = GetFXSection();
+  mRebuildRequested = false;
+  if (!section) return;
+  if (ShowsTable()) LayOut(section);
+  StayAdvisedOn(section);
+}
+
+bool EffectEditLayer::ShowsTable() const {
+  switch (mFXSlot) {
+    case Z52407::eFX_IFX2:
+    case Z52407::eFX_IFX3:
+    case Z52407::eFX_IFX4:
+    case Z52407::eFX_IFX5:
+    case Z52407::eFX_MFX2:
+      return Z52407::GetFXSize(GetParamValue(GetTargetMode(), GetFXTypeParamId(mFXSlot - 1))) < 2;
+    default: return true;
+  }
+}
+
+void EffectEditLayer::LayOut(Z52407::ISection* section) {
+  SParamDesc first{};
+  const bool framed = section->GetParamDescByIndex(0, &first) && first.ptype == kFrame;
+  XEControlCreater factory;
+  factory.mBackBmp = framed ? ResourceManager::GetInstance()->LoadImage("Container_Horizontal_Sub1") : mBackBmp;
+  const eMode mode = GetTargetMode();
+  auto place = [this](CHfcControl* control) {
+    if (!control) return;
+    AddControl(control, false);
+    control->Show(false);
+  };
+  int x = kFirstColumnX;
+  int n = 0;
+  const uint32_t count = section->GetParamCount();
+  for (uint32_t i = 0; i < count; ++i) {
+    SParamDesc entry{};
+    if (!section->GetParamDescByIndex(i, &entry)) continue;
+    const int y = kRowHeight * n + 8;
+    if (entry.ptype >= kTitle) {
+      const bool beside = entry.ptype == kSwitch;
+      place(factory.CreateLabel(beside ? x + kSwitchLabelIndent : x, y, ParamLabelText(entry),
+                                beside ? kSwitchLabelWidth : kParamLabelWidth, kLabelHeight,
+                                entry.flags & kColouredLabelFlag ? 7 : 0, 0, 1, -1));
+    }
+    const int id = section->GetParamIDByIndex(i);
+    CHfcControl* control = EntryControl(factory, entry, id, x, n);
+    place(control);
+    if (control && entry.ptype > kFrame) {
+      control->mListener = this;
+      LinkControlWithParam(control, mode, id);
+      SynchronizeControlWithParam(control, true);
+    }
+    if (entry.ptype == kFrame) continue;
+    ++n;
+    if (entry.ptype == kLabel && entry.name && std::string(entry.name) == "\n") {
+      x += kColumnStride;
+      n = 0;
+    }
+  }
+}
+
+void EffectEditLayer::StayAdvisedOn(Z52407::ISection* section) {
+  if (section == mAdvisedSection) return;
+  if (mAdvisedSection) UnlinkWithParameter(mAdvisedSection);
+  mAdvisedSection = section && LinkWithParameter(section, -1) ? section : nullptr;
+}
