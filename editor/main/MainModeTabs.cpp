@@ -120,6 +120,8 @@ void Z52407BackgroundLayer::DeleteModeTabPages() {
   for (int i : {kGUICombi, kGUIProg, kGUISeq, kGUIGlobal}) {
     if (mModeTabs[i]) mModeTabs[i]->DeleteTabPageLayers();
   }
+  // The pages were the MIDI receivers: a window built again registers its own.
+  mMIDIReceivers.clear();
 }
 
 CTabControl* Z52407BackgroundLayer::GetModeTab(int guiIndex) const {

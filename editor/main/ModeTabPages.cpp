@@ -1,6 +1,8 @@
 #include "editor/main/ModeTabPages.h"
 
 #include "editor/main/PlaceholderEditPage.h"
+#include "editor/pages/modes/CombiMultiKeyVelZoneLayer.h"
+#include "editor/pages/modes/CombiMultiTrackParamLayer.h"
 #include "editor/pages/program/ProgInsertFXLayer.h"
 #include "editor/pages/program/ProgMasterFXLayer.h"
 #include "editor/main/Z52407BackgroundLayer.h"
@@ -37,8 +39,8 @@ CTabPageLayer* Placeholder(Z52407::IRemoteSynth* synth, CHfcWindow* window) {
 constexpr ModePageFactory kCombiPages[] = {
     Placeholder<eModeCombiPlay>,  // play
     Placeholder<eModeCombiEdit>,  // common
-    Placeholder<eModeCombiEdit>,  // timbre parameters
-    Placeholder<eModeCombiEdit>,  // key and velocity zones
+    Make<CombiTimbreParamLayer>,  // timbre parameters
+    Make<CombiKeyVelZoneLayer>,   // key and velocity zones
     Placeholder<eModeCombiEdit>,  // insert effects
     Placeholder<eModeCombiEdit>,  // master effects
 };
@@ -46,8 +48,8 @@ constexpr ModePageFactory kCombiPages[] = {
 constexpr ModePageFactory kSeqPages[] = {
     Placeholder<eModeMulti>,  // play
     Placeholder<eModeMulti>,  // common
-    Placeholder<eModeMulti>,  // track parameters
-    Placeholder<eModeMulti>,  // key and velocity zones
+    Make<MultiTimbreParamLayer>,  // track parameters
+    Make<MultiKeyVelZoneLayer>,   // key and velocity zones
     Placeholder<eModeMulti>,  // insert effects
     Placeholder<eModeMulti>,  // master effects
 };

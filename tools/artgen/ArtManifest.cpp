@@ -192,7 +192,7 @@ constexpr SImage kImages[] = {
     {"Image_RedArrow_Up_W6", 6, 5, 1, ELayout::kSingle, EPainter::kArrow, 2, "the name's width 6; 5 high ours"},
     {"Image_RedArrow_Down", 7, 5, 1, ELayout::kSingle, EPainter::kArrow, 3, "ours: one 7-pixel white key wide"},
     {"Image_Keyboard", 525, 24, 1, ELayout::kSingle, EPainter::kKeyStrip, 7, "49 pixels an octave (7-pixel white keys) over 128 keys; 24 high ours"},
-    {"Image_Keyboard_Big", 750, 40, 1, ELayout::kSingle, EPainter::kKeyStrip, 10, "ours: 75 white keys 10 wide from x 55"},
+    {"Image_Keyboard_Big", 750, 30, 1, ELayout::kSingle, EPainter::kKeyStrip, 10, "ours: 75 white keys 10 wide from x 55, between the key bars and the velocity rows"},
     {"Image_VelocityScale", 750, 14, 1, ELayout::kSingle, EPainter::kPicture, 0, "ours: as wide as the big keyboard"},
     {"Image_KeyTrk", 150, 60, 1, ELayout::kSingle, EPainter::kGraphBack, 0, "ours: 128 keys over 75 white keys 2 wide"},
     {"Image_KeyTrk_Key", 150, 11, 1, ELayout::kSingle, EPainter::kKeyStrip, 2, "the graph's width; 11 high, the strip the disabled graph covers"},

@@ -44,10 +44,16 @@ TEST_F(MainModeTest, FourHiddenTabsHoldTheirModesPagesUnderThePanel) {
     for (int p = 0; p < tab->GetNumberOfPages(); ++p) {
       auto* page = dynamic_cast<EditTabPageLayerBase*>(tab->GetTabPageLayer(p));
       ASSERT_NE(nullptr, page) << p;
-      // The Program effect pages edit the program play buffer, where the
-      // effects live.
+      // A Combination page may bind in either combination mode: both
+      // select the same edit buffer. The Program effect pages edit the
+      // program play buffer, where the effects live.
+      const eMode mode = page->GetTargetMode();
       const bool programEffects = t.gui == Main::kGUIProg && p >= 7;
-      EXPECT_EQ(p == 0 || programEffects ? t.playMode : t.editMode, page->GetTargetMode()) << p;
+      if (p > 0 && t.gui == Main::kGUICombi && mode == eModeCombiPlay) {
+        EXPECT_EQ(eModeCombiEdit, t.editMode) << p;
+      } else {
+        EXPECT_EQ(p == 0 || programEffects ? t.playMode : t.editMode, mode) << p;
+      }
       EXPECT_EQ(tab, page->mHostTabControl);
       EXPECT_FALSE(page->IsVisible()) << p;
       // Right under the tab row, over the page's whole background.

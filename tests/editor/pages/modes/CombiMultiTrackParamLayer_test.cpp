@@ -1,0 +1,128 @@
+// The timbre (Combination) and track (SEQ) parameter pages over the
+// simulated instrument: the scale box bound to its mode's ids, five
+// form-built sub-pages of every timbre's parameters in their lower tab, a
+// click sending the exact change and a panel change moving the control,
+// and the utility menu.
+
+#include "editor/controls/XEDropdownList.h"
+#include "editor/pages/modes/CMultiTrackParamTabPageLayer.h"
+#include "editor/pages/modes/CombiMultiTrackParamLayer.h"
+#include "editor/shell/CTabControl.h"
+#include "gui/HfcControl.h"
+#include "tests/editor/pages/modes/ModesPageFixture.h"
+
+#include <typeinfo>
+#include <vector>
+
+namespace modestest {
+namespace {
+
+using Main = Z52407BackgroundLayer;
+using TrackPage = CombiMultiTrackParamLayer;
+
+constexpr int kTrackParamPage = 2;
+
+struct STrackCase {
+  const char* name;
+  eMode mode;
+  int gui;
+  int base;
+  int scale[3];
+};
+
+class TrackParamPageTest : public ModesPageTest, public ::testing::WithParamInterface<STrackCase> {
+protected:
+  void SetUp() override {
+    ModesPageTest::SetUp();
+    InstrumentSelects(GetParam().mode);
+    ClickTabPage(GetParam().gui, kTrackParamPage);
+    Tick();
+    ASSERT_NE(nullptr, ParamPage());
+    ASSERT_TRUE(ParamPage()->IsVisible());
+  }
+  TrackPage* ParamPage() { return dynamic_cast<TrackPage*>(main.GetModeTab(GetParam().gui)->GetTabPageLayer(kTrackParamPage)); }
+  CTabControl* Strip() { return ParamPage()->mSublevelTab; }
+  void ClickSubTab(int index) {
+    host.ClickControl(Strip(), 81 * index + 38, 17);
+    Tick();
+  }
+};
+
+TEST_P(TrackParamPageTest, ScaleBoxEditsItsModesIds) {
+  TrackPage* page = ParamPage();
+  for (int kind = 0; kind < 3; ++kind) {
+    EXPECT_EQ(GetParam().scale[kind], page->GetParamId(kind));
+    auto* list = dynamic_cast<XEDropdownList*>(page->GetControlById(GetParam().scale[kind], 0));
+    ASSERT_NE(nullptr, list) << kind;
+    EXPECT_EQ(GetParam().scale[kind], page->GetParameterIdByControl(list).paramId);
+  }
+  EXPECT_EQ(-1, page->GetParamId(3));
+  EXPECT_EQ(-1, page->GetParamId(-1));
+
+  // A choice in the scale's key sends it; the panel moves the list.
+  host.ChooseInMenus(4);
+  host.ClickControl(page->GetControlById(GetParam().scale[1], 0));
+  Tick();
+  EXPECT_EQ(4, InstrumentValue(GetParam().mode, GetParam().scale[1]));
+  PanelSets(GetParam().mode, GetParam().scale[2], 6);
+  Tick();
+  EXPECT_EQ(6, page->GetControlById(GetParam().scale[2], 0)->GetIntValue());
+}
+
+TEST_P(TrackParamPageTest, FiveSubPagesOfEveryTimbresParameters) {
+  ASSERT_NE(nullptr, Strip());
+  EXPECT_EQ(7, Strip()->mRect.left);
+  EXPECT_EQ(63, Strip()->mRect.top);
+  ASSERT_EQ(5, Strip()->GetNumberOfPages());
+  EXPECT_EQ(0, Strip()->GetActiveIndex());
+  for (int i = 0; i < 5; ++i) {
+    CTabPageLayer* sub = Strip()->GetTabPageLayer(i);
+    EXPECT_EQ(GetParam().mode, sub->GetTargetMode()) << i;
+    EXPECT_EQ(800, sub->GetWidth()) << i;
+    const bool followsTheSong = GetParam().mode == eModeMulti && i != 1;
+    EXPECT_EQ(followsTheSong, typeid(*sub) == typeid(CMultiTrackParamTabPageLayer)) << i;
+  }
+  // The MIDI filter's first row: each timbre's program-change switch.
+  ClickSubTab(3);
+  CTabPageLayer* filter = Strip()->GetTabPageLayer(3);
+  ASSERT_TRUE(filter->IsVisible());
+  for (int t : {0, 2, 15}) {
+    const int id = GetParam().base + 0x100 * t + 0x14;
+    CHfcControl* box = filter->GetControlById(id, 0);
+    ASSERT_NE(nullptr, box) << t;
+    EXPECT_EQ(id, filter->GetParameterIdByControl(box).paramId);
+    const int before = EditorValue(GetParam().mode, id);
+    host.ClickControl(box);
+    Tick();
+    EXPECT_EQ(1 - before, InstrumentValue(GetParam().mode, id)) << t;
+    PanelSets(GetParam().mode, id, before);
+    Tick();
+    EXPECT_EQ(before, box->GetIntValue()) << t;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, TrackParamPageTest,
+    ::testing::Values(STrackCase{"Combination", eModeCombiPlay, Main::kGUICombi, 0x500, {0x103, 0x104, 0x105}},
+                      STrackCase{"Multi", eModeMulti, Main::kGUISeq, 0x400, {0x000, 0x001, 0x002}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ModesPageTest, ParameterPagesOfferTheirModesMenus) {
+  auto ids = [](EditTabPageLayerBase* page) {
+    std::list<MenuItemInfo> items;
+    page->GetMenuItemInfoList(items);
+    std::vector<int> out;
+    for (const MenuItemInfo& item : items) out.push_back(item.id);
+    return out;
+  };
+  const std::vector<int> combi = {1030, -1, 1007, 1008, -1, 1009, 1010, -1, 1011, 1012, 1020, 1021, 1024, 1025, 1022, 1023};
+  const std::vector<int> multi = {1036, -1, 1067, 1070, 1019, 1037, -1, 1007, 1008, -1, 1009, 1010, -1,
+                                  1011, 1012, 1026, 1027, 1028, 1029};
+  CombiTimbreParamLayer combiPage(f.synth.get());
+  MultiTimbreParamLayer multiPage(f.synth.get());
+  EXPECT_EQ(combi, ids(&combiPage));
+  EXPECT_EQ(multi, ids(&multiPage));
+}
+
+}  // namespace
+}  // namespace modestest
