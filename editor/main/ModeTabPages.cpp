@@ -2,6 +2,9 @@
 
 #include "editor/main/PlaceholderEditPage.h"
 #include "editor/main/Z52407BackgroundLayer.h"
+#include "editor/pages/global/GlobalMIDILayer.h"
+#include "editor/pages/global/GlobalSoftwareSetupLayer.h"
+#include "editor/pages/global/Z52407GlobalSystemLayer.h"
 
 #include <iterator>
 
@@ -61,9 +64,9 @@ constexpr ModePageFactory kProgPages[] = {
 };
 
 constexpr ModePageFactory kGlobalPages[] = {
-    Placeholder<eModeGlobal>,  // software setup
-    Placeholder<eModeGlobal>,  // system
-    Placeholder<eModeGlobal>,  // MIDI
+    Make<GlobalSoftwareSetupLayer>,  // software setup
+    Make<Z52407GlobalSystemLayer>,  // system
+    Make<GlobalMIDILayer>,  // MIDI
     Placeholder<eModeGlobal>,  // user scales
     Placeholder<eModeGlobal>,  // category names
     Placeholder<eModeGlobal>,  // drum kits
