@@ -26,7 +26,7 @@ enum class K { kBar, kList, kCheck, kValue };
 constexpr int kBasicX = 9, kArpX = 239, kPrefX = 429, kProtectX = 644, kTopY = 25;
 constexpr int kFootX = 9, kArpCtlX = 339, kLowY = 228;
 
-struct SBound {
+struct SSystemBound {
   uint32_t id;
   K kind;
   int x, y;           // on the page
@@ -34,7 +34,7 @@ struct SBound {
   int lx, ly;
 };
 
-const SBound kBindings[] = {
+const SSystemBound kSystemBindings[] = {
     {0x80000100, K::kBar, kBasicX + 120, kTopY + 29, "Master Tune [440.00Hz]", kBasicX + 10, kTopY + 29},
     {0x80000101, K::kBar, kBasicX + 120, kTopY + 49, "Key Transpose", kBasicX + 10, kTopY + 49},
     {0x80000102, K::kList, kBasicX + 120, kTopY + 69, "Velocity Curve", kBasicX + 10, kTopY + 69},
@@ -95,7 +95,7 @@ protected:
 };
 
 TEST_F(GlobalSystemPageTest, EveryParameterIsBoundWhereTheLayoutPutsItWithItsCaption) {
-  for (const SBound& b : kBindings) {
+  for (const SSystemBound& b : kSystemBindings) {
     SCOPED_TRACE(b.label);
     CHfcControl* control = page->GetControlById(static_cast<int>(b.id), 0);
     ASSERT_NE(nullptr, control);
