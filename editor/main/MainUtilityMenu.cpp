@@ -25,12 +25,6 @@ constexpr int32_t kProtectArpPatterns = static_cast<int32_t>(0x80000208u);
 constexpr int32_t kProtectSongs = static_cast<int32_t>(0x80000209u);
 constexpr int32_t kFirstUserArpPattern = 5;
 
-// Error codes of the instrument object that have a message of their own.
-constexpr uint32_t kErrorTimeOut = 0x80000004u;
-constexpr uint32_t kErrorWriteProtected = 0xC0000002u;
-constexpr uint32_t kErrorWrongMode = 0xC0000004u;
-constexpr uint32_t kErrorPresetData = 0xC0000041u;
-
 // Arguments taken from the instrument when the command runs; every other
 // value is passed as it stands.
 constexpr int32_t kArgMode = INT_MIN;
@@ -265,13 +259,7 @@ void Z52407BackgroundLayer::OnRemoteSynthCommand(int id, const std::string& menu
   }
   uint32_t error = 0;
   if (mSynth->ExecCommand(command->code, args[0], args[1], args[2], args[3], &error)) return;
-  switch (error) {
-    case kErrorTimeOut: ShowUtilityError(text + " Error\nTimeOut"); break;
-    case kErrorWriteProtected: ShowUtilityError(text + " Error\nWrite Protected."); break;
-    case kErrorPresetData: ShowUtilityError(text + " Error\nPreset data."); break;
-    case kErrorWrongMode: ShowUtilityError(text + " Error\nMode is Wrong"); break;
-    default: ShowUtilityError(text + " Error"); break;
-  }
+  ShowUtilityError(XEUtils::CommandErrorText(text, error));
 }
 
 bool Z52407BackgroundLayer::AskUtilityQuestion(const std::string& question) {

@@ -1,12 +1,15 @@
 #include "editor/main/ModeTabPages.h"
 
 #include "editor/main/PlaceholderEditPage.h"
+#include "editor/main/Z52407BackgroundLayer.h"
+#include "editor/pages/global/GlobalMIDILayer.h"
+#include "editor/pages/global/GlobalSoftwareSetupLayer.h"
+#include "editor/pages/global/Z52407GlobalSystemLayer.h"
 #include "editor/pages/modes/CombiMultiKeyVelZoneLayer.h"
 #include "editor/pages/modes/CombiMultiTrackParamLayer.h"
+#include "editor/pages/program/ProgBasicLayer.h"
 #include "editor/pages/program/ProgInsertFXLayer.h"
 #include "editor/pages/program/ProgMasterFXLayer.h"
-#include "editor/main/Z52407BackgroundLayer.h"
-#include "editor/pages/program/ProgBasicLayer.h"
 #include "editor/pages/program/ProgPitchLayer.h"
 
 #include <iterator>
@@ -67,9 +70,9 @@ constexpr ModePageFactory kProgPages[] = {
 };
 
 constexpr ModePageFactory kGlobalPages[] = {
-    Placeholder<eModeGlobal>,  // software setup
-    Placeholder<eModeGlobal>,  // system
-    Placeholder<eModeGlobal>,  // MIDI
+    Make<GlobalSoftwareSetupLayer>,  // software setup
+    Make<Z52407GlobalSystemLayer>,  // system
+    Make<GlobalMIDILayer>,  // MIDI
     Placeholder<eModeGlobal>,  // user scales
     Placeholder<eModeGlobal>,  // category names
     Placeholder<eModeGlobal>,  // drum kits

@@ -304,4 +304,19 @@ std::string GetMIDIOutName(IRemoteSynth* synth, int32_t index) {
   return PortName(synth ? synth->GetMIDIOutKeyDevArray() : nullptr, index);
 }
 
+std::string CommandErrorText(const std::string& text, uint32_t status) {
+  // The instrument object's status codes that carry a reason of their own.
+  constexpr uint32_t kTimeOut = 0x80000004u;
+  constexpr uint32_t kWriteProtected = 0xC0000002u;
+  constexpr uint32_t kWrongMode = 0xC0000004u;
+  constexpr uint32_t kPresetData = 0xC0000041u;
+  switch (status) {
+    case kTimeOut: return text + " Error\nTimeOut";
+    case kWriteProtected: return text + " Error\nWrite Protected.";
+    case kPresetData: return text + " Error\nPreset data.";
+    case kWrongMode: return text + " Error\nMode is Wrong";
+    default: return text + " Error";
+  }
+}
+
 }  // namespace XEUtils

@@ -96,4 +96,10 @@ int32_t GetMIDIOutEntrySize(Z52407::IRemoteSynth* synth);
 std::string GetMIDIInName(Z52407::IRemoteSynth* synth, int32_t index);
 std::string GetMIDIOutName(Z52407::IRemoteSynth* synth, int32_t index);
 
+// What the user is told when an instrument command named by `text` fails
+// with the status it reported: "<text> Error", with the reason on a second
+// line where the status has one (time-out, write protection, preset data,
+// the wrong mode).
+std::string CommandErrorText(const std::string& text, uint32_t status);
+
 }  // namespace XEUtils

@@ -253,10 +253,11 @@ void PaintPanel(cairo_t* cr, int w, int h, int scheme) {
   Frame(cr, 0, 0, w, h, 0x0A0C10);
 }
 
+// Light enough for the black titles set on it (4.5:1 and more at the foot).
 void PaintHeader(cairo_t* cr, int w, int h) {
-  Gradient(cr, 0, 0, w, h, 0x7A8498, 0x545C70);
-  Fill(cr, 0, 0, w, 1, 0xA4ACBC);
-  Fill(cr, 0, h - 1, w, 1, 0x30343E);
+  Gradient(cr, 0, 0, w, h, 0xB4BCCC, 0x8E97AA);
+  Fill(cr, 0, 0, w, 1, 0xD0D6E0);
+  Fill(cr, 0, h - 1, w, 1, 0x7A8496);
 }
 
 // Tabs from x 2 at a stride of width + spacing; the upper row shows each tab

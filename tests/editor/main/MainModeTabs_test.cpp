@@ -28,7 +28,8 @@ TEST_F(MainModeTest, FourHiddenTabsHoldTheirModesPagesUnderThePanel) {
       {Main::kGUICombi, Main::kCombiTabId, 6, eModeCombiPlay, eModeCombiEdit},
       {Main::kGUISeq, Main::kSeqTabId, 6, eModeMulti, eModeMulti},
       {Main::kGUIProg, Main::kProgTabId, 9, eModeProgPlay, eModeProgEdit},
-      {Main::kGUIGlobal, Main::kGlobalTabId, 7, eModeGlobal, eModeGlobal},
+      // The software setup page edits the editor's own setup.
+      {Main::kGUIGlobal, Main::kGlobalTabId, 7, eModeSetup, eModeGlobal},
   };
   for (const auto& t : tabs) {
     SCOPED_TRACE(t.gui);
