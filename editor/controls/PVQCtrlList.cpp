@@ -1,9 +1,9 @@
 #include "editor/controls/PVQCtrlList.h"
 
-#include "editor/controls/XEDisabledText.h"
 #include "gui/HfcBmp.h"
 #include "gui/HfcOffscreenContext.h"
 #include "gui/HfcWindowLayer.h"
+#include "gui/controls/HfcStrip.h"
 
 #include <algorithm>
 #include <cstring>
@@ -57,7 +57,7 @@ void CPVQCtrlList::DrawCell(CHfcOffscreenContext* ctx, CHfcCtrlListItem* item, i
   const int n = cw > 0 ? std::min(static_cast<int>(std::strlen(caption)), std::max(iw, 0) / cw) : 0;
   const int x = mx + (mParam.textX ? mParam.textX : iw / 2 - n * cw / 2);
   const int y = my + mParam.textY;
-  const uint32_t colour = item->mEnabled ? mTextColor : XEDisabledTextColour(mTextColor);
+  const uint32_t colour = item->mEnabled ? mTextColor : HfcDisabledTextColour(mTextColor);
   if (mProportional) {
     ctx->DrawBmpTextProportional(x, y, caption, iw, mFont, colour, true);
   } else {

@@ -176,7 +176,7 @@ void CXBCtrlHorizontalValueBar::DrawDisp(CHfcDrawContext* ctx) {
     return;
   }
   const std::string text = mDispText.substr(0, kMaxDispChars);
-  const uint32_t colour = mEnabled ? mTextColour : HfcFadeColour(mTextColour, mDisabledAlpha);
+  const uint32_t colour = mEnabled ? mTextColour : HfcDisabledTextColour(mTextColour);
   if (mProportional) {
     ctx->DrawBmpTextProportional(dx, dy, text.c_str(), mDispLength * mCellWidth, mFontInfo, colour, false);
   } else {

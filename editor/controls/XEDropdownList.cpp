@@ -1,6 +1,5 @@
 #include "editor/controls/XEDropdownList.h"
 
-#include "editor/controls/XEDisabledText.h"
 #include "gui/HfcBmp.h"
 #include "gui/HfcDrawContext.h"
 #include "gui/HfcPopupMenu.h"
@@ -113,7 +112,7 @@ void XEDropdownList::DrawText(CHfcDrawContext* ctx) {
   int x = XETextX(mText.hAlign, mText.hOffset, &w, HfcGetBmpTextWidth(mText.font, text.c_str()));
   if (x < 0) x = mText.hOffset;
   const int y = std::max(XETextY(mText.vAlign, mText.vOffset, GetHeight(), mText.font->textHeight), 0);
-  const uint32_t colour = mEnabled ? mText.colour : XEDisabledTextColour(mText.colour);
+  const uint32_t colour = mEnabled ? mText.colour : HfcDisabledTextColour(mText.colour);
   ctx->DrawBmpTextProportional(mRect.left + x, mRect.top + y, text.c_str(), w, mText.font, colour, false);
 }
 

@@ -1,10 +1,10 @@
 #include "editor/controls/XEDropdownListSwitch.h"
 
-#include "editor/controls/XEDisabledText.h"
 #include "gui/HfcBmp.h"
 #include "gui/HfcDrawContext.h"
 #include "gui/HfcPopupMenu.h"
 #include "gui/HfcWindowLayer.h"
+#include "gui/controls/HfcStrip.h"
 
 #include <algorithm>
 
@@ -49,7 +49,7 @@ void XEDropdownListSwitch::DrawText(CHfcDrawContext* ctx) {
   if (mSelected < 0 || mSelected >= GetItemCount() || !mText.font) return;
   const char* text = mItems[mSelected].c_str();
   uint32_t colour = GetIntValue() != 0 ? mAltTextColour : mText.colour;
-  if (!mEnabled) colour = XEDisabledTextColour(colour);
+  if (!mEnabled) colour = HfcDisabledTextColour(colour);
   int w = GetWidth() - mListWidth - 2;
   const int tw = HfcGetBmpTextWidth(mText.font, text);
   int x = mText.hAlign == 1 ? (w - tw) / 2 + mText.hOffset : XETextX(mText.hAlign, mText.hOffset, &w, tw);

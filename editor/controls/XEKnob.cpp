@@ -3,6 +3,7 @@
 #include "gui/HfcBmp.h"
 #include "gui/HfcDrawContext.h"
 #include "gui/HfcOffscreenContext.h"
+#include "gui/controls/HfcStrip.h"
 
 #include <algorithm>
 #include <cstring>
@@ -134,7 +135,7 @@ void XEKnob::DrawString(CHfcDrawContext* ctx) {
   } else if (mProportional) {
     const int tw = HfcGetBmpTextWidth(mFontInfo, mDispText);
     ctx->DrawBmpTextProportional(l + (w - tw) / 2 + 1, ty, mDispText, mTextLength * mCellWidth, mFontInfo,
-                                 mEnabled ? mTextColour : 0xff808080, false);
+                                 mEnabled ? mTextColour : HfcDisabledTextColour(mTextColour), false);
   } else {
     const int x = l + (w - static_cast<int>(std::strlen(mDispText)) * mCellWidth) / 2 + 1;
     ctx->DrawBmpText(x, ty, mDispText, mTextLength, mFontBmp, mCellWidth, mCellHeight);

@@ -55,7 +55,7 @@ void XESoundSelector::Draw(CHfcDrawContext* ctx) {
     }
   }
   if (mFont) {
-    const uint32_t colour = mEnabled ? mTextColor : HfcFadeColour(mTextColor, mDisabledAlpha);
+    const uint32_t colour = mEnabled ? mTextColor : HfcDisabledTextColour(mTextColor);
     const std::string shown = ShownText();
     ctx->DrawBmpTextProportional(mRect.left + mTextInset, mRect.top + (h - mFont->textHeight) / 2, shown.c_str(),
                                  w - 2 * mTextInset, mFont, colour, false);

@@ -1,9 +1,9 @@
 #include "editor/controls/XEStaticText.h"
 
-#include "editor/controls/XEDisabledText.h"
 #include "editor/controls/XETextPlacement.h"
 #include "gui/HfcBmp.h"
 #include "gui/HfcDrawContext.h"
+#include "gui/controls/HfcStrip.h"
 
 #include <algorithm>
 
@@ -43,7 +43,7 @@ void XEStaticText::Draw(CHfcDrawContext* ctx) {
   const int tw = HfcGetBmpTextWidth(mFont, mText.c_str());
   const int x = mHAlign == 1 ? (w - tw) / 2 + mXOffset : XETextX(mHAlign, mXOffset, &width, tw);
   const int y = XETextY(mVAlign, mYOffset, GetHeight(), mFont->textHeight);
-  const uint32_t colour = mEnabled ? mTextColor : XEDisabledTextColour(mTextColor);
+  const uint32_t colour = mEnabled ? mTextColor : HfcDisabledTextColour(mTextColor);
   ctx->DrawBmpTextProportional(mRect.left + std::max(x, 0), mRect.top + std::max(y, 0), mText.c_str(), width, mFont,
                                colour, false);
 }

@@ -142,7 +142,7 @@ void XEUpdownSelector::Draw(CHfcDrawContext* ctx) {
   ctx->ClearRect(l, t, GetWidth(), h);
   ctx->CopyBmp(l, t, mBmp->GetWidth(), mBmp->GetHeight(), mBmp, 0, 0);
   if (mFont && !mItems.empty() && mIntValue >= 0 && mIntValue < GetItemCount()) {
-    const uint32_t colour = mEnabled ? mTextColor : HfcFadeColour(mTextColor, mDisabledAlpha);
+    const uint32_t colour = mEnabled ? mTextColor : HfcDisabledTextColour(mTextColor);
     ctx->DrawBmpTextProportional(l + 10, t + h / 2 - mFont->textHeight / 2, mItems[static_cast<size_t>(mIntValue)].c_str(),
                                  GetWidth() - 30, mFont, colour, false);
   }

@@ -305,11 +305,18 @@ void CTabControl::Draw(CHfcDrawContext* ctx) {
     }
   }
   if (end != 1) return;
-  tagHfcBmpFontInfo* font =
-      FontManager::mInstance ? FontManager::mInstance->GetBmpFontInfo(FontManager::FontName_HelvB11_Shadow) : nullptr;
-  if (!font) return;
   const char* caption = mPages[0]->mCaption.c_str();
+  tagHfcBmpFontInfo* font = CaptionFont(caption);
+  if (!font) return;
   const int x = mRect.left + mFirstTabOffset + (mTabWidth - HfcGetBmpTextWidth(font, caption)) / 2;
   const int y = mRect.top + 3 + (mTabHeight - font->textHeight) / 2;
   ctx->DrawBmpTextProportional(x, y, caption, mTabWidth, font, kCaptionColour, false);
+}
+
+tagHfcBmpFontInfo* CTabControl::CaptionFont(const char* caption) const {
+  if (!FontManager::mInstance) return nullptr;
+  tagHfcBmpFontInfo* bold = FontManager::mInstance->GetBmpFontInfo(FontManager::FontName_HelvB11_Shadow);
+  if (bold && HfcGetBmpTextWidth(bold, caption) <= mTabWidth) return bold;
+  tagHfcBmpFontInfo* narrow = FontManager::mInstance->GetBmpFontInfo(FontManager::FontName_Geneva10);
+  return narrow ? narrow : bold;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CHfcBmp;
+struct tagHfcBmpFontInfo;
 class CHfcWindow;
 class CTabPageLayer;
 
@@ -85,6 +86,11 @@ public:
   // Removes every page still listed.
   void Destroy() override;
   void Draw(CHfcDrawContext* ctx) override;
+  // The font of the one tab's caption (the page's title): the bold one, or
+  // the narrower one where the bold would not fit the tab whole; null
+  // without fonts.
+  tagHfcBmpFontInfo* CaptionFont(const char* caption) const;
+  int GetTabWidth() const { return mTabWidth; }
   // The redraw, then the pending switch.
   void OnIdle(int ms) override;
   void Show(bool redraw) override;

@@ -175,7 +175,7 @@ void CHfcCtrlCharEditText::DrawText(CHfcDrawContext* ctx) {
     int x = mRect.left;
     if (mEngine->mAlignment == 2) x = mRect.right - tw;
     if (mEngine->mAlignment == 1) x = mRect.left + (width - tw) / 2;
-    const uint32_t colour = mEnabled ? mTextColor : HfcFadeColour(mTextColor, mDisabledAlpha);
+    const uint32_t colour = mEnabled ? mTextColor : HfcDisabledTextColour(mTextColor);
     ctx->DrawBmpTextProportional(x, mRect.top, mText, width, mFontInfo, colour, false);
     return;
   }

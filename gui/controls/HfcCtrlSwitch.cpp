@@ -199,6 +199,6 @@ void CHfcCtrlTextSwitch::DrawText(CHfcDrawContext* ctx) {
   }
   dx = std::max(dx, 0);
   dy = std::max(dy, 0);
-  const uint32_t colour = mEnabled ? mTextColor : HfcFadeColour(mTextColor, mDisabledAlpha);
+  const uint32_t colour = mEnabled ? mTextColor : HfcDisabledTextColour(mTextColor);
   ctx->DrawBmpTextProportional(mRect.left + dx, mRect.top + dy, mCaption, width, mFontInfo, colour, false);
 }

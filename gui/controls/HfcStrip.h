@@ -1,7 +1,7 @@
 #pragma once
 // The look of the framework's bitmap controls: a vertical strip of equal
-// frames, frame k at source y = k x frame height, and the background part
-// under a control.
+// frames, frame k at source y = k x frame height, the background part under
+// a control, and a disabled control's text.
 
 #include "foundation/HfcGeometry.h"
 #include "gui/HfcBmp.h"
@@ -9,10 +9,16 @@
 
 #include <cstdint>
 
-// The colour with its alpha multiplied by the factor (a disabled control's text).
-inline uint32_t HfcFadeColour(uint32_t colour, float factor) {
-  const auto alpha = static_cast<uint32_t>(static_cast<float>(colour >> 24) * factor);
-  return (alpha << 24) | (colour & 0xFFFFFF);
+// The text of a disabled control: its colour taken most of the way to a
+// middle grey. Greyer than the live controls' text, and dimmer where that
+// text is light, it reads as inactive, while it still stands out from dark
+// pages and light panel art alike; a fade by alpha, as the control's frame
+// gets, would leave it unreadable on both.
+inline uint32_t HfcDisabledTextColour(uint32_t colour) {
+  constexpr uint32_t kGrey = 0x80;
+  constexpr uint32_t kKept = 2, kParts = 5;  // two fifths of the colour, three of the grey
+  const auto mix = [](uint32_t channel) { return (channel * kKept + kGrey * (kParts - kKept)) / kParts; };
+  return (colour & 0xFF000000u) | mix(colour >> 16 & 0xFF) << 16 | mix(colour >> 8 & 0xFF) << 8 | mix(colour & 0xFF);
 }
 
 // A side given as 0 (or less) is the strip's side divided among its frames.

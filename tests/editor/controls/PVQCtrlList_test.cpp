@@ -194,7 +194,8 @@ TEST_F(PVQCtrlListTest, CommandClickTogglesOnRelease) {
 }
 
 // Cells: the selected fill of the scheme, a disabled caption plainly dimmer
-// (and still readable: XEDisabledText), and a character 13 as a 40-pixel stop.
+// (and still readable: HfcDisabledTextColour), and a character 13 as a
+// 40-pixel stop.
 TEST_F(PVQCtrlListTest, CellsFromTheComposedPixels) {
   CPVQCtrlList* list = Own(factory.CreateListControl(10, 10, 240, 48, 2, 1, 4, false, 3));
   ASSERT_NE(list, nullptr);

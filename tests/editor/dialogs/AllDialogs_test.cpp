@@ -7,6 +7,7 @@
 
 #include "tests/editor/dialogs/DialogFixture.h"
 
+#include "editor/shell/CTabControl.h"
 #include "tests/editor/controls/ReadableText.h"
 #include "tests/gui/SnapshotCheck.h"
 
@@ -45,6 +46,12 @@ TEST_F(AllDialogsTest, EachAsItOpens) {
                                     std::string(PV_EDITORDIALOGS_REFERENCE_DIR "/") + d.file,
                                     [](int, int) { return false; });
     texttest::ExpectTextsFit(dialog);
+    // The caption whole on its tab.
+    const CTabControl* tabs = dialog->mHostTabControl;
+    ASSERT_NE(nullptr, tabs);
+    const tagHfcBmpFontInfo* font = tabs->CaptionFont(d.caption);
+    ASSERT_NE(nullptr, font);
+    EXPECT_LE(HfcGetBmpTextWidth(font, d.caption), tabs->GetTabWidth()) << "the caption is cut";
     host.Close();
   }
 }

@@ -31,17 +31,6 @@ std::vector<uint32_t> Redrawn(Test* test) {
   return test->host.Snapshot();
 }
 
-// Everywhere but in the window's controls that are shown inactive.
-bool ActiveArea(CHfcWindowLayer* layer, int x, int y) {
-  for (const CHfcControl* control : layer->GetControls()) {
-    const tagHfcRect& r = control->mRect;
-    if (control->mVisible && !control->mEnabled && x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
-      return false;
-    }
-  }
-  return true;
-}
-
 class FrontPanelSnapshot : public paneltest::PanelTest {
 public:
   using PanelTest::host;
@@ -80,8 +69,8 @@ TEST_F(FrontPanelModeSnapshot, EachModeOfTheInstrument) {
                                     testsupport::CBrowserPageHost::kHeight,
                                     std::string(PV_EDITORMAIN_REFERENCE_DIR) + "/" + m.file,
                                     [](int, int) { return false; });
-    texttest::ExpectLegibleText([this] { return Redrawn(this); }, testsupport::CBrowserPageHost::kWidth,
-                                [this](int x, int y) { return ActiveArea(&main, x, y); });
+    // Inactive controls too: their text is greyed, never faded out of sight.
+    texttest::ExpectLegibleText([this] { return Redrawn(this); }, testsupport::CBrowserPageHost::kWidth);
     texttest::ExpectTextsFit(&main);
   }
 }

@@ -2,7 +2,7 @@
 // and, where the text is light, dimmer than the live text, yet at 4.5:1 at
 // least (the alpha fade it replaces left the dialogs' blue at 1.3:1).
 
-#include "editor/controls/XEDisabledText.h"
+#include "gui/controls/HfcStrip.h"
 #include "tests/editor/controls/ReadableText.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 
 namespace {
 
-struct SCase {
+struct STextOnBackground {
   const char* what;
   uint32_t text;
   uint32_t background;
@@ -20,17 +20,17 @@ struct SCase {
 constexpr uint32_t kBrowserPage = 0xff040506;  // the browsers' and dialogs' near-black
 constexpr uint32_t kLightStrip = 0xffe4e4e4;   // the panel's light value strips
 
-constexpr SCase kCases[] = {
+constexpr STextOnBackground kTextsOnBackgrounds[] = {
     {"list caption", 0xffffffff, kBrowserPage},
     {"blue dialog text", 0xff6178c2, kBrowserPage},
     {"red browser text", 0xffd06450, kBrowserPage},
     {"black value text", 0xff000000, kLightStrip},
 };
 
-TEST(XEDisabledText, ReadableAndSetApartOnItsBackground) {
-  for (const SCase& c : kCases) {
+TEST(DisabledText, ReadableAndSetApartOnItsBackground) {
+  for (const STextOnBackground& c : kTextsOnBackgrounds) {
     SCOPED_TRACE(c.what);
-    const uint32_t disabled = XEDisabledTextColour(c.text);
+    const uint32_t disabled = HfcDisabledTextColour(c.text);
     EXPECT_EQ(disabled >> 24, c.text >> 24) << "as opaque as the text";
     EXPECT_GE(texttest::Contrast(disabled, c.background), texttest::kLegible);
     // A mid-bright colour keeps about its brightness: its greyness sets it apart.
@@ -44,7 +44,7 @@ TEST(XEDisabledText, ReadableAndSetApartOnItsBackground) {
       EXPECT_LT(spread(disabled) * 2, spread(c.text)) << "plainly greyer";
     }
   }
-  EXPECT_LT(texttest::Luminance(XEDisabledTextColour(0xffffffff)), texttest::Luminance(0xffffffff) * 0.6)
+  EXPECT_LT(texttest::Luminance(HfcDisabledTextColour(0xffffffff)), texttest::Luminance(0xffffffff) * 0.6)
       << "white dims plainly";
 }
 
