@@ -225,6 +225,26 @@ TEST_F(ProgInsertFXTest, ClicksSendTheChangeAndThePanelMovesTheControl) {
   EXPECT_EQ(0, ifx3->GetIntValue());
 }
 
+// The window closes and opens again while the instrument object lives: the
+// closed window's effect pages hear nothing more, the new ones work.
+TEST_F(ProgInsertFXTest, NoNoticeReachesTheEffectPagesOfAClosedWindow) {
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    main.Destroy();
+    PanelChange(kPlay, 0x400, round % 2 ? kDoubleSize : kStereoLimiter);
+    PanelChange(kPlay, 0xA00, round % 2 ? kStereoLimiter : kDoubleSize);
+    f.synth->GetEditBuffer(kPlay)->GetIFX2()->PutParamI(0x600, 1);
+    Tick();
+    ASSERT_TRUE(main.Create(&host.window));
+    main.Show(false);
+    InstrumentSelects(eModeProgPlay);
+    page = Open<ProgInsertFXLayer>(kInsertPage);
+    ASSERT_NE(nullptr, page);
+    ClickLowerTab(page, 3);
+    EXPECT_EQ(round % 2 == 1, IFX(1)->GetControls().empty());
+  }
+}
+
 TEST_F(ProgInsertFXTest, TheUtilityMenuListsTheInsertEffectCommands) {
   std::list<MenuItemInfo> items;
   page->GetMenuItemInfoList(items);
