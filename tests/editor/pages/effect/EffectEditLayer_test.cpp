@@ -82,10 +82,8 @@ TEST_F(EffectPageTest, NoEffectShowsItsTitleBarAndNameAndBindsNothing) {
 }
 
 TEST_F(EffectPageTest, StereoLimiterLaysOutAtItsColumnsAndRows) {
-  Put(kIFX1Type, kStereoLimiter);
-  EffectEditLayer* page = Open(Z52407::eFX_IFX1);
+  EffectEditLayer* page = OpenIFX1With(kStereoLimiter);
   ASSERT_NE(nullptr, page);
-  Tick();
   const int base = page->GetFXSection()->GetParamIDByIndex(3) & ~0xFF;  // the slot's id base
   auto bmpAt = [&](int left, int top) { return OfKind<XEStaticBmp>(At(page, left, top)); };
   // The title bar and the first column's box of three rows.
@@ -210,10 +208,8 @@ TEST_F(EffectPageTest, ADoubleSizeEffectEmptiesTheNextSlotsPage) {
 }
 
 TEST_F(EffectPageTest, TwoTypeChangesBeforeATickRebuildOnce) {
-  Put(kIFX1Type, kNoEffect);
-  EffectEditLayer* page = Open(Z52407::eFX_IFX1);
+  EffectEditLayer* page = OpenIFX1With(kNoEffect);
   ASSERT_NE(nullptr, page);
-  Tick();
   Put(kIFX1Type, kStereoLimiter);
   page->OnEffectTypeChanged(kStereoLimiter);
   Put(kIFX1Type, 1);
@@ -228,10 +224,8 @@ TEST_F(EffectPageTest, TwoTypeChangesBeforeATickRebuildOnce) {
 }
 
 TEST_F(EffectPageTest, AHiddenPageKeepsItsRequestUntilShown) {
-  Put(kIFX1Type, kNoEffect);
-  EffectEditLayer* page = Open(Z52407::eFX_IFX1);
+  EffectEditLayer* page = OpenIFX1With(kNoEffect);
   ASSERT_NE(nullptr, page);
-  Tick();
   page->Hide(false);
   Put(kIFX1Type, kStereoLimiter);
   page->OnEffectTypeChanged(kStereoLimiter);
@@ -246,10 +240,8 @@ TEST_F(EffectPageTest, AHiddenPageKeepsItsRequestUntilShown) {
 // The rebuild deletes the controls, so it waits while a handler runs below
 // the tick (a menu's or a pause's nested run), and happens on the next one.
 TEST_F(EffectPageTest, NoRebuildWhileAnotherHandlerRunsBelow) {
-  Put(kIFX1Type, kNoEffect);
-  EffectEditLayer* page = Open(Z52407::eFX_IFX1);
+  EffectEditLayer* page = OpenIFX1With(kNoEffect);
   ASSERT_NE(nullptr, page);
-  Tick();
   Put(kIFX1Type, kStereoLimiter);
   page->OnEffectTypeChanged(kStereoLimiter);
   bool ticked = false;
@@ -268,10 +260,8 @@ TEST_F(EffectPageTest, NoRebuildWhileAnotherHandlerRunsBelow) {
 }
 
 TEST_F(EffectPageTest, TheEndOfAnAuditionRebuildsItsStartDoesNot) {
-  Put(kIFX1Type, kNoEffect);
-  EffectEditLayer* page = Open(Z52407::eFX_IFX1);
+  EffectEditLayer* page = OpenIFX1With(kNoEffect);
   ASSERT_NE(nullptr, page);
-  Tick();
   page->OnRemoteSynthAuditionStateChanged(f.synth.get(), true);
   EXPECT_FALSE(page->IsRebuildRequested());
   page->OnRemoteSynthAuditionStateChanged(nullptr, false);
@@ -308,10 +298,8 @@ TEST_F(EffectPageTest, TypeParametersOfEachMode) {
 // ---- the controls and the instrument
 
 TEST_F(EffectPageTest, ClicksSendTheChangeAndThePanelMovesTheControl) {
-  Put(kIFX1Type, kStereoLimiter);
-  EffectEditLayer* page = Open(Z52407::eFX_IFX1);
+  EffectEditLayer* page = OpenIFX1With(kStereoLimiter);
   ASSERT_NE(nullptr, page);
-  Tick();
   const int base = page->GetFXSection()->GetParamIDByIndex(3) & ~0xFF;
   // The switch.
   auto* sw = OfKind<CHfcCtrlSwitch>(At(page, 407, 48));
@@ -352,10 +340,8 @@ TEST_F(EffectPageTest, ClicksSendTheChangeAndThePanelMovesTheControl) {
 // parameter may belong to another effect now. Nothing is sent, and the keys
 // typed afterwards reach no deleted control.
 TEST_F(EffectPageTest, AHalfTypedValueIsDroppedByARebuild) {
-  Put(kIFX1Type, kStereoLimiter);
-  EffectEditLayer* page = Open(Z52407::eFX_IFX1);
+  EffectEditLayer* page = OpenIFX1With(kStereoLimiter);
   ASSERT_NE(nullptr, page);
-  Tick();
   const int trimId = (page->GetFXSection()->GetParamIDByIndex(3) & ~0xFF) + 17;
   auto* trim = OfKind<CXBCtrlHorizontalValueBar>(At(page, 98, 48));
   ASSERT_NE(nullptr, trim);

@@ -18,22 +18,10 @@
 namespace progfxtest {
 namespace {
 
-class ProgInsertFXTest : public ProgFXPageTest {
+class ProgInsertFXTest : public ProgFXOwnerTest<ProgInsertFXLayer, ProgFXPageTest::kInsertPage> {
 protected:
-  void SetUp() override {
-    ProgFXPageTest::SetUp();
-    if (HasFatalFailure()) return;
-    page = Open<ProgInsertFXLayer>(kInsertPage);
-    ASSERT_NE(nullptr, page);
-  }
-  EffectEditLayer* IFX(int slot) { return page->GetIFXEditLayer(slot); }
-  std::vector<bool> Requested() {
-    std::vector<bool> out;
-    for (int slot = 0; slot < ProgInsertFXLayer::kIFXCount; ++slot) out.push_back(IFX(slot)->IsRebuildRequested());
-    return out;
-  }
-
-  ProgInsertFXLayer* page = nullptr;
+  EffectEditLayer* EffectPage(int i) const override { return page->GetIFXEditLayer(i); }
+  EffectEditLayer* IFX(int slot) { return EffectPage(slot); }
 };
 
 // Where each control lies on the page and what it is bound to.
@@ -192,15 +180,8 @@ TEST_F(ProgInsertFXTest, TheSendsFollowBusSelectOscillatorModeAndDrumKit) {
 }
 
 TEST_F(ProgInsertFXTest, ClicksSendTheChangeAndThePanelMovesTheControl) {
-  Put(kPlay, 0x407, 0);
-  Tick();
-  CHfcControl* ifx3 = page->GetControlById(0x407, 0);
+  CHfcControl* ifx3 = ExpectClickTurnsOn(page, 0x407);
   ASSERT_NE(nullptr, ifx3);
-  host.ClickControl(ifx3);
-  Tick();
-  EXPECT_EQ(1, Value(kPlay, 0x407));
-  EXPECT_EQ(1, InstrumentValue(kPlay, 0x407));
-  EXPECT_EQ(1, ifx3->GetIntValue());
   // A send bar: its bar's left end is 0.
   Put(kEdit, 0, 1);
   Put(kPlay, 0x103, 0);
