@@ -131,8 +131,12 @@ TEST_F(ProgMasterFXTest, TheOverlayShowsTheChainOrADoubleSizeMFX1) {
   EXPECT_TRUE(Shows("Image_MFX2_Line", 49, 55));
   EXPECT_FALSE(Shows("Image_MFX_Routing_MFX1ToMFX2", 91, 35)) << "not while MFX1 takes MFX2's place";
   EXPECT_TRUE(FX(1)->GetControls().empty());
+  // MFX2's controls are hidden with their labels while MFX1 takes its place.
+  const int mfx2[] = {0xA01, 0xA03, 0xA05, 0xA03 + kParamLabelIdOffset, 0xA05 + kParamLabelIdOffset};
+  for (const int id : mfx2) EXPECT_FALSE(page->GetControlById(id, 0)->mVisible) << std::hex << id;
   PanelChange(kPlay, 0xA00, kStereoLimiter);
   Tick();
+  for (const int id : mfx2) EXPECT_TRUE(page->GetControlById(id, 0)->mVisible) << std::hex << id;
   EXPECT_FALSE(Shows("Image_MFX2_Line", 49, 55));
   EXPECT_TRUE(Shows("Image_MFX_Routing_MFX1ToMFX2", 91, 35)) << "the chain is on";
   EXPECT_FALSE(FX(1)->GetControls().empty());
