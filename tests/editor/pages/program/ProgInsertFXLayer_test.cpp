@@ -206,6 +206,34 @@ TEST_F(ProgInsertFXTest, ClicksSendTheChangeAndThePanelMovesTheControl) {
   EXPECT_EQ(0, ifx3->GetIntValue());
 }
 
+// A type box opens the effect picker for its type, a long list on an effect
+// page the parameter picker for its parameter, both through the main window.
+TEST_F(ProgInsertFXTest, TheSelectorsOpenTheirPickers) {
+  host.ClickControl(page->GetControlById(0x402, 0));
+  Tick();
+  Tick();
+  ASSERT_TRUE(main.IsModalBrowserOpen());
+  EXPECT_EQ("Select Effect", main.GetModalPage()->mCaption);
+  main.CloseModalBrowser();
+  Tick();
+  ASSERT_FALSE(main.IsModalBrowserOpen());
+
+  Put(kPlay, 0x400, kStereoLimiter);
+  ClickLowerTab(page, 2);
+  CHfcControl* source = nullptr;  // the second column's modulation source
+  for (CHfcControl* c : IFX(0)->GetControls()) {
+    if (c->mRect.left == 294 && c->mRect.top == 48) source = c;
+  }
+  ASSERT_NE(nullptr, dynamic_cast<XESoundSelector*>(source));
+  host.ClickControl(source);
+  Tick();
+  Tick();
+  ASSERT_TRUE(main.IsModalBrowserOpen());
+  EXPECT_EQ("Select Parameter", main.GetModalPage()->mCaption);
+  main.CloseModalBrowser();
+  Tick();
+}
+
 // The window closes and opens again while the instrument object lives: the
 // closed window's effect pages hear nothing more, the new ones work.
 TEST_F(ProgInsertFXTest, NoNoticeReachesTheEffectPagesOfAClosedWindow) {
