@@ -9,6 +9,7 @@
 #include "editor/controls/XEStaticBmp.h"
 #include "editor/controls/XEStaticText.h"
 #include "gui/HfcKey.h"
+#include "gui/HfcMouse.h"
 #include "gui/controls/HfcCtrlSwitch.h"
 #include "sections/SoundRecords.h"
 
@@ -359,6 +360,30 @@ TEST_F(EffectPageTest, AHalfTypedValueIsDroppedByARebuild) {
   Tick();
   EXPECT_EQ(10, page->GetParamValue(eModeProgPlay, trimId));
   EXPECT_EQ(sent, InstrumentValue(trimId));
+}
+
+// A bar being dragged when the page rebuilds lets the mouse go: the rest of
+// the drag moves nothing.
+TEST_F(EffectPageTest, ADragInProgressEndsWithARebuild) {
+  EffectEditLayer* page = OpenIFX1With(kStereoLimiter);
+  ASSERT_NE(nullptr, page);
+  auto* trim = OfKind<CXBCtrlHorizontalValueBar>(At(page, 98, 48));
+  ASSERT_NE(nullptr, trim);
+  const int trimId = trim->mId;
+  int barLeft = 0;
+  while (barLeft < PlaceOf(trim).width && !trim->IsBarArea(barLeft, 4)) ++barLeft;
+  const int x = trim->mRect.left + barLeft, y = trim->mRect.top + 4;  // the bar goes with the rebuild
+  host.Press(x + 10, y);
+  Tick();
+  const int pressed = page->GetParamValue(eModeProgPlay, trimId);
+  ASSERT_EQ(static_cast<CHfcMouseListener*>(trim), CHfcMouse::sm_pInstance->GetCapture());
+  page->OnEffectTypeChanged(-1);
+  Tick();
+  EXPECT_EQ(nullptr, CHfcMouse::sm_pInstance->GetCapture());
+  host.screen.Pointer({platform::EHostPointerEvent::kMoved, x + 60, y});
+  host.Release(x + 60, y);
+  Tick();
+  EXPECT_EQ(pressed, page->GetParamValue(eModeProgPlay, trimId));
 }
 
 // The pixels of the controls a rebuild removes are painted over: the page
