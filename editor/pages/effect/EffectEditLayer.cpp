@@ -74,13 +74,21 @@ constexpr SFrameStyle kFrameStyles[] = {
     {"Container_SubTab_Base", 5, false, 0, -3},       // 8
 };
 
+// A picture is drawn at most at its own size, and the one-column header is
+// one column wide: a header frame over more columns takes the header picture
+// of two columns, or of four where three or four are asked.
+const char* FrameImage(const SFrameStyle& style, int columns) {
+  if (style.image != kFrameStyles[0].image || columns <= 1) return style.image;
+  return columns == 2 ? "Container_Horizontal_Sub2" : "Container_Horizontal_Sub4";
+}
+
 CHfcControl* Frame(XEControlCreater& factory, const SParamDesc& entry, int x, int n) {
   if (entry.flags >= std::size(kFrameStyles)) return nullptr;
   const SFrameStyle& style = kFrameStyles[entry.flags];
   const int d = style.movesWithRow && n != 1 ? 2 : 0;
   const int y = kRowHeight * n;
   return factory.CreateStaticBmp(x - 5, y + style.top + d, kColumnStride * entry.min + style.width,
-                                 kRowHeight * entry.max + style.height - d, style.image, -1);
+                                 kRowHeight * entry.max + style.height - d, FrameImage(style, entry.min), -1);
 }
 
 std::string ParamLabelText(const SParamDesc& entry) {

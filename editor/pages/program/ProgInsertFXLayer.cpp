@@ -152,11 +152,12 @@ void ProgInsertFXLayer::OnSectionParamChanged(Z52407::ISection* section, int32_t
   UpdateControlStatus();
   if (section && section == PlaySection() && id >= kIFXTypeId && id < kIFXTypeId + kIFXCount) {
     const int k = id - kIFXTypeId;
-    if (mIFXEditLayer[k]) mIFXEditLayer[k]->OnEffectTypeChanged(section->GetParamI_AvoidToCallISectionsPrepareParamDesc(id));
+    auto tell = [section](EffectEditLayer* effect, int typeId) {
+      if (effect) effect->OnEffectTypeChanged(section->GetParamI_AvoidToCallISectionsPrepareParamDesc(typeId));
+    };
+    tell(mIFXEditLayer[k], id);
     // The next slot shows nothing behind a double-size effect.
-    if (k + 1 < kIFXCount && mIFXEditLayer[k + 1]) {
-      mIFXEditLayer[k + 1]->OnEffectTypeChanged(section->GetParamI_AvoidToCallISectionsPrepareParamDesc(id + 1));
-    }
+    if (k + 1 < kIFXCount) tell(mIFXEditLayer[k + 1], id + 1);
     mNeedRefresh = true;
   }
   EditTabPageLayerBase::OnSectionParamChanged(section, id);

@@ -43,8 +43,8 @@ constexpr SLevelBox kLevelBoxes[] = {
 };
 
 constexpr int kSlots[ProgMasterFXLayer::kEffectPages] = {Z52407::eFX_MFX1, Z52407::eFX_MFX2, Z52407::eFX_TFX};
-constexpr int kTypeIds[ProgMasterFXLayer::kEffectPages] = {ProgMasterFXLayer::kMFX1TypeId,
-                                                           ProgMasterFXLayer::kMFX2TypeId, ProgMasterFXLayer::kTFXTypeId};
+constexpr int kTypeIds[ProgMasterFXLayer::kEffectPages] = {
+    ProgMasterFXLayer::kMFX1TypeId, ProgMasterFXLayer::kMFX2TypeId, ProgMasterFXLayer::kTFXTypeId};
 
 }  // namespace
 
@@ -112,8 +112,8 @@ void ProgMasterFXLayer::OnPostDrawBackground(CHfcOffscreenContext* buffer) {
 void ProgMasterFXLayer::OnSectionParamChanged(Z52407::ISection* section, int32_t id) {
   if (section && section == GetParamSection(eModeProgPlay, kMFX1TypeId)) {
     auto tell = [&](int page, int typeId) {
-      if (mMasterFXEditLayer[page]) {
-        mMasterFXEditLayer[page]->OnEffectTypeChanged(section->GetParamI_AvoidToCallISectionsPrepareParamDesc(typeId));
+      if (EffectEditLayer* effect = mMasterFXEditLayer[page]) {
+        effect->OnEffectTypeChanged(section->GetParamI_AvoidToCallISectionsPrepareParamDesc(typeId));
       }
     };
     switch (id) {

@@ -9,6 +9,7 @@
 #include "editor/controls/XEStaticBmp.h"
 #include "editor/controls/XEStaticText.h"
 #include "gui/HfcKey.h"
+#include "gui/HfcMouse.h"
 #include "gui/controls/HfcCtrlSwitch.h"
 #include "sections/SoundRecords.h"
 
@@ -82,10 +83,8 @@ TEST_F(EffectPageTest, NoEffectShowsItsTitleBarAndNameAndBindsNothing) {
 }
 
 TEST_F(EffectPageTest, StereoLimiterLaysOutAtItsColumnsAndRows) {
-  Put(kIFX1Type, kStereoLimiter);
-  EffectEditLayer* page = Open(Z52407::eFX_IFX1);
+  EffectEditLayer* page = OpenIFX1With(kStereoLimiter);
   ASSERT_NE(nullptr, page);
-  Tick();
   const int base = page->GetFXSection()->GetParamIDByIndex(3) & ~0xFF;  // the slot's id base
   auto bmpAt = [&](int left, int top) { return OfKind<XEStaticBmp>(At(page, left, top)); };
   // The title bar and the first column's box of three rows.
@@ -210,10 +209,8 @@ TEST_F(EffectPageTest, ADoubleSizeEffectEmptiesTheNextSlotsPage) {
 }
 
 TEST_F(EffectPageTest, TwoTypeChangesBeforeATickRebuildOnce) {
-  Put(kIFX1Type, kNoEffect);
-  EffectEditLayer* page = Open(Z52407::eFX_IFX1);
+  EffectEditLayer* page = OpenIFX1With(kNoEffect);
   ASSERT_NE(nullptr, page);
-  Tick();
   Put(kIFX1Type, kStereoLimiter);
   page->OnEffectTypeChanged(kStereoLimiter);
   Put(kIFX1Type, 1);
@@ -228,10 +225,8 @@ TEST_F(EffectPageTest, TwoTypeChangesBeforeATickRebuildOnce) {
 }
 
 TEST_F(EffectPageTest, AHiddenPageKeepsItsRequestUntilShown) {
-  Put(kIFX1Type, kNoEffect);
-  EffectEditLayer* page = Open(Z52407::eFX_IFX1);
+  EffectEditLayer* page = OpenIFX1With(kNoEffect);
   ASSERT_NE(nullptr, page);
-  Tick();
   page->Hide(false);
   Put(kIFX1Type, kStereoLimiter);
   page->OnEffectTypeChanged(kStereoLimiter);
@@ -246,10 +241,8 @@ TEST_F(EffectPageTest, AHiddenPageKeepsItsRequestUntilShown) {
 // The rebuild deletes the controls, so it waits while a handler runs below
 // the tick (a menu's or a pause's nested run), and happens on the next one.
 TEST_F(EffectPageTest, NoRebuildWhileAnotherHandlerRunsBelow) {
-  Put(kIFX1Type, kNoEffect);
-  EffectEditLayer* page = Open(Z52407::eFX_IFX1);
+  EffectEditLayer* page = OpenIFX1With(kNoEffect);
   ASSERT_NE(nullptr, page);
-  Tick();
   Put(kIFX1Type, kStereoLimiter);
   page->OnEffectTypeChanged(kStereoLimiter);
   bool ticked = false;
@@ -268,10 +261,8 @@ TEST_F(EffectPageTest, NoRebuildWhileAnotherHandlerRunsBelow) {
 }
 
 TEST_F(EffectPageTest, TheEndOfAnAuditionRebuildsItsStartDoesNot) {
-  Put(kIFX1Type, kNoEffect);
-  EffectEditLayer* page = Open(Z52407::eFX_IFX1);
+  EffectEditLayer* page = OpenIFX1With(kNoEffect);
   ASSERT_NE(nullptr, page);
-  Tick();
   page->OnRemoteSynthAuditionStateChanged(f.synth.get(), true);
   EXPECT_FALSE(page->IsRebuildRequested());
   page->OnRemoteSynthAuditionStateChanged(nullptr, false);
@@ -308,10 +299,8 @@ TEST_F(EffectPageTest, TypeParametersOfEachMode) {
 // ---- the controls and the instrument
 
 TEST_F(EffectPageTest, ClicksSendTheChangeAndThePanelMovesTheControl) {
-  Put(kIFX1Type, kStereoLimiter);
-  EffectEditLayer* page = Open(Z52407::eFX_IFX1);
+  EffectEditLayer* page = OpenIFX1With(kStereoLimiter);
   ASSERT_NE(nullptr, page);
-  Tick();
   const int base = page->GetFXSection()->GetParamIDByIndex(3) & ~0xFF;
   // The switch.
   auto* sw = OfKind<CHfcCtrlSwitch>(At(page, 407, 48));
@@ -352,10 +341,8 @@ TEST_F(EffectPageTest, ClicksSendTheChangeAndThePanelMovesTheControl) {
 // parameter may belong to another effect now. Nothing is sent, and the keys
 // typed afterwards reach no deleted control.
 TEST_F(EffectPageTest, AHalfTypedValueIsDroppedByARebuild) {
-  Put(kIFX1Type, kStereoLimiter);
-  EffectEditLayer* page = Open(Z52407::eFX_IFX1);
+  EffectEditLayer* page = OpenIFX1With(kStereoLimiter);
   ASSERT_NE(nullptr, page);
-  Tick();
   const int trimId = (page->GetFXSection()->GetParamIDByIndex(3) & ~0xFF) + 17;
   auto* trim = OfKind<CXBCtrlHorizontalValueBar>(At(page, 98, 48));
   ASSERT_NE(nullptr, trim);
@@ -373,6 +360,30 @@ TEST_F(EffectPageTest, AHalfTypedValueIsDroppedByARebuild) {
   Tick();
   EXPECT_EQ(10, page->GetParamValue(eModeProgPlay, trimId));
   EXPECT_EQ(sent, InstrumentValue(trimId));
+}
+
+// A bar being dragged when the page rebuilds lets the mouse go: the rest of
+// the drag moves nothing.
+TEST_F(EffectPageTest, ADragInProgressEndsWithARebuild) {
+  EffectEditLayer* page = OpenIFX1With(kStereoLimiter);
+  ASSERT_NE(nullptr, page);
+  auto* trim = OfKind<CXBCtrlHorizontalValueBar>(At(page, 98, 48));
+  ASSERT_NE(nullptr, trim);
+  const int trimId = trim->mId;
+  int barLeft = 0;
+  while (barLeft < PlaceOf(trim).width && !trim->IsBarArea(barLeft, 4)) ++barLeft;
+  const int x = trim->mRect.left + barLeft, y = trim->mRect.top + 4;  // the bar goes with the rebuild
+  host.Press(x + 10, y);
+  Tick();
+  const int pressed = page->GetParamValue(eModeProgPlay, trimId);
+  ASSERT_EQ(static_cast<CHfcMouseListener*>(trim), CHfcMouse::sm_pInstance->GetCapture());
+  page->OnEffectTypeChanged(-1);
+  Tick();
+  EXPECT_EQ(nullptr, CHfcMouse::sm_pInstance->GetCapture());
+  host.screen.Pointer({platform::EHostPointerEvent::kMoved, x + 60, y});
+  host.Release(x + 60, y);
+  Tick();
+  EXPECT_EQ(pressed, page->GetParamValue(eModeProgPlay, trimId));
 }
 
 // The pixels of the controls a rebuild removes are painted over: the page

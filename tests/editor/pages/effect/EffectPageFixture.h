@@ -44,6 +44,14 @@ protected:
     return pages.back();
   }
 
+  // IFX1's page of the program, the type put first, after its first tick.
+  EffectEditLayer* OpenIFX1With(int type) {
+    Put(0x400, type);
+    EffectEditLayer* page = Open(0);
+    Tick();
+    return page;
+  }
+
   // The editor's idle tick over the shown pages.
   void Tick() {
     platform::RunPending();

@@ -12,6 +12,7 @@
 #include "tests/editor/main/MainModeFixture.h"
 
 #include <optional>
+#include <vector>
 
 namespace progfxtest {
 
@@ -65,6 +66,30 @@ protected:
     ClickLowerTab(page, back);
   }
 
+  // A click on the page's switch of the play-buffer parameter, off before,
+  // turns the parameter on in the model and on the instrument, and the
+  // switch shows it after the tick. Returns the switch.
+  CHfcControl* ExpectClickTurnsOn(CTabPageLayer* page, int id) {
+    Put(kPlay, id, 0);
+    Tick();
+    CHfcControl* control = page->GetControlById(id, 0);
+    EXPECT_NE(nullptr, control) << id;
+    if (!control) return nullptr;
+    host.ClickControl(control);
+    Tick();
+    EXPECT_EQ(1, Value(kPlay, id));
+    EXPECT_EQ(1, InstrumentValue(kPlay, id));
+    EXPECT_EQ(1, control->GetIntValue());
+    return control;
+  }
+
+  // Which of the page's effect pages (listed by the test) wait for a rebuild.
+  std::vector<bool> Requested() const {
+    std::vector<bool> out;
+    for (EffectEditLayer* page : effects) out.push_back(page->IsRebuildRequested());
+    return out;
+  }
+
   // The editor puts a value, which goes to the instrument too.
   void Put(eMode mode, int id, int value) {
     Z52407::ISection* section = nullptr;
@@ -87,6 +112,26 @@ protected:
     f.instrument->PanelParamChange(mode, id, value);
     ASSERT_TRUE(RemoteSynthFixture::Pump([&] { return Value(mode, id) == value; }));
   }
+
+  std::vector<EffectEditLayer*> effects;
+};
+
+// The case's page, opened on the Program tab at `kIndex` before each case,
+// with its effect pages listed in order.
+template <class TPage, int kIndex>
+class ProgFXOwnerTest : public ProgFXPageTest {
+protected:
+  void SetUp() override {
+    ProgFXPageTest::SetUp();
+    if (HasFatalFailure()) return;
+    page = Open<TPage>(kIndex);
+    ASSERT_NE(nullptr, page);
+    for (int i = 0; EffectEditLayer* effect = EffectPage(i); ++i) effects.push_back(effect);
+  }
+  // The i-th effect page in the lower tab's order; null past the last.
+  virtual EffectEditLayer* EffectPage(int i) const = 0;
+
+  TPage* page = nullptr;
 };
 
 }  // namespace progfxtest

@@ -18,22 +18,10 @@
 namespace progfxtest {
 namespace {
 
-class ProgInsertFXTest : public ProgFXPageTest {
+class ProgInsertFXTest : public ProgFXOwnerTest<ProgInsertFXLayer, ProgFXPageTest::kInsertPage> {
 protected:
-  void SetUp() override {
-    ProgFXPageTest::SetUp();
-    if (HasFatalFailure()) return;
-    page = Open<ProgInsertFXLayer>(kInsertPage);
-    ASSERT_NE(nullptr, page);
-  }
-  EffectEditLayer* IFX(int slot) { return page->GetIFXEditLayer(slot); }
-  std::vector<bool> Requested() {
-    std::vector<bool> out;
-    for (int slot = 0; slot < ProgInsertFXLayer::kIFXCount; ++slot) out.push_back(IFX(slot)->IsRebuildRequested());
-    return out;
-  }
-
-  ProgInsertFXLayer* page = nullptr;
+  EffectEditLayer* EffectPage(int i) const override { return page->GetIFXEditLayer(i); }
+  EffectEditLayer* IFX(int slot) { return EffectPage(slot); }
 };
 
 // Where each control lies on the page and what it is bound to.
@@ -192,15 +180,8 @@ TEST_F(ProgInsertFXTest, TheSendsFollowBusSelectOscillatorModeAndDrumKit) {
 }
 
 TEST_F(ProgInsertFXTest, ClicksSendTheChangeAndThePanelMovesTheControl) {
-  Put(kPlay, 0x407, 0);
-  Tick();
-  CHfcControl* ifx3 = page->GetControlById(0x407, 0);
+  CHfcControl* ifx3 = ExpectClickTurnsOn(page, 0x407);
   ASSERT_NE(nullptr, ifx3);
-  host.ClickControl(ifx3);
-  Tick();
-  EXPECT_EQ(1, Value(kPlay, 0x407));
-  EXPECT_EQ(1, InstrumentValue(kPlay, 0x407));
-  EXPECT_EQ(1, ifx3->GetIntValue());
   // A send bar: its bar's left end is 0.
   Put(kEdit, 0, 1);
   Put(kPlay, 0x103, 0);
@@ -223,6 +204,54 @@ TEST_F(ProgInsertFXTest, ClicksSendTheChangeAndThePanelMovesTheControl) {
   PanelChange(kPlay, 0x407, 0);
   Tick();
   EXPECT_EQ(0, ifx3->GetIntValue());
+}
+
+// A type box opens the effect picker for its type, a long list on an effect
+// page the parameter picker for its parameter, both through the main window.
+TEST_F(ProgInsertFXTest, TheSelectorsOpenTheirPickers) {
+  host.ClickControl(page->GetControlById(0x402, 0));
+  Tick();
+  Tick();
+  ASSERT_TRUE(main.IsModalBrowserOpen());
+  EXPECT_EQ("Select Effect", main.GetModalPage()->mCaption);
+  main.CloseModalBrowser();
+  Tick();
+  ASSERT_FALSE(main.IsModalBrowserOpen());
+
+  Put(kPlay, 0x400, kStereoLimiter);
+  ClickLowerTab(page, 2);
+  CHfcControl* source = nullptr;  // the second column's modulation source
+  for (CHfcControl* c : IFX(0)->GetControls()) {
+    if (c->mRect.left == 294 && c->mRect.top == 48) source = c;
+  }
+  ASSERT_NE(nullptr, dynamic_cast<XESoundSelector*>(source));
+  host.ClickControl(source);
+  Tick();
+  Tick();
+  ASSERT_TRUE(main.IsModalBrowserOpen());
+  EXPECT_EQ("Select Parameter", main.GetModalPage()->mCaption);
+  main.CloseModalBrowser();
+  Tick();
+}
+
+// The window closes and opens again while the instrument object lives: the
+// closed window's effect pages hear nothing more, the new ones work.
+TEST_F(ProgInsertFXTest, NoNoticeReachesTheEffectPagesOfAClosedWindow) {
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    main.Destroy();
+    PanelChange(kPlay, 0x400, round % 2 ? kDoubleSize : kStereoLimiter);
+    PanelChange(kPlay, 0xA00, round % 2 ? kStereoLimiter : kDoubleSize);
+    f.synth->GetEditBuffer(kPlay)->GetIFX2()->PutParamI(0x600, 1);
+    Tick();
+    ASSERT_TRUE(main.Create(&host.window));
+    main.Show(false);
+    InstrumentSelects(eModeProgPlay);
+    page = Open<ProgInsertFXLayer>(kInsertPage);
+    ASSERT_NE(nullptr, page);
+    ClickLowerTab(page, 3);
+    EXPECT_EQ(round % 2 == 1, IFX(1)->GetControls().empty());
+  }
 }
 
 TEST_F(ProgInsertFXTest, TheUtilityMenuListsTheInsertEffectCommands) {

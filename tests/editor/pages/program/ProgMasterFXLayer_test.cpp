@@ -16,20 +16,10 @@
 namespace progfxtest {
 namespace {
 
-class ProgMasterFXTest : public ProgFXPageTest {
+class ProgMasterFXTest : public ProgFXOwnerTest<ProgMasterFXLayer, ProgFXPageTest::kMasterPage> {
 protected:
-  void SetUp() override {
-    ProgFXPageTest::SetUp();
-    if (HasFatalFailure()) return;
-    page = Open<ProgMasterFXLayer>(kMasterPage);
-    ASSERT_NE(nullptr, page);
-  }
-  EffectEditLayer* FX(int index) { return page->GetMasterFXEditLayer(index); }
-  std::vector<bool> Requested() {
-    std::vector<bool> out;
-    for (int i = 0; i < ProgMasterFXLayer::kEffectPages; ++i) out.push_back(FX(i)->IsRebuildRequested());
-    return out;
-  }
+  EffectEditLayer* EffectPage(int i) const override { return page->GetMasterFXEditLayer(i); }
+  EffectEditLayer* FX(int index) { return EffectPage(index); }
   // Whether the page shows the picture at (x, y), pixel for pixel.
   bool Shows(const char* image, int x, int y) {
     CHfcBmp* picture = ResourceManager::GetInstance()->LoadImage(image);
@@ -41,8 +31,6 @@ protected:
     }
     return true;
   }
-
-  ProgMasterFXLayer* page = nullptr;
 };
 
 TEST_F(ProgMasterFXTest, EachControlLiesAtItsPlaceBoundToItsParameter) {
@@ -143,8 +131,12 @@ TEST_F(ProgMasterFXTest, TheOverlayShowsTheChainOrADoubleSizeMFX1) {
   EXPECT_TRUE(Shows("Image_MFX2_Line", 49, 55));
   EXPECT_FALSE(Shows("Image_MFX_Routing_MFX1ToMFX2", 91, 35)) << "not while MFX1 takes MFX2's place";
   EXPECT_TRUE(FX(1)->GetControls().empty());
+  // MFX2's controls are hidden with their labels while MFX1 takes its place.
+  const int mfx2[] = {0xA01, 0xA03, 0xA05, 0xA03 + kParamLabelIdOffset, 0xA05 + kParamLabelIdOffset};
+  for (const int id : mfx2) EXPECT_FALSE(page->GetControlById(id, 0)->mVisible) << std::hex << id;
   PanelChange(kPlay, 0xA00, kStereoLimiter);
   Tick();
+  for (const int id : mfx2) EXPECT_TRUE(page->GetControlById(id, 0)->mVisible) << std::hex << id;
   EXPECT_FALSE(Shows("Image_MFX2_Line", 49, 55));
   EXPECT_TRUE(Shows("Image_MFX_Routing_MFX1ToMFX2", 91, 35)) << "the chain is on";
   EXPECT_FALSE(FX(1)->GetControls().empty());
@@ -154,14 +146,7 @@ TEST_F(ProgMasterFXTest, TheOverlayShowsTheChainOrADoubleSizeMFX1) {
 }
 
 TEST_F(ProgMasterFXTest, ClicksSendTheChangeAndThePanelMovesTheControl) {
-  Put(kPlay, 0xD01, 0);
-  Tick();
-  CHfcControl* tfx = page->GetControlById(0xD01, 0);
-  ASSERT_NE(nullptr, tfx);
-  host.ClickControl(tfx);
-  Tick();
-  EXPECT_EQ(1, Value(kPlay, 0xD01));
-  EXPECT_EQ(1, InstrumentValue(kPlay, 0xD01));
+  ASSERT_NE(nullptr, ExpectClickTurnsOn(page, 0xD01));
   PanelChange(kPlay, 0xD02, 99);
   CHfcControl* master = page->GetControlById(0xD02, 0);
   ASSERT_NE(nullptr, master);
