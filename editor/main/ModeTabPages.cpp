@@ -1,6 +1,7 @@
 #include "editor/main/ModeTabPages.h"
 
 #include "editor/main/PlaceholderEditPage.h"
+#include "editor/pages/modes/CombiMultiInsertFXLayer.h"
 #include "editor/pages/modes/CombiMultiKeyVelZoneLayer.h"
 #include "editor/pages/modes/CombiMultiTrackParamLayer.h"
 #include "editor/pages/program/ProgInsertFXLayer.h"
@@ -39,7 +40,7 @@ constexpr ModePageFactory kCombiPages[] = {
     Placeholder<eModeCombiEdit>,  // common
     Make<CombiTimbreParamLayer>,  // timbre parameters
     Make<CombiKeyVelZoneLayer>,   // key and velocity zones
-    Placeholder<eModeCombiEdit>,  // insert effects
+    Make<CombiInsertFXLayer>,     // insert effects
     Placeholder<eModeCombiEdit>,  // master effects
 };
 
@@ -48,7 +49,7 @@ constexpr ModePageFactory kSeqPages[] = {
     Placeholder<eModeMulti>,  // common
     Make<MultiTimbreParamLayer>,  // track parameters
     Make<MultiKeyVelZoneLayer>,   // key and velocity zones
-    Placeholder<eModeMulti>,  // insert effects
+    Make<MultiInsertFXLayer>,     // insert effects
     Placeholder<eModeMulti>,  // master effects
 };
 
