@@ -3,6 +3,7 @@
 #include "editor/main/PlaceholderEditPage.h"
 #include "editor/pages/modes/CombiMultiInsertFXLayer.h"
 #include "editor/pages/modes/CombiMultiKeyVelZoneLayer.h"
+#include "editor/pages/modes/CombiMultiMasterFXLayer.h"
 #include "editor/pages/modes/CombiMultiTrackParamLayer.h"
 #include "editor/pages/program/ProgInsertFXLayer.h"
 #include "editor/pages/program/ProgMasterFXLayer.h"
@@ -41,7 +42,7 @@ constexpr ModePageFactory kCombiPages[] = {
     Make<CombiTimbreParamLayer>,  // timbre parameters
     Make<CombiKeyVelZoneLayer>,   // key and velocity zones
     Make<CombiInsertFXLayer>,     // insert effects
-    Placeholder<eModeCombiEdit>,  // master effects
+    Make<CombiMasterFXLayer>,     // master effects
 };
 
 constexpr ModePageFactory kSeqPages[] = {
@@ -50,7 +51,7 @@ constexpr ModePageFactory kSeqPages[] = {
     Make<MultiTimbreParamLayer>,  // track parameters
     Make<MultiKeyVelZoneLayer>,   // key and velocity zones
     Make<MultiInsertFXLayer>,     // insert effects
-    Placeholder<eModeMulti>,  // master effects
+    Make<MultiMasterFXLayer>,     // master effects
 };
 
 constexpr ModePageFactory kProgPages[] = {

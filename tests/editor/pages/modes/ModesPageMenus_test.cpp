@@ -1,8 +1,9 @@
 // What the utility menu offers on the Combination and SEQ parameter, zone
-// and insert-effect pages, in menu order (-1 a separator).
+// and effect pages, in menu order (-1 a separator).
 
 #include "editor/pages/modes/CombiMultiInsertFXLayer.h"
 #include "editor/pages/modes/CombiMultiKeyVelZoneLayer.h"
+#include "editor/pages/modes/CombiMultiMasterFXLayer.h"
 #include "editor/pages/modes/CombiMultiTrackParamLayer.h"
 #include "tests/editor/pages/modes/ModesPageFixture.h"
 
@@ -29,9 +30,11 @@ TEST_F(ModesPageTest, EachPageOffersItsModesCommands) {
       {"timbre parameters", std::make_unique<CombiTimbreParamLayer>(synth), with({1030}, combiFiles)},
       {"key and velocity zones", std::make_unique<CombiKeyVelZoneLayer>(synth), with({1030}, combiFiles)},
       {"insert effects", std::make_unique<CombiInsertFXLayer>(synth), with({1030, 1032, 1033}, combiFiles)},
+      {"master effects", std::make_unique<CombiMasterFXLayer>(synth), with({1030, 1034}, combiFiles)},
       {"track parameters", std::make_unique<MultiTimbreParamLayer>(synth), with(multiCopies, multiFiles)},
       {"SEQ key and velocity zones", std::make_unique<MultiKeyVelZoneLayer>(synth), with(multiCopies, multiFiles)},
       {"SEQ insert effects", std::make_unique<MultiInsertFXLayer>(synth), with({1036, 1032, 1033}, multiFiles)},
+      {"SEQ master effects", std::make_unique<MultiMasterFXLayer>(synth), with({1036, 1034}, multiFiles)},
   };
   for (const auto& c : cases) {
     std::list<MenuItemInfo> items;
