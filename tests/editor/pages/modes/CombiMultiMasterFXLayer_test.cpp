@@ -3,9 +3,12 @@
 // effect pages in the lower tab, and the effect pages rebuilt for their own
 // type changes and for another sound.
 
+#include "editor/controls/ResourceManager.h"
 #include "editor/pages/effect/EffectEditLayer.h"
 #include "editor/pages/modes/CombiMultiMasterFXLayer.h"
 #include "editor/shell/CTabControl.h"
+#include "gui/HfcBmp.h"
+#include "gui/HfcOffscreenContext.h"
 #include "tests/editor/pages/modes/ModesPageFixture.h"
 
 #include <vector>
@@ -50,6 +53,25 @@ protected:
       Tick();
       Tick();
     }
+  }
+  // Whether the page, drawn anew, shows the picture at (x, y): every opaque
+  // pixel of it is there.
+  bool Shows(const char* image, int x, int y) {
+    Page()->mNeedRefresh = true;
+    Tick();
+    CHfcBmp* picture = ResourceManager::LoadImageIfRunning(image);
+    CHfcBmp* drawn = Page()->GetBuffer()->GetBmp();
+    if (!picture || !drawn) return false;
+    int opaque = 0;
+    for (int py = 0; py < picture->GetHeight(); ++py) {
+      for (int px = 0; px < picture->GetWidth(); ++px) {
+        const uint32_t pixel = picture->GetPixel(px, py);
+        if ((pixel >> 24) != 0xFF) continue;
+        ++opaque;
+        if (drawn->GetPixel(x + px, y + py) != pixel) return false;
+      }
+    }
+    return opaque > 0;
   }
   void Put(int id, int value) {
     Z52407::ISection* section = nullptr;
@@ -112,6 +134,25 @@ TEST_P(MasterFXPageTest, ADoubleSizeMFX1EmptiesMFX2AndHidesItsControls) {
   Tick();
   EXPECT_FALSE(Page()->GetControlById(GetParam().mfx + 3, 0)->mVisible) << "MFX2's switch";
   EXPECT_FALSE(Page()->GetControlById(GetParam().mfx + 3 + 0x10B00, 0)->mVisible) << "its label";
+  EXPECT_TRUE(Shows("Image_MFX2_Line", 29, 55));
+}
+
+TEST_P(MasterFXPageTest, TheChainFormAndTheChainsPicture) {
+  // The chain page of the lower tab is the mode's chain form.
+  CTabPageLayer* chain = Page()->mSublevelTab->GetTabPageLayer(0);
+  CHfcControl* chainSwitch = chain->GetControlById(GetParam().mfx + 6, 0);
+  ASSERT_NE(nullptr, chainSwitch);
+  EXPECT_EQ(GetParam().mfx + 6, chain->GetParameterIdByControl(chainSwitch).paramId);
+
+  Put(GetParam().mfx, 3);
+  Put(GetParam().mfx + 6, 0);
+  EXPECT_FALSE(Shows("Image_MFX_Routing_MFX1ToMFX2", 71, 35));
+  EXPECT_FALSE(Shows("Image_MFX2_Line", 29, 55));
+  Put(GetParam().mfx + 6, 1);
+  EXPECT_TRUE(Shows("Image_MFX_Routing_MFX1ToMFX2", 71, 35));
+  // A double-size MFX1 draws its line instead.
+  Put(GetParam().mfx, kDoubleSizeType);
+  EXPECT_TRUE(Shows("Image_MFX2_Line", 29, 55));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, MasterFXPageTest,
