@@ -101,11 +101,47 @@ TEST_P(TrackParamPageTest, FiveSubPagesOfEveryTimbresParameters) {
   }
 }
 
+// The SEQ's sub-pages whose controls depend on the song running take their
+// values anew when the sequencer starts; the Pitch sub-page does not.
+class SEQTrackParamPageTest : public TrackParamPageTest {};
+
+TEST_P(SEQTrackParamPageTest, SubPagesFollowTheSequencersStart) {
+  const struct {
+    int subPage;
+    int offset;  // a parameter of track 2 on that sub-page
+    bool follows;
+  } cases[] = {{0, 0x04, true}, {1, 0x0E, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.subPage);
+    ClickSubTab(c.subPage);
+    CTabPageLayer* sub = Strip()->GetTabPageLayer(c.subPage);
+    ASSERT_TRUE(sub->IsVisible());
+    const int id = GetParam().base + 0x100 + c.offset;
+    CHfcControl* control = sub->GetControlById(id, 0);
+    ASSERT_NE(nullptr, control);
+    // The model changes without a word to anyone.
+    Z52407::ISection* section = sub->GetParamSection(eModeMulti, id);
+    ASSERT_NE(nullptr, section);
+    const int before = section->GetParamI(id);
+    const int changed = before == 1 ? 2 : 1;
+    section->PutParamIEx(id, changed, 0, eChgSourceEditor);
+    const size_t notices = f.recorder.Of("seq").size();
+    f.instrument->PanelSend({c.subPage == 0 ? uint8_t{0xFA} : uint8_t{0xFC}});
+    ASSERT_TRUE(RemoteSynthFixture::Pump([&] { return f.recorder.Of("seq").size() > notices; }));
+    Tick();
+    EXPECT_EQ(c.follows ? changed : before, control->GetIntValue());
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Modes, TrackParamPageTest,
     ::testing::Values(STrackCase{"Combination", eModeCombiPlay, Main::kGUICombi, 0x500, {0x103, 0x104, 0x105}},
                       STrackCase{"Multi", eModeMulti, Main::kGUISeq, 0x400, {0x000, 0x001, 0x002}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Modes, SEQTrackParamPageTest,
+                         ::testing::Values(STrackCase{"Multi", eModeMulti, Main::kGUISeq, 0x400, {0x000, 0x001, 0x002}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace modestest
