@@ -103,6 +103,32 @@ TEST_P(TrackParamPageTest, FiveSubPagesOfEveryTimbresParameters) {
 
 // The SEQ's sub-pages whose controls depend on the song running take their
 // values anew when the sequencer starts; the Pitch sub-page does not.
+// A knob of the Filter/Amp sub-page dragged up: the timbre's cutoff offset
+// rises, the instrument has exactly what the editor stored, and the panel
+// moves the knob back.
+TEST_P(TrackParamPageTest, AKnobDragSendsTheTimbresValue) {
+  ClickSubTab(2);
+  CTabPageLayer* sub = Strip()->GetTabPageLayer(2);
+  ASSERT_TRUE(sub->IsVisible());
+  const int id = GetParam().base + 0x100 * 4 + 0x3D;
+  PanelSets(GetParam().mode, id, 0);
+  CHfcControl* knob = sub->GetControlById(id, 0);
+  ASSERT_NE(nullptr, knob);
+  EXPECT_EQ(id, sub->GetParameterIdByControl(knob).paramId);
+  int x = 0, y = 0;
+  testsupport::CBrowserPageHost::WindowPoint(knob, knob->GetWidth() / 2, knob->GetHeight() / 2, &x, &y);
+  host.Press(x, y);
+  host.screen.Pointer({platform::EHostPointerEvent::kMoved, x, y - 20, 0, 1, 1u});
+  host.Release(x, y - 20);
+  Tick();
+  const int stored = EditorValue(GetParam().mode, id);
+  EXPECT_GT(stored, 0);
+  EXPECT_EQ(stored, InstrumentValue(GetParam().mode, id));
+  PanelSets(GetParam().mode, id, -5);
+  Tick();
+  EXPECT_EQ(-5, knob->GetIntValue());
+}
+
 class SEQTrackParamPageTest : public TrackParamPageTest {};
 
 TEST_P(SEQTrackParamPageTest, SubPagesFollowTheSequencersStart) {
