@@ -5,7 +5,9 @@
 #include "editor/pages/global/GlobalMIDILayer.h"
 #include "editor/pages/global/GlobalSoftwareSetupLayer.h"
 #include "editor/pages/global/Z52407GlobalSystemLayer.h"
+#include "editor/pages/modes/CombiMultiInsertFXLayer.h"
 #include "editor/pages/modes/CombiMultiKeyVelZoneLayer.h"
+#include "editor/pages/modes/CombiMultiMasterFXLayer.h"
 #include "editor/pages/modes/CombiMultiTrackParamLayer.h"
 #include "editor/pages/program/ProgBasicLayer.h"
 #include "editor/pages/program/ProgInsertFXLayer.h"
@@ -44,8 +46,8 @@ constexpr ModePageFactory kCombiPages[] = {
     Placeholder<eModeCombiEdit>,  // common
     Make<CombiTimbreParamLayer>,  // timbre parameters
     Make<CombiKeyVelZoneLayer>,   // key and velocity zones
-    Placeholder<eModeCombiEdit>,  // insert effects
-    Placeholder<eModeCombiEdit>,  // master effects
+    Make<CombiInsertFXLayer>,     // insert effects
+    Make<CombiMasterFXLayer>,     // master effects
 };
 
 constexpr ModePageFactory kSeqPages[] = {
@@ -53,8 +55,8 @@ constexpr ModePageFactory kSeqPages[] = {
     Placeholder<eModeMulti>,  // common
     Make<MultiTimbreParamLayer>,  // track parameters
     Make<MultiKeyVelZoneLayer>,   // key and velocity zones
-    Placeholder<eModeMulti>,  // insert effects
-    Placeholder<eModeMulti>,  // master effects
+    Make<MultiInsertFXLayer>,     // insert effects
+    Make<MultiMasterFXLayer>,     // master effects
 };
 
 constexpr ModePageFactory kProgPages[] = {

@@ -8,6 +8,7 @@
 #include "editor/controls/Z63ZoneSlopeBar.h"
 #include "editor/pages/modes/ModesPageGroups.h"
 #include "editor/pages/modes/ModesPageMenus.h"
+#include "editor/pages/program/FXPagePanels.h"
 #include "editor/pages/modes/ZoneRules.h"
 #include "editor/shell/TypedNumber.h"
 #include "editor/shell/XEControlContainer.h"
@@ -47,7 +48,7 @@ CombiMultiKeyVelZoneLayer::CombiMultiKeyVelZoneLayer(Z52407::IRemoteSynth* synth
                                                      bool useTrackShiftLists)
     : CombiMultiLayerBase(synth, mode, useTrackShiftLists) {}
 
-bool CombiMultiKeyVelZoneLayer::Create(CHfcWindow* window) { return modespages::CreateOnPageBackground(this, window); }
+bool CombiMultiKeyVelZoneLayer::Create(CHfcWindow* window) { return CreateOnMainTabBackground(this, window); }
 
 // ---- building
 

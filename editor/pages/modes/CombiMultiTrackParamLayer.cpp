@@ -6,6 +6,7 @@
 #include "editor/pages/modes/CMultiTrackParamTabPageLayer.h"
 #include "editor/pages/modes/ModesPageGroups.h"
 #include "editor/pages/modes/ModesPageMenus.h"
+#include "editor/pages/program/FXPagePanels.h"
 #include "editor/shell/CTabControl.h"
 #include "editor/shell/XEControlContainer.h"
 
@@ -26,7 +27,7 @@ CombiMultiTrackParamLayer::CombiMultiTrackParamLayer(Z52407::IRemoteSynth* synth
                                                      bool useTrackShiftLists)
     : CombiMultiLayerBase(synth, mode, useTrackShiftLists) {}
 
-bool CombiMultiTrackParamLayer::Create(CHfcWindow* window) { return modespages::CreateOnPageBackground(this, window); }
+bool CombiMultiTrackParamLayer::Create(CHfcWindow* window) { return CreateOnMainTabBackground(this, window); }
 
 bool CombiMultiTrackParamLayer::OnCreate() {
   CreateOtherSectionControls();

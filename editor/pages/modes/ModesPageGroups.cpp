@@ -1,17 +1,11 @@
 #include "editor/pages/modes/ModesPageGroups.h"
 
 #include "editor/controls/ResourceManager.h"
-#include "editor/shell/CTabPageLayer.h"
 #include "editor/shell/XEControlContainer.h"
 #include "editor/shell/XESynthLayer.h"
 #include "gui/HfcBmp.h"
 
 namespace modespages {
-
-bool CreateOnPageBackground(CTabPageLayer* page, CHfcWindow* window) {
-  CHfcBmp* background = ResourceManager::LoadImageIfRunning(kPageBackground);
-  return background && page->Create(CTabPageLayerCreateParam{0, 0, background}, window);
-}
 
 XEControlContainer* AddGroup(XESynthLayer* page, const char* image, int x, int y, int width, int height,
                              bool frame) {

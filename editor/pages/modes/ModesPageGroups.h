@@ -6,18 +6,10 @@
 
 #include "editor/controls/XEControlCreater.h"
 
-class CHfcWindow;
-class CTabPageLayer;
 class XEControlContainer;
 class XESynthLayer;
 
 namespace modespages {
-
-inline constexpr const char* kPageBackground = "Background_MainTab_Large";
-
-// A mode tab's page created on the window over the large page background;
-// false without the picture or the layer.
-bool CreateOnPageBackground(CTabPageLayer* page, CHfcWindow* window);
 
 // A visible group at (x, y) of the page; a width or height of 0 is the
 // picture's (nothing without it). The page owns it.

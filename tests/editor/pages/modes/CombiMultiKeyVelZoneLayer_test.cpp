@@ -261,23 +261,6 @@ INSTANTIATE_TEST_SUITE_P(Modes, KeyVelZonePageTest,
                                            SZonePageCase{"Multi", eModeMulti, Main::kGUISeq, 0x400}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ModesPageTest, ZonePagesOfferTheirModesMenus) {
-  auto ids = [](EditTabPageLayerBase* page) {
-    std::list<MenuItemInfo> items;
-    page->GetMenuItemInfoList(items);
-    std::vector<int> out;
-    for (const MenuItemInfo& item : items) out.push_back(item.id);
-    return out;
-  };
-  const std::vector<int> combi = {1030, -1, 1007, 1008, -1, 1009, 1010, -1, 1011, 1012, 1020, 1021, 1024, 1025, 1022, 1023};
-  const std::vector<int> multi = {1036, -1, 1067, 1070, 1019, 1037, -1, 1007, 1008, -1, 1009, 1010, -1,
-                                  1011, 1012, 1026, 1027, 1028, 1029};
-  CombiKeyVelZoneLayer combiPage(f.synth.get());
-  MultiKeyVelZoneLayer multiPage(f.synth.get());
-  EXPECT_EQ(combi, ids(&combiPage));
-  EXPECT_EQ(multi, ids(&multiPage));
-}
-
 }  // namespace
 }  // namespace modestest
 

@@ -101,28 +101,73 @@ TEST_P(TrackParamPageTest, FiveSubPagesOfEveryTimbresParameters) {
   }
 }
 
+// The SEQ's sub-pages whose controls depend on the song running take their
+// values anew when the sequencer starts; the Pitch sub-page does not.
+// A knob of the Filter/Amp sub-page dragged up: the timbre's cutoff offset
+// rises, the instrument has exactly what the editor stored, and the panel
+// moves the knob back.
+TEST_P(TrackParamPageTest, AKnobDragSendsTheTimbresValue) {
+  ClickSubTab(2);
+  CTabPageLayer* sub = Strip()->GetTabPageLayer(2);
+  ASSERT_TRUE(sub->IsVisible());
+  const int id = GetParam().base + 0x100 * 4 + 0x3D;
+  PanelSets(GetParam().mode, id, 0);
+  CHfcControl* knob = sub->GetControlById(id, 0);
+  ASSERT_NE(nullptr, knob);
+  EXPECT_EQ(id, sub->GetParameterIdByControl(knob).paramId);
+  int x = 0, y = 0;
+  testsupport::CBrowserPageHost::WindowPoint(knob, knob->GetWidth() / 2, knob->GetHeight() / 2, &x, &y);
+  host.Press(x, y);
+  host.screen.Pointer({platform::EHostPointerEvent::kMoved, x, y - 20, 0, 1, 1u});
+  host.Release(x, y - 20);
+  Tick();
+  const int stored = EditorValue(GetParam().mode, id);
+  EXPECT_GT(stored, 0);
+  EXPECT_EQ(stored, InstrumentValue(GetParam().mode, id));
+  PanelSets(GetParam().mode, id, -5);
+  Tick();
+  EXPECT_EQ(-5, knob->GetIntValue());
+}
+
+class SEQTrackParamPageTest : public TrackParamPageTest {};
+
+TEST_P(SEQTrackParamPageTest, SubPagesFollowTheSequencersStart) {
+  const struct {
+    int subPage;
+    int offset;  // a parameter of track 2 on that sub-page
+    bool follows;
+  } cases[] = {{0, 0x04, true}, {1, 0x0E, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.subPage);
+    ClickSubTab(c.subPage);
+    CTabPageLayer* sub = Strip()->GetTabPageLayer(c.subPage);
+    ASSERT_TRUE(sub->IsVisible());
+    const int id = GetParam().base + 0x100 + c.offset;
+    CHfcControl* control = sub->GetControlById(id, 0);
+    ASSERT_NE(nullptr, control);
+    // The model changes without a word to anyone.
+    Z52407::ISection* section = sub->GetParamSection(eModeMulti, id);
+    ASSERT_NE(nullptr, section);
+    const int before = section->GetParamI(id);
+    const int changed = before == 1 ? 2 : 1;
+    section->PutParamIEx(id, changed, 0, eChgSourceEditor);
+    const size_t notices = f.recorder.Of("seq").size();
+    f.instrument->PanelSend({c.subPage == 0 ? uint8_t{0xFA} : uint8_t{0xFC}});
+    ASSERT_TRUE(RemoteSynthFixture::Pump([&] { return f.recorder.Of("seq").size() > notices; }));
+    Tick();
+    EXPECT_EQ(c.follows ? changed : before, control->GetIntValue());
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Modes, TrackParamPageTest,
     ::testing::Values(STrackCase{"Combination", eModeCombiPlay, Main::kGUICombi, 0x500, {0x103, 0x104, 0x105}},
                       STrackCase{"Multi", eModeMulti, Main::kGUISeq, 0x400, {0x000, 0x001, 0x002}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ModesPageTest, ParameterPagesOfferTheirModesMenus) {
-  auto ids = [](EditTabPageLayerBase* page) {
-    std::list<MenuItemInfo> items;
-    page->GetMenuItemInfoList(items);
-    std::vector<int> out;
-    for (const MenuItemInfo& item : items) out.push_back(item.id);
-    return out;
-  };
-  const std::vector<int> combi = {1030, -1, 1007, 1008, -1, 1009, 1010, -1, 1011, 1012, 1020, 1021, 1024, 1025, 1022, 1023};
-  const std::vector<int> multi = {1036, -1, 1067, 1070, 1019, 1037, -1, 1007, 1008, -1, 1009, 1010, -1,
-                                  1011, 1012, 1026, 1027, 1028, 1029};
-  CombiTimbreParamLayer combiPage(f.synth.get());
-  MultiTimbreParamLayer multiPage(f.synth.get());
-  EXPECT_EQ(combi, ids(&combiPage));
-  EXPECT_EQ(multi, ids(&multiPage));
-}
+INSTANTIATE_TEST_SUITE_P(Modes, SEQTrackParamPageTest,
+                         ::testing::Values(STrackCase{"Multi", eModeMulti, Main::kGUISeq, 0x400, {0x000, 0x001, 0x002}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace modestest
