@@ -2,6 +2,8 @@
 
 #include "editor/main/PlaceholderEditPage.h"
 #include "editor/main/Z52407BackgroundLayer.h"
+#include "editor/pages/modes/MultiPlayLayer.h"
+#include "editor/pages/modes/Z52407CombiPlayLayer.h"
 
 #include <iterator>
 
@@ -31,7 +33,7 @@ CTabPageLayer* Placeholder(Z52407::IRemoteSynth* synth, CHfcWindow* window) {
 }
 
 constexpr ModePageFactory kCombiPages[] = {
-    Placeholder<eModeCombiPlay>,  // play
+    Make<Z52407CombiPlayLayer>,   // play
     Placeholder<eModeCombiEdit>,  // common
     Placeholder<eModeCombiEdit>,  // timbre parameters
     Placeholder<eModeCombiEdit>,  // key and velocity zones
@@ -40,7 +42,7 @@ constexpr ModePageFactory kCombiPages[] = {
 };
 
 constexpr ModePageFactory kSeqPages[] = {
-    Placeholder<eModeMulti>,  // play
+    Make<MultiPlayLayer>,     // play
     Placeholder<eModeMulti>,  // common
     Placeholder<eModeMulti>,  // track parameters
     Placeholder<eModeMulti>,  // key and velocity zones

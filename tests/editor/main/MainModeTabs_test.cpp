@@ -44,7 +44,13 @@ TEST_F(MainModeTest, FourHiddenTabsHoldTheirModesPagesUnderThePanel) {
     for (int p = 0; p < tab->GetNumberOfPages(); ++p) {
       auto* page = dynamic_cast<EditTabPageLayerBase*>(tab->GetTabPageLayer(p));
       ASSERT_NE(nullptr, page) << p;
-      EXPECT_EQ(p == 0 ? t.playMode : t.editMode, page->GetTargetMode()) << p;
+      // The first page plays the sound; a Combination edit page may bind the
+      // combination by either of its modes, which own the same sections.
+      if (p == 0) {
+        EXPECT_EQ(t.playMode, page->GetTargetMode()) << p;
+      } else {
+        EXPECT_TRUE(page->GetTargetMode() == t.editMode || page->GetTargetMode() == t.playMode) << p;
+      }
       EXPECT_EQ(tab, page->mHostTabControl);
       EXPECT_FALSE(page->IsVisible()) << p;
       // Right under the tab row, over the page's whole background.
@@ -383,8 +389,15 @@ TEST_F(MainModeTest, TheTrackShiftSwitchShowsTheHalfAndStaysOffTheCombinationPag
   EXPECT_EQ(0, trackShift->GetIntValue());
 
   InstrumentSelects(eModeMulti);
-  // Shown on the SEQ pages while the SEQ switch is on; no page uses it yet.
-  EXPECT_EQ(main.GetGUIMode() == Main::kGUISeq, trackShift->mVisible);
+  // Shown on the SEQ pages while the SEQ switch is on; enabled on a page
+  // that lists its tracks by halves, the play page, and not on the common page.
+  ASSERT_EQ(Main::kGUISeq, main.GetGUIMode());
+  ASSERT_EQ(0, ShownPage(Main::kGUISeq));
+  EXPECT_TRUE(trackShift->mVisible);
+  EXPECT_TRUE(trackShift->mEnabled);
+  ClickTabPage(Main::kGUISeq, 1);
+  Tick();
+  EXPECT_TRUE(trackShift->mVisible);
   EXPECT_FALSE(trackShift->mEnabled);
   InstrumentSelects(eModeCombiPlay);
   EXPECT_FALSE(trackShift->mVisible);
