@@ -2,6 +2,7 @@
 
 #include "editor/main/PlaceholderEditPage.h"
 #include "editor/main/Z52407BackgroundLayer.h"
+#include "editor/pages/modes/CombiMultiCommonLayer.h"
 #include "editor/pages/modes/MultiPlayLayer.h"
 #include "editor/pages/modes/Z52407CombiPlayLayer.h"
 
@@ -34,7 +35,7 @@ CTabPageLayer* Placeholder(Z52407::IRemoteSynth* synth, CHfcWindow* window) {
 
 constexpr ModePageFactory kCombiPages[] = {
     Make<Z52407CombiPlayLayer>,   // play
-    Placeholder<eModeCombiEdit>,  // common
+    Make<CombiCommonLayer>,       // common
     Placeholder<eModeCombiEdit>,  // timbre parameters
     Placeholder<eModeCombiEdit>,  // key and velocity zones
     Placeholder<eModeCombiEdit>,  // insert effects
@@ -43,7 +44,7 @@ constexpr ModePageFactory kCombiPages[] = {
 
 constexpr ModePageFactory kSeqPages[] = {
     Make<MultiPlayLayer>,     // play
-    Placeholder<eModeMulti>,  // common
+    Make<MultiCommonLayer>,   // common
     Placeholder<eModeMulti>,  // track parameters
     Placeholder<eModeMulti>,  // key and velocity zones
     Placeholder<eModeMulti>,  // insert effects
