@@ -118,6 +118,8 @@ CTabControl* Z52407BackgroundLayer::CreateModeTab(int guiIndex) {
 }
 
 void Z52407BackgroundLayer::DeleteModeTabPages() {
+  // The pages hear no more MIDI once they are gone.
+  mMIDIReceivers.clear();
   for (int i : {kGUICombi, kGUIProg, kGUISeq, kGUIGlobal}) {
     if (mModeTabs[i]) mModeTabs[i]->DeleteTabPageLayers();
   }
