@@ -2,6 +2,7 @@
 
 #include "editor/controls/ResourceManager.h"
 #include "editor/main/ModeTabPages.h"
+#include "editor/pages/modes/CombiMultiLayerBase.h"
 #include "editor/shell/EditTabPageLayerBase.h"
 #include "editor/shell/CTabControl.h"
 #include "editor/shell/IMIDIReceiver.h"
@@ -117,6 +118,8 @@ CTabControl* Z52407BackgroundLayer::CreateModeTab(int guiIndex) {
 }
 
 void Z52407BackgroundLayer::DeleteModeTabPages() {
+  // The pages hear no more MIDI once they are gone.
+  mMIDIReceivers.clear();
   for (int i : {kGUICombi, kGUIProg, kGUISeq, kGUIGlobal}) {
     if (mModeTabs[i]) mModeTabs[i]->DeleteTabPageLayers();
   }
@@ -159,17 +162,19 @@ void Z52407BackgroundLayer::TrackShift(int half) {
   CHfcControl* trackShift = GetControlById(kTrackShiftSwitchId, 0);
   if (!trackShift) return;
   trackShift->SetIntValue(trackShift->GetMaxIntValue() - half, true);
-  // The pages that follow the switch are the Combination and SEQ pages of
-  // their own class; none of the mode tabs' pages is one yet, so the list
-  // stays empty.
+  // The Combination and SEQ pages show all sixteen timbres or tracks at
+  // once, so none enters the list of pages that follow the switch.
+  for (CombiMultiLayerBase* page : mTrackShiftPages) page->TrackShift(half);
 }
 
 void Z52407BackgroundLayer::UpdateTrackShiftSwitch() {
-  bool visible = false;
+  bool visible = false, enabled = false;
   if (GetGUIMode() == kGUISeq && mModeTabs[kGUISeq]) {
     if (auto* page = dynamic_cast<EditTabPageLayerBase*>(mModeTabs[kGUISeq]->GetActivePage())) {
       visible = page->GetTargetMode() == eModeMulti;
     }
+    auto* tracks = dynamic_cast<CombiMultiLayerBase*>(mModeTabs[kGUISeq]->GetActivePage());
+    enabled = visible && tracks && tracks->UsesTrackShiftLists();
   }
   if (CHfcControl* trackShift = GetControlById(kTrackShiftSwitchId, 0)) {
     if (visible) {
@@ -177,9 +182,11 @@ void Z52407BackgroundLayer::UpdateTrackShiftSwitch() {
     } else {
       trackShift->Hide(true);
     }
-    // Only a page that uses the track shift enables the switch, and no page
-    // of the mode tabs uses it yet.
-    trackShift->Disable(true);
+    if (enabled) {
+      trackShift->Enable(true);
+    } else {
+      trackShift->Disable(true);
+    }
   }
   mNeedRefresh = true;
 }

@@ -5,10 +5,13 @@
 #include "editor/pages/global/GlobalMIDILayer.h"
 #include "editor/pages/global/GlobalSoftwareSetupLayer.h"
 #include "editor/pages/global/Z52407GlobalSystemLayer.h"
+#include "editor/pages/modes/CombiMultiCommonLayer.h"
 #include "editor/pages/modes/CombiMultiInsertFXLayer.h"
 #include "editor/pages/modes/CombiMultiKeyVelZoneLayer.h"
 #include "editor/pages/modes/CombiMultiMasterFXLayer.h"
 #include "editor/pages/modes/CombiMultiTrackParamLayer.h"
+#include "editor/pages/modes/MultiPlayLayer.h"
+#include "editor/pages/modes/Z52407CombiPlayLayer.h"
 #include "editor/pages/program/ProgBasicLayer.h"
 #include "editor/pages/program/ProgInsertFXLayer.h"
 #include "editor/pages/program/ProgMasterFXLayer.h"
@@ -42,8 +45,8 @@ CTabPageLayer* Placeholder(Z52407::IRemoteSynth* synth, CHfcWindow* window) {
 }
 
 constexpr ModePageFactory kCombiPages[] = {
-    Placeholder<eModeCombiPlay>,  // play
-    Placeholder<eModeCombiEdit>,  // common
+    Make<Z52407CombiPlayLayer>,   // play
+    Make<CombiCommonLayer>,       // common
     Make<CombiTimbreParamLayer>,  // timbre parameters
     Make<CombiKeyVelZoneLayer>,   // key and velocity zones
     Make<CombiInsertFXLayer>,     // insert effects
@@ -51,8 +54,8 @@ constexpr ModePageFactory kCombiPages[] = {
 };
 
 constexpr ModePageFactory kSeqPages[] = {
-    Placeholder<eModeMulti>,  // play
-    Placeholder<eModeMulti>,  // common
+    Make<MultiPlayLayer>,     // play
+    Make<MultiCommonLayer>,   // common
     Make<MultiTimbreParamLayer>,  // track parameters
     Make<MultiKeyVelZoneLayer>,   // key and velocity zones
     Make<MultiInsertFXLayer>,     // insert effects

@@ -21,6 +21,10 @@ struct XECommand {
 class IXECommandSink {
 public:
   virtual void PostCommand(const XECommand& command) = 0;
+  // Shows a page of a mode's tab (and its lower tab page unless -1), putting
+  // the instrument into that mode first when it is in another; a window
+  // without mode tabs does nothing.
+  virtual void SelectEditTabPage(int, int, int) {}
 
 protected:
   ~IXECommandSink() = default;

@@ -51,7 +51,7 @@ constexpr SImage kImages[] = {
     {"SoundSelector_LCD_139X13", 139, 13, 1, ELayout::kSingle, EPainter::kLcd, 0, "from the name"},
     {"SoundSelector_LCD_154X13", 154, 13, 1, ELayout::kSingle, EPainter::kLcd, 0, "from the name"},
     {"SoundSelector_LCD_180X25", 180, 25, 1, ELayout::kSingle, EPainter::kLcd, 0, "from the name"},
-    {"SoundSelector_Box_Tiny", 48, 13, 1, ELayout::kSingle, EPainter::kBox, 0, "the name gives no size: 48 x 13 is ours, one text line"},
+    {"SoundSelector_Box_Tiny", 80, 13, 1, ELayout::kSingle, EPainter::kBox, 0, "the name gives no size: 80 x 13 is ours, one text line; an effect's or a resolution's name fits, and so does the box in the overviews' groups (from x 26 and 39 of 124)"},
     {"SoundSelector_Box_79X13", 79, 13, 1, ELayout::kSingle, EPainter::kBox, 0, "from the name"},
     {"SoundSelector_Box_94x11", 94, 11, 1, ELayout::kSingle, EPainter::kBox, 0, "from the name"},
     {"HorizontalValueBarBack_103X13", 103, 13, 1, ELayout::kSingle, EPainter::kEditField, 0, "from the name"},

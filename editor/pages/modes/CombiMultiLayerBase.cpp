@@ -1,6 +1,7 @@
 #include "editor/pages/modes/CombiMultiLayerBase.h"
 
 #include "editor/controls/PVQCtrlFlash.h"
+#include "editor/controls/ResourceManager.h"
 #include "editor/controls/XEControlCreater.h"
 #include "editor/shell/CTabControl.h"
 #include "editor/shell/XEControlContainer.h"
@@ -79,6 +80,13 @@ bool CombiMultiLayerBase::CreateTrackNumbers(XEControlCreater* creater, XEContro
 }
 
 // ---- life
+
+bool CombiMultiLayerBase::Create(CHfcWindow* window) {
+  ResourceManager* resources = ResourceManager::GetInstance();
+  CHfcBmp* background = resources ? resources->LoadImage(kBackgroundName) : nullptr;
+  if (!background) return false;
+  return CTabPageLayer::Create(CTabPageLayerCreateParam{0, 0, background}, window);
+}
 
 bool CombiMultiLayerBase::AdviseMultiSection() {
   if (mMultiSection || !mSynth) return mMultiSection != nullptr;

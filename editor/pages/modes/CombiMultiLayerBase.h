@@ -13,6 +13,7 @@
 #include <vector>
 
 class CHfcControl;
+class CHfcWindow;
 class CPVQCtrlFlash;
 class XEControlContainer;
 class XEControlCreater;
@@ -32,6 +33,12 @@ public:
   // halves' lists of groups rather than in all the page's groups.
   CombiMultiLayerBase(Z52407::IRemoteSynth* synth, eMode mode, bool useTrackShiftLists);
   ~CombiMultiLayerBase() override;
+
+  static constexpr const char* kBackgroundName = "Background_MainTab_Large";
+  using CTabPageLayer::Create;
+  // As a page of a mode tab: over the tabs' large page background; false
+  // when the picture or the layer cannot be made.
+  bool Create(CHfcWindow* window);
 
   bool Show(bool redraw) override;
   // Pages build their controls first and call this last: in SEQ mode the
@@ -71,11 +78,12 @@ public:
   bool UsesTrackShiftLists() const { return mUseTrackShiftLists; }
   const std::vector<CPVQCtrlFlash*>& GetTrackIndicators() const { return mTrackIndicators; }
 
-protected:
   // The small number light of timbre or track t at (x, y) of the group's
   // factory: added to the page and shown, listened to, listed in the group
   // and as the indicator of t. False when its picture is missing.
   bool CreateTrackNumbers(XEControlCreater* creater, XEControlContainer* group, int t, int x, int y);
+
+protected:
   // The SEQ's edit buffer, which the page hears from OnCreate to OnDestroy.
   bool AdviseMultiSection();
   void UnadviseMultiSection();

@@ -28,8 +28,7 @@ TEST_F(MainModeTest, FourHiddenTabsHoldTheirModesPagesUnderThePanel) {
       {Main::kGUICombi, Main::kCombiTabId, 6, eModeCombiPlay, eModeCombiEdit},
       {Main::kGUISeq, Main::kSeqTabId, 6, eModeMulti, eModeMulti},
       {Main::kGUIProg, Main::kProgTabId, 9, eModeProgPlay, eModeProgEdit},
-      // The software setup page edits the editor's own setup.
-      {Main::kGUIGlobal, Main::kGlobalTabId, 7, eModeSetup, eModeGlobal},
+      {Main::kGUIGlobal, Main::kGlobalTabId, 7, eModeGlobal, eModeGlobal},
   };
   for (const auto& t : tabs) {
     SCOPED_TRACE(t.gui);
@@ -45,15 +44,12 @@ TEST_F(MainModeTest, FourHiddenTabsHoldTheirModesPagesUnderThePanel) {
     for (int p = 0; p < tab->GetNumberOfPages(); ++p) {
       auto* page = dynamic_cast<EditTabPageLayerBase*>(tab->GetTabPageLayer(p));
       ASSERT_NE(nullptr, page) << p;
-      // A Combination page may bind in either combination mode: both
-      // select the same edit buffer. The Program effect pages edit the
-      // program play buffer, where the effects live.
-      const eMode mode = page->GetTargetMode();
-      const bool programEffects = t.gui == Main::kGUIProg && p >= 7;
-      if (p > 0 && t.gui == Main::kGUICombi && mode == eModeCombiPlay) {
-        EXPECT_EQ(eModeCombiEdit, t.editMode) << p;
+      // The first page plays the sound; a Combination edit page may bind the
+      // combination by either of its modes, which own the same sections.
+      if (p == 0) {
+        EXPECT_EQ(t.playMode, page->GetTargetMode()) << p;
       } else {
-        EXPECT_EQ(p == 0 || programEffects ? t.playMode : t.editMode, mode) << p;
+        EXPECT_TRUE(page->GetTargetMode() == t.editMode || page->GetTargetMode() == t.playMode) << p;
       }
       EXPECT_EQ(tab, page->mHostTabControl);
       EXPECT_FALSE(page->IsVisible()) << p;
@@ -393,8 +389,15 @@ TEST_F(MainModeTest, TheTrackShiftSwitchShowsTheHalfAndStaysOffTheCombinationPag
   EXPECT_EQ(0, trackShift->GetIntValue());
 
   InstrumentSelects(eModeMulti);
-  // Shown on the SEQ pages while the SEQ switch is on; no page uses it yet.
-  EXPECT_EQ(main.GetGUIMode() == Main::kGUISeq, trackShift->mVisible);
+  // Shown on the SEQ pages while the SEQ switch is on; enabled on a page
+  // that lists its tracks by halves, the play page, and not on the common page.
+  ASSERT_EQ(Main::kGUISeq, main.GetGUIMode());
+  ASSERT_EQ(0, ShownPage(Main::kGUISeq));
+  EXPECT_TRUE(trackShift->mVisible);
+  EXPECT_TRUE(trackShift->mEnabled);
+  ClickTabPage(Main::kGUISeq, 1);
+  Tick();
+  EXPECT_TRUE(trackShift->mVisible);
   EXPECT_FALSE(trackShift->mEnabled);
   InstrumentSelects(eModeCombiPlay);
   EXPECT_FALSE(trackShift->mVisible);

@@ -258,3 +258,36 @@ TEST_F(CombiMultiBaseTest, APageLeavesTheSeqBufferWhenDestroyed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The editor closed while the instrument object lives on, and opened again.
+class EditorReopenTest : public modestest::ModesPageTest {};
+
+TEST_F(EditorReopenTest, NoNoticeReachesThePagesOfAClosedEditor) {
+  InstrumentSelects(eModeMulti);
+  for (int t = 0; t < 16; ++t) PanelSets(eModeMulti, 0x404 + 256 * t, 4);
+  InstrumentPlays({0x94, 60, 100});
+  main.Destroy();
+  // The instrument's changes and notes after the close.
+  PanelSets(eModeMulti, CombiMultiLayerBase::kCurrentTrackId, 7);
+  PanelSets(eModeMulti, 0x402, 55);
+  PanelSets(eModeCombiPlay, 0x502, 66);
+  InstrumentPlays({0x94, 61, 100});
+  f.synth->PutCurSound({0, 3});
+  platform::RunPending();
+  // Opened again: the new pages hear it all.
+  ASSERT_TRUE(main.Create(&host.window));
+  main.Show(false);
+  Tick();
+  auto* play = dynamic_cast<CombiMultiLayerBase*>(main.GetModeTab(Z52407BackgroundLayer::kGUISeq)->GetTabPageLayer(0));
+  ASSERT_NE(nullptr, play);
+  InstrumentSelects(eModeMulti);
+  EXPECT_EQ(7, play->GetActiveContainerIndex());
+  PanelSets(eModeMulti, CombiMultiLayerBase::kCurrentTrackId, 9);
+  EXPECT_EQ(9, play->GetActiveContainerIndex());
+  InstrumentPlays({0x94, 62, 100});
+  EXPECT_GT(play->GetTrackIndicators()[0]->GetCountdown(), 0);
+}
+
+}  // namespace

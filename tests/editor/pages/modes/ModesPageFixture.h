@@ -1,6 +1,6 @@
 #pragma once
-// The editor's main window over a connected simulated instrument, with the
-// compiled-in page forms, and the instrument's MIDI shown in the editor as
+// The editor's main window over a connected simulated instrument, and the
+// instrument's MIDI shown in the editor as
 // the plug-in shows it: every message the instrument plays reaches the main
 // window's MIDI input on the main thread, which hands note-ons to the pages.
 
@@ -18,6 +18,7 @@ namespace modestest {
 class ModesPageTest : public paneltest::MainModeTest {
 protected:
   void SetUp() override {
+    // The sub-pages are made from the compiled-in forms, as the plug-in makes them.
     ASSERT_TRUE(UIFormManager::Initialize());
     paneltest::MainModeTest::SetUp();
     ASSERT_TRUE(f.synth->AdviseMIDISink(&shown));
