@@ -21,27 +21,6 @@
 
 namespace {
 
-// Every layer of the window drawn anew, with the fonts as they are now.
-template <class Test>
-std::vector<uint32_t> Redrawn(Test* test) {
-  for (int i = 0; i < test->host.window.GetLayerCount(); ++i) {
-    if (auto* layer = dynamic_cast<XELayerBase*>(test->host.window.GetLayerByIndex(i))) layer->mNeedRefresh = true;
-  }
-  test->Tick();
-  return test->host.Snapshot();
-}
-
-// Everywhere but in the window's controls that are shown inactive.
-bool ActiveArea(CHfcWindowLayer* layer, int x, int y) {
-  for (const CHfcControl* control : layer->GetControls()) {
-    const tagHfcRect& r = control->mRect;
-    if (control->mVisible && !control->mEnabled && x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
-      return false;
-    }
-  }
-  return true;
-}
-
 class FrontPanelSnapshot : public paneltest::PanelTest {
 public:
   using PanelTest::host;
@@ -54,7 +33,7 @@ TEST_F(FrontPanelSnapshot, TheWholeMainWindowAfterTheFirstTicks) {
   guitest::ExpectMatchesReference(pixels, testsupport::CBrowserPageHost::kWidth,
                                   testsupport::CBrowserPageHost::kHeight,
                                   PV_EDITORMAIN_REFERENCE_DIR "/front_panel.png", [](int, int) { return false; });
-  texttest::ExpectLegibleText([this] { return Redrawn(this); }, testsupport::CBrowserPageHost::kWidth);
+  texttest::ExpectLegibleText([this] { return RedrawnWindow(); }, testsupport::CBrowserPageHost::kWidth);
   texttest::ExpectTextsFit(&main);
 }
 
@@ -80,8 +59,8 @@ TEST_F(FrontPanelModeSnapshot, EachModeOfTheInstrument) {
                                     testsupport::CBrowserPageHost::kHeight,
                                     std::string(PV_EDITORMAIN_REFERENCE_DIR) + "/" + m.file,
                                     [](int, int) { return false; });
-    texttest::ExpectLegibleText([this] { return Redrawn(this); }, testsupport::CBrowserPageHost::kWidth,
-                                [this](int x, int y) { return ActiveArea(&main, x, y); });
+    texttest::ExpectLegibleText([this] { return RedrawnWindow(); }, testsupport::CBrowserPageHost::kWidth,
+                                [this](int x, int y) { return texttest::ActiveArea(&main, x, y); });
     texttest::ExpectTextsFit(&main);
   }
 }
@@ -99,7 +78,7 @@ TEST_F(FrontPanelSnapshot, TheAboutBox) {
   CHfcBmp* picture = ResourceManager::GetInstance()->LoadImage("Image_About");
   ASSERT_NE(nullptr, picture);
   const int w = picture->GetWidth(), h = picture->GetHeight();
-  texttest::ExpectLegibleText([this] { return Redrawn(this); }, testsupport::CBrowserPageHost::kWidth,
+  texttest::ExpectLegibleText([this] { return RedrawnWindow(); }, testsupport::CBrowserPageHost::kWidth,
                               [about, w, h](int x, int y) {
                                 return x >= about->ImageLeft() && x < about->ImageLeft() + w &&
                                        y >= about->ImageTop() && y < about->ImageTop() + h;
