@@ -2,6 +2,7 @@
 
 #include "editor/main/PlaceholderEditPage.h"
 #include "editor/main/Z52407BackgroundLayer.h"
+#include "editor/pages/global/GlobalDrumKitLayer.h"
 #include "editor/pages/global/GlobalMIDILayer.h"
 #include "editor/pages/global/GlobalSoftwareSetupLayer.h"
 #include "editor/pages/global/Z52407GlobalSystemLayer.h"
@@ -69,7 +70,7 @@ constexpr ModePageFactory kGlobalPages[] = {
     Make<GlobalMIDILayer>,  // MIDI
     Placeholder<eModeGlobal>,  // user scales
     Placeholder<eModeGlobal>,  // category names
-    Placeholder<eModeGlobal>,  // drum kits
+    Make<GlobalDrumKitLayer>,  // drum kits
     Placeholder<eModeGlobal>,  // arpeggio patterns
 };
 

@@ -28,8 +28,7 @@ TEST_F(MainModeTest, FourHiddenTabsHoldTheirModesPagesUnderThePanel) {
       {Main::kGUICombi, Main::kCombiTabId, 6, eModeCombiPlay, eModeCombiEdit},
       {Main::kGUISeq, Main::kSeqTabId, 6, eModeMulti, eModeMulti},
       {Main::kGUIProg, Main::kProgTabId, 9, eModeProgPlay, eModeProgEdit},
-      // The software setup page edits the editor's own setup.
-      {Main::kGUIGlobal, Main::kGlobalTabId, 7, eModeSetup, eModeGlobal},
+      {Main::kGUIGlobal, Main::kGlobalTabId, 7, eModeGlobal, eModeGlobal},
   };
   for (const auto& t : tabs) {
     SCOPED_TRACE(t.gui);
@@ -45,7 +44,12 @@ TEST_F(MainModeTest, FourHiddenTabsHoldTheirModesPagesUnderThePanel) {
     for (int p = 0; p < tab->GetNumberOfPages(); ++p) {
       auto* page = dynamic_cast<EditTabPageLayerBase*>(tab->GetTabPageLayer(p));
       ASSERT_NE(nullptr, page) << p;
-      EXPECT_EQ(p == 0 ? t.playMode : t.editMode, page->GetTargetMode()) << p;
+      // The Global pages edit the global settings but for the editor's own
+      // setup and the drum kits.
+      const eMode globalModes[] = {eModeSetup, eModeGlobal, eModeGlobal, eModeGlobal, eModeGlobal, eModeDrumKit,
+                                   eModeGlobal};
+      const eMode expected = t.gui == Main::kGUIGlobal ? globalModes[p] : p == 0 ? t.playMode : t.editMode;
+      EXPECT_EQ(expected, page->GetTargetMode()) << p;
       EXPECT_EQ(tab, page->mHostTabControl);
       EXPECT_FALSE(page->IsVisible()) << p;
       // Right under the tab row, over the page's whole background.
