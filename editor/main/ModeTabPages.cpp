@@ -5,6 +5,7 @@
 #include "editor/pages/global/GlobalDrumKitLayer.h"
 #include "editor/pages/global/GlobalMIDILayer.h"
 #include "editor/pages/global/GlobalSoftwareSetupLayer.h"
+#include "editor/pages/global/GlobalUserScaleLayer.h"
 #include "editor/pages/global/Z52407GlobalSystemLayer.h"
 
 #include <iterator>
@@ -68,7 +69,7 @@ constexpr ModePageFactory kGlobalPages[] = {
     Make<GlobalSoftwareSetupLayer>,  // software setup
     Make<Z52407GlobalSystemLayer>,  // system
     Make<GlobalMIDILayer>,  // MIDI
-    Placeholder<eModeGlobal>,  // user scales
+    Make<GlobalUserScaleLayer>,  // user scales
     Placeholder<eModeGlobal>,  // category names
     Make<GlobalDrumKitLayer>,  // drum kits
     Placeholder<eModeGlobal>,  // arpeggio patterns
