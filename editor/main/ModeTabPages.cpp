@@ -2,6 +2,7 @@
 
 #include "editor/main/PlaceholderEditPage.h"
 #include "editor/main/Z52407BackgroundLayer.h"
+#include "editor/pages/global/GlobalCategoryNameLayer.h"
 #include "editor/pages/global/GlobalDrumKitLayer.h"
 #include "editor/pages/global/GlobalMIDILayer.h"
 #include "editor/pages/global/GlobalSoftwareSetupLayer.h"
@@ -70,7 +71,7 @@ constexpr ModePageFactory kGlobalPages[] = {
     Make<Z52407GlobalSystemLayer>,  // system
     Make<GlobalMIDILayer>,  // MIDI
     Make<GlobalUserScaleLayer>,  // user scales
-    Placeholder<eModeGlobal>,  // category names
+    Make<GlobalCategoryNameLayer>,  // category names
     Make<GlobalDrumKitLayer>,  // drum kits
     Placeholder<eModeGlobal>,  // arpeggio patterns
 };

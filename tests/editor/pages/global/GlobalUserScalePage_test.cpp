@@ -13,7 +13,7 @@ namespace globalpagetest {
 namespace {
 
 using Strings = std::vector<std::string>;
-using Page = GlobalUserScaleLayer;
+using ScalePage = GlobalUserScaleLayer;
 
 class GlobalUserScalePageTest : public GlobalPageTest {
 protected:
@@ -33,8 +33,8 @@ protected:
   }
   // The user presses the octave selector at the octave's place.
   void PickOctave(int octave) {
-    CHfcControl* selector = page->GetControlById(Page::kOctaveSelectorId, 0);
-    const int x = selector->GetWidth() * (2 * octave + 1) / (2 * Page::kOctaveCount);
+    CHfcControl* selector = page->GetControlById(ScalePage::kOctaveSelectorId, 0);
+    const int x = selector->GetWidth() * (2 * octave + 1) / (2 * ScalePage::kOctaveCount);
     int wx = 0, wy = 0;
     testsupport::CBrowserPageHost::WindowPoint(selector, x, selector->GetHeight() / 2, &wx, &wy);
     host.Click(wx, wy);
@@ -46,50 +46,50 @@ protected:
 
 TEST_F(GlobalUserScalePageTest, AtFirstScaleZeroAndOctaveZeroWithTheirNoteNames) {
   for (int k = 0; k < 12; ++k) {
-    EXPECT_EQ(Bound(Page::kFirstOctaveNote, k), Page::kFirstOctaveNote + k) << k;
-    EXPECT_EQ(Bound(Page::kFirstAllNotesKey, k), Page::kFirstAllNotesKey + k) << k;
+    EXPECT_EQ(Bound(ScalePage::kFirstOctaveNote, k), ScalePage::kFirstOctaveNote + k) << k;
+    EXPECT_EQ(Bound(ScalePage::kFirstAllNotesKey, k), ScalePage::kFirstAllNotesKey + k) << k;
   }
-  EXPECT_EQ(TextOf(page, Page::kOctaveLabelId), "C(Key)");
-  EXPECT_EQ(TextOf(page, Page::kOctaveLabelId + 11), "B");
-  EXPECT_EQ(TextOf(page, Page::kAllNotesLabelId), "C-1");
-  EXPECT_EQ(At(Field(Page::kFirstOctaveNote, 1)), std::make_pair(179 + 38 + 2, 61 + 30 + 2));  // inset 2
+  EXPECT_EQ(TextOf(page, ScalePage::kOctaveLabelId), "C(Key)");
+  EXPECT_EQ(TextOf(page, ScalePage::kOctaveLabelId + 11), "B");
+  EXPECT_EQ(TextOf(page, ScalePage::kAllNotesLabelId), "C-1");
+  EXPECT_EQ(At(Field(ScalePage::kFirstOctaveNote, 1)), std::make_pair(179 + 38 + 2, 61 + 30 + 2));  // inset 2
   EXPECT_TRUE(page->HasDumpSwitch());
 }
 
 TEST_F(GlobalUserScalePageTest, ChoosingScaleTwoBindsItsTwelveNotes) {
-  Choose(page->GetControlById(Page::kScaleListId, 0), 2);
-  for (int k = 0; k < 12; ++k) EXPECT_EQ(Bound(Page::kFirstOctaveNote, k), 0x81000018 + k) << k;
-  EXPECT_EQ(page->GetControlById(Page::kScaleListId, 0)->GetIntValue(), 2);
+  Choose(page->GetControlById(ScalePage::kScaleListId, 0), 2);
+  for (int k = 0; k < 12; ++k) EXPECT_EQ(Bound(ScalePage::kFirstOctaveNote, k), 0x81000018 + k) << k;
+  EXPECT_EQ(page->GetControlById(ScalePage::kScaleListId, 0)->GetIntValue(), 2);
 }
 
 TEST_F(GlobalUserScalePageTest, TheTopOctaveShowsEightKeysAndLeavesTheOtherFourUnbound) {
   PickOctave(10);
-  ASSERT_EQ(page->GetControlById(Page::kOctaveSelectorId, 0)->GetIntValue(), 10);
+  ASSERT_EQ(page->GetControlById(ScalePage::kOctaveSelectorId, 0)->GetIntValue(), 10);
   for (int k = 0; k < 8; ++k) {
-    EXPECT_EQ(Bound(Page::kFirstAllNotesKey, k), 0x81000178 + k) << k;
-    EXPECT_TRUE(Field(Page::kFirstAllNotesKey, k)->mVisible) << k;
+    EXPECT_EQ(Bound(ScalePage::kFirstAllNotesKey, k), 0x81000178 + k) << k;
+    EXPECT_TRUE(Field(ScalePage::kFirstAllNotesKey, k)->mVisible) << k;
   }
   for (int k = 8; k < 12; ++k) {
-    EXPECT_EQ(Bound(Page::kFirstAllNotesKey, k), -1) << k;
-    EXPECT_FALSE(Field(Page::kFirstAllNotesKey, k)->mVisible) << k;
-    EXPECT_FALSE(page->GetControlById(Page::kAllNotesLabelId + k, 0)->mVisible) << k;
+    EXPECT_EQ(Bound(ScalePage::kFirstAllNotesKey, k), -1) << k;
+    EXPECT_FALSE(Field(ScalePage::kFirstAllNotesKey, k)->mVisible) << k;
+    EXPECT_FALSE(page->GetControlById(ScalePage::kAllNotesLabelId + k, 0)->mVisible) << k;
   }
-  EXPECT_EQ(TextOf(page, Page::kAllNotesLabelId), "C9");
-  EXPECT_EQ(TextOf(page, Page::kAllNotesLabelId + 7), "G9");
+  EXPECT_EQ(TextOf(page, ScalePage::kAllNotesLabelId), "C9");
+  EXPECT_EQ(TextOf(page, ScalePage::kAllNotesLabelId + 7), "G9");
   EXPECT_EQ(page->AllNotesKeyboard()->mBackBmp, ResourceManager::GetInstance()->LoadImage("Container_UserScale_Octave10"));
 
   PickOctave(3);
   for (int k = 0; k < 12; ++k) {
-    EXPECT_EQ(Bound(Page::kFirstAllNotesKey, k), 0x81000100 + 36 + k) << k;
-    EXPECT_TRUE(Field(Page::kFirstAllNotesKey, k)->mVisible) << k;
+    EXPECT_EQ(Bound(ScalePage::kFirstAllNotesKey, k), 0x81000100 + 36 + k) << k;
+    EXPECT_TRUE(Field(ScalePage::kFirstAllNotesKey, k)->mVisible) << k;
   }
-  EXPECT_EQ(TextOf(page, Page::kAllNotesLabelId + 11), "B2");
+  EXPECT_EQ(TextOf(page, ScalePage::kAllNotesLabelId + 11), "B2");
   EXPECT_EQ(page->AllNotesKeyboard()->mBackBmp, ResourceManager::GetInstance()->LoadImage("Container_UserScale_Octave"));
 }
 
 TEST_F(GlobalUserScalePageTest, AValueBeingTypedStaysWithItsNoteWhenTheScaleChangesAndNothingIsSent) {
   const size_t mark = f.Mark();
-  auto* field = dynamic_cast<CHfcCtrlCharEditText*>(Field(Page::kFirstOctaveNote, 4));
+  auto* field = dynamic_cast<CHfcCtrlCharEditText*>(Field(ScalePage::kFirstOctaveNote, 4));
   ASSERT_NE(nullptr, field);
   const int scale1Before = GlobalValue(0x81000000u + 12 + 4);
   field->SetFocus(0);
@@ -99,7 +99,7 @@ TEST_F(GlobalUserScalePageTest, AValueBeingTypedStaysWithItsNoteWhenTheScaleChan
   page->OnUserOctaveChanged(1);
   EXPECT_EQ(GlobalValue(0x81000004u), -17);
   EXPECT_EQ(GlobalValue(0x81000000u + 12 + 4), scale1Before);
-  EXPECT_EQ(Bound(Page::kFirstOctaveNote, 4), 0x81000010);
+  EXPECT_EQ(Bound(ScalePage::kFirstOctaveNote, 4), 0x81000010);
   EXPECT_EQ(f.TraceSince(mark), Strings{});
 }
 
