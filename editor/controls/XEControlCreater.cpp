@@ -109,10 +109,13 @@ CHfcCtrlCharEditText* XEControlCreater::CreateTextEdit(int x, int y, int w, int 
 CHfcCtrlSwitch* XEControlCreater::CreateSwitch(int x, int y, const char* stripName, int states, int id, int subId) {
   CHfcBmp* strip = Image(stripName);
   if (!strip || states <= 0) return nullptr;
+  // A one-state switch is a push button: its strip holds the normal look
+  // above the pressed one.
+  const bool push = states == 1;
   tagHfcCtrlSwitchParamEx r{};
-  r.x = x + mOriginX, r.y = y + mOriginY, r.h = strip->GetHeight() / states;
+  r.x = x + mOriginX, r.y = y + mOriginY, r.h = strip->GetHeight() / (push ? 2 : states);
   r.strip = strip, r.background = mBackBmp, r.bgX = x, r.bgY = y;
-  r.states = states, r.onePerState = true;
+  r.states = states, r.onePerState = !push;
   auto sw = std::make_unique<CHfcCtrlSwitch>();
   if (!sw->CreateEx(&r, id, subId)) return nullptr;
   sw->SetMinIntValue(0, true);

@@ -52,7 +52,8 @@ public:
                                        int textAlign, int subId);
   CHfcCtrlCharEditText* CreateTextEdit(int x, int y, int w, int h, int id, bool displayOnly);
 
-  // Switches: one strip frame per state.
+  // Switches: one strip frame per state; a one-state switch is a push
+  // button, its strip a normal and a pressed frame.
   CHfcCtrlSwitch* CreateSwitch(int x, int y, const char* strip, int states, int id, int subId);
   CHfcCtrlSwitch* CreateCheckBox(int x, int y, int id, int subId);
   CHfcCtrlSwitch* CreateSwitch(int x, int y, int id, int subId);

@@ -2,8 +2,11 @@
 
 #include "editor/main/PlaceholderEditPage.h"
 #include "editor/main/Z52407BackgroundLayer.h"
+#include "editor/pages/global/GlobalCategoryNameLayer.h"
+#include "editor/pages/global/GlobalDrumKitLayer.h"
 #include "editor/pages/global/GlobalMIDILayer.h"
 #include "editor/pages/global/GlobalSoftwareSetupLayer.h"
+#include "editor/pages/global/GlobalUserScaleLayer.h"
 #include "editor/pages/global/Z52407GlobalSystemLayer.h"
 #include "editor/pages/modes/CombiMultiCommonLayer.h"
 #include "editor/pages/modes/CombiMultiInsertFXLayer.h"
@@ -78,9 +81,9 @@ constexpr ModePageFactory kGlobalPages[] = {
     Make<GlobalSoftwareSetupLayer>,  // software setup
     Make<Z52407GlobalSystemLayer>,  // system
     Make<GlobalMIDILayer>,  // MIDI
-    Placeholder<eModeGlobal>,  // user scales
-    Placeholder<eModeGlobal>,  // category names
-    Placeholder<eModeGlobal>,  // drum kits
+    Make<GlobalUserScaleLayer>,  // user scales
+    Make<GlobalCategoryNameLayer>,  // category names
+    Make<GlobalDrumKitLayer>,  // drum kits
     Placeholder<eModeGlobal>,  // arpeggio patterns
 };
 

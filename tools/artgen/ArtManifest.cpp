@@ -109,8 +109,8 @@ constexpr SImage kImages[] = {
     {"Switch_Module_A", 24, 24, 2, ELayout::kVerticalFrames, EPainter::kSwitch, kSchemeBlue, "two states; 24 x 12 frames ours, the switches stand 13 apart"},
     {"Switch_Module_B", 24, 24, 2, ELayout::kVerticalFrames, EPainter::kSwitch, kSchemeBlue, "two states; 24 x 12 frames ours, the switches stand 13 apart"},
     {"Switch_Select_ARP", 24, 24, 2, ELayout::kVerticalFrames, EPainter::kSwitch, kSchemeBlue, "two states; 24 x 12 frames ours, the switches stand 13 apart"},
-    {"Switch_Arrow_Up", 13, 12, 1, ELayout::kSingle, EPainter::kArrow, 0, "one frame; 13 x 12 ours, the arrows stand 13 apart"},
-    {"Switch_Arrow_Down", 13, 12, 1, ELayout::kSingle, EPainter::kArrow, 1, "one frame; 13 x 12 ours, the arrows stand 13 apart"},
+    {"Switch_Arrow_Up", 13, 24, 2, ELayout::kVerticalFrames, EPainter::kArrow, 0, "a one-state push button: normal and pressed; 13 x 12 frames ours, the arrows stand 13 apart"},
+    {"Switch_Arrow_Down", 13, 24, 2, ELayout::kVerticalFrames, EPainter::kArrow, 1, "a one-state push button: normal and pressed; 13 x 12 frames ours, the arrows stand 13 apart"},
     {"Image_Logo_TAVO", 60, 48, 2, ELayout::kVerticalFrames, EPainter::kLogo, 0, "two frames, lit while connected; 60 x 24 frames ours, left of the wheels"},
     {"Image_About", 360, 200, 1, ELayout::kSingle, EPainter::kPicture, 0, "ours"},
     // Tab strips and the paging switch.
@@ -169,7 +169,7 @@ constexpr SImage kImages[] = {
     {"Switch_CheckBox_Medium", 10, 20, 2, ELayout::kVerticalFrames, EPainter::kCheckBox, 0, "two frames; 10 x 10 ours, its label at 11 to the right"},
     {"Switch_Mute", 24, 26, 2, ELayout::kVerticalFrames, EPainter::kSwitch, kSchemeRed, "two states; 24 x 13 frames ours"},
     {"Switch_Solo", 24, 26, 2, ELayout::kVerticalFrames, EPainter::kSwitch, kSchemeParam, "two states; 24 x 13 frames ours"},
-    {"Switch_GlobalDump", 96, 20, 1, ELayout::kSingle, EPainter::kSwitch, kSchemePanel, "one state; 96 x 20 ours, at x 698 on the page"},
+    {"Switch_GlobalDump", 96, 40, 2, ELayout::kVerticalFrames, EPainter::kCaptionSwitch, kSchemeBlue, "a one-state push button: normal and pressed; 96 x 20 frames ours, at x 698 on the page"},
     {"Switch_AB", 40, 26, 2, ELayout::kVerticalFrames, EPainter::kSwitch, kSchemeBlue, "two positions; 40 x 13 frames ours"},
     {"Switch_OscillatorMode", 72, 60, 3, ELayout::kVerticalFrames, EPainter::kSwitch, kSchemeBlue, "three positions; 72 x 20 frames ours"},
     {"Switch_OscillatorMode_s", 64, 48, 4, ELayout::kVerticalFrames, EPainter::kSwitch, kSchemeBlue, "four frames; 64 x 12 frames ours"},
@@ -278,6 +278,7 @@ constexpr SWords kWords[] = {
     {"Tab_Low_Seq_Play", "Track Mixer", nullptr, 0},
     {"Tab_Low_Global_MIDI", "External\nControl", nullptr, 0},
     {"Tab_Low_Global_DrumKit", "Sample|Voice/Mixer", nullptr, 0},
+    {"Switch_GlobalDump", "Global Dump", nullptr, 0},
     {"Tab_BlueBrowser_Browser", "Browser", nullptr, 0},
 };
 

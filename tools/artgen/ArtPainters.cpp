@@ -431,14 +431,19 @@ void PaintArpCell(cairo_t* cr, int w, int frameHeight, int kind) {
   }
 }
 
-void PaintArrow(cairo_t* cr, int w, int h, int kind) {
+// The arrow over the frame's height; the pressed frame's arrow is darker.
+void PaintArrow(cairo_t* cr, int w, int frameHeight, int frames, int kind) {
   const bool down = kind % 2 == 1;
-  Rgb(cr, kind >= 2 ? 0xE02828 : 0xD8DCE4);
-  cairo_move_to(cr, 0, down ? 0 : h);
-  cairo_line_to(cr, w, down ? 0 : h);
-  cairo_line_to(cr, w / 2.0, down ? h : 0);
-  cairo_close_path(cr);
-  cairo_fill(cr);
+  for (int f = 0; f < frames; ++f) {
+    const double top = f * frameHeight, bottom = top + frameHeight;
+    const bool pressed = f == 1;
+    Rgb(cr, kind >= 2 ? (pressed ? 0x981818 : 0xE02828) : (pressed ? 0x8A909C : 0xD8DCE4));
+    cairo_move_to(cr, 0, down ? top : bottom);
+    cairo_line_to(cr, w, down ? top : bottom);
+    cairo_line_to(cr, w / 2.0, down ? bottom : top);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+  }
 }
 
 // One arrow button in the cell at (left, top); pressed cells are darker.
@@ -640,10 +645,12 @@ bool PaintImage(cairo_surface_t* surface, const SImage& image, const SPainterFon
     }
     case EPainter::kSwitch: PaintSwitch(cr, w, frameHeight, image.frames, image.parameter); break;
     case EPainter::kCaptionSwitch:
-      PaintCaptionSwitch(surface, cr, w, frameHeight, image.parameter, image.name, fonts);
+      // Its words where it has them (none while unlettered), else the end of its name.
+      PaintCaptionSwitch(surface, cr, w, frameHeight, image.parameter, FindWords(image.name) ? text : image.name,
+                         fonts);
       break;
     case EPainter::kArpCell: PaintArpCell(cr, w, frameHeight, image.parameter); break;
-    case EPainter::kArrow: PaintArrow(cr, w, h, image.parameter); break;
+    case EPainter::kArrow: PaintArrow(cr, w, frameHeight, image.frames, image.parameter); break;
     case EPainter::kIncDec: PaintIncDec(cr, w, frameHeight, image.parameter); break;
     case EPainter::kPageSwitch: PaintPageSwitch(cr, w / image.frames, h); break;
     case EPainter::kKnobStrip: PaintKnobStrip(cr, w, frameHeight, image.frames); break;

@@ -34,12 +34,16 @@ struct SRow {
   uint32_t id;
 };
 
+// The Basic group's controls stand right of the widest caption,
+// "Master Tune [452.89Hz]", which the editor's font makes 115 pixels wide.
+constexpr int kBasicControlX = 126;
+
 enum { kBasic = 1, kArp, kPreference, kProtect, kFootSwitch = 6, kArpControllers };
 
 constexpr SRow kRows[] = {
-    {kBasic, "Key Transpose", 10, 49, 110, EKind::kBar, 120, 49, 0, 0x80000101},
-    {kBasic, "Velocity Curve", 10, 69, 110, EKind::kList, 120, 69, 4, 0x80000102},
-    {kBasic, "AfterTouch Curve", 10, 89, 110, EKind::kList, 120, 89, 4, 0x80000103},
+    {kBasic, "Key Transpose", 10, 49, 110, EKind::kBar, kBasicControlX, 49, 0, 0x80000101},
+    {kBasic, "Velocity Curve", 10, 69, 110, EKind::kList, kBasicControlX, 69, 4, 0x80000102},
+    {kBasic, "AfterTouch Curve", 10, 89, 110, EKind::kList, kBasicControlX, 89, 4, 0x80000103},
     {kArp, "All ARP Off", 28, 29, 110, EKind::kCheck, 10, 29, 0, 0x80000109},
     {kArp, "Load ARP when changing:", 10, 69, 160, EKind::kNone, 0, 0, 0, 0},
     {kArp, "Program", 28, 89, 110, EKind::kCheck, 10, 89, 0, 0x80000107},
@@ -113,7 +117,8 @@ bool Z52407GlobalSystemLayer::CreateSetupControls() {
 
   // Before any bound control, so that the first synchronisation finds it.
   Label(creaters[kBasic], 10, 29, MasterTuneText(0), 110, 0, kMasterTuneLabelId);
-  PlaceBound(creaters[kBasic].CreateHorizontalValueBar(120, 29, 0, 99, 0, kMasterTuneId, false), kMasterTuneId);
+  PlaceBound(creaters[kBasic].CreateHorizontalValueBar(kBasicControlX, 29, 0, 99, 0, kMasterTuneId, false),
+             kMasterTuneId);
 
   for (const SRow& row : kRows) {
     XEControlCreater& creater = creaters[row.panel];

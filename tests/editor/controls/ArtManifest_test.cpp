@@ -140,10 +140,11 @@ TEST_F(ArtManifestTest, StatedSizesAndFrames) {
       {"Switch_Red_OK", -1, -1, 2, L::kVerticalFrames},
       {"Switch_Blue_Cancel", -1, -1, 2, L::kVerticalFrames},
       {"Switch_Arp_FrameSquare_D", 7, 14, 2, L::kVerticalFrames},  // the grid's 7-pixel pitch
-      {"Switch_Arrow_Up", -1, -1, 1, L::kSingle},
-      {"Switch_Arrow_Down", -1, -1, 1, L::kSingle},
+      // One-state push buttons: the normal look above the pressed one.
+      {"Switch_Arrow_Up", -1, -1, 2, L::kVerticalFrames},
+      {"Switch_Arrow_Down", -1, -1, 2, L::kVerticalFrames},
       {"TextSwitch_RTC", -1, -1, 1, L::kSingle},
-      {"Switch_GlobalDump", -1, -1, 1, L::kSingle},
+      {"Switch_GlobalDump", 96, 40, 2, L::kVerticalFrames},
       {"Scrollbar_Blue_Horizontal_IncDec", -1, -1, 4, L::kVerticalFrames},
       {"Scrollbar_Param_Vertical_IncDec", -1, -1, 4, L::kVerticalFrames},
       {"Image_RedArrow_Up_W6", 6, -1, 1, L::kSingle},

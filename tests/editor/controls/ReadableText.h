@@ -112,6 +112,19 @@ inline void ExpectLegibleText(const std::function<std::vector<uint32_t>()>& rend
   EXPECT_EQ(faint, 0) << "of " << ink << " pixels of text";
 }
 
+// Everywhere in the window but in the layer's controls that are shown inactive.
+inline bool ActiveArea(CHfcWindowLayer* layer, int x, int y) {
+  x -= layer->GetRect().left;
+  y -= layer->GetRect().top;
+  for (const CHfcControl* control : layer->GetControls()) {
+    const tagHfcRect& r = control->mRect;
+    if (control->mVisible && !control->mEnabled && x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Every visible caption and static text of the layer within its control.
 inline void ExpectTextsFit(CHfcWindowLayer* layer) {
   int texts = 0;

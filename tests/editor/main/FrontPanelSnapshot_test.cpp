@@ -43,7 +43,7 @@ TEST_F(FrontPanelSnapshot, TheWholeMainWindowAfterTheFirstTicks) {
   guitest::ExpectMatchesReference(pixels, testsupport::CBrowserPageHost::kWidth,
                                   testsupport::CBrowserPageHost::kHeight,
                                   PV_EDITORMAIN_REFERENCE_DIR "/front_panel.png", [](int, int) { return false; });
-  texttest::ExpectLegibleText([this] { return Redrawn(this); }, testsupport::CBrowserPageHost::kWidth);
+  texttest::ExpectLegibleText([this] { return RedrawnWindow(); }, testsupport::CBrowserPageHost::kWidth);
   texttest::ExpectTextsFit(&main);
 }
 
@@ -88,7 +88,7 @@ TEST_F(FrontPanelSnapshot, TheAboutBox) {
   CHfcBmp* picture = ResourceManager::GetInstance()->LoadImage("Image_About");
   ASSERT_NE(nullptr, picture);
   const int w = picture->GetWidth(), h = picture->GetHeight();
-  texttest::ExpectLegibleText([this] { return Redrawn(this); }, testsupport::CBrowserPageHost::kWidth,
+  texttest::ExpectLegibleText([this] { return RedrawnWindow(); }, testsupport::CBrowserPageHost::kWidth,
                               [about, w, h](int x, int y) {
                                 return x >= about->ImageLeft() && x < about->ImageLeft() + w &&
                                        y >= about->ImageTop() && y < about->ImageTop() + h;

@@ -45,8 +45,14 @@ TEST_F(MainModeTest, FourHiddenTabsHoldTheirModesPagesUnderThePanel) {
       auto* page = dynamic_cast<EditTabPageLayerBase*>(tab->GetTabPageLayer(p));
       ASSERT_NE(nullptr, page) << p;
       // The first page plays the sound; a Combination edit page may bind the
-      // combination by either of its modes, which own the same sections.
-      if (p == 0) {
+      // combination by either of its modes, which own the same sections. The
+      // Global pages edit the global settings but for the editor's own setup
+      // and the drum kits.
+      const eMode globalModes[] = {eModeSetup, eModeGlobal, eModeGlobal, eModeGlobal, eModeGlobal, eModeDrumKit,
+                                   eModeGlobal};
+      if (t.gui == Main::kGUIGlobal) {
+        EXPECT_EQ(globalModes[p], page->GetTargetMode()) << p;
+      } else if (p == 0) {
         EXPECT_EQ(t.playMode, page->GetTargetMode()) << p;
       } else {
         EXPECT_TRUE(page->GetTargetMode() == t.editMode || page->GetTargetMode() == t.playMode) << p;

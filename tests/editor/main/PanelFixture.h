@@ -75,6 +75,15 @@ protected:
     }
   }
 
+  // Every layer of the window drawn anew, with the fonts as they are now.
+  std::vector<uint32_t> RedrawnWindow() {
+    for (int i = 0; i < host.window.GetLayerCount(); ++i) {
+      if (auto* layer = dynamic_cast<XELayerBase*>(host.window.GetLayerByIndex(i))) layer->mNeedRefresh = true;
+    }
+    Tick();
+    return host.Snapshot();
+  }
+
   RemoteSynthFixture f;
   testsupport::CBrowserPageHost host{f.synth.get(), PV_BUNDLE_DIR};
   CPanelTestEffect effect;

@@ -10,6 +10,8 @@
 #include "gui/controls/HfcCtrlSwitch.h"
 #include "model/RemoteSynthLayout.h"
 #include "model/XEUtils.h"
+#include "tests/editor/controls/ReadableText.h"
+#include "tests/gui/SnapshotCheck.h"
 #include "tests/support/TestTime.h"
 
 #include <optional>
@@ -23,6 +25,8 @@ using Strings = std::vector<std::string>;
 enum class K { kBar, kList, kCheck, kValue };
 
 // The group corners with the heading strip 800 pixels wide (a quarter 200).
+// The Basic group's controls stand right of the master-tune caption (115
+// pixels in the editor's font), at 126.
 constexpr int kBasicX = 9, kArpX = 239, kPrefX = 429, kProtectX = 644, kTopY = 25;
 constexpr int kFootX = 9, kArpCtlX = 339, kLowY = 228;
 
@@ -35,10 +39,10 @@ struct SSystemBound {
 };
 
 const SSystemBound kSystemBindings[] = {
-    {0x80000100, K::kBar, kBasicX + 120, kTopY + 29, "Master Tune [440.00Hz]", kBasicX + 10, kTopY + 29},
-    {0x80000101, K::kBar, kBasicX + 120, kTopY + 49, "Key Transpose", kBasicX + 10, kTopY + 49},
-    {0x80000102, K::kList, kBasicX + 120, kTopY + 69, "Velocity Curve", kBasicX + 10, kTopY + 69},
-    {0x80000103, K::kList, kBasicX + 120, kTopY + 89, "AfterTouch Curve", kBasicX + 10, kTopY + 89},
+    {0x80000100, K::kBar, kBasicX + 126, kTopY + 29, "Master Tune [440.00Hz]", kBasicX + 10, kTopY + 29},
+    {0x80000101, K::kBar, kBasicX + 126, kTopY + 49, "Key Transpose", kBasicX + 10, kTopY + 49},
+    {0x80000102, K::kList, kBasicX + 126, kTopY + 69, "Velocity Curve", kBasicX + 10, kTopY + 69},
+    {0x80000103, K::kList, kBasicX + 126, kTopY + 89, "AfterTouch Curve", kBasicX + 10, kTopY + 89},
     {0x80000109, K::kCheck, kArpX + 10, kTopY + 29, "All ARP Off", kArpX + 28, kTopY + 29},
     {0x80000107, K::kCheck, kArpX + 10, kTopY + 89, "Program", kArpX + 28, kTopY + 89},
     {0x80000108, K::kCheck, kArpX + 10, kTopY + 109, "Combination", kArpX + 28, kTopY + 109},
@@ -165,7 +169,9 @@ TEST_F(GlobalSystemPageTest, TheDumpSwitchAsksOnItsPressAndSendsTheWholeGlobalDa
   CHfcControl* dump = DumpSwitch();
   ASSERT_NE(nullptr, dump);
   EXPECT_EQ(At(dump), std::make_pair(698, 6));
-  EXPECT_EQ(1, static_cast<CHfcCtrlSwitch*>(dump)->GetRows());
+  // A push button: the normal and the pressed look, 20 pixels high each.
+  EXPECT_EQ(2, static_cast<CHfcCtrlSwitch*>(dump)->GetRows());
+  EXPECT_EQ(20, dump->GetHeight());
 
   // Cancel: nothing leaves.
   size_t mark = f.Mark();
@@ -182,9 +188,11 @@ TEST_F(GlobalSystemPageTest, TheDumpSwitchAsksOnItsPressAndSendsTheWholeGlobalDa
   Press(dump);
   for (int i = 0; i < 5; ++i) Tick();
   EXPECT_EQ(1u, GlobalDumpsSince(mark));
+  EXPECT_TRUE(static_cast<CHfcCtrlSwitch*>(dump)->IsPressed()) << "held, it shows its pressed frame";
   Release(dump);
   Tick();
   EXPECT_EQ(1u, GlobalDumpsSince(mark));
+  EXPECT_FALSE(static_cast<CHfcCtrlSwitch*>(dump)->IsPressed());
   EXPECT_EQ(Boxes(), Strings{"Dump Global Setting"});
   using namespace Z52407::layout;
   ASSERT_EQ(8392u, kGlobalSize);
@@ -218,6 +226,28 @@ TEST_F(GlobalSystemPageTest, TheUtilityMenuOffersTheFourteenEntriesInOrder) {
   EXPECT_EQ(texts, (Strings{"Write Global Setting", "-", "Reset Controller MIDI Assign", "-", "Load...", "Save...",
                             "-", "Import...", "Export...", "-", "Receive All", "Transmit All", "Receive Global Data",
                             "Transmit Global Data"}));
+}
+
+}  // namespace
+}  // namespace globalpagetest
+
+// The page as the user sees it: compared with its stored picture (written
+// anew with PV_UPDATE_GUI_SNAPSHOTS=1, on purpose only), its text readable
+// wherever it is not shown inactive, and every caption whole.
+namespace globalpagetest {
+namespace {
+
+TEST_F(GlobalSystemPageTest, ThePageAsTheUserSeesIt) {
+  f.synth->GetGlobal()->PutParamI(GlobalSystemLayer::kMasterTuneId, 12);
+  for (int i = 0; i < 3; ++i) Tick();
+  guitest::ExpectMatchesReference(host.Snapshot(), testsupport::CBrowserPageHost::kWidth,
+                                  testsupport::CBrowserPageHost::kHeight, PV_PAGES_REFERENCE_DIR "/system_page.png",
+                                  [](int, int) { return false; });
+  texttest::ExpectLegibleText([this] { return RedrawnWindow(); }, testsupport::CBrowserPageHost::kWidth,
+                              [this](int x, int y) {
+                                return texttest::ActiveArea(&main, x, y) && texttest::ActiveArea(page, x, y);
+                              });
+  texttest::ExpectTextsFit(page);
 }
 
 }  // namespace
