@@ -39,13 +39,6 @@ bool IsKeyId(int id) {
 
 ProgBasicLayer::ProgBasicLayer(Z52407::IRemoteSynth* synth) : ProgEditLayer(synth) {}
 
-bool ProgBasicLayer::Create(CHfcWindow* window) {
-  ResourceManager* resources = ResourceManager::GetInstance();
-  CHfcBmp* background = resources ? resources->LoadImage(kBackgroundName) : nullptr;
-  if (!background) return false;
-  return CTabPageLayer::Create(CTabPageLayerCreateParam{0, 0, background}, window);
-}
-
 bool ProgBasicLayer::OnCreate() {
   CreateControls();
   std::fill(std::begin(mZoneBars), std::end(mZoneBars), nullptr);

@@ -7,12 +7,10 @@
 
 #include "editor/pages/program/ProgEditLayer.h"
 
-class CHfcWindow;
 class Z63ZoneSlopeBar;
 
 class ProgBasicLayer : public ProgEditLayer {
 public:
-  static constexpr const char* kBackgroundName = "Background_MainTab_Large";
   static constexpr int kZoneBarId = 0x40000;  // + the zone's index
   static constexpr int kZoneCount = 3;
   // The zones' parameters, by index: OSC1, OSC2 and the row labelled "Hold".
@@ -21,11 +19,6 @@ public:
   static constexpr int kArpeggiatorTab = 2;
 
   explicit ProgBasicLayer(Z52407::IRemoteSynth* synth);
-
-  using CTabPageLayer::Create;
-  // Over the mode tabs' large background; false when the picture or the
-  // layer cannot be made.
-  bool Create(CHfcWindow* window);
 
   bool OnCreate() override;
   void OnPostDrawBackground(CHfcOffscreenContext* context) override;

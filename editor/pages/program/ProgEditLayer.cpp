@@ -10,6 +10,13 @@
 
 ProgEditLayer::ProgEditLayer(Z52407::IRemoteSynth* synth) : EditTabPageLayerBase(synth, eModeProgEdit) {}
 
+bool ProgEditLayer::Create(CHfcWindow* window) {
+  ResourceManager* resources = ResourceManager::GetInstance();
+  CHfcBmp* background = resources ? resources->LoadImage(kBackgroundName) : nullptr;
+  if (!background) return false;
+  return CTabPageLayer::Create(CTabPageLayerCreateParam{0, 0, background}, window);
+}
+
 bool ProgEditLayer::Show(bool redraw) {
   const bool shown = CTabPageLayer::Show(redraw);
   UpdateControlStatus();

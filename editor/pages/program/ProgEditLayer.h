@@ -15,6 +15,7 @@
 #include <span>
 
 class CHfcControl;
+class CHfcWindow;
 class XEControlContainer;
 class XEControlCreater;
 
@@ -35,7 +36,14 @@ public:
     eMode mode;
   };
 
+  static constexpr const char* kBackgroundName = "Background_MainTab_Large";
+
   explicit ProgEditLayer(Z52407::IRemoteSynth* synth);
+
+  using CTabPageLayer::Create;
+  // Over the mode tabs' large background; false when the picture or the
+  // layer cannot be made.
+  bool Create(CHfcWindow* window);
 
   // A page builds its controls in its OnCreate and calls the base's last,
   // which advises the page on the instrument.

@@ -12,13 +12,6 @@
 
 ProgPitchLayer::ProgPitchLayer(Z52407::IRemoteSynth* synth) : ProgEditLayer(synth) {}
 
-bool ProgPitchLayer::Create(CHfcWindow* window) {
-  ResourceManager* resources = ResourceManager::GetInstance();
-  CHfcBmp* background = resources ? resources->LoadImage(kBackgroundName) : nullptr;
-  if (!background) return false;
-  return CTabPageLayer::Create(CTabPageLayerCreateParam{0, 0, background}, window);
-}
-
 bool ProgPitchLayer::OnCreate() {
   CreateControls();
   CreateSublevelTab();

@@ -5,12 +5,10 @@
 
 #include "editor/pages/program/ProgEditLayer.h"
 
-class CHfcWindow;
 class XEControlCreater;
 
 class ProgPitchLayer : public ProgEditLayer {
 public:
-  static constexpr const char* kBackgroundName = "Background_MainTab_Large";
   static constexpr int kPitchEGId = 0x10000;
   static constexpr int kLayerCount = 4;
   // The velocity layer's first parameter (its switch): + 1 its bank, + 2 its
@@ -23,11 +21,6 @@ public:
   static constexpr int kTimeIds[6] = {-1, 0x101, 0x103, 0x105, -1, 0x106};
 
   explicit ProgPitchLayer(Z52407::IRemoteSynth* synth);
-
-  using CTabPageLayer::Create;
-  // Over the mode tabs' large background; false when the picture or the
-  // layer cannot be made.
-  bool Create(CHfcWindow* window);
 
   bool OnCreate() override;
   void GetMenuItemInfoList(std::list<MenuItemInfo>& items) override;

@@ -110,4 +110,21 @@ protected:
   }
 };
 
+// One page of the Program tab shown, with its controls and values by id.
+template <class TPage, int kIndex>
+class ProgOnePageTest : public ProgPageTest {
+protected:
+  void SetUp() override {
+    ProgPageTest::SetUp();
+    if (HasFatalFailure()) return;
+    page = ShowPage<TPage>(kIndex);
+    ASSERT_NE(nullptr, page);
+    ASSERT_TRUE(page->IsVisible());
+  }
+  CHfcControl* Control(int id) const { return page->GetControlById(id, 0); }
+  int Value(int id) const { return page->GetParamValue(eModeProgEdit, id); }
+
+  TPage* page = nullptr;
+};
+
 }  // namespace progpagetest

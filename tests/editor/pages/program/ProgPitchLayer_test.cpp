@@ -21,17 +21,8 @@ namespace {
 
 using namespace progpagetest;
 
-class ProgPitchPage : public ProgPageTest {
+class ProgPitchPage : public ProgOnePageTest<ProgPitchLayer, kPitchPage> {
 protected:
-  void SetUp() override {
-    ProgPageTest::SetUp();
-    if (HasFatalFailure()) return;
-    page = ShowPage<ProgPitchLayer>(kPitchPage);
-    ASSERT_NE(nullptr, page);
-    ASSERT_TRUE(page->IsVisible());
-  }
-  CHfcControl* Control(int id) const { return page->GetControlById(id, 0); }
-  int Value(int id) const { return page->GetParamValue(eModeProgEdit, id); }
   CXBCtrlEnvelopeGraph* Graph() const { return dynamic_cast<CXBCtrlEnvelopeGraph*>(Control(0x10000)); }
   // Drags an envelope point by (dx, dy) pixels, as the user does.
   void DragPoint(int index, int dx, int dy) {
@@ -41,8 +32,6 @@ protected:
     const int y = graph->GetParam().y - graph->mRect.top + p.y;
     Drag(graph, x, y, x + dx, y + dy);
   }
-
-  ProgPitchLayer* page = nullptr;
 };
 
 TEST_F(ProgPitchPage, EachVelocityLayerOfBothOscillatorsIsBound) {
