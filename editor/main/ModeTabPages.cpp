@@ -2,6 +2,7 @@
 
 #include "editor/main/PlaceholderEditPage.h"
 #include "editor/main/Z52407BackgroundLayer.h"
+#include "editor/pages/program/Z52407ProgPlayLayer.h"
 
 #include <iterator>
 
@@ -49,7 +50,7 @@ constexpr ModePageFactory kSeqPages[] = {
 };
 
 constexpr ModePageFactory kProgPages[] = {
-    Placeholder<eModeProgPlay>,  // play
+    Make<Z52407ProgPlayLayer>,    // play
     Placeholder<eModeProgEdit>,  // basic
     Placeholder<eModeProgEdit>,  // pitch
     Placeholder<eModeProgEdit>,  // filter

@@ -16,11 +16,16 @@ struct XECommand {
   bool operator==(const XECommand&) const = default;
 };
 
-// What the pages see of the main window: the queue they post to. The main
-// window lies above this folder and implements it.
+// What the pages see of the main window: the queue they post to, and the
+// page an overview's click opens. The main window lies above this folder and
+// implements it.
 class IXECommandSink {
 public:
   virtual void PostCommand(const XECommand& command) = 0;
+  // Shows the mode tab of mode with its page (and, when subPage is not -1,
+  // that lower tab of an edit page), asking the instrument for the mode
+  // first when it is in another one.
+  virtual void SelectEditTabPage(int mode, int page, int subPage) = 0;
 
 protected:
   ~IXECommandSink() = default;

@@ -31,12 +31,18 @@ std::vector<uint32_t> Redrawn(Test* test) {
   return test->host.Snapshot();
 }
 
-// Everywhere but in the window's controls that are shown inactive.
-bool ActiveArea(CHfcWindowLayer* layer, int x, int y) {
-  for (const CHfcControl* control : layer->GetControls()) {
-    const tagHfcRect& r = control->mRect;
-    if (control->mVisible && !control->mEnabled && x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
-      return false;
+// Everywhere but in the controls shown inactive, of the main window or of
+// a page over it (a page's controls are inactive while no instrument is there).
+bool ActiveArea(CHfcWindow* window, int x, int y) {
+  for (int i = 0; i < window->GetLayerCount(); ++i) {
+    const CHfcWindowLayer* layer = window->GetLayerByIndex(i);
+    if (!layer->IsVisible()) continue;
+    const int lx = x - layer->GetRect().left, ly = y - layer->GetRect().top;
+    for (const CHfcControl* control : layer->GetControls()) {
+      const tagHfcRect& r = control->mRect;
+      if (control->mVisible && !control->mEnabled && lx >= r.left && lx < r.right && ly >= r.top && ly < r.bottom) {
+        return false;
+      }
     }
   }
   return true;
@@ -54,7 +60,8 @@ TEST_F(FrontPanelSnapshot, TheWholeMainWindowAfterTheFirstTicks) {
   guitest::ExpectMatchesReference(pixels, testsupport::CBrowserPageHost::kWidth,
                                   testsupport::CBrowserPageHost::kHeight,
                                   PV_EDITORMAIN_REFERENCE_DIR "/front_panel.png", [](int, int) { return false; });
-  texttest::ExpectLegibleText([this] { return Redrawn(this); }, testsupport::CBrowserPageHost::kWidth);
+  texttest::ExpectLegibleText([this] { return Redrawn(this); }, testsupport::CBrowserPageHost::kWidth,
+                              [this](int x, int y) { return ActiveArea(&host.window, x, y); });
   texttest::ExpectTextsFit(&main);
 }
 
@@ -81,7 +88,7 @@ TEST_F(FrontPanelModeSnapshot, EachModeOfTheInstrument) {
                                     std::string(PV_EDITORMAIN_REFERENCE_DIR) + "/" + m.file,
                                     [](int, int) { return false; });
     texttest::ExpectLegibleText([this] { return Redrawn(this); }, testsupport::CBrowserPageHost::kWidth,
-                                [this](int x, int y) { return ActiveArea(&main, x, y); });
+                                [this](int x, int y) { return ActiveArea(&host.window, x, y); });
     texttest::ExpectTextsFit(&main);
   }
 }
