@@ -2,6 +2,8 @@
 
 #include "editor/main/PlaceholderEditPage.h"
 #include "editor/main/Z52407BackgroundLayer.h"
+#include "editor/pages/program/ProgBasicLayer.h"
+#include "editor/pages/program/ProgPitchLayer.h"
 #include "editor/pages/program/Z52407ProgPlayLayer.h"
 
 #include <iterator>
@@ -51,8 +53,8 @@ constexpr ModePageFactory kSeqPages[] = {
 
 constexpr ModePageFactory kProgPages[] = {
     Make<Z52407ProgPlayLayer>,    // play
-    Placeholder<eModeProgEdit>,  // basic
-    Placeholder<eModeProgEdit>,  // pitch
+    Make<ProgBasicLayer>,        // basic
+    Make<ProgPitchLayer>,        // pitch
     Placeholder<eModeProgEdit>,  // filter
     Placeholder<eModeProgEdit>,  // amp
     Placeholder<eModeProgEdit>,  // LFOs

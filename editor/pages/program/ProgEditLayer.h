@@ -3,14 +3,37 @@
 // re-evaluates which of its controls apply to the oscillator mode whenever it
 // is shown or the model changes. The parameters of oscillator 2 have the ids
 // of oscillator 1 plus kOSC2Offset.
+//
+// It also holds what every such page builds the same way: groups of
+// controls under a titled header strip, controls added and bound to the
+// program edit buffer, a lower tab strip whose sub-pages come from layout
+// forms, and the file and transfer commands that end each page's utility menu.
 
 #include "editor/shell/EditTabPageLayerBase.h"
+
+#include <list>
+#include <span>
+
+class CHfcControl;
+class XEControlContainer;
+class XEControlCreater;
 
 class ProgEditLayer : public EditTabPageLayerBase {
 public:
   static constexpr int kOSCModeId = 0x0;
   static constexpr int kOSC2Offset = 0x1000;
   enum EOSCMode { kSingle = 0, kDouble = 1, kDrums = 2 };
+
+  // The pictures of a group's header strip and of its body.
+  static constexpr const char* kHeaderImage = "Container_Horizontal_1";
+  static constexpr const char* kBodyImage = "Container_Base";
+
+  // A sub-page of the lower tab strip: the layout form it is built from and
+  // the mode its controls are bound in.
+  struct SFormPage {
+    int formId;
+    eMode mode;
+  };
 
   explicit ProgEditLayer(Z52407::IRemoteSynth* synth);
 
@@ -28,4 +51,26 @@ public:
   virtual void UpdateControlStatus() {}
   // 0 Single, 1 Double, 2 Drums; -1 when no section owns the mode.
   int GetOSCMode() const;
+
+  // The items that end the utility menu of every Program edit page: a
+  // separator, the file commands, the transfers of programs.
+  static void AppendMenuTail(std::list<MenuItemInfo>& items);
+  // The height of the header strip's picture (0 without it).
+  static int HeaderHeight();
+
+protected:
+  // A group of the page at page coordinates over the named picture; the
+  // page owns it. The factory makes controls at the group's corner.
+  XEControlContainer* AddGroup(int x, int y, int w, int h, const char* image, XEControlCreater* creater);
+  // A header strip (HeaderHeight() high) with its bold title at (5, 5),
+  // labelWidth wide.
+  void AddHeader(int x, int y, int w, const char* caption, int labelWidth);
+  // A control the factory made: added to the page and the group, listened
+  // to and shown (unless hidden); bound in the page's mode and synchronised
+  // with its properties when paramId is not -1. Null passes through.
+  CHfcControl* AddPageControl(CHfcControl* control, XEControlContainer* group, int paramId, bool hidden = false);
+  // The lower strip at y 130 with tabs 76 wide, then one sub-page per form
+  // in order. False, with no strip and no sub-page, when the strip's picture
+  // is missing; a form that is not compiled in is left out.
+  bool CreateFormSublevelTab(const char* strip, std::span<const SFormPage> pages);
 };
