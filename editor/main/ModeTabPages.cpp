@@ -3,6 +3,7 @@
 #include "editor/main/PlaceholderEditPage.h"
 #include "editor/main/Z52407BackgroundLayer.h"
 #include "editor/pages/program/ProgBasicLayer.h"
+#include "editor/pages/program/ProgLFOsLayer.h"
 #include "editor/pages/program/ProgPitchLayer.h"
 #include "editor/pages/program/Z52407ProgPlayLayer.h"
 
@@ -57,7 +58,7 @@ constexpr ModePageFactory kProgPages[] = {
     Make<ProgPitchLayer>,        // pitch
     Placeholder<eModeProgEdit>,  // filter
     Placeholder<eModeProgEdit>,  // amp
-    Placeholder<eModeProgEdit>,  // LFOs
+    Make<ProgLFOsLayer>,         // LFOs
     Placeholder<eModeProgEdit>,  // AMS mixer and key track
     Placeholder<eModeProgEdit>,  // insert effects
     Placeholder<eModeProgEdit>,  // master effects

@@ -10,6 +10,7 @@
 #include "editor/controls/XESoundSelector.h"
 #include "editor/controls/XEStaticText.h"
 #include "editor/pages/program/CProgPlayMixerTabPageLayer.h"
+#include "editor/pages/program/ProgEditLayer.h"
 #include "editor/pages/program/Z52407QuickOSCTabPageLayer.h"
 #include "editor/shell/CTabControl.h"
 #include "editor/shell/XECommand.h"
@@ -287,16 +288,10 @@ int Z52407ProgPlayLayer::GetParamId(int kind, int index) const {
 }
 
 void Z52407ProgPlayLayer::GetMenuItemInfoList(std::list<MenuItemInfo>& items) {
-  items.insert(items.end(),
-               {MenuItemInfo::kMenuItemInfo_WriteProgram, MenuItemInfo::kMenuItemInfo_CopyOscillator,
-                MenuItemInfo::kMenuItemInfo_SwapOscillator, MenuItemInfo::kMenuItemInfo_Separator,
-                MenuItemInfo::kMenuItemInfo_Load, MenuItemInfo::kMenuItemInfo_Save,
-                MenuItemInfo::kMenuItemInfo_Separator, MenuItemInfo::kMenuItemInfo_Import,
-                MenuItemInfo::kMenuItemInfo_Export, MenuItemInfo::kMenuItemInfo_Separator,
-                MenuItemInfo::kMenuItemInfo_ReceiveAll, MenuItemInfo::kMenuItemInfo_TransmitAll,
-                MenuItemInfo::kMenuItemInfo_ReceiveProg, MenuItemInfo::kMenuItemInfo_TransmitProg,
-                MenuItemInfo::kMenuItemInfo_ReceiveBankProg, MenuItemInfo::kMenuItemInfo_TransmitBankProg,
-                MenuItemInfo::kMenuItemInfo_Receive1Prog, MenuItemInfo::kMenuItemInfo_Transmit1Prog});
+  items.insert(items.end(), {MenuItemInfo::kMenuItemInfo_WriteProgram, MenuItemInfo::kMenuItemInfo_CopyOscillator,
+                             MenuItemInfo::kMenuItemInfo_SwapOscillator});
+  // The same file and transfer commands as the Program edit pages.
+  ProgEditLayer::AppendMenuTail(items);
 }
 
 // The overview follows the program wholesale: on these notices, on Show and

@@ -1,20 +1,17 @@
 #pragma once
-// The editor's main window over the connected simulated instrument with the
-// Program tab's pages made by their rows, and the test's hands on them: a
-// page of the Program tab, a click at a page's own coordinates as the window
-// host delivers it, the instrument in a mode of the test's choice.
+// The Program tab's play page as the user meets it: the Program edit pages'
+// fixture, with the test's hands on the Program tab, a click at a page's own
+// coordinates as the window host delivers it, and the instrument's panel
+// changes that the model may clamp away failing in a few real seconds.
 
-#include "editor/main/Z52407BackgroundLayer.h"
-#include "editor/shell/CTabControl.h"
-#include "editor/shell/CTabPageLayer.h"
-#include "tests/editor/main/MainModeFixture.h"
+#include "tests/editor/pages/program/ProgPageFixture.h"
 
 #include <chrono>
 #include <thread>
 
 namespace progpagetest {
 
-class ProgPageTest : public paneltest::MainModeTest {
+class ProgPlayTest : public ProgPageTest {
 protected:
   static constexpr int kGUIProg = Z52407BackgroundLayer::kGUIProg;
 
@@ -34,12 +31,10 @@ protected:
     host.Click(page->GetRect().left + x, page->GetRect().top + y);
     Tick();
   }
-  // The instrument's panel changes a parameter; the model has it once the
-  // change arrived, the controls at the page's next tick.
+  // Test time stands still: wait in real time for a value the model may
+  // clamp away.
   void PanelChange(eMode mode, int id, int value, CTabPageLayer* page) {
     f.instrument->PanelParamChange(mode, id, value);
-    // Test time stands still: a value the model clamps away fails in a
-    // couple of real seconds instead of waiting for ever.
     for (int i = 0; i < 2000 && page->GetParamValue(mode, id) != value; ++i) {
       platform::RunPending();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

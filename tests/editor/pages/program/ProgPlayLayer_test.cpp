@@ -19,7 +19,7 @@
 
 namespace {
 
-using progpagetest::ProgPageTest;
+using progpagetest::ProgPlayTest;
 using Page = Z52407ProgPlayLayer;
 
 struct SBound {
@@ -55,19 +55,12 @@ std::vector<SBound> OverviewBindings() {
   return rows;
 }
 
-class ProgPlayLayerTest : public ProgPageTest {
+class ProgPlayLayerTest : public ProgPlayTest {
 protected:
   void SetUp() override {
-    ProgPageTest::SetUp();
+    ProgPlayTest::SetUp();
     page = ProgPage<Page>(0);
     ASSERT_NE(nullptr, page);
-  }
-  // The messages the instrument received since the mark, its own probes left out.
-  size_t Sent(size_t mark) {
-    f.FlushShortMessages();
-    const auto all = f.instrument->Received();
-    return static_cast<size_t>(std::count_if(all.begin() + static_cast<long>(mark), all.end(),
-                                             [](const std::vector<uint8_t>& m) { return m != std::vector<uint8_t>{0xFE}; }));
   }
   XEControlContainer* Box(int zone) {
     XEControlContainer* box = page->GetZoneBox(zone);
@@ -185,7 +178,7 @@ TEST_F(ProgPlayLayerTest, AClickIntoABoxOpensItsPageOnlyInProgramEditMode) {
 
 TEST_F(ProgPlayLayerTest, NothingIsWrittenFromTheOverview) {
   ShowProgPage(0);
-  const size_t mark = f.Mark();
+  const size_t sent = Sent();
   for (const SBound& row : OverviewBindings()) {
     CHfcControl* control = page->GetControlById(row.id, row.subId);
     if (!control || !control->mVisible) continue;
@@ -206,7 +199,7 @@ TEST_F(ProgPlayLayerTest, NothingIsWrittenFromTheOverview) {
     ProgTab()->SetActivePageByIndex(0, true);
     Tick();
   }
-  EXPECT_EQ(0u, Sent(mark));
+  EXPECT_EQ(sent, Sent());
 }
 
 TEST_F(ProgPlayLayerTest, ThumbnailsAreScaledFromTheProgram) {
