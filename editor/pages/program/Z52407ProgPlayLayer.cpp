@@ -120,7 +120,8 @@ void Z52407ProgPlayLayer::CreateOverViewControls() {
   XEControlContainer* box = AddBox(kZoneBasic, "Container_ProgPlay_Overview_Basic", 10, 6, &c);
   AddBoxTitle(&c, box, "Basic", 50);
   AddOverviewControl(c.CreateSwitch(3, 14, "Switch_OscillatorMode_s", 4, kOSCModeSwitchId, 0), box, -1, -1, true);
-  AddOverviewControl(c.CreateStaticText(4, 31, 28, 13, "Assign", font, kTitleColour, 0, 0, -1), nullptr, -1, -1);
+  // Wide enough for the word, up to the selector beside it.
+  AddOverviewControl(c.CreateStaticText(4, 31, 32, 13, "Assign", font, kTitleColour, 0, 0, -1), nullptr, -1, -1);
   AddOverviewControl(c.CreateSoundSelector(37, 30, 9, 10, 2, 0), nullptr, eModeProgEdit, 2);
   AddOverviewControl(c.CreateSwitch(3, 45, "Switch_CheckBox_Medium", 2, 12, 0), nullptr, eModeProgEdit, 12);
   AddOverviewControl(c.CreateStaticText(14, 45, 60, 13, "HalfDamper", font, kTitleColour, 0, 0, -1), nullptr, -1,
@@ -178,7 +179,8 @@ void Z52407ProgPlayLayer::CreateOverViewControls() {
   for (int n = 0; n < 2; ++n) {
     const int o = kOSC2Offset * n;
     box = AddBox(kZoneLFO + n, "Container_ProgPlay_Overview_LFO2", 443, kRowY[n], &c);
-    AddBoxTitle(&c, box, "LFO (OSC" + std::to_string(n + 1) + ")", 50);
+    // The whole title: the box is wide enough for two LFO columns.
+    AddBoxTitle(&c, box, "LFO (OSC" + std::to_string(n + 1) + ")", 80);
     for (int j = 0; j < 2; ++j) {
       const int lfo = (j == 0 ? 0x400 : 0x500) + o;
       AddOverviewControl(c.CreateSwitch(4 + 50 * j, 17, "Image_LFO", 18, lfo, 1), nullptr, eModeProgEdit, lfo);
