@@ -154,7 +154,6 @@ public:
   virtual void UpdateTrackShiftSwitch() = 0;
   virtual void UpdateLogoSwitches() = 0;
   virtual void OnModeChanged() = 0;
-  virtual void SelectEditTabPage(int mode, int page, int subPage) = 0;
   virtual void TrackShift(int half) = 0;
   virtual void SetAutomation(int index) = 0;
 

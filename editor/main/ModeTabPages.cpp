@@ -17,8 +17,10 @@
 #include "editor/pages/modes/Z52407CombiPlayLayer.h"
 #include "editor/pages/program/ProgBasicLayer.h"
 #include "editor/pages/program/ProgInsertFXLayer.h"
+#include "editor/pages/program/ProgLFOsLayer.h"
 #include "editor/pages/program/ProgMasterFXLayer.h"
 #include "editor/pages/program/ProgPitchLayer.h"
+#include "editor/pages/program/Z52407ProgPlayLayer.h"
 
 #include <iterator>
 
@@ -66,12 +68,12 @@ constexpr ModePageFactory kSeqPages[] = {
 };
 
 constexpr ModePageFactory kProgPages[] = {
-    Placeholder<eModeProgPlay>,  // play
+    Make<Z52407ProgPlayLayer>,    // play
     Make<ProgBasicLayer>,        // basic
     Make<ProgPitchLayer>,        // pitch
     Placeholder<eModeProgEdit>,  // filter
     Placeholder<eModeProgEdit>,  // amp
-    Placeholder<eModeProgEdit>,  // LFOs
+    Make<ProgLFOsLayer>,         // LFOs
     Placeholder<eModeProgEdit>,  // AMS mixer and key track
     Make<ProgInsertFXLayer>,     // insert effects
     Make<ProgMasterFXLayer>,     // master effects

@@ -5,17 +5,7 @@
 
 #include "editor/shell/EditTabPageLayerBase.h"
 
-class CHfcWindow;
-
 class PlaceholderEditPage : public EditTabPageLayerBase {
 public:
-  static constexpr const char* kBackgroundName = "Background_MainTab_Large";
-
   PlaceholderEditPage(Z52407::IRemoteSynth* synth, eMode mode) : EditTabPageLayerBase(synth, mode) {}
-
-  using CTabPageLayer::Create;
-
-  // Over the whole background picture; false when the picture or the layer
-  // cannot be made.
-  bool Create(CHfcWindow* window);
 };

@@ -130,7 +130,7 @@ bool CTabPageLayer::Create(const UI_FORMINFO& form, CHfcWindow* window, const st
     if (item.id != kKindNoListener) control->mListener = this;
     control->Show(false);
     if (item.paramId != -1 && cls != kClassKeyTrk && cls != kClassVeloZone) {
-      LinkControlWithParam(control, GetTargetMode(), item.paramId);
+      LinkControlWithParam(control, FormItemMode(item.paramId), item.paramId);
       SynchronizeControlWithParam(control, true);
     }
     if (cls == kClassKeyTrk) AttachKeyTrkManager(this, control, item.paramId);

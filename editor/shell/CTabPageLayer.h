@@ -77,6 +77,9 @@ protected:
   // The main window's queue, found above the host tab control (one page
   // further up for a sub-page); null when the page lies on neither.
   IXECommandSink* GetCommandSink() const;
+  // The mode a form item's parameter is bound in: the target mode, unless a
+  // page binds some of its form's parameters elsewhere.
+  virtual eMode FormItemMode(int) const { return GetTargetMode(); }
   void SetAnswerSwitches(CHfcControl* ok, CHfcControl* cancel) {
     mAnswerOK = ok;
     mAnswerCancel = cancel;

@@ -12,6 +12,13 @@ EditTabPageLayerBase::EditTabPageLayerBase(Z52407::IRemoteSynth* synth, eMode mo
   mTargetMode = mode;
 }
 
+bool EditTabPageLayerBase::Create(CHfcWindow* window) {
+  ResourceManager* images = ResourceManager::GetInstance();
+  CHfcBmp* background = images ? images->LoadImage(kMainTabBackground) : nullptr;
+  if (!background) return false;
+  return CTabPageLayer::Create(CTabPageLayerCreateParam{0, 0, background}, window);
+}
+
 void EditTabPageLayerBase::GetMenuItemInfoList(std::list<MenuItemInfo>&) {}
 
 void EditTabPageLayerBase::OnRefresh() {

@@ -24,7 +24,14 @@ public:
     uint8_t labelKind;
   };
 
+  static constexpr const char* kMainTabBackground = "Background_MainTab_Large";
+
   EditTabPageLayerBase(Z52407::IRemoteSynth* synth, eMode mode);
+
+  using CTabPageLayer::Create;
+  // A mode tab's page over the whole of the mode tabs' large background;
+  // false when the picture or the layer cannot be made.
+  bool Create(CHfcWindow* window);
 
   // The utility-menu entries the page offers, appended in menu order; the
   // base offers none.

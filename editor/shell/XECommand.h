@@ -16,8 +16,9 @@ struct XECommand {
   bool operator==(const XECommand&) const = default;
 };
 
-// What the pages see of the main window: the queue they post to. The main
-// window lies above this folder and implements it.
+// What the pages see of the main window: the queue they post to, and the
+// page an overview's click opens. The main window lies above this folder and
+// implements it.
 class IXECommandSink {
 public:
   virtual void PostCommand(const XECommand& command) = 0;

@@ -16,6 +16,7 @@
 #include "editor/browsers/BlueBrowserData.h"
 #include "editor/controls/FontManager.h"
 #include "editor/controls/ResourceManager.h"
+#include "editor/controls/UIFormManager.h"
 #include "editor/shell/CTabControl.h"
 #include "editor/shell/CTabPageLayer.h"
 #include "editor/shell/ModalLayer.h"
@@ -57,19 +58,21 @@ public:
   static constexpr int kTabTop = 52;  // the page starts under the 31-pixel tab row, at 83
   static constexpr int kTabHeight = 31;
 
-  // The bitmap cache and the font registry are started over the bundle.
+  // The bitmap cache, the font registry and the layout forms are started
+  // over the bundle, as the plug-in starts them.
   CBrowserPageHost(Z52407::IRemoteSynth* synth, const std::string& bundleDir) : data(synth), mSynth(synth) {
     CHfcMouse::Initialize(true);
     CHfcKey::Initialize();
     window.SetNativeWindow(&screen);
     platform::SetMenuPresenter(&menus);
     HfcMacSetBundle(std::make_shared<CHfcBundle>(bundleDir));
-    mServices = ResourceManager::Initialize() && FontManager::Initialize();
+    mServices = ResourceManager::Initialize() && FontManager::Initialize() && UIFormManager::Initialize();
     mAdvised = synth->AdviseSink(&data);
   }
   ~CBrowserPageHost() {
     Close();
     if (mAdvised) mSynth->UnadviseSink(&data);
+    UIFormManager::Uninitialize();
     FontManager::Uninitialize();
     ResourceManager::Uninitialize();
     HfcMacSetBundle(nullptr);

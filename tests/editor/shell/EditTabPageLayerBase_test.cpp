@@ -47,6 +47,7 @@ TEST(SoundSelectorBrowsers, EachSelectorKindOpensItsBrowser) {
 class CMainWindow : public XELayerBase, public IXECommandSink {
 public:
   void PostCommand(const XECommand& command) override { posted.push_back(command); }
+  void SelectEditTabPage(int, int, int) override {}
   std::vector<XECommand> posted;
 };
 
