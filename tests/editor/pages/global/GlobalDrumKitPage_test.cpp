@@ -177,11 +177,7 @@ TEST_F(GlobalDrumKitPageTest, ATypedValueGoesToTheKeyItWasTypedForWhenTheKeyChan
 }
 
 TEST_F(GlobalDrumKitPageTest, TheUtilityMenuOffersTheDrumKitCommandsInOrder) {
-  std::list<MenuItemInfo> items;
-  page->GetMenuItemInfoList(items);
-  Strings texts;
-  for (const MenuItemInfo& item : items) texts.push_back(item.id == MenuItemInfo::kId_Separator ? "-" : item.text);
-  EXPECT_EQ(texts, (Strings{"Write Drum Kits", "Rename Drum Kit", "Copy Drum Kit", "Copy Key Setup", "Swap Key Setup",
+  EXPECT_EQ(MenuTexts(page), (Strings{"Write Drum Kits", "Rename Drum Kit", "Copy Drum Kit", "Copy Key Setup", "Swap Key Setup",
                             "-", "Load...", "Save...", "-", "Import...", "Export...", "-", "Receive All",
                             "Transmit All", "Receive Drum Kit", "Transmit Drum Kit"}));
 }
