@@ -96,11 +96,7 @@ TEST_F(GlobalCategoryNamePageTest, ANameBeingTypedGoesToItsSubCategoryWhenAnothe
 }
 
 TEST_F(GlobalCategoryNamePageTest, TheUtilityMenuOffersTheGlobalCommandsInOrder) {
-  std::list<MenuItemInfo> items;
-  page->GetMenuItemInfoList(items);
-  Strings texts;
-  for (const MenuItemInfo& item : items) texts.push_back(item.id == MenuItemInfo::kId_Separator ? "-" : item.text);
-  EXPECT_EQ(texts, (Strings{"Write Global Setting", "-", "Load...", "Save...", "-", "Import...", "Export...", "-",
+  EXPECT_EQ(MenuTexts(page), (Strings{"Write Global Setting", "-", "Load...", "Save...", "-", "Import...", "Export...", "-",
                             "Receive All", "Transmit All", "Receive Global Data", "Transmit Global Data"}));
 }
 

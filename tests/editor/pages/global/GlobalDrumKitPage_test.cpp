@@ -176,12 +176,22 @@ TEST_F(GlobalDrumKitPageTest, ATypedValueGoesToTheKeyItWasTypedForWhenTheKeyChan
   EXPECT_EQ(BoundId(samples, 0x13), 40 << 8 | 0x13);
 }
 
+// The editor closed with Key Chase on, the instrument object alive: the notes
+// it hears reach no page of the closed window.
+TEST_F(GlobalDrumKitPageTest, AfterTheEditorClosesPlayedNotesReachNoPage) {
+  KeyChase();
+  main.Destroy();
+  InstrumentPlays({{0x90, 50, 100}, {0x90, 51, 0}});
+  platform::RunPending();
+  Z52407BackgroundLayer reopened{&effect, f.synth.get()};
+  ASSERT_TRUE(reopened.Create(&host.window));
+  InstrumentPlays({{0x90, 52, 100}});
+  platform::RunPending();
+  reopened.Destroy();
+}
+
 TEST_F(GlobalDrumKitPageTest, TheUtilityMenuOffersTheDrumKitCommandsInOrder) {
-  std::list<MenuItemInfo> items;
-  page->GetMenuItemInfoList(items);
-  Strings texts;
-  for (const MenuItemInfo& item : items) texts.push_back(item.id == MenuItemInfo::kId_Separator ? "-" : item.text);
-  EXPECT_EQ(texts, (Strings{"Write Drum Kits", "Rename Drum Kit", "Copy Drum Kit", "Copy Key Setup", "Swap Key Setup",
+  EXPECT_EQ(MenuTexts(page), (Strings{"Write Drum Kits", "Rename Drum Kit", "Copy Drum Kit", "Copy Key Setup", "Swap Key Setup",
                             "-", "Load...", "Save...", "-", "Import...", "Export...", "-", "Receive All",
                             "Transmit All", "Receive Drum Kit", "Transmit Drum Kit"}));
 }

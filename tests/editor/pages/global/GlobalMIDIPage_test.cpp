@@ -160,11 +160,7 @@ TEST_F(GlobalMIDIPageTest, TheSetBoxOpensTheExternalControlPicker) {
 }
 
 TEST_F(GlobalMIDIPageTest, TheUtilityMenuOffersRenameExternalSetupWhichOpensTheRenameDialog) {
-  std::list<MenuItemInfo> items;
-  page->GetMenuItemInfoList(items);
-  Strings texts;
-  for (const MenuItemInfo& item : items) texts.push_back(item.id == MenuItemInfo::kId_Separator ? "-" : item.text);
-  EXPECT_EQ(texts, (Strings{"Write Global Setting", "Rename External Setup", "-", "Load...", "Save...", "-",
+  EXPECT_EQ(MenuTexts(page), (Strings{"Write Global Setting", "Rename External Setup", "-", "Load...", "Save...", "-",
                             "Import...", "Export...", "-", "Receive All", "Transmit All", "Receive Global Data",
                             "Transmit Global Data"}));
   host.ChooseInMenus(1);

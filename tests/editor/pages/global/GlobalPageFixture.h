@@ -7,10 +7,14 @@
 #include "editor/controls/UIFormManager.h"
 #include "editor/controls/XEDropdownList.h"
 #include "editor/controls/XEStaticText.h"
+#include "editor/shell/EditTabPageLayerBase.h"
+#include "editor/shell/MenuItemInfo.h"
 #include "editor/shell/XEControlContainer.h"
 #include "tests/editor/main/MainModeFixture.h"
 
+#include <list>
 #include <string>
+#include <vector>
 
 namespace globalpagetest {
 
@@ -84,6 +88,15 @@ protected:
     for (size_t i = mBoxesSeen; i < requests.size(); ++i) out.push_back(requests[i].message);
     mBoxesSeen = requests.size();
     return out;
+  }
+
+  // The page's utility-menu entries, a separator as "-".
+  static std::vector<std::string> MenuTexts(EditTabPageLayerBase* page) {
+    std::list<MenuItemInfo> items;
+    page->GetMenuItemInfoList(items);
+    std::vector<std::string> texts;
+    for (const MenuItemInfo& item : items) texts.push_back(item.id == MenuItemInfo::kId_Separator ? "-" : item.text);
+    return texts;
   }
 
   int GlobalValue(uint32_t id) { return f.synth->GetGlobal()->GetParamI(static_cast<int32_t>(id)); }

@@ -242,11 +242,7 @@ TEST_F(GlobalSetupPageTest, APortNameLongerThanTheSetupKeepsIsRefusedNeverStored
 }
 
 TEST_F(GlobalSetupPageTest, TheUtilityMenuOffersTheSetupsCommandsInOrder) {
-  std::list<MenuItemInfo> items;
-  page->GetMenuItemInfoList(items);
-  Strings texts;
-  for (const MenuItemInfo& item : items) texts.push_back(item.id == MenuItemInfo::kId_Separator ? "-" : item.text);
-  EXPECT_EQ(texts, (Strings{"Save as Default", "-", "Load...", "Save...", "-", "Select Auto Load File", "-",
+  EXPECT_EQ(MenuTexts(page), (Strings{"Save as Default", "-", "Load...", "Save...", "-", "Select Auto Load File", "-",
                             "Import...", "Export...", "-", "Receive All", "Transmit All"}));
 }
 

@@ -219,11 +219,7 @@ TEST_F(GlobalSystemPageTest, ADumpTheInstrumentRefusesOrNeverAnswersIsReported) 
 }
 
 TEST_F(GlobalSystemPageTest, TheUtilityMenuOffersTheFourteenEntriesInOrder) {
-  std::list<MenuItemInfo> items;
-  page->GetMenuItemInfoList(items);
-  Strings texts;
-  for (const MenuItemInfo& item : items) texts.push_back(item.id == MenuItemInfo::kId_Separator ? "-" : item.text);
-  EXPECT_EQ(texts, (Strings{"Write Global Setting", "-", "Reset Controller MIDI Assign", "-", "Load...", "Save...",
+  EXPECT_EQ(MenuTexts(page), (Strings{"Write Global Setting", "-", "Reset Controller MIDI Assign", "-", "Load...", "Save...",
                             "-", "Import...", "Export...", "-", "Receive All", "Transmit All", "Receive Global Data",
                             "Transmit Global Data"}));
 }

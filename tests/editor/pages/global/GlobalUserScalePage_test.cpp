@@ -104,11 +104,7 @@ TEST_F(GlobalUserScalePageTest, AValueBeingTypedStaysWithItsNoteWhenTheScaleChan
 }
 
 TEST_F(GlobalUserScalePageTest, TheUtilityMenuOffersTheScaleCommandsInOrder) {
-  std::list<MenuItemInfo> items;
-  page->GetMenuItemInfoList(items);
-  Strings texts;
-  for (const MenuItemInfo& item : items) texts.push_back(item.id == MenuItemInfo::kId_Separator ? "-" : item.text);
-  EXPECT_EQ(texts, (Strings{"Write Global Setting", "Copy Scale", "-", "Load...", "Save...", "-", "Import...",
+  EXPECT_EQ(MenuTexts(page), (Strings{"Write Global Setting", "Copy Scale", "-", "Load...", "Save...", "-", "Import...",
                             "Export...", "-", "Receive All", "Transmit All", "Receive Global Data",
                             "Transmit Global Data"}));
 }
