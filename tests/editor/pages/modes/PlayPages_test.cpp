@@ -8,6 +8,8 @@
 #include "editor/browsers/LoadProgramBrowser.h"
 #include "editor/controls/PVQCtrlFlash.h"
 #include "editor/controls/PVQCtrlList.h"
+#include "editor/controls/ResourceManager.h"
+#include "gui/HfcBmp.h"
 #include "editor/controls/XBCtrlHorizontalValueBar.h"
 #include "editor/controls/XESoundSelector.h"
 #include "gui/controls/HfcCtrlSwitch.h"
@@ -338,5 +340,48 @@ TEST_P(SeqPlayPageTest, TheCurrentTracksRowIsFramedAndATrackNumberChoosesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, SeqPlayPageTest, ::testing::Values(kMulti),
                          [](const auto&) { return std::string("Seq"); });
+
+}  // namespace
+
+namespace {
+
+// The lower strip's picture: one 76-pixel tab, its active and inactive
+// faces in two rows of 34.
+TEST_P(PlayPagesTest, TheLowerStripHasOneTabOfTheMixer) {
+  ASSERT_NE(nullptr, Shown());
+  CHfcBmp* strip = ResourceManager::GetInstance()->LoadImage(P().mode == eModeMulti ? "Tab_Low_Seq_Play"
+                                                                                      : "Tab_Low_Combi_Play");
+  ASSERT_NE(nullptr, strip);
+  EXPECT_EQ(68, strip->GetHeight());
+  EXPECT_GE(strip->GetWidth(), 2 + 76);
+  EXPECT_LT(strip->GetWidth(), 2 + 76 + 5 + 76);
+  ASSERT_NE(nullptr, Page()->mSublevelTab);
+  EXPECT_EQ(7, Page()->mSublevelTab->mRect.left);
+  EXPECT_EQ(130, Page()->mSublevelTab->mRect.top);
+}
+
+// The utility switch shows the play page's items first, as the user sees them.
+TEST_P(PlayPagesTest, TheUtilitySwitchShowsThePagesItems) {
+  ASSERT_NE(nullptr, Shown());
+  CHfcControl* utility = main.GetControlById(Z52407BackgroundLayer::kUtilitySwitchId, 0);
+  ASSERT_NE(nullptr, utility);
+  host.ChooseInMenus(-1);
+  host.ClickControl(utility, 4, 4);
+  host.menus.Play = nullptr;
+  Tick();
+  std::vector<std::string> shown;
+  for (const platform::SPopupItem& item : host.menuItems) shown.push_back(item.separator ? "-" : item.text);
+  const std::vector<std::string> combi = {
+      "Write Combination...", "-", "Initialize Combination", "Copy From Program", "-", "Load...", "Save...", "-",
+      "Import...", "Export...", "-", "Receive All", "Transmit All", "Receive All Combi", "Transmit All Combi",
+      "Receive Current Combi Bank", "Transmit Current Combi Bank", "Receive Current Combi", "Transmit Current Combi"};
+  const std::vector<std::string> seq = {
+      "Write SEQ...", "-", "GM Initialize", "Copy From Song", "Copy From Combi", "Copy From Program", "Delete Song",
+      "-", "Load...", "Save...", "-", "Import...", "Export...", "-", "Receive All", "Transmit All",
+      "Receive All SEQ", "Transmit All SEQ", "Receive 1 SEQ", "Transmit 1 SEQ"};
+  const std::vector<std::string>& wanted = P().mode == eModeMulti ? seq : combi;
+  ASSERT_GE(shown.size(), wanted.size());
+  EXPECT_EQ(wanted, std::vector<std::string>(shown.begin(), shown.begin() + static_cast<long>(wanted.size())));
+}
 
 }  // namespace
