@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace art {
 namespace {
@@ -254,9 +256,70 @@ void PaintPanel(cairo_t* cr, int w, int h, int scheme) {
 }
 
 void PaintHeader(cairo_t* cr, int w, int h) {
-  Gradient(cr, 0, 0, w, h, 0x7A8498, 0x545C70);
+  // Light enough at its foot for the black titles over it.
+  Gradient(cr, 0, 0, w, h, 0x8E98AC, 0x707A90);
   Fill(cr, 0, 0, w, 1, 0xA4ACBC);
   Fill(cr, 0, h - 1, w, 1, 0x30343E);
+}
+
+// The routings of two filters (Single, Serial, Parallel, 24dB(4Pole)), one
+// frame each: lines on a clear ground, laid among the Filter page's rows so
+// that they lead from the left edge into filter A's row at y 17 and filter
+// B's at y 75 (the rows' captions start at x 14) and from a row's list (which
+// ends at x 96) on to its graph at the right edge.
+void PaintFilterRouting(cairo_t* cr, int w, int frameHeight, int frames) {
+  constexpr unsigned kInk = 0x2A303C;
+  constexpr double kRowA = 17.5, kRowB = 75.5, kBetween = 46.5, kInto = 12, kOut = 98;
+  auto line = [cr](std::initializer_list<std::pair<double, double>> points) {
+    bool first = true;
+    for (const auto& [x, y] : points) {
+      if (first) {
+        cairo_move_to(cr, x, y);
+      } else {
+        cairo_line_to(cr, x, y);
+      }
+      first = false;
+    }
+    cairo_stroke(cr);
+  };
+  // An arrow head pointing right with its tip at (x, y).
+  auto head = [cr](double x, double y) {
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x - 4, y - 3);
+    cairo_line_to(cr, x - 4, y + 3);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+  };
+  cairo_set_line_width(cr, 1.0);
+  Rgb(cr, kInk);
+  for (int f = 0; f < frames; ++f) {
+    cairo_save(cr);
+    cairo_translate(cr, 0, f * frameHeight);
+    const bool usesB = f == 1 || f == 2;
+    if (f == 2) {
+      line({{0, kBetween}, {3.5, kBetween}});
+      line({{3.5, kRowA}, {3.5, kRowB}});
+      line({{3.5, kRowA}, {kInto, kRowA}});
+      line({{3.5, kRowB}, {kInto, kRowB}});
+    } else {
+      line({{0, kRowA}, {kInto, kRowA}});
+    }
+    head(kInto + 1, kRowA);
+    if (usesB) head(kInto + 1, kRowB);
+    if (f == 1) {
+      // Filter A's output feeds filter B.
+      line({{kOut, kRowA}, {108.5, kRowA}, {108.5, kBetween}, {5.5, kBetween}, {5.5, kRowB}, {kInto, kRowB}});
+    } else {
+      line({{kOut, kRowA}, {w - 2.0, kRowA}});
+      head(w - 1.0, kRowA);
+    }
+    if (f == 3) line({{kOut, kRowA + 3}, {w - 5.0, kRowA + 3}});  // the steeper slope: a second line
+    if (usesB) {
+      line({{kOut, kRowB}, {w - 2.0, kRowB}});
+      head(w - 1.0, kRowB);
+    }
+    cairo_restore(cr);
+  }
 }
 
 // Tabs from x 2 at a stride of width + spacing; the upper row shows each tab
@@ -658,6 +721,7 @@ bool PaintImage(cairo_surface_t* surface, const SImage& image, const SPainterFon
         PaintPicture(cr, w, h);
       }
       break;
+    case EPainter::kFilterRouting: PaintFilterRouting(cr, w, frameHeight, image.frames); break;
     case EPainter::kLegendSwitch: PaintLegendSwitch(cr, w, frameHeight, image.parameter); break;
     case EPainter::kLogo: PaintLogo(surface, cr, w, frameHeight, text, *fonts.legend); break;
     case EPainter::kLcdPanel:
