@@ -2,6 +2,9 @@
 
 #include "editor/main/PlaceholderEditPage.h"
 #include "editor/main/Z52407BackgroundLayer.h"
+#include "editor/pages/program/ProgAMSMixKTrkLayer.h"
+#include "editor/pages/program/ProgAmpLayer.h"
+#include "editor/pages/program/ProgFilterLayer.h"
 
 #include <iterator>
 
@@ -52,10 +55,10 @@ constexpr ModePageFactory kProgPages[] = {
     Placeholder<eModeProgPlay>,  // play
     Placeholder<eModeProgEdit>,  // basic
     Placeholder<eModeProgEdit>,  // pitch
-    Placeholder<eModeProgEdit>,  // filter
-    Placeholder<eModeProgEdit>,  // amp
+    Make<ProgFilterLayer>,       // filter
+    Make<ProgAmpLayer>,          // amp
     Placeholder<eModeProgEdit>,  // LFOs
-    Placeholder<eModeProgEdit>,  // AMS mixer and key track
+    Make<ProgAMSMixKTrkLayer>,   // AMS mixer and key track
     Placeholder<eModeProgEdit>,  // insert effects
     Placeholder<eModeProgEdit>,  // master effects
 };

@@ -6,13 +6,24 @@
 
 #include "editor/shell/EditTabPageLayerBase.h"
 
+#include <list>
+
+class CHfcWindow;
+
 class ProgEditLayer : public EditTabPageLayerBase {
 public:
   static constexpr int kOSCModeId = 0x0;
   static constexpr int kOSC2Offset = 0x1000;
   enum EOSCMode { kSingle = 0, kDouble = 1, kDrums = 2 };
 
+  static constexpr const char* kBackgroundName = "Background_MainTab_Large";
+
   explicit ProgEditLayer(Z52407::IRemoteSynth* synth);
+
+  using CTabPageLayer::Create;
+  // Over the mode tabs' large page background; false when the picture or the
+  // layer cannot be made.
+  bool Create(CHfcWindow* window);
 
   // A page builds its controls in its OnCreate and calls the base's last,
   // which advises the page on the instrument.
@@ -28,4 +39,13 @@ public:
   virtual void UpdateControlStatus() {}
   // 0 Single, 1 Double, 2 Drums; -1 when no section owns the mode.
   int GetOSCMode() const;
+
+protected:
+  // Builds the sub-page from the layout form in the mode and adds it as the
+  // lower strip's next tab. Takes the page; false, the page deleted, when
+  // there is no strip, no such form or the page cannot be built.
+  bool AddFormSubPage(CTabPageLayer* subPage, int formId, eMode mode);
+  // The items every Program edit page ends its utility menu with, after its
+  // own.
+  static void AppendMenuTail(std::list<MenuItemInfo>& items);
 };

@@ -1,0 +1,140 @@
+// The Program Amp page over the simulated instrument: its controls bound as
+// the page's layout gives them, a press on a value bar or the check box
+// reaching the instrument, the instrument's changes reaching the controls,
+// Amp2's level, pan and EG usable only in Double mode, and the amp key-track
+// break keys kept in order whoever changes them, the corrections sent back.
+
+#include "editor/controls/XBCtrlEnvelopeGraph.h"
+#include "editor/pages/program/ProgAmpLayer.h"
+#include "editor/shell/GraphManagers.h"
+#include "tests/editor/pages/program/ProgPageFixture.h"
+
+#include <vector>
+
+namespace {
+
+using progpagetest::SBindingRow;
+
+class ProgAmpLayerTest : public progpagetest::ProgPageTest {
+protected:
+  void SetUp() override {
+    ProgPageTest::SetUp();
+    Open<ProgAmpLayer>();
+  }
+};
+
+constexpr SBindingRow kAmpBindings[] = {
+    {0xC00, 0xC00, "Level"},         {0xF00, 0xF00, "Pan"},        {0xF01, 0xF01, "PanAMS Src"},
+    {0xF02, 0xF02, "PanAMS Int"},    {0xF05, 0xF05, "Use Drum Kit Setting"},
+    {0x1C00, 0x1C00, "Level"},       {0x1F00, 0x1F00, "Pan"},      {0x1F01, 0x1F01, "PanAMS Src"},
+    {0x1F02, 0x1F02, "PanAMS Int"},  {0x19200, -1, "Amp1"},         {0x19201, -1, "Amp2"},
+};
+
+TEST_F(ProgAmpLayerTest, EveryControlIsBoundAsTheLayoutGivesIt) {
+  for (const SBindingRow& row : kAmpBindings) ExpectBound(row);
+  EXPECT_EQ(nullptr, Control(0x1F05)) << "the drum kit setting is Amp1's alone";
+  const std::vector<std::string> texts = Texts();
+  EXPECT_EQ(1, std::count(texts.begin(), texts.end(), "Use Drum Kit Setting"));
+  EXPECT_EQ(2, std::count(texts.begin(), texts.end(), "PanAMS Src"));
+  ASSERT_EQ(2u, page->mEnvelopeGraphManagers.size());
+  const EnvelopeGraphManager* amp2 = page->mEnvelopeGraphManagers.back();
+  EXPECT_EQ((std::vector<int>{0x1D00, 0x1D02, 0x1D04, 0x1D06, -1, -1}), amp2->mLevelIds.ids);
+  EXPECT_EQ((std::vector<int>{-1, 0x1D01, 0x1D03, 0x1D05, -1, 0x1D07}), amp2->mTimeIds.ids);
+  ASSERT_NE(nullptr, page->mSublevelTab);
+  ASSERT_EQ(4, page->mSublevelTab->GetNumberOfPages());
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(eModeProgEdit, page->mSublevelTab->GetTabPageLayer(i)->GetTargetMode());
+}
+
+TEST_F(ProgAmpLayerTest, TheMenuOffersTheProgramAndEGItemsThenTheProgramTail) {
+  std::vector<int> want = {MenuItemInfo::kId_WriteProgram, MenuItemInfo::kId_CopyOscillator,
+                           MenuItemInfo::kId_SwapOscillator, MenuItemInfo::kId_CopyEG};
+  for (int id : progpagetest::ProgMenuTail()) want.push_back(id);
+  EXPECT_EQ(want, MenuIds());
+}
+
+TEST_F(ProgAmpLayerTest, APressOnTheLevelBarReachesTheInstrument) {
+  CHfcControl* bar = Control(0xC00);
+  ASSERT_NE(nullptr, bar);
+  ClickAt(bar->mRect.left + 8, bar->mRect.top + 5);
+  const int low = Value(0xC00);
+  EXPECT_TRUE(Settles(0xC00, low));
+  ClickAt(bar->mRect.left + 60, bar->mRect.top + 5);
+  const int high = Value(0xC00);
+  EXPECT_GT(high, low);
+  EXPECT_TRUE(Settles(0xC00, high));
+  Tick();
+  EXPECT_EQ(high, bar->GetIntValue());
+}
+
+TEST_F(ProgAmpLayerTest, TheDrumKitSettingIsAClickInDrumsMode) {
+  ASSERT_TRUE(PanelChange(0, 2));
+  ASSERT_TRUE(PanelChange(0xF05, 0));
+  Tick();
+  CHfcControl* box = Control(0xF05);
+  ASSERT_NE(nullptr, box);
+  ASSERT_TRUE(box->mEnabled);
+  ClickAt(box->mRect.left + 4, box->mRect.top + 4);
+  EXPECT_TRUE(Settles(0xF05, 1));
+  // Outside Drums mode the model disables it.
+  ASSERT_TRUE(PanelChange(0, 0));
+  Tick();
+  EXPECT_FALSE(box->mEnabled);
+}
+
+TEST_F(ProgAmpLayerTest, AChangeOnTheInstrumentMovesTheControlsAtTheNextTick) {
+  ASSERT_TRUE(PanelChange(0, 1));
+  ASSERT_TRUE(PanelChange(0x1F00, 30));
+  Tick();
+  ASSERT_TRUE(PanelChange(0x1F00, 100));
+  EXPECT_EQ(30, Control(0x1F00)->GetIntValue()) << "not before the tick";
+  Tick();
+  EXPECT_EQ(100, Control(0x1F00)->GetIntValue());
+}
+
+TEST_F(ProgAmpLayerTest, Amp2LevelPanAndEGTakePartOnlyInDoubleMode) {
+  for (int mode : {0, 1, 2, 1, 0}) {
+    SCOPED_TRACE(mode);
+    ASSERT_TRUE(PanelChange(0, mode));
+    Tick();
+    for (int id : {0x19201, 0x1C00, 0x1F00}) EXPECT_EQ(mode == 1, Enabled(id)) << std::hex << id;
+    for (int id : {0x19200, 0xC00}) EXPECT_TRUE(Enabled(id)) << std::hex << id;
+  }
+}
+
+TEST_F(ProgAmpLayerTest, KeyTrackBreakKeysStayInOrder) {
+  ASSERT_TRUE(PanelChange(0, 1));
+  for (int base : {0xE00, 0x1E00}) {
+    Put(base + 2, 80);
+    Put(base + 1, 60);
+    Put(base, 40);
+  }
+  // The worked values: center 60 and high 80: a low key of 70 is 60, a high
+  // key of 50 is 60, a center key of 90 is 80 and of 10 the low key.
+  const struct {
+    int offset, value, stored;
+  } cases[] = {{0, 70, 60}, {2, 50, 60}, {1, 90, 80}, {1, 10, 40}, {0, 59, 59}, {2, 61, 61}, {1, 79, 79}};
+  for (int amp = 0; amp < 2; ++amp) {
+    const int base = 0xE00 + amp * 0x1000;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << std::hex << "key 0x" << base + c.offset << std::dec << " = " << c.value);
+      // From the instrument's panel: the correction is sent back to it.
+      instrument.PanelParamChange(eModeProgEdit, base + c.offset, c.value);
+      EXPECT_TRUE(Settles(base + c.offset, c.stored));
+      const int start[3] = {40, 60, 80};
+      for (int k = 0; k < 3; ++k) {
+        if (k != c.offset) {
+          EXPECT_EQ(start[k], Value(base + k)) << "key " << k;
+        }
+        EXPECT_EQ(start[k], Value(0xE00 + (1 - amp) * 0x1000 + k)) << "the other amp's key " << k;
+      }
+      Put(base, 40);
+      Put(base + 1, 60);
+      Put(base + 2, 80);
+    }
+  }
+  // The editor's own write is corrected the same way.
+  Put(0xE00, 75);
+  EXPECT_TRUE(Settles(0xE00, 60));
+}
+
+}  // namespace
