@@ -57,18 +57,14 @@ TEST_F(ProgAMSMixKTrkLayerTest, EveryControlIsBoundAsTheLayoutGivesIt) {
               std::count(texts.begin(), texts.end(), caption))
         << caption;
   }
-  ASSERT_NE(nullptr, page->mSublevelTab);
-  ASSERT_EQ(3, page->mSublevelTab->GetNumberOfPages());
+  ExpectSubPages(3, eModeProgEdit);
   EXPECT_NE(nullptr, dynamic_cast<CProgAMSMixerTabPageLayer*>(SubPage(0)));
   EXPECT_NE(nullptr, dynamic_cast<CProgAMSMixerTabPageLayer*>(SubPage(1)));
   EXPECT_EQ(nullptr, dynamic_cast<CProgAMSMixerTabPageLayer*>(SubPage(2)));
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(eModeProgEdit, SubPage(i)->GetTargetMode());
 }
 
 TEST_F(ProgAMSMixKTrkLayerTest, TheMenuOffersWriteProgramThenTheProgramTail) {
-  std::vector<int> want = {MenuItemInfo::kId_WriteProgram};
-  for (int id : progpagetest::ProgMenuTail()) want.push_back(id);
-  EXPECT_EQ(want, MenuIds());
+  ExpectMenu({MenuItemInfo::kId_WriteProgram});
 }
 
 TEST_F(ProgAMSMixKTrkLayerTest, AChosenTypeReachesTheInstrumentAndItsPictureAtOnce) {
@@ -149,32 +145,8 @@ TEST_F(ProgAMSMixKTrkLayerTest, OSC2PicturesAreEnabledOnlyInDoubleModeAndFollowT
 }
 
 TEST_F(ProgAMSMixKTrkLayerTest, KeyboardTrackBreakKeysStayInOrderEachTrackOnItsOwn) {
-  for (int base : {0x1200, 0x2200}) {
-    Put(base + 2, 80);
-    Put(base + 1, 60);
-    Put(base, 40);
-  }
-  const struct {
-    int offset, value, stored;
-  } cases[] = {{0, 70, 60}, {0, 60, 60}, {0, 59, 59}, {1, 30, 40}, {1, 90, 80}, {1, 41, 41}, {2, 50, 60}, {2, 60, 60}};
-  for (int track = 0; track < 2; ++track) {
-    const int base = track == 0 ? 0x1200 : 0x2200;
-    for (const auto& c : cases) {
-      SCOPED_TRACE(testing::Message() << std::hex << "key 0x" << base + c.offset << std::dec << " = " << c.value);
-      instrument.PanelParamChange(eModeProgEdit, base + c.offset, c.value);
-      EXPECT_TRUE(Settles(base + c.offset, c.stored));
-      const int start[3] = {40, 60, 80};
-      for (int k = 0; k < 3; ++k) {
-        if (k != c.offset) {
-          EXPECT_EQ(start[k], Value(base + k)) << "key " << k;
-        }
-        EXPECT_EQ(start[k], Value((track == 0 ? 0x2200 : 0x1200) + k)) << "the other track's key " << k;
-      }
-      Put(base, 40);
-      Put(base + 1, 60);
-      Put(base + 2, 80);
-    }
-  }
+  ExpectKeyTracksKeepOrder(0x1200, 0x2200, {{0, 70, 60}, {0, 60, 60}, {0, 59, 59}, {1, 30, 40}, {1, 90, 80},
+                                            {1, 41, 41}, {2, 50, 60}, {2, 60, 60}});
   // Also while the page is hidden, and for the editor's own write.
   page->Hide(false);
   Put(0x1200, 75);

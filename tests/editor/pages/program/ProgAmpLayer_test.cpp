@@ -40,16 +40,12 @@ TEST_F(ProgAmpLayerTest, EveryControlIsBoundAsTheLayoutGivesIt) {
   const EnvelopeGraphManager* amp2 = page->mEnvelopeGraphManagers.back();
   EXPECT_EQ((std::vector<int>{0x1D00, 0x1D02, 0x1D04, 0x1D06, -1, -1}), amp2->mLevelIds.ids);
   EXPECT_EQ((std::vector<int>{-1, 0x1D01, 0x1D03, 0x1D05, -1, 0x1D07}), amp2->mTimeIds.ids);
-  ASSERT_NE(nullptr, page->mSublevelTab);
-  ASSERT_EQ(4, page->mSublevelTab->GetNumberOfPages());
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(eModeProgEdit, page->mSublevelTab->GetTabPageLayer(i)->GetTargetMode());
+  ExpectSubPages(4, eModeProgEdit);
 }
 
 TEST_F(ProgAmpLayerTest, TheMenuOffersTheProgramAndEGItemsThenTheProgramTail) {
-  std::vector<int> want = {MenuItemInfo::kId_WriteProgram, MenuItemInfo::kId_CopyOscillator,
-                           MenuItemInfo::kId_SwapOscillator, MenuItemInfo::kId_CopyEG};
-  for (int id : progpagetest::ProgMenuTail()) want.push_back(id);
-  EXPECT_EQ(want, MenuIds());
+  ExpectMenu({MenuItemInfo::kId_WriteProgram, MenuItemInfo::kId_CopyOscillator, MenuItemInfo::kId_SwapOscillator,
+              MenuItemInfo::kId_CopyEG});
 }
 
 TEST_F(ProgAmpLayerTest, APressOnTheLevelBarReachesTheInstrument) {
@@ -102,36 +98,11 @@ TEST_F(ProgAmpLayerTest, Amp2LevelPanAndEGTakePartOnlyInDoubleMode) {
 }
 
 TEST_F(ProgAmpLayerTest, KeyTrackBreakKeysStayInOrder) {
-  ASSERT_TRUE(PanelChange(0, 1));
-  for (int base : {0xE00, 0x1E00}) {
-    Put(base + 2, 80);
-    Put(base + 1, 60);
-    Put(base, 40);
-  }
+  ASSERT_TRUE(PanelChange(0, 1));  // Amp2's keys take changes only in Double mode
   // The worked values: center 60 and high 80: a low key of 70 is 60, a high
   // key of 50 is 60, a center key of 90 is 80 and of 10 the low key.
-  const struct {
-    int offset, value, stored;
-  } cases[] = {{0, 70, 60}, {2, 50, 60}, {1, 90, 80}, {1, 10, 40}, {0, 59, 59}, {2, 61, 61}, {1, 79, 79}};
-  for (int amp = 0; amp < 2; ++amp) {
-    const int base = 0xE00 + amp * 0x1000;
-    for (const auto& c : cases) {
-      SCOPED_TRACE(testing::Message() << std::hex << "key 0x" << base + c.offset << std::dec << " = " << c.value);
-      // From the instrument's panel: the correction is sent back to it.
-      instrument.PanelParamChange(eModeProgEdit, base + c.offset, c.value);
-      EXPECT_TRUE(Settles(base + c.offset, c.stored));
-      const int start[3] = {40, 60, 80};
-      for (int k = 0; k < 3; ++k) {
-        if (k != c.offset) {
-          EXPECT_EQ(start[k], Value(base + k)) << "key " << k;
-        }
-        EXPECT_EQ(start[k], Value(0xE00 + (1 - amp) * 0x1000 + k)) << "the other amp's key " << k;
-      }
-      Put(base, 40);
-      Put(base + 1, 60);
-      Put(base + 2, 80);
-    }
-  }
+  ExpectKeyTracksKeepOrder(0xE00, 0x1E00, {{0, 70, 60}, {2, 50, 60}, {1, 90, 80}, {1, 10, 40}, {0, 59, 59},
+                                           {2, 61, 61}, {1, 79, 79}});
   // The editor's own write is corrected the same way.
   Put(0xE00, 75);
   EXPECT_TRUE(Settles(0xE00, 60));

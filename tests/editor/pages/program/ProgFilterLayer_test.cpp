@@ -76,16 +76,12 @@ TEST_F(ProgFilterLayerTest, EveryControlIsBoundAsTheLayoutGivesIt) {
   EXPECT_EQ((std::vector<int>{0x1A00, 0x1A02, 0x1A04, 0x1A06, -1, 0x1A08}), osc2->mLevelIds.ids);
   EXPECT_EQ((std::vector<int>{-1, 0x1A01, 0x1A03, 0x1A05, -1, 0x1A07}), osc2->mTimeIds.ids);
   // Eight form-built sub-pages in the page's mode.
-  ASSERT_NE(nullptr, page->mSublevelTab);
-  ASSERT_EQ(8, page->mSublevelTab->GetNumberOfPages());
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(eModeProgEdit, page->mSublevelTab->GetTabPageLayer(i)->GetTargetMode());
+  ExpectSubPages(8, eModeProgEdit);
 }
 
 TEST_F(ProgFilterLayerTest, TheMenuOffersTheProgramAndEGItemsThenTheProgramTail) {
-  std::vector<int> want = {MenuItemInfo::kId_WriteProgram, MenuItemInfo::kId_CopyOscillator,
-                           MenuItemInfo::kId_SwapOscillator, MenuItemInfo::kId_CopyEG};
-  for (int id : progpagetest::ProgMenuTail()) want.push_back(id);
-  EXPECT_EQ(want, MenuIds());
+  ExpectMenu({MenuItemInfo::kId_WriteProgram, MenuItemInfo::kId_CopyOscillator, MenuItemInfo::kId_SwapOscillator,
+              MenuItemInfo::kId_CopyEG});
 }
 
 TEST_F(ProgFilterLayerTest, AChosenFilterTypeReachesTheInstrument) {
@@ -240,42 +236,13 @@ TEST_F(ProgFilterLayerTest, AChangeOnTheInstrumentMovesTheControlsAtTheNextTick)
 }
 
 TEST_F(ProgFilterLayerTest, KeyTrackBreakKeysStayInOrder) {
-  ASSERT_TRUE(PanelChange(0, 1));
-  // Low 40, center 60, high 80 on both oscillators.
-  for (int base : {0xB00, 0xB00 + kOSC2}) {
-    Put(base + 2, 80);
-    Put(base + 1, 60);
-    Put(base, 40);
-  }
-  const struct {
-    int offset;
-    int value;
-    int stored;
-  } cases[] = {
-      {0, 70, 60}, {0, 61, 60}, {0, 60, 60}, {0, 59, 59}, {1, 90, 80}, {1, 81, 80}, {1, 80, 80},
-      {1, 39, 40}, {1, 40, 40}, {1, 41, 41}, {2, 50, 60}, {2, 59, 60}, {2, 61, 61},
-  };
-  for (int osc = 0; osc < 2; ++osc) {
-    for (const auto& c : cases) {
-      const int base = 0xB00 + osc * kOSC2;
-      SCOPED_TRACE(testing::Message() << std::hex << "key 0x" << base + c.offset << std::dec << " = " << c.value);
-      // From the instrument's panel: the correction is sent back to it.
-      instrument.PanelParamChange(eModeProgEdit, base + c.offset, c.value);
-      EXPECT_TRUE(Settles(base + c.offset, c.stored));
-      // The neighbours never move, nor the other oscillator's track.
-      const int start[3] = {40, 60, 80};
-      for (int k = 0; k < 3; ++k) {
-        if (k != c.offset) {
-          EXPECT_EQ(start[k], Value(base + k)) << "key " << k;
-        }
-        EXPECT_EQ(start[k], Value(0xB00 + (1 - osc) * kOSC2 + k)) << "the other track's key " << k;
-      }
-      // Back to the start for the next case.
-      Put(base, 40);
-      Put(base + 1, 60);
-      Put(base + 2, 80);
-    }
-  }
+  ASSERT_TRUE(PanelChange(0, 1));  // OSC2's keys take changes only in Double mode
+  // The worked values: with center 60 and high 80 a low key of 70 is 60;
+  // with low 40 and high 80 a center key of 90 is 80. Each limit from both
+  // sides.
+  ExpectKeyTracksKeepOrder(0xB00, 0x1B00, {{0, 70, 60}, {0, 61, 60}, {0, 60, 60}, {0, 59, 59}, {1, 90, 80},
+                                           {1, 81, 80}, {1, 80, 80}, {1, 39, 40}, {1, 40, 40}, {1, 41, 41},
+                                           {2, 50, 60}, {2, 59, 60}, {2, 61, 61}});
 }
 
 TEST_F(ProgFilterLayerTest, EachRoutingHasItsPictureAndNoSectionDrawsNone) {

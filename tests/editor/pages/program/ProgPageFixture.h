@@ -20,6 +20,7 @@
 #include "tests/support/SimulatedInstrument.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <list>
 #include <string>
 #include <memory>
@@ -35,6 +36,15 @@ struct SBindingRow {
   int boundId;
   const char* caption;
 };
+
+// The items every Program edit page ends its menu with.
+inline std::vector<int> ProgMenuTail() {
+  using M = MenuItemInfo;
+  return {M::kId_Separator,   M::kId_Load,           M::kId_Save,         M::kId_Separator,
+          M::kId_Import,      M::kId_Export,         M::kId_Separator,    M::kId_ReceiveAll,
+          M::kId_TransmitAll, M::kId_ReceiveProg,    M::kId_TransmitProg, M::kId_ReceiveBankProg,
+          M::kId_TransmitBankProg, M::kId_Receive1Prog, M::kId_Transmit1Prog};
+}
 
 class ProgPageTest : public shelltest::CSkinnedShellTest {
 protected:
@@ -147,6 +157,57 @@ protected:
     ClickAt(list->mRect.left + 5, list->mRect.top + 5);
   }
 
+  // The page's lower strip holds that many sub-pages, each in the mode.
+  void ExpectSubPages(int count, eMode mode) const {
+    ASSERT_NE(nullptr, page->mSublevelTab);
+    ASSERT_EQ(count, page->mSublevelTab->GetNumberOfPages());
+    for (int i = 0; i < count; ++i) EXPECT_EQ(mode, page->mSublevelTab->GetTabPageLayer(i)->GetTargetMode()) << i;
+  }
+  // The page's menu: its own items, then the Program edit pages' tail.
+  void ExpectMenu(std::vector<int> head) const {
+    for (int id : ProgMenuTail()) head.push_back(id);
+    EXPECT_EQ(head, MenuIds());
+  }
+
+  // A break key of a keyboard track set from the instrument's panel, and
+  // the value the editor and the instrument are to hold after it: offset 0
+  // the low key, 1 the center, 2 the high key.
+  struct SKeyCase {
+    int offset, value, stored;
+  };
+  // Both tracks (given by their low keys' ids) start at low 40, center 60,
+  // high 80 for each case; the instrument sets the case's key, the
+  // correction comes back to it, and neither the track's other keys nor the
+  // other track move.
+  void ExpectKeyTracksKeepOrder(int lowA, int lowB, std::initializer_list<SKeyCase> cases) {
+    const int start[3] = {40, 60, 80};
+    // From any ordered keys: the ends out of the way, the center, the ends.
+    const auto reset = [&](int low) {
+      Put(low, 0);
+      Put(low + 2, 127);
+      Put(low + 1, start[1]);
+      Put(low, start[0]);
+      Put(low + 2, start[2]);
+    };
+    reset(lowA);
+    reset(lowB);
+    for (const int low : {lowA, lowB}) {
+      const int other = low == lowA ? lowB : lowA;
+      for (const SKeyCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << "key 0x" << low + c.offset << std::dec << " = " << c.value);
+        instrument.PanelParamChange(eModeProgEdit, low + c.offset, c.value);
+        EXPECT_TRUE(Settles(low + c.offset, c.stored));
+        for (int k = 0; k < 3; ++k) {
+          if (k != c.offset) {
+            EXPECT_EQ(start[k], Value(low + k)) << "key " << k;
+          }
+          EXPECT_EQ(start[k], Value(other + k)) << "the other track's key " << k;
+        }
+        reset(low);
+      }
+    }
+  }
+
   std::vector<int> MenuIds() const {
     std::list<MenuItemInfo> items;
     static_cast<EditTabPageLayerBase*>(page.get())->GetMenuItemInfoList(items);
@@ -177,14 +238,5 @@ protected:
   CConnectedOwner synth;
   std::unique_ptr<EditTabPageLayerBase> page;
 };
-
-// The items every Program edit page ends its menu with.
-inline std::vector<int> ProgMenuTail() {
-  using M = MenuItemInfo;
-  return {M::kId_Separator,   M::kId_Load,           M::kId_Save,         M::kId_Separator,
-          M::kId_Import,      M::kId_Export,         M::kId_Separator,    M::kId_ReceiveAll,
-          M::kId_TransmitAll, M::kId_ReceiveProg,    M::kId_TransmitProg, M::kId_ReceiveBankProg,
-          M::kId_TransmitBankProg, M::kId_Receive1Prog, M::kId_Transmit1Prog};
-}
 
 }  // namespace progpagetest
