@@ -280,6 +280,32 @@ TEST_F(ProgFilterLayerTest, EachRoutingHasItsPictureAndNoSectionDrawsNone) {
   page->SetTargetMode(eModeProgEdit);
 }
 
+TEST_F(ProgFilterLayerTest, OSC2sRoutingPictureIsFadedOutsideDoubleMode) {
+  // The parallel picture's input line runs down OSC2's picture at x 3, over
+  // the right edge of OSC2's EG group, where no control lies.
+  constexpr int kX = 566 + 3, kY = 5 + 46;
+  const int width = page->GetBuffer()->GetBmp()->GetWidth();
+  const auto pixel = [&](const std::vector<uint32_t>& pixels) { return pixels[static_cast<size_t>(kY * width + kX)]; };
+  ASSERT_TRUE(PanelChange(0, 1));
+  ASSERT_TRUE(PanelChange(0x1700, 2));
+  Tick();
+  const uint32_t full = pixel(Rendered());
+  EXPECT_EQ(0xFF2A303Cu, full) << std::hex << full;
+  ASSERT_TRUE(PanelChange(0, 0));
+  Tick();
+  const uint32_t faded = pixel(Rendered());
+  CHfcBmp* base = ResourceManager::GetInstance()->LoadImage("Container_Base");
+  ASSERT_NE(nullptr, base);
+  const uint32_t ground = base->GetPixel(kX - 410, kY - 45);
+  EXPECT_NE(full, faded);
+  EXPECT_NE(ground, faded);
+  // Three tenths of the way from the ground to the ink, channel by channel.
+  for (int shift : {0, 8, 16}) {
+    const int g = (ground >> shift) & 0xFF, i = (full >> shift) & 0xFF, f = (faded >> shift) & 0xFF;
+    EXPECT_NEAR(g + (i - g) * 0.3, f, 3) << shift;
+  }
+}
+
 TEST_F(ProgFilterLayerTest, SnapshotOverAFixedProgram) {
   const struct {
     int id, value;
