@@ -67,7 +67,8 @@ void ProgAmpLayer::CreateControls() {
     }
     if (a == 0) {
       PlaceBound(this, creater.CreateCheckBox(10, 80, kUseDrumKitId, 0), kUseDrumKitId);
-      Place(this, creater.CreateLabel(30, 80, "Use Drum Kit Setting", 95, rowHeight, 0, 0, 1, -1), true);
+      // As wide as its words (in the editor's font they pass 95 pixels).
+      Place(this, creater.CreateLabel(30, 80, "Use Drum Kit Setting", 120, rowHeight, 0, 0, 1, -1), true);
     }
 
     XEControlContainer* right =

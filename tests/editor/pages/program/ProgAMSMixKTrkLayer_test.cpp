@@ -7,6 +7,7 @@
 
 #include "editor/pages/program/CProgAMSMixerTabPageLayer.h"
 #include "editor/pages/program/ProgAMSMixKTrkLayer.h"
+#include "tests/editor/controls/ReadableText.h"
 #include "tests/editor/pages/program/ProgPageFixture.h"
 
 #include <string>
@@ -151,6 +152,14 @@ TEST_F(ProgAMSMixKTrkLayerTest, KeyboardTrackBreakKeysStayInOrderEachTrackOnItsO
   page->Hide(false);
   Put(0x1200, 75);
   EXPECT_TRUE(Settles(0x1200, 60));
+}
+
+TEST_F(ProgAMSMixKTrkLayerTest, EveryCaptionFitsAndReads) {
+  ASSERT_TRUE(PanelChange(0, 1));
+  Tick();
+  const int width = page->GetBuffer()->GetBmp()->GetWidth();
+  texttest::ExpectTextsFit(page.get());
+  texttest::ExpectLegibleText([this] { return Rendered(); }, width);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "editor/controls/XBCtrlEnvelopeGraph.h"
 #include "editor/pages/program/ProgAmpLayer.h"
 #include "editor/shell/GraphManagers.h"
+#include "tests/editor/controls/ReadableText.h"
 #include "tests/editor/pages/program/ProgPageFixture.h"
 
 #include <vector>
@@ -106,6 +107,24 @@ TEST_F(ProgAmpLayerTest, KeyTrackBreakKeysStayInOrder) {
   // The editor's own write is corrected the same way.
   Put(0xE00, 75);
   EXPECT_TRUE(Settles(0xE00, 60));
+}
+
+TEST_F(ProgAmpLayerTest, EveryCaptionFitsAndReads) {
+  ASSERT_TRUE(PanelChange(0, 1));
+  Tick();
+  const int width = page->GetBuffer()->GetBmp()->GetWidth();
+  texttest::ExpectTextsFit(page.get());
+  // The page's own captions; the value bars' texts are the bars'.
+  std::vector<tagHfcRect> captions;
+  for (CHfcControl* c : page->GetControls()) {
+    if (dynamic_cast<XEStaticText*>(c)) captions.push_back(c->mRect);
+  }
+  texttest::ExpectLegibleText([this] { return Rendered(); }, width, [&](int x, int y) {
+    for (const tagHfcRect& r : captions) {
+      if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+    }
+    return false;
+  });
 }
 
 }  // namespace
