@@ -41,7 +41,11 @@ protected:
   void DragPoint(int originX, int originY, tagHfcPoint point, int dx, int dy) {
     const int x = originX + point.x, y = originY + point.y;
     Down(x, y);
-    for (int step = 1; step <= 4; ++step) Raw(CHfcMouse::kEventDragged, x + dx * step / 4, y + dy * step / 4, 0);
+    // The editor's ticks run between the moves, as they do while a user drags.
+    for (int step = 1; step <= 4; ++step) {
+      Raw(CHfcMouse::kEventDragged, x + dx * step / 4, y + dy * step / 4, 0);
+      Tick();
+    }
     Up(x + dx, y + dy);
   }
   tagFilterValue GraphPoint(int graph) {
@@ -218,6 +222,21 @@ TEST_F(ProgFilterLayerTest, TheFilterEGsPointsWriteTheirOscillatorsEG) {
     EXPECT_EQ(c.level, InstrumentHolds(c.levelId, c.level));
     EXPECT_EQ(c.time, InstrumentHolds(c.timeId, c.time));
   }
+}
+
+TEST_F(ProgFilterLayerTest, DraggingAFilterEGPointWritesItsLevelAndTime) {
+  ASSERT_TRUE(PanelChange(0xA05, 10));
+  ASSERT_TRUE(PanelChange(0xA06, 0));
+  Tick();
+  auto* eg = static_cast<CXBCtrlEnvelopeGraph*>(Control(0x19500));
+  ASSERT_NE(nullptr, eg);
+  // The sustain point: its level is the sustain, its time the slope.
+  DragPoint(eg->GetParam().x, eg->GetParam().y, eg->GetPoint(3), 16, -10);
+  const int time = Value(0xA05), level = Value(0xA06);
+  EXPECT_GT(time, 10);
+  EXPECT_GT(level, 0);
+  EXPECT_TRUE(Settles(0xA05, time));
+  EXPECT_TRUE(Settles(0xA06, level));
 }
 
 TEST_F(ProgFilterLayerTest, AChangeOnTheInstrumentMovesTheControlsAtTheNextTick) {
