@@ -39,6 +39,9 @@ public:
   // and the character after it, never reading past the end.
   std::string ShownText() const;
   unsigned GetKind() const { return mKind; }
+  // Another kind for a box whose value changes meaning (a multisample or a
+  // drum kit by the oscillator mode).
+  void SetKind(unsigned kind) { mKind = kind; }
   bool IsPressed() const { return mPressed; }
   uint32_t GetPressTime() const { return mPressTime; }
 

@@ -4,7 +4,9 @@
 #include "editor/main/Z52407BackgroundLayer.h"
 #include "editor/pages/program/ProgAMSMixKTrkLayer.h"
 #include "editor/pages/program/ProgAmpLayer.h"
+#include "editor/pages/program/ProgBasicLayer.h"
 #include "editor/pages/program/ProgFilterLayer.h"
+#include "editor/pages/program/ProgPitchLayer.h"
 
 #include <iterator>
 
@@ -53,8 +55,8 @@ constexpr ModePageFactory kSeqPages[] = {
 
 constexpr ModePageFactory kProgPages[] = {
     Placeholder<eModeProgPlay>,  // play
-    Placeholder<eModeProgEdit>,  // basic
-    Placeholder<eModeProgEdit>,  // pitch
+    Make<ProgBasicLayer>,        // basic
+    Make<ProgPitchLayer>,        // pitch
     Make<ProgFilterLayer>,       // filter
     Make<ProgAmpLayer>,          // amp
     Placeholder<eModeProgEdit>,  // LFOs

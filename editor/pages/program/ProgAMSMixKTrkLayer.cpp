@@ -6,20 +6,13 @@
 #include "gui/controls/HfcCtrlSwitch.h"
 #include "editor/pages/program/CProgAMSMixerTabPageLayer.h"
 #include "editor/pages/program/KeyTrackOrder.h"
-#include "editor/pages/program/PageGroups.h"
 #include "editor/shell/XEControlContainer.h"
 #include "gui/HfcControl.h"
 
-#include <string>
 
 namespace {
 
-using pagegroups::Place;
-using pagegroups::PlaceBound;
-
-// The sub-pages: each oscillator's mixers, then the common keyboard tracks.
-constexpr int kMixerForms[2] = {1062, 1063};
-constexpr int kKeyTrackForm = 1064;
+CTabPageLayer* MakeMixerPage(Z52407::IRemoteSynth* synth) { return new CProgAMSMixerTabPageLayer(synth, ""); }
 
 }  // namespace
 
@@ -33,35 +26,32 @@ bool ProgAMSMixKTrkLayer::OnCreate() {
 }
 
 void ProgAMSMixKTrkLayer::CraeteControls() {
-  const int width = pagegroups::ImageWidth("Container_Horizontal_1");
-  const int height = pagegroups::ImageHeight("Container_Horizontal_1");
-  const int half = width / 2;
+  const int half = ImageWidth(kHeaderImage) / 2;
+  static constexpr const char* kTitles[2] = {"OSC1", "OSC2"};
+  static constexpr const char* kMixerTitles[2] = {"AMS Mixer1", "AMS Mixer2"};
   for (int o = 0; o < 2; ++o) {
     const int left = 9 + o * (half + 1);
-    XEControlContainer* header = pagegroups::AddGroup(this, "Container_Horizontal_1", left, 5, half + o - 2, height);
-    XEControlCreater headerCreater = pagegroups::GroupCreater(header);
-    Place(this, headerCreater.CreateLabel(5, 5, "OSC" + std::to_string(o + 1), 80, 13, 1, 0, 1, -1), true);
+    AddHeader(left, 5, half + o - 2, kTitles[o], 80);
 
     const int mixerWidth = (half + o - 1) / 2;
     for (int m = 0; m < 2; ++m) {
-      XEControlContainer* box =
-          pagegroups::AddGroup(this, "Container_Base", left + m * mixerWidth, 25, mixerWidth - 1 + (m & o), 101);
-      XEControlCreater creater = pagegroups::GroupCreater(box);
-      Place(this, creater.CreateLabel(10, 4, "AMS Mixer" + std::to_string(m + 1), 65, 13, 2, 0, 1, -1), false);
-      Place(this, creater.CreateLabel(10, 22, "Mixer Type", 65, 13, 0, 0, 1, -1), false);
+      XEControlCreater creater;
+      XEControlContainer* box = AddGroup(left + m * mixerWidth, 25, mixerWidth - 1 + (m & o), 101, kBodyImage, &creater);
+      AddShownControl(creater.CreateLabel(10, 4, kMixerTitles[m], 65, 13, 2, 0, 1, -1), box);
+      AddShownControl(creater.CreateLabel(10, 22, "Mixer Type", 65, 13, 0, 0, 1, -1), box);
       const int typeId = kMixerTypeIds[2 * o + m];
-      PlaceBound(this, creater.CreateDropdownList(75, 22, 4, typeId), typeId);
-      Place(this, creater.CreateSwitch(28, 50, "Image_AMSMixerType", kPictureFrames, kPictureId + 2 * o + m, 0), false);
+      AddPageControl(creater.CreateDropdownList(75, 22, 4, typeId), box, typeId);
+      // The picture follows the type: a click on it changes nothing.
+      AddShownControl(creater.CreateSwitch(28, 50, "Image_AMSMixerType", kPictureFrames, kPictureId + 2 * o + m, 0), box);
     }
   }
 }
 
 void ProgAMSMixKTrkLayer::CreateSublevelTab() {
-  if (!EditTabPageLayerBase::CreateSublevelTab("Tab_Low_Prog_AMS", 130, 76)) return;
-  for (const int form : kMixerForms) {
-    AddFormSubPage(new CProgAMSMixerTabPageLayer(mSynth, ""), form, GetTargetMode());
-  }
-  AddFormSubPage(new CTabPageLayer(mSynth, ""), kKeyTrackForm, GetTargetMode());
+  // Each oscillator's mixers, then the common keyboard tracks.
+  static constexpr SFormPage kPages[] = {
+      {1062, eModeProgEdit, MakeMixerPage}, {1063, eModeProgEdit, MakeMixerPage}, {1064, eModeProgEdit}};
+  CreateFormSublevelTab("Tab_Low_Prog_AMS", kPages);
 }
 
 void ProgAMSMixKTrkLayer::UpdateMixerType(int paramId) {
@@ -83,8 +73,8 @@ void ProgAMSMixKTrkLayer::UpdateMixerType(int paramId) {
 
 void ProgAMSMixKTrkLayer::UpdateControlStatus() {
   const bool isDouble = GetOSCMode() == kDouble;
-  pagegroups::EnableIfPresent(this, kPictureId + 2, isDouble);
-  pagegroups::EnableIfPresent(this, kPictureId + 3, isDouble);
+  EnableIfPresent(kPictureId + 2, isDouble);
+  EnableIfPresent(kPictureId + 3, isDouble);
   for (const int id : kMixerTypeIds) UpdateMixerType(id);
 }
 

@@ -30,5 +30,5 @@ public:
 private:
   void CreateControls();
   void CreateSublevelTab();
-  void CreateAmpEGControl(int amp, int x, int y, XEControlCreater* creater);
+  void CreateAmpEGControl(int amp, int x, int y, XEControlCreater* creater, XEControlContainer* group);
 };

@@ -6,7 +6,6 @@
 #include "editor/controls/XEDropdownList.h"
 #include "editor/controls/XEStaticText.h"
 #include "editor/pages/program/KeyTrackOrder.h"
-#include "editor/pages/program/PageGroups.h"
 #include "editor/shell/XEControlContainer.h"
 #include "gui/HfcBmp.h"
 #include "gui/HfcOffscreenContext.h"
@@ -15,16 +14,11 @@
 
 namespace {
 
-using pagegroups::Place;
-using pagegroups::PlaceBound;
-
 // The filter EG's points: start, attack, break, sustain, (none), release.
 constexpr int kFilterEGLevelIds[6] = {0xA00, 0xA02, 0xA04, 0xA06, -1, 0xA08};
 constexpr int kFilterEGTimeIds[6] = {-1, 0xA01, 0xA03, 0xA05, -1, 0xA07};
 
 constexpr uint32_t kGraphColour[2] = {0xff0000ff, 0xff307f20};  // filter A, filter B
-
-constexpr int kFilterForms[] = {1049, 1050, 1051, 1052, 1053, 1054, 1055, 1056};
 
 bool IsRoutingId(int id) {
   return id == ProgFilterLayer::kRoutingId || id == ProgFilterLayer::kRoutingId + ProgEditLayer::kOSC2Offset;
@@ -49,58 +43,57 @@ bool ProgFilterLayer::OnCreate() {
 }
 
 void ProgFilterLayer::CreateControls() {
-  const int headerWidth = pagegroups::ImageWidth("Container_Horizontal_1");
-  const int headerHeight = pagegroups::ImageHeight("Container_Horizontal_1");
-  const int baseWidth = pagegroups::ImageWidth("Container_Base");
+  const int headerWidth = ImageWidth(kHeaderImage);
+  const int headerHeight = HeaderHeight();
+  const int baseWidth = ImageWidth(kBodyImage);
+  static constexpr const char* kTitles[2] = {"Filter1", "Filter2"};
   for (int o = 0; o < 2; ++o) {
-    const int left = 9 + pagegroups::kHalfPreX[o];
-    XEControlContainer* header =
-        pagegroups::AddGroup(this, "Container_Horizontal_1", left + o * (headerWidth / 2), 5, 160, headerHeight);
-    XEControlCreater headerCreater = pagegroups::GroupCreater(header);
-    Place(this, headerCreater.CreateLabel(5, 5, "Filter" + std::to_string(o + 1), 100, 13, 1, 0, 1, -1), true,
-          header);
+    const int left = 9 + kHalfPreX[o];
+    AddHeader(left + o * (headerWidth / 2), 5, 160, kTitles[o], 100);
 
     const int boxX = left + o * (baseWidth / 2);
-    XEControlContainer* routing = pagegroups::AddGroup(this, "Container_Base", boxX, headerHeight + 5, 160, 21);
-    XEControlCreater routingCreater = pagegroups::GroupCreater(routing);
-    Place(this, routingCreater.CreateLabel(10, 4, "Routing", 40, 13, 0, 0, 1, -1), true, routing);
-    PlaceBound(this, routingCreater.CreateDropdownList(54, 4, 4, kRoutingId + o * kOSC2Offset), kRoutingId + o * kOSC2Offset,
-               routing);
+    XEControlCreater creater;
+    XEControlContainer* routing = AddGroup(boxX, headerHeight + 5, 160, 21, kBodyImage, &creater);
+    AddPageControl(creater.CreateLabel(10, 4, "Routing", 40, 13, 0, 0, 1, -1), routing, -1);
+    AddPageControl(creater.CreateDropdownList(54, 4, 4, kRoutingId + o * kOSC2Offset), routing,
+                   kRoutingId + o * kOSC2Offset);
 
-    XEControlContainer* eg = pagegroups::AddGroup(this, "Container_Base", boxX, headerHeight + 27, 160, 79);
-    XEControlCreater egCreater = pagegroups::GroupCreater(eg);
-    CreateFilterEGControl(o, 12, 7, &egCreater);
+    XEControlContainer* eg = AddGroup(boxX, headerHeight + 27, 160, 79, kBodyImage, &creater);
+    CreateFilterEGControl(o, 12, 7, &creater, eg);
 
-    XEControlContainer* filters = pagegroups::AddGroup(this, "Container_Base", 170 + pagegroups::kHalfPreX[o] + o * (baseWidth / 2), 5,
-                                                       baseWidth / 2 - pagegroups::kHalfPostX[o] - 161, 121);
-    XEControlCreater filterCreater = pagegroups::GroupCreater(filters);
-    CreateFilterControls(o, 118, 11, 58, &filterCreater);
+    XEControlContainer* filters = AddGroup(170 + kHalfPreX[o] + o * (baseWidth / 2), 5,
+                                           baseWidth / 2 - kHalfPostX[o] - 161, 121, kBodyImage, &creater);
+    CreateFilterControls(o, 118, 11, 58, &creater, filters);
     for (int f = 0; f < 2; ++f) {
       const int y = 11 + 58 * f;
-      Place(this, filterCreater.CreateLabel(10, y, std::string("Filter ") + static_cast<char>('A' + f), 40, 13, 0, 0, 1, -1),
-            true, filters);
+      AddPageControl(creater.CreateLabel(10, y, std::string("Filter ") + static_cast<char>('A' + f), 40, 13, 0, 0, 1, -1),
+                     filters, -1);
       const int typeId = kFilterATypeId + f * 0x100 + o * kOSC2Offset;
-      PlaceBound(this, filterCreater.CreateDropdownList(52, y, 7, typeId), typeId, filters);
+      AddPageControl(creater.CreateDropdownList(52, y, 7, typeId), filters, typeId);
     }
   }
 }
 
-void ProgFilterLayer::CreateFilterEGControl(int osc, int x, int y, XEControlCreater* creater) {
+void ProgFilterLayer::CreateFilterEGControl(int osc, int x, int y, XEControlCreater* creater,
+                                            XEControlContainer* group) {
   mEGOscillator = osc;
-  pagegroups::PlaceEnvelope(this, creater->CreateEnvelopeGraph(x, y, 1, kEGGraphId + osc), kFilterEGLevelIds,
-                            kFilterEGTimeIds, osc * kOSC2Offset);
+  AddEnvelopeGraph(creater->CreateEnvelopeGraph(x, y, 1, kEGGraphId + osc), group, kFilterEGLevelIds,
+                   kFilterEGTimeIds, osc * kOSC2Offset);
 }
 
-void ProgFilterLayer::CreateFilterControls(int osc, int x, int y, int dy, XEControlCreater* creater) {
+void ProgFilterLayer::CreateFilterControls(int osc, int x, int y, int dy, XEControlCreater* creater,
+                                           XEControlContainer* group) {
   for (int f = 0; f < 2; ++f) {
     CXBCtrlRK07FilterGraph* graph = creater->CreateRK07FilterGraph(x, y + f * dy, kGraphColour[f], kFilterGraphId + 2 * osc + f);
-    mFilterGraphs[2 * osc + f] = static_cast<CXBCtrlRK07FilterGraph*>(Place(this, graph, true));
+    mFilterGraphs[2 * osc + f] = static_cast<CXBCtrlRK07FilterGraph*>(AddPageControl(graph, group, -1));
   }
 }
 
 void ProgFilterLayer::CreateSublevelTab() {
-  if (!EditTabPageLayerBase::CreateSublevelTab("Tab_Low_Prog_Filter", 130, 76)) return;
-  for (const int form : kFilterForms) AddFormSubPage(new CTabPageLayer(mSynth, ""), form, GetTargetMode());
+  static constexpr SFormPage kPages[] = {{1049, eModeProgEdit}, {1050, eModeProgEdit}, {1051, eModeProgEdit},
+                                         {1052, eModeProgEdit}, {1053, eModeProgEdit}, {1054, eModeProgEdit},
+                                         {1055, eModeProgEdit}, {1056, eModeProgEdit}};
+  CreateFormSublevelTab("Tab_Low_Prog_Filter", kPages);
 }
 
 void ProgFilterLayer::OnHfcCtrlIntValueChanged(CHfcControl* control, int value) {
@@ -163,7 +156,7 @@ void ProgFilterLayer::UpdateControlStatus() {
     const bool isDouble = GetOSCMode() == kDouble;
     for (const int id : {kEGGraphId + 1, kRoutingId + kOSC2Offset, kFilterATypeId + kOSC2Offset, kFilterATypeId + 0x100 + kOSC2Offset,
                          kFilterGraphId + 2, kFilterGraphId + 3}) {
-      pagegroups::EnableIfPresent(this, id, isDouble);
+      EnableIfPresent(id, isDouble);
     }
   }
   UpdateRouting(kRoutingId + kOSC2Offset);
@@ -197,8 +190,8 @@ void ProgFilterLayer::UpdateRouting(int id) {
   const int routing = GetParamValue(GetTargetMode(), id);
   const bool usesB = !off && (routing == 1 || routing == 2);
   const int o = osc2 ? 1 : 0;
-  pagegroups::EnableIfPresent(this, kFilterATypeId + 0x100 + o * kOSC2Offset, usesB);
-  pagegroups::EnableIfPresent(this, kFilterGraphId + 2 * o + 1, usesB);
+  EnableIfPresent(kFilterATypeId + 0x100 + o * kOSC2Offset, usesB);
+  EnableIfPresent(kFilterGraphId + 2 * o + 1, usesB);
   RedrawRoutingGraph(osc2);
 }
 

@@ -54,8 +54,8 @@ public:
 private:
   void CreateControls();
   void CreateSublevelTab();
-  void CreateFilterEGControl(int osc, int x, int y, XEControlCreater* creater);
-  void CreateFilterControls(int osc, int x, int y, int dy, XEControlCreater* creater);
+  void CreateFilterEGControl(int osc, int x, int y, XEControlCreater* creater, XEControlContainer* group);
+  void CreateFilterControls(int osc, int x, int y, int dy, XEControlCreater* creater, XEControlContainer* group);
   void UpdateControls(int id);
   void UpdateRouting(int id);
   void UpdateFilterType(int id);

@@ -23,7 +23,7 @@ class ProgAMSMixKTrkLayerTest : public progpagetest::ProgPageTest {
 protected:
   void SetUp() override {
     ProgPageTest::SetUp();
-    Open<ProgAMSMixKTrkLayer>();
+    ASSERT_NE(nullptr, ShowPage<ProgAMSMixKTrkLayer>(progpagetest::kAMSPage));
   }
   CTabPageLayer* SubPage(int tab) const { return page->mSublevelTab ? page->mSublevelTab->GetTabPageLayer(tab) : nullptr; }
   // The tab's title or heading text, or null when there is no such label.
@@ -76,6 +76,19 @@ TEST_F(ProgAMSMixKTrkLayerTest, AChosenTypeReachesTheInstrumentAndItsPictureAtOn
   EXPECT_TRUE(Settles(0x1100, 4));
 }
 
+TEST_F(ProgAMSMixKTrkLayerTest, AClickOnAPictureChangesNeitherThePictureNorTheType) {
+  ASSERT_TRUE(PanelChange(0x1000, 3));
+  Tick();
+  CHfcControl* picture = Control(kPicture);
+  ASSERT_NE(nullptr, picture);
+  ASSERT_EQ(3, picture->GetIntValue());
+  host.ClickControl(picture, 20, 10);
+  Tick();
+  EXPECT_EQ(3, picture->GetIntValue());
+  EXPECT_EQ(3, Value(0x1000));
+  EXPECT_EQ(3, InstrumentHolds(0x1000, 3));
+}
+
 TEST_F(ProgAMSMixKTrkLayerTest, TheInstrumentsTypeMovesThePictureAtOnceAndTheListAtTheTick) {
   ASSERT_TRUE(PanelChange(0x1000, 1));
   Tick();
@@ -122,7 +135,7 @@ TEST_F(ProgAMSMixKTrkLayerTest, AValueThatIsNoTypeNamesNothingAndShowsNoPicture)
   EXPECT_STREQ("Gate Output", CProgAMSMixerTabPageLayer::TypeTitle(6));
   // Without a section every value reads -1: the pictures are hidden, and
   // shown again with a type.
-  auto* ams = static_cast<ProgAMSMixKTrkLayer*>(page.get());
+  auto* ams = static_cast<ProgAMSMixKTrkLayer*>(page);
   page->SetTargetMode(static_cast<eMode>(5));
   ams->UpdateControlStatus();
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(Control(kPicture + i)->mVisible) << i;
@@ -158,7 +171,7 @@ TEST_F(ProgAMSMixKTrkLayerTest, EveryCaptionFitsAndReads) {
   ASSERT_TRUE(PanelChange(0, 1));
   Tick();
   const int width = page->GetBuffer()->GetBmp()->GetWidth();
-  texttest::ExpectTextsFit(page.get());
+  texttest::ExpectTextsFit(page);
   texttest::ExpectLegibleText([this] { return Rendered(); }, width);
 }
 

@@ -20,7 +20,7 @@ class ProgAmpLayerTest : public progpagetest::ProgPageTest {
 protected:
   void SetUp() override {
     ProgPageTest::SetUp();
-    Open<ProgAmpLayer>();
+    ASSERT_NE(nullptr, ShowPage<ProgAmpLayer>(progpagetest::kAmpPage));
   }
 };
 
@@ -52,10 +52,10 @@ TEST_F(ProgAmpLayerTest, TheMenuOffersTheProgramAndEGItemsThenTheProgramTail) {
 TEST_F(ProgAmpLayerTest, APressOnTheLevelBarReachesTheInstrument) {
   CHfcControl* bar = Control(0xC00);
   ASSERT_NE(nullptr, bar);
-  ClickAt(bar->mRect.left + 8, bar->mRect.top + 5);
+  host.ClickControl(bar, 8, 5);
   const int low = Value(0xC00);
   EXPECT_TRUE(Settles(0xC00, low));
-  ClickAt(bar->mRect.left + 60, bar->mRect.top + 5);
+  host.ClickControl(bar, 60, 5);
   const int high = Value(0xC00);
   EXPECT_GT(high, low);
   EXPECT_TRUE(Settles(0xC00, high));
@@ -70,7 +70,7 @@ TEST_F(ProgAmpLayerTest, TheDrumKitSettingIsAClickInDrumsMode) {
   CHfcControl* box = Control(0xF05);
   ASSERT_NE(nullptr, box);
   ASSERT_TRUE(box->mEnabled);
-  ClickAt(box->mRect.left + 4, box->mRect.top + 4);
+  host.ClickControl(box, 4, 4);
   EXPECT_TRUE(Settles(0xF05, 1));
   // Outside Drums mode the model disables it.
   ASSERT_TRUE(PanelChange(0, 0));
@@ -113,7 +113,7 @@ TEST_F(ProgAmpLayerTest, EveryCaptionFitsAndReads) {
   ASSERT_TRUE(PanelChange(0, 1));
   Tick();
   const int width = page->GetBuffer()->GetBmp()->GetWidth();
-  texttest::ExpectTextsFit(page.get());
+  texttest::ExpectTextsFit(page);
   // The page's own captions; the value bars' texts are the bars'.
   std::vector<tagHfcRect> captions;
   for (CHfcControl* c : page->GetControls()) {

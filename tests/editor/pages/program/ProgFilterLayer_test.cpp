@@ -34,19 +34,20 @@ class ProgFilterLayerTest : public ProgPageTest {
 protected:
   void SetUp() override {
     ProgPageTest::SetUp();
-    filter = Open<ProgFilterLayer>();
+    filter = ShowPage<ProgFilterLayer>(progpagetest::kFilterPage);
+    ASSERT_NE(nullptr, filter);
   }
   // Drags the point (relative to the graph's origin in the page) by (dx,
   // dy) pixels, as the window delivers it.
   void DragPoint(int originX, int originY, tagHfcPoint point, int dx, int dy) {
-    const int x = originX + point.x, y = originY + point.y;
-    Down(x, y);
+    const int x = page->GetRect().left + originX + point.x, y = page->GetRect().top + originY + point.y;
+    host.Press(x, y);
     // The editor's ticks run between the moves, as they do while a user drags.
     for (int step = 1; step <= 4; ++step) {
-      Raw(CHfcMouse::kEventDragged, x + dx * step / 4, y + dy * step / 4, 0);
+      host.screen.Pointer({platform::EHostPointerEvent::kMoved, x + dx * step / 4, y + dy * step / 4, 0, 0, 1u});
       Tick();
     }
-    Up(x + dx, y + dy);
+    host.Release(x + dx, y + dy);
   }
   tagFilterValue GraphPoint(int graph) {
     tagFilterValue v{};
@@ -351,7 +352,7 @@ TEST_F(ProgFilterLayerTest, SnapshotOverAFixedProgram) {
   };
   guitest::ExpectMatchesReference(Rendered(), width, height, PV_PAGES_REFERENCE_DIR "/prog_filter_page.png", graphs);
   texttest::ExpectLegibleText([this] { return Rendered(); }, width);
-  texttest::ExpectTextsFit(page.get());
+  texttest::ExpectTextsFit(page);
 }
 
 }  // namespace

@@ -1,32 +1,32 @@
 #pragma once
-// A Program edit page over the real remote-instrument object connected to
-// the simulated instrument, created on a headless window with the build's
-// art and the layout forms, shown, and given the editor's idle ticks; the
-// test plays the user through the window's pointer and the instrument's
-// own panel, and reads what the instrument stores.
+// A Program edit page as the user meets it: the concrete main window over
+// the real remote-instrument object and a connected simulated instrument in
+// Program edit mode, the page shown as the active page of the Program tab,
+// played through the window host and checked against the instrument.
 
 #include "editor/controls/UIFormManager.h"
 #include "editor/controls/XEStaticText.h"
 #include "editor/shell/CTabControl.h"
+#include "editor/shell/CTabPageLayer.h"
+#include "editor/shell/EditTabPageLayerBase.h"
 #include "editor/shell/MenuItemInfo.h"
 #include "gui/HfcBmp.h"
+#include "gui/HfcControl.h"
 #include "gui/HfcOffscreenContext.h"
-#include "platform/MenuTracker.h"
-#include "platform/PopupMenu.h"
-#include "platform/RunLoop.h"
-#include "platform/VirtualMidi.h"
-#include "tests/editor/shell/ShellFixtures.h"
-#include "tests/support/SectionOwner.h"
-#include "tests/support/SimulatedInstrument.h"
+#include "model/ISection.h"
+#include "tests/editor/main/MainModeFixture.h"
 
 #include <algorithm>
 #include <initializer_list>
 #include <list>
+#include <optional>
 #include <string>
-#include <memory>
 #include <vector>
 
 namespace progpagetest {
+
+// Where the pages lie in the Program tab.
+enum EProgPage : int { kPlayPage = 0, kBasicPage = 1, kPitchPage = 2, kFilterPage = 3, kAmpPage = 4, kAMSPage = 6 };
 
 // A control of a page as its layout gives it: its id, the parameter it is
 // bound to in the page's mode (-1: none, the page drives it), and the
@@ -46,72 +46,138 @@ inline std::vector<int> ProgMenuTail() {
           M::kId_TransmitBankProg, M::kId_Receive1Prog, M::kId_Transmit1Prog};
 }
 
-class ProgPageTest : public shelltest::CSkinnedShellTest {
+class ProgPageTest : public paneltest::MainModeTest {
 protected:
+  using Main = Z52407BackgroundLayer;
+
+  // The layout forms are there before the window builds its pages, as the
+  // plug-in starts them before it opens an editor.
+  ProgPageTest() { UIFormManager::Initialize(); }
+  ~ProgPageTest() override { UIFormManager::Uninitialize(); }
+
   void SetUp() override {
-    CSkinnedShellTest::SetUp();
-    ASSERT_TRUE(UIFormManager::Initialize());
-    platform::SetMenuPresenter(&menus);
-    ASSERT_TRUE(synth.ConnectNow());
-    platform::RunPending();
-    platform::VirtualMidi::Instance().WaitIdle();
-  }
-  void TearDown() override {
-    if (page) page->Destroy();
-    page.reset();
-    platform::SetMenuPresenter(nullptr);
-    UIFormManager::Uninitialize();
-    CSkinnedShellTest::TearDown();
+    MainModeTest::SetUp();
+    if (HasFatalFailure()) return;
+    InstrumentSelects(eModeProgEdit);
   }
 
-  // The page made, created over the window and shown, after one tick.
+  // The page of the Program tab at that place; null when there is none.
+  CTabPageLayer* ProgPage(int index) const {
+    CTabControl* tab = main.GetModeTab(Main::kGUIProg);
+    return tab ? tab->GetTabPageLayer(index) : nullptr;
+  }
+
+  // The page of the Program tab, shown as the active one.
   template <class TPage>
-  TPage* Open() {
-    auto made = std::make_unique<TPage>(&synth);
-    TPage* raw = made.get();
-    EXPECT_TRUE(raw->Create(&window));
-    page = std::move(made);
-    page->Show(false);
+  TPage* ShowPage(int index) {
+    CTabControl* tab = main.GetModeTab(Main::kGUIProg);
+    if (!tab) return nullptr;
+    tab->SetActivePageByIndex(index, false);
     Tick();
-    return raw;
+    Tick();
+    page = dynamic_cast<EditTabPageLayerBase*>(tab->GetTabPageLayer(index));
+    return dynamic_cast<TPage*>(tab->GetTabPageLayer(index));
   }
 
-  void Tick() {
-    platform::RunPending();
-    page->Idle(16);
+  // The instrument's own value of a parameter, once everything sent has arrived.
+  std::optional<int32_t> InstrumentValue(eMode mode, int id) {
+    f.FlushShortMessages();
+    return f.instrument->ParamValue(static_cast<uint8_t>(mode), id);
   }
 
-  int Value(int id) const { return page->GetParamValue(eModeProgEdit, id); }
-  // The editor's own write, as another page or the utility would make it.
-  void Put(int id, int value) { page->PutParamValue(eModeProgEdit, id, value); }
+  // How many messages the instrument has received, once everything sent has
+  // arrived (the fixture's own probes not counted).
+  size_t Sent() {
+    f.FlushShortMessages();
+    const auto received = f.instrument->Received();
+    return static_cast<size_t>(std::count_if(received.begin(), received.end(), [](const auto& m) {
+      return !(m.size() == 1 && m[0] == 0xFE);
+    }));
+  }
 
-  // The instrument's panel changes the value; true once the editor holds it.
-  // A value the editor holds already is not sent (its echo could arrive
-  // after the test's next edit).
+  // Whether the editor's model comes to hold the value.
+  static bool ModelHolds(const XESynthLayer* on, eMode mode, int id, int value) {
+    return RemoteSynthFixture::Pump([&] { return on->GetParamValue(mode, id) == value; });
+  }
+
+  // The user changes a parameter on the instrument's panel; returns once the
+  // editor's model holds it (before any idle tick of the page).
+  void PanelChange(const XESynthLayer* on, eMode mode, int id, int value) {
+    f.instrument->PanelParamChange(static_cast<uint8_t>(mode), id, value);
+    ASSERT_TRUE(ModelHolds(on, mode, id, value)) << "parameter 0x" << std::hex << id;
+  }
+  // The same on the shown page in Program edit mode; true once the editor
+  // holds the value. A value the editor holds already is not sent (its echo
+  // could arrive after the test's next edit).
   bool PanelChange(int id, int value) {
     if (Value(id) == value) return true;
-    instrument.PanelParamChange(eModeProgEdit, id, value);
-    return platform::RunUntil([&] { return Value(id) == value; }, 10'000'000);
+    f.instrument->PanelParamChange(eModeProgEdit, id, value);
+    return ModelHolds(page, eModeProgEdit, id, value);
   }
-  // Waits until the instrument stores the value; what it stores then.
-  int InstrumentHolds(int id, int value) {
-    platform::RunUntil(
-        [&] {
-          platform::VirtualMidi::Instance().WaitIdle();
-          return instrument.ParamValue(eModeProgEdit, id).value_or(-1000) == value;
-        },
-        5'000'000);
-    return instrument.ParamValue(eModeProgEdit, id).value_or(-1000);
+
+  // Sets a value in the editor's model and on the instrument at once.
+  void Put(const XESynthLayer* on, eMode mode, int id, int value) {
+    on->PutParamValue(mode, id, value);
+    Tick();
   }
+  void Put(int id, int value) { Put(page, eModeProgEdit, id, value); }
+
+  // The shown page's value in Program edit mode.
+  int Value(int id) const { return page->GetParamValue(eModeProgEdit, id); }
 
   // Whether the editor and the instrument both come to hold the value.
   bool Settles(int id, int value) {
-    return platform::RunUntil(
-        [&] {
-          platform::VirtualMidi::Instance().WaitIdle();
-          return Value(id) == value && instrument.ParamValue(eModeProgEdit, id).value_or(-1000) == value;
-        },
-        5'000'000);
+    return RemoteSynthFixture::Pump([&] {
+      f.FlushShortMessages();
+      return Value(id) == value && f.instrument->ParamValue(eModeProgEdit, id).value_or(-1000) == value;
+    });
+  }
+  // Waits until the instrument stores the value; what it stores then.
+  int InstrumentHolds(int id, int value) {
+    RemoteSynthFixture::Pump([&] { return InstrumentValue(eModeProgEdit, id).value_or(-1000) == value; });
+    return InstrumentValue(eModeProgEdit, id).value_or(-1000);
+  }
+
+  // A press at one point of a control, a move to another with the button
+  // held, and the release there (control coordinates), with the editor's
+  // idle ticks between them as a user's hand leaves time for.
+  void Drag(const CHfcControl* control, int x0, int y0, int x1, int y1) {
+    int wx0 = 0, wy0 = 0, wx1 = 0, wy1 = 0;
+    testsupport::CBrowserPageHost::WindowPoint(control, x0, y0, &wx0, &wy0);
+    testsupport::CBrowserPageHost::WindowPoint(control, x1, y1, &wx1, &wy1);
+    host.Press(wx0, wy0);
+    Tick();
+    host.screen.Pointer({platform::EHostPointerEvent::kMoved, (wx0 + wx1) / 2, (wy0 + wy1) / 2, 0, 0, 1u});
+    Tick();
+    host.screen.Pointer({platform::EHostPointerEvent::kMoved, wx1, wy1, 0, 0, 1u});
+    Tick();
+    host.Release(wx1, wy1);
+    Tick();
+  }
+
+  // Types a text into a text field as the user does: a double-click opens
+  // editing, Return ends it.
+  void TypeInto(const CHfcControl* field, const std::string& text) {
+    int x = 0, y = 0;
+    testsupport::CBrowserPageHost::WindowPoint(field, 6, 5, &x, &y);
+    host.DoubleClick(x, y);
+    host.Type(text);
+    host.Key('\r');
+    Tick();
+  }
+
+  // The user opens the shown page's list and chooses the item from its
+  // pop-up menu.
+  void Choose(int id, int item) {
+    CHfcControl* list = Control(id);
+    ASSERT_NE(nullptr, list);
+    host.ChooseInMenus(item);
+    host.ClickControl(list, 5, 5);
+  }
+
+  // The section that owns the parameter in that mode, as the page sees it.
+  static Z52407::ISection* Owner(const XESynthLayer* page, eMode mode, int id) {
+    return page->GetParamSection(mode, id);
   }
 
   CHfcControl* Control(int id, int subId = 0) const { return page->GetControlById(id, subId); }
@@ -121,7 +187,7 @@ protected:
     CHfcControl* c = Control(id);
     return c && c->mEnabled;
   }
-  // The static texts of the page, in making order.
+  // The static texts of the shown page, in making order.
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
     for (CHfcControl* c : page->GetControls()) {
@@ -137,36 +203,30 @@ protected:
     CHfcControl* c = Control(row.id);
     ASSERT_NE(nullptr, c);
     EXPECT_EQ(row.boundId, BoundId(c));
-    EXPECT_EQ(page.get(), c->mListener);
+    EXPECT_EQ(page, c->mListener);
     EXPECT_TRUE(c->mVisible);
     const std::vector<std::string> texts = Texts();
     EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), row.caption)) << row.caption;
     EXPECT_EQ(nullptr, Control(row.id + kParamLabelIdOffset));
   }
-  // The user opens the list and chooses the item from its pop-up menu.
-  void Choose(int id, int item) {
-    CHfcControl* list = Control(id);
-    ASSERT_NE(nullptr, list);
-    menus.Play = [item](platform::CMenuTracker& t) {
-      int x = 0, y = 0;
-      ASSERT_TRUE(t.ItemCentre(0, item, &x, &y));
-      t.Pointer({platform::EHostPointerEvent::kMoved, x, y});
-      t.Pointer({platform::EHostPointerEvent::kDown, x, y});
-      t.Pointer({platform::EHostPointerEvent::kUp, x, y});
-    };
-    ClickAt(list->mRect.left + 5, list->mRect.top + 5);
-  }
 
-  // The page's lower strip holds that many sub-pages, each in the mode.
+  // The shown page's lower strip holds that many sub-pages, each in the mode.
   void ExpectSubPages(int count, eMode mode) const {
     ASSERT_NE(nullptr, page->mSublevelTab);
     ASSERT_EQ(count, page->mSublevelTab->GetNumberOfPages());
     for (int i = 0; i < count; ++i) EXPECT_EQ(mode, page->mSublevelTab->GetTabPageLayer(i)->GetTargetMode()) << i;
   }
-  // The page's menu: its own items, then the Program edit pages' tail.
+  // The shown page's menu: its own items, then the Program edit pages' tail.
   void ExpectMenu(std::vector<int> head) const {
     for (int id : ProgMenuTail()) head.push_back(id);
     EXPECT_EQ(head, MenuIds());
+  }
+  std::vector<int> MenuIds() const {
+    std::list<MenuItemInfo> items;
+    page->GetMenuItemInfoList(items);
+    std::vector<int> ids;
+    for (const MenuItemInfo& item : items) ids.push_back(item.id);
+    return ids;
   }
 
   // A break key of a keyboard track set from the instrument's panel, and
@@ -195,7 +255,7 @@ protected:
       const int other = low == lowA ? lowB : lowA;
       for (const SKeyCase& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << "key 0x" << low + c.offset << std::dec << " = " << c.value);
-        instrument.PanelParamChange(eModeProgEdit, low + c.offset, c.value);
+        f.instrument->PanelParamChange(eModeProgEdit, low + c.offset, c.value);
         EXPECT_TRUE(Settles(low + c.offset, c.stored));
         for (int k = 0; k < 3; ++k) {
           if (k != c.offset) {
@@ -208,15 +268,7 @@ protected:
     }
   }
 
-  std::vector<int> MenuIds() const {
-    std::list<MenuItemInfo> items;
-    static_cast<EditTabPageLayerBase*>(page.get())->GetMenuItemInfoList(items);
-    std::vector<int> ids;
-    for (const MenuItemInfo& item : items) ids.push_back(item.id);
-    return ids;
-  }
-
-  // The page drawn whole into its buffer, as its pixels.
+  // The shown page drawn whole into its buffer, as its pixels.
   std::vector<uint32_t> Rendered() {
     page->OnRefresh();
     CHfcBmp* bmp = page->GetBuffer()->GetBmp();
@@ -227,16 +279,8 @@ protected:
     return pixels;
   }
 
-  // A press at the centre of the control, as the window delivers it.
-  void ClickAt(int x, int y) {
-    Down(x, y);
-    Up(x, y);
-  }
-
-  platform::COffscreenMenuPresenter menus{1024, 768};
-  CSimulatedInstrument instrument;
-  CConnectedOwner synth;
-  std::unique_ptr<EditTabPageLayerBase> page;
+  // The page ShowPage showed last.
+  EditTabPageLayerBase* page = nullptr;
 };
 
 }  // namespace progpagetest

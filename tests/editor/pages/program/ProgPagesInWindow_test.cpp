@@ -5,50 +5,31 @@
 // then reaching no page that is gone.
 
 #include "editor/browsers/ParamBrowsers.h"
-#include "editor/controls/UIFormManager.h"
 #include "editor/controls/XESoundSelector.h"
 #include "editor/pages/program/ProgAMSMixKTrkLayer.h"
 #include "editor/pages/program/ProgAmpLayer.h"
 #include "editor/pages/program/ProgFilterLayer.h"
-#include "tests/editor/main/MainModeFixture.h"
+#include "tests/editor/pages/program/ProgPageFixture.h"
 
 #include <memory>
 #include <typeinfo>
 
 namespace {
 
-using Main = Z52407BackgroundLayer;
-
-class ProgPagesInWindowTest : public paneltest::MainModeTest {
-protected:
-  // The layout forms are there before the window builds its pages, as the
-  // plug-in starts them.
-  void SetUp() override {
-    ASSERT_TRUE(UIFormManager::Initialize());
-    MainModeTest::SetUp();
-  }
-  void TearDown() override {
-    MainModeTest::TearDown();
-    UIFormManager::Uninitialize();
-  }
-  CTabPageLayer* ProgPage(int index) const {
-    CTabControl* tab = main.GetModeTab(Main::kGUIProg);
-    return tab ? tab->GetTabPageLayer(index) : nullptr;
-  }
-};
+using namespace progpagetest;
+using ProgPagesInWindowTest = ProgPageTest;
 
 TEST_F(ProgPagesInWindowTest, EachPageHasItsPlaceInTheProgramTabAndShowsWhenItsTabIsClicked) {
-  InstrumentSelects(eModeProgEdit);
-  ASSERT_NE(nullptr, dynamic_cast<ProgFilterLayer*>(ProgPage(3)));
-  ASSERT_NE(nullptr, dynamic_cast<ProgAmpLayer*>(ProgPage(4)));
-  ASSERT_NE(nullptr, dynamic_cast<ProgAMSMixKTrkLayer*>(ProgPage(6)));
-  for (int page : {3, 4, 6}) {
-    SCOPED_TRACE(page);
-    ClickTabPage(Main::kGUIProg, page);
+  ASSERT_NE(nullptr, dynamic_cast<ProgFilterLayer*>(ProgPage(kFilterPage)));
+  ASSERT_NE(nullptr, dynamic_cast<ProgAmpLayer*>(ProgPage(kAmpPage)));
+  ASSERT_NE(nullptr, dynamic_cast<ProgAMSMixKTrkLayer*>(ProgPage(kAMSPage)));
+  for (int index : {kFilterPage, kAmpPage, kAMSPage}) {
+    SCOPED_TRACE(index);
+    ClickTabPage(Main::kGUIProg, index);
     Tick();
-    EXPECT_EQ(page, ShownPage(Main::kGUIProg));
+    EXPECT_EQ(index, ShownPage(Main::kGUIProg));
     // The page's first sub-page shows with it.
-    CTabControl* lower = ProgPage(page)->mSublevelTab;
+    CTabControl* lower = ProgPage(index)->mSublevelTab;
     ASSERT_NE(nullptr, lower);
     ASSERT_NE(nullptr, lower->GetTabPageLayer(0));
     EXPECT_TRUE(lower->GetTabPageLayer(0)->IsVisible());
@@ -56,10 +37,9 @@ TEST_F(ProgPagesInWindowTest, EachPageHasItsPlaceInTheProgramTabAndShowsWhenItsT
 }
 
 TEST_F(ProgPagesInWindowTest, ThePanModulationSelectorOpensTheModulationSourcePicker) {
-  InstrumentSelects(eModeProgEdit);
-  ClickTabPage(Main::kGUIProg, 4);
+  ClickTabPage(Main::kGUIProg, kAmpPage);
   Tick();
-  CHfcControl* selector = ProgPage(4)->GetControlById(ProgAmpLayer::kPanAMSSourceId, 0);
+  CHfcControl* selector = ProgPage(kAmpPage)->GetControlById(ProgAmpLayer::kPanAMSSourceId, 0);
   ASSERT_NE(nullptr, dynamic_cast<XESoundSelector*>(selector));
   host.ClickControl(selector);
   Tick();
@@ -71,7 +51,6 @@ TEST_F(ProgPagesInWindowTest, ThePanModulationSelectorOpensTheModulationSourcePi
 }
 
 TEST_F(ProgPagesInWindowTest, InstrumentChangesAfterTheWindowWasClosedReachNoPage) {
-  InstrumentSelects(eModeProgEdit);
   Z52407::ISection* edit = f.synth->GetEditBuffer(eModeProgEdit);
   ASSERT_NE(nullptr, edit);
   // Low break keys above their centers, which the pages correct at once
