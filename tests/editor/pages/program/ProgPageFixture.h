@@ -14,6 +14,7 @@
 #include "gui/HfcControl.h"
 #include "gui/HfcOffscreenContext.h"
 #include "model/ISection.h"
+#include "model/ISoundSection.h"
 #include "tests/editor/main/MainModeFixture.h"
 
 #include <algorithm>
@@ -95,25 +96,32 @@ protected:
     }));
   }
 
-  // Whether the editor's model comes to hold the value.
-  static bool ModelHolds(const XESynthLayer* on, eMode mode, int id, int value) {
-    return RemoteSynthFixture::Pump([&] { return on->GetParamValue(mode, id) == value; });
+  // The section of the editor's model that holds the parameter in that
+  // mode, whether or not a window is open; null when none does.
+  Z52407::ISection* Section(int id, eMode mode = eModeProgEdit) const {
+    Z52407::ISoundSection* sound = f.synth->GetEditBuffer(mode);
+    Z52407::ISection* found = nullptr;
+    return sound && sound->FindSectionByPID(id, &found) ? found : nullptr;
+  }
+  // The editor's model's value; -1 when no section holds it.
+  int Value(int id, eMode mode = eModeProgEdit) const {
+    Z52407::ISection* section = Section(id, mode);
+    return section ? section->GetParamI(id) : -1;
   }
 
-  // The user changes a parameter on the instrument's panel; returns once the
-  // editor's model holds it (before any idle tick of the page).
-  void PanelChange(const XESynthLayer* on, eMode mode, int id, int value) {
+  // The user changes a parameter on the instrument's panel; true once the
+  // editor's model holds it (before any idle tick of a page).
+  bool PanelSends(eMode mode, int id, int value) {
     f.instrument->PanelParamChange(static_cast<uint8_t>(mode), id, value);
-    ASSERT_TRUE(ModelHolds(on, mode, id, value)) << "parameter 0x" << std::hex << id;
+    return RemoteSynthFixture::Pump([&] { return Value(id, mode) == value; });
   }
-  // The same on the shown page in Program edit mode; true once the editor
-  // holds the value. A value the editor holds already is not sent (its echo
-  // could arrive after the test's next edit).
-  bool PanelChange(int id, int value) {
-    if (Value(id) == value) return true;
-    f.instrument->PanelParamChange(eModeProgEdit, id, value);
-    return ModelHolds(page, eModeProgEdit, id, value);
+  // The same, the model of the page's mode asserted to hold it.
+  void PanelChange(const XESynthLayer*, eMode mode, int id, int value) {
+    ASSERT_TRUE(PanelSends(mode, id, value)) << "parameter 0x" << std::hex << id;
   }
+  // The same in Program edit mode. A value the editor holds already is not
+  // sent (its echo could arrive after the test's next edit).
+  bool PanelChange(int id, int value) { return Value(id) == value || PanelSends(eModeProgEdit, id, value); }
 
   // Sets a value in the editor's model and on the instrument at once.
   void Put(const XESynthLayer* on, eMode mode, int id, int value) {
@@ -121,9 +129,6 @@ protected:
     Tick();
   }
   void Put(int id, int value) { Put(page, eModeProgEdit, id, value); }
-
-  // The shown page's value in Program edit mode.
-  int Value(int id) const { return page->GetParamValue(eModeProgEdit, id); }
 
   // Whether the editor and the instrument both come to hold the value.
   bool Settles(int id, int value) {
