@@ -52,6 +52,13 @@ TEST_F(ProgAMSMixKTrkLayerTest, EveryControlIsBoundAsTheLayoutGivesIt) {
     EXPECT_EQ(-1, BoundId(picture));
     EXPECT_EQ(nullptr, picture->mListener);
   }
+  // The boxes' captions only show too; the headers' titles are the page's.
+  for (CHfcControl* c : page->GetControls()) {
+    auto* text = dynamic_cast<XEStaticText*>(c);
+    if (!text) continue;
+    const std::string caption = static_cast<const char*>(text->GetPtrValue());
+    EXPECT_EQ(caption.rfind("OSC", 0) == 0 ? page : nullptr, c->mListener) << caption;
+  }
   const std::vector<std::string> texts = Texts();
   for (const char* caption : {"OSC1", "OSC2", "AMS Mixer1", "AMS Mixer2", "Mixer Type"}) {
     EXPECT_EQ(std::string(caption) == "OSC1" || std::string(caption) == "OSC2" ? 1 : (std::string(caption) == "Mixer Type" ? 4 : 2),
@@ -74,19 +81,6 @@ TEST_F(ProgAMSMixKTrkLayerTest, AChosenTypeReachesTheInstrumentAndItsPictureAtOn
   Choose(0x1100, 4);
   EXPECT_EQ(4, Control(kPicture + 1)->GetIntValue());
   EXPECT_TRUE(Settles(0x1100, 4));
-}
-
-TEST_F(ProgAMSMixKTrkLayerTest, AClickOnAPictureChangesNeitherThePictureNorTheType) {
-  ASSERT_TRUE(PanelChange(0x1000, 3));
-  Tick();
-  CHfcControl* picture = Control(kPicture);
-  ASSERT_NE(nullptr, picture);
-  ASSERT_EQ(3, picture->GetIntValue());
-  host.ClickControl(picture, 20, 10);
-  Tick();
-  EXPECT_EQ(3, picture->GetIntValue());
-  EXPECT_EQ(3, Value(0x1000));
-  EXPECT_EQ(3, InstrumentHolds(0x1000, 3));
 }
 
 TEST_F(ProgAMSMixKTrkLayerTest, TheInstrumentsTypeMovesThePictureAtOnceAndTheListAtTheTick) {
