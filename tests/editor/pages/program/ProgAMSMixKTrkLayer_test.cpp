@@ -19,12 +19,8 @@ using progpagetest::SBindingRow;
 
 constexpr int kPicture = ProgAMSMixKTrkLayer::kPictureId;
 
-class ProgAMSMixKTrkLayerTest : public progpagetest::ProgPageTest {
+class ProgAMSMixKTrkLayerTest : public progpagetest::ProgOnePageTest<ProgAMSMixKTrkLayer, progpagetest::kAMSPage> {
 protected:
-  void SetUp() override {
-    ProgPageTest::SetUp();
-    ASSERT_NE(nullptr, ShowPage<ProgAMSMixKTrkLayer>(progpagetest::kAMSPage));
-  }
   CTabPageLayer* SubPage(int tab) const { return page->mSublevelTab ? page->mSublevelTab->GetTabPageLayer(tab) : nullptr; }
   // The tab's title or heading text, or null when there is no such label.
   const char* TextOf(CTabPageLayer* tab, int id) const {
@@ -129,12 +125,11 @@ TEST_F(ProgAMSMixKTrkLayerTest, AValueThatIsNoTypeNamesNothingAndShowsNoPicture)
   EXPECT_STREQ("Gate Output", CProgAMSMixerTabPageLayer::TypeTitle(6));
   // Without a section every value reads -1: the pictures are hidden, and
   // shown again with a type.
-  auto* ams = static_cast<ProgAMSMixKTrkLayer*>(page);
   page->SetTargetMode(static_cast<eMode>(5));
-  ams->UpdateControlStatus();
+  page->UpdateControlStatus();
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(Control(kPicture + i)->mVisible) << i;
   page->SetTargetMode(eModeProgEdit);
-  ams->UpdateControlStatus();
+  page->UpdateControlStatus();
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(Control(kPicture + i)->mVisible) << i;
 }
 

@@ -16,13 +16,7 @@ namespace {
 
 using progpagetest::SBindingRow;
 
-class ProgAmpLayerTest : public progpagetest::ProgPageTest {
-protected:
-  void SetUp() override {
-    ProgPageTest::SetUp();
-    ASSERT_NE(nullptr, ShowPage<ProgAmpLayer>(progpagetest::kAmpPage));
-  }
-};
+using ProgAmpLayerTest = progpagetest::ProgOnePageTest<ProgAmpLayer, progpagetest::kAmpPage>;
 
 constexpr SBindingRow kAmpBindings[] = {
     {0xC00, 0xC00, "Level"},         {0xF00, 0xF00, "Pan"},        {0xF01, 0xF01, "PanAMS Src"},

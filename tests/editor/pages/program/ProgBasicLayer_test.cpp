@@ -37,27 +37,14 @@ bool IsKind(const CHfcControl* c, EKind kind) {
   return false;
 }
 
-class ProgBasicPage : public ProgPageTest {
+class ProgBasicPage : public ProgOnePageTest<ProgBasicLayer, kBasicPage> {
 protected:
-  void SetUp() override {
-    ProgPageTest::SetUp();
-    if (HasFatalFailure()) return;
-    page = ShowPage<ProgBasicLayer>(kBasicPage);
-    ASSERT_NE(nullptr, page);
-    ASSERT_TRUE(page->IsVisible());
-  }
   // A zone's keys, bottom first so that the pair is ordered on the way.
   void SetZone(int zone, int bottom, int top) {
     Put(page, eModeProgEdit, ProgBasicLayer::kBottomKeyIds[zone], 0);
     Put(page, eModeProgEdit, ProgBasicLayer::kTopKeyIds[zone], top);
     Put(page, eModeProgEdit, ProgBasicLayer::kBottomKeyIds[zone], bottom);
   }
-  void SetOSCMode(int mode) {
-    Put(page, eModeProgEdit, 0, mode);
-    Tick();
-  }
-
-  ProgBasicLayer* page = nullptr;
 };
 
 TEST_F(ProgBasicPage, EachControlIsBoundToItsParameterOfTheEditBuffer) {

@@ -25,18 +25,13 @@
 
 namespace {
 
-using progpagetest::ProgPageTest;
+using progpagetest::ProgOnePageTest;
 
 constexpr int kOSC2 = 0x1000;
 constexpr int kGraph = ProgFilterLayer::kFilterGraphId;
 
-class ProgFilterLayerTest : public ProgPageTest {
+class ProgFilterLayerTest : public ProgOnePageTest<ProgFilterLayer, progpagetest::kFilterPage> {
 protected:
-  void SetUp() override {
-    ProgPageTest::SetUp();
-    filter = ShowPage<ProgFilterLayer>(progpagetest::kFilterPage);
-    ASSERT_NE(nullptr, filter);
-  }
   // Drags the point (relative to the graph's origin in the page) by (dx,
   // dy) pixels, as the window delivers it.
   void DragPoint(int originX, int originY, tagHfcPoint point, int dx, int dy) {
@@ -51,11 +46,9 @@ protected:
   }
   tagFilterValue GraphPoint(int graph) {
     tagFilterValue v{};
-    filter->FilterGraph(graph)->GetFilterValue(&v, 0);
+    page->FilterGraph(graph)->GetFilterValue(&v, 0);
     return v;
   }
-
-  ProgFilterLayer* filter = nullptr;
 };
 
 // The controls each oscillator's half shows, from the page's layout.
@@ -95,7 +88,7 @@ TEST_F(ProgFilterLayerTest, AChosenFilterTypeReachesTheInstrument) {
   Choose(0x800, 2);
   EXPECT_EQ(2, Value(0x800));
   EXPECT_EQ(2, InstrumentHolds(0x800, 2));
-  EXPECT_EQ(2, filter->FilterGraph(0)->GetFilterType()) << "the graph draws the new type at once";
+  EXPECT_EQ(2, page->FilterGraph(0)->GetFilterType()) << "the graph draws the new type at once";
 }
 
 TEST_F(ProgFilterLayerTest, RoutingDecidesWhetherFilterBIsUsable) {
@@ -175,7 +168,7 @@ TEST_F(ProgFilterLayerTest, AGraphReportIsStoredAsCutoffAndResonance) {
     ASSERT_TRUE(PanelChange(typeId + 6, 77));
     ASSERT_TRUE(PanelChange(typeId + 7, 77));
     tagFilterValue report = c.report;
-    page->OnHfcCtrlPtrValueChanged(filter->FilterGraph(c.graph), &report);
+    page->OnHfcCtrlPtrValueChanged(page->FilterGraph(c.graph), &report);
     EXPECT_EQ(c.cutoff, Value(typeId + 6));
     EXPECT_EQ(c.resonance, Value(typeId + 7));
     EXPECT_EQ(c.cutoff, InstrumentHolds(typeId + 6, c.cutoff));
@@ -189,7 +182,7 @@ TEST_F(ProgFilterLayerTest, AGraphReportIsStoredAsCutoffAndResonance) {
 TEST_F(ProgFilterLayerTest, DraggingAGraphPointWritesTheFilterAndTheInstrumentFollows) {
   ASSERT_TRUE(PanelChange(0x806, 40));
   ASSERT_TRUE(PanelChange(0x807, 20));
-  CXBCtrlRK07FilterGraph* graph = filter->FilterGraph(0);
+  CXBCtrlRK07FilterGraph* graph = page->FilterGraph(0);
   EXPECT_EQ(80, GraphPoint(0).cutoff) << "the instrument's values move the graph at once";
   EXPECT_EQ(119, GraphPoint(0).resonance);
   DragPoint(graph->GetParam().x, graph->GetParam().y, graph->GetPoint(), 12, -6);
@@ -247,7 +240,7 @@ TEST_F(ProgFilterLayerTest, AChangeOnTheInstrumentMovesTheControlsAtTheNextTick)
   Tick();
   ASSERT_TRUE(PanelChange(0x1800, 3));
   EXPECT_EQ(0, Control(0x1800)->GetIntValue()) << "not before the tick";
-  EXPECT_EQ(3, filter->FilterGraph(2)->GetFilterType()) << "the graph at once";
+  EXPECT_EQ(3, page->FilterGraph(2)->GetFilterType()) << "the graph at once";
   Tick();
   EXPECT_EQ(3, Control(0x1800)->GetIntValue());
   // A cutoff of filter B moves its graph before the replay.

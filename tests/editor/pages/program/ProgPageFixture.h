@@ -288,4 +288,19 @@ protected:
   EditTabPageLayerBase* page = nullptr;
 };
 
+// One page of the Program tab shown, as its own class.
+template <class TPage, int kIndex>
+class ProgOnePageTest : public ProgPageTest {
+protected:
+  void SetUp() override {
+    ProgPageTest::SetUp();
+    if (HasFatalFailure()) return;
+    page = ShowPage<TPage>(kIndex);
+    ASSERT_NE(nullptr, page);
+    ASSERT_TRUE(page->IsVisible());
+  }
+
+  TPage* page = nullptr;
+};
+
 }  // namespace progpagetest

@@ -21,15 +21,8 @@ namespace {
 
 using namespace progpagetest;
 
-class ProgPitchPage : public ProgPageTest {
+class ProgPitchPage : public ProgOnePageTest<ProgPitchLayer, kPitchPage> {
 protected:
-  void SetUp() override {
-    ProgPageTest::SetUp();
-    if (HasFatalFailure()) return;
-    page = ShowPage<ProgPitchLayer>(kPitchPage);
-    ASSERT_NE(nullptr, page);
-    ASSERT_TRUE(page->IsVisible());
-  }
   CXBCtrlEnvelopeGraph* Graph() const { return dynamic_cast<CXBCtrlEnvelopeGraph*>(Control(0x10000)); }
   // Drags an envelope point by (dx, dy) pixels, as the user does.
   void DragPoint(int index, int dx, int dy) {
@@ -39,8 +32,6 @@ protected:
     const int y = graph->GetParam().y - graph->mRect.top + p.y;
     Drag(graph, x, y, x + dx, y + dy);
   }
-
-  ProgPitchLayer* page = nullptr;
 };
 
 TEST_F(ProgPitchPage, EachVelocityLayerOfBothOscillatorsIsBound) {

@@ -1,0 +1,269 @@
+// The utility menu of each page of the Program tab, used as a user does on
+// a virtual X display of the test's own: a click on the utility switch
+// opens the pop-up menu, a click on an item chooses it; a dialog or the
+// write dialog it opens is answered with a click on its OK switch, a file
+// dialog with a file. What the command does then reaches the simulated
+// instrument (or the file). One row per item the page offers: a page's rows
+// are added to the table when the page is built.
+
+#include "editor/browsers/WriteBrowser.h"
+#include "editor/dialogs/UtilityCommandDialog.h"
+#include "editor/pages/program/ProgEditLayer.h"
+#include "editor/shell/MenuItemInfo.h"
+#include "platform/FileDialog.h"
+#include "platform/MenuTracker.h"
+#include "platform/X11MenuPresenter.h"
+#include "platform/X11WindowHost.h"
+#include "tests/editor/pages/program/ProgPageFixture.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestTime.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+// Last, with Xlib's event type renamed: the framework has an XEvent of its own.
+#define XEvent XlibEvent
+#include "tests/platform/XvfbServer.h"
+
+namespace {
+
+using namespace progpagetest;
+using platform::CMenuTracker;
+
+// What the chosen item leads to before its command runs.
+enum class EThen {
+  kRuns,        // the command runs at once (after its question)
+  kDialogOK,    // a dialog (or the write dialog) opens: its OK switch
+  kSaveFile,    // a save dialog: the file to write
+  kOpenFile,    // an open dialog: a file the editor wrote before
+};
+
+struct SMenuRow {
+  int page;          // in the Program tab
+  int subTab;        // the page's lower tab when it matters, else -1
+  const char* item;  // the menu text
+  EThen then;
+  int prepare;       // the command that writes the file an open dialog is given (0: none)
+  int oscMode = -1;  // the program's oscillator mode the command needs; -1 any
+};
+
+constexpr int kW = testsupport::CBrowserPageHost::kWidth;
+constexpr int kH = testsupport::CBrowserPageHost::kHeight;
+constexpr int kOK = UtilityCommandDialog::kIdOK;
+static_assert(kOK == WriteBrowser::kIdSave, "one switch id answers both kinds of dialog");
+
+// The items every Program edit page ends its menu with.
+#define PROG_EDIT_TAIL(page)                                                                   \
+  SMenuRow{page, -1, "Load...", EThen::kOpenFile, MenuItemInfo::kId_Save},                     \
+      SMenuRow{page, -1, "Save...", EThen::kSaveFile, 0},                                      \
+      SMenuRow{page, -1, "Import...", EThen::kOpenFile, MenuItemInfo::kId_Export},             \
+      SMenuRow{page, -1, "Export...", EThen::kSaveFile, 0},                                    \
+      SMenuRow{page, -1, "Receive All", EThen::kRuns, 0},                                      \
+      SMenuRow{page, -1, "Transmit All", EThen::kRuns, 0},                                     \
+      SMenuRow{page, -1, "Receive All Prog", EThen::kRuns, 0},                                 \
+      SMenuRow{page, -1, "Transmit All Prog", EThen::kRuns, 0},                                \
+      SMenuRow{page, -1, "Receive Current Prog Bank", EThen::kRuns, 0},                        \
+      SMenuRow{page, -1, "Transmit Current Prog Bank", EThen::kRuns, 0},                       \
+      SMenuRow{page, -1, "Receive Current Prog", EThen::kRuns, 0},                             \
+      SMenuRow{page, -1, "Transmit Current Prog", EThen::kRuns, 0}
+
+const SMenuRow kRows[] = {
+    // Basic
+    {kBasicPage, -1, "Write Program...", EThen::kDialogOK, 0},
+    {kBasicPage, -1, "Copy Oscillator", EThen::kDialogOK, 0},
+    {kBasicPage, -1, "Swap Oscillator", EThen::kRuns, 0, ProgEditLayer::kDouble},
+    {kBasicPage, 2, "Copy Arpeggiator", EThen::kDialogOK, 0},
+    PROG_EDIT_TAIL(kBasicPage),
+    // Pitch
+    {kPitchPage, -1, "Write Program...", EThen::kDialogOK, 0},
+    {kPitchPage, -1, "Copy Oscillator", EThen::kDialogOK, 0},
+    {kPitchPage, -1, "Swap Oscillator", EThen::kRuns, 0, ProgEditLayer::kDouble},
+    {kPitchPage, -1, "Copy EG", EThen::kDialogOK, 0},
+    PROG_EDIT_TAIL(kPitchPage),
+};
+
+class ProgUtilityMenuOnX11 : public ProgPageTest, public ::testing::WithParamInterface<SMenuRow> {
+protected:
+  void SetUp() override {
+    ProgPageTest::SetUp();
+    if (HasFatalFailure()) return;
+    if (!server.Ok()) GTEST_SKIP() << server.Why();
+    d = server.Dpy();
+    menus = platform::CX11MenuPresenter::Create(server.Name());
+    ASSERT_TRUE(menus);
+    platform::SetMenuPresenter(menus.get());
+    platform::SetFileDialogPresenter(&files);
+    top = xtest::MakeHostWindow(d, 0, 0, kW, kH);
+    ASSERT_NE(0u, top);
+    x11 = platform::CX11WindowHost::Create(top, kW, kH, server.Name());
+    ASSERT_TRUE(x11);
+    host.UseNativeWindow(x11.get());
+    main.mNeedRefresh = true;
+  }
+  void TearDown() override {
+    host.UseNativeWindow(nullptr);
+    x11.reset();
+    platform::SetFileDialogPresenter(nullptr);
+    platform::SetMenuPresenter(nullptr);
+    menus.reset();
+    ProgPageTest::TearDown();
+  }
+
+  // The editor's run loop and idle ticks at a user's pace until the
+  // condition holds (20 s at most, which only a hang reaches).
+  bool Within(const std::function<bool()>& done) {
+    for (int i = 0; i < 2000; ++i) {
+      Tick();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+  }
+  void ClickAt(int x, int y) {
+    XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XSync(d, False);
+  }
+  void ClickControl(const CHfcControl* control) {
+    int x = 0, y = 0;
+    testsupport::CBrowserPageHost::WindowPoint(control, control->GetWidth() / 2, control->GetHeight() / 2, &x, &y);
+    ClickAt(x, y);
+  }
+  // The item's centre below the menu's top, counting the items before it.
+  static int ItemCentre(const std::list<MenuItemInfo>& items, const std::string& text) {
+    int y = CMenuTracker::kBorder;
+    for (const MenuItemInfo& item : items) {
+      if (item.id != MenuItemInfo::kId_Separator && item.text == text) return y + CMenuTracker::kItemHeight / 2;
+      y += item.id == MenuItemInfo::kId_Separator ? CMenuTracker::kSeparatorHeight : CMenuTracker::kItemHeight;
+    }
+    return -1;
+  }
+  // The user opens the utility menu with the switch and clicks the item; the
+  // menu's run holds the editor's loop meanwhile, so a hand of its own plays
+  // the menu. True once the menu has gone with the item chosen.
+  bool ChooseInUtilityMenu(int itemY) {
+    CHfcControl* utility = main.GetControlById(Z52407BackgroundLayer::kUtilitySwitchId, 0);
+    if (!utility) return false;
+    std::atomic<bool> chosen{false};
+    // The menu is pumped by a timer of the editor's loop: the test's clock
+    // moves on to it whenever nothing else is due.
+    testsupport::CPassingTimeouts passing(f.testTime->Clock());
+    ClickControl(utility);
+    std::thread hand([&] {
+      for (int i = 0; i < 1000 && !chosen.load(); ++i) {
+        const std::vector<XWindowAttributes> shown = xtest::MenuWindows(d);
+        if (shown.size() == 1) {
+          XTestFakeMotionEvent(d, DefaultScreen(d), shown[0].x + 30, shown[0].y + itemY, CurrentTime);
+          XSync(d, False);
+          std::this_thread::sleep_for(std::chrono::milliseconds(80));
+          ClickAt(shown[0].x + 30, shown[0].y + itemY);
+          chosen.store(true);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    });
+    const bool gone = Within([&] { return chosen.load(); });
+    hand.join();
+    return gone && Within([&] { return xtest::MenuWindows(d).empty(); });
+  }
+  // What the instrument has received so far, the fixture's probes not counted.
+  size_t Received() {
+    const auto received = f.instrument->Received();
+    return static_cast<size_t>(std::count_if(received.begin(), received.end(), [](const auto& m) {
+      return !(m.size() == 1 && m[0] == 0xFE);
+    }));
+  }
+  // The messages shown so far.
+  std::string Boxes() const {
+    std::string out;
+    for (const auto& request : f.alerts.Requests()) out += "[" + request.message + "] ";
+    return out;
+  }
+
+  xtest::CXvfbServer server{kW + 50, kH + 50};
+  Display* d = nullptr;
+  Window top = 0;
+  std::unique_ptr<platform::CX11MenuPresenter> menus;
+  std::unique_ptr<platform::CX11WindowHost> x11;
+  platform::CScriptedFileDialogPresenter files;
+  testsupport::CTempFolder folder;
+};
+
+TEST_P(ProgUtilityMenuOnX11, TheItemChosenInTheMenuRunsItsCommand) {
+  const SMenuRow& row = GetParam();
+  auto* page = ShowPage<ProgEditLayer>(row.page);
+  ASSERT_NE(nullptr, page);
+  if (row.subTab >= 0) {
+    page->SetActiveSublevelTabIndex(row.subTab, false);
+    Tick();
+    Tick();
+  }
+  if (row.oscMode >= 0) {
+    PanelChange(page, eModeProgEdit, ProgEditLayer::kOSCModeId, row.oscMode);
+    Tick();
+  }
+  std::list<MenuItemInfo> items;
+  page->GetMenuItemInfoList(items);
+  const int itemY = ItemCentre(items, row.item);
+  ASSERT_GE(itemY, 0) << "the page does not offer " << row.item;
+
+  const std::string path = folder / "data";
+  if (row.prepare != 0) {
+    files.QueueAnswer({true, path, -1});
+    main.RunFileCommand(row.prepare, -1);
+    ASSERT_TRUE(Within([&] { return std::filesystem::exists(path) && !files.Shown(); }));
+  }
+  if (row.then == EThen::kSaveFile || row.then == EThen::kOpenFile) files.QueueAnswer({true, path, -1});
+  // The user answers the command's question with OK.
+  f.alerts.QueueAnswer(1);
+  const size_t filesBefore = files.Requests().size();
+  const size_t before = Received();
+  Tick();
+
+  ASSERT_TRUE(ChooseInUtilityMenu(itemY));
+  switch (row.then) {
+    case EThen::kRuns:
+      EXPECT_TRUE(Within([&] { return Received() > before; })) << "nothing reached the instrument; " << Boxes();
+      break;
+    case EThen::kDialogOK: {
+      ASSERT_TRUE(Within([&] { return main.GetModalPage() != nullptr; })) << "no dialog opened";
+      CTabPageLayer* dialog = main.GetModalPage();
+      CHfcControl* ok = dialog->GetControlById(kOK, 0);
+      ASSERT_NE(nullptr, ok);
+      ASSERT_TRUE(Within([&] { return ok->mEnabled; }));
+      ClickControl(ok);
+      EXPECT_TRUE(Within([&] { return Received() > before && main.GetModalPage() == nullptr; }))
+          << "OK sent nothing to the instrument; " << Boxes();
+      break;
+    }
+    case EThen::kSaveFile:
+      EXPECT_TRUE(Within([&] { return files.Requests().size() > filesBefore && std::filesystem::exists(path); }));
+      break;
+    case EThen::kOpenFile:
+      EXPECT_TRUE(Within([&] { return files.Requests().size() > filesBefore && Received() > before; }))
+          << "the file's data did not reach the instrument; " << Boxes();
+      break;
+  }
+  for (const auto& request : f.alerts.Requests()) {
+    EXPECT_NE(platform::EAlertKind::kStop, request.kind) << "an error: " << request.message;
+  }
+}
+
+std::string RowName(const ::testing::TestParamInfo<SMenuRow>& info) {
+  std::string name = info.param.page == kBasicPage ? "Basic_" : info.param.page == kPitchPage ? "Pitch_" : "Page_";
+  for (const char* c = info.param.item; *c; ++c) {
+    if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgramPages, ProgUtilityMenuOnX11, ::testing::ValuesIn(kRows), RowName);
+
+}  // namespace
