@@ -15,7 +15,10 @@
 #include "editor/pages/modes/CombiMultiTrackParamLayer.h"
 #include "editor/pages/modes/MultiPlayLayer.h"
 #include "editor/pages/modes/Z52407CombiPlayLayer.h"
+#include "editor/pages/program/ProgAMSMixKTrkLayer.h"
+#include "editor/pages/program/ProgAmpLayer.h"
 #include "editor/pages/program/ProgBasicLayer.h"
+#include "editor/pages/program/ProgFilterLayer.h"
 #include "editor/pages/program/ProgInsertFXLayer.h"
 #include "editor/pages/program/ProgLFOsLayer.h"
 #include "editor/pages/program/ProgMasterFXLayer.h"
@@ -71,10 +74,10 @@ constexpr ModePageFactory kProgPages[] = {
     Make<Z52407ProgPlayLayer>,    // play
     Make<ProgBasicLayer>,        // basic
     Make<ProgPitchLayer>,        // pitch
-    Placeholder<eModeProgEdit>,  // filter
-    Placeholder<eModeProgEdit>,  // amp
+    Make<ProgFilterLayer>,       // filter
+    Make<ProgAmpLayer>,          // amp
     Make<ProgLFOsLayer>,         // LFOs
-    Placeholder<eModeProgEdit>,  // AMS mixer and key track
+    Make<ProgAMSMixKTrkLayer>,   // AMS mixer and key track
     Make<ProgInsertFXLayer>,     // insert effects
     Make<ProgMasterFXLayer>,     // master effects
 };

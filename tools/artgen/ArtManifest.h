@@ -50,6 +50,8 @@ enum class EPainter {
   kLegendSwitch,    // a two-state panel button below a clear band that shows the panel's legend
   kLogo,            // the product's name, unlit above lit
   kLcdPanel,        // the window's panel with the display window behind the sound's number, name and tempo
+  kFilterRouting,   // each routing of two filters as lines on a clear ground, one frame per routing
+  kMixerTypes,      // the seven AMS mixer types' signal shapes on a plane, one frame per type
 };
 
 // Bits of the grid cells' parameter.

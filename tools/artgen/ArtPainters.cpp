@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace art {
 namespace {
@@ -258,6 +260,167 @@ void PaintHeader(cairo_t* cr, int w, int h) {
   Gradient(cr, 0, 0, w, h, 0xB4BCCC, 0x8E97AA);
   Fill(cr, 0, 0, w, 1, 0xD0D6E0);
   Fill(cr, 0, h - 1, w, 1, 0x7A8496);
+}
+
+// The routings of two filters (Single, Serial, Parallel, 24dB(4Pole)), one
+// frame each: lines on a clear ground, laid among the Filter page's rows so
+// that they lead from the left edge into filter A's row at y 17 and filter
+// B's at y 75 (the rows' captions start at x 14) and from a row's list (which
+// ends at x 96) on to its graph at the right edge.
+void PaintFilterRouting(cairo_t* cr, int w, int frameHeight, int frames) {
+  constexpr unsigned kInk = 0x2A303C;
+  constexpr double kRowA = 17.5, kRowB = 75.5, kBetween = 46.5, kInto = 12, kOut = 98;
+  auto line = [cr](std::initializer_list<std::pair<double, double>> points) {
+    bool first = true;
+    for (const auto& [x, y] : points) {
+      if (first) {
+        cairo_move_to(cr, x, y);
+      } else {
+        cairo_line_to(cr, x, y);
+      }
+      first = false;
+    }
+    cairo_stroke(cr);
+  };
+  // An arrow head pointing right with its tip at (x, y).
+  auto head = [cr](double x, double y) {
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x - 4, y - 3);
+    cairo_line_to(cr, x - 4, y + 3);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+  };
+  cairo_set_line_width(cr, 1.0);
+  Rgb(cr, kInk);
+  for (int f = 0; f < frames; ++f) {
+    cairo_save(cr);
+    cairo_translate(cr, 0, f * frameHeight);
+    const bool usesB = f == 1 || f == 2;
+    if (f == 2) {
+      line({{0, kBetween}, {3.5, kBetween}});
+      line({{3.5, kRowA}, {3.5, kRowB}});
+      line({{3.5, kRowA}, {kInto, kRowA}});
+      line({{3.5, kRowB}, {kInto, kRowB}});
+    } else {
+      line({{0, kRowA}, {kInto, kRowA}});
+    }
+    head(kInto + 1, kRowA);
+    if (usesB) head(kInto + 1, kRowB);
+    if (f == 1) {
+      // Filter A's output feeds filter B.
+      line({{kOut, kRowA}, {108.5, kRowA}, {108.5, kBetween}, {5.5, kBetween}, {5.5, kRowB}, {kInto, kRowB}});
+    } else {
+      line({{kOut, kRowA}, {w - 2.0, kRowA}});
+      head(w - 1.0, kRowA);
+    }
+    if (f == 3) line({{kOut, kRowA + 3}, {w - 5.0, kRowA + 3}});  // the steeper slope: a second line
+    if (usesB) {
+      line({{kOut, kRowB}, {w - 2.0, kRowB}});
+      head(w - 1.0, kRowB);
+    }
+    cairo_restore(cr);
+  }
+}
+
+// What each AMS mixer type does, one frame each, dark lines on a light
+// field: two inputs summed (a plus) or scaled (a cross) into one output, an
+// output lifted by an offset, a step smoothed, bent into a curve, held to
+// steps, and cut into a gate's pulses.
+void PaintMixerTypes(cairo_t* cr, int w, int frameHeight, int frames) {
+  constexpr unsigned kInk = 0x1E2430;
+  const double h = frameHeight, mid = h / 2;
+  for (int f = 0; f < frames; ++f) {
+    cairo_save(cr);
+    cairo_translate(cr, 0, f * frameHeight);
+    Gradient(cr, 0, 0, w, h, 0xEEF0F4, 0xD2D6DE);
+    Frame(cr, 0, 0, w, h, 0x6A7080);
+    Rgb(cr, kInk);
+    cairo_set_line_width(cr, 1.2);
+    const double left = 6, right = w - 6.0, top = 4, bottom = h - 4;
+    switch (f) {
+      case 0:
+      case 1: {
+        // Two inputs meet in a junction, one output leaves it.
+        const double cx = w / 2.0, r = 5;
+        cairo_move_to(cr, left, top + 1);
+        cairo_line_to(cr, cx - r, mid);
+        cairo_move_to(cr, left, bottom - 1);
+        cairo_line_to(cr, cx - r, mid);
+        cairo_move_to(cr, cx + r, mid);
+        cairo_line_to(cr, right, mid);
+        cairo_stroke(cr);
+        cairo_arc(cr, cx, mid, r, 0, 2 * kPi);
+        cairo_stroke(cr);
+        const double a = f == 0 ? r - 1.5 : (r - 1.5) * 0.7;
+        if (f == 0) {
+          cairo_move_to(cr, cx - a, mid);
+          cairo_line_to(cr, cx + a, mid);
+          cairo_move_to(cr, cx, mid - a);
+          cairo_line_to(cr, cx, mid + a);
+        } else {
+          cairo_move_to(cr, cx - a, mid - a);
+          cairo_line_to(cr, cx + a, mid + a);
+          cairo_move_to(cr, cx - a, mid + a);
+          cairo_line_to(cr, cx + a, mid - a);
+        }
+        cairo_stroke(cr);
+        break;
+      }
+      case 2:
+        // The input (thin) and the same lifted (the output).
+        cairo_set_line_width(cr, 0.8);
+        cairo_move_to(cr, left, bottom);
+        cairo_line_to(cr, right, bottom - 5);
+        cairo_stroke(cr);
+        cairo_set_line_width(cr, 1.5);
+        cairo_move_to(cr, left, top + 5);
+        cairo_line_to(cr, right, top);
+        cairo_stroke(cr);
+        break;
+      case 3:
+        // A step and its smoothed follower.
+        cairo_move_to(cr, left, bottom);
+        cairo_curve_to(cr, w / 2.0, bottom, w / 2.0 - 6, top, right, top);
+        cairo_stroke(cr);
+        break;
+      case 4:
+        // A line bent into a curve.
+        cairo_move_to(cr, left, bottom);
+        cairo_curve_to(cr, w / 2.0 + 4, bottom, w / 2.0 - 4, top, right, top);
+        cairo_move_to(cr, left, bottom);
+        cairo_curve_to(cr, left + 6, top, right - 14, top, right, top);
+        cairo_stroke(cr);
+        break;
+      case 5: {
+        // A rising line held to steps.
+        const int steps = 5;
+        const double sw = (right - left) / steps, sh = (bottom - top) / (steps - 1);
+        cairo_move_to(cr, left, bottom);
+        for (int i = 0; i < steps; ++i) {
+          cairo_line_to(cr, left + (i + 1) * sw, bottom - i * sh);
+          if (i + 1 < steps) cairo_line_to(cr, left + (i + 1) * sw, bottom - (i + 1) * sh);
+        }
+        cairo_stroke(cr);
+        break;
+      }
+      default: {
+        // Pulses: the gate open and shut.
+        const double pw = (right - left) / 6;
+        cairo_move_to(cr, left, bottom);
+        for (int i = 0; i < 3; ++i) {
+          const double x = left + (2 * i) * pw;
+          cairo_line_to(cr, x + pw * 0.5, bottom);
+          cairo_line_to(cr, x + pw * 0.5, top);
+          cairo_line_to(cr, x + pw * 1.5, top);
+          cairo_line_to(cr, x + pw * 1.5, bottom);
+        }
+        cairo_line_to(cr, right, bottom);
+        cairo_stroke(cr);
+        break;
+      }
+    }
+    cairo_restore(cr);
+  }
 }
 
 // Tabs from x 2 at a stride of width + spacing; the upper row shows each tab
@@ -666,6 +829,8 @@ bool PaintImage(cairo_surface_t* surface, const SImage& image, const SPainterFon
         PaintPicture(cr, w, h);
       }
       break;
+    case EPainter::kFilterRouting: PaintFilterRouting(cr, w, frameHeight, image.frames); break;
+    case EPainter::kMixerTypes: PaintMixerTypes(cr, w, frameHeight, image.frames); break;
     case EPainter::kLegendSwitch: PaintLegendSwitch(cr, w, frameHeight, image.parameter); break;
     case EPainter::kLogo: PaintLogo(surface, cr, w, frameHeight, text, *fonts.legend); break;
     case EPainter::kLcdPanel:

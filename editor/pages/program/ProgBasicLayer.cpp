@@ -212,13 +212,5 @@ void ProgBasicLayer::UpdateControlStatus() { UpdateOSCModeSelector(); }
 
 void ProgBasicLayer::UpdateOSCModeSelector() {
   const bool doubleMode = GetOSCMode() == kDouble;
-  for (int id : {kTopKeyIds[1], kBottomKeyIds[1], kZoneBarId + 1}) {
-    CHfcControl* control = GetControlById(id, 0);
-    if (!control) continue;
-    if (doubleMode) {
-      control->Enable(true);
-    } else {
-      control->Disable(true);
-    }
-  }
+  for (int id : {kTopKeyIds[1], kBottomKeyIds[1], kZoneBarId + 1}) EnableIfPresent(id, doubleMode);
 }

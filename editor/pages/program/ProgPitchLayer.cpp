@@ -1,13 +1,10 @@
 #include "editor/pages/program/ProgPitchLayer.h"
 
-#include "editor/controls/ResourceManager.h"
 #include "editor/controls/XBCtrlEnvelopeGraph.h"
 #include "editor/controls/XEControlCreater.h"
 #include "editor/controls/XEDropdownList.h"
 #include "editor/controls/XEStaticText.h"
 #include "editor/controls/XESoundSelector.h"
-#include "editor/shell/GraphManagers.h"
-#include "gui/HfcBmp.h"
 #include "gui/controls/HfcCtrlSwitch.h"
 
 ProgPitchLayer::ProgPitchLayer(Z52407::IRemoteSynth* synth) : ProgEditLayer(synth) {}
@@ -45,10 +42,7 @@ void ProgPitchLayer::CreateControls() {
 }
 
 void ProgPitchLayer::CreatePitchEGControl(int x, int y, XEControlCreater* creater, XEControlContainer* group) {
-  CHfcControl* graph = AddPageControl(creater->CreateEnvelopeGraph(x, y, 0, kPitchEGId), group, -1);
-  if (!graph) return;
-  mEnvelopeGraphManagers.push_back(
-      new EnvelopeGraphManager(this, static_cast<CXBCtrlEnvelopeGraph*>(graph), kLevelIds, kTimeIds));
+  AddEnvelopeGraph(creater->CreateEnvelopeGraph(x, y, 0, kPitchEGId), group, kLevelIds, kTimeIds);
 }
 
 void ProgPitchLayer::CreateSublevelTab() {

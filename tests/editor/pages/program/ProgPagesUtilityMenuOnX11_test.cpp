@@ -84,6 +84,21 @@ const SMenuRow kRows[] = {
     {kPitchPage, -1, "Swap Oscillator", EThen::kRuns, ProgEditLayer::kDouble},
     {kPitchPage, -1, "Copy EG", EThen::kDialogOK},
     PROG_EDIT_TAIL(kPitchPage),
+    // Filter
+    {kFilterPage, -1, "Write Program...", EThen::kDialogOK},
+    {kFilterPage, -1, "Copy Oscillator", EThen::kDialogOK},
+    {kFilterPage, -1, "Swap Oscillator", EThen::kRuns, ProgEditLayer::kDouble},
+    {kFilterPage, -1, "Copy EG", EThen::kDialogOK},
+    PROG_EDIT_TAIL(kFilterPage),
+    // Amp
+    {kAmpPage, -1, "Write Program...", EThen::kDialogOK},
+    {kAmpPage, -1, "Copy Oscillator", EThen::kDialogOK},
+    {kAmpPage, -1, "Swap Oscillator", EThen::kRuns, ProgEditLayer::kDouble},
+    {kAmpPage, -1, "Copy EG", EThen::kDialogOK},
+    PROG_EDIT_TAIL(kAmpPage),
+    // AMS mixer and key track
+    {kAMSPage, -1, "Write Program...", EThen::kDialogOK},
+    PROG_EDIT_TAIL(kAMSPage),
 };
 
 class ProgUtilityMenuOnX11 : public ProgPageTest, public ::testing::WithParamInterface<SMenuRow> {
@@ -261,7 +276,15 @@ TEST_P(ProgUtilityMenuOnX11, TheItemChosenInTheMenuRunsItsCommand) {
 }
 
 std::string RowName(const ::testing::TestParamInfo<SMenuRow>& info) {
-  std::string name = info.param.page == kBasicPage ? "Basic_" : info.param.page == kPitchPage ? "Pitch_" : "Page_";
+  static constexpr struct {
+    int page;
+    const char* name;
+  } kPageNames[] = {{kBasicPage, "Basic_"}, {kPitchPage, "Pitch_"}, {kFilterPage, "Filter_"}, {kAmpPage, "Amp_"},
+                    {kAMSPage, "AMS_"}};
+  std::string name = "Page_";
+  for (const auto& entry : kPageNames) {
+    if (entry.page == info.param.page) name = entry.name;
+  }
   for (const char* c = info.param.item; *c; ++c) {
     if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
   }
