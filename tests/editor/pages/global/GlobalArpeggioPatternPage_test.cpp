@@ -12,6 +12,7 @@
 #include "gui/controls/HfcCtrlCharEditText.h"
 #include "gui/controls/HfcCtrlSwitch.h"
 #include "model/IGlobalArraySection.h"
+#include "tests/gui/SnapshotCheck.h"
 
 namespace globalpagetest {
 namespace {
@@ -50,6 +51,13 @@ protected:
       EXPECT_EQ(BoundId(StepControl(p)), step << 8 | p) << p;
     }
     EXPECT_EQ(patterns->GetCurStep(), step);
+  }
+  // A press on the step slider over the column of the step.
+  void PressSlider(int step) {
+    int x = 0, y = 0;
+    testsupport::CBrowserPageHost::WindowPoint(Control(Page::kStepSliderId), 7 * step + 3, 5, &x, &y);
+    host.Click(x, y);
+    Tick();
   }
   void TypeInto(CHfcCtrlCharEditText* field, const std::string& text, bool commit = true) {
     field->SetFocus(0);
@@ -244,6 +252,23 @@ TEST_F(GlobalArpeggioPatternPageTest, APresetCannotBeChangedFromThePage) {
   }
 }
 
+TEST_F(GlobalArpeggioPatternPageTest, TheSliderChoosesAStepAndAnArpeggiatorSettingMovesNothing) {
+  Choose(kUserPattern);
+  PressSlider(10);
+  ExpectCurrentStep(10);
+  PressSlider(47);
+  ExpectCurrentStep(47);
+  PressSlider(10);
+  const std::string look = CellLook(Cell(7, 0));
+  // Latch's id ends in 07, the low byte of a step's gate: it is no step's.
+  for (int latch : {1, 0}) {
+    f.synth->GetGlobal()->PutParamI(0x5407, latch);
+    Tick();
+    ExpectCurrentStep(10);
+    EXPECT_EQ(CellLook(Cell(7, 0)), look);
+  }
+}
+
 TEST_F(GlobalArpeggioPatternPageTest, TheUtilityMenuOffersThePatternAndStepCommandsInOrder) {
   EXPECT_EQ(MenuTexts(page),
             (Strings{"Write Arpeggio Patterns", "Rename Arpeggio Pattern", "Copy Arpeggio Pattern", "-", "Load...",
@@ -251,6 +276,27 @@ TEST_F(GlobalArpeggioPatternPageTest, TheUtilityMenuOffersThePatternAndStepComma
                      "Insert Step", "Rotate Step", "-", "Receive All", "Transmit All", "Receive Arpeggio Pattern",
                      "Transmit Arpeggio Pattern", "Receive Current Arpeggio Pattern",
                      "Transmit Current Arpeggio Pattern"}));
+}
+
+}  // namespace
+}  // namespace globalpagetest
+
+// The editor as the user sees it on a user pattern: a few tones on, the
+// length, a legato step and step 10 current. Compared with its stored picture
+// (written anew with PV_UPDATE_GUI_SNAPSHOTS=1, on purpose only).
+namespace globalpagetest {
+namespace {
+
+TEST_F(GlobalArpeggioPatternPageTest, TheEditorAsTheUserSeesIt) {
+  Choose(kUserPattern);
+  for (int id : {0x000A, 0x010E, 0x0211, 0x0315, 0x0A0D}) patterns->PutParamI(id, 1);
+  patterns->PutParamI(Page::kLength, 16);
+  patterns->PutParamI(5 << 8 | Page::kGate, Page::kLegatoGate);
+  for (int i = 0; i < 3; ++i) Tick();
+  PressSlider(10);
+  guitest::ExpectMatchesReference(host.Snapshot(), testsupport::CBrowserPageHost::kWidth,
+                                  testsupport::CBrowserPageHost::kHeight, PV_PAGES_REFERENCE_DIR "/arpeggio_pattern_page.png",
+                                  [](int, int) { return false; });
 }
 
 }  // namespace
