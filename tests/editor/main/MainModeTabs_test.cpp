@@ -45,9 +45,9 @@ TEST_F(MainModeTest, FourHiddenTabsHoldTheirModesPagesUnderThePanel) {
       auto* page = dynamic_cast<EditTabPageLayerBase*>(tab->GetTabPageLayer(p));
       ASSERT_NE(nullptr, page) << p;
       // The Global pages edit the global settings but for the editor's own
-      // setup and the drum kits.
+      // setup, the drum kits and the arpeggio patterns.
       const eMode globalModes[] = {eModeSetup, eModeGlobal, eModeGlobal, eModeGlobal, eModeGlobal, eModeDrumKit,
-                                   eModeGlobal};
+                                   eModeArpPattern};
       const eMode expected = t.gui == Main::kGUIGlobal ? globalModes[p] : p == 0 ? t.playMode : t.editMode;
       EXPECT_EQ(expected, page->GetTargetMode()) << p;
       EXPECT_EQ(tab, page->mHostTabControl);

@@ -59,13 +59,6 @@ protected:
     host.Click(x, y);
     Tick();
   }
-  void TypeInto(CHfcCtrlCharEditText* field, const std::string& text, bool commit = true) {
-    field->SetFocus(0);
-    ASSERT_TRUE(field->EnterEdit(nullptr));
-    field->SetSelectionAll();
-    host.Type(text);
-    if (commit) host.Key(13, platform::kHostKeyReturn);
-  }
   // The name of the picture a cell shows.
   static std::string CellLook(CHfcCtrlSwitch* cell) {
     static constexpr const char* kNames[] = {"Switch_Arp_SolidCircle", "Switch_Arp_SolidCircle_D",
