@@ -131,7 +131,7 @@ void GlobalArpeggioPatternLayer::CreateSetupControls() {
   for (int r = 0; r < kTones; ++r) {
     const int tone = kTones - 1 - r;
     const int y = 27 + 18 * r;
-    const std::string number = (tone < 10 ? "0" : "") + std::to_string(tone);
+    const char number[] = {static_cast<char>('0' + tone / 10), static_cast<char>('0' + tone % 10), '\0'};
     Label(fixed, 40, y, number, 42, 0);
     PlaceBound(fixed.CreateTextEdit(100, y, 40, 13, kToneNoteId[tone], false), kToneNoteId[tone]);
   }
