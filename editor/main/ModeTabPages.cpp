@@ -2,6 +2,7 @@
 
 #include "editor/main/PlaceholderEditPage.h"
 #include "editor/main/Z52407BackgroundLayer.h"
+#include "editor/pages/global/GlobalArpeggioPatternLayer.h"
 #include "editor/pages/global/GlobalCategoryNameLayer.h"
 #include "editor/pages/global/GlobalDrumKitLayer.h"
 #include "editor/pages/global/GlobalMIDILayer.h"
@@ -89,7 +90,7 @@ constexpr ModePageFactory kGlobalPages[] = {
     Make<GlobalUserScaleLayer>,  // user scales
     Make<GlobalCategoryNameLayer>,  // category names
     Make<GlobalDrumKitLayer>,  // drum kits
-    Placeholder<eModeGlobal>,  // arpeggio patterns
+    Make<GlobalArpeggioPatternLayer>,  // arpeggio patterns
 };
 
 }  // namespace

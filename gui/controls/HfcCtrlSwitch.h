@@ -63,6 +63,14 @@ public:
   bool CreateEx(tagHfcCtrlSwitchParamEx* param, int id, int sub);
 
   bool IsPressed() const { return mPressed != 0; }
+  // Another strip of the same frame layout, for a look that follows data
+  // the switch does not hold; null keeps the present one.
+  void SetStrip(CHfcBmp* strip, bool redraw) {
+    if (!strip || strip == mStrip) return;
+    mStrip = strip;
+    if (redraw) mNeedsRedraw = true;
+  }
+  CHfcBmp* GetStrip() const { return mStrip; }
   int GetRows() const { return mRows; }
   bool mKeyboard = false;
 

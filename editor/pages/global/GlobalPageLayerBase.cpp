@@ -11,15 +11,6 @@
 #include "model/XEUtils.h"
 #include "sections/IRemoteSynth.h"
 
-namespace {
-
-CHfcBmp* Picture(const char* name) {
-  ResourceManager* resources = ResourceManager::GetInstance();
-  return resources ? resources->LoadImage(name) : nullptr;
-}
-
-}  // namespace
-
 GlobalPageLayerBase::GlobalPageLayerBase(Z52407::IRemoteSynth* synth, bool hasDumpSwitch)
     : EditTabPageLayerBase(synth, eModeGlobal),
       mHasDumpSwitch(hasDumpSwitch),
@@ -96,10 +87,19 @@ CHfcControl* GlobalPageLayerBase::Label(XEControlCreater& creater, int x, int y,
 }
 
 CHfcControl* GlobalPageLayerBase::PlaceBound(CHfcControl* control, int paramId) {
+  return PlaceBound(control, GetTargetMode(), paramId);
+}
+
+CHfcControl* GlobalPageLayerBase::PlaceBound(CHfcControl* control, eMode mode, int paramId) {
   if (!Place(control)) return nullptr;
-  LinkControlWithParam(control, GetTargetMode(), paramId);
+  LinkControlWithParam(control, mode, paramId);
   SynchronizeControlWithParam(control, true);
   return control;
+}
+
+CHfcBmp* GlobalPageLayerBase::Picture(const char* name) {
+  ResourceManager* resources = ResourceManager::GetInstance();
+  return resources ? resources->LoadImage(name) : nullptr;
 }
 
 int GlobalPageLayerBase::ImageWidth(const char* image) {

@@ -55,6 +55,9 @@ protected:
                      int id = -1);
   // Placed, then bound to the id in the page's target mode and synchronised.
   CHfcControl* PlaceBound(CHfcControl* control, int paramId);
+  CHfcControl* PlaceBound(CHfcControl* control, eMode mode, int paramId);
+  // The named picture from the shared cache; null when it is missing.
+  static CHfcBmp* Picture(const char* name);
   // The picture's size; 0 when it is missing.
   static int ImageWidth(const char* image);
   static int ImageHeight(const char* image);

@@ -46,10 +46,10 @@ TEST_F(MainModeTest, FourHiddenTabsHoldTheirModesPagesUnderThePanel) {
       ASSERT_NE(nullptr, page) << p;
       // The first page plays the sound; a Combination edit page may bind the
       // combination by either of its modes, which own the same sections. The
-      // Global pages edit the global settings but for the editor's own setup
-      // and the drum kits.
+      // Global pages edit the global settings but for the editor's own setup,
+      // the drum kits and the arpeggio patterns.
       const eMode globalModes[] = {eModeSetup, eModeGlobal, eModeGlobal, eModeGlobal, eModeGlobal, eModeDrumKit,
-                                   eModeGlobal};
+                                   eModeArpPattern};
       if (t.gui == Main::kGUIGlobal) {
         EXPECT_EQ(globalModes[p], page->GetTargetMode()) << p;
       } else if (p == 0) {

@@ -32,14 +32,6 @@ protected:
   }
   std::string KeyText() { return static_cast<const char*>(KeyField()->GetPtrValue()); }
   int BoundId(XESynthLayer* layer, int id) { return layer->GetParameterIdByControl(layer->GetControlById(id, 0)).paramId; }
-  // Types into the field and commits with Return.
-  void TypeInto(CHfcCtrlCharEditText* field, const std::string& text, bool commit = true) {
-    field->SetFocus(0);
-    ASSERT_TRUE(field->EnterEdit(nullptr));
-    field->SetSelectionAll();
-    host.Type(text);
-    if (commit) host.Key(13, platform::kHostKeyReturn);
-  }
   // The instrument plays the notes; the editor hears them before its next tick.
   void InstrumentPlays(std::initializer_list<std::vector<uint8_t>> messages) {
     const size_t before = f.recorder.Of("midi").size();

@@ -10,6 +10,7 @@
 #include "editor/shell/EditTabPageLayerBase.h"
 #include "editor/shell/MenuItemInfo.h"
 #include "editor/shell/XEControlContainer.h"
+#include "gui/controls/HfcCtrlCharEditText.h"
 #include "tests/editor/main/MainModeFixture.h"
 
 #include <list>
@@ -79,6 +80,15 @@ protected:
     Press(control);
     Release(control);
     Tick();
+  }
+
+  // The user types into the field, then commits with Return unless told not to.
+  void TypeInto(CHfcCtrlCharEditText* field, const std::string& text, bool commit = true) {
+    field->SetFocus(0);
+    ASSERT_TRUE(field->EnterEdit(nullptr));
+    field->SetSelectionAll();
+    host.Type(text);
+    if (commit) host.Key(13, platform::kHostKeyReturn);
   }
 
   // The message boxes shown since the last call, by their text.
