@@ -61,6 +61,15 @@ void ForEachPixel(CHfcBmp* dst, CHfcBmp* src, SArea a, Op op) {
   });
 }
 
+// The end of the run of opaque pixels that starts at col, four pixels to a step
+// while the run lasts.
+inline int OpaqueRunEnd(const uint32_t* row, int col, int width) {
+  constexpr uint32_t kOpaque = 0xFF000000u;
+  while (col + 4 <= width && (row[col] & row[col + 1] & row[col + 2] & row[col + 3]) >= kOpaque) col += 4;
+  while (col < width && row[col] >= kOpaque) ++col;
+  return col;
+}
+
 inline uint32_t BlendColours(uint32_t s, uint32_t d, uint32_t sourceWeight, uint32_t inv) {
   uint32_t out = 0;
   for (int shift = 0; shift < 24; shift += 8) {
@@ -112,8 +121,7 @@ void CHfcOffscreenContext::CopyBmp(int x, int y, int w, int h, CHfcBmp* bmp, int
     while (col < width) {
       // The blend gives an opaque source pixel exactly, so a run of them is
       // copied whole; most of the skin's pictures are opaque.
-      int run = col;
-      while (!self && run < width && (in[run] >> 24) == 255) ++run;
+      const int run = self ? col : OpaqueRunEnd(in, col, width);
       if (run > col) {
         std::memcpy(out + col, in + col, static_cast<size_t>(run - col) * sizeof(uint32_t));
         col = run;

@@ -42,13 +42,14 @@ TEST(HfcOffscreenContext, SourceOverGoldenValues) {
   }
 }
 
-// Rows where opaque runs meet translucent pixels at either end or in the
-// middle (alpha 254, 255, 0 side by side): each pixel comes out as the blend of
-// that one pixel alone does.
+// Rows where opaque runs of one to six pixels, starting at every offset,
+// meet translucent pixels at either end or in the middle (alpha 254, 255, 0
+// side by side): each pixel comes out as the blend of that one pixel alone does.
 TEST(HfcOffscreenContext, MixedRowsBlendEveryPixelAsAlone) {
-  const uint32_t alphas[] = {0xFF, 0xFE, 0xFF, 0xFF, 0x00, 0xFF, 0x80, 0x80, 0xFF, 0xFF, 0xFF, 0x01};
-  constexpr int kWidth = 12;
-  constexpr int kHeight = 3;
+  const uint32_t alphas[] = {0xFF, 0xFE, 0xFF, 0xFF, 0x00, 0xFF, 0x80, 0x80,
+                             0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0x01};
+  constexpr int kWidth = 16;
+  constexpr int kHeight = 5;
   auto source = MakeBmp(kWidth, kHeight, [&](int x, int y) {
     return alphas[(x + y) % kWidth] << 24 | static_cast<uint32_t>(x * 20 + y) << 8 | 0x5A;
   });
