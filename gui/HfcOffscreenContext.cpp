@@ -30,9 +30,10 @@ inline uint32_t Wide(uint32_t byte) { return byte * 256 + 255; }
 
 inline uint32_t Channel(uint32_t pixel, int shift) { return (pixel >> shift) & 0xFF; }
 
-// Runs op(sourcePixel, destinationPixel&) over the clipped area, both bitmaps locked.
+// Runs op(sourceRow, destinationRow, width) over the rows of the clipped
+// area, both bitmaps locked.
 template <typename Op>
-void ForEachPixel(CHfcBmp* dst, CHfcBmp* src, SArea a, Op op) {
+void ForEachRow(CHfcBmp* dst, CHfcBmp* src, SArea a, Op op) {
   if (!dst || !src || !ClipArea(a, *dst, *src)) return;
   uint32_t* s = src->LockPixels();
   if (!s) return;
@@ -46,10 +47,27 @@ void ForEachPixel(CHfcBmp* dst, CHfcBmp* src, SArea a, Op op) {
   for (int row = 0; row < a.h; ++row) {
     const uint32_t* in = CHfcBmp::PixelRow(s, srcRowBytes, a.sy + row) + a.sx;
     uint32_t* out = CHfcBmp::PixelRow(d, dstRowBytes, a.y + row) + a.x;
-    for (int col = 0; col < a.w; ++col) op(in[col], out[col]);
+    op(in, out, a.w);
   }
   dst->UnlockPixels();
   src->UnlockPixels();
+}
+
+// Runs op(sourcePixel, destinationPixel&) over the clipped area.
+template <typename Op>
+void ForEachPixel(CHfcBmp* dst, CHfcBmp* src, SArea a, Op op) {
+  ForEachRow(dst, src, a, [&op](const uint32_t* in, uint32_t* out, int width) {
+    for (int col = 0; col < width; ++col) op(in[col], out[col]);
+  });
+}
+
+// The end of the run of opaque pixels that starts at col, four pixels to a step
+// while the run lasts.
+inline int OpaqueRunEnd(const uint32_t* row, int col, int width) {
+  constexpr uint32_t kOpaque = 0xFF000000u;
+  while (col + 4 <= width && (row[col] & row[col + 1] & row[col + 2] & row[col + 3]) >= kOpaque) col += 4;
+  while (col < width && row[col] >= kOpaque) ++col;
+  return col;
 }
 
 inline uint32_t BlendColours(uint32_t s, uint32_t d, uint32_t sourceWeight, uint32_t inv) {
@@ -96,9 +114,25 @@ bool CHfcOffscreenContext::Resize(int w, int h) {
 }
 
 void CHfcOffscreenContext::CopyBmp(int x, int y, int w, int h, CHfcBmp* bmp, int sx, int sy) {
-  ForEachPixel(mBmp, bmp, {x, y, w, h, sx, sy}, [](uint32_t s, uint32_t& d) {
-    const uint32_t a = Wide(s >> 24);
-    d = SumAlpha(s >> 24, d) | BlendColours(s, d, a, 65535 - a);
+  // A bitmap drawn onto itself keeps the pixel-by-pixel order of reads and writes.
+  const bool self = bmp == mBmp;
+  ForEachRow(mBmp, bmp, {x, y, w, h, sx, sy}, [self](const uint32_t* in, uint32_t* out, int width) {
+    int col = 0;
+    while (col < width) {
+      // The blend gives an opaque source pixel exactly, so a run of them is
+      // copied whole; most of the skin's pictures are opaque.
+      const int run = self ? col : OpaqueRunEnd(in, col, width);
+      if (run > col) {
+        std::memcpy(out + col, in + col, static_cast<size_t>(run - col) * sizeof(uint32_t));
+        col = run;
+        continue;
+      }
+      const uint32_t s = in[col];
+      uint32_t& d = out[col];
+      const uint32_t a = Wide(s >> 24);
+      d = SumAlpha(s >> 24, d) | BlendColours(s, d, a, 65535 - a);
+      ++col;
+    }
   });
 }
 

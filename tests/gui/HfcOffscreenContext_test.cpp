@@ -42,6 +42,41 @@ TEST(HfcOffscreenContext, SourceOverGoldenValues) {
   }
 }
 
+// Rows where opaque runs of one to six pixels, starting at every offset,
+// meet translucent pixels at either end or in the middle (alpha 254, 255, 0
+// side by side): each pixel comes out as the blend of that one pixel alone does.
+TEST(HfcOffscreenContext, MixedRowsBlendEveryPixelAsAlone) {
+  const uint32_t alphas[] = {0xFF, 0xFE, 0xFF, 0xFF, 0x00, 0xFF, 0x80, 0x80,
+                             0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0x01};
+  constexpr int kWidth = 16;
+  constexpr int kHeight = 5;
+  auto source = MakeBmp(kWidth, kHeight, [&](int x, int y) {
+    return alphas[(x + y) % kWidth] << 24 | static_cast<uint32_t>(x * 20 + y) << 8 | 0x5A;
+  });
+  const auto destination = [](int x, int y) { return 0x70000000u | static_cast<uint32_t>(y * 40) << 16 | 0x30u * x; };
+  CHfcOffscreenContext ctx(kWidth + 2, kHeight);
+  auto back = MakeBmp(kWidth + 2, kHeight, destination);
+  ctx.CopyBmp(0, 0, kWidth + 2, kHeight, back.get(), 0, 0);
+  ctx.CopyBmp(1, 0, kWidth, kHeight, source.get(), 0, 0);
+  for (int y = 0; y < kHeight; ++y) {
+    EXPECT_EQ(ctx.GetBmp()->GetPixel(0, y), Blend(destination(0, y), 0)) << "left of the area, row " << y;
+    for (int x = 0; x < kWidth; ++x) {
+      EXPECT_EQ(ctx.GetBmp()->GetPixel(x + 1, y), Blend(source->GetPixel(x, y), Blend(destination(x + 1, y), 0)))
+          << "at " << x << ", " << y;
+    }
+  }
+}
+
+// Drawn onto itself one pixel to the right, a row reads each pixel after the
+// one before it was written: the first pixel runs along the row.
+TEST(HfcOffscreenContext, CopyOntoItselfGoesPixelByPixel) {
+  CHfcOffscreenContext ctx(4, 1);
+  auto row = MakeBmp(4, 1, [](int x, int) { return 0xFF000010u + static_cast<uint32_t>(x); });
+  ctx.CopyBmp(0, 0, 4, 1, row.get(), 0, 0);
+  ctx.CopyBmp(1, 0, 3, 1, ctx.GetBmp(), 0, 0);
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(ctx.GetBmp()->GetPixel(x, 0), 0xFF000010u) << x;
+}
+
 TEST(HfcOffscreenContext, CopyClipsDestinationAndSource) {
   auto src = MakeBmp(10, 10, Coded);
   struct SCase {
