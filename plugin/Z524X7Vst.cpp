@@ -18,7 +18,13 @@ using namespace platform::vst2;
 namespace {
 
 // How deep the calling thread is in host editor calls that hold the loop's lock.
-thread_local int tEditorCallDepth = 0;
+// In the effect's static TLS block: hosts load us with dlopen, and a variable
+// of the general-dynamic model gets a block of its own from malloc on each
+// thread's first use, which leak checkers then misread (a block that happens
+// to start 16 bytes into a page is taken for a C library header, and its
+// bogus range is scanned at exit). A few bytes fit the room the C library
+// keeps for modules loaded later.
+[[gnu::tls_model("initial-exec")]] thread_local int tEditorCallDepth = 0;
 
 // The effects started and not yet stopped, for the exit handler.
 struct SLiveEffects {
