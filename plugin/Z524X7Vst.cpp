@@ -135,7 +135,6 @@ bool Z524X7Vst::Initialize() {
       mSynth->SetRTMIDISink(&mMidi);
     }
     mDisp.reset(AsyncDispatchCreate());
-    if (mDisp->CreateTimer(this, &mParamTimer)) mDisp->SetTimerPeriod(mParamTimer, kParameterPollMs);
     routing = mMidi.Start(mSynth, mDisp.get());
     // Without the notice the plug-in still connects at each resume.
     platform::IMidiSystem& midi = platform::MidiSystem();
@@ -191,8 +190,6 @@ void Z524X7Vst::Uninitialize() {
       // Nothing shows MIDI in the editor any more, and its sink goes before
       // the instrument does.
       if (Z5X47VstEditor* editorObject = mEditorObject.exchange(nullptr)) editorObject->Uninitialize();
-      if (mDisp && mParamTimer != 0) mDisp->DestroyTimer(mParamTimer);
-      mParamTimer = 0;
       mDisp.reset();
       delete mSynth;
       mSynth = nullptr;
@@ -277,11 +274,20 @@ std::vector<platform::MidiRef> Endpoints() {
 
 }  // namespace
 
-void Z524X7Vst::OnAsyncTimer(int32_t id) {
-  if (id == mParamTimer && mParamsPosted.load()) ApplyParameters();
+void Z524X7Vst::OnAsyncTimer(int32_t) {}
+
+void Z524X7Vst::OnWorkerPass() {
+  // The worker runs only between the router's Start and Stop, while the
+  // dispatcher exists.
+  if (mParamsPosted.load() && !mParamsWoken.exchange(true)) mDisp->NotifyEvent(this, kEventApplyParameters, 0, true);
 }
 
 void Z524X7Vst::OnAsyncEvent(int32_t type, int32_t) {
+  if (type == kEventApplyParameters) {
+    mParamsWoken.store(false);
+    ApplyPendingParameters();
+    return;
+  }
   if (type != kEventConnectLater || mSynth == nullptr) return;
   CheckHost();
   const std::vector<platform::MidiRef> before = Endpoints();
