@@ -53,6 +53,7 @@ class CNullPort : public IPluginMidiPort {
 public:
   void SendEventsToHost(platform::vst2::VstEvents*) override {}
   void ShowInEditor(uint8_t, uint8_t, uint8_t) override {}
+  void OnWorkerPass() override {}
 };
 
 // The object with nothing behind it: what the router sends ends here.

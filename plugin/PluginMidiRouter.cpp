@@ -524,6 +524,7 @@ int CPluginMidiRouter::ThreadProc() {
       mWoken = false;
     }
     if (!mRunning.load(std::memory_order_acquire)) break;
+    mPort.OnWorkerPass();
     DrainEditorRing();
     DrainOutbound();
     // What the link refused goes again as it takes messages once more.

@@ -70,6 +70,10 @@ public:
   // Any thread: shows a message in the editor (its MidiIn); nothing while
   // there is no editor.
   virtual void ShowInEditor(uint8_t status, uint8_t data1, uint8_t data2) = 0;
+  // Worker thread, at each of its looks (every kPollMs while the host plays,
+  // every kRestMs at rest): the port hands on what the audio thread left for
+  // it, so that nothing else has to look on a timer of its own.
+  virtual void OnWorkerPass() = 0;
 };
 
 class CPluginMidiRouter : public Z52407::IRTMIDISink,

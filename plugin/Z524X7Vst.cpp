@@ -18,7 +18,13 @@ using namespace platform::vst2;
 namespace {
 
 // How deep the calling thread is in host editor calls that hold the loop's lock.
-thread_local int tEditorCallDepth = 0;
+// In the effect's static TLS block: hosts load us with dlopen, and a variable
+// of the general-dynamic model gets a block of its own from malloc on each
+// thread's first use, which leak checkers then misread (a block that happens
+// to start 16 bytes into a page is taken for a C library header, and its
+// bogus range is scanned at exit). A few bytes fit the room the C library
+// keeps for modules loaded later.
+[[gnu::tls_model("initial-exec")]] thread_local int tEditorCallDepth = 0;
 
 // The effects started and not yet stopped, for the exit handler.
 struct SLiveEffects {
@@ -129,7 +135,6 @@ bool Z524X7Vst::Initialize() {
       mSynth->SetRTMIDISink(&mMidi);
     }
     mDisp.reset(AsyncDispatchCreate());
-    if (mDisp->CreateTimer(this, &mParamTimer)) mDisp->SetTimerPeriod(mParamTimer, kParameterPollMs);
     routing = mMidi.Start(mSynth, mDisp.get());
     // Without the notice the plug-in still connects at each resume.
     platform::IMidiSystem& midi = platform::MidiSystem();
@@ -185,8 +190,6 @@ void Z524X7Vst::Uninitialize() {
       // Nothing shows MIDI in the editor any more, and its sink goes before
       // the instrument does.
       if (Z5X47VstEditor* editorObject = mEditorObject.exchange(nullptr)) editorObject->Uninitialize();
-      if (mDisp && mParamTimer != 0) mDisp->DestroyTimer(mParamTimer);
-      mParamTimer = 0;
       mDisp.reset();
       delete mSynth;
       mSynth = nullptr;
@@ -271,11 +274,20 @@ std::vector<platform::MidiRef> Endpoints() {
 
 }  // namespace
 
-void Z524X7Vst::OnAsyncTimer(int32_t id) {
-  if (id == mParamTimer && mParamsPosted.load()) ApplyParameters();
+void Z524X7Vst::OnAsyncTimer(int32_t) {}
+
+void Z524X7Vst::OnWorkerPass() {
+  // The worker runs only between the router's Start and Stop, while the
+  // dispatcher exists.
+  if (mParamsPosted.load() && !mParamsWoken.exchange(true)) mDisp->NotifyEvent(this, kEventApplyParameters, 0, true);
 }
 
 void Z524X7Vst::OnAsyncEvent(int32_t type, int32_t) {
+  if (type == kEventApplyParameters) {
+    mParamsWoken.store(false);
+    ApplyPendingParameters();
+    return;
+  }
   if (type != kEventConnectLater || mSynth == nullptr) return;
   CheckHost();
   const std::vector<platform::MidiRef> before = Endpoints();

@@ -11,10 +11,11 @@
 // sees one main thread at a time, and change it in place: what a call set is
 // what the next one reads. The host is never called back under that lock.
 // Audio-thread calls (process, events, parameters) never take a lock,
-// allocate or wake a thread: parameters written there wait in atomics for the
-// message thread's parameter timer or the next host call that reads or
-// replaces the model, and parameter reads answer the values set or kept
-// current.
+// allocate or wake a thread: parameters written there wait in atomics until
+// the MIDI router's worker, at its next look, wakes the message thread for
+// them, or the next host call that reads or replaces the model takes them;
+// parameter reads answer the values set or kept current. Nothing looks on a
+// timer while no parameter waits.
 //
 // The editor's window lives on the message thread's run loop too: its events
 // and its idle timer run there, and the host's editor calls hold the loop's
@@ -73,8 +74,8 @@ public:
   // bank chunk the host set, the host's calls after a long transmission)
   // goes then.
   static constexpr int32_t kEventPass = 2;
-  // How often the message thread looks for parameters the host set.
-  static constexpr int32_t kParameterPollMs = 10;
+  // Applies the parameter values the host set (posted by the router's worker).
+  static constexpr int32_t kEventApplyParameters = 3;
   // The largest chunk the host may hand over: the whole image in the
   // uncompressed stream is well below it.
   static constexpr int32_t kMaxChunkBytes = 16 * 1024 * 1024;
@@ -252,6 +253,7 @@ private:
   // --- IPluginMidiPort ---
   void SendEventsToHost(platform::vst2::VstEvents* events) override;
   void ShowInEditor(uint8_t status, uint8_t data1, uint8_t data2) override;
+  void OnWorkerPass() override;
 
   std::vector<uint8_t> mProgramChunk;
   std::vector<uint8_t> mBankChunk;
@@ -281,10 +283,11 @@ private:
   std::atomic<bool> mDisplayUpdateWanted{false};
 
   // Parameter values the host set, waiting for the message thread (NaN none),
-  // and the last value of each known to the host.
+  // whether any waits, whether the message thread was woken for them, and
+  // the last value of each known to the host.
   std::atomic<float> mPendingParams[kNumParams];
   std::atomic<bool> mParamsPosted{false};
-  int32_t mParamTimer = 0;  // message thread; 0 none
+  std::atomic<bool> mParamsWoken{false};
   std::atomic<float> mParamCache[kNumParams];
 
   bool mHostChecked = false;

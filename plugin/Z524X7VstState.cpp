@@ -112,8 +112,8 @@ void Z524X7Vst::setParameter(int32_t index, float value) {
   value = std::fmin(std::fmax(value, 0.0f), 1.0f);
   mPendingParams[index].store(value);
   mParamCache[index].store(value);
-  // The message thread looks for it on its parameter timer: nothing here may
-  // lock or wake a thread.
+  // The MIDI router's worker sees it at its next look and wakes the message
+  // thread for it: nothing here may lock or wake a thread.
   mParamsPosted.store(true);
 }
 

@@ -84,6 +84,23 @@ TEST_F(PluginHostState, AParameterSetIsInTheChunkSavedAtOnce) {
   }
 }
 
+// Hosts automate from their audio thread and may call nothing else for a
+// while: the value still reaches the instrument, each one set, though no
+// timer of the plug-in looks for it.
+TEST_F(PluginHostState, AParameterSetWithNoLaterHostCallReachesTheInstrument) {
+  CSimulatedInstrument instrument;
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  ASSERT_TRUE(ResumeAndWaitForConnection(effect, instrument));
+  for (const float value : {20.0f / 127.0f, 100.0f / 127.0f}) {
+    SCOPED_TRACE(value);
+    const size_t before = instrument.Received().size();
+    std::thread audio([&] { SetParameter(effect, 0, value); });
+    audio.join();
+    EXPECT_TRUE(Eventually([&] { return instrument.Received().size() > before; }, 10));
+  }
+}
+
 TEST_F(PluginHostState, AProgramChunkIntoAFreshInstanceBringsBackItsProgram) {
   std::string chunk;
   {

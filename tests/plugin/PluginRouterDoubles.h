@@ -40,6 +40,7 @@ public:
     shown.push_back({status, data1, data2});
     mChanged.notify_all();
   }
+  void OnWorkerPass() override {}
   std::vector<Msg> Shown() {
     std::lock_guard<std::mutex> lock(mMutex);
     return shown;

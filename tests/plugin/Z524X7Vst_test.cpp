@@ -376,8 +376,8 @@ TEST_F(EffectTest, TheEffectReportsItsEditorAndShowsThePanelsMidiThere) {
 TEST_F(EffectTest, ParameterValuesMapToTheAutomationRange) {
   AEffect* e = Open("Test Host", 1);
   ASSERT_NE(e, nullptr);
-  // The display shows the value at once, though the model takes it on the
-  // message thread's timer.
+  // The display shows the value at once, though the model takes it later on
+  // the message thread.
   auto shows = [&](int wanted) {
     char text[kParamStringBytes] = {};
     Send(e, kEffGetParamDisplay, 0, 0, text);
