@@ -783,7 +783,8 @@ bool PaintImage(cairo_surface_t* surface, const SImage& image, const SPainterFon
   const SWords* words = lettered ? FindWords(image.name) : nullptr;
   const char* text = words ? words->text : "";
   switch (image.painter) {
-    case EPainter::kEditField: InsetField(cr, w, h, 0xFFFFFF, 0x545A68); break;
+    // An edge light enough for the dark text that may end on it.
+    case EPainter::kEditField: InsetField(cr, w, h, 0xFFFFFF, 0x8A91A1); break;
     case EPainter::kCheckBox: PaintCheckBox(cr, w, frameHeight); break;
     case EPainter::kKnobMeterBack: PaintKnobBack(cr); break;
     case EPainter::kKnobMeter: PaintKnobMeter(cr); break;
