@@ -37,5 +37,7 @@ class TQBMacOSException : public TQBException {
 public:
   TQBMacOSException(int32_t id, const char* message);
 
+  int32_t GetErrorCode() const { return id; }
+
   int32_t id;
 };

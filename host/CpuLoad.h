@@ -1,0 +1,24 @@
+#pragma once
+// The render load: how much of each buffer period the unit's render takes,
+// averaged over about a thirtieth of a second, and the auto-stop that ends
+// playback when it reaches the user's limit (checked every 0.1 s on the main
+// loop).
+
+#include <cstdint>
+
+// Main thread (device binding): the averaging window; installs the check's
+// timer once. A rate of 0 takes no window.
+void CalcCPULoad_SetSampleRateAndBufferFrameSize(double sampleRate, uint32_t frames);
+// Render thread, around each render: allocate nothing, lock nothing.
+void CalcCPULoad_BeginProcess();
+void CalcCPULoad_EndProcess();
+void CalcCPULoad_SetIsProcessing(bool processing);
+bool CalcCPULoad_GetIsProcessing();
+// The load as a fraction of the buffer period; false (and 0) until N buffers
+// were measured since the last start or configuration.
+bool CalcCPULoad_GetCPULoad(float* load);
+void CalcCPULoad_SetAutoStop(bool useAutoStop, int32_t percent);
+// What the check calls when the load reaches the limit (the shell's stop).
+void CalcCPULoad_SetStopAction(void (*stop)());
+// The 0.1 s check.
+void CalcCPULoad_IdleTimerProc();

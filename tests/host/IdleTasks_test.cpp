@@ -1,0 +1,47 @@
+#include "host/IdleTasks.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<int32_t> Drain() {
+  std::vector<int32_t> ids;
+  int32_t id = 0;
+  while (TakeIdleTask(&id)) ids.push_back(id);
+  return ids;
+}
+
+class IdleTasksTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ClearIdleTasks();
+    SetDoingIdleTaskID(0);
+  }
+  void TearDown() override { SetUp(); }
+};
+
+TEST_F(IdleTasksTest, AnIdQueuedTwiceRunsOnceInDemandOrder) {
+  DemandIdleTask(9);
+  DemandIdleTask(7);
+  DemandIdleTask(9);
+  DemandIdleTask(0);
+  DemandIdleTask(8);
+  EXPECT_EQ(Drain(), (std::vector<int32_t>{9, 7, 0, 8}));
+}
+
+TEST_F(IdleTasksTest, OnlyAnAlertTaskIsDroppedWhileItRuns) {
+  // Ids 1-4 are alerts: demanding one while its alert is up would show it again.
+  for (int32_t running : {1, 2, 3, 4, 5, 6}) {
+    SetDoingIdleTaskID(running);
+    DemandIdleTask(running);
+    const bool queued = !Drain().empty();
+    EXPECT_EQ(queued, running > 4) << "task " << running;
+  }
+  SetDoingIdleTaskID(2);
+  DemandIdleTask(3);
+  EXPECT_EQ(Drain(), (std::vector<int32_t>{3}));
+}
+
+}  // namespace
