@@ -159,6 +159,7 @@ private:
     uint64_t cycleStart = 0;    // when cycle 0 of the count is due: the start or the change
     bool inCycle = false;       // the procedures run (without the mutex)
     uint64_t cycles = 0;
+    uint64_t generation = 0;    // of the latest I/O thread
     std::vector<std::vector<uint8_t>> data;  // one block per output stream
     std::vector<SAudioBuffer> buffers;
     SAudioBufferList list;
@@ -177,7 +178,7 @@ private:
   // period (mutex held).
   void Restart(Device& device);
   void UpdateRunning(std::unique_lock<std::mutex>& lock, Device& device);
-  void RunDevice(Device* device);
+  void RunDevice(Device* device, uint64_t generation);
 
   std::mutex mMutex;
   std::condition_variable mChanged;

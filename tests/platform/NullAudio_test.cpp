@@ -287,3 +287,60 @@ TEST_F(NullAudioTest, TheInstalledSystemIsTheProcesssUntilUninstalled) {
 }
 
 }  // namespace
+
+namespace {
+
+// A listener that calls the system from its notice, and removes itself.
+struct Reentrant {
+  platform::CNullAudioSystem* audio = nullptr;
+  std::atomic<int> calls{0};
+  std::string name;
+  static void Proc(platform::AudioObjectId device, platform::AudioProperty, void* data) {
+    auto* self = static_cast<Reentrant*>(data);
+    self->audio->DeviceName(device, &self->name);
+    self->audio->RemoveDeviceListener(device, Proc, data);
+    ++self->calls;
+  }
+};
+
+TEST_F(NullAudioTest, AListenerMayCallTheSystemAndRemoveItselfFromItsNotice) {
+  const platform::AudioObjectId device = mAudio->AddDevice(StereoDevice(44100, 256));
+  Reentrant listener;
+  listener.audio = mAudio.get();
+  ASSERT_EQ(mAudio->AddDeviceListener(device, Reentrant::Proc, &listener), platform::kAudioOk);
+  mAudio->Notify(device, platform::AudioProperty::Other);
+  mAudio->Notify(device, platform::AudioProperty::Other);
+  ASSERT_TRUE(mAudio->WaitNoticesDelivered(kPatience));
+  EXPECT_EQ(listener.calls, 1);
+  EXPECT_EQ(listener.name, "Paced");
+}
+
+TEST_F(NullAudioTest, StartsAndStopsFromSeveralThreadsLeaveOneCycleAtATime) {
+  const platform::AudioObjectId device = mAudio->AddDevice(StereoDevice(1000, 10));
+  struct Overlap {
+    std::atomic<int> inside{0};
+    std::atomic<bool> overlapped{false};
+    static platform::AudioStatus Proc(platform::AudioObjectId, const platform::SAudioTimeStamp&,
+                                      platform::SAudioBufferList*, void* data) {
+      auto* self = static_cast<Overlap*>(data);
+      if (self->inside.fetch_add(1) != 0) self->overlapped = true;
+      self->inside.fetch_sub(1);
+      return platform::kAudioOk;
+    }
+  } overlap;
+  ASSERT_EQ(mAudio->AddIoProc(device, Overlap::Proc, &overlap), platform::kAudioOk);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 50; ++i) {
+        mAudio->Start(device, Overlap::Proc);
+        mAudio->Stop(device, Overlap::Proc);
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_FALSE(overlap.overlapped);
+  EXPECT_FALSE(mAudio->IsRunning(device));
+}
+
+}  // namespace
