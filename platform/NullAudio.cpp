@@ -22,6 +22,14 @@ SAudioFormat NullPcmFormat(double sampleRate, uint32_t bits, uint32_t channels, 
           0};
 }
 
+SNullDeviceScript NullStereoDevice() {
+  SNullDeviceScript script;
+  script.streams = {{false,
+                     {NullPcmFormat(44100, 16, 2), NullPcmFormat(48000, 16, 2), NullPcmFormat(48000, 32, 2, true)},
+                     0}};
+  return script;
+}
+
 CNullAudioSystem::CNullAudioSystem() = default;
 
 CNullAudioSystem::~CNullAudioSystem() {

@@ -80,8 +80,12 @@ struct SNullDeviceScript {
   std::vector<ENullAudioCall> failing;
 };
 
-// A stereo, interleaved, packed linear-PCM format.
+// An interleaved, packed linear-PCM format.
 SAudioFormat NullPcmFormat(double sampleRate, uint32_t bits, uint32_t channels, bool isFloat = false);
+
+// "Null Output": one stereo output stream of 16 bits at 44100 and 48000 Hz
+// and 32-bit float at 48000 Hz, 256 frames a buffer (14 to 4096).
+SNullDeviceScript NullStereoDevice();
 
 class CNullAudioSystem : public IAudioSystem {
 public:

@@ -344,3 +344,30 @@ TEST_F(NullAudioTest, StartsAndStopsFromSeveralThreadsLeaveOneCycleAtATime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AudioSystemChoice, NullGivesOneStereoDeviceAndAnythingElseALSA) {
+  platform::IAudioSystem& null = platform::ChooseAudioSystem("null");
+  EXPECT_EQ(&platform::ChooseAudioSystem("null"), &null);
+  std::vector<platform::AudioObjectId> devices;
+  ASSERT_EQ(null.Devices(&devices), platform::kAudioOk);
+  ASSERT_EQ(devices.size(), 1u);
+  std::string name;
+  ASSERT_EQ(null.DeviceName(devices[0], &name), platform::kAudioOk);
+  EXPECT_EQ(name, "Null Output");
+  std::vector<platform::AudioObjectId> streams;
+  ASSERT_EQ(null.Streams(devices[0], false, &streams), platform::kAudioOk);
+  ASSERT_EQ(streams.size(), 1u);
+  platform::SAudioFormat format;
+  ASSERT_EQ(null.PhysicalFormat(streams[0], &format), platform::kAudioOk);
+  EXPECT_EQ(format.channelsPerFrame, 2u);
+  EXPECT_EQ(format.sampleRate, 44100.0);
+
+  for (const char* other : {static_cast<const char*>(nullptr), "", "alsa", "Null"}) {
+    EXPECT_NE(&platform::ChooseAudioSystem(other), &null) << (other ? other : "(none)");
+    EXPECT_EQ(&platform::ChooseAudioSystem(other), &platform::ChooseAudioSystem(nullptr));
+  }
+}
+
+}  // namespace
