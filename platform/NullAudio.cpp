@@ -214,7 +214,12 @@ void CNullAudioSystem::RunDevice(Device* device, uint64_t generation) {
       start = device->cycleStart;
       n = 0;
     }
-    const double period = double(device->script.bufferFrameSize) * 1e6 / CycleRate(*device);
+    const double rate = CycleRate(*device);
+    if (rate <= 0.0 || device->script.bufferFrameSize == 0) {  // no period: nothing is due until a change
+      mChanged.wait(lock);
+      continue;
+    }
+    const double period = double(device->script.bufferFrameSize) * 1e6 / rate;
     const uint64_t due = start + uint64_t(std::llround(double(n) * period));
     if (MonotonicMicros() < due) {
       WaitUntilMicros(mChanged, lock, due, [&] {
