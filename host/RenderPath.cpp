@@ -1,5 +1,6 @@
 #include "host/RenderPath.h"
 
+#include "foundation/HfcSystem.h"
 #include "foundation/TQBException.h"
 #include "host/Alerts.h"
 #include "host/CpuLoad.h"
@@ -203,6 +204,7 @@ void setupGraph(std::unique_ptr<platform::IMusicUnit> unit) {
   if (const platform::MusicUnitStatus status = unit->Uninitialize(); status != platform::kMusicUnitOk) {
     throw TQBMacOSException(status, nullptr);
   }
+  ReplaceRenderData(nullptr);  // nothing renders a unit that is replaced
   synthUnit = std::move(unit);
   (void)VelmorHostMIDIManager_Initialize(midiClientRef, synthUnit.get());
 }
@@ -260,7 +262,13 @@ bool CheckDeviceFormatChanged(SAudioFormat& format, uint32_t& frames) {
   GetFirstStreamID(currentAudioDeviceID, false, stream);
   GetStreamPhysicalFormat(stream, format);
   Check(Hardware().BufferFrameSize(currentAudioDeviceID, &frames));
-  return !AudioStreamEquals(&format, &currentFormat) || frames != deviceBufferFrameSize;
+  if (!AudioStreamEquals(&format, &currentFormat) || frames != deviceBufferFrameSize) return true;
+  // A device that takes any rate keeps reporting 0: its nominal rate is the
+  // one that changes.
+  if (format.sampleRate > 0.0) return false;
+  double nominal = 0.0;
+  GetDeviceCurrentNominalSampleRate(currentAudioDeviceID, nominal);
+  return nominal != gRenderRate;
 }
 
 void InitializeInternalData(const SAudioFormat& format, uint32_t frames) {
@@ -270,6 +278,7 @@ void InitializeInternalData(const SAudioFormat& format, uint32_t frames) {
   gRenderRate = format.sampleRate;
   // A device that takes any rate reports 0: it runs at its nominal rate.
   if (!(gRenderRate > 0.0)) GetDeviceCurrentNominalSampleRate(currentAudioDeviceID, gRenderRate);
+  HfcDebugPrintf("Current Settings Rate=%.2f, Buffer Frame Size=%ld", gRenderRate, static_cast<long>(frames));
 
   std::vector<AudioStreamID> streams;
   Check(Hardware().Streams(currentAudioDeviceID, false, &streams));
@@ -418,6 +427,7 @@ void DeviceNotificationProc(platform::AudioObjectId device, platform::AudioPrope
     case platform::AudioProperty::BufferFrameSize:
     case platform::AudioProperty::StreamFormat:
     case platform::AudioProperty::PhysicalFormat:
+    case platform::AudioProperty::NominalSampleRate:
       platform::PostCustomEvent(gRebuildKind, device);
       break;
     case platform::AudioProperty::ClockSource: DemandIdleTask(kIdleTaskClockSourceChanged); break;
