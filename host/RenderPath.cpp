@@ -59,7 +59,7 @@ std::atomic<int32_t> gProcessCalls{0};  // I/O procedure calls under way
 
 // The device's rebuilds run on the main thread: the notification thread only
 // posts this kind.
-platform::CustomEventKind gRebuildKind = 0;
+std::atomic<platform::CustomEventKind> gRebuildKind{0};
 
 // Counts the I/O procedure's time inside, so the main thread knows when a
 // replaced SRenderData is no longer read.
@@ -168,12 +168,13 @@ void RebuildAfterDeviceChange(AudioDeviceID device) {
 }
 
 void InstallRebuildHandler() {
-  if (gRebuildKind != 0) return;
-  gRebuildKind = platform::NewCustomEventKind();
-  platform::InstallCustomEventHandler(gRebuildKind, [](uint64_t device) {
+  if (gRebuildKind.load() != 0) return;
+  const platform::CustomEventKind kind = platform::NewCustomEventKind();
+  platform::InstallCustomEventHandler(kind, [](uint64_t device) {
     RebuildAfterDeviceChange(static_cast<AudioDeviceID>(device));
     return true;
   });
+  gRebuildKind.store(kind);
 }
 
 }  // namespace
@@ -428,7 +429,7 @@ void DeviceNotificationProc(platform::AudioObjectId device, platform::AudioPrope
     case platform::AudioProperty::StreamFormat:
     case platform::AudioProperty::PhysicalFormat:
     case platform::AudioProperty::NominalSampleRate:
-      platform::PostCustomEvent(gRebuildKind, device);
+      platform::PostCustomEvent(gRebuildKind.load(), device);
       break;
     case platform::AudioProperty::ClockSource: DemandIdleTask(kIdleTaskClockSourceChanged); break;
     default: break;
