@@ -236,7 +236,8 @@ void VelmorHostMIDIManager::HandleMIDIPackets(const platform::MidiPacketList* li
     std::lock_guard<std::mutex> lock(mRingMutex);
     for (const platform::MidiPacket& p : *list) {
       // A packet longer than an element took several; each is forwarded.
-      const int32_t used = std::min(mPacketRing.Push(source, p), mPacketRing.Length());
+      const int32_t pushed = mPacketRing.Push(source, p);
+      const int32_t used = std::min(pushed, mPacketRing.Length());
       if (mScanning) continue;
       for (int32_t i = mPacketRing.Length() - used; i < mPacketRing.Length(); ++i) ForwardToUnit(mPacketRing.At(i));
     }
