@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -417,6 +419,66 @@ TEST_F(MidiManagerTest, CpuCostWritesOnlyTheGivenPointers) {
   Host().GetCpuCost_velmorvstinterface1(&processing, &load, nullptr, nullptr, nullptr);
   EXPECT_FALSE(processing);
   EXPECT_EQ(load, 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+// Notes stream in, the clock ticks and the unit sets lights from a thread of
+// its own while the main thread changes slots and flushes: the receive
+// thread must never wait for a slot change that waits for it.
+TEST_F(MidiManagerTest, ThreadedFlowsRunTogether) {
+  CSimulatedController controller({});
+  auto keyboard = Keyboard("keys");
+  auto clock = Keyboard("clock");
+  Start();
+  Rebuild();
+  manager->SetClockSyncSource(clock->Source());
+  manager->SetSampleRateAndBufferFrameSize(48000, 64);
+  std::atomic<bool> stop{false};
+  // Each stream is bounded, so that the controller's replies never queue
+  // behind an endless flood.
+  std::thread player([&] {
+    for (int32_t i = 0; i < 300 && !stop; ++i) {
+      keyboard->SendPackets({{0, {0x90, 0x3C, 0x64}}, {0, {0x80, 0x3C, 0x00}}});
+      clock->SendPackets({{0, {0xF8}}});
+      midi.WaitIdle();
+    }
+  });
+  std::thread render([&] {
+    platform::SAudioTimeStamp cycle;
+    cycle.flags = platform::kAudioTimeStampHostTimeValid;
+    double tempo = 0;
+    for (int32_t i = 0; i < 3000 && !stop; ++i) {
+      cycle.hostMicros = platform::MonotonicMicros();
+      manager->InProcess(&cycle);
+      unit.callbacks.beatAndTempo(unit.callbacks.userData, nullptr, &tempo);
+      std::this_thread::yield();
+    }
+  });
+  const int32_t src = static_cast<int32_t>(controller.SysExSource());
+  std::thread lights([&] {
+    for (int32_t i = 0; i < 300 && !stop; ++i) {
+      Host().SetLed_velmorvstinterface1(src, CONSTANT_velmorvstinterface1::LED_ID(1),
+                                        CONSTANT_velmorvstinterface1::LED_STATE(0), 1);
+      std::this_thread::yield();
+    }
+  });
+  for (int32_t round = 0; round < 10; ++round) {
+    manager->SetSource(0, keyboard->Source(), false);
+    manager->SetSource(1, controller.SysExSource(), true);
+    manager->Idle();
+    manager->SetSource(0, 0, false);
+    manager->SetSource(1, 0, false);
+  }
+  stop = true;
+  player.join();
+  render.join();
+  lights.join();
+  Settle();
+  EXPECT_FALSE(unit.Events().empty());
+  EXPECT_EQ(controller.Channel(), 5);
 }
 
 }  // namespace
