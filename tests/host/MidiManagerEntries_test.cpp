@@ -74,6 +74,16 @@ TEST_F(MidiManagerEntriesTest, AUnitWithoutItsTableGetsNoCommands) {
   }
 }
 
+TEST_F(MidiManagerEntriesTest, AFailedConstructionLeavesNoManagerBehindTheUnit) {
+  EXPECT_EQ(VelmorHostMIDIManager_Initialize(0xFFFFFF, &unit), platform::kMidiErrInvalidRef);
+  // The unit had our table already: it is told of none again.
+  EXPECT_EQ(unit.host, nullptr);
+  EXPECT_EQ(unit.callbacks.beatAndTempo, nullptr);
+  EXPECT_EQ(VelmorHostMIDIManager_HandleBankOpen(), -1);
+  EXPECT_EQ(VelmorHostMIDIManager_Initialize(client, &unit), 0);
+  EXPECT_NE(unit.host, nullptr);
+}
+
 TEST_F(MidiManagerEntriesTest, FailuresBecomeResults) {
   ASSERT_EQ(VelmorHostMIDIManager_Initialize(client, &unit), 0);
   int32_t kind = 0, number = 0;
