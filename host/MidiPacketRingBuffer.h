@@ -33,7 +33,6 @@ public:
   const Element& At(int32_t index) const;
   void PopFront();
   int32_t Length() const { return mLength; }
-  int32_t Capacity() const { return mCapacity; }
 
 private:
   Element& Append();

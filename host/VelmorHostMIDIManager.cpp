@@ -29,7 +29,7 @@ int32_t MessageLength(uint8_t status) {
 
 VelmorHostMIDIManager::VelmorHostMIDIManager(platform::IMidiSystem& system, platform::MidiRef client,
                                              platform::IMusicUnit* unit)
-    : mSystem(system), mClient(client), mUnit(unit) {
+    : mSystem(system), mUnit(unit) {
   mUnitInterface = InitializeForHost(unit, this);
   try {
     ThrowIfFailed(mSystem.InputPortCreate(client, "Velmor Input Port", &MIDIInputProc, this, &mInputPort),

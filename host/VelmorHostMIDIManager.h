@@ -190,7 +190,6 @@ private:
   platform::IMidiSystem& mSystem;
   mutable TQBMutex mMutex{TQBMutex::kRecursive};
   TQBMutex mLEDMutex{TQBMutex::kRecursive};
-  platform::MidiRef mClient;
   platform::IMusicUnit* mUnit;
   platform::MidiRef mInputPort = 0;
   platform::MidiRef mClockSyncInputPort = 0;

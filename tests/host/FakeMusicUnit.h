@@ -8,6 +8,7 @@
 #include "platform/UnitInterfaceTables.h"
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ struct SUnitEvent {
 class CRecordingUnitTable : public IVELMORVST_velmorvstinterface1 {
 public:
   int32_t combiChannelAnswer = 5;
+  // Runs inside AttachController, after the call was recorded.
+  std::function<void()> onAttach;
 
   std::vector<std::string> Calls() {
     std::lock_guard<std::mutex> lock(mMutex);
@@ -35,6 +38,7 @@ public:
   }
   void AttachController_velmorvstinterface1(int32_t kind, Endpoint source) override {
     Note("attach " + std::to_string(kind) + " " + std::to_string(source));
+    if (onAttach) onAttach();
   }
   void DetachController_velmorvstinterface1(Endpoint source) override { Note("detach " + std::to_string(source)); }
   void OnControllerMessage03_velmorvstinterface1(Endpoint s, int32_t id, int32_t value) override { Args("03", s, {id, value}); }

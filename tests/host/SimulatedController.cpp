@@ -46,6 +46,8 @@ void CSimulatedController::Clear() {
 
 void CSimulatedController::Send(const Bytes& bytes) { mPort->Send(bytes.data(), bytes.size()); }
 
+void CSimulatedController::SendPackets(const platform::MidiPacketList& packets) { mPort->SendPackets(packets); }
+
 void CSimulatedController::Remove() { mPort->Remove(); }
 
 void CSimulatedController::Receive(const uint8_t* bytes, size_t length) {

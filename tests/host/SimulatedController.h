@@ -46,8 +46,9 @@ public:
   // Every message received so far, in order; Clear forgets them.
   std::vector<Bytes> Received();
   void Clear();
-  // Sends bytes from the SysEx port.
+  // Sends bytes from the SysEx port; SendPackets exactly these packets.
   void Send(const Bytes& bytes);
+  void SendPackets(const platform::MidiPacketList& packets);
   // Unplugs the SysEx port.
   void Remove();
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -193,6 +194,37 @@ TEST_F(MidiManagerTest, ControllerEventsReachTheUnit) {
   const std::vector<std::string> events(calls.begin() + 2, calls.end());
   EXPECT_EQ(events, (std::vector<std::string>{"03 " + src + " 1 -1", "03 " + src + " 0 63", "08 " + src + " 8 1",
                                               "05 " + src + " 3 1 127"}));
+}
+
+// While the main thread holds the manager, packets wait in the ring; each
+// must then go into the buffer of the source it came from.
+TEST_F(MidiManagerTest, PacketsThatWaitedAreAssembledByTheirOwnSource) {
+  CSimulatedController a({.name = "a"});
+  CSimulatedController b({.name = "b"});
+  Start();
+  Rebuild();
+  manager->SetSource(0, a.SysExSource(), true);
+  std::promise<void> attaching;
+  std::promise<void> proceed;
+  std::shared_future<void> proceeding = proceed.get_future().share();
+  unit.table.onAttach = [&] {
+    attaching.set_value();
+    proceeding.wait();
+  };
+  std::thread attach([&] { manager->SetSource(1, b.SysExSource(), true); });
+  attaching.get_future().wait();
+  a.SendPackets({{0, {0xF0, 0x42, 0x45, 0x6E, 0x00, 0x03, 0x00}}});
+  b.SendPackets({{0, {0xF0, 0x42, 0x45, 0x6E, 0x00, 0x04, 0x01, 0x02, 0xF7}}});
+  a.SendPackets({{0, {0x7F, 0xF7}}});
+  Settle();
+  proceed.set_value();
+  attach.join();
+  a.Send({0xF0, 0x42, 0x45, 0x6E, 0x00, 0x0B, 0x01, 0x02, 0xF7});
+  Settle();
+  const auto calls = unit.table.Calls();
+  const std::string sa = Src(a.SysExSource()), sb = Src(b.SysExSource());
+  EXPECT_EQ(std::vector<std::string>(calls.begin() + 4, calls.end()),
+            (std::vector<std::string>{"03 " + sa + " 1 -1", "04 " + sb + " 1 2", "0B " + sa + " 1 2"}));
 }
 
 TEST_F(MidiManagerTest, SecondKindControllerNumbersItsEventsOtherwise) {
