@@ -213,8 +213,11 @@ TEST_F(MidiManagerTest, PacketsThatWaitedAreAssembledByTheirOwnSource) {
   };
   std::thread attach([&] { manager->SetSource(1, b.SysExSource(), true); });
   attaching.get_future().wait();
+  // Each delivered before the next, so that they wait in the ring interleaved.
   a.SendPackets({{0, {0xF0, 0x42, 0x45, 0x6E, 0x00, 0x03, 0x00}}});
+  Settle();
   b.SendPackets({{0, {0xF0, 0x42, 0x45, 0x6E, 0x00, 0x04, 0x01, 0x02, 0xF7}}});
+  Settle();
   a.SendPackets({{0, {0x7F, 0xF7}}});
   Settle();
   proceed.set_value();
@@ -224,7 +227,7 @@ TEST_F(MidiManagerTest, PacketsThatWaitedAreAssembledByTheirOwnSource) {
   const auto calls = unit.table.Calls();
   const std::string sa = Src(a.SysExSource()), sb = Src(b.SysExSource());
   EXPECT_EQ(std::vector<std::string>(calls.begin() + 4, calls.end()),
-            (std::vector<std::string>{"03 " + sa + " 1 -1", "04 " + sb + " 1 2", "0B " + sa + " 1 2"}));
+            (std::vector<std::string>{"04 " + sb + " 1 2", "03 " + sa + " 1 -1", "0B " + sa + " 1 2"}));
 }
 
 TEST_F(MidiManagerTest, SecondKindControllerNumbersItsEventsOtherwise) {
