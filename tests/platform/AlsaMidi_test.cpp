@@ -231,6 +231,11 @@ public:
     mConnections.push_back({ourPort, client, port});
     return 0;
   }
+  int DisconnectFrom(int ourPort, int client, int port) override {
+    std::lock_guard<std::mutex> lock(mMutex);
+    std::erase(mConnections, std::vector<int>{ourPort, client, port});
+    return 0;
+  }
   int Send(const snd_seq_event_t& event, int client, int port) override {
     std::lock_guard<std::mutex> lock(mMutex);
     mChanged.notify_all();
