@@ -153,6 +153,12 @@ TEST_F(SettingsWindowTest, ChoosingADeviceFillsFormatsPairsClocksAndTheSlider) {
   Choose(kSettingsStream, 0, ItemOfFormat("24Bits/48000Hz/6CH"));
   EXPECT_EQ(ItemTexts(grabCRef(kSettingsChannels)),
             (std::vector<std::string>{"Output 1 / Output 2", "Output 3 / Output 4", "Output 5 / Output 6"}));
+  // A format of one channel offers no pair, one of two channels one.
+  gAudioDeviceList[0].formats[2].channels = 1;
+  Choose(kSettingsStream, 0, 3);
+  EXPECT_TRUE(grabCRef(kSettingsChannels).items.empty());
+  Choose(kSettingsStream, 0, 2);
+  EXPECT_EQ(ItemTexts(grabCRef(kSettingsChannels)), (std::vector<std::string>{"Output 1 / Output 2"}));
   Choose(kSettingsBufferSize, 0, 8);
   EXPECT_EQ(grabCRef(kSettingsStaticText, 0).text, "(512)");
   EXPECT_EQ(grabCRef(kSettingsStaticText, 1).text, "10.67");
