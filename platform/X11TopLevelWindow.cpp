@@ -19,14 +19,14 @@ namespace {
 
 // The strip's colours: dark text on a light strip (contrast about 15:1), and
 // the open menu's title light on a dark blue (about 6.7:1).
-constexpr uint32_t kStripColour = 0xE6E6E6;
-constexpr uint32_t kStripEdgeColour = 0xA0A0A0;
-constexpr uint32_t kTitleColour = 0x1A1A1A;
-constexpr uint32_t kOpenTitleBackColour = 0x2F5597;
-constexpr uint32_t kOpenTitleColour = 0xFFFFFF;
-constexpr uint32_t kContentColour = 0x303030;
-constexpr double kStripFontSize = 13.0;
-constexpr int32_t kTitlePadding = 10;
+constexpr uint32_t kTopLevelStripColour = 0xE6E6E6;
+constexpr uint32_t kTopLevelStripEdgeColour = 0xA0A0A0;
+constexpr uint32_t kTopLevelTitleColour = 0x1A1A1A;
+constexpr uint32_t kTopLevelOpenTitleBackColour = 0x2F5597;
+constexpr uint32_t kTopLevelOpenTitleColour = 0xFFFFFF;
+constexpr uint32_t kTopLevelContentColour = 0x303030;
+constexpr double kTopLevelStripFontSize = 13.0;
+constexpr int32_t kTopLevelTitlePadding = 10;
 
 }  // namespace
 
@@ -64,12 +64,12 @@ struct CX11TopLevelWindow::SImpl {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
     cairo_t* cr = cairo_create(surface);
     cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, kStripFontSize);
+    cairo_set_font_size(cr, kTopLevelStripFontSize);
     int32_t left = 0;
     for (const SMenuDefinition& menu : menus) {
       cairo_text_extents_t e;
       cairo_text_extents(cr, menu.title.c_str(), &e);
-      const int32_t width = static_cast<int32_t>(e.x_advance + 0.5) + 2 * kTitlePadding;
+      const int32_t width = static_cast<int32_t>(e.x_advance + 0.5) + 2 * kTopLevelTitlePadding;
       titles.push_back({left, width});
       left += width;
     }
@@ -108,25 +108,25 @@ struct CX11TopLevelWindow::SImpl {
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_RGB24, contentWidth, height, contentWidth * 4);
     cairo_t* cr = cairo_create(surface);
-    SetCairoColour(cr, kStripColour);
+    SetCairoColour(cr, kTopLevelStripColour);
     cairo_paint(cr);
-    SetCairoColour(cr, kStripEdgeColour);
+    SetCairoColour(cr, kTopLevelStripEdgeColour);
     cairo_rectangle(cr, 0, height - 1, contentWidth, 1);
     cairo_fill(cr);
     cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, kStripFontSize);
+    cairo_set_font_size(cr, kTopLevelStripFontSize);
     cairo_font_extents_t font;
     cairo_font_extents(cr, &font);
     const double baseline = (height - 1 + font.ascent - font.descent) / 2.0;
     for (size_t i = 0; i < titles.size(); ++i) {
       const bool open = static_cast<int32_t>(i) == openMenu;
       if (open) {
-        SetCairoColour(cr, kOpenTitleBackColour);
+        SetCairoColour(cr, kTopLevelOpenTitleBackColour);
         cairo_rectangle(cr, titles[i].left, 0, titles[i].width, height - 1);
         cairo_fill(cr);
       }
-      SetCairoColour(cr, open ? kOpenTitleColour : kTitleColour);
-      cairo_move_to(cr, titles[i].left + kTitlePadding, baseline);
+      SetCairoColour(cr, open ? kTopLevelOpenTitleColour : kTopLevelTitleColour);
+      cairo_move_to(cr, titles[i].left + kTopLevelTitlePadding, baseline);
       cairo_show_text(cr, menus[i].title.c_str());
     }
     cairo_destroy(cr);
@@ -276,13 +276,13 @@ std::unique_ptr<CX11TopLevelWindow> CX11TopLevelWindow::Create(const std::string
   s->utf8 = XInternAtom(display, "UTF8_STRING", False);
 
   XSetWindowAttributes a{};
-  a.background_pixel = kStripColour;
+  a.background_pixel = kTopLevelStripColour;
   a.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask | PropertyChangeMask;
   s->window = XCreateWindow(display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(contentWidth),
                             static_cast<unsigned>(s->WindowHeight()), 0, CopyFromParent, InputOutput,
                             CopyFromParent, CWBackPixel | CWEventMask, &a);
   XSetWindowAttributes c{};
-  c.background_pixel = kContentColour;
+  c.background_pixel = kTopLevelContentColour;
   s->content = XCreateWindow(display, s->window, 0, s->StripHeight(), static_cast<unsigned>(contentWidth),
                              static_cast<unsigned>(contentHeight), 0, CopyFromParent, InputOutput, CopyFromParent,
                              CWBackPixel, &c);

@@ -94,7 +94,8 @@ const uint32_t kCmdPlay = platform::FourCharCode("PLAY");
 const uint32_t kCmdStop = platform::FourCharCode("STOP");
 
 const std::vector<platform::SMenuDefinition> kMenus = {
-    {"File", {{"Open Bank...", false, true, kCmdOpen}, {"-", false, false, 0}, {"Save Bank As...", false, false, kCmdSvas}}},
+    {"File",
+     {{"Open Bank...", false, true, kCmdOpen}, {"-", false, false, 0}, {"Save Bank As...", false, false, kCmdSvas}}},
     {"Audio", {{"Play", false, true, kCmdPlay}, {"Stop", false, true, kCmdStop}}},
 };
 

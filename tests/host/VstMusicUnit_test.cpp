@@ -459,7 +459,8 @@ TEST_F(VstMusicUnitFilesTest, ADamagedFileIsReportedAndChangesNothing) {
 
   fake->refuseChunks = true;
   Run(&T::BankOpen_velmorvstinterface1, folder / "good.pvbank");
-  EXPECT_NE(std::string::npos, alerts.Requests().back().message.find("did not take")) << alerts.Requests().back().message;
+  const std::string& said = alerts.Requests().back().message;
+  EXPECT_NE(std::string::npos, said.find("did not take")) << said;
 }
 
 TEST_F(VstMusicUnitFilesTest, ACancelledDialogDoesNothingAndASecondCommandWaitsForTheFirst) {
