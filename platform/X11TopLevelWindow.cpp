@@ -52,10 +52,9 @@ struct CX11TopLevelWindow::SImpl {
   int32_t openMenu = -1;
   std::function<void()> onClose;
   std::function<void(uint32_t)> onCommand;
-  // The callbacks run from the loop once no handler runs; they check that
-  // the window still lives, and the window cancels what is still queued.
+  // The callbacks run from the loop once no handler runs, and only while the
+  // window still lives.
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-  std::vector<uint64_t> deferred;
 
   int32_t StripHeight() const { return menus.empty() ? 0 : kMenuStripHeight; }
   int32_t WindowHeight() const { return contentHeight + StripHeight(); }
@@ -161,9 +160,9 @@ struct CX11TopLevelWindow::SImpl {
   }
 
   void Defer(std::function<void()> work) {
-    deferred.push_back(DeferUntilNoHandlerRuns([alive = alive, work = std::move(work)] {
+    DeferUntilNoHandlerRuns([alive = alive, work = std::move(work)] {
       if (*alive) work();
-    }));
+    });
   }
 
   void ClientPosition(int32_t* outX, int32_t* outY) {
@@ -324,7 +323,6 @@ std::unique_ptr<CX11TopLevelWindow> CX11TopLevelWindow::Create(const std::string
 
 CX11TopLevelWindow::~CX11TopLevelWindow() {
   *m->alive = false;
-  for (uint64_t work : m->deferred) CancelDeferred(work);
   if (m->watch != 0) RemoveReadWatch(m->watch);
   if (!m->lost) {
     XDestroyWindow(m->display, m->window);
