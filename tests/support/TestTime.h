@@ -72,4 +72,31 @@ private:
   std::thread mThread;
 };
 
+// While it lives, time passes as it does for a user who waits: whenever
+// nothing is left to happen at the present time, a thread of its own moves
+// the clock on by a step. For waits the clock does not know of: the run
+// loop, while it watches a window system's connection, waits on that
+// descriptor and measures its timers' delays (a transfer's pauses between
+// messages in a progress run) without telling the clock.
+class CPassingTime {
+public:
+  explicit CPassingTime(platform::CManualClock& clock, uint64_t stepMicros = 10'000)
+      : mThread([this, &clock, stepMicros] {
+          CWatchingThread watching;
+          while (!mStop.load()) {
+            if (NothingDueNow()) clock.Advance(stepMicros);
+          }
+        }) {}
+  ~CPassingTime() {
+    mStop = true;
+    mThread.join();
+  }
+  CPassingTime(const CPassingTime&) = delete;
+  CPassingTime& operator=(const CPassingTime&) = delete;
+
+private:
+  std::atomic<bool> mStop{false};
+  std::thread mThread;
+};
+
 }  // namespace testsupport
