@@ -176,7 +176,15 @@ protected:
   // The user chooses the item in the page's utility menu and answers what it
   // opens; what shows the command ran is expected. `file` is the file a file
   // dialog is answered with: for an open dialog, one the test has written.
-  void ChooseAndAnswer(EditTabPageLayerBase* page, const std::string& item, EThen then, const std::string& file) {
+  // `choice` is what the user picks in a dialog before OK, where its first
+  // offer cannot be carried out (a swap of an effect with itself): the
+  // dialog's control of that id takes the value, as its pick reports it.
+  struct SChoice {
+    int id = -1;
+    int value = 0;
+  };
+  void ChooseAndAnswer(EditTabPageLayerBase* page, const std::string& item, EThen then, const std::string& file,
+                       SChoice choice = {}) {
     std::list<MenuItemInfo> items;
     page->GetMenuItemInfoList(items);
     const int itemY = ItemCentre(items, item);
@@ -212,6 +220,12 @@ protected:
         CTabPageLayer* dialog = this->main.GetModalPage();
         CHfcControl* ok = dialog->GetControlById(kOK, 0);
         ASSERT_NE(nullptr, ok);
+        if (choice.id >= 0) {
+          CHfcControl* picked = dialog->GetControlById(choice.id, 0);
+          ASSERT_NE(nullptr, picked);
+          picked->SetIntValue(choice.value, true);
+          this->Tick();
+        }
         ASSERT_TRUE(Within([&] { return ok->mEnabled; }));
         ClickControl(ok);
         if (then == EThen::kDialogOK) {
