@@ -47,8 +47,8 @@ enum class EThen {
   kDialogKeeps,   // a dialog opens; its OK changes the editor's own data only: the dialog closes
   kSaveFile,      // a save dialog: the file is written
   kOpenFile,      // an open dialog given a file the editor wrote: its data go to the instrument
-  kChooseFile,    // an open dialog given a file the editor wrote: the choice is recorded
-  kKeeps,         // nothing to answer but the question: no error, nothing sent
+  kChooseFile,    // an open dialog given a file the editor wrote: the choice is the editor's own
+  kKeeps,         // nothing to answer but the question: the editor's own data only
 };
 
 template <class TBase>
@@ -190,8 +190,9 @@ protected:
     const int itemY = ItemCentre(items, item);
     ASSERT_GE(itemY, 0) << "the page does not offer " << item;
 
-    const bool fileDialog = then == EThen::kSaveFile || then == EThen::kOpenFile || then == EThen::kChooseFile;
-    if (fileDialog) files.QueueAnswer({true, file, -1});
+    if (then == EThen::kSaveFile || then == EThen::kOpenFile || then == EThen::kChooseFile) {
+      files.QueueAnswer({true, file, -1});
+    }
     // The user answers the command's question with OK.
     this->f.alerts.QueueAnswer(1);
     const size_t filesBefore = files.Requests().size();
@@ -244,9 +245,16 @@ protected:
             << "the file's data did not reach the instrument; " << ShownBoxes();
         break;
       case EThen::kChooseFile:
+        EXPECT_TRUE(Within([&] { return files.Requests().size() > filesBefore; }));
+        // What it does with the file runs on the loop: a few ticks more.
+        for (int i = 0; i < 3; ++i) this->Tick();
+        break;
       case EThen::kKeeps:
-        EXPECT_TRUE(Within([&] { return files.Requests().size() > filesBefore || !fileDialog; }));
-        // Whatever it does runs on the loop: a few ticks more.
+        // The command's question was put and answered.
+        EXPECT_TRUE(Within([&] {
+          const auto& asked = this->f.alerts.Requests();
+          return std::any_of(asked.begin(), asked.end(), [&](const auto& r) { return r.message == item + "?"; });
+        })) << ShownBoxes();
         for (int i = 0; i < 3; ++i) this->Tick();
         break;
     }
