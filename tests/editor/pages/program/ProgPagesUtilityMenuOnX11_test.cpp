@@ -6,6 +6,7 @@
 // instrument (or the file). One row per item the page offers: a page's rows
 // are added to the table when the page is built.
 
+#include "editor/dialogs/EffectCopyDialogs.h"
 #include "editor/pages/program/ProgEditLayer.h"
 #include "persist/PersistTypes.h"
 #include "tests/editor/pages/program/ProgPageFixture.h"
@@ -27,7 +28,12 @@ struct SMenuRow {
   EThen then;
   int oscMode = -1;  // the program's oscillator mode the command needs; -1 any
   Z52407::FTYPE file = Z52407::FTYPE_NONE;  // what an open dialog is given, written by the editor first
+  int choiceId = -1;  // a dialog's control the user sets before OK, and its value
+  int choiceValue = 0;
 };
+
+// The LFO, insert-effect and master-effect pages beside the edit pages.
+constexpr int kLFOPage = 5, kInsertFXPage = 7, kMasterFXPage = 8;
 
 // The items every Program edit page ends its menu with. The transfers run in
 // a progress window that pauses between their messages for the instrument.
@@ -46,6 +52,11 @@ struct SMenuRow {
       SMenuRow{page, -1, "Transmit Current Prog", EThen::kRuns}
 
 const SMenuRow kRows[] = {
+    // Play
+    {kPlayPage, -1, "Write Program...", EThen::kDialogOK},
+    {kPlayPage, -1, "Copy Oscillator", EThen::kDialogOK},
+    {kPlayPage, -1, "Swap Oscillator", EThen::kRuns, ProgEditLayer::kDouble},
+    PROG_EDIT_TAIL(kPlayPage),
     // Basic
     {kBasicPage, -1, "Write Program...", EThen::kDialogOK},
     {kBasicPage, -1, "Copy Oscillator", EThen::kDialogOK},
@@ -70,9 +81,25 @@ const SMenuRow kRows[] = {
     {kAmpPage, -1, "Swap Oscillator", EThen::kRuns, ProgEditLayer::kDouble},
     {kAmpPage, -1, "Copy EG", EThen::kDialogOK},
     PROG_EDIT_TAIL(kAmpPage),
+    // LFOs
+    {kLFOPage, -1, "Write Program...", EThen::kDialogOK},
+    {kLFOPage, -1, "Copy LFO", EThen::kDialogOK},
+    {kLFOPage, -1, "Swap LFO 1&2 of OSC1", EThen::kRuns},
+    {kLFOPage, -1, "Swap LFO 1&2 of OSC2", EThen::kRuns, ProgEditLayer::kDouble},
+    PROG_EDIT_TAIL(kLFOPage),
     // AMS mixer and key track
     {kAMSPage, -1, "Write Program...", EThen::kDialogOK},
     PROG_EDIT_TAIL(kAMSPage),
+    // Insert effects; the swap dialog offers IFX1 with itself first: the user picks IFX2.
+    {kInsertFXPage, -1, "Write Program...", EThen::kDialogOK},
+    {kInsertFXPage, -1, "Copy Insert Effect", EThen::kDialogOK},
+    {kInsertFXPage, -1, "Swap Insert Effect", EThen::kDialogOK, -1, Z52407::FTYPE_NONE,
+     SwapIFXBrowserLayer::kIdSecond, 1},
+    PROG_EDIT_TAIL(kInsertFXPage),
+    // Master effects
+    {kMasterFXPage, -1, "Write Program...", EThen::kDialogOK},
+    {kMasterFXPage, -1, "Copy MFX/TFX", EThen::kDialogOK},
+    PROG_EDIT_TAIL(kMasterFXPage),
 };
 
 class ProgUtilityMenuOnX11 : public menutest::CUtilityMenuOnX11<ProgPageTest>,
@@ -80,7 +107,7 @@ class ProgUtilityMenuOnX11 : public menutest::CUtilityMenuOnX11<ProgPageTest>,
 
 TEST_P(ProgUtilityMenuOnX11, TheItemChosenInTheMenuRunsItsCommand) {
   const SMenuRow& row = GetParam();
-  auto* page = ShowPage<ProgEditLayer>(row.page);
+  auto* page = ShowPage<EditTabPageLayerBase>(row.page);
   ASSERT_NE(nullptr, page);
   if (row.subTab >= 0) {
     page->SetActiveSublevelTabIndex(row.subTab, false);
@@ -95,15 +122,16 @@ TEST_P(ProgUtilityMenuOnX11, TheItemChosenInTheMenuRunsItsCommand) {
   if (row.file != Z52407::FTYPE_NONE) {
     ASSERT_TRUE(f.synth->SaveFile(path.c_str(), row.file, 0));
   }
-  ChooseAndAnswer(page, row.item, row.then, path);
+  ChooseAndAnswer(page, row.item, row.then, path, {row.choiceId, row.choiceValue});
 }
 
 std::string RowName(const ::testing::TestParamInfo<SMenuRow>& info) {
   static constexpr struct {
     int page;
     const char* name;
-  } kPageNames[] = {{kBasicPage, "Basic"}, {kPitchPage, "Pitch"}, {kFilterPage, "Filter"}, {kAmpPage, "Amp"},
-                    {kAMSPage, "AMS"}};
+  } kPageNames[] = {{kPlayPage, "Play"},   {kBasicPage, "Basic"},       {kPitchPage, "Pitch"},
+                    {kFilterPage, "Filter"}, {kAmpPage, "Amp"},          {kLFOPage, "LFO"},
+                    {kAMSPage, "AMS"},       {kInsertFXPage, "InsertFX"}, {kMasterFXPage, "MasterFX"}};
   std::string name = "Page";
   for (const auto& entry : kPageNames) {
     if (entry.page == info.param.page) name = entry.name;
