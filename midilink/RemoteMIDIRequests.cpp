@@ -91,6 +91,9 @@ int32_t CRemoteMIDIImpl::SendSongTimbreCtrlDumpReq(int32_t song) {
   const int32_t cannotServe = kResultStatusBase | 3;
   if (song >= 0) {
     const int32_t r = SendSongTimbreDumpReq(song);
+    // An empty song has nothing to report: it is received as empty, as in
+    // the loop over every song below.
+    if (r == cannotServe) return kResultOK;
     if (Failed(r)) return r;
     PauseKeepingLoop(50);
     return SendSongControlDumpReq(song);

@@ -354,6 +354,15 @@ TEST_F(RemoteMIDITest, EverySongsTimbresAndControlSkipOnlyEmptySongs) {
   ASSERT_EQ(2u, control.size());
   EXPECT_EQ((std::vector<int64_t>{9}), timbres[1].args);
   EXPECT_EQ(Bytes(8, 3), control[1].bytes);
+  // One empty song alone is received as empty, as in the loop: no error, no
+  // report, and no question about its control after the refusal.
+  callback.Clear();
+  const size_t beforeEmpty = sim.Received().size();
+  EXPECT_EQ(0, link->SendSongTimbreCtrlDumpReq(8));
+  platform::VirtualMidi::Instance().WaitIdle();
+  EXPECT_EQ(beforeEmpty + 1, sim.Received().size());
+  EXPECT_TRUE(callback.Reports("SongTimbreDump").empty());
+  EXPECT_TRUE(callback.Reports("SongCtrlDump").empty());
   // A silent instrument ends the loop at its first song, after one timeout.
   sim.SetSilent(true);
   InstallClock(1000);

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/Clock.h"
+#include "platform/RunLoop.h"
 #include "platform/VirtualMidi.h"
 #include "tests/support/ThreadsAtRest.h"
 
@@ -66,6 +67,41 @@ public:
   }
   CPassingTimeouts(const CPassingTimeouts&) = delete;
   CPassingTimeouts& operator=(const CPassingTimeouts&) = delete;
+
+private:
+  std::atomic<bool> mStop{false};
+  std::thread mThread;
+};
+
+// While it lives, time passes as it does for a user who waits: whenever
+// nothing is left to happen at the present time, a thread of its own moves
+// the clock on by a step, or to the earliest deadline a thread waits for
+// when that comes sooner. For waits the clock does not know of: the run
+// loop, while it watches a window system's connection, waits on that
+// descriptor and measures its timers' delays (a transfer's pauses between
+// messages in a progress run) without telling the clock, so after each move
+// an event that nobody handles wakes it to look at its timers again.
+class CPassingTime {
+public:
+  explicit CPassingTime(platform::CManualClock& clock, uint64_t stepMicros = 100'000)
+      : mThread([this, &clock, stepMicros, wake = platform::NewCustomEventKind()] {
+          CWatchingThread watching;
+          while (!mStop.load()) {
+            if (!NothingDueNow()) continue;
+            if (clock.NextDeadline() <= clock.NowMicros() + stepMicros) {
+              clock.PassToNextDeadline([] { return true; });
+            } else {
+              clock.Advance(stepMicros);
+            }
+            platform::PostCustomEvent(wake, 0);
+          }
+        }) {}
+  ~CPassingTime() {
+    mStop = true;
+    mThread.join();
+  }
+  CPassingTime(const CPassingTime&) = delete;
+  CPassingTime& operator=(const CPassingTime&) = delete;
 
 private:
   std::atomic<bool> mStop{false};

@@ -58,8 +58,17 @@ bool GlobalArpeggioPatternLayer::OnCreate() {
   ChangedStep(0);
   OnChangeSelectedArpPattern();
   UpdateControlStatus();
+  // A page made while the instrument plays a program starts without the
+  // switches a program has no use for: no notice of the mode comes after.
+  PlaceSoundModeSwitches();
   GlobalPageLayerBase::OnCreate();
   return true;
+}
+
+bool GlobalArpeggioPatternLayer::Show(bool redraw) {
+  const bool shown = GlobalPageLayerBase::Show(redraw);
+  PlaceSoundModeSwitches();
+  return shown;
 }
 
 void GlobalArpeggioPatternLayer::Row(XEControlCreater& group, int x, int y, int width, const char* text,
@@ -289,8 +298,16 @@ void GlobalArpeggioPatternLayer::OnIdleSectionParamChanged(Z52407::ISection* sec
 
 void GlobalArpeggioPatternLayer::OnIdleSectionReinitialized(Z52407::ISection* section) {
   GlobalPageLayerBase::OnIdleSectionReinitialized(section);
+  OnChangeSelectedArpPattern();
+  // After the pattern's controls are synchronised, which enables the A/B
+  // switch by its descriptor whatever the sound mode.
+  PlaceSoundModeSwitches();
+}
+
+void GlobalArpeggioPatternLayer::PlaceSoundModeSwitches() {
+  Z52407::ISection* patterns = mSynth ? mSynth->GetArpPatterns() : nullptr;
   SParamDesc desc{};
-  if (section && section->GetParamDesc(kArpSelect, &desc) && mArpSelectSwitch && mArpSelectLabel) {
+  if (patterns && patterns->GetParamDesc(kArpSelect, &desc) && mArpSelectSwitch && mArpSelectLabel) {
     if (desc.min == desc.max) {
       mArpSelectLabel->Hide(true);
       mArpSelectSwitch->Move(mArpSelectHome.x + kOutOfSight, mArpSelectHome.y + kOutOfSight, true);
@@ -312,7 +329,6 @@ void GlobalArpeggioPatternLayer::OnIdleSectionReinitialized(Z52407::ISection* se
       mLatchCheck->Show(true);
     }
   }
-  OnChangeSelectedArpPattern();
 }
 
 void GlobalArpeggioPatternLayer::OnRemoteSynthBankListChanged(Z52407::IRemoteSynth* synth, eMode mode,

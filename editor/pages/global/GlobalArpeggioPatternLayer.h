@@ -40,6 +40,9 @@ public:
   explicit GlobalArpeggioPatternLayer(Z52407::IRemoteSynth* synth);
 
   bool OnCreate() override;
+  // Showing re-synchronises every control: the switches the sound mode
+  // hides are placed again after it.
+  bool Show(bool redraw) override;
   void OnPostDrawBackground(CHfcOffscreenContext* context) override;
   void OnHfcCtrlIntValueChanged(CHfcControl* control, int value) override;
   void OnHfcCtrlPtrValueChanged(CHfcControl* control, void* text) override;
@@ -58,6 +61,10 @@ public:
   void OnChangeSelectedArpPattern();
   // The step slider and field work on user patterns only.
   void UpdateControlStatus();
+  // The A/B switch and the Latch check as the sound the instrument plays
+  // allows: out of sight for a program (one arpeggiator, no latch), at their
+  // places for a combination or a song.
+  void PlaceSoundModeSwitches();
   // The look of column step's cells, or of every column for -1.
   void UpdatePatternSwitches(int step);
 
