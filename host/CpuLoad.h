@@ -7,7 +7,9 @@
 #include <cstdint>
 
 // Main thread (device binding): the averaging window; installs the check's
-// timer once. A rate of 0 takes no window.
+// timer once. A rate of 0 takes no window (callers pass the nominal rate);
+// no load is reported until a usable configuration. May run while the render
+// thread measures: the ring is never freed or moved.
 void CalcCPULoad_SetSampleRateAndBufferFrameSize(double sampleRate, uint32_t frames);
 // Render thread, around each render: allocate nothing, lock nothing.
 void CalcCPULoad_BeginProcess();
@@ -20,5 +22,7 @@ bool CalcCPULoad_GetCPULoad(float* load);
 void CalcCPULoad_SetAutoStop(bool useAutoStop, int32_t percent);
 // What the check calls when the load reaches the limit (the shell's stop).
 void CalcCPULoad_SetStopAction(void (*stop)());
-// The 0.1 s check.
+// The 0.1 s check: with auto-stop on and a load measured, a load whose
+// percentage (rounded half up, so 99.5 counts as 100) reaches the limit calls
+// the stop action.
 void CalcCPULoad_IdleTimerProc();
