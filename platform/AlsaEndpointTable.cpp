@@ -15,6 +15,15 @@ std::string Trimmed(const std::string& s) {
   return s.substr(begin, s.find_last_not_of(' ') - begin + 1);
 }
 
+std::string IdKey(const AlsaPortInfo& p, bool source) {
+  std::string key = source ? "alsa source" : "alsa destination";
+  for (const std::string& part : {p.clientName, std::to_string(p.port), p.portName}) {
+    key += '\0';
+    key += part;
+  }
+  return key;
+}
+
 bool Has(unsigned capability, unsigned wanted) { return (capability & wanted) == wanted; }
 
 }  // namespace
@@ -50,6 +59,7 @@ std::vector<MidiRef> CAlsaEndpointTable::Update(const std::vector<AlsaPortInfo>&
       d.kernel = p.kernel;
       if (p.card >= 0 && cardInfo) d.maker = CardMakerAndModel(cardInfo(p.card));
     }
+    if (!fresh && d.name != p.clientName) ++mChanges;  // its endpoints' names change with it
     d.name = p.clientName;
     const Address address{p.client, p.port};
     for (bool source : {true, false}) {
@@ -59,8 +69,13 @@ std::vector<MidiRef> CAlsaEndpointTable::Update(const std::vector<AlsaPortInfo>&
       (source ? sources : destinations).insert(address);
       auto& table = source ? mSources : mDestinations;
       auto [e, added] = table.try_emplace(address);
-      if (added) e->second = Endpoint{NewRef(), p.client, p.port, source, std::string()};
-      e->second.name = p.portName;
+      if (added) {
+        e->second = Endpoint{NewRef(), p.client, p.port, source, p.portName, mUniqueIds.Take(IdKey(p, source))};
+        ++mChanges;
+      } else if (e->second.name != p.portName) {
+        e->second.name = p.portName;
+        ++mChanges;
+      }
     }
   }
   std::vector<MidiRef> removed;
@@ -83,6 +98,8 @@ void CAlsaEndpointTable::Drop(const std::function<bool(const Endpoint&)>& gone, 
     for (auto it = table->begin(); it != table->end();) {
       if (gone(it->second)) {
         removed.push_back(it->second.ref);
+        mUniqueIds.Release(it->second.uniqueId);
+        ++mChanges;
         it = table->erase(it);
       } else {
         ++it;
@@ -162,6 +179,18 @@ MidiStatus CAlsaEndpointTable::StringProperty(MidiRef object, MidiProperty prope
     }
   }
   return kMidiOk;
+}
+
+MidiStatus CAlsaEndpointTable::IntegerProperty(MidiRef object, MidiIntProperty property, int32_t* value) const {
+  if (value == nullptr || object == 0) return kMidiErrBadArgument;
+  const Endpoint* e = Find(object);
+  if (e == nullptr) return DeviceOf(object) != nullptr ? kMidiErrNoProperty : kMidiErrInvalidRef;
+  switch (property) {
+    case MidiIntProperty::UniqueId:
+      *value = e->uniqueId;
+      return kMidiOk;
+  }
+  return kMidiErrNoProperty;
 }
 
 }  // namespace platform

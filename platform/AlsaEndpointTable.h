@@ -5,6 +5,11 @@
 // its device (and its entity). References stay with an endpoint while it
 // exists and are never given again, also when a new port takes the address
 // of one that has gone. Only data: the caller lists the ports.
+//
+// An endpoint's unique id comes from its client's name, its port's number
+// and name and its direction, not from the client's number: a program that
+// starts again gets another number, and a card's client may move when cards
+// are plugged in another order, but the names stay.
 
 #include <cstdint>
 #include <functional>
@@ -13,6 +18,7 @@
 #include <vector>
 
 #include "platform/Midi.h"
+#include "platform/MidiUniqueIds.h"
 
 namespace platform {
 
@@ -51,6 +57,7 @@ public:
     int port = 0;
     bool source = false;
     std::string name;
+    int32_t uniqueId = 0;
   };
 
   // ownClient's ports are not shown (nor the system client's).
@@ -75,6 +82,11 @@ public:
   MidiStatus EndpointEntity(MidiRef endpoint, MidiRef* entity) const;
   MidiStatus EntityDevice(MidiRef entity, MidiRef* device) const;
   MidiStatus StringProperty(MidiRef object, MidiProperty property, std::string* value) const;
+  MidiStatus IntegerProperty(MidiRef object, MidiIntProperty property, int32_t* value) const;
+
+  // Counts the changes the clients are told of: an endpoint that appeared,
+  // went or was renamed (or its device).
+  uint64_t Changes() const { return mChanges; }
 
 private:
   struct Device {
@@ -91,6 +103,8 @@ private:
 
   int mOwnClient;
   MidiRef mNextRef = 1;
+  uint64_t mChanges = 0;
+  CMidiUniqueIds mUniqueIds;
   std::map<int, Device> mDevices;  // by client number
   // Kept in the sequencer's order: by client, then port.
   std::map<Address, Endpoint> mSources;

@@ -83,6 +83,7 @@ struct AlsaMidi::Impl {
   std::map<MidiRef, Port> ports;
   std::map<MidiRef, TxQueue> tx;  // by destination; kept while it exists, for its pacing
   std::vector<std::pair<MidiSysexRequest*, MidiStatus>> failed;
+  uint64_t changesNotified = 0;  // the table's changes the clients were told of
   MidiRef rxPortInFlight = 0;
   MidiSysexRequest* txRequestInFlight = nullptr;
   MidiSysexRequest* completing = nullptr;
@@ -115,7 +116,10 @@ struct AlsaMidi::Impl {
     std::vector<AlsaPortInfo> list = seq->ListPorts();
     std::lock_guard<std::mutex> lock(mutex);
     Vanished(table.Update(list, [this](int card) { return seq->CardInfo(card); }));
-    notices.Notify();
+    if (table.Changes() != changesNotified) {
+      changesNotified = table.Changes();
+      notices.Notify();
+    }
   }
 
   // Under mutex: endpoints that have gone leave the input ports, and what
@@ -319,6 +323,9 @@ struct AlsaMidi::Impl {
         MidiPacketList packets;
         DecodeMidiEvent(ev, conn.decode, packets);
         if (packets.empty()) return 0;
+        // 0 would read as "now" to a receiver.
+        const int64_t arrival = static_cast<int64_t>(std::max<uint64_t>(1, MonotonicMicros()));
+        for (auto& p : packets) p.timeStamp = arrival;
         if (round.empty() || round.back().port != ref || round.back().source != source) {
           round.push_back(Delivery{ref, source, {}});
         }
@@ -399,6 +406,11 @@ MidiStatus AlsaMidi::EntityDevice(MidiRef entity, MidiRef* device) {
 MidiStatus AlsaMidi::StringProperty(MidiRef object, MidiProperty property, std::string* value) {
   std::lock_guard<std::mutex> lock(mImpl->mutex);
   return mImpl->table.StringProperty(object, property, value);
+}
+
+MidiStatus AlsaMidi::IntegerProperty(MidiRef object, MidiIntProperty property, int32_t* value) {
+  std::lock_guard<std::mutex> lock(mImpl->mutex);
+  return mImpl->table.IntegerProperty(object, property, value);
 }
 
 MidiStatus AlsaMidi::ClientCreate(const std::string& name, MidiRef* client) {
@@ -495,6 +507,25 @@ MidiStatus AlsaMidi::PortConnectSource(MidiRef inputPort, MidiRef source, void* 
   auto it = m.ports.find(inputPort);
   if (it != m.ports.end()) it->second.sources.erase(source);
   return kMidiErrInvalidRef;
+}
+
+MidiStatus AlsaMidi::PortDisconnectSource(MidiRef inputPort, MidiRef source) {
+  Impl& m = *mImpl;
+  std::unique_lock<std::mutex> lock(m.mutex);
+  auto it = m.ports.find(inputPort);
+  if (it == m.ports.end() || !it->second.input) return kMidiErrInvalidRef;
+  auto conn = it->second.sources.find(source);
+  if (conn == it->second.sources.end()) return kMidiErrInvalidRef;
+  const int alsaPort = it->second.alsaPort;
+  const int client = conn->second.client, port = conn->second.port;
+  it->second.sources.erase(conn);
+  // Decoded events of the source may be on their way to the procedure.
+  if (std::this_thread::get_id() != m.rxThread.get_id()) {
+    m.changed.wait(lock, [&] { return m.rxPortInFlight != inputPort; });
+  }
+  lock.unlock();
+  m.seq->DisconnectFrom(alsaPort, client, port);  // what still comes finds no connection and is dropped
+  return kMidiOk;
 }
 
 MidiStatus AlsaMidi::Send(MidiRef outputPort, MidiRef destination, const MidiPacketList& packets) {

@@ -12,7 +12,8 @@
 // another program's port whenever its queue has room for the next event
 // (see IAlsaSequencer::Send). Short messages leave at once from the caller's
 // thread. The system's input ports are ports of the one sequencer client;
-// everything is sent from its own port.
+// everything is sent from its own port. A packet is stamped with its arrival
+// when the receive thread reads its event.
 
 #include <memory>
 #include <string>
@@ -39,6 +40,7 @@ public:
   MidiStatus EndpointEntity(MidiRef endpoint, MidiRef* entity) override;
   MidiStatus EntityDevice(MidiRef entity, MidiRef* device) override;
   MidiStatus StringProperty(MidiRef object, MidiProperty property, std::string* value) override;
+  MidiStatus IntegerProperty(MidiRef object, MidiIntProperty property, int32_t* value) override;
   MidiStatus ClientCreate(const std::string& name, MidiRef* client) override;
   MidiStatus ClientDispose(MidiRef client) override;
   MidiStatus ClientSetNotify(MidiRef client, MidiNotifyProc proc, void* notifyRef) override;
@@ -46,6 +48,7 @@ public:
   MidiStatus InputPortCreate(MidiRef client, const std::string& name, MidiReadProc proc,
                              void* readRef, MidiRef* port) override;
   MidiStatus PortConnectSource(MidiRef inputPort, MidiRef source, void* connRef) override;
+  MidiStatus PortDisconnectSource(MidiRef inputPort, MidiRef source) override;
   MidiStatus Send(MidiRef outputPort, MidiRef destination, const MidiPacketList& packets) override;
   MidiStatus SendSysex(MidiSysexRequest* request) override;
   void CancelSysex(MidiSysexRequest* request) override;

@@ -106,6 +106,11 @@ public:
     return snd_seq_connect_from(mSeq, ourPort, client, port);
   }
 
+  int DisconnectFrom(int ourPort, int client, int port) override {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return snd_seq_disconnect_from(mSeq, ourPort, client, port);
+  }
+
   int Send(const snd_seq_event_t& event, int client, int port) override {
     // What does not fit in a program's queue would cost it all the queue
     // holds, so nothing is sent that does not fit.

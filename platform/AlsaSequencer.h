@@ -30,6 +30,8 @@ public:
   // Connects another client's port to one of ours: 0 or a negative error
   // (-EBUSY when they are connected already).
   virtual int ConnectFrom(int ourPort, int client, int port) = 0;
+  // Undoes ConnectFrom: 0 or a negative error.
+  virtual int DisconnectFrom(int ourPort, int client, int port) = 0;
 
   // Sends an event now from our own port: 0; -EAGAIN, sending nothing, when
   // the receiving client's queue has no room for it; another negative error

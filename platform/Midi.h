@@ -28,8 +28,18 @@ constexpr MidiStatus kMidiErrSystem = -5;         // the system refused: no room
 
 enum class MidiProperty { Name, Manufacturer, Model };
 
+// An endpoint's unique id is never 0, stays the same for the endpoint's
+// life and differs from every other endpoint's present at the same time. It
+// is derived from what names the endpoint, so that the same port reads the
+// same id again when it comes back, and after a restart of the program: a
+// setting can keep it where a reference would not last.
+enum class MidiIntProperty { UniqueId };
+
 struct MidiPacket {
-  int64_t timeStamp = 0;  // microseconds; 0 is now
+  // Microseconds on platform::MonotonicMicros. A packet handed to a read
+  // procedure carries the time it arrived, never 0; a packet sent carries 0,
+  // which is now.
+  int64_t timeStamp = 0;
   std::vector<uint8_t> data;
 };
 using MidiPacketList = std::vector<MidiPacket>;
@@ -38,9 +48,9 @@ using MidiPacketList = std::vector<MidiPacket>;
 // source was connected to the port.
 using MidiReadProc = void (*)(const MidiPacketList& packets, void* readRef, void* connRef);
 
-// Called on one of the system's threads when its sources or destinations may
-// have changed (one appeared, went or was renamed), under the system's own
-// lock: it must not call the system, only take note.
+// Called on a thread of the system's choosing when its sources or
+// destinations have changed (one appeared, went or was renamed), under the
+// system's own lock: it must not call the system, only take note.
 using MidiNotifyProc = void (*)(void* notifyRef);
 
 // A SysEx send in progress. The system advances data and bytesToSend as it
@@ -73,18 +83,25 @@ public:
   // An endpoint without a property of its own inherits its entity's, and the
   // entity its device's.
   virtual MidiStatus StringProperty(MidiRef object, MidiProperty property, std::string* value) = 0;
+  // Only endpoints have integer properties: another object answers
+  // kMidiErrNoProperty.
+  virtual MidiStatus IntegerProperty(MidiRef object, MidiIntProperty property, int32_t* value) = 0;
 
   // Disposing a client disposes its ports. Once it returns, no read procedure
   // of those ports runs any more (unless it is called from that procedure).
   virtual MidiStatus ClientCreate(const std::string& name, MidiRef* client) = 0;
   virtual MidiStatus ClientDispose(MidiRef client) = 0;
-  // The client's procedure for changes of the endpoints; null for none. Once
-  // ClientDispose returns it runs no more.
+  // The client's procedure for changes of the endpoints (one appeared, went
+  // or was renamed); null for none. Once ClientDispose returns it runs no more.
   virtual MidiStatus ClientSetNotify(MidiRef client, MidiNotifyProc proc, void* notifyRef) = 0;
   virtual MidiStatus OutputPortCreate(MidiRef client, const std::string& name, MidiRef* port) = 0;
   virtual MidiStatus InputPortCreate(MidiRef client, const std::string& name, MidiReadProc proc,
                                      void* readRef, MidiRef* port) = 0;
   virtual MidiStatus PortConnectSource(MidiRef inputPort, MidiRef source, void* connRef) = 0;
+  // Once it returns, nothing of the source reaches the port's read procedure
+  // any more (unless it is called from that procedure). A pair that is not
+  // connected answers kMidiErrInvalidRef.
+  virtual MidiStatus PortDisconnectSource(MidiRef inputPort, MidiRef source) = 0;
 
   // Short messages; time stamps are not honoured, every packet leaves now.
   virtual MidiStatus Send(MidiRef outputPort, MidiRef destination, const MidiPacketList& packets) = 0;

@@ -12,6 +12,7 @@
 
 #include "platform/Clock.h"
 #include "platform/MidiNotices.h"
+#include "platform/MidiUniqueIds.h"
 
 namespace platform {
 namespace {
@@ -28,6 +29,16 @@ size_t PacketCap(const VirtualMidiPacing& pacing) {
     cap = std::min<size_t>(cap, pacing.maxPacketBytes);
   }
   return cap;
+}
+
+// What names an endpoint, for its unique id.
+std::string IdKey(const VirtualMidiDeviceSpec& d, bool source) {
+  std::string key = source ? "virtual source" : "virtual destination";
+  for (const auto* part : {&d.name, source ? &d.sourceName : &d.destinationName}) {
+    key += part->has_value() ? '=' + **part : std::string(1, '-');
+    key += '\0';
+  }
+  return key;
 }
 
 uint64_t WireMicros(const VirtualMidiPacing& pacing, size_t bytes) {
@@ -54,6 +65,7 @@ struct CVirtualMidiDevice::State {
   };
 
   MidiRef device = 0, entity = 0, source = 0, destination = 0;
+  int32_t sourceId = 0, destinationId = 0;  // unique ids
   VirtualMidiDeviceSpec description;
   bool removed = false;
   bool inSysex = false;  // an unterminated SysEx goes on in the next Send
@@ -83,6 +95,7 @@ struct VirtualMidi::Impl {
   std::vector<std::shared_ptr<State>> devices;  // plugged in, in order
   std::map<MidiRef, std::string> clients;
   CMidiNotices notices;
+  CMidiUniqueIds uniqueIds;
   std::map<MidiRef, Port> ports;
   std::vector<MidiSysexRequest*> failed;  // to complete with kMidiErrObjectRemoved
   MidiRef rxPortInFlight = 0;
@@ -155,6 +168,9 @@ struct VirtualMidi::Impl {
     for (auto& [ref, port] : ports) {
       port.sources.erase(d->source);
     }
+    uniqueIds.Release(d->sourceId);
+    uniqueIds.Release(d->destinationId);
+    notices.Notify();
     txWake.notify_all();
     changed.notify_all();
   }
@@ -208,6 +224,9 @@ struct VirtualMidi::Impl {
         d->rx.pop_front();
         if (alone) break;
       }
+      // Stamped as it reaches the host; 0 would read as "now" to a receiver.
+      const int64_t arrival = static_cast<int64_t>(std::max<uint64_t>(1, MonotonicMicros()));
+      for (auto& p : list) p.timeStamp = arrival;
       MidiRef source = d->source;
       std::vector<MidiRef> targets;
       for (auto& [ref, port] : ports) {
@@ -387,6 +406,17 @@ void CVirtualMidiDevice::SetPacing(const VirtualMidiPacing& pacing) {
   mState->description.pacing = pacing;
 }
 
+void CVirtualMidiDevice::Rename(std::optional<std::string> name, std::optional<std::string> sourceName,
+                                std::optional<std::string> destinationName) {
+  auto& sys = *VirtualMidi::Instance().mImpl;
+  std::lock_guard<std::mutex> lock(sys.mutex);
+  if (mState->removed) return;
+  mState->description.name = std::move(name);
+  mState->description.sourceName = std::move(sourceName);
+  mState->description.destinationName = std::move(destinationName);
+  sys.notices.Notify();
+}
+
 void CVirtualMidiDevice::Remove() { VirtualMidi::Instance().mImpl->Remove(mState); }
 
 void CVirtualMidiDevice::RemoveAfterSending() {
@@ -422,8 +452,14 @@ std::unique_ptr<CVirtualMidiDevice> VirtualMidi::AddDevice(const VirtualMidiDevi
   state->description = description;
   state->device = mImpl->NewRef();
   state->entity = mImpl->NewRef();
-  if (description.hasSource) state->source = mImpl->NewRef();
-  if (description.hasDestination) state->destination = mImpl->NewRef();
+  if (description.hasSource) {
+    state->source = mImpl->NewRef();
+    state->sourceId = mImpl->uniqueIds.Take(IdKey(description, true));
+  }
+  if (description.hasDestination) {
+    state->destination = mImpl->NewRef();
+    state->destinationId = mImpl->uniqueIds.Take(IdKey(description, false));
+  }
   mImpl->devices.push_back(state);
   mImpl->notices.Notify();
   return std::unique_ptr<CVirtualMidiDevice>(new CVirtualMidiDevice(state));
@@ -519,6 +555,22 @@ MidiStatus VirtualMidi::StringProperty(MidiRef object, MidiProperty property, st
   return kMidiErrInvalidRef;
 }
 
+MidiStatus VirtualMidi::IntegerProperty(MidiRef object, MidiIntProperty property, int32_t* value) {
+  std::lock_guard<std::mutex> lock(mImpl->mutex);
+  if (value == nullptr || object == 0) return kMidiErrBadArgument;
+  for (const auto& d : mImpl->devices) {
+    if (object == d->device || object == d->entity) return kMidiErrNoProperty;
+    if (object != d->source && object != d->destination) continue;
+    switch (property) {
+      case MidiIntProperty::UniqueId:
+        *value = object == d->source ? d->sourceId : d->destinationId;
+        return kMidiOk;
+    }
+    return kMidiErrNoProperty;
+  }
+  return kMidiErrInvalidRef;
+}
+
 MidiStatus VirtualMidi::ClientCreate(const std::string& name, MidiRef* client) {
   if (client == nullptr) return kMidiErrBadArgument;
   std::lock_guard<std::mutex> lock(mImpl->mutex);
@@ -581,6 +633,19 @@ MidiStatus VirtualMidi::PortConnectSource(MidiRef inputPort, MidiRef source, voi
     return kMidiErrInvalidRef;
   }
   it->second.sources[source] = connRef;
+  return kMidiOk;
+}
+
+MidiStatus VirtualMidi::PortDisconnectSource(MidiRef inputPort, MidiRef source) {
+  std::unique_lock<std::mutex> lock(mImpl->mutex);
+  auto it = mImpl->ports.find(inputPort);
+  if (it == mImpl->ports.end() || !it->second.input || it->second.sources.erase(source) == 0) {
+    return kMidiErrInvalidRef;
+  }
+  // A delivery to the port may be under way with the source's packets.
+  if (std::this_thread::get_id() != mImpl->rxThread.get_id()) {
+    mImpl->changed.wait(lock, [&] { return mImpl->rxPortInFlight != inputPort; });
+  }
   return kMidiOk;
 }
 

@@ -10,6 +10,11 @@
 // SysEx requests. A device may pace its link: packets then leave no faster
 // than its byte rate allows (on platform::MonotonicMicros, so a manual clock
 // drives it) and carry at most the bytes of one millisecond.
+//
+// A device's endpoints take their unique ids from the device's and their own
+// names, so a device plugged in again under the same names reads the same
+// ids (as a port does after a restart). Plugging in, unplugging and renaming
+// call the clients' notify procedures on the thread that does it.
 
 #include <cstdint>
 #include <functional>
@@ -70,6 +75,10 @@ public:
   void SendPackets(const MidiPacketList& packets);
   void SetReceiver(Receiver receiver);
   void SetPacing(const VirtualMidiPacing& pacing);
+  // Gives the device and its endpoints new names (nullopt: none); their
+  // unique ids stay.
+  void Rename(std::optional<std::string> name, std::optional<std::string> sourceName,
+              std::optional<std::string> destinationName);
 
   // Unplugs the device now: what it has not delivered yet is dropped and
   // pending SysEx sends to it complete with kMidiErrObjectRemoved. May be
@@ -107,6 +116,7 @@ public:
   MidiStatus EndpointEntity(MidiRef endpoint, MidiRef* entity) override;
   MidiStatus EntityDevice(MidiRef entity, MidiRef* device) override;
   MidiStatus StringProperty(MidiRef object, MidiProperty property, std::string* value) override;
+  MidiStatus IntegerProperty(MidiRef object, MidiIntProperty property, int32_t* value) override;
   MidiStatus ClientCreate(const std::string& name, MidiRef* client) override;
   MidiStatus ClientDispose(MidiRef client) override;
   MidiStatus ClientSetNotify(MidiRef client, MidiNotifyProc proc, void* notifyRef) override;
@@ -114,6 +124,7 @@ public:
   MidiStatus InputPortCreate(MidiRef client, const std::string& name, MidiReadProc proc,
                              void* readRef, MidiRef* port) override;
   MidiStatus PortConnectSource(MidiRef inputPort, MidiRef source, void* connRef) override;
+  MidiStatus PortDisconnectSource(MidiRef inputPort, MidiRef source) override;
   MidiStatus Send(MidiRef outputPort, MidiRef destination, const MidiPacketList& packets) override;
   MidiStatus SendSysex(MidiSysexRequest* request) override;
   void CancelSysex(MidiSysexRequest* request) override;

@@ -168,5 +168,85 @@ TEST(AlsaEndpointTable, CardMakerAndModel) {
   }
 }
 
+int32_t Id(const CAlsaEndpointTable& t, MidiRef ref) {
+  int32_t id = 0;
+  EXPECT_EQ(kMidiOk, t.IntegerProperty(ref, MidiIntProperty::UniqueId, &id));
+  return id;
+}
+
+TEST(AlsaEndpointTable, UniqueIdsFollowTheNamesNotTheClientNumber) {
+  CAlsaEndpointTable t(kOwn);
+  t.Update({PortAt(20, 0, kIn | kOut, "Synth Port", "Synth"), PortAt(24, 0, kIn, "MIDI 1", "pocketVERSAL", 1),
+            PortAt(24, 1, kIn, "MIDI 1", "pocketVERSAL", 1)},
+           nullptr);
+  const int32_t synthIn = Id(t, t.At(true, 0)), synthOut = Id(t, t.At(false, 0));
+  const int32_t first = Id(t, t.At(true, 1)), second = Id(t, t.At(true, 2));
+  for (int32_t id : {synthIn, synthOut, first, second}) EXPECT_GT(id, 0);
+  // Both directions of a port, and ports that differ only in their number.
+  EXPECT_NE(synthIn, synthOut);
+  EXPECT_NE(first, second);
+
+  // The program starts again under another number, and a second copy of it
+  // runs beside: the first to come back reads its old ids, the copy others.
+  t.Forget(20, -1);
+  t.Update({PortAt(24, 0, kIn, "MIDI 1", "pocketVERSAL", 1), PortAt(24, 1, kIn, "MIDI 1", "pocketVERSAL", 1),
+            PortAt(131, 0, kIn | kOut, "Synth Port", "Synth"), PortAt(132, 0, kIn | kOut, "Synth Port", "Synth")},
+           nullptr);
+  EXPECT_EQ(synthIn, Id(t, t.At(true, 2)));
+  EXPECT_EQ(synthOut, Id(t, t.At(false, 0)));
+  const int32_t copyIn = Id(t, t.At(true, 3));
+  EXPECT_NE(0, copyIn);
+  EXPECT_NE(synthIn, copyIn);
+  EXPECT_NE(first, copyIn);
+  EXPECT_NE(second, copyIn);
+
+  // A rename keeps the id for the endpoint's life.
+  t.Update({PortAt(24, 0, kIn, "MIDI One", "pocketVERSAL", 1), PortAt(24, 1, kIn, "MIDI 1", "pocketVERSAL", 1)},
+           nullptr);
+  EXPECT_EQ(first, Id(t, t.At(true, 0)));
+
+  // Another table (our program started again) reads the same ids.
+  CAlsaEndpointTable again(kOwn + 1);
+  again.Update({PortAt(24, 0, kIn, "MIDI 1", "pocketVERSAL", 1), PortAt(24, 1, kIn, "MIDI 1", "pocketVERSAL", 1)},
+               nullptr);
+  EXPECT_EQ(first, Id(again, again.At(true, 0)));
+  EXPECT_EQ(second, Id(again, again.At(true, 1)));
+
+  int32_t id = 0;
+  MidiRef entity = 0;
+  ASSERT_EQ(kMidiOk, t.EndpointEntity(t.At(true, 0), &entity));
+  EXPECT_EQ(kMidiErrNoProperty, t.IntegerProperty(entity, MidiIntProperty::UniqueId, &id));
+  EXPECT_EQ(kMidiErrInvalidRef, t.IntegerProperty(t.NewRef(), MidiIntProperty::UniqueId, &id));
+  EXPECT_EQ(kMidiErrBadArgument, t.IntegerProperty(t.At(true, 0), MidiIntProperty::UniqueId, nullptr));
+}
+
+TEST(AlsaEndpointTable, CountsTheChangesClientsAreToldOf) {
+  CAlsaEndpointTable t(kOwn);
+  struct Case {
+    const char* what;
+    std::vector<AlsaPortInfo> ports;
+    bool changed;
+  };
+  const std::vector<Case> cases = {
+      {"a port appears", {PortAt(20, 0, kIn, "a", "Synth")}, true},
+      {"the same again", {PortAt(20, 0, kIn, "a", "Synth")}, false},
+      {"a client without endpoints", {PortAt(20, 0, kIn, "a", "Synth"), PortAt(30, 0, 0, "x", "Timer")}, false},
+      {"the port is renamed", {PortAt(20, 0, kIn, "b", "Synth")}, true},
+      {"its client is renamed", {PortAt(20, 0, kIn, "b", "Synth 2")}, true},
+      {"it takes writes too", {PortAt(20, 0, kIn | kOut, "b", "Synth 2")}, true},
+      {"it goes", {}, true},
+      {"nothing there still", {}, false},
+  };
+  for (const Case& c : cases) {
+    const uint64_t before = t.Changes();
+    t.Update(c.ports, nullptr);
+    EXPECT_EQ(c.changed, t.Changes() != before) << c.what;
+  }
+  t.Update({PortAt(20, 0, kIn, "a", "Synth")}, nullptr);
+  const uint64_t before = t.Changes();
+  t.Forget(20, 0);
+  EXPECT_NE(before, t.Changes());
+}
+
 }  // namespace
 }  // namespace platform

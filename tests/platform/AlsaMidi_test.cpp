@@ -35,6 +35,7 @@ struct Recorder {
   std::mutex mutex;
   std::condition_variable cv;
   std::vector<Bytes> packets;
+  std::vector<int64_t> times;
   size_t bytes = 0;
   void* connRef = nullptr;
   bool hold = false, held = false;
@@ -47,6 +48,7 @@ struct Recorder {
     r->connRef = conn;
     for (const auto& p : list) {
       r->packets.push_back(p.data);
+      r->times.push_back(p.timeStamp);
       r->bytes += p.data.size();
     }
     r->held = r->hold;
@@ -229,6 +231,11 @@ public:
   int ConnectFrom(int ourPort, int client, int port) override {
     std::lock_guard<std::mutex> lock(mMutex);
     mConnections.push_back({ourPort, client, port});
+    return 0;
+  }
+  int DisconnectFrom(int ourPort, int client, int port) override {
+    std::lock_guard<std::mutex> lock(mMutex);
+    std::erase(mConnections, std::vector<int>{ourPort, client, port});
     return 0;
   }
   int Send(const snd_seq_event_t& event, int client, int port) override {
@@ -560,6 +567,116 @@ TEST_F(AlsaMidiThreads, DisposeWaitsForAReadInProgress) {
   EXPECT_TRUE(rec.WaitFor(&Recorder::disposed, kPatience));
 }
 
+// Counts the notices a client hears.
+struct Notices {
+  std::atomic<int> count{0};
+  static void Proc(void* self) { ++static_cast<Notices*>(self)->count; }
+};
+
+TEST_F(AlsaMidiThreads, ClientsAreToldWhenAnEndpointAppearsGoesOrIsRenamed) {
+  Notices heard;
+  MidiRef client = 0;
+  ASSERT_EQ(kMidiOk, sys->ClientCreate("listener", &client));
+  ASSERT_EQ(kMidiOk, sys->ClientSetNotify(client, &Notices::Proc, &heard));
+  const AlsaPortInfo synth = Port(20, 0, "Synth", "Synth In");
+  const AlsaPortInfo card = Port(24, 0, "pocketVERSAL", "pocketVERSAL MIDI 1", 1);
+  struct Case {
+    const char* what;
+    std::vector<AlsaPortInfo> ports;
+    snd_seq_event_type_t announcement;
+    int client;
+    int expected;  // notices heard by then
+  };
+  const std::vector<Case> cases = {
+      {"a port appears", {synth, card, Port(30, 0, "Other", "Other In")}, SND_SEQ_EVENT_PORT_START, 30, 1},
+      {"a change that changes nothing", {synth, card, Port(30, 0, "Other", "Other In")}, SND_SEQ_EVENT_PORT_CHANGE,
+       30, 1},
+      {"the port is renamed", {synth, card, Port(30, 0, "Other", "Renamed")}, SND_SEQ_EVENT_PORT_CHANGE, 30, 2},
+      {"its client is renamed", {synth, card, Port(30, 0, "Another", "Renamed")}, SND_SEQ_EVENT_CLIENT_CHANGE, 30,
+       3},
+      {"the client goes", {synth, card}, SND_SEQ_EVENT_CLIENT_EXIT, 30, 4},
+  };
+  for (const Case& c : cases) {
+    seq->SetPorts(c.ports);
+    seq->Announce(c.announcement, c.client, 0);
+    ASSERT_TRUE(seq->WaitRead());
+    EXPECT_EQ(c.expected, heard.count) << c.what;
+  }
+  std::string name;
+  ASSERT_EQ(kMidiOk, sys->StringProperty(sys->Destination(0), MidiProperty::Name, &name));
+  EXPECT_EQ("Synth In", name);
+
+  ASSERT_EQ(kMidiOk, sys->ClientDispose(client));
+  seq->SetPorts({synth, card, Port(31, 0, "Late", "Late In")});
+  seq->Announce(SND_SEQ_EVENT_PORT_START, 31, 0);
+  ASSERT_TRUE(seq->WaitRead());
+  EXPECT_EQ(4, heard.count);
+  EXPECT_EQ(kMidiErrInvalidRef, sys->ClientSetNotify(client, &Notices::Proc, &heard));
+}
+
+TEST_F(AlsaMidiThreads, ADisconnectedSourceIsNoLongerHeard) {
+  const MidiRef source = Endpoint(true, "Synth In");
+  MidiRef client = 0, port = 0;
+  const int ours = Listen(source, &client, &port, &rec);
+  seq->Arrive(ours, 20, 0, Event(SND_SEQ_EVENT_CLOCK));
+  ASSERT_TRUE(seq->WaitRead());
+  ASSERT_EQ(kMidiOk, sys->PortDisconnectSource(port, source));
+  EXPECT_TRUE(seq->Connections().empty());
+  // Already under way in the sequencer when it was undone: dropped.
+  seq->Arrive(ours, 20, 0, Event(SND_SEQ_EVENT_START));
+  ASSERT_TRUE(seq->WaitRead());
+  {
+    std::lock_guard<std::mutex> lock(rec.mutex);
+    EXPECT_EQ((std::vector<Bytes>{{0xF8}}), rec.packets);
+  }
+  EXPECT_EQ(kMidiErrInvalidRef, sys->PortDisconnectSource(port, source));
+  EXPECT_EQ(kMidiErrInvalidRef, sys->PortDisconnectSource(port, Endpoint(true, "pocketVERSAL MIDI 1")));
+  EXPECT_EQ(kMidiErrInvalidRef, sys->PortDisconnectSource(0, source));
+  MidiRef out = 0;
+  ASSERT_EQ(kMidiOk, sys->OutputPortCreate(client, "out", &out));
+  EXPECT_EQ(kMidiErrInvalidRef, sys->PortDisconnectSource(out, source));
+
+  // Connected again, it is heard again.
+  ASSERT_EQ(kMidiOk, sys->PortConnectSource(port, source, nullptr));
+  seq->Arrive(ours, 20, 0, Event(SND_SEQ_EVENT_STOP));
+  ASSERT_TRUE(rec.WaitBytes(2));
+}
+
+TEST_F(AlsaMidiThreads, DisconnectWaitsForAReadInProgress) {
+  const MidiRef source = Endpoint(true, "Synth In");
+  MidiRef client = 0, port = 0;
+  const int ours = Listen(source, &client, &port, &rec);
+  rec.Set(&Recorder::hold, true);
+  seq->Arrive(ours, 20, 0, Event(SND_SEQ_EVENT_CLOCK));
+  ASSERT_TRUE(rec.WaitFor(&Recorder::held, kPatience));
+  std::thread disconnecter([&] {
+    EXPECT_EQ(kMidiOk, sys->PortDisconnectSource(port, source));
+    rec.Set(&Recorder::disposed, true);  // no read may run from here on
+  });
+  // While the read procedure is held, the disconnect does not return.
+  EXPECT_FALSE(rec.WaitFor(&Recorder::disposed, std::chrono::milliseconds(200)));
+  rec.Set(&Recorder::hold, false);
+  disconnecter.join();
+  seq->Arrive(ours, 20, 0, Event(SND_SEQ_EVENT_CLOCK));
+  ASSERT_TRUE(seq->WaitRead());
+}
+
+TEST_F(AlsaMidiThreads, PacketsCarryTheirArrivalTime) {
+  ManualClockScope time;
+  const MidiRef source = Endpoint(true, "Synth In");
+  MidiRef client = 0, port = 0;
+  const int ours = Listen(source, &client, &port, &rec);
+  const int64_t start = static_cast<int64_t>(time.clock.NowMicros());
+  seq->Arrive(ours, 20, 0, Event(SND_SEQ_EVENT_CLOCK));
+  ASSERT_TRUE(seq->WaitRead());
+  time.clock.Advance(20833);
+  seq->ArriveSysex(ours, 20, 0, {0xF0, 0x01, 0xF7});
+  ASSERT_TRUE(seq->WaitRead());
+  std::lock_guard<std::mutex> lock(rec.mutex);
+  EXPECT_EQ((std::vector<int64_t>{start, start + 20833}), rec.times);
+  EXPECT_GT(start, 0);
+}
+
 // --- end to end on the machine's sequencer (skipped where there is none) ---
 
 constexpr const char* kLoopName = "pv loop test";
@@ -741,6 +858,40 @@ TEST_F(AlsaMidiLoop, NoReadProcedureRunsOnceItsClientIsDisposed) {
   rec.Set(&Recorder::disposed, true);
   ASSERT_TRUE(c.Wait());  // the rest goes round to nobody
   EXPECT_EQ(kMidiOk, c.status);
+}
+
+TEST_F(AlsaMidiLoop, UniqueIdsLastAndADisconnectedSourceIsNoLongerHeard) {
+  int32_t sourceId = 0, destinationId = 0;
+  ASSERT_EQ(kMidiOk, sys->IntegerProperty(source, MidiIntProperty::UniqueId, &sourceId));
+  ASSERT_EQ(kMidiOk, sys->IntegerProperty(destination, MidiIntProperty::UniqueId, &destinationId));
+  EXPECT_NE(0, sourceId);
+  EXPECT_NE(sourceId, destinationId);
+
+  MidiPacketList note(1);
+  note[0].data = {0x90, 0x3C, 0x64};
+  ASSERT_EQ(kMidiOk, sys->Send(out, destination, note));
+  ASSERT_TRUE(rec.WaitBytes(3));
+  {
+    std::lock_guard<std::mutex> lock(rec.mutex);
+    EXPECT_GT(rec.times.front(), 0);
+  }
+  ASSERT_EQ(kMidiOk, sys->PortDisconnectSource(in, source));
+  rec.Set(&Recorder::disposed, true);  // a read from here on fails the test
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(kMidiOk, sys->Send(out, destination, note));
+  EXPECT_EQ(kMidiErrInvalidRef, sys->PortDisconnectSource(in, source));
+
+  // Our program again, as a second client: the same ports read the same ids.
+  std::string why;
+  std::unique_ptr<AlsaMidi> again = AlsaMidi::Open(&why);
+  ASSERT_NE(nullptr, again) << why;
+  bool found = false;
+  for (uint32_t i = 0; i < again->NumberOfSources(); ++i) {
+    int32_t id = 0;
+    if (again->IntegerProperty(again->Source(i), MidiIntProperty::UniqueId, &id) == kMidiOk && id == sourceId) {
+      found = true;
+    }
+  }
+  EXPECT_TRUE(found);
 }
 
 }  // namespace

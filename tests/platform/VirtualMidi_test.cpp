@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "platform/Clock.h"
 
@@ -36,6 +37,11 @@ public:
     std::lock_guard<std::mutex> lock(mMutex);
     return mPackets;
   }
+  std::vector<int64_t> TimeStamps() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mTimes;
+  }
+  MidiRef Port() const { return mPort; }
   size_t Lists() {
     std::lock_guard<std::mutex> lock(mMutex);
     return mLists;
@@ -56,6 +62,7 @@ private:
     ++r->mLists;
     for (const auto& p : list) {
       r->mPackets.push_back(p.data);
+      r->mTimes.push_back(p.timeStamp);
       r->mBytes += p.data.size();
     }
     r->mChanged.notify_all();
@@ -65,6 +72,7 @@ private:
   std::mutex mMutex;
   std::condition_variable mChanged;
   std::vector<Bytes> mPackets;
+  std::vector<int64_t> mTimes;
   size_t mLists = 0, mBytes = 0;
 };
 
@@ -356,6 +364,213 @@ TEST(VirtualMidi, DisposedClientIsNoLongerCalled) {
   rec.reset();  // disposes the client; a delivery after this would touch freed memory
   for (int i = 0; i < 50; ++i) dev->Send(note.data(), note.size());
   EXPECT_TRUE(Sys().WaitIdle());
+}
+
+int32_t UniqueId(MidiRef endpoint) {
+  int32_t id = 0;
+  EXPECT_EQ(kMidiOk, Sys().IntegerProperty(endpoint, MidiIntProperty::UniqueId, &id));
+  return id;
+}
+
+TEST(VirtualMidi, UniqueIdsAreDistinctStableAndComeBackWithTheSameNames) {
+  auto a = Sys().AddDevice(Spec("Keys"));
+  auto twin = Sys().AddDevice(Spec("Keys"));  // reads exactly alike
+  auto other = Sys().AddDevice(Spec("Pads"));
+  const std::vector<int32_t> ids = {UniqueId(a->Source()), UniqueId(a->Destination()), UniqueId(twin->Source()),
+                                    UniqueId(twin->Destination()), UniqueId(other->Source()),
+                                    UniqueId(other->Destination())};
+  for (size_t i = 0; i < ids.size(); ++i) {
+    EXPECT_NE(0, ids[i]);
+    for (size_t k = i + 1; k < ids.size(); ++k) EXPECT_NE(ids[i], ids[k]) << i << " and " << k;
+  }
+
+  // A rename keeps them; plugged in again under its names, a device reads its
+  // ids again.
+  a->Rename("Keys 2", "Out 2", "In 2");
+  EXPECT_EQ(ids[0], UniqueId(a->Source()));
+  EXPECT_EQ(ids[1], UniqueId(a->Destination()));
+  other.reset();
+  other = Sys().AddDevice(Spec("Pads"));
+  EXPECT_EQ(ids[4], UniqueId(other->Source()));
+  EXPECT_EQ(ids[5], UniqueId(other->Destination()));
+
+  int32_t id = 0;
+  MidiRef entity = 0;
+  ASSERT_EQ(kMidiOk, Sys().EndpointEntity(a->Source(), &entity));
+  EXPECT_EQ(kMidiErrNoProperty, Sys().IntegerProperty(entity, MidiIntProperty::UniqueId, &id));
+  EXPECT_EQ(kMidiErrNoProperty, Sys().IntegerProperty(a->DeviceRef(), MidiIntProperty::UniqueId, &id));
+  const MidiRef gone = twin->Source();
+  twin.reset();
+  EXPECT_EQ(kMidiErrInvalidRef, Sys().IntegerProperty(gone, MidiIntProperty::UniqueId, &id));
+  EXPECT_EQ(kMidiErrBadArgument, Sys().IntegerProperty(a->Source(), MidiIntProperty::UniqueId, nullptr));
+}
+
+// Counts the notices a client hears.
+struct Notices {
+  std::atomic<int> count{0};
+  static void Proc(void* self) { ++static_cast<Notices*>(self)->count; }
+};
+
+TEST(VirtualMidi, PluggingInUnpluggingAndRenamingNotifyEveryClient) {
+  Notices first, second;
+  MidiRef a = 0, b = 0;
+  ASSERT_EQ(kMidiOk, Sys().ClientCreate("first", &a));
+  ASSERT_EQ(kMidiOk, Sys().ClientCreate("second", &b));
+  ASSERT_EQ(kMidiOk, Sys().ClientSetNotify(a, &Notices::Proc, &first));
+  ASSERT_EQ(kMidiOk, Sys().ClientSetNotify(b, &Notices::Proc, &second));
+
+  auto dev = Sys().AddDevice(Spec("Dev"));
+  EXPECT_EQ(1, first.count);
+  dev->Rename("Dev", "Renamed Out", "In 1");
+  EXPECT_EQ(2, first.count);
+  EXPECT_EQ("Renamed Out", Prop(dev->Source(), MidiProperty::Name));
+  dev->Remove();
+  EXPECT_EQ(3, first.count);
+  dev->Rename("Dev", "Out", "In");  // gone: nothing changes
+  EXPECT_EQ(3, first.count);
+
+  // Unplugged by the receive thread once its bytes are delivered.
+  dev = Sys().AddDevice(Spec("Dev"));
+  dev->RemoveAfterSending();
+  ASSERT_TRUE(Sys().WaitIdle());
+  EXPECT_EQ(5, first.count);
+  EXPECT_EQ(5, second.count);
+
+  // A client that stops listening, or goes, hears nothing more.
+  ASSERT_EQ(kMidiOk, Sys().ClientSetNotify(a, nullptr, nullptr));
+  ASSERT_EQ(kMidiOk, Sys().ClientDispose(b));
+  dev = Sys().AddDevice(Spec("Dev"));
+  EXPECT_EQ(5, first.count);
+  EXPECT_EQ(5, second.count);
+  EXPECT_EQ(kMidiErrInvalidRef, Sys().ClientSetNotify(b, &Notices::Proc, &second));
+  Sys().ClientDispose(a);
+}
+
+TEST(VirtualMidi, ADisconnectedSourceNoLongerReachesThePort) {
+  auto keep = Sys().AddDevice(Spec("Keep"));
+  auto drop = Sys().AddDevice(Spec("Drop"));
+  Recorder rec(keep->Source());
+  ASSERT_EQ(kMidiOk, Sys().PortConnectSource(rec.Port(), drop->Source(), nullptr));
+  const Bytes note = {0x90, 0x3C, 0x64};
+  drop->Send(note.data(), note.size());
+  ASSERT_TRUE(rec.WaitBytes(3));
+
+  ASSERT_EQ(kMidiOk, Sys().PortDisconnectSource(rec.Port(), drop->Source()));
+  const Bytes clock = {0xF8};
+  for (int i = 0; i < 20; ++i) drop->Send(note.data(), note.size());
+  keep->Send(clock.data(), clock.size());
+  ASSERT_TRUE(Sys().WaitIdle());
+  EXPECT_EQ((std::vector<Bytes>{note, clock}), rec.Packets());
+
+  // Not connected (any more), not an input port, no such port.
+  EXPECT_EQ(kMidiErrInvalidRef, Sys().PortDisconnectSource(rec.Port(), drop->Source()));
+  Host host;
+  EXPECT_EQ(kMidiErrInvalidRef, Sys().PortDisconnectSource(host.port, keep->Source()));
+  EXPECT_EQ(kMidiErrInvalidRef, Sys().PortDisconnectSource(0, keep->Source()));
+  // Connected again, it is heard again.
+  ASSERT_EQ(kMidiOk, Sys().PortConnectSource(rec.Port(), drop->Source(), nullptr));
+  drop->Send(clock.data(), clock.size());
+  ASSERT_TRUE(rec.WaitBytes(5));
+}
+
+// An input port whose read procedure can be held, and which may disconnect
+// its own source from inside.
+struct HeldPort {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool hold = false, held = false, readEnded = false, selfDisconnect = false;
+  MidiStatus selfStatus = 1;
+  MidiRef client = 0, port = 0, source = 0;
+  int reads = 0;
+
+  explicit HeldPort(MidiRef from) : source(from) {
+    EXPECT_EQ(kMidiOk, Sys().ClientCreate("held", &client));
+    EXPECT_EQ(kMidiOk, Sys().InputPortCreate(client, "in", &HeldPort::Read, this, &port));
+    EXPECT_EQ(kMidiOk, Sys().PortConnectSource(port, source, nullptr));
+  }
+  ~HeldPort() { Sys().ClientDispose(client); }
+
+  static void Read(const MidiPacketList&, void* self, void*) {
+    auto* h = static_cast<HeldPort*>(self);
+    std::unique_lock<std::mutex> lock(h->mutex);
+    ++h->reads;
+    h->held = h->hold;
+    h->cv.notify_all();
+    h->cv.wait(lock, [&] { return !h->hold; });
+    if (h->selfDisconnect) h->selfStatus = Sys().PortDisconnectSource(h->port, h->source);
+    h->readEnded = true;
+    h->cv.notify_all();
+  }
+  void Set(bool HeldPort::*flag, bool value) {
+    std::lock_guard<std::mutex> lock(mutex);
+    this->*flag = value;
+    cv.notify_all();
+  }
+  bool WaitFor(bool HeldPort::*flag) {
+    std::unique_lock<std::mutex> lock(mutex);
+    return cv.wait_for(lock, std::chrono::seconds(10), [&] { return this->*flag; });
+  }
+};
+
+TEST(VirtualMidi, DisconnectWaitsForADeliveryInProgress) {
+  auto dev = Sys().AddDevice(Spec("Dev"));
+  HeldPort port(dev->Source());
+  port.Set(&HeldPort::hold, true);
+  const Bytes clock = {0xF8};
+  dev->Send(clock.data(), clock.size());
+  ASSERT_TRUE(port.WaitFor(&HeldPort::held));
+
+  std::atomic<bool> calling{false};
+  std::thread disconnecter([&] {
+    calling = true;
+    EXPECT_EQ(kMidiOk, Sys().PortDisconnectSource(port.port, dev->Source()));
+    std::lock_guard<std::mutex> lock(port.mutex);
+    EXPECT_TRUE(port.readEnded) << "the disconnect returned while the port was still being handed packets";
+  });
+  // Let go once the call is on its way, whether it waits yet or not: in
+  // either order the read has ended when it returns.
+  while (!calling) std::this_thread::yield();
+  port.Set(&HeldPort::hold, false);
+  disconnecter.join();
+  ASSERT_TRUE(Sys().WaitIdle());
+  std::lock_guard<std::mutex> lock(port.mutex);
+  EXPECT_EQ(1, port.reads);
+}
+
+TEST(VirtualMidi, AReadProcedureMayDisconnectItsOwnSource) {
+  auto dev = Sys().AddDevice(Spec("Dev"));
+  HeldPort port(dev->Source());
+  port.Set(&HeldPort::selfDisconnect, true);
+  const Bytes clock = {0xF8};
+  dev->Send(clock.data(), clock.size());
+  ASSERT_TRUE(port.WaitFor(&HeldPort::readEnded));
+  dev->Send(clock.data(), clock.size());
+  ASSERT_TRUE(Sys().WaitIdle());
+  std::lock_guard<std::mutex> lock(port.mutex);
+  EXPECT_EQ(kMidiOk, port.selfStatus);
+  EXPECT_EQ(1, port.reads);
+}
+
+TEST(VirtualMidi, PacketsCarryTheirArrivalTimeNeverZero) {
+  CManualClock clock(0);  // a system clock may read 0 too, at its start
+  SetClockForTesting(&clock);
+  auto dev = Sys().AddDevice(Spec("Dev"));
+  Recorder rec(dev->Source());
+  const Bytes clockTick = {0xF8};
+  dev->Send(clockTick.data(), clockTick.size());
+  ASSERT_TRUE(rec.WaitBytes(1));
+  clock.Advance(20833);
+  dev->Send(clockTick.data(), clockTick.size());
+  ASSERT_TRUE(rec.WaitBytes(2));
+  // Whatever the sender stamped, the receiver reads the arrival.
+  MidiPacketList stamped(1);
+  stamped[0].timeStamp = 5;
+  stamped[0].data = clockTick;
+  clock.Advance(1000);
+  dev->SendPackets(stamped);
+  ASSERT_TRUE(rec.WaitBytes(3));
+  SetClockForTesting(nullptr);
+  EXPECT_EQ((std::vector<int64_t>{1, 20833, 21833}), rec.TimeStamps());
 }
 
 }  // namespace
