@@ -7,7 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/HostEvent.h"
 #include "platform/RunLoop.h"
-#include "tests/host/MidiManagerDouble.h"
+#include "tests/host/ShellMidiManagerDouble.h"
 
 #include <gtest/gtest.h>
 

@@ -2,68 +2,66 @@
 
 #include "host/MidiManagerEntries.h"
 
-namespace testsupport {
+namespace hosttest {
 
-std::vector<std::string>& MidiManagerCalls() {
-  static std::vector<std::string> calls;
-  return calls;
+std::atomic<uint64_t> gMidiManagerInProcessCalls{0};
+
+namespace {
+std::mutex gMutex;
+SMidiManagerCalls gCalls;
+}  // namespace
+
+SMidiManagerCalls MidiManagerCalls() {
+  std::lock_guard<std::mutex> lock(gMutex);
+  return gCalls;
 }
 
-void RecordCall(const std::string& name) { MidiManagerCalls().push_back(name); }
+void ResetMidiManagerCalls() {
+  std::lock_guard<std::mutex> lock(gMutex);
+  gCalls = SMidiManagerCalls{};
+  gMidiManagerInProcessCalls = 0;
+}
 
-}  // namespace testsupport
+}  // namespace hosttest
 
-using testsupport::RecordCall;
+using hosttest::gCalls;
+using hosttest::gMutex;
 
-int32_t VelmorHostMIDIManager_Initialize(platform::MidiRef, platform::IMusicUnit*) {
-  RecordCall("Initialize");
+int32_t VelmorHostMIDIManager_Initialize(platform::MidiRef client, platform::IMusicUnit* unit) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  ++gCalls.initializes;
+  gCalls.client = client;
+  gCalls.unit = unit;
   return 0;
 }
-int32_t VelmorHostMIDIManager_Finalize() {
-  RecordCall("Finalize");
+int32_t VelmorHostMIDIManager_Finalize() { return 0; }
+void VelmorHostMIDIManager_Idle() {}
+void VelmorHostMIDIManager_SetSampleRateAndBufferFrameSize(double sampleRate, uint32_t frames) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  gCalls.sampleRate = sampleRate;
+  gCalls.frames = frames;
+}
+void VelmorHostMIDIManager_InProcess(const platform::SAudioTimeStamp*) {
+  hosttest::gMidiManagerInProcessCalls.fetch_add(1, std::memory_order_relaxed);
+}
+int32_t VelmorHostMIDIManager_RebuildDataList(const MIDIEndpointList&) { return 0; }
+int32_t VelmorHostMIDIManager_SetSource(int32_t slot, platform::MidiRef endpoint, bool exclusive) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  gCalls.sources.push_back({slot, endpoint, exclusive});
   return 0;
 }
-void VelmorHostMIDIManager_Idle() { RecordCall("Idle"); }
-void VelmorHostMIDIManager_SetSampleRateAndBufferFrameSize(double, uint32_t) {
-  RecordCall("SetSampleRateAndBufferFrameSize");
-}
-// The render thread's entry records nothing: a test's log is not lock-free.
-void VelmorHostMIDIManager_InProcess(const platform::SAudioTimeStamp*) {}
-int32_t VelmorHostMIDIManager_RebuildDataList(const MIDIEndpointList&) {
-  RecordCall("RebuildDataList");
-  return 0;
-}
-int32_t VelmorHostMIDIManager_SetSource(int32_t, platform::MidiRef, bool) {
-  RecordCall("SetSource");
-  return 0;
-}
-int32_t VelmorHostMIDIManager_SetClockSyncSource(platform::MidiRef) {
-  RecordCall("SetClockSyncSource");
+int32_t VelmorHostMIDIManager_SetClockSyncSource(platform::MidiRef endpoint) {
+  std::lock_guard<std::mutex> lock(gMutex);
+  gCalls.clockSources.push_back(endpoint);
   return 0;
 }
 int32_t VelmorHostMIDIManager_GetSourceType(platform::MidiRef, int32_t& kind, int32_t& number) {
-  RecordCall("GetSourceType");
   kind = 0;
   number = 0;
-  return -1;
-}
-int32_t VelmorHostMIDIManager_HandleBankOpen() {
-  RecordCall("HandleBankOpen");
   return 0;
 }
-int32_t VelmorHostMIDIManager_HandleBankSaveAs() {
-  RecordCall("HandleBankSaveAs");
-  return 0;
-}
-int32_t VelmorHostMIDIManager_HandlePresetImport() {
-  RecordCall("HandlePresetImport");
-  return 0;
-}
-int32_t VelmorHostMIDIManager_HandlePresetExport() {
-  RecordCall("HandlePresetExport");
-  return 0;
-}
-int32_t VelmorHostMIDIManager_SetKnobMode(int32_t) {
-  RecordCall("SetKnobMode");
-  return 0;
-}
+int32_t VelmorHostMIDIManager_HandleBankOpen() { return 0; }
+int32_t VelmorHostMIDIManager_HandleBankSaveAs() { return 0; }
+int32_t VelmorHostMIDIManager_HandlePresetImport() { return 0; }
+int32_t VelmorHostMIDIManager_HandlePresetExport() { return 0; }
+int32_t VelmorHostMIDIManager_SetKnobMode(int32_t) { return 0; }

@@ -1,18 +1,37 @@
 #pragma once
-// A MIDI manager of the tests' own: it defines every entry of
-// host/MidiManagerEntries.h and records the calls by name, so a test program
-// that links it never links the real manager.
+// A double of the MIDI manager's entries (host/MidiManagerEntries.h) for the
+// programs that test the modules around it: it records what they are asked
+// and answers 0. The render thread's entry only counts, without a lock.
 
-#include <string>
+#include "platform/Midi.h"
+#include "platform/MusicUnit.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
 #include <vector>
 
-namespace testsupport {
+namespace hosttest {
 
-// Every call since the last clear, by entry name without its prefix
-// ("Idle", "Finalize", "HandleBankOpen", ...).
-std::vector<std::string>& MidiManagerCalls();
-// The other recorders of a test may write into the same log (their order
-// against the manager's is what a test checks).
-void RecordCall(const std::string& name);
+struct SMidiManagerCalls {
+  int32_t initializes = 0;
+  platform::MidiRef client = 0;
+  platform::IMusicUnit* unit = nullptr;
+  struct Source {
+    int32_t slot;
+    platform::MidiRef endpoint;
+    bool exclusive;
+  };
+  std::vector<Source> sources;
+  std::vector<platform::MidiRef> clockSources;
+  double sampleRate = 0.0;
+  uint32_t frames = 0;
+};
 
-}  // namespace testsupport
+// Main-thread calls, under the double's own lock.
+SMidiManagerCalls MidiManagerCalls();
+void ResetMidiManagerCalls();
+// Render cycles announced to the manager.
+extern std::atomic<uint64_t> gMidiManagerInProcessCalls;
+
+}  // namespace hosttest
