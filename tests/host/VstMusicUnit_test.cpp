@@ -1,0 +1,504 @@
+// The music unit over a VST plug-in: where units are found, what the plug-in
+// sees of its host, MIDI handed to it before each render, the render itself,
+// the exchanged tables and the chunk files. The small plug-in of these tests
+// (FakeUnitPlugin.cpp) records what its host did; the real bundle is loaded
+// where the program's plug-in itself must answer.
+#include "platform/VstMusicUnit.h"
+
+#include "platform/Alert.h"
+#include "platform/FileDialog.h"
+#include "platform/RunLoop.h"
+#include "platform/UnitInterfaceTables.h"
+#include "platform/Vst2Abi.h"
+#include "tests/host/FakeUnitRecord.h"
+#include "tests/plugin/TestInstanceLock.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TempFolder.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using platform::FourCharCode;
+using testsupport::SFakeUnitRecord;
+
+const platform::SMusicUnitDescription kEditorUnit{platform::kMusicDeviceType, FourCharCode("TQF8"),
+                                                  FourCharCode("TAVO")};
+
+// One of the test plug-ins, loaded by the test for as long as it lives so
+// that its record stays and starts empty.
+class CFake {
+public:
+  explicit CFake(const std::string& path) : mHandle(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+    if (mHandle != nullptr) {
+      auto record = reinterpret_cast<SFakeUnitRecord* (*)()>(dlsym(mHandle, "FakeUnitRecord"));
+      mRecord = record != nullptr ? record() : nullptr;
+    }
+    if (mRecord != nullptr) *mRecord = SFakeUnitRecord{};
+  }
+  ~CFake() {
+    if (mHandle != nullptr) dlclose(mHandle);
+  }
+  SFakeUnitRecord& operator*() const { return *mRecord; }
+  SFakeUnitRecord* operator->() const { return mRecord; }
+  bool Ok() const { return mRecord != nullptr; }
+
+private:
+  void* mHandle;
+  SFakeUnitRecord* mRecord = nullptr;
+};
+
+std::unique_ptr<platform::IMusicUnit> Open(const std::string& path, const std::string& name) {
+  platform::SMusicUnitFound found;
+  found.path = path;
+  found.name = name;
+  std::string error;
+  auto unit = platform::OpenMusicUnit(found, &error);
+  EXPECT_TRUE(unit) << error;
+  return unit;
+}
+
+class VstMusicUnitTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(fake.Ok());
+    platform::SetMainThread();
+    unit = Open(PV_FAKE_UNIT_MATCH, "pocketVERSAL Plug-In Editor");
+    ASSERT_TRUE(unit);
+  }
+
+  // Renders one block; the two channels it filled.
+  std::pair<std::vector<float>, std::vector<float>> RenderBlock(uint32_t frames, double sampleTime = 0.0) {
+    std::vector<float> left(frames, 9.0f), right(frames, 9.0f);
+    float* channels[2] = {left.data(), right.data()};
+    uint32_t flags = 7;
+    platform::SAudioTimeStamp time;
+    time.sampleTime = sampleTime;
+    time.flags = platform::kAudioTimeStampSampleTimeValid;
+    EXPECT_EQ(platform::kMusicUnitOk, unit->Render(&flags, time, 0, frames, channels));
+    EXPECT_EQ(0u, flags);
+    return {left, right};
+  }
+
+  CFake fake{PV_FAKE_UNIT_MATCH};
+  std::unique_ptr<platform::IMusicUnit> unit;
+};
+
+TEST(MusicUnitSearch, FoldersComeBesideTheProgramThenVstPathThenTheUsersThenTheSystems) {
+  const std::string beside = std::filesystem::canonical("/proc/self/exe").parent_path().string();
+  struct SCase {
+    const char* vstPath;  // null: unset
+    const char* home;
+    std::vector<std::string> expected;
+  };
+  const SCase cases[] = {
+      {"/a:/b", "/h", {beside, "/a", "/b", "/h/.vst", "/usr/lib/vst"}},
+      {"::/a::", "/h", {beside, "/a", "/h/.vst", "/usr/lib/vst"}},
+      {nullptr, "/h", {beside, "/h/.vst", "/usr/lib/vst"}},
+      {"/a", nullptr, {beside, "/a", "/usr/lib/vst"}},
+  };
+  for (const SCase& c : cases) {
+    testsupport::CScopedEnvironment environment;
+    if (c.vstPath) environment.Set("VST_PATH", c.vstPath);
+    else environment.Unset("VST_PATH");
+    if (c.home) environment.Set("HOME", c.home);
+    else environment.Unset("HOME");
+    EXPECT_EQ(c.expected, platform::MusicUnitSearchFolders()) << (c.vstPath ? c.vstPath : "(unset)");
+  }
+}
+
+TEST(MusicUnitSearch, FindsTheBundleFirstThenPlainObjectsByNameFolderByFolderEachFileOnce) {
+  testsupport::CTempFolder first, second;
+  namespace fs = std::filesystem;
+  fs::create_directories(first / "pocketVERSAL.vst/Contents/x86_64-linux");
+  fs::create_symlink(PV_FAKE_UNIT_MATCH, first / "pocketVERSAL.vst/Contents/x86_64-linux/pocketVERSAL.so");
+  fs::create_symlink(PV_FAKE_UNIT_MATCH_2, first / "b.so");
+  fs::create_symlink(PV_FAKE_UNIT_WRONG_ID, first / "a.so");
+  fs::create_symlink(PV_FAKE_UNIT_WRONG_VENDOR, first / "c.so");
+  fs::create_symlink(PV_FAKE_UNIT_EFFECT, first / "d.so");
+  first.Put("notes.txt", "not a plug-in");
+  first.Put("broken.so", "not a shared object");
+  fs::copy_file(PV_FAKE_UNIT_MATCH, second / "copy.so");
+  fs::create_symlink(PV_FAKE_UNIT_MATCH, second / "again.so");  // the bundle's file once more
+
+  const auto found = platform::FindMusicUnitsIn(kEditorUnit, {first.Path(), "/nonexistent", second.Path()});
+  std::vector<std::string> paths;
+  for (const auto& unit : found) paths.push_back(unit.path);
+  EXPECT_EQ((std::vector<std::string>{first / "pocketVERSAL.vst/Contents/x86_64-linux/pocketVERSAL.so",
+                                      first / "b.so", second / "copy.so"}),
+            paths);
+  ASSERT_FALSE(found.empty());
+  EXPECT_EQ("pocketVERSAL Plug-In Editor", found[0].name);
+  EXPECT_EQ(kEditorUnit.subType, found[0].description.subType);
+  EXPECT_EQ(kEditorUnit.manufacturer, found[0].description.manufacturer);
+  EXPECT_EQ(platform::kMusicDeviceType, found[0].description.type);
+
+  // Fields left 0 match anything: every plug-in there is an effect of some kind.
+  EXPECT_EQ(6u, platform::FindMusicUnitsIn({}, {first.Path(), second.Path()}).size());
+  EXPECT_EQ(1u, platform::FindMusicUnitsIn({platform::kMusicEffectType, 0, 0}, {first.Path()}).size());
+}
+
+TEST(MusicUnitSearch, ACandidateAskedIsClosedAgain) {
+  testsupport::CTempFolder folder;
+  std::filesystem::create_symlink(PV_FAKE_UNIT_MATCH, folder / "unit.so");
+  CFake fake(PV_FAKE_UNIT_MATCH);
+  ASSERT_TRUE(fake.Ok());
+  ASSERT_EQ(1u, platform::FindMusicUnitsIn(kEditorUnit, {folder.Path()}).size());
+  EXPECT_EQ(1, fake->opens);
+  EXPECT_EQ(1, fake->closes);
+}
+
+TEST(MusicUnitSearch, APluginThatGivesNoEffectCannotBeOpened) {
+  platform::SMusicUnitFound found;
+  found.path = PV_FAKE_UNIT_NONE;
+  std::string error;
+  EXPECT_FALSE(platform::OpenMusicUnit(found, &error));
+  EXPECT_NE(std::string::npos, error.find("refused")) << error;
+  found.path = "/nonexistent/unit.so";
+  EXPECT_FALSE(platform::OpenMusicUnit(found, &error));
+  EXPECT_NE(std::string::npos, error.find("/nonexistent/unit.so")) << error;
+}
+
+TEST_F(VstMusicUnitTest, ThePluginSeesItsOwnNameAndHostAsTheProductFromTheStart) {
+  EXPECT_EQ("pocketVERSAL Plug-In EditorHost", fake->productWhenMade);
+  EXPECT_EQ("pocketVERSAL Plug-In EditorHost", fake->productWhenOpened);
+  EXPECT_EQ("TAVO", fake->vendor);
+  EXPECT_EQ(2400, fake->hostVersion);
+  EXPECT_EQ("pocketVERSAL Plug-In Editor", unit->Name());
+  EXPECT_EQ("1.2.3", unit->Version());
+}
+
+TEST_F(VstMusicUnitTest, TheFormatAndTheSliceAreTakenOnlyBeforeInitialising) {
+  EXPECT_EQ(platform::kMusicUnitOk, unit->SetOutputFormat(platform::RenderFormat(48000.0)));
+  platform::SAudioFormat interleaved = platform::RenderFormat(48000.0);
+  interleaved.formatFlags &= ~platform::kAudioFormatFlagIsNonInterleaved;
+  EXPECT_EQ(platform::kMusicUnitErrFailed, unit->SetOutputFormat(interleaved));
+  EXPECT_EQ(platform::kMusicUnitErrFailed, unit->SetOutputFormat(platform::RenderFormat(0.0)));
+  const std::pair<uint32_t, platform::MusicUnitStatus> slices[] = {
+      {0, platform::kMusicUnitErrFailed},    {1, platform::kMusicUnitOk},
+      {8191, platform::kMusicUnitOk},        {8192, platform::kMusicUnitOk},
+      {8193, platform::kMusicUnitErrFailed}, {256, platform::kMusicUnitOk}};
+  for (const auto& [frames, status] : slices) EXPECT_EQ(status, unit->SetMaximumFramesPerSlice(frames)) << frames;
+  uint32_t frames = 0;
+  EXPECT_EQ(platform::kMusicUnitOk, unit->GetMaximumFramesPerSlice(&frames));
+  EXPECT_EQ(256u, frames);
+
+  ASSERT_EQ(platform::kMusicUnitOk, unit->Initialize());
+  EXPECT_FLOAT_EQ(48000.0f, fake->sampleRate);
+  EXPECT_EQ(256, fake->blockSize);
+  EXPECT_EQ(1, fake->mains);
+  EXPECT_EQ(platform::kMusicUnitErrFailed, unit->SetMaximumFramesPerSlice(512));
+  EXPECT_EQ(platform::kMusicUnitErrFailed, unit->SetOutputFormat(platform::RenderFormat(44100.0)));
+  EXPECT_EQ(platform::kMusicUnitOk, unit->Uninitialize());
+  EXPECT_EQ(0, fake->mains);
+}
+
+TEST_F(VstMusicUnitTest, RenderFillsBothChannelsWithTheSamplePositionAndTheHostsTempo) {
+  struct STempo {
+    double beat = 3.5, tempo = 120.0;
+    int32_t answer = 0;
+  } tempo;
+  platform::SMusicUnitHostCallbacks callbacks;
+  callbacks.userData = &tempo;
+  callbacks.beatAndTempo = [](void* data, double* beat, double* bpm) {
+    auto* t = static_cast<STempo*>(data);
+    *beat = t->beat;
+    *bpm = t->tempo;
+    return t->answer;
+  };
+  ASSERT_EQ(platform::kMusicUnitOk, unit->SetHostCallbacks(callbacks));
+  ASSERT_EQ(platform::kMusicUnitOk, unit->SetMaximumFramesPerSlice(64));
+  ASSERT_EQ(platform::kMusicUnitOk, unit->Initialize());
+
+  const auto [left, right] = RenderBlock(64, 4096.0);
+  EXPECT_EQ(std::vector<float>(64, 0.25f), left);
+  EXPECT_EQ(std::vector<float>(64, -0.5f), right);
+  EXPECT_DOUBLE_EQ(4096.0, fake->timeSamplePos);
+  EXPECT_DOUBLE_EQ(120.0, fake->timeTempo);
+  EXPECT_DOUBLE_EQ(3.5, fake->timePpq);
+  EXPECT_NE(0, fake->timeFlags & platform::vst2::kTimeTempoValid);
+
+  // Without a tempo from the host, none is claimed.
+  tempo.answer = -1;
+  RenderBlock(64, 4160.0);
+  EXPECT_EQ(0, fake->timeFlags & platform::vst2::kTimeTempoValid);
+  EXPECT_EQ(2, fake->renders);
+}
+
+TEST_F(VstMusicUnitTest, ABlockTooLargeOrBeforeInitialisingIsRefusedUntouched) {
+  ASSERT_EQ(platform::kMusicUnitOk, unit->SetMaximumFramesPerSlice(64));
+  std::vector<float> left(65, 9.0f), right(65, 9.0f);
+  float* channels[2] = {left.data(), right.data()};
+  uint32_t flags = 0;
+  EXPECT_EQ(platform::kMusicUnitErrFailed, unit->Render(&flags, {}, 0, 64, channels));
+  ASSERT_EQ(platform::kMusicUnitOk, unit->Initialize());
+  EXPECT_EQ(platform::kMusicUnitErrFailed, unit->Render(&flags, {}, 0, 65, channels));
+  EXPECT_EQ(platform::kMusicUnitErrFailed, unit->Render(&flags, {}, 1, 64, channels));
+  EXPECT_EQ(platform::kMusicUnitErrFailed, unit->Render(&flags, {}, 0, 0, channels));
+  EXPECT_EQ(std::vector<float>(65, 9.0f), left);
+  EXPECT_EQ(0, fake->renders);
+  EXPECT_EQ(platform::kMusicUnitOk, unit->Render(&flags, {}, 0, 64, channels));
+}
+
+TEST_F(VstMusicUnitTest, MidiReachesTheNextRenderAtItsOffsetsAndALoneSysExByteIsDropped) {
+  ASSERT_EQ(platform::kMusicUnitOk, unit->SetMaximumFramesPerSlice(256));
+  ASSERT_EQ(platform::kMusicUnitOk, unit->Initialize());
+  EXPECT_EQ(platform::kMusicUnitOk, unit->MidiEvent(0x90, 60, 100, 5));
+  EXPECT_EQ(platform::kMusicUnitOk, unit->MidiEvent(0xF0, 0, 0, 6));
+  EXPECT_EQ(platform::kMusicUnitOk, unit->MidiEvent(0xF7, 0, 0, 7));
+  EXPECT_EQ(platform::kMusicUnitOk, unit->MidiEvent(0xF8, 0, 0, 0));
+  EXPECT_EQ(platform::kMusicUnitOk, unit->MidiEvent(0x80, 0x80 | 60, 0, 255));
+  EXPECT_EQ(platform::kMusicUnitOk, unit->MidiEvent(0xB0, 7, 64, 256));  // beyond the block: its last frame
+  EXPECT_EQ(platform::kMusicUnitErrFailed, unit->MidiEvent(0x7F, 0, 0, 0));
+  EXPECT_EQ(platform::kMusicUnitErrFailed, unit->MidiEvent(0x100, 0, 0, 0));
+  EXPECT_TRUE(fake->events.empty());
+
+  RenderBlock(256);
+  ASSERT_EQ(4u, fake->events.size());
+  const std::vector<std::pair<int32_t, std::array<uint8_t, 3>>> expected = {
+      {5, {0x90, 60, 100}}, {0, {0xF8, 0, 0}}, {255, {0x80, 60, 0}}, {255, {0xB0, 7, 64}}};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(platform::vst2::kEventMidi, fake->events[i].type);
+    EXPECT_EQ(expected[i].first, fake->events[i].deltaFrames) << i;
+    EXPECT_EQ(expected[i].second, fake->events[i].bytes) << i;
+  }
+  RenderBlock(256);
+  EXPECT_EQ(std::vector<int32_t>{4}, fake->eventsPerBlock) << "a render without MIDI hands over no block";
+}
+
+TEST_F(VstMusicUnitTest, TheQueueHoldsItsCapacityAndRefusesOneMore) {
+  ASSERT_EQ(platform::kMusicUnitOk, unit->SetMaximumFramesPerSlice(64));
+  ASSERT_EQ(platform::kMusicUnitOk, unit->Initialize());
+  for (uint32_t i = 0; i < platform::kMusicUnitEventCapacity; ++i) {
+    ASSERT_EQ(platform::kMusicUnitOk, unit->MidiEvent(0xF8, 0, 0, 0)) << i;
+  }
+  EXPECT_EQ(platform::kMusicUnitErrFailed, unit->MidiEvent(0xF8, 0, 0, 0));
+  RenderBlock(64);
+  EXPECT_EQ(std::vector<int32_t>{static_cast<int32_t>(platform::kMusicUnitEventCapacity)}, fake->eventsPerBlock);
+  EXPECT_EQ(platform::kMusicUnitOk, unit->MidiEvent(0xF8, 0, 0, 0));
+}
+
+TEST_F(VstMusicUnitTest, TheExchangeGetsTheUnitsTableWhichPassesTheKnobModeOn) {
+  EXPECT_EQ(platform::kMusicUnitErrFailed, unit->SetInterfaceExchange(nullptr));
+  SInterfaceExchange exchange;
+  exchange.version = kInterfaceExchangeVersion;
+  ASSERT_EQ(platform::kMusicUnitOk, unit->SetInterfaceExchange(&exchange));
+  ASSERT_NE(nullptr, exchange.unit);
+  for (int32_t mode : {0, 1, 2}) {
+    exchange.unit->SetKnobMode_velmorvstinterface1(mode);
+    EXPECT_EQ(mode, fake->knobMode);
+  }
+  int32_t channel = 77;
+  exchange.unit->GetCombiMIDIChannel_velmorvstinterface1(&channel);
+  EXPECT_EQ(0, channel);
+  exchange.unit->GetCombiMIDIChannel_velmorvstinterface1(nullptr);
+}
+
+TEST_F(VstMusicUnitTest, TheViewOpensInTheGivenWindowIdlesAndClosesBeforeTheUnit) {
+  int32_t width = 0, height = 0;
+  ASSERT_EQ(platform::kMusicUnitOk, unit->GetViewSize(&width, &height));
+  EXPECT_EQ(200, width);
+  EXPECT_EQ(120, height);
+  unit->IdleView();
+  EXPECT_EQ(0, fake->editorIdles) << "no view, no idle";
+  ASSERT_EQ(platform::kMusicUnitOk, unit->OpenView(0x1234));
+  EXPECT_EQ(0x1234u, fake->editorParent);
+  unit->IdleView();
+  EXPECT_EQ(1, fake->editorIdles);
+  ASSERT_EQ(platform::kMusicUnitOk, unit->Initialize());
+  unit.reset();
+  EXPECT_EQ(1, fake->editorCloses);
+  EXPECT_EQ(0, fake->mains);
+  EXPECT_EQ(1, fake->closes);
+}
+
+// The file commands, played through scripted dialogs and alerts.
+class VstMusicUnitFilesTest : public VstMusicUnitTest {
+protected:
+  void SetUp() override {
+    VstMusicUnitTest::SetUp();
+    platform::SetFileDialogPresenter(&dialogs);
+    platform::SetAlertPresenter(&alerts);
+    exchange.version = kInterfaceExchangeVersion;
+    ASSERT_EQ(platform::kMusicUnitOk, unit->SetInterfaceExchange(&exchange));
+    table = exchange.unit;
+  }
+  void TearDown() override {
+    platform::SetFileDialogPresenter(nullptr);
+    platform::SetAlertPresenter(nullptr);
+  }
+
+  // Runs the command with the user choosing path (empty: cancelling).
+  void Run(void (IVELMORVST_velmorvstinterface1::*command)(), const std::string& path) {
+    platform::SFileDialogAnswer answer;
+    answer.confirmed = !path.empty();
+    answer.path = path;
+    dialogs.QueueAnswer(answer);
+    const size_t shown = dialogs.Requests().size();
+    (table->*command)();
+    ASSERT_EQ(shown + 1, dialogs.Requests().size());
+    platform::RunUntil([&] { return !dialogs.Shown(); }, 2'000'000);
+    for (int i = 0; i < 3; ++i) platform::RunPending();
+  }
+
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  platform::CScriptedFileDialogPresenter dialogs;
+  platform::CScriptedAlertPresenter alerts;
+  SInterfaceExchange exchange;
+  IVELMORVST_velmorvstinterface1* table = nullptr;
+  testsupport::CTempFolder folder;
+};
+
+TEST_F(VstMusicUnitFilesTest, ABankSavedAndOpenedAgainComesBackWhole) {
+  using T = IVELMORVST_velmorvstinterface1;
+  fake->bankChunk = {1, 2, 3, 0, 255};
+  Run(&T::BankSaveAs_velmorvstinterface1, folder / "mine.pvbank");
+  const platform::SFileDialogRequest& save = dialogs.Requests().back();
+  EXPECT_EQ(platform::EFileDialogKind::kSave, save.kind);
+  EXPECT_EQ("Untitled.pvbank", save.saveName);
+  ASSERT_EQ(1u, save.types.size());
+  EXPECT_EQ("*.pvbank", save.types[0].pattern);
+  EXPECT_EQ(std::string("PVBK\x05\0\0\0\x01\x02\x03\0\xFF", 13), Read(folder / "mine.pvbank"));
+
+  fake->bankChunk = {9};
+  Run(&T::BankOpen_velmorvstinterface1, folder / "mine.pvbank");
+  EXPECT_EQ(platform::EFileDialogKind::kOpen, dialogs.Requests().back().kind);
+  EXPECT_EQ((std::vector<uint8_t>{1, 2, 3, 0, 255}), fake->bankChunk);
+  EXPECT_TRUE(alerts.Requests().empty());
+}
+
+TEST_F(VstMusicUnitFilesTest, AProgramExportedAndImportedComesBackWholeAndNotAsABank) {
+  using T = IVELMORVST_velmorvstinterface1;
+  Run(&T::PresetExport_velmorvstinterface1, folder / "none.pvprog");
+  ASSERT_EQ(1u, alerts.Requests().size()) << "the plug-in had no program to export";
+  EXPECT_EQ("The program could not be exported.", alerts.Requests()[0].title);
+  EXPECT_FALSE(std::filesystem::exists(folder / "none.pvprog"));
+
+  fake->programChunk = {'p', 'r', 'o'};
+  Run(&T::PresetExport_velmorvstinterface1, folder / "one.pvprog");
+  EXPECT_EQ("Untitled.pvprog", dialogs.Requests().back().saveName);
+  EXPECT_EQ(std::string("PVPG\x03\0\0\0pro", 11), Read(folder / "one.pvprog"));
+  fake->programChunk.clear();
+  Run(&T::PresetImport_velmorvstinterface1, folder / "one.pvprog");
+  EXPECT_EQ((std::vector<uint8_t>{'p', 'r', 'o'}), fake->programChunk);
+
+  // A program file is no bank.
+  const std::vector<uint8_t> bank = fake->bankChunk;
+  Run(&T::BankOpen_velmorvstinterface1, folder / "one.pvprog");
+  EXPECT_EQ(bank, fake->bankChunk);
+  EXPECT_EQ(2u, alerts.Requests().size());
+}
+
+TEST_F(VstMusicUnitFilesTest, ADamagedFileIsReportedAndChangesNothing) {
+  using T = IVELMORVST_velmorvstinterface1;
+  fake->bankChunk = {7, 7};
+  struct SCase {
+    std::string bytes;
+    const char* says;
+  };
+  const SCase cases[] = {
+      {std::string("PVBK\x04\0\0\0abc", 11), "cut short"},    // one byte short
+      {std::string("PVBK\x04\0\0\0abcde", 13), "cut short"},  // one byte over
+      {std::string("PVBK\0\0\0\0", 8), "cut short"},         // no chunk at all
+      {std::string("PVBK\x04\0\0", 7), "not a file"},        // no whole header
+      {std::string("XXXX\x04\0\0\0abcd", 12), "not a file"},
+  };
+  for (const SCase& c : cases) {
+    const size_t alertsBefore = alerts.Requests().size();
+    Run(&T::BankOpen_velmorvstinterface1, folder.Put("bad.pvbank", c.bytes));
+    ASSERT_EQ(alertsBefore + 1, alerts.Requests().size()) << c.says;
+    EXPECT_EQ("The bank could not be opened.", alerts.Requests().back().title);
+    EXPECT_NE(std::string::npos, alerts.Requests().back().message.find(c.says)) << alerts.Requests().back().message;
+    EXPECT_EQ((std::vector<uint8_t>{7, 7}), fake->bankChunk);
+  }
+  // Exactly as long as it says loads.
+  Run(&T::BankOpen_velmorvstinterface1, folder.Put("good.pvbank", std::string("PVBK\x04\0\0\0abcd", 12)));
+  EXPECT_EQ((std::vector<uint8_t>{'a', 'b', 'c', 'd'}), fake->bankChunk);
+
+  fake->refuseChunks = true;
+  Run(&T::BankOpen_velmorvstinterface1, folder / "good.pvbank");
+  EXPECT_NE(std::string::npos, alerts.Requests().back().message.find("did not take")) << alerts.Requests().back().message;
+}
+
+TEST_F(VstMusicUnitFilesTest, ACancelledDialogDoesNothingAndASecondCommandWaitsForTheFirst) {
+  using T = IVELMORVST_velmorvstinterface1;
+  const std::string before = folder.Put("keep.pvbank", std::string("PVBK\x01\0\0\0z", 9));
+  Run(&T::BankSaveAs_velmorvstinterface1, "");
+  EXPECT_TRUE(alerts.Requests().empty());
+  EXPECT_EQ(std::string("PVBK\x01\0\0\0z", 9), Read(before));
+
+  table->BankOpen_velmorvstinterface1();  // no answer queued: the dialog stays
+  ASSERT_TRUE(dialogs.Shown());
+  table->PresetImport_velmorvstinterface1();
+  EXPECT_EQ(2u, dialogs.Requests().size()) << "the second command shows nothing while the first dialog is up";
+  dialogs.Answer({true, before, 0});
+  for (int i = 0; i < 3; ++i) platform::RunPending();
+  EXPECT_EQ(std::vector<uint8_t>{'z'}, fake->bankChunk);
+}
+
+// The real plug-in.
+class VstMusicUnitBundleTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    environment.Set("HOME", home.Path());
+    environment.Set("XDG_CONFIG_HOME", home / "config");
+    // The plug-in's instance lock gets a name of this test's own.
+    bundle = dlopen(PV_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(nullptr, bundle) << dlerror();
+    auto setName = reinterpret_cast<int32_t (*)(const char*)>(dlsym(bundle, "QF8EditorSetInstanceLockName"));
+    ASSERT_NE(nullptr, setName);
+    ASSERT_EQ(1, setName(lock.name.c_str()));
+    platform::SetMainThread();
+  }
+  void TearDown() override {
+    if (bundle != nullptr) dlclose(bundle);
+  }
+
+  testsupport::CTempFolder home;
+  testsupport::CScopedEnvironment environment;
+  testsupport::CTestInstanceLock lock;
+  void* bundle = nullptr;
+};
+
+TEST_F(VstMusicUnitBundleTest, TheProgramsPluginIsFoundInItsBundleAndRendersBothChannels) {
+  namespace fs = std::filesystem;
+  testsupport::CTempFolder folder;
+  fs::create_directory_symlink(fs::path(PV_PLUGIN_PATH).parent_path().parent_path().parent_path(),
+                               folder / "pocketVERSAL.vst");
+  const auto found = platform::FindMusicUnitsIn(kEditorUnit, {folder.Path()});
+  ASSERT_EQ(1u, found.size());
+  EXPECT_EQ("pocketVERSAL Plug-In Editor", found[0].name);
+
+  std::string error;
+  auto unit = platform::OpenMusicUnit(found[0], &error);
+  ASSERT_TRUE(unit) << error;
+  ASSERT_EQ(platform::kMusicUnitOk, unit->SetOutputFormat(platform::RenderFormat(44100.0)));
+  ASSERT_EQ(platform::kMusicUnitOk, unit->SetMaximumFramesPerSlice(256));
+  ASSERT_EQ(platform::kMusicUnitOk, unit->Initialize());
+  EXPECT_EQ(platform::kMusicUnitOk, unit->MidiEvent(0x90, 60, 100, 10));
+  std::vector<float> left(256, 9.0f), right(256, 9.0f);
+  float* channels[2] = {left.data(), right.data()};
+  uint32_t flags = 0;
+  for (int block = 0; block < 3; ++block) {
+    ASSERT_EQ(platform::kMusicUnitOk, unit->Render(&flags, {}, 0, 256, channels));
+  }
+  EXPECT_EQ(0, std::count(left.begin(), left.end(), 9.0f));
+  EXPECT_EQ(0, std::count(right.begin(), right.end(), 9.0f));
+  int32_t width = 0, height = 0;
+  EXPECT_EQ(platform::kMusicUnitOk, unit->GetViewSize(&width, &height));
+  EXPECT_GT(width, 100);
+  EXPECT_GT(height, 100);
+  EXPECT_EQ(platform::kMusicUnitOk, unit->Uninitialize());
+}
+
+}  // namespace
