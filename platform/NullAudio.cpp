@@ -158,7 +158,12 @@ void CNullAudioSystem::Relayout(std::unique_lock<std::mutex>& lock, Device& devi
   }
   for (size_t i = 0; i < device.buffers.size(); ++i) device.buffers[i].data = device.data[i].data();
   device.list = {uint32_t(device.buffers.size()), device.buffers.data()};
+  Restart(device);
+}
+
+void CNullAudioSystem::Restart(Device& device) {
   device.layoutChanged = true;
+  device.cycleStart = MonotonicMicros();
   mChanged.notify_all();
 }
 
@@ -175,7 +180,7 @@ void CNullAudioSystem::UpdateRunning(std::unique_lock<std::mutex>& lock, Device&
       old.join();
       lock.lock();
     }
-    device.layoutChanged = true;
+    Restart(device);
     device.thread = std::thread([this, d = &device] { RunDevice(d); });
   } else if (device.thread.get_id() != std::this_thread::get_id()) {
     std::thread old = std::move(device.thread);
@@ -192,7 +197,7 @@ void CNullAudioSystem::RunDevice(Device* device) {
   while (device->running) {
     if (device->layoutChanged) {
       device->layoutChanged = false;
-      start = MonotonicMicros();
+      start = device->cycleStart;
       n = 0;
     }
     const double period = double(device->script.bufferFrameSize) * 1e6 / CycleRate(*device);
@@ -330,8 +335,7 @@ AudioStatus CNullAudioSystem::SetNominalSampleRate(AudioObjectId id, double rate
                      [&](const SAudioValueRange& r) { return r.minimum <= rate && rate <= r.maximum; }))
       return kAudioErrUnsupported;
     device->script.nominalSampleRate = rate;
-    device->layoutChanged = true;
-    mChanged.notify_all();
+    Restart(*device);
   }
   mNotifier.Post(id, AudioProperty::NominalSampleRate);
   return kAudioOk;

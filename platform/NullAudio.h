@@ -11,8 +11,9 @@
 // buffer frame size over the rate of the first output stream's physical
 // format, or the nominal rate while that format's rate is 0), cycle n at
 // start + n periods, so under a manual clock a test moves time and counts the
-// cycles. The I/O thread allocates nothing and takes no lock while the
-// procedures run.
+// cycles. Cycle 0 is due at the start, and again after a change of the
+// buffers or the period. The I/O thread allocates nothing and takes no lock
+// while the procedures run.
 
 #include <condition_variable>
 #include <cstdint>
@@ -155,6 +156,7 @@ private:
     bool hardwareStarted = false;
     bool running = false;       // the I/O thread is to run
     bool layoutChanged = false; // buffers or period changed: the I/O thread starts its count again
+    uint64_t cycleStart = 0;    // when cycle 0 of the count is due: the start or the change
     bool inCycle = false;       // the procedures run (without the mutex)
     uint64_t cycles = 0;
     std::vector<std::vector<uint8_t>> data;  // one block per output stream
@@ -171,6 +173,9 @@ private:
   // Lays the output buffers out for the current formats and size; waits for
   // a cycle in progress unless called from it (mutex held).
   void Relayout(std::unique_lock<std::mutex>& lock, Device& device);
+  // Cycle 0 is due now: at a start, and after a change of the buffers or the
+  // period (mutex held).
+  void Restart(Device& device);
   void UpdateRunning(std::unique_lock<std::mutex>& lock, Device& device);
   void RunDevice(Device* device);
 
