@@ -1,8 +1,10 @@
 #pragma once
 // A music unit for the render path's tests: it renders a constant level on
 // each channel (left and right apart), counts its calls and can be told to
-// refuse a render. Its render allocates nothing and takes no lock.
+// refuse a render. Its render allocates nothing and takes no lock, and takes
+// the time it is told to on a manual clock.
 
+#include "platform/Clock.h"
 #include "platform/MusicUnit.h"
 
 #include <atomic>
@@ -26,6 +28,9 @@ public:
     std::atomic<uint32_t> maximumFrames{1156};
     std::atomic<double> outputRate{0.0};
     std::atomic<bool> closed{false};
+    // Each render moves this clock on by the cost: a unit that is slow.
+    std::atomic<platform::CManualClock*> costClock{nullptr};
+    std::atomic<uint64_t> renderCostMicros{0};
   };
 
   explicit CFakeMusicUnit(SRecord& record) : mRecord(record) {}
@@ -60,6 +65,9 @@ public:
     ++mRecord.renders;
     mRecord.lastFrames = frames;
     if (mRecord.renderStatus != platform::kMusicUnitOk) return mRecord.renderStatus;
+    if (const uint64_t cost = mRecord.renderCostMicros; cost != 0 && mRecord.costClock != nullptr) {
+      mRecord.costClock.load()->Advance(cost);
+    }
     for (uint32_t f = 0; f < frames; ++f) {
       channels[0][f] = kLeft;
       channels[1][f] = kRight;
