@@ -76,6 +76,7 @@ void BuildControllerPane(CSettingsControls& c) {
   AddControl(c, SettingsControlKind::Checkbox, kSettingsAutoStop, 0, 3,
              Box(kLabelLeft, RowTop(0), kFieldRight, RowTop(0) + kRowHeight),
              "Stop playing when the CPU load reaches the limit");
+  c.Find(kSettingsAutoStop).maximum = 1;
   AddLabel(c, 3, 1, 30, "CPU load limit");
   SettingsControl percentage;
   percentage.kind = SettingsControlKind::Slider;
