@@ -14,6 +14,7 @@
 #include "host/AudioDeviceList.h"
 #include "host/SettingsControls.h"
 #include "platform/AudioFormat.h"
+#include "platform/Midi.h"
 
 #include <cstdint>
 #include <functional>
