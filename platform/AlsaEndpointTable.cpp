@@ -15,7 +15,7 @@ std::string Trimmed(const std::string& s) {
   return s.substr(begin, s.find_last_not_of(' ') - begin + 1);
 }
 
-std::string IdKey(const AlsaPortInfo& p, bool source) {
+std::string PortIdKey(const AlsaPortInfo& p, bool source) {
   std::string key = source ? "alsa source" : "alsa destination";
   for (const std::string& part : {p.clientName, std::to_string(p.port), p.portName}) {
     key += '\0';
@@ -70,7 +70,7 @@ std::vector<MidiRef> CAlsaEndpointTable::Update(const std::vector<AlsaPortInfo>&
       auto& table = source ? mSources : mDestinations;
       auto [e, added] = table.try_emplace(address);
       if (added) {
-        e->second = Endpoint{NewRef(), p.client, p.port, source, p.portName, mUniqueIds.Take(IdKey(p, source))};
+        e->second = Endpoint{NewRef(), p.client, p.port, source, p.portName, mUniqueIds.Take(PortIdKey(p, source))};
         ++mChanges;
       } else if (e->second.name != p.portName) {
         e->second.name = p.portName;

@@ -1,8 +1,10 @@
 #include "platform/MidiUniqueIds.h"
 
 namespace platform {
+namespace {
 
-int32_t CMidiUniqueIds::Candidate(std::string_view key, uint32_t n) {
+// The key's n-th id (n from 0).
+int32_t Candidate(std::string_view key, uint32_t n) {
   // FNV-1a over the key and then the sequence number: cheap, and the same on
   // every run and machine.
   uint32_t hash = 2166136261u;
@@ -15,6 +17,8 @@ int32_t CMidiUniqueIds::Candidate(std::string_view key, uint32_t n) {
   const int32_t id = static_cast<int32_t>(hash & 0x7FFFFFFFu);
   return id != 0 ? id : 1;
 }
+
+}  // namespace
 
 int32_t CMidiUniqueIds::Take(std::string_view key) {
   for (uint32_t n = 0;; ++n) {

@@ -18,9 +18,6 @@ public:
   int32_t Take(std::string_view key);
   void Release(int32_t id) { mHeld.erase(id); }
 
-  // The key's n-th id (n from 0), whether held or not.
-  static int32_t Candidate(std::string_view key, uint32_t n);
-
 private:
   std::set<int32_t> mHeld;
 };

@@ -32,7 +32,7 @@ size_t PacketCap(const VirtualMidiPacing& pacing) {
 }
 
 // What names an endpoint, for its unique id.
-std::string IdKey(const VirtualMidiDeviceSpec& d, bool source) {
+std::string DeviceIdKey(const VirtualMidiDeviceSpec& d, bool source) {
   std::string key = source ? "virtual source" : "virtual destination";
   for (const auto* part : {&d.name, source ? &d.sourceName : &d.destinationName}) {
     key += part->has_value() ? '=' + **part : std::string(1, '-');
@@ -454,11 +454,11 @@ std::unique_ptr<CVirtualMidiDevice> VirtualMidi::AddDevice(const VirtualMidiDevi
   state->entity = mImpl->NewRef();
   if (description.hasSource) {
     state->source = mImpl->NewRef();
-    state->sourceId = mImpl->uniqueIds.Take(IdKey(description, true));
+    state->sourceId = mImpl->uniqueIds.Take(DeviceIdKey(description, true));
   }
   if (description.hasDestination) {
     state->destination = mImpl->NewRef();
-    state->destinationId = mImpl->uniqueIds.Take(IdKey(description, false));
+    state->destinationId = mImpl->uniqueIds.Take(DeviceIdKey(description, false));
   }
   mImpl->devices.push_back(state);
   mImpl->notices.Notify();
