@@ -107,6 +107,7 @@ struct CAlsaAudioSystem::Device {
   SAudioValueRange frameRange;
   IoProc procs[kMaxIoProcs];
   bool hardwareStarted = false;
+  bool updating = false;  // an update lets go of the lock while it joins the thread
 
   // The running side: the open PCM, the thread, and what it works with.
   snd_pcm_t* pcm = nullptr;
@@ -438,6 +439,16 @@ AudioStatus CAlsaAudioSystem::Update(std::unique_lock<std::mutex>& lock, Device&
     if (!device.WantsToRun()) device.stopping = true;
     return kAudioOk;
   }
+  // One update at a time: another one may have let go of the lock to join.
+  mUpdated.wait(lock, [&] { return !device.updating; });
+  device.updating = true;
+  const AudioStatus status = Reconfigure(lock, device, reopen);
+  device.updating = false;
+  mUpdated.notify_all();
+  return status;
+}
+
+AudioStatus CAlsaAudioSystem::Reconfigure(std::unique_lock<std::mutex>& lock, Device& device, bool reopen) {
   // The thread works with a copy of the procedures, so every change restarts it.
   if (device.thread.joinable()) {
     device.stopping = true;

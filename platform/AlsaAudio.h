@@ -66,9 +66,11 @@ private:
   // Starts or stops the I/O thread as the starts ask; a running device whose
   // format or period changed is opened again (mutex held, let go meanwhile).
   AudioStatus Update(std::unique_lock<std::mutex>& lock, Device& device, bool reopen);
+  AudioStatus Reconfigure(std::unique_lock<std::mutex>& lock, Device& device, bool reopen);  // the update's work
   void Run(Device* device);
 
   std::mutex mMutex;
+  std::condition_variable mUpdated;
   std::map<std::string, std::unique_ptr<Device>> mByPcm;  // every PCM ever seen, by ALSA name
   std::vector<AudioObjectId> mListed;                      // the last scan's devices
   AudioObjectId mNextId = 1;

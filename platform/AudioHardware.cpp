@@ -1,8 +1,11 @@
 #include "platform/AudioHardware.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <string>
 
 #include "platform/AlsaAudio.h"
+#include "platform/NullAudio.h"
 
 namespace platform {
 
@@ -10,10 +13,23 @@ namespace {
 std::atomic<IAudioSystem*> g_installed{nullptr};
 }  // namespace
 
-IAudioSystem& AudioHardware() {
-  if (IAudioSystem* installed = g_installed.load(std::memory_order_acquire)) return *installed;
+IAudioSystem& ChooseAudioSystem(const char* choice) {
+  if (choice && std::string(choice) == "null") {
+    static CNullAudioSystem* null = [] {
+      auto* system = new CNullAudioSystem;  // lives for the process: its threads may outlast static destruction
+      system->AddDevice(NullStereoDevice());
+      return system;
+    }();
+    return *null;
+  }
   static CAlsaAudioSystem alsa;
   return alsa;
+}
+
+IAudioSystem& AudioHardware() {
+  if (IAudioSystem* installed = g_installed.load(std::memory_order_acquire)) return *installed;
+  static IAudioSystem& chosen = ChooseAudioSystem(std::getenv("PV_AUDIO"));
+  return chosen;
 }
 
 void SetAudioHardwareForTesting(IAudioSystem* system) { g_installed.store(system, std::memory_order_release); }

@@ -127,8 +127,14 @@ public:
   virtual AudioStatus Stop(AudioObjectId device, AudioIoProc proc) = 0;
 };
 
-// The process's audio system: the one installed for testing, else ALSA's.
+// The process's audio system: the one installed for testing, else the one
+// ChooseAudioSystem gives for PV_AUDIO in the environment (asked once).
 IAudioSystem& AudioHardware();
+
+// choice "null": a null system of ours (platform/NullAudio.h) with one stereo
+// device, paced by the clock, for running the program where no sound card
+// is. Anything else, or none: ALSA's.
+IAudioSystem& ChooseAudioSystem(const char* choice);
 
 // Installs a substitute (null restores ALSA's). Only for tests; the caller
 // keeps it alive while installed.

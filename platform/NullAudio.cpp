@@ -22,6 +22,14 @@ SAudioFormat NullPcmFormat(double sampleRate, uint32_t bits, uint32_t channels, 
           0};
 }
 
+SNullDeviceScript NullStereoDevice() {
+  SNullDeviceScript script;
+  script.streams = {{false,
+                     {NullPcmFormat(44100, 16, 2), NullPcmFormat(48000, 16, 2), NullPcmFormat(48000, 32, 2, true)},
+                     0}};
+  return script;
+}
+
 CNullAudioSystem::CNullAudioSystem() = default;
 
 CNullAudioSystem::~CNullAudioSystem() {
@@ -181,7 +189,7 @@ void CNullAudioSystem::UpdateRunning(std::unique_lock<std::mutex>& lock, Device&
       lock.lock();
     }
     Restart(device);
-    device.thread = std::thread([this, d = &device] { RunDevice(d); });
+    device.thread = std::thread([this, d = &device, g = ++device.generation] { RunDevice(d, g); });
   } else if (device.thread.get_id() != std::this_thread::get_id()) {
     std::thread old = std::move(device.thread);
     lock.unlock();
@@ -190,20 +198,33 @@ void CNullAudioSystem::UpdateRunning(std::unique_lock<std::mutex>& lock, Device&
   }
 }
 
-void CNullAudioSystem::RunDevice(Device* device) {
+void CNullAudioSystem::RunDevice(Device* device, uint64_t generation) {
   std::unique_lock<std::mutex> lock(mMutex);
   uint64_t start = 0;
   uint64_t n = 0;
-  while (device->running) {
+  // A later start while this thread was being stopped has a thread of its
+  // own: this one ends, and the next waits for its cycle to end.
+  while (device->running && device->generation == generation) {
+    if (device->inCycle) {
+      mChanged.wait(lock);
+      continue;
+    }
     if (device->layoutChanged) {
       device->layoutChanged = false;
       start = device->cycleStart;
       n = 0;
     }
-    const double period = double(device->script.bufferFrameSize) * 1e6 / CycleRate(*device);
+    const double rate = CycleRate(*device);
+    if (rate <= 0.0 || device->script.bufferFrameSize == 0) {  // no period: nothing is due until a change
+      mChanged.wait(lock);
+      continue;
+    }
+    const double period = double(device->script.bufferFrameSize) * 1e6 / rate;
     const uint64_t due = start + uint64_t(std::llround(double(n) * period));
     if (MonotonicMicros() < due) {
-      WaitUntilMicros(mChanged, lock, due, [&] { return !device->running || device->layoutChanged; });
+      WaitUntilMicros(mChanged, lock, due, [&] {
+        return !device->running || device->layoutChanged || device->generation != generation;
+      });
       continue;
     }
     IoProc procs[kMaxIoProcs];

@@ -80,8 +80,12 @@ struct SNullDeviceScript {
   std::vector<ENullAudioCall> failing;
 };
 
-// A stereo, interleaved, packed linear-PCM format.
+// An interleaved, packed linear-PCM format.
 SAudioFormat NullPcmFormat(double sampleRate, uint32_t bits, uint32_t channels, bool isFloat = false);
+
+// "Null Output": one stereo output stream of 16 bits at 44100 and 48000 Hz
+// and 32-bit float at 48000 Hz, 256 frames a buffer (14 to 4096).
+SNullDeviceScript NullStereoDevice();
 
 class CNullAudioSystem : public IAudioSystem {
 public:
@@ -159,6 +163,7 @@ private:
     uint64_t cycleStart = 0;    // when cycle 0 of the count is due: the start or the change
     bool inCycle = false;       // the procedures run (without the mutex)
     uint64_t cycles = 0;
+    uint64_t generation = 0;    // of the latest I/O thread
     std::vector<std::vector<uint8_t>> data;  // one block per output stream
     std::vector<SAudioBuffer> buffers;
     SAudioBufferList list;
@@ -177,7 +182,7 @@ private:
   // period (mutex held).
   void Restart(Device& device);
   void UpdateRunning(std::unique_lock<std::mutex>& lock, Device& device);
-  void RunDevice(Device* device);
+  void RunDevice(Device* device, uint64_t generation);
 
   std::mutex mMutex;
   std::condition_variable mChanged;

@@ -287,3 +287,87 @@ TEST_F(NullAudioTest, TheInstalledSystemIsTheProcesssUntilUninstalled) {
 }
 
 }  // namespace
+
+namespace {
+
+// A listener that calls the system from its notice, and removes itself.
+struct Reentrant {
+  platform::CNullAudioSystem* audio = nullptr;
+  std::atomic<int> calls{0};
+  std::string name;
+  static void Proc(platform::AudioObjectId device, platform::AudioProperty, void* data) {
+    auto* self = static_cast<Reentrant*>(data);
+    self->audio->DeviceName(device, &self->name);
+    self->audio->RemoveDeviceListener(device, Proc, data);
+    ++self->calls;
+  }
+};
+
+TEST_F(NullAudioTest, AListenerMayCallTheSystemAndRemoveItselfFromItsNotice) {
+  const platform::AudioObjectId device = mAudio->AddDevice(StereoDevice(44100, 256));
+  Reentrant listener;
+  listener.audio = mAudio.get();
+  ASSERT_EQ(mAudio->AddDeviceListener(device, Reentrant::Proc, &listener), platform::kAudioOk);
+  mAudio->Notify(device, platform::AudioProperty::Other);
+  mAudio->Notify(device, platform::AudioProperty::Other);
+  ASSERT_TRUE(mAudio->WaitNoticesDelivered(kPatience));
+  EXPECT_EQ(listener.calls, 1);
+  EXPECT_EQ(listener.name, "Paced");
+}
+
+TEST_F(NullAudioTest, StartsAndStopsFromSeveralThreadsLeaveOneCycleAtATime) {
+  const platform::AudioObjectId device = mAudio->AddDevice(StereoDevice(1000, 10));
+  struct Overlap {
+    std::atomic<int> inside{0};
+    std::atomic<bool> overlapped{false};
+    static platform::AudioStatus Proc(platform::AudioObjectId, const platform::SAudioTimeStamp&,
+                                      platform::SAudioBufferList*, void* data) {
+      auto* self = static_cast<Overlap*>(data);
+      if (self->inside.fetch_add(1) != 0) self->overlapped = true;
+      self->inside.fetch_sub(1);
+      return platform::kAudioOk;
+    }
+  } overlap;
+  ASSERT_EQ(mAudio->AddIoProc(device, Overlap::Proc, &overlap), platform::kAudioOk);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 50; ++i) {
+        mAudio->Start(device, Overlap::Proc);
+        mAudio->Stop(device, Overlap::Proc);
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_FALSE(overlap.overlapped);
+  EXPECT_FALSE(mAudio->IsRunning(device));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AudioSystemChoice, NullGivesOneStereoDeviceAndAnythingElseALSA) {
+  platform::IAudioSystem& null = platform::ChooseAudioSystem("null");
+  EXPECT_EQ(&platform::ChooseAudioSystem("null"), &null);
+  std::vector<platform::AudioObjectId> devices;
+  ASSERT_EQ(null.Devices(&devices), platform::kAudioOk);
+  ASSERT_EQ(devices.size(), 1u);
+  std::string name;
+  ASSERT_EQ(null.DeviceName(devices[0], &name), platform::kAudioOk);
+  EXPECT_EQ(name, "Null Output");
+  std::vector<platform::AudioObjectId> streams;
+  ASSERT_EQ(null.Streams(devices[0], false, &streams), platform::kAudioOk);
+  ASSERT_EQ(streams.size(), 1u);
+  platform::SAudioFormat format;
+  ASSERT_EQ(null.PhysicalFormat(streams[0], &format), platform::kAudioOk);
+  EXPECT_EQ(format.channelsPerFrame, 2u);
+  EXPECT_EQ(format.sampleRate, 44100.0);
+
+  for (const char* other : {static_cast<const char*>(nullptr), "", "alsa", "Null"}) {
+    EXPECT_NE(&platform::ChooseAudioSystem(other), &null) << (other ? other : "(none)");
+    EXPECT_EQ(&platform::ChooseAudioSystem(other), &platform::ChooseAudioSystem(nullptr));
+  }
+}
+
+}  // namespace
