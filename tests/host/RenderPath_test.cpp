@@ -406,8 +406,9 @@ TEST_F(RenderPathTest, AnOverloadStopsPlaybackButNotInItsFirstSecond) {
     SettleDevice(device);
     startGraph();
     for (int tick = 0; tick < 15 && gAutoStops.stoppedAt.empty(); ++tick) {
+      const uint64_t cycles = audio.CycleCount(device);
       hosttest::Clock().Advance(100'000);
-      ASSERT_TRUE(audio.WaitForCycles(device, audio.CycleCount(device) + 1, kWaitMicros));
+      ASSERT_TRUE(audio.WaitForCycles(device, cycles + 1, kWaitMicros));
       ASSERT_TRUE(testsupport::AwaitOtherThreadsAtRest(std::chrono::seconds(10)));  // the renders caught up
       platform::RunPending();
     }
