@@ -38,7 +38,7 @@ void CSettingsControls::SyncPopup(SettingsControl& popup) const {
   const auto count = static_cast<int32_t>(popup.items.size());
   popup.minimum = count > 0 ? 1 : 0;
   popup.maximum = count;
-  popup.value = std::min(popup.value, count);
+  popup.value = std::clamp(popup.value, popup.minimum, popup.maximum);
   Changed(popup);
 }
 

@@ -56,7 +56,8 @@ public:
   // Popups.
   static void RemoveAllItems(SettingsControl& popup);
   static void AppendItem(SettingsControl& popup, const std::string& text);
-  // Range 1..count, or 0..0 without items; the value keeps within it.
+  // Range 1..count, or 0..0 without items; the value is brought into it
+  // (a popup that gains items holds its first).
   void SyncPopup(SettingsControl& popup) const;
   // Chooses the item and puts the check mark on it alone.
   void SetPopupItem(SettingsControl& popup, int32_t item) const;

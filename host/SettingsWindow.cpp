@@ -144,6 +144,14 @@ int32_t PositionOf(const std::vector<uint32_t>& ids, uint32_t id) {
   return found == ids.end() ? -1 : static_cast<int32_t>(found - ids.begin());
 }
 
+void ResetSettingsWindowState() {
+  lastPaneSelected = 1;
+  ResetLastSelectedMidiIndex();
+  gMIDIClockSourceIndexList.clear();
+  gUnsupportedFormatItemIsAppended = false;
+  gBufferFrameSizeControlUserTouched = false;
+}
+
 void SetSettingsWindowServices(SettingsWindowServices services) { gServices = std::move(services); }
 
 CSettingsControls& getSettingWindow() { return gWindow; }
@@ -315,10 +323,9 @@ void streamChanged() {
       CSettingsControls::AppendItem(pairs, text);
     }
   }
+  // Syncing keeps a pair chosen while there are pairs: item 0 would put the
+  // left channel before the device's first.
   gWindow.SyncPopup(pairs);
-  // A pair must always be chosen while there are pairs: item 0 would put
-  // the left channel before the device's first.
-  if (!pairs.items.empty() && pairs.value < 1) gWindow.SetValue(pairs, 1);
   updateFrameSizeControl();
 }
 

@@ -44,7 +44,7 @@ constexpr int32_t kSettingsMidiClockId = 3;
 constexpr const char* kSettingsNoneItem = " -- ";
 constexpr const char* kUnsupportedFormatText = "Unsupported format";
 constexpr const char* kNoOutputDeviceText =
-    "No audio output device was found. The editor runs without sound; MIDI still works.";
+    "No audio output device was found on this computer.\nThe editor runs without sound; MIDI still works.";
 
 // The applied settings.
 extern int32_t currentBufferFrameSize;
@@ -64,6 +64,8 @@ struct SettingsWindowServices {
 };
 void SetSettingsWindowServices(SettingsWindowServices services);
 
+// Back to the state of a window just built: pane 1, no MIDI input chosen.
+void ResetSettingsWindowState();
 // Builds the window's controls (hidden panes but the first, tab 1 chosen)
 // and installs the render path's hooks into it.
 void createSettingWindow();

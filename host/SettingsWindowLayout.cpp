@@ -55,10 +55,10 @@ void BuildAudioPane(CSettingsControls& c) {
   AddPopupRow(c, 1, 0, kSettingsOutput, 0, 10, "Output device");
   AddPopupRow(c, 1, 1, kSettingsStream, 0, 11, "Format");
   AddLabel(c, 1, 2, 12, "Buffer size");
-  AddControl(c, SettingsControlKind::Slider, kSettingsBufferSize, 0, 1, Box(kFieldLeft, RowTop(2), 360, RowTop(2) + kRowHeight));
-  AddControl(c, SettingsControlKind::StaticText, kSettingsStaticText, 0, 1, Box(366, RowTop(2), 426, RowTop(2) + kRowHeight), "(0)");
-  AddControl(c, SettingsControlKind::StaticText, kSettingsStaticText, 1, 1, Box(428, RowTop(2), 474, RowTop(2) + kRowHeight), "0.00");
-  AddControl(c, SettingsControlKind::StaticText, kSettingsLabel, 13, 1, Box(476, RowTop(2), kFieldRight, RowTop(2) + kRowHeight), "ms");
+  AddControl(c, SettingsControlKind::Slider, kSettingsBufferSize, 0, 1, Box(kFieldLeft, RowTop(2), 340, RowTop(2) + kRowHeight));
+  AddControl(c, SettingsControlKind::StaticText, kSettingsStaticText, 0, 1, Box(348, RowTop(2), 408, RowTop(2) + kRowHeight), "(0)");
+  AddControl(c, SettingsControlKind::StaticText, kSettingsStaticText, 1, 1, Box(410, RowTop(2), 462, RowTop(2) + kRowHeight), "0.00");
+  AddControl(c, SettingsControlKind::StaticText, kSettingsLabel, 13, 1, Box(464, RowTop(2), kFieldRight, RowTop(2) + kRowHeight), "ms");
   AddPopupRow(c, 1, 3, kSettingsChannels, 0, 14, "Output channels");
   AddPopupRow(c, 1, 4, kSettingsClock, 0, 15, "Clock source");
   AddControl(c, SettingsControlKind::StaticText, kSettingsNoDevice, 0, 1,
@@ -123,5 +123,6 @@ void createSettingWindow() {
   AddControl(c, SettingsControlKind::Button, kSettingsOK, 0, 0, Box(430, 274, 510, 302), "OK");
   for (SettingsControl& control : c.All()) control.visible = control.pane <= 1;
   c.Find(kSettingsTab).value = 1;
+  ResetSettingsWindowState();
   InstallRenderPathHooks();
 }
