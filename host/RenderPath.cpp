@@ -1,5 +1,6 @@
 #include "host/RenderPath.h"
 
+#include "foundation/HfcSystem.h"
 #include "foundation/TQBException.h"
 #include "host/Alerts.h"
 #include "host/CpuLoad.h"
@@ -58,7 +59,7 @@ std::atomic<int32_t> gProcessCalls{0};  // I/O procedure calls under way
 
 // The device's rebuilds run on the main thread: the notification thread only
 // posts this kind.
-platform::CustomEventKind gRebuildKind = 0;
+std::atomic<platform::CustomEventKind> gRebuildKind{0};
 
 // Counts the I/O procedure's time inside, so the main thread knows when a
 // replaced SRenderData is no longer read.
@@ -167,12 +168,13 @@ void RebuildAfterDeviceChange(AudioDeviceID device) {
 }
 
 void InstallRebuildHandler() {
-  if (gRebuildKind != 0) return;
-  gRebuildKind = platform::NewCustomEventKind();
-  platform::InstallCustomEventHandler(gRebuildKind, [](uint64_t device) {
+  if (gRebuildKind.load() != 0) return;
+  const platform::CustomEventKind kind = platform::NewCustomEventKind();
+  platform::InstallCustomEventHandler(kind, [](uint64_t device) {
     RebuildAfterDeviceChange(static_cast<AudioDeviceID>(device));
     return true;
   });
+  gRebuildKind.store(kind);
 }
 
 }  // namespace
@@ -203,6 +205,7 @@ void setupGraph(std::unique_ptr<platform::IMusicUnit> unit) {
   if (const platform::MusicUnitStatus status = unit->Uninitialize(); status != platform::kMusicUnitOk) {
     throw TQBMacOSException(status, nullptr);
   }
+  ReplaceRenderData(nullptr);  // nothing renders a unit that is replaced
   synthUnit = std::move(unit);
   (void)VelmorHostMIDIManager_Initialize(midiClientRef, synthUnit.get());
 }
@@ -260,7 +263,13 @@ bool CheckDeviceFormatChanged(SAudioFormat& format, uint32_t& frames) {
   GetFirstStreamID(currentAudioDeviceID, false, stream);
   GetStreamPhysicalFormat(stream, format);
   Check(Hardware().BufferFrameSize(currentAudioDeviceID, &frames));
-  return !AudioStreamEquals(&format, &currentFormat) || frames != deviceBufferFrameSize;
+  if (!AudioStreamEquals(&format, &currentFormat) || frames != deviceBufferFrameSize) return true;
+  // A device that takes any rate keeps reporting 0: its nominal rate is the
+  // one that changes.
+  if (format.sampleRate > 0.0) return false;
+  double nominal = 0.0;
+  GetDeviceCurrentNominalSampleRate(currentAudioDeviceID, nominal);
+  return nominal != gRenderRate;
 }
 
 void InitializeInternalData(const SAudioFormat& format, uint32_t frames) {
@@ -270,6 +279,7 @@ void InitializeInternalData(const SAudioFormat& format, uint32_t frames) {
   gRenderRate = format.sampleRate;
   // A device that takes any rate reports 0: it runs at its nominal rate.
   if (!(gRenderRate > 0.0)) GetDeviceCurrentNominalSampleRate(currentAudioDeviceID, gRenderRate);
+  HfcDebugPrintf("Current Settings Rate=%.2f, Buffer Frame Size=%ld", gRenderRate, static_cast<long>(frames));
 
   std::vector<AudioStreamID> streams;
   Check(Hardware().Streams(currentAudioDeviceID, false, &streams));
@@ -418,7 +428,8 @@ void DeviceNotificationProc(platform::AudioObjectId device, platform::AudioPrope
     case platform::AudioProperty::BufferFrameSize:
     case platform::AudioProperty::StreamFormat:
     case platform::AudioProperty::PhysicalFormat:
-      platform::PostCustomEvent(gRebuildKind, device);
+    case platform::AudioProperty::NominalSampleRate:
+      platform::PostCustomEvent(gRebuildKind.load(), device);
       break;
     case platform::AudioProperty::ClockSource: DemandIdleTask(kIdleTaskClockSourceChanged); break;
     default: break;

@@ -61,7 +61,8 @@ void graphSetOutputDeviceToNone();
 void uninitializeDevice();
 
 // The format and buffer frame size now in force on the bound device; true
-// when they differ from what the internal data was built for.
+// when they (or, on a device that reports a rate of 0, its nominal rate)
+// differ from what the internal data was built for.
 bool CheckDeviceFormatChanged(platform::SAudioFormat& format, uint32_t& frames);
 // Builds the render buffers, the channel pair's place and the converters for
 // that format and size (playback stopped). A rate of 0 (a device that takes
@@ -94,9 +95,9 @@ void finishAudio();
 // allocates nothing, takes no lock and never writes past a device buffer.
 platform::AudioStatus Process(platform::AudioObjectId device, const platform::SAudioTimeStamp& now,
                               platform::SAudioBufferList* output, void* clientData);
-// The device's listener (notification thread): a format or buffer-size change
-// has the main thread stop, rebuild and restart playback and then demands
-// idle task 9; a clock-source change demands idle task 8.
+// The device's listener (notification thread): a format, rate or buffer-size
+// change has the main thread stop, rebuild and restart playback and then
+// demands idle task 9; a clock-source change demands idle task 8.
 void DeviceNotificationProc(platform::AudioObjectId device, platform::AudioProperty property, void* clientData);
 // The MIDI system's notice of changed endpoints: demands idle task 7.
 void midiNotify(void* notifyRef);

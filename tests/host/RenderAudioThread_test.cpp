@@ -184,6 +184,9 @@ TEST_F(RenderAudioThread, TheIoProcedureNeverAllocatesNorLocks) {
   ASSERT_EQ(audio.Start(device, &BeginWatch), platform::kAudioOk);
   ASSERT_EQ(audio.Start(device, &EndWatch), platform::kAudioOk);
   CalcCPULoad_SetAutoStop(false, 100);
+  // The device's schedule begins with its first cycle: moving the clock
+  // before then would only move the schedule.
+  ASSERT_TRUE(audio.WaitForCycles(device, 1, kWaitMicros));
 
   const uint64_t a0 = gAllocations.load(), l0 = gLocks.load(), c0 = gWatchedCycles.load();
   const uint64_t r0 = unit.renders;

@@ -529,6 +529,18 @@ TEST_F(RenderPathTest, AnyRateDeviceRendersAtItsNominalRate) {
   startGraph();
   RunFor(device, 1'000'000, audio.CycleCount(device) + 187);  // 48000 / 256
   EXPECT_TRUE(CalcCPULoad_GetCPULoad(nullptr));
+
+  // Another program moves the nominal rate: the render follows it.
+  ClearIdleTasks();
+  ASSERT_EQ(audio.SetNominalSampleRate(device, 96000.0), platform::kAudioOk);
+  ASSERT_TRUE(audio.WaitNoticesDelivered(kWaitMicros));
+  platform::RunPending();
+  int32_t task = 0;
+  ASSERT_TRUE(TakeIdleTask(&task));
+  EXPECT_EQ(task, kIdleTaskDeviceFormatChanged);
+  EXPECT_EQ(unit.outputRate.load(), 96000.0);
+  EXPECT_EQ(hosttest::MidiManagerCalls().sampleRate, 96000.0);
+  EXPECT_EQ(unit.initialized.load(), 1);
 }
 
 TEST_F(RenderPathTest, BindingAndReleasingTheDevice) {
