@@ -27,7 +27,8 @@ namespace platform {
 
 namespace vst2 = platform::vst2;
 
-namespace {
+// Named, not anonymous: these files are compiled together in batches.
+namespace vstunit {
 
 constexpr const char* kBundleSharedObject = "pocketVERSAL.vst/Contents/x86_64-linux/pocketVERSAL.so";
 constexpr const char* kHostVendor = "TAVO";
@@ -619,11 +620,11 @@ std::string ProgramFolder() {
   return slash == std::string::npos ? std::string() : exe.substr(0, std::max<size_t>(slash, 1));
 }
 
-}  // namespace
+}  // namespace vstunit
 
 std::vector<std::string> MusicUnitSearchFolders() {
   std::vector<std::string> folders;
-  const std::string beside = ProgramFolder();
+  const std::string beside = vstunit::ProgramFolder();
   if (!beside.empty()) folders.push_back(beside);
   if (const char* vstPath = std::getenv("VST_PATH")) {
     std::string list = vstPath;
@@ -634,7 +635,9 @@ std::vector<std::string> MusicUnitSearchFolders() {
       start = colon + 1;
     }
   }
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != 0) folders.push_back(std::string(home) + "/.vst");
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != 0) {
+    folders.push_back(std::string(home) + "/.vst");
+  }
   folders.push_back("/usr/lib/vst");
   return folders;
 }
@@ -644,11 +647,13 @@ std::vector<SMusicUnitFound> FindMusicUnitsIn(const SMusicUnitDescription& descr
   std::vector<SMusicUnitFound> out;
   std::set<std::pair<dev_t, ino_t>> seen;
   for (const std::string& folder : folders) {
-    for (const std::string& path : CandidatesIn(folder)) {
+    for (const std::string& path : vstunit::CandidatesIn(folder)) {
       struct stat st {};
       if (stat(path.c_str(), &st) != 0 || !seen.insert({st.st_dev, st.st_ino}).second) continue;
       SMusicUnitFound found;
-      if (Probe(path, &found) && Matches(description, found.description)) out.push_back(std::move(found));
+      if (vstunit::Probe(path, &found) && vstunit::Matches(description, found.description)) {
+        out.push_back(std::move(found));
+      }
     }
   }
   return out;
@@ -660,11 +665,11 @@ std::vector<SMusicUnitFound> FindMusicUnits(const SMusicUnitDescription& descrip
 
 std::unique_ptr<IMusicUnit> OpenMusicUnit(const SMusicUnitFound& found, std::string* error) {
   std::string why;
-  auto library = std::make_unique<CLibrary>(found.path);
-  auto host = std::make_unique<SHostSide>();
+  auto library = std::make_unique<vstunit::CLibrary>(found.path);
+  auto host = std::make_unique<vstunit::SHostSide>();
   // The plug-in knows its own program by the product "<its name>Host".
   host->product = found.name + "Host";
-  vst2::AEffect* effect = MakeEffect(*library, *host, &why);
+  vst2::AEffect* effect = vstunit::MakeEffect(*library, *host, &why);
   if (effect != nullptr && (effect->processReplacing == nullptr || (effect->flags & vst2::kFlagCanReplacing) == 0)) {
     effect->dispatcher(effect, vst2::kEffClose, 0, 0, nullptr, 0.0f);
     effect = nullptr;
@@ -674,7 +679,7 @@ std::unique_ptr<IMusicUnit> OpenMusicUnit(const SMusicUnitFound& found, std::str
     if (error != nullptr) *error = found.path + ": " + why;
     return nullptr;
   }
-  return std::make_unique<CVstMusicUnit>(std::move(library), std::move(host), effect, found);
+  return std::make_unique<vstunit::CVstMusicUnit>(std::move(library), std::move(host), effect, found);
 }
 
 }  // namespace platform

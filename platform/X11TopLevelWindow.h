@@ -41,7 +41,7 @@ public:
   // Connects to the display (null or empty: $DISPLAY) and makes the window,
   // not yet shown: contentWidth x contentHeight pixels below the strip (no
   // strip without menus). Null when the display cannot be opened, its screen
-  // has no true-colour visual, or a side is below 1.
+  // is not a 24-bit true-colour screen, or a side is below 1.
   static std::unique_ptr<CX11TopLevelWindow> Create(const std::string& title, int32_t contentWidth,
                                                     int32_t contentHeight, std::vector<SMenuDefinition> menus = {},
                                                     const char* displayName = nullptr);

@@ -66,11 +66,14 @@ intptr_t Dispatch(vst2::AEffect* effect, int32_t opcode, int32_t index, intptr_t
       gRecord.eventsPerBlock.push_back(events->numEvents);
       for (int32_t i = 0; i < events->numEvents; ++i) {
         const auto* midi = reinterpret_cast<const vst2::VstMidiEvent*>(events->events[i]);
-        gRecord.events.push_back({midi->type, midi->deltaFrames, {midi->midiData[0], midi->midiData[1], midi->midiData[2]}});
+        gRecord.events.push_back(
+            {midi->type, midi->deltaFrames, {midi->midiData[0], midi->midiData[1], midi->midiData[2]}});
       }
       return 1;
     }
-    case vst2::kEffGetEffectName: std::snprintf(static_cast<char*>(ptr), vst2::kEffectNameBytes, "%s", FAKE_NAME); return 1;
+    case vst2::kEffGetEffectName:
+      std::snprintf(static_cast<char*>(ptr), vst2::kEffectNameBytes, "%s", FAKE_NAME);
+      return 1;
     case vst2::kEffGetVendorString:
       std::snprintf(static_cast<char*>(ptr), vst2::kVendorStringBytes, "%s", FAKE_VENDOR);
       return 1;

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace {
 
@@ -284,6 +285,37 @@ TEST_F(VstMusicUnitTest, TheQueueHoldsItsCapacityAndRefusesOneMore) {
   EXPECT_EQ(platform::kMusicUnitOk, unit->MidiEvent(0xF8, 0, 0, 0));
 }
 
+TEST_F(VstMusicUnitTest, MidiFromTwoThreadsWhileRenderingArrivesOnceEachInTheOrderOfItsThread) {
+  ASSERT_EQ(platform::kMusicUnitOk, unit->SetMaximumFramesPerSlice(64));
+  ASSERT_EQ(platform::kMusicUnitOk, unit->Initialize());
+  constexpr int kPerThread = 3000;
+  std::atomic<int> running{2};
+  const auto produce = [&](uint32_t channel) {
+    for (int i = 0; i < kPerThread;) {
+      if (unit->MidiEvent(0xB0 | channel, static_cast<uint32_t>(i >> 7), static_cast<uint32_t>(i & 0x7F), 0) ==
+          platform::kMusicUnitOk) {
+        ++i;
+      } else {
+        std::this_thread::yield();  // full until the next render
+      }
+    }
+    --running;
+  };
+  std::thread first(produce, 0), second(produce, 1);
+  while (running.load() > 0) RenderBlock(64);
+  first.join();
+  second.join();
+  RenderBlock(64);
+  int next[2] = {0, 0};
+  for (const auto& event : fake->events) {
+    const int channel = event.bytes[0] & 0x0F;
+    ASSERT_EQ(next[channel], event.bytes[1] << 7 | event.bytes[2]);
+    ++next[channel];
+  }
+  EXPECT_EQ(kPerThread, next[0]);
+  EXPECT_EQ(kPerThread, next[1]);
+}
+
 TEST_F(VstMusicUnitTest, TheExchangeGetsTheUnitsTableWhichPassesTheKnobModeOn) {
   EXPECT_EQ(platform::kMusicUnitErrFailed, unit->SetInterfaceExchange(nullptr));
   SInterfaceExchange exchange;
@@ -427,7 +459,8 @@ TEST_F(VstMusicUnitFilesTest, ADamagedFileIsReportedAndChangesNothing) {
 
   fake->refuseChunks = true;
   Run(&T::BankOpen_velmorvstinterface1, folder / "good.pvbank");
-  EXPECT_NE(std::string::npos, alerts.Requests().back().message.find("did not take")) << alerts.Requests().back().message;
+  const std::string& said = alerts.Requests().back().message;
+  EXPECT_NE(std::string::npos, said.find("did not take")) << said;
 }
 
 TEST_F(VstMusicUnitFilesTest, ACancelledDialogDoesNothingAndASecondCommandWaitsForTheFirst) {
