@@ -154,6 +154,8 @@ void ResetSettingsWindowState() {
 
 void SetSettingsWindowServices(SettingsWindowServices services) { gServices = std::move(services); }
 
+const SettingsWindowServices& CurrentSettingsWindowServices() { return gServices; }
+
 CSettingsControls& getSettingWindow() { return gWindow; }
 
 SettingsControl& grabCRef(uint32_t signature, int32_t id) { return gWindow.Find(signature, id); }

@@ -63,6 +63,7 @@ struct SettingsWindowServices {
   std::function<void()> hide;
 };
 void SetSettingsWindowServices(SettingsWindowServices services);
+const SettingsWindowServices& CurrentSettingsWindowServices();
 
 // Back to the state of a window just built: pane 1, no MIDI input chosen.
 void ResetSettingsWindowState();

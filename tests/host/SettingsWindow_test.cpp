@@ -153,6 +153,12 @@ TEST_F(SettingsWindowTest, ChoosingADeviceFillsFormatsPairsClocksAndTheSlider) {
   Choose(kSettingsStream, 0, ItemOfFormat("24Bits/48000Hz/6CH"));
   EXPECT_EQ(ItemTexts(grabCRef(kSettingsChannels)),
             (std::vector<std::string>{"Output 1 / Output 2", "Output 3 / Output 4", "Output 5 / Output 6"}));
+  // A format of one channel offers no pair, one of two channels one.
+  gAudioDeviceList[0].formats[2].channels = 1;
+  Choose(kSettingsStream, 0, 3);
+  EXPECT_TRUE(grabCRef(kSettingsChannels).items.empty());
+  Choose(kSettingsStream, 0, 2);
+  EXPECT_EQ(ItemTexts(grabCRef(kSettingsChannels)), (std::vector<std::string>{"Output 1 / Output 2"}));
   Choose(kSettingsBufferSize, 0, 8);
   EXPECT_EQ(grabCRef(kSettingsStaticText, 0).text, "(512)");
   EXPECT_EQ(grabCRef(kSettingsStaticText, 1).text, "10.67");
@@ -516,6 +522,57 @@ TEST_F(SettingsWindowTest, UnpluggingAChosenInputLeavesOnlyThatPopupEmpty) {
   EXPECT_EQ(ItemTexts(grabCRef(kSettingsMidi, 3)), (std::vector<std::string>{" -- ", "Pads Drums"}));
   EXPECT_EQ(grabCRef(kSettingsMidi, 3).value, 2);
   EXPECT_TRUE(RenderPathDouble().calls.empty());  // the attached inputs change at the next Set
+}
+
+TEST_F(SettingsWindowTest, AStoredInputIsFoundByUniqueIdOrByItsName) {
+  AddCard();
+  auto a = PlugMidi("Keyboard", "Keys");
+  auto b = PlugMidi("Pads", "Drums");
+  OpenWindow();
+  Choose(kSettingsOutput, 0, 2);  // sources are kept with a device only
+  Choose(kSettingsMidi, 0, 2);
+  Press(kSettingsSet);
+
+  // Renamed: its stored device name sends the search to the unique id.
+  a->Rename("Keyboard", "Keys Renamed", std::nullopt);
+  OpenWindow();
+  EXPECT_FALSE(loadSettings(false));
+  EXPECT_EQ(grabCRef(kSettingsMidi, 0).items[grabCRef(kSettingsMidi, 0).value - 1].text, "Keyboard Keys Renamed");
+
+  // Without a stored device name only the endpoint's name counts.
+  SaveData data = ReadSettingsFile();
+  data.inputs[0].deviceName.clear();
+  data.inputs[0].name = "Drums";
+  WriteSettingsFile(data);
+  EXPECT_FALSE(loadSettings(false));
+  EXPECT_EQ(grabCRef(kSettingsMidi, 0).items[grabCRef(kSettingsMidi, 0).value - 1].text, "Pads Drums");
+  data.inputs[0].name = "Keys";  // the old name finds nothing
+  WriteSettingsFile(data);
+  EXPECT_TRUE(loadSettings(false));
+  EXPECT_EQ(grabCRef(kSettingsMidi, 0).value, 1);
+}
+
+TEST_F(SettingsWindowTest, ANewSourceKeepsTheChosenInputsAtTheirMovedItems) {
+  testsupport::CTestTime time;
+  auto a = PlugMidi("Keyboard", "Keys");
+  auto b = PlugMidi("Pads", "Drums");
+  auto& numbers = testsupport::MidiManagerDouble().numbers;
+  numbers[a->Source()] = 2;
+  numbers[b->Source()] = 3;
+  OpenWindow();
+  Choose(kSettingsMidi, 0, 3);  // Pads Drums
+  Choose(kSettingsMidi, 2, 2);  // Keyboard Keys
+  auto c = PlugMidi("Box", "Clock");
+  numbers[c->Source()] = 1;  // sorts first
+  MIDIDeviceChanged();
+  EXPECT_EQ(ItemTexts(grabCRef(kSettingsMidi, 0)),
+            (std::vector<std::string>{" -- ", "Box Clock", "Keyboard Keys", "Pads Drums"}));
+  EXPECT_EQ(grabCRef(kSettingsMidi, 0).value, 4);
+  EXPECT_EQ(grabCRef(kSettingsMidi, 1).value, 1);
+  EXPECT_EQ(grabCRef(kSettingsMidi, 2).value, 3);
+  EXPECT_EQ(ItemsEnabled(grabCRef(kSettingsMidi, 1)), (std::vector<bool>{true, true, false, false}));
+  EXPECT_EQ(LastSelectedMidiIndex(0), 4);
+  EXPECT_EQ(LastSelectedMidiIndex(2), 3);
 }
 
 TEST_F(SettingsWindowTest, ALostCurrentDeviceIsReplacedByNoneAndSaved) {

@@ -1,0 +1,192 @@
+// The settings window on a display of the test's own: the user's clicks
+// (XTest) open a popup's menu and choose an item, and the window shows it.
+
+#include "host/MidiEntryList.h"
+#include "host/SettingsWindow.h"
+#include "host/SettingsWindowView.h"
+#include "platform/MenuTracker.h"
+#include "platform/NullAudio.h"
+#include "platform/PopupMenu.h"
+#include "platform/RunLoop.h"
+#include "platform/VirtualMidi.h"
+#include "platform/X11MenuPresenter.h"
+#include "platform/X11WindowHost.h"
+#include "tests/host/SettingsDoubles.h"
+#include "tests/platform/XvfbServer.h"
+
+#include <X11/Xutil.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kLeft = 40;
+constexpr int kTop = 30;
+
+uint32_t PixelAt(Display* d, int x, int y) {
+  XImage* img = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
+  const uint32_t p = img ? static_cast<uint32_t>(XGetPixel(img, 0, 0)) & 0xFFFFFF : 0;
+  if (img) XDestroyImage(img);
+  return p;
+}
+
+class SettingsWindowOnX11Test : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!server.Ok()) GTEST_SKIP() << server.Why();
+    platform::SetMainThread();
+    d = server.Dpy();
+    presenter = platform::CX11MenuPresenter::Create(server.Name());
+    ASSERT_TRUE(presenter);
+    platform::SetMenuPresenter(presenter.get());
+    testsupport::ResetSettingsDoubles();
+    platform::SetAudioHardwareForTesting(&audio);
+    platform::VirtualMidiDeviceSpec spec;
+    spec.hasDestination = false;
+    spec.name = "Keyboard";
+    spec.sourceName = "Keys";
+    keys = platform::VirtualMidi::Instance().AddDevice(spec);
+    spec.name = "Pads";
+    spec.sourceName = "Drums";
+    pads = platform::VirtualMidi::Instance().AddDevice(spec);
+
+    releaseMidiEntry();
+    getAllDevices();
+    getMidiEntry();
+    createSettingWindow();
+    setOutputPopup();
+    setMidiPopup();
+    ResetLastSelectedMidiIndex();
+    UpdateClockSourcePopup(0);
+    SetSettingDialogOtherSettings(false, 100, 2);
+    outChanged(0, 0);
+
+    parent = xtest::MakeHostWindow(d, kLeft, kTop, kSettingsWindowWidth, kSettingsWindowHeight);
+    host = platform::CX11WindowHost::Create(parent, kSettingsWindowWidth, kSettingsWindowHeight, server.Name());
+    ASSERT_TRUE(host);
+    view = std::make_unique<CSettingsWindowView>(*host);
+    // The window is on the screen once its pane's face shows.
+    ASSERT_TRUE(platform::RunUntil(
+        [&] { return PixelAt(d, kLeft + 502, kTop + 100) == SettingsPalette::kPane; }, xtest::kWait));
+  }
+  void TearDown() override {
+    view.reset();
+    host.reset();
+    platform::SetMenuPresenter(nullptr);
+    releaseMidiEntry();
+    gAudioDeviceList.clear();
+    platform::SetAudioHardwareForTesting(nullptr);
+  }
+
+  void MoveTo(int x, int y) {
+    XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
+    XSync(d, False);
+  }
+  void Click(int x, int y) {
+    MoveTo(x, y);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XSync(d, False);
+  }
+  void ClickControl(const SettingsControl& c, int dx = 12) {
+    Click(kLeft + c.bounds.left + dx, kTop + (c.bounds.top + c.bounds.bottom) / 2);
+  }
+
+  // Whether the display shows the window exactly as the painter draws the
+  // model now.
+  bool ShownAsPainted() {
+    std::vector<uint32_t> painted(size_t(kSettingsWindowWidth) * kSettingsWindowHeight);
+    const platform::SPixelBuffer buffer{painted.data(), kSettingsWindowWidth, kSettingsWindowHeight,
+                                        kSettingsWindowWidth * 4, false};
+    auto g = platform::CGraphics2D::Create(buffer);
+    PaintSettingsWindow(getSettingWindow(), *g);
+    g->Flush();
+    XImage* img = XGetImage(d, DefaultRootWindow(d), kLeft, kTop, kSettingsWindowWidth, kSettingsWindowHeight,
+                            AllPlanes, ZPixmap);
+    if (!img) return false;
+    bool same = true;
+    for (int y = 0; same && y < kSettingsWindowHeight; ++y) {
+      for (int x = 0; same && x < kSettingsWindowWidth; ++x) {
+        same = (static_cast<uint32_t>(XGetPixel(img, x, y)) & 0xFFFFFF) ==
+               (painted[size_t(y) * kSettingsWindowWidth + x] & 0xFFFFFF);
+      }
+    }
+    XDestroyImage(img);
+    return same;
+  }
+
+  // Plays the user one step per tick of a timer (a menu's tracking runs the
+  // loop nested) until the steps are done or the time is up.
+  bool Play(std::vector<std::function<bool()>> steps) {
+    size_t step = 0;
+    const uint64_t timer = platform::AddTimer(10000, 10000, [&](uint64_t) {
+      if (step < steps.size() && steps[step]()) ++step;
+    });
+    const bool done = platform::RunUntil([&] { return step == steps.size(); }, 4 * xtest::kWait);
+    platform::RemoveTimer(timer);
+    return done;
+  }
+
+  // Hovers item `item` of the one open menu, waits until it is drawn
+  // highlighted, then clicks it.
+  std::vector<std::function<bool()>> ChooseMenuItem(int item) {
+    auto shown = std::make_shared<XWindowAttributes>();
+    const int itemY = platform::CMenuTracker::kBorder + platform::CMenuTracker::kItemHeight * item +
+                      platform::CMenuTracker::kItemHeight / 2;
+    return {
+        [this, shown, itemY] {
+          const std::vector<XWindowAttributes> menus = xtest::MenuWindows(d);
+          if (menus.size() != 1) return false;
+          *shown = menus[0];
+          MoveTo(shown->x + 20, shown->y + itemY);
+          return true;
+        },
+        [this, shown, itemY] {
+          if (PixelAt(d, shown->x + shown->width - 3, shown->y + itemY) != 0x3468C0) return false;
+          Click(shown->x + 20, shown->y + itemY);
+          return true;
+        },
+    };
+  }
+
+  xtest::CXvfbServer server{800, 600};
+  Display* d = nullptr;
+  std::unique_ptr<platform::CX11MenuPresenter> presenter;
+  platform::CNullAudioSystem audio;
+  std::unique_ptr<platform::CVirtualMidiDevice> keys;
+  std::unique_ptr<platform::CVirtualMidiDevice> pads;
+  Window parent = 0;
+  std::unique_ptr<platform::CX11WindowHost> host;
+  std::unique_ptr<CSettingsWindowView> view;
+};
+
+TEST_F(SettingsWindowOnX11Test, ClicksChooseAMidiInputFromItsPopup) {
+  const SettingsControl& tab = grabCRef(kSettingsTab);
+  const SettingsControl& input = grabCRef(kSettingsMidi, 0);
+  std::vector<std::function<bool()>> steps = {
+      // The MIDI tab, then the first input's popup.
+      [&] {
+        Click(kLeft + (tab.bounds.left + tab.bounds.right) / 2, kTop + (tab.bounds.top + tab.bounds.bottom) / 2);
+        return true;
+      },
+      [&] { return grabCRef(kSettingsTab).value == 2 && input.visible; },
+      [&] {
+        ClickControl(input);
+        return true;
+      },
+  };
+  for (auto& step : ChooseMenuItem(2)) steps.push_back(step);  // "Pads Drums"
+  steps.push_back([&] { return xtest::MenuWindows(d).empty() && grabCRef(kSettingsMidi, 0).value == 3; });
+  ASSERT_TRUE(Play(steps));
+
+  EXPECT_EQ(grabCRef(kSettingsMidi, 0).items[2].text, "Pads Drums");
+  // The input rule ran: the others cannot take it any more.
+  EXPECT_FALSE(grabCRef(kSettingsMidi, 1).items[2].enabled);
+  EXPECT_EQ(grabCRef(kSettingsMidi, 3).items.size(), 2u);
+  // And the screen shows the window as the model now stands.
+  EXPECT_TRUE(platform::RunUntil([&] { return ShownAsPainted(); }, xtest::kWait));
+}
+
+}  // namespace
