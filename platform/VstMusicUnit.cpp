@@ -15,6 +15,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -373,10 +374,11 @@ public:
       : mLibrary(std::move(library)), mHost(std::move(host)), mEffect(effect), mName(found.name),
         mTable(*this), mEvents(vst2::VstEventsBytes(kMusicUnitEventCapacity) / sizeof(intptr_t) + 1) {
     mHost->uniqueId = effect->uniqueID;
-    auto* block = reinterpret_cast<vst2::VstEvents*>(mEvents.data());
-    for (uint32_t i = 0; i < kMusicUnitEventCapacity; ++i) {
-      block->events[i] = reinterpret_cast<vst2::VstEvent*>(&mMidi[i]);
-    }
+    // The block is larger than its declared two pointers: they are reached
+    // through the block's bytes.
+    auto** pointers = reinterpret_cast<vst2::VstEvent**>(reinterpret_cast<char*>(mEvents.data()) +
+                                                         offsetof(vst2::VstEvents, events));
+    for (uint32_t i = 0; i < kMusicUnitEventCapacity; ++i) pointers[i] = reinterpret_cast<vst2::VstEvent*>(&mMidi[i]);
   }
 
   ~CVstMusicUnit() override {

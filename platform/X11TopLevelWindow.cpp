@@ -43,6 +43,7 @@ struct CX11TopLevelWindow::SImpl {
   bool lost = false;
   bool shown = false;
   bool locked = false;
+  bool centred = false;  // placed by Centre, and not moved since
   std::string title;
   int32_t contentWidth = 0, contentHeight = 0;
   int32_t x = 0, y = 0;  // the client area on the screen
@@ -51,10 +52,9 @@ struct CX11TopLevelWindow::SImpl {
   int32_t openMenu = -1;
   std::function<void()> onClose;
   std::function<void(uint32_t)> onCommand;
-  // The callbacks run from the loop once no handler runs; they check that
-  // the window still lives, and the window cancels what is still queued.
+  // The callbacks run from the loop once no handler runs, and only while the
+  // window still lives.
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-  std::vector<uint64_t> deferred;
 
   int32_t StripHeight() const { return menus.empty() ? 0 : kMenuStripHeight; }
   int32_t WindowHeight() const { return contentHeight + StripHeight(); }
@@ -145,10 +145,24 @@ struct CX11TopLevelWindow::SImpl {
     XFlush(display);
   }
 
+  // A reply waited for reads the events that came before it into the
+  // library's queue, where the descriptor's watch never sees them: they are
+  // handled on the loop's next turn.
+  std::function<void()> dispatch;  // the owner's DispatchEvents
+  bool dispatchQueued = false;
+  void DispatchQueuedLater() {
+    if (lost || dispatchQueued || XEventsQueued(display, QueuedAlready) == 0) return;
+    dispatchQueued = true;
+    Defer([this] {
+      dispatchQueued = false;
+      dispatch();
+    });
+  }
+
   void Defer(std::function<void()> work) {
-    deferred.push_back(DeferUntilNoHandlerRuns([alive = alive, work = std::move(work)] {
+    DeferUntilNoHandlerRuns([alive = alive, work = std::move(work)] {
       if (*alive) work();
-    }));
+    });
   }
 
   void ClientPosition(int32_t* outX, int32_t* outY) {
@@ -167,11 +181,14 @@ struct CX11TopLevelWindow::SImpl {
       XFlush(display);
       return;
     }
-    if (!locked) {
+    if (!locked && (nowX != x || nowY != y)) {
       x = nowX;
       y = nowY;
+      centred = false;
     }
   }
+
+  std::function<void()> centre;  // the owner's Centre
 
   void OpenMenu(size_t index, Time time) {
     // The press's own grab of the pointer goes, so that the menu can take it.
@@ -212,6 +229,10 @@ struct CX11TopLevelWindow::SImpl {
         return true;
       case ConfigureNotify:
         if (ev.xconfigure.window == window) OnConfigure();
+        return true;
+      case PropertyNotify:
+        // The window manager framed the window: its title bar now counts.
+        if (ev.xproperty.window == window && ev.xproperty.atom == frameExtents && centred) centre();
         return true;
       case MapNotify:
         if (ev.xmap.window == window) shown = true;
@@ -290,16 +311,18 @@ std::unique_ptr<CX11TopLevelWindow> CX11TopLevelWindow::Create(const std::string
   XSetWMProtocols(display, s->window, &s->deleteWindow, 1);
   std::unique_ptr<CX11TopLevelWindow> window(new CX11TopLevelWindow(std::move(impl)));
   window->SetTitle(title);
+  s->centre = [w = window.get()] { w->Centre(); };
+  s->dispatch = [w = window.get()] { w->DispatchEvents(); };
   s->Layout();
   s->SizeHints();
   XSync(display, False);
   s->watch = AddReadWatch(ConnectionNumber(display), [w = window.get()] { w->DispatchEvents(); });
+  s->DispatchQueuedLater();
   return window;
 }
 
 CX11TopLevelWindow::~CX11TopLevelWindow() {
   *m->alive = false;
-  for (uint64_t work : m->deferred) CancelDeferred(work);
   if (m->watch != 0) RemoveReadWatch(m->watch);
   if (!m->lost) {
     XDestroyWindow(m->display, m->window);
@@ -348,10 +371,12 @@ int32_t CX11TopLevelWindow::TitleBarHeight() const {
     top = static_cast<int32_t>(reinterpret_cast<const long*>(data)[2]);
   }
   if (data != nullptr) XFree(data);
+  m->DispatchQueuedLater();
   return top;
 }
 
 void CX11TopLevelWindow::MoveTo(int32_t x, int32_t y) {
+  m->centred = false;
   m->x = x;
   m->y = y;
   if (m->lost) return;
@@ -369,6 +394,7 @@ void CX11TopLevelWindow::Centre() {
   const int32_t menuBar = GetMBarHeight();
   if (menuBar > y - titleBar) y = titleBar + menuBar + 2;
   MoveTo(x, y);
+  m->centred = true;
 }
 
 void CX11TopLevelWindow::GetPosition(int32_t* x, int32_t* y) const {
@@ -382,6 +408,7 @@ void CX11TopLevelWindow::Show() {
   XSync(m->display, False);
   m->shown = true;
   m->PaintStrip();
+  m->DispatchQueuedLater();
 }
 
 void CX11TopLevelWindow::Hide() {
@@ -389,6 +416,7 @@ void CX11TopLevelWindow::Hide() {
   XUnmapWindow(m->display, m->window);
   XSync(m->display, False);
   m->shown = false;
+  m->DispatchQueuedLater();
 }
 
 bool CX11TopLevelWindow::Shown() const { return m->shown; }

@@ -75,7 +75,8 @@ public:
   // Centres the client area (W x H) on the screen: x = (screen width - W) / 2,
   // y = (screen height - H) / 2; with t the title bar's height and m the
   // screen's menu-bar height (GetMBarHeight()), when m > y - t the window
-  // goes to y = t + m + 2, so its title bar stays reachable.
+  // goes to y = t + m + 2, so its title bar stays reachable. A window centred
+  // before the window manager framed it is centred again once it is framed.
   void Centre();
   // The client area's position on the screen as last placed or reported.
   void GetPosition(int32_t* x, int32_t* y) const;

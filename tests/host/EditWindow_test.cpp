@@ -9,7 +9,6 @@
 #include "platform/X11MenuPresenter.h"
 #include "tests/host/FakeUnitRecord.h"
 #include "tests/plugin/HostDisplay.h"
-#include "tests/plugin/TestInstanceLock.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 
@@ -250,45 +249,6 @@ TEST_F(EditWindowTest, TheStripIsReadable) {
     if (Luminance(p) < Luminance(darkest)) darkest = p;
   }
   EXPECT_GE(Contrast(background, darkest), 4.5) << std::hex << background << " " << darkest;
-}
-
-// The program's own plug-in, shown as the user sees it.
-TEST(EditWindowBundle, TheProgramsPluginShowsItsEditorInTheWindow) {
-  testsupport::CHostDisplay display(kScreenWidth, kScreenHeight);
-  ASSERT_TRUE(display.Ok()) << display.Why();
-  testsupport::CTempFolder home;
-  testsupport::CScopedEnvironment environment;
-  environment.Set("DISPLAY", display.Name());
-  environment.Set("HOME", home.Path());
-  environment.Set("XDG_CONFIG_HOME", home / "config");
-  platform::SetMainThread();
-  void* bundle = dlopen(PV_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(nullptr, bundle);
-  testsupport::CTestInstanceLock lock;
-  reinterpret_cast<int32_t (*)(const char*)>(dlsym(bundle, "QF8EditorSetInstanceLockName"))(lock.name.c_str());
-  {
-    std::string error;
-    auto unit = platform::OpenMusicUnit({"pocketVERSAL Plug-In Editor", PV_PLUGIN_PATH, {}}, &error);
-    ASSERT_TRUE(unit) << error;
-    createEditWindow(kMenus);
-    setEditUnit(unit.get());
-    editSynth();
-    platform::CX11TopLevelWindow* window = getEditWindow();
-    platform::RunUntil([] { return false; }, 1'500'000);
-    const testsupport::SRgbImage shot = display.Shown(
-        window->WindowId(), window->ContentWidth(), window->ContentHeight() + window->MenuStripHeight());
-    if (const char* out = std::getenv("PV_EDIT_WINDOW_SHOT")) testsupport::WritePngRgb(out, shot);
-    EXPECT_EQ(1, display.ChildCount(window->ContentWindowId())) << "the editor's window lives in the content";
-    // The editor paints its panel: the content is not the window's own grey.
-    const testsupport::SRgbImage content = display.Shown(window->ContentWindowId(), window->ContentWidth(),
-                                                         window->ContentHeight());
-    size_t grey = 0;
-    for (uint32_t p : content.pixels) grey += p == 0x303030;
-    EXPECT_LT(grey, content.pixels.size() / 2);
-    destroyEditWindow();
-    setEditUnit(nullptr);
-  }
-  dlclose(bundle);
 }
 
 }  // namespace

@@ -35,6 +35,9 @@ void AskTime(vst2::AEffect* effect) {
 intptr_t Dispatch(vst2::AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
   switch (opcode) {
     case vst2::kEffOpen:
+      // Room made here, so that recording on the audio thread allocates nothing.
+      gRecord.events.reserve(1 << 16);
+      gRecord.eventsPerBlock.reserve(1 << 14);
       ++gRecord.opens;
       gRecord.productWhenOpened = HostProduct(effect);
       return 0;

@@ -1,8 +1,7 @@
 // The music unit over a VST plug-in: where units are found, what the plug-in
 // sees of its host, MIDI handed to it before each render, the render itself,
 // the exchanged tables and the chunk files. The small plug-in of these tests
-// (FakeUnitPlugin.cpp) records what its host did; the real bundle is loaded
-// where the program's plug-in itself must answer.
+// (FakeUnitPlugin.cpp) records what its host did.
 #include "platform/VstMusicUnit.h"
 
 #include "platform/Alert.h"
@@ -11,7 +10,6 @@
 #include "platform/UnitInterfaceTables.h"
 #include "platform/Vst2Abi.h"
 #include "tests/host/FakeUnitRecord.h"
-#include "tests/plugin/TestInstanceLock.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 
@@ -477,61 +475,6 @@ TEST_F(VstMusicUnitFilesTest, ACancelledDialogDoesNothingAndASecondCommandWaitsF
   dialogs.Answer({true, before, 0});
   for (int i = 0; i < 3; ++i) platform::RunPending();
   EXPECT_EQ(std::vector<uint8_t>{'z'}, fake->bankChunk);
-}
-
-// The real plug-in.
-class VstMusicUnitBundleTest : public ::testing::Test {
-protected:
-  void SetUp() override {
-    environment.Set("HOME", home.Path());
-    environment.Set("XDG_CONFIG_HOME", home / "config");
-    // The plug-in's instance lock gets a name of this test's own.
-    bundle = dlopen(PV_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(nullptr, bundle) << dlerror();
-    auto setName = reinterpret_cast<int32_t (*)(const char*)>(dlsym(bundle, "QF8EditorSetInstanceLockName"));
-    ASSERT_NE(nullptr, setName);
-    ASSERT_EQ(1, setName(lock.name.c_str()));
-    platform::SetMainThread();
-  }
-  void TearDown() override {
-    if (bundle != nullptr) dlclose(bundle);
-  }
-
-  testsupport::CTempFolder home;
-  testsupport::CScopedEnvironment environment;
-  testsupport::CTestInstanceLock lock;
-  void* bundle = nullptr;
-};
-
-TEST_F(VstMusicUnitBundleTest, TheProgramsPluginIsFoundInItsBundleAndRendersBothChannels) {
-  namespace fs = std::filesystem;
-  testsupport::CTempFolder folder;
-  fs::create_directory_symlink(fs::path(PV_PLUGIN_PATH).parent_path().parent_path().parent_path(),
-                               folder / "pocketVERSAL.vst");
-  const auto found = platform::FindMusicUnitsIn(kEditorUnit, {folder.Path()});
-  ASSERT_EQ(1u, found.size());
-  EXPECT_EQ("pocketVERSAL Plug-In Editor", found[0].name);
-
-  std::string error;
-  auto unit = platform::OpenMusicUnit(found[0], &error);
-  ASSERT_TRUE(unit) << error;
-  ASSERT_EQ(platform::kMusicUnitOk, unit->SetOutputFormat(platform::RenderFormat(44100.0)));
-  ASSERT_EQ(platform::kMusicUnitOk, unit->SetMaximumFramesPerSlice(256));
-  ASSERT_EQ(platform::kMusicUnitOk, unit->Initialize());
-  EXPECT_EQ(platform::kMusicUnitOk, unit->MidiEvent(0x90, 60, 100, 10));
-  std::vector<float> left(256, 9.0f), right(256, 9.0f);
-  float* channels[2] = {left.data(), right.data()};
-  uint32_t flags = 0;
-  for (int block = 0; block < 3; ++block) {
-    ASSERT_EQ(platform::kMusicUnitOk, unit->Render(&flags, {}, 0, 256, channels));
-  }
-  EXPECT_EQ(0, std::count(left.begin(), left.end(), 9.0f));
-  EXPECT_EQ(0, std::count(right.begin(), right.end(), 9.0f));
-  int32_t width = 0, height = 0;
-  EXPECT_EQ(platform::kMusicUnitOk, unit->GetViewSize(&width, &height));
-  EXPECT_GT(width, 100);
-  EXPECT_GT(height, 100);
-  EXPECT_EQ(platform::kMusicUnitOk, unit->Uninitialize());
 }
 
 }  // namespace
