@@ -399,13 +399,16 @@ bool setupPressed(bool save) {
   // channels: say so and apply nothing.
   const int32_t deviceIndex = outputItem - 2;
   const AudioDeviceID device = outputItem >= 2 ? getAudioDeviceIDbyIndex(deviceIndex) : 0;
-  const platform::SAudioFormat* format = nullptr;
+  // A copy: a failed binding's recovery may rebuild the device list.
+  platform::SAudioFormat format;
   if (outputItem >= 2) {
-    format = streamItem >= 1 ? getStreamDescriptionByAudioDeviceIDAndIndex(device, streamItem - 1) : nullptr;
-    if (format == nullptr) {
+    const platform::SAudioFormat* listed =
+        streamItem >= 1 ? getStreamDescriptionByAudioDeviceIDAndIndex(device, streamItem - 1) : nullptr;
+    if (listed == nullptr) {
       ShowErrorAlert(kUnsupportedFormatText, "Choose one of the device's formats.");
       return false;
     }
+    format = *listed;
     const int32_t channels = getChannelsByAudioAudioDeviceID(device, streamItem - 1);
     if (pairItem < 1 || pairItem * 2 > channels) {
       throw TQBIfNotException("0 <= startingChannel && startingChannel + 1 < outputChannels", nullptr);
@@ -435,7 +438,7 @@ bool setupPressed(bool save) {
     canPlay = false;
   } else {
     int32_t min, max;
-    RangeOf(device, format, &min, &max);
+    RangeOf(device, &format, &min, &max);
     const int32_t frames = BufferFrameSize_SliderValueToBufferSize(min, max, position);
     currentBufferFrameSize = frames;
     currentStartingChannel = pairItem * 2 - 2;
@@ -447,7 +450,7 @@ bool setupPressed(bool save) {
     }
     bool failed = false;
     bool ok = true;
-    graphSetOutputDeviceAndStream(device, IsDeviceAnyRateAtIndex(deviceIndex), format, frames, currentStartingChannel,
+    graphSetOutputDeviceAndStream(device, IsDeviceAnyRateAtIndex(deviceIndex), &format, frames, currentStartingChannel,
                                   clockChoice >= 0, clockID, !gBufferFrameSizeControlUserTouched, failed, ok);
     if (failed) return ok;
     startGraph();

@@ -3,6 +3,7 @@
 
 #include "host/MidiEntryList.h"
 #include "host/SettingsWindow.h"
+#include "host/SettingsWindowFrame.h"
 #include "host/SettingsWindowView.h"
 #include "platform/MenuTracker.h"
 #include "platform/NullAudio.h"
@@ -72,6 +73,8 @@ protected:
         [&] { return PixelAt(d, kLeft + 502, kTop + 100) == SettingsPalette::kPane; }, xtest::kWait));
   }
   void TearDown() override {
+    CloseSettingsWindowFrame();
+    SetSettingsWindowServices({});
     view.reset();
     host.reset();
     platform::SetMenuPresenter(nullptr);
@@ -187,6 +190,42 @@ TEST_F(SettingsWindowOnX11Test, ClicksChooseAMidiInputFromItsPopup) {
   EXPECT_EQ(grabCRef(kSettingsMidi, 3).items.size(), 2u);
   // And the screen shows the window as the model now stands.
   EXPECT_TRUE(platform::RunUntil([&] { return ShownAsPainted(); }, xtest::kWait));
+}
+
+bool Viewable(Display* d, uint64_t window) {
+  XWindowAttributes a;
+  return XGetWindowAttributes(d, static_cast<Window>(window), &a) && a.map_state == IsViewable;
+}
+
+TEST_F(SettingsWindowOnX11Test, TheWindowOfItsOwnHidesOnTheCloseBoxAndKeepsTheEdits) {
+  view.reset();  // the frame brings a view of its own
+  host.reset();
+  ASSERT_TRUE(OpenSettingsWindowFrame(server.Name()));
+  const uint64_t window = SettingsWindowId();
+  EXPECT_FALSE(SettingsWindowShown());
+  ShowSettingsWindow();
+  ASSERT_TRUE(platform::RunUntil([&] { return Viewable(d, window); }, xtest::kWait));
+
+  getSettingWindow().SetValue(grabCRef(kSettingsMidi, 0), 2);
+  // The window manager's close box: WM_DELETE_WINDOW.
+  XEvent close = {};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = static_cast<Window>(window);
+  close.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  close.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, static_cast<Window>(window), False, NoEventMask, &close);
+  XSync(d, False);
+  ASSERT_TRUE(platform::RunUntil([&] { return !SettingsWindowShown() && !Viewable(d, window); }, xtest::kWait));
+  EXPECT_EQ(grabCRef(kSettingsMidi, 0).value, 2);
+
+  // Shown again, Cancel hides it and the edits go.
+  ShowSettingsWindow();
+  ASSERT_TRUE(platform::RunUntil([&] { return Viewable(d, window); }, xtest::kWait));
+  SettingsControlHit(kSettingsCancel, 0);
+  EXPECT_FALSE(SettingsWindowShown());
+  EXPECT_EQ(grabCRef(kSettingsMidi, 0).value, 1);
 }
 
 }  // namespace
