@@ -9,8 +9,8 @@
 #include "host/MidiEntryList.h"
 #include "host/ProgramMenus.h"
 #include "host/RenderPath.h"
-#include "host/SettingsScreen.h"
 #include "host/SettingsWindow.h"
+#include "host/SettingsWindowFrame.h"
 #include "platform/AppEvents.h"
 #include "platform/AudioFormat.h"
 #include "platform/HostEvent.h"
@@ -49,7 +49,7 @@ void InstallServices() {
   services.midiDeviceChanged = MIDIDeviceChanged;
   services.clockSourceChanged = ClockSourceChanged;
   services.deviceFormatChanged = DeviceFormatChanged;
-  services.showSettingsWindow = ShowSettingsScreen;
+  services.showSettingsWindow = ShowSettingsWindow;
   services.midiBuilding = [] { return midiBuilding.load(); };
   services.hasAudioDevice = [] { return getCurrentAudioDeviceID() != 0; };
   services.startGraph = startGraph;
@@ -65,7 +65,6 @@ void InstallServices() {
 
   SettingsWindowServices window;
   window.playStateChanged = ShowAudioPlaying;
-  window.hide = HideSettingsScreen;
   SetSettingsWindowServices(std::move(window));
 }
 
@@ -81,7 +80,7 @@ void StartHostProgram() {
   createSettingWindow();
   ResetProgramMenus();
   try {
-    CreateSettingsScreen();
+    if (!OpenSettingsWindowFrame()) throw TQBNullException("settingWindow", nullptr);
     createEditWindow(ProgramMenus());
   } catch (const TQBNullException&) {
     throw CStartUpFailure("The program's window could not be opened", "no display answers ($DISPLAY)");
@@ -133,9 +132,9 @@ void StartHostProgram() {
     getSettingWindow().SetValue(grabCRef(kSettingsOutput), 1);
     outChanged(0, 0);
     canPlay = false;
-    ShowSettingsScreen();
+    ShowSettingsWindow();
   } else if (needsUser) {
-    ShowSettingsScreen();
+    ShowSettingsWindow();
   }
   ShowAudioPlaying(canPlay);
 }
@@ -155,7 +154,7 @@ void EndHostProgram() {
   CalcCPULoad_SetStopAction(nullptr);
   beforeExit();
   destroyEditWindow();
-  DestroySettingsScreen();
+  CloseSettingsWindowFrame();
   SetProgramMenusChangedHandler(nullptr);
   SetEditWindowQuitHandler(nullptr);
   SetEditWindowCommandHandler(nullptr);

@@ -7,7 +7,6 @@
 #include <X11/Xutil.h>
 
 #include "host/EditWindow.h"
-#include "host/SettingsScreen.h"
 #include "platform/MenuTracker.h"
 #include "platform/X11TopLevelWindow.h"
 #include "tests/host/ProgramProcess.h"
@@ -27,6 +26,7 @@ using testsupport::CProgramProcess;
 using testsupport::SRgbImage;
 
 constexpr const char* kUnitNotFound = "pocketVERSAL Plug-In Editor.component not found";
+constexpr const char* kSettingsTitle = "pocketVERSAL Editor Settings";
 
 std::string BundleFolder() { return std::filesystem::path(PV_BUNDLE_DIR).parent_path().string(); }
 
@@ -180,12 +180,12 @@ TEST_F(HostProgramTest, TheProgramOpensWithTheEditorInItsWindowAndEndsWellWhenIt
   XSync(d, False);
   // Without a sound card the window says so, and lists the MIDI inputs.
   Window settings = 0;
-  ASSERT_TRUE(Await(program, [&] { return (settings = ShownWindow(d, kSettingsScreenTitle)) != 0; }))
+  ASSERT_TRUE(Await(program, [&] { return (settings = ShownWindow(d, kSettingsTitle)) != 0; }))
       << program.StandardError();
   std::this_thread::sleep_for(std::chrono::seconds(1));
   testsupport::WritePngRgb(shots + "/program_settings.png", Screenshot(d));
   AskToClose(d, settings);
-  ASSERT_TRUE(Await(program, [&] { return ShownWindow(d, kSettingsScreenTitle) == 0; }));
+  ASSERT_TRUE(Await(program, [&] { return ShownWindow(d, kSettingsTitle) == 0; }));
 
   // Closing the edit window ends the program well.
   AskToClose(d, editor);
