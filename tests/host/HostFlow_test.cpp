@@ -113,8 +113,9 @@ TEST_F(HostFlowTest, TheSettingsWindowListsTheDevicesAndTheMidiSources) {
 
 // Left out of the runs for now: the plug-in connects to the instrument in the
 // program (its panel shows the instrument's sound) and the keyboard's
-// note-offs reach the instrument, but its note-ons never do; the plug-in's
-// MIDI routing refuses them on their way to the link.
+// note-offs reach the instrument, but its note-ons never do (a note-on the
+// link refuses is dropped, a note-off is held and sent again: the link
+// refuses what the plug-in stamps from the program's blocks).
 TEST_F(HostFlowTest, DISABLED_NotesFromAKeyboardReachTheInstrumentThroughTheHostedPlugIn) {
   Start();
   Choose(kSettingsMidi, 0, ItemWith(grabCRef(kSettingsMidi, 0), "Keys"));
