@@ -113,9 +113,9 @@ TEST_F(HostFlowTest, TheSettingsWindowListsTheDevicesAndTheMidiSources) {
 
 // Left out of the runs for now: the plug-in connects to the instrument in the
 // program (its panel shows the instrument's sound) and the keyboard's
-// note-offs reach the instrument, but its note-ons never do (a note-on the
-// link refuses is dropped, a note-off is held and sent again: the link
-// refuses what the plug-in stamps from the program's blocks).
+// note-offs reach the instrument, but its note-ons never do. The plug-in
+// drops a note-on that its link refuses and sends a refused note-off again
+// later, so the refusal is where to look.
 TEST_F(HostFlowTest, DISABLED_NotesFromAKeyboardReachTheInstrumentThroughTheHostedPlugIn) {
   Start();
   Choose(kSettingsMidi, 0, ItemWith(grabCRef(kSettingsMidi, 0), "Keys"));
