@@ -7,6 +7,7 @@
 #include <X11/Xutil.h>
 
 #include "host/EditWindow.h"
+#include "host/SettingsWindow.h"
 #include "platform/MenuTracker.h"
 #include "platform/X11TopLevelWindow.h"
 #include "tests/host/ProgramProcess.h"
@@ -135,12 +136,20 @@ TEST_F(HostProgramTest, WithoutTheUnitOnADisplayTheAlertSaysWhyBeforeTheErrorEnd
   EXPECT_NE(program.StandardError().find(kUnitNotFound), std::string::npos) << program.StandardError();
 }
 
-TEST_F(HostProgramTest, TheProgramOpensWithTheEditorInItsWindowAndEndsWellWhenItCloses) {
+// Run on the null audio device (PV_AUDIO=null) and on the sound system of a
+// machine without a sound card; the screenshots are named after the case.
+class HostProgramOnADisplay : public HostProgramTest, public ::testing::WithParamInterface<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(Audio, HostProgramOnADisplay, ::testing::Values("null", "alsa"));
+
+TEST_P(HostProgramOnADisplay, TheProgramOpensWithTheEditorInItsWindowAndEndsWellWhenItCloses) {
   xtest::CXvfbServer server(1280, 1024);
   if (!server.Ok()) GTEST_SKIP() << server.Why();
   Display* d = server.Dpy();
-  CProgramProcess program(PV_PROGRAM_PATH, Environment(server.Name(), BundleFolder()));
-  const std::string shots = std::string(PV_SHOT_DIR);
+  std::map<std::string, std::string> environment = Environment(server.Name(), BundleFolder());
+  environment["PV_AUDIO"] = GetParam();
+  CProgramProcess program(PV_PROGRAM_PATH, environment);
+  const std::string shots = std::string(PV_SHOT_DIR) + "/program_" + GetParam();
   // The editor's front panel shows in the program's window.
   const SRgbImage reference =
       testsupport::ReadPngRgb(std::string(PV_BUNDLE_DIR) + "/Contents/Resources/Background_Base.png");
@@ -152,9 +161,17 @@ TEST_F(HostProgramTest, TheProgramOpensWithTheEditorInItsWindowAndEndsWellWhenIt
     shot = Screenshot(d);
     return testsupport::FindFrame(shot, reference, 0.95, &left, &top, &match);
   });
-  testsupport::WritePngRgb(shots + "/program_window.png", shot);
-  ASSERT_TRUE(seen) << "the front panel is not on the screen: " << shots << "/program_window.png\n"
+  testsupport::WritePngRgb(shots + "_window.png", shot);
+  ASSERT_TRUE(seen) << "the front panel is not on the screen: " << shots << "_window.png\n"
                     << program.StandardError();
+  // The null system announces its device after the program listens for
+  // changes, so the program says "Device changed" once at the start: the
+  // user answers it.
+  if (std::string(GetParam()) == "null") {
+    ASSERT_TRUE(Await(program, [&] { return !xtest::DialogWindows(d).empty(); })) << program.StandardError();
+    xtest::ClickAlertButton(d, xtest::DialogWindows(d).front(), 1);
+    ASSERT_TRUE(Await(program, [&] { return xtest::DialogWindows(d).empty(); }));
+  }
   const Window editor = ShownWindow(d, kEditWindowTitle);
   ASSERT_NE(editor, 0u);
   XWindowAttributes window;
@@ -178,12 +195,30 @@ TEST_F(HostProgramTest, TheProgramOpensWithTheEditorInItsWindowAndEndsWellWhenIt
   XTestFakeButtonEvent(d, 1, True, CurrentTime);
   XTestFakeButtonEvent(d, 1, False, CurrentTime);
   XSync(d, False);
-  // Without a sound card the window says so, and lists the MIDI inputs.
+  // The window lists the devices (without a sound card it says so).
   Window settings = 0;
   ASSERT_TRUE(Await(program, [&] { return (settings = ShownWindow(d, kSettingsTitle)) != 0; }))
       << program.StandardError();
+  // The user opens the output popup: it lists the devices. Where it lies is
+  // the settings window's own layout.
+  createSettingWindow();
+  const tagHfcRect popup = grabCRef(kSettingsOutput).bounds;
+  XWindowAttributes frame;
+  ASSERT_TRUE(XGetWindowAttributes(d, settings, &frame));
+  XTestFakeMotionEvent(d, DefaultScreen(d), frame.x + (popup.left + popup.right) / 2,
+                       frame.y + (popup.top + popup.bottom) / 2, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XSync(d, False);
+  ASSERT_TRUE(Await(program, [&] { return !xtest::MenuWindows(d).empty(); })) << program.StandardError();
   std::this_thread::sleep_for(std::chrono::seconds(1));
-  testsupport::WritePngRgb(shots + "/program_settings.png", Screenshot(d));
+  testsupport::WritePngRgb(shots + "_settings.png", Screenshot(d));
+  // A click beside the menu closes it, choosing nothing.
+  XTestFakeMotionEvent(d, DefaultScreen(d), 5, 5, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XSync(d, False);
+  ASSERT_TRUE(Await(program, [&] { return xtest::MenuWindows(d).empty(); }));
   AskToClose(d, settings);
   ASSERT_TRUE(Await(program, [&] { return ShownWindow(d, kSettingsTitle) == 0; }));
 
