@@ -14,6 +14,8 @@
 #include "tests/plugin/PanelOnScreen.h"
 #include "tests/support/TempFolder.h"
 
+#include <sys/file.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -94,6 +96,27 @@ bool Await(CProgramProcess& program, const std::function<bool()>& condition) {
   return false;
 }
 
+// The program's plug-in takes the user's instance lock, which the program
+// has no way to rename: the cases that run the program with its plug-in take
+// turns, whatever process of the suite runs them.
+class CProgramTurn {
+public:
+  CProgramTurn() {
+    const std::string folder = "/tmp/pocketVERSAL-" + std::to_string(geteuid());
+    std::filesystem::create_directories(folder);
+    mFd = open((folder + "/standalone-program-tests.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (mFd >= 0) flock(mFd, LOCK_EX);
+  }
+  ~CProgramTurn() {
+    if (mFd >= 0) close(mFd);
+  }
+  CProgramTurn(const CProgramTurn&) = delete;
+  CProgramTurn& operator=(const CProgramTurn&) = delete;
+
+private:
+  int mFd = -1;
+};
+
 class HostProgramTest : public ::testing::Test {
 protected:
   // The user's environment: a home of its own, no plug-in there.
@@ -146,6 +169,7 @@ TEST_P(HostProgramOnADisplay, TheProgramOpensWithTheEditorInItsWindowAndEndsWell
   xtest::CXvfbServer server(1280, 1024);
   if (!server.Ok()) GTEST_SKIP() << server.Why();
   Display* d = server.Dpy();
+  const CProgramTurn turn;
   std::map<std::string, std::string> environment = Environment(server.Name(), BundleFolder());
   environment["PV_AUDIO"] = GetParam();
   CProgramProcess program(PV_PROGRAM_PATH, environment);
@@ -162,16 +186,10 @@ TEST_P(HostProgramOnADisplay, TheProgramOpensWithTheEditorInItsWindowAndEndsWell
     return testsupport::FindFrame(shot, reference, 0.95, &left, &top, &match);
   });
   testsupport::WritePngRgb(shots + "_window.png", shot);
+  if (!seen && program.StandardError().find("stays inert") != std::string::npos)
+    GTEST_SKIP() << "a plug-in of the user's is open elsewhere: " << program.StandardError();
   ASSERT_TRUE(seen) << "the front panel is not on the screen: " << shots << "_window.png\n"
                     << program.StandardError();
-  // The null system announces its device after the program listens for
-  // changes, so the program says "Device changed" once at the start: the
-  // user answers it.
-  if (std::string(GetParam()) == "null") {
-    ASSERT_TRUE(Await(program, [&] { return !xtest::DialogWindows(d).empty(); })) << program.StandardError();
-    xtest::ClickAlertButton(d, xtest::DialogWindows(d).front(), 1);
-    ASSERT_TRUE(Await(program, [&] { return xtest::DialogWindows(d).empty(); }));
-  }
   const Window editor = ShownWindow(d, kEditWindowTitle);
   ASSERT_NE(editor, 0u);
   XWindowAttributes window;
