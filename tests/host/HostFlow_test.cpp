@@ -111,6 +111,11 @@ TEST_F(HostFlowTest, TheSettingsWindowListsTheDevicesAndTheMidiSources) {
     EXPECT_GT(ItemWith(grabCRef(kSettingsMidi, input), "Keys"), 1) << "MIDI input " << input;
 }
 
+TEST_F(HostFlowTest, TheAboutBoxNamesTheProgramAndTheHostedPlugIn) {
+  Start();
+  EXPECT_EQ(VelmorAboutBoxText(), "Host: pocketVERSAL Editor version 1.0.0\nCore: pocketVERSAL Plug-In Editor version 1.0.2");
+}
+
 // Left out of the runs for now: the plug-in connects to the instrument in the
 // program (its panel shows the instrument's sound) and the keyboard's
 // note-offs reach the instrument, but its note-ons never do. The plug-in
