@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds the deliverables in release form,
 # installs the plug-in bundle where hosts look for the user's VST plug-ins,
-# opens its editor in a small host's window when there is a display ($DISPLAY),
-# and ends with a real host's verdict on it: the last line says whether
-# Ardour's scanner accepts the plug-in, and the exit status is 1 when it
-# rejects it.
+# opens the standalone program (which hosts the installed plug-in) when
+# there is a display ($DISPLAY), and ends with a real host's verdict on it:
+# the last line says whether Ardour's scanner accepts the plug-in, and the
+# exit status is 1 when it rejects it.
 #   ./run.sh [folder]   the folder defaults to $PV_VST_DIR, else ~/.vst
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -24,13 +24,12 @@ plugin="$target/pocketVERSAL.vst/Contents/x86_64-linux/pocketVERSAL.so"
 echo "Installed the plug-in: $plugin"
 echo "A host finds it when $target is among the folders it searches for Linux VST plug-ins (Ardour: LXVST_PATH=$target)."
 program="$dir/host/pocketVERSAL-Editor"
-if [ -x "$program" ]; then
-  echo "The standalone program: $program"
-fi
+echo "The standalone program: $program"
 
-# With a display the editor opens as a host opens it, until its window is closed.
+# With a display the standalone program opens with the installed plug-in's
+# editor in its window, until that window is closed or the program quits.
 if [ -n "${DISPLAY:-}" ]; then
-  "$dir/tools/edithost/pocketVERSAL-EditorHost" "$plugin" || echo "The editor did not open (see above)."
+  VST_PATH="$target" "$program" || echo "The standalone program ended with an error (see above)."
 fi
 
 # No scanner is no rejection: the verdict line says so.

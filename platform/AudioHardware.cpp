@@ -18,6 +18,9 @@ IAudioSystem& ChooseAudioSystem(const char* choice) {
     static CNullAudioSystem* null = [] {
       auto* system = new CNullAudioSystem;  // lives for the process: its threads may outlast static destruction
       system->AddDevice(NullStereoDevice());
+      // The device it starts with was there before anyone listened: its
+      // notice is not to reach the program as a change.
+      system->WaitNoticesDelivered(1'000'000);
       return system;
     }();
     return *null;

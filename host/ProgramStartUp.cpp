@@ -1,0 +1,185 @@
+#include "host/ProgramStartUp.h"
+
+#include "foundation/TQBException.h"
+#include "host/Alerts.h"
+#include "host/ApplicationShell.h"
+#include "host/AudioDeviceList.h"
+#include "host/CpuLoad.h"
+#include "host/EditWindow.h"
+#include "host/MidiEntryList.h"
+#include "host/ProgramMenus.h"
+#include "host/RenderPath.h"
+#include "host/SettingsWindow.h"
+#include "host/SettingsWindowFrame.h"
+#include "platform/AppEvents.h"
+#include "platform/AudioFormat.h"
+#include "platform/HostEvent.h"
+#include "platform/MusicUnit.h"
+#include "platform/RunLoop.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The editor's unit: a music device of our subtype and maker.
+const platform::SMusicUnitDescription kEditorUnit{platform::FourCharCode("aumu"), platform::FourCharCode("TQF8"),
+                                                  platform::FourCharCode("TAVO")};
+constexpr uint64_t kIdleIntervalMicros = 1'000'000 / 60;
+
+uint64_t gIdleTimer = 0;
+uint64_t gViewIdleTimer = 0;
+int32_t gExitStatus = 0;
+
+// A menu command goes to the shell; what it leaves to the standard handling
+// of commands is Quit, which ends the loop.
+void DispatchMenuCommand(uint32_t commandId) {
+  SShellCommand command;
+  command.commandId = commandId;
+  if (commandHandler(command) != platform::kEventNoErr && commandId == kCommandQuit)
+    platform::QuitApplicationEventLoop();
+}
+
+void InstallServices() {
+  SShellServices services;
+  services.hardwareDevicesChanged = HardwareDevicesChanged;
+  services.midiDeviceChanged = MIDIDeviceChanged;
+  services.clockSourceChanged = ClockSourceChanged;
+  services.deviceFormatChanged = DeviceFormatChanged;
+  services.showSettingsWindow = ShowSettingsWindow;
+  services.midiBuilding = [] { return midiBuilding.load(); };
+  services.hasAudioDevice = [] { return getCurrentAudioDeviceID() != 0; };
+  services.startGraph = startGraph;
+  services.stopGraph = stopGraph;
+  services.deviceStartTime = GetDeviceStartTime;
+  services.finishAudio = [] {
+    setEditUnit(nullptr);
+    finishAudio();
+  };
+  services.setEditWindowLock = setEditWindowLock;
+  services.unit = []() -> const platform::IMusicUnit* { return getSynthUnit(); };
+  SetShellServices(std::move(services));
+
+  SettingsWindowServices window;
+  window.playStateChanged = ShowAudioPlaying;
+  SetSettingsWindowServices(std::move(window));
+}
+
+}  // namespace
+
+void StartHostProgram() {
+  InstallServices();
+  gExitStatus = 0;
+  // The alerts' title.
+  midiBuilding = false;
+  TQBAlert::SetTitleText(HostName());
+  // The windows: the settings window, and the edit window with the menus.
+  createSettingWindow();
+  ResetProgramMenus();
+  try {
+    if (!OpenSettingsWindowFrame()) throw TQBNullException("settingWindow", nullptr);
+    createEditWindow(ProgramMenus());
+  } catch (const TQBNullException&) {
+    throw CStartUpFailure("The program's window could not be opened", "no display answers ($DISPLAY)");
+  }
+  SetEditWindowCommandHandler(DispatchMenuCommand);
+  SetEditWindowQuitHandler([](int32_t status) {
+    gExitStatus = status;
+    platform::QuitApplicationEventLoop();
+  });
+  SetProgramMenusChangedHandler([] {
+    if (platform::CX11TopLevelWindow* window = getEditWindow()) window->SetMenus(ProgramMenus());
+  });
+  // The settings the window starts with.
+  SetSettingDialogOtherSettings(gUseAutoStop, gStopCPUUsage, gKnobMode);
+  // The notices of the audio and MIDI systems.
+  SetupHardwareNotificationListener();
+  createMidiClientRef();
+  // The editor's unit, with the render path and the MIDI manager over it.
+  const std::vector<platform::SMusicUnitFound> found = platform::FindMusicUnits(kEditorUnit);
+  if (found.empty()) throw CStartUpFailure(kUnitNotFoundKey, "");
+  std::string why;
+  std::unique_ptr<platform::IMusicUnit> unit = platform::OpenMusicUnit(found.front(), &why);
+  if (!unit) throw CStartUpFailure("The editor's plug-in could not be opened", found.front().path + ": " + why);
+  setupGraph(std::move(unit));
+  // The MIDI sources and the audio devices into the settings window.
+  CheckUpdated();
+  getMidiEntry();
+  setMidiPopup();
+  UpdateClockSourcePopup(0);
+  getAllDevices();
+  setOutputPopup();
+  setStreamPopup(0, 0);
+  // The unit's view in the edit window.
+  setEditUnit(getSynthUnit());
+  editSynth();
+  // The settings file (missing or damaged: the window's defaults), then the
+  // window's settings applied without writing the file.
+  bool needsUser = false;
+  try {
+    needsUser = loadSettings(true);
+  } catch (...) {
+  }
+  bool applied = true;
+  try {
+    applied = setupPressed(false);
+  } catch (...) {
+  }
+  if (!applied) {
+    getSettingWindow().SetValue(grabCRef(kSettingsOutput), 1);
+    outChanged(0, 0);
+    canPlay = false;
+    ShowSettingsWindow();
+  } else if (needsUser) {
+    ShowSettingsWindow();
+  }
+  ShowAudioPlaying(canPlay);
+}
+
+void StartIdleTimers() {
+  CalcCPULoad_SetStopAction(InternalAudioStop);
+  gIdleTimer = platform::AddTimer(kIdleIntervalMicros, kIdleIntervalMicros, [](uint64_t) { IdleTimerProc(); });
+  gViewIdleTimer = platform::AddTimer(kEditViewIdleMicros, kEditViewIdleMicros, [](uint64_t) {
+    if (platform::IMusicUnit* unit = getSynthUnit(); unit && isEditing()) unit->IdleView();
+  });
+}
+
+void EndHostProgram() {
+  platform::RemoveTimer(gIdleTimer);
+  platform::RemoveTimer(gViewIdleTimer);
+  gIdleTimer = gViewIdleTimer = 0;
+  CalcCPULoad_SetStopAction(nullptr);
+  beforeExit();
+  destroyEditWindow();
+  CloseSettingsWindowFrame();
+  SetProgramMenusChangedHandler(nullptr);
+  SetEditWindowQuitHandler(nullptr);
+  SetEditWindowCommandHandler(nullptr);
+  SetSettingsWindowServices({});
+  SetShellServices({});
+}
+
+int32_t RunHostProgram() {
+  try {
+    StartHostProgram();
+  } catch (const CStartUpFailure& failure) {
+    std::fprintf(stderr, "%s: %s\n", HostName().c_str(), failure.what());
+    try {
+      ShowErrorAlert(failure.Key(), failure.Detail());
+    } catch (...) {
+    }
+    EndHostProgram();
+    return 1;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s: the start failed: %s\n", HostName().c_str(), error.what());
+    EndHostProgram();
+    return 1;
+  }
+  StartIdleTimers();
+  platform::RunApplicationEventLoop();
+  EndHostProgram();
+  return gExitStatus;
+}

@@ -1,0 +1,249 @@
+// The standalone program as a user starts it: a process of its own, with a
+// home, a configuration folder and a PATH of the test's (no dialog program
+// on it), on a display of the test's own or none.
+
+#include "tests/platform/XvfbServer.h"
+
+#include <X11/Xutil.h>
+
+#include "host/EditWindow.h"
+#include "host/SettingsWindow.h"
+#include "platform/MenuTracker.h"
+#include "platform/X11TopLevelWindow.h"
+#include "tests/host/ProgramProcess.h"
+#include "tests/plugin/PanelOnScreen.h"
+#include "tests/support/TempFolder.h"
+
+#include <sys/file.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+
+namespace {
+
+using testsupport::CProgramProcess;
+using testsupport::SRgbImage;
+
+constexpr const char* kUnitNotFound = "pocketVERSAL Plug-In Editor.component not found";
+constexpr const char* kSettingsTitle = "pocketVERSAL Editor Settings";
+
+std::string BundleFolder() { return std::filesystem::path(PV_BUNDLE_DIR).parent_path().string(); }
+
+// What the display shows of its whole screen.
+SRgbImage Screenshot(Display* d) {
+  SRgbImage out;
+  const Window root = DefaultRootWindow(d);
+  XWindowAttributes attributes;
+  XSync(d, False);
+  if (!XGetWindowAttributes(d, root, &attributes)) return out;
+  XImage* image = XGetImage(d, root, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (!image) return out;
+  out.width = attributes.width;
+  out.height = attributes.height;
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) out.pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+  XDestroyImage(image);
+  return out;
+}
+
+// The shown top-level window with that title; 0 when none.
+Window ShownWindow(Display* d, const std::string& title) {
+  const xtest::CServerHeld held(d);
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned n = 0;
+  Window found = 0;
+  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) return 0;
+  for (unsigned i = 0; i < n && !found; ++i) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
+    char* name = nullptr;
+    std::string text = xtest::WindowTitle(d, children[i]);
+    if (text.empty() && XFetchName(d, children[i], &name) && name) text = name;
+    if (name) XFree(name);
+    if (text == title) found = children[i];
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+// The window manager's request to close a window, as its close box sends it.
+void AskToClose(Display* d, Window w) {
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = w;
+  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &event);
+  XSync(d, False);
+}
+
+// Looks again and again (the program starts in its own time) until the
+// condition holds or the program ends; false then.
+bool Await(CProgramProcess& program, const std::function<bool()>& condition) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (std::chrono::steady_clock::now() < end) {
+    if (condition()) return true;
+    if (!program.Running()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  return false;
+}
+
+// The program's plug-in takes the user's instance lock, which the program
+// has no way to rename: the cases that run the program with its plug-in take
+// turns, whatever process of the suite runs them.
+class CProgramTurn {
+public:
+  CProgramTurn() {
+    const std::string folder = "/tmp/pocketVERSAL-" + std::to_string(geteuid());
+    std::filesystem::create_directories(folder);
+    mFd = open((folder + "/standalone-program-tests.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (mFd >= 0) flock(mFd, LOCK_EX);
+  }
+  ~CProgramTurn() {
+    if (mFd >= 0) close(mFd);
+  }
+  CProgramTurn(const CProgramTurn&) = delete;
+  CProgramTurn& operator=(const CProgramTurn&) = delete;
+
+private:
+  int mFd = -1;
+};
+
+class HostProgramTest : public ::testing::Test {
+protected:
+  // The user's environment: a home of its own, no plug-in there.
+  std::map<std::string, std::string> Environment(const std::string& display, const std::string& vstPath) {
+    std::filesystem::create_directories(folder / "bin");
+    std::filesystem::create_directories(folder / "config");
+    std::map<std::string, std::string> environment = {{"HOME", folder.Path()},
+                                                       {"XDG_CONFIG_HOME", folder / "config"},
+                                                       {"PATH", folder / "bin"},
+                                                       {"PV_MIDI", "virtual"},
+                                                       {"VST_PATH", vstPath}};
+    if (!display.empty()) environment["DISPLAY"] = display;
+    // The system font library keeps its configuration for the life of the
+    // process; the sanitizer build's program is not to call that a leak.
+    environment["LSAN_OPTIONS"] = "suppressions=" + folder.Put("lsan.supp", "leak:libfontconfig.so\n");
+    return environment;
+  }
+
+  testsupport::CTempFolder folder;
+};
+
+TEST_F(HostProgramTest, WithoutADisplayTheProgramEndsWithAnErrorAndSaysWhy) {
+  CProgramProcess program(PV_PROGRAM_PATH, Environment("", BundleFolder()));
+  ASSERT_TRUE(program.Wait());
+  EXPECT_EQ(program.ExitStatus(), 1);
+  EXPECT_NE(program.StandardError().find("could not be opened"), std::string::npos) << program.StandardError();
+}
+
+TEST_F(HostProgramTest, WithoutTheUnitOnADisplayTheAlertSaysWhyBeforeTheErrorEnd) {
+  xtest::CXvfbServer server(1024, 768);
+  if (!server.Ok()) GTEST_SKIP() << server.Why();
+  Display* d = server.Dpy();
+  CProgramProcess program(PV_PROGRAM_PATH, Environment(server.Name(), folder / "nothing"));
+  ASSERT_TRUE(Await(program, [&] { return !xtest::DialogWindows(d).empty(); })) << program.StandardError();
+  EXPECT_TRUE(program.Running());
+  const Window alert = xtest::DialogWindows(d).front();
+  xtest::ClickAlertButton(d, alert, 1);
+  ASSERT_TRUE(program.Wait());
+  EXPECT_EQ(program.ExitStatus(), 1);
+  EXPECT_NE(program.StandardError().find(kUnitNotFound), std::string::npos) << program.StandardError();
+}
+
+// Run on the null audio device (PV_AUDIO=null) and on the sound system of a
+// machine without a sound card; the screenshots are named after the case.
+class HostProgramOnADisplay : public HostProgramTest, public ::testing::WithParamInterface<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(Audio, HostProgramOnADisplay, ::testing::Values("null", "alsa"));
+
+TEST_P(HostProgramOnADisplay, TheProgramOpensWithTheEditorInItsWindowAndEndsWellWhenItCloses) {
+  xtest::CXvfbServer server(1280, 1024);
+  if (!server.Ok()) GTEST_SKIP() << server.Why();
+  Display* d = server.Dpy();
+  const CProgramTurn turn;
+  std::map<std::string, std::string> environment = Environment(server.Name(), BundleFolder());
+  environment["PV_AUDIO"] = GetParam();
+  CProgramProcess program(PV_PROGRAM_PATH, environment);
+  const std::string shots = std::string(PV_SHOT_DIR) + "/program_" + GetParam();
+  // The editor's front panel shows in the program's window.
+  const SRgbImage reference =
+      testsupport::ReadPngRgb(std::string(PV_BUNDLE_DIR) + "/Contents/Resources/Background_Base.png");
+  ASSERT_GT(reference.width, 0);
+  SRgbImage shot;
+  int left = 0, top = 0;
+  double match = 0;
+  const bool seen = Await(program, [&] {
+    shot = Screenshot(d);
+    return testsupport::FindFrame(shot, reference, 0.95, &left, &top, &match);
+  });
+  testsupport::WritePngRgb(shots + "_window.png", shot);
+  if (!seen && program.StandardError().find("stays inert") != std::string::npos)
+    GTEST_SKIP() << "a plug-in of the user's is open elsewhere: " << program.StandardError();
+  ASSERT_TRUE(seen) << "the front panel is not on the screen: " << shots << "_window.png\n"
+                    << program.StandardError();
+  const Window editor = ShownWindow(d, kEditWindowTitle);
+  ASSERT_NE(editor, 0u);
+  XWindowAttributes window;
+  ASSERT_TRUE(XGetWindowAttributes(d, editor, &window));
+  // The panel lies right under the menu strip.
+  EXPECT_EQ(left, window.x);
+  EXPECT_EQ(top, window.y + platform::CX11TopLevelWindow::kMenuStripHeight);
+
+  // The user opens the program's menu in the strip and chooses Settings...
+  XTestFakeMotionEvent(d, DefaultScreen(d), window.x + 20, window.y + 11, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XSync(d, False);
+  std::vector<XWindowAttributes> menus;
+  ASSERT_TRUE(Await(program, [&] { return !(menus = xtest::MenuWindows(d)).empty(); })) << program.StandardError();
+  const int settingsItem = 1;
+  XTestFakeMotionEvent(d, DefaultScreen(d), menus.front().x + 30,
+                       menus.front().y + platform::CMenuTracker::kBorder +
+                           settingsItem * platform::CMenuTracker::kItemHeight + platform::CMenuTracker::kItemHeight / 2,
+                       CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XSync(d, False);
+  // The window lists the devices (without a sound card it says so).
+  Window settings = 0;
+  ASSERT_TRUE(Await(program, [&] { return (settings = ShownWindow(d, kSettingsTitle)) != 0; }))
+      << program.StandardError();
+  // The user opens the output popup: it lists the devices. Where it lies is
+  // the settings window's own layout.
+  createSettingWindow();
+  const tagHfcRect popup = grabCRef(kSettingsOutput).bounds;
+  XWindowAttributes frame;
+  ASSERT_TRUE(XGetWindowAttributes(d, settings, &frame));
+  XTestFakeMotionEvent(d, DefaultScreen(d), frame.x + (popup.left + popup.right) / 2,
+                       frame.y + (popup.top + popup.bottom) / 2, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XSync(d, False);
+  ASSERT_TRUE(Await(program, [&] { return !xtest::MenuWindows(d).empty(); })) << program.StandardError();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  testsupport::WritePngRgb(shots + "_settings.png", Screenshot(d));
+  // A click beside the menu closes it, choosing nothing.
+  XTestFakeMotionEvent(d, DefaultScreen(d), 5, 5, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XSync(d, False);
+  ASSERT_TRUE(Await(program, [&] { return xtest::MenuWindows(d).empty(); }));
+  AskToClose(d, settings);
+  ASSERT_TRUE(Await(program, [&] { return ShownWindow(d, kSettingsTitle) == 0; }));
+
+  // Closing the edit window ends the program well.
+  AskToClose(d, editor);
+  ASSERT_TRUE(program.Wait());
+  EXPECT_EQ(program.ExitStatus(), 0) << program.StandardError();
+}
+
+}  // namespace
