@@ -66,8 +66,9 @@ public:
   // once per bitmap.
   void MakeAlphaPreMultiplied();
   // Fills this bitmap from src at (sx, sy), each byte (colour byte x source
-  // byte) >> 8; src must cover the area.
-  void FilterColor(uint32_t colour, CHfcBmp* src, int sx, int sy);
+  // byte) >> 8; src must cover the area. With columns at 0 or above only
+  // that many columns from the left are filled, the rest left alone.
+  void FilterColor(uint32_t colour, CHfcBmp* src, int sx, int sy, int columns = -1);
 
   // The pixels as a drawing surface; no pixels for an empty bitmap.
   platform::SPixelBuffer GetPort();

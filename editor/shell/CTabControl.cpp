@@ -80,7 +80,9 @@ void CTabControl::Place(CTabPageLayer* page) {
     left = layer->GetRect().left;
     top = layer->GetRect().top;
   }
-  page->Move(mRect.left + left, mRect.top + top + mTabHeight, true);
+  // Queued, not composed now: a page just added has drawn nothing yet, and
+  // its first refresh has the window show it.
+  page->Move(mRect.left + left, mRect.top + top + mTabHeight, false);
 }
 
 void CTabControl::RepositionTabPageLayer() {

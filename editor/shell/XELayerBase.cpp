@@ -63,10 +63,21 @@ void XELayerBase::RemoveAllControls(bool destroy) {
 void XELayerBase::GetControlVec(std::vector<CHfcControl*>& out) const { out = GetControls(); }
 
 void XELayerBase::Idle(unsigned long ms) {
+  // With a whole redraw pending, a control drawn during the idle work would
+  // only be painted over by it: opening a page would draw every control twice.
+  const bool deferred = mNeedRefresh && IsVisible() && GetBuffer();
+  DeferControlDrawing(deferred);
   OnIdle(ms);
-  if (!mNeedRefresh) return;
-  mNeedRefresh = false;
-  OnRefresh();
+  DeferControlDrawing(false);
+  if (mNeedRefresh) {
+    mNeedRefresh = false;
+    OnRefresh();
+  }
+  // A refresh that put itself off leaves the marks kept above: those controls
+  // draw now, as they would have without the wait.
+  if (deferred) {
+    for (CHfcControl* control : std::vector<CHfcControl*>(GetControls())) control->Update(false, false);
+  }
 }
 
 CHfcControl* XELayerBase::GetControlById(int id, int subId) {
