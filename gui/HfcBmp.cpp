@@ -167,6 +167,18 @@ void CHfcBmp::MakeAlphaPreMultiplied() {
   mPreMultiplied = true;
 }
 
+bool CHfcBmp::IsOpaque() {
+  uint32_t* p = LockPixels();
+  if (!p) return false;
+  uint32_t all = 0xFFFFFFFFu;
+  for (int y = 0; y < mHeight; ++y) {
+    const uint32_t* row = PixelRow(p, GetRowBytes(), y);
+    for (int x = 0; x < mWidth; ++x) all &= row[x];
+  }
+  UnlockPixels();
+  return all >= 0xFF000000u;
+}
+
 void CHfcBmp::FilterColor(uint32_t colour, CHfcBmp* src, int sx, int sy, int columns) {
   if (!src) return;
   // The source must cover the area; what it does not cover is left alone.

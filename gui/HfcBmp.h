@@ -62,6 +62,9 @@ public:
   bool Resize(int w, int h);
   // 0 outside the bitmap.
   uint32_t GetPixel(int x, int y);
+  // Whether every pixel has full alpha (false for an empty bitmap): drawn
+  // whole, such a bitmap replaces what lies beneath.
+  bool IsOpaque();
   // Colour channels become (channel x (alpha + 1)) >> 8, 0 where alpha is 0;
   // once per bitmap.
   void MakeAlphaPreMultiplied();

@@ -1,5 +1,6 @@
 #include "editor/shell/XELayerBase.h"
 
+#include "editor/controls/ResourceManager.h"
 #include "gui/HfcBmp.h"
 #include "gui/HfcControl.h"
 #include "gui/HfcOffscreenContext.h"
@@ -103,7 +104,11 @@ void XELayerBase::UpdateAllControls() {
 void XELayerBase::OnDrawBackground(CHfcOffscreenContext* buffer) {
   const int w = GetWidth();
   const int h = GetHeight();
-  buffer->ClearRect(0, 0, w, h);
+  // An opaque skin picture that covers the layer replaces every pixel, so
+  // clearing them first would change nothing.
+  const bool covered = mBackBmp && mBackBmp->GetWidth() >= w && mBackBmp->GetHeight() >= h &&
+                       ResourceManager::IsOpaqueImageIfRunning(mBackBmp);
+  if (!covered) buffer->ClearRect(0, 0, w, h);
   if (mBackBmp) {
     buffer->CopyBmp(0, 0, w, h, mBackBmp, 0, 0);
     return;

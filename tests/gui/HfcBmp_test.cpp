@@ -106,6 +106,20 @@ TEST(HfcBmp, PremultiplyAndFilterColour) {
   EXPECT_EQ(out.GetPixel(0, 0), 0x407F2010u);
 }
 
+TEST(HfcBmp, OpaqueOnlyWhenEveryPixelHasFullAlpha) {
+  CHfcBmp empty;
+  EXPECT_FALSE(empty.IsOpaque());
+  const struct {
+    uint32_t last;
+    bool opaque;
+  } cases[] = {{0xFF000000u, true}, {0xFFFFFFFFu, true}, {0xFEFFFFFFu, false}, {0x00FFFFFFu, false}};
+  for (const auto& c : cases) {
+    auto bmp = guitest::MakeBmp(3, 2, [&c](int x, int y) { return x == 2 && y == 1 ? c.last : 0xFF123456u; });
+    EXPECT_EQ(bmp->IsOpaque(), c.opaque) << std::hex << c.last;
+    EXPECT_EQ(bmp->GetLockCount(), 0);
+  }
+}
+
 TEST(HfcBmp, FilterColorFillsOnlyTheColumnsAskedFor) {
   auto source = guitest::MakeBmp(4, 1, [](int, int) { return 0xFFFFFFFFu; });
   // Columns below 0 mean all; 0 leaves every column; more than the width fills the width.
