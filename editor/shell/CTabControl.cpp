@@ -128,6 +128,10 @@ void CTabControl::RemoveTabPageLayer(CTabPageLayer* page) {
 }
 
 void CTabControl::DeleteTabPageLayers() {
+  // No page is active any more: one on its way out would otherwise be shown,
+  // and brought up to the model, in the place of each one removed before it.
+  mActiveIndex = -1;
+  mPrevIndex = -1;
   while (CTabPageLayer* page = GetTabPageLayer(0)) {
     RemoveTabPageLayer(page);
     page->Destroy();

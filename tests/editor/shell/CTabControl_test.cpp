@@ -27,6 +27,7 @@ public:
   ~CTestPage() override { Note("deleted"); }
   bool Show(bool redraw) override {
     ++shows;
+    if (logShows) Note("show");
     return CTabPageLayer::Show(redraw);
   }
   void OnActivate() override { Note("activate"); }
@@ -39,6 +40,7 @@ public:
     if (mLog) mLog->push_back(mName + " " + what);
   }
   int shows = 0;
+  bool logShows = false;
 
 private:
   Log* mLog;
@@ -379,6 +381,8 @@ TEST_F(CTabControlTest, DestroyingAPageDestroysItsSubPagesItsStripThenItsControl
   EXPECT_FALSE(strip->GetTabPageLayer(1)->IsVisible());
   Take();
 
+  // A page on its way out is never shown in the place of the one before it.
+  for (int i = 0; i < 3; ++i) static_cast<CTestPage*>(strip->GetTabPageLayer(i))->logShows = true;
   ASSERT_TRUE(owner->Destroy());
   EXPECT_EQ((Log{"P destroy", "S1 destroy", "S1 deleted", "S2 destroy", "S2 deleted", "S3 destroy", "S3 deleted",
                  "knob deleted"}),
