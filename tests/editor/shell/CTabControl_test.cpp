@@ -166,8 +166,14 @@ TEST_F(CTabControlTest, TheFirstPageBecomesActiveAndPagesLieUnderTheTabRow) {
   CTabControl* tab = Tabs(Record());
   CTestPage* a = Page("A");
   CTestPage* b = Page("B");
+  // A page just added has drawn nothing: the window shows it at its next
+  // flush, not at once.
+  const int32_t presents = host.PresentCount();
   tab->AddTabPageLayer(&window, a);
   tab->AddTabPageLayer(&window, b);
+  EXPECT_EQ(presents, host.PresentCount());
+  window.FlushUpdateRect();
+  EXPECT_EQ(presents + 1, host.PresentCount());
   EXPECT_EQ(0, tab->GetActiveIndex());
   EXPECT_EQ(a, tab->GetActivePage());
   EXPECT_TRUE(a->IsVisible());
