@@ -3,6 +3,7 @@
 #include "foundation/HfcBundle.h"
 #include "platform/Bundle.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -166,7 +167,19 @@ void CHfcBmp::MakeAlphaPreMultiplied() {
   mPreMultiplied = true;
 }
 
-void CHfcBmp::FilterColor(uint32_t colour, CHfcBmp* src, int sx, int sy) {
+bool CHfcBmp::IsOpaque() {
+  uint32_t* p = LockPixels();
+  if (!p) return false;
+  uint32_t all = 0xFFFFFFFFu;
+  for (int y = 0; y < mHeight; ++y) {
+    const uint32_t* row = PixelRow(p, GetRowBytes(), y);
+    for (int x = 0; x < mWidth; ++x) all &= row[x];
+  }
+  UnlockPixels();
+  return all >= 0xFF000000u;
+}
+
+void CHfcBmp::FilterColor(uint32_t colour, CHfcBmp* src, int sx, int sy, int columns) {
   if (!src) return;
   // The source must cover the area; what it does not cover is left alone.
   if (sx < 0 || sy < 0 || sx + mWidth > src->GetWidth() || sy + mHeight > src->GetHeight()) return;
@@ -177,10 +190,11 @@ void CHfcBmp::FilterColor(uint32_t colour, CHfcBmp* src, int sx, int sy) {
     src->UnlockPixels();
     return;
   }
+  const int width = columns < 0 ? mWidth : std::min(columns, mWidth);
   for (int y = 0; y < mHeight; ++y) {
     const uint32_t* in = PixelRow(s, src->GetRowBytes(), sy + y) + sx;
     uint32_t* out = PixelRow(d, GetRowBytes(), y);
-    for (int x = 0; x < mWidth; ++x) {
+    for (int x = 0; x < width; ++x) {
       uint32_t v = 0;
       for (int shift = 0; shift < 32; shift += 8) {
         v |= ((((colour >> shift) & 0xFF) * ((in[x] >> shift) & 0xFF)) >> 8) << shift;

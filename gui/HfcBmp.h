@@ -62,12 +62,16 @@ public:
   bool Resize(int w, int h);
   // 0 outside the bitmap.
   uint32_t GetPixel(int x, int y);
+  // Whether every pixel has full alpha (false for an empty bitmap): drawn
+  // whole, such a bitmap replaces what lies beneath.
+  bool IsOpaque();
   // Colour channels become (channel x (alpha + 1)) >> 8, 0 where alpha is 0;
   // once per bitmap.
   void MakeAlphaPreMultiplied();
   // Fills this bitmap from src at (sx, sy), each byte (colour byte x source
-  // byte) >> 8; src must cover the area.
-  void FilterColor(uint32_t colour, CHfcBmp* src, int sx, int sy);
+  // byte) >> 8; src must cover the area. With columns at 0 or above only
+  // that many columns from the left are filled, the rest left alone.
+  void FilterColor(uint32_t colour, CHfcBmp* src, int sx, int sy, int columns = -1);
 
   // The pixels as a drawing surface; no pixels for an empty bitmap.
   platform::SPixelBuffer GetPort();

@@ -104,7 +104,7 @@ void CHfcControl::DrawFocus(CHfcDrawContext* ctx) {
 void CHfcControl::Update(bool force, bool copyToWindow) {
   const tagHfcRect area = mFocusMargin != 0 ? mFocusRect : mRect;
   if (mVisible) {
-    if ((!force && !mNeedsRedraw) || !mParent) return;
+    if ((!force && !mNeedsRedraw) || !mParent || WaitsForLayerRedraw(force)) return;
     mNeedsRedraw = false;
     Draw(mParent->GetBuffer());
   } else {
@@ -113,6 +113,10 @@ void CHfcControl::Update(bool force, bool copyToWindow) {
     Erase(mParent->GetBuffer());
   }
   mParent->CopyToWindow(&area, copyToWindow);
+}
+
+bool CHfcControl::WaitsForLayerRedraw(bool force) const {
+  return !force && mParent && mParent->DefersControlDrawing();
 }
 
 void CHfcControl::Show(bool redraw) {

@@ -58,6 +58,8 @@ public:
   // Draws when marked (or forced) into the layer's buffer and copies the
   // area to the window: now, or queued with the window's pending rectangles.
   virtual void Update(bool force, bool copyToWindow);
+  // An unforced update that waits for the layer's coming whole redraw.
+  bool WaitsForLayerRedraw(bool force) const;
   virtual void Idle(int ms) { OnIdle(ms); }
   virtual void OnIdle(int) { Update(false, false); }
   virtual void SetBackBmp(CHfcBmp*, bool) {}

@@ -299,8 +299,10 @@ void CHfcDrawContext::DrawBmpTextProportional(int x, int y, const char* text, in
     const int c = HfcGlyphIndex(*text);
     // A strip too short for the code has no glyph for it: the pen still moves.
     if ((c + 1) * font->cellHeight <= font->bmp->GetHeight()) {
-      glyph.FilterColor(colour, font->bmp, 0, c * font->cellHeight);
-      CopyBmp(x, y, std::min(font->width[c], width), font->cellHeight, &glyph, 0, 0);
+      // Only the columns drawn are tinted: the strip is as wide as its widest glyph.
+      const int drawn = std::min(font->width[c], width);
+      glyph.FilterColor(colour, font->bmp, 0, c * font->cellHeight, std::max(drawn, 0));
+      CopyBmp(x, y, drawn, font->cellHeight, &glyph, 0, 0);
     }
     width -= font->advance[c];
     if (width <= 0) break;

@@ -80,6 +80,18 @@ inline uint32_t BlendColours(uint32_t s, uint32_t d, uint32_t sourceWeight, uint
 
 inline uint32_t SumAlpha(uint32_t a, uint32_t d) { return std::min<uint32_t>(255, a + (d >> 24) + 1) << 24; }
 
+// The source pixel over the destination pixel, weighted by its alpha.
+inline uint32_t BlendOver(uint32_t s, uint32_t d) {
+  const uint32_t a = Wide(s >> 24);
+  return SumAlpha(s >> 24, d) | BlendColours(s, d, a, 65535 - a);
+}
+
+// The end of the run of pixels short of opaque that starts at col.
+inline int TranslucentRunEnd(const uint32_t* row, int col, int width) {
+  while (col < width && row[col] < 0xFF000000u) ++col;
+  return col;
+}
+
 }  // namespace
 
 CHfcOffscreenContext::CHfcOffscreenContext(int w, int h) : CHfcDrawContext(static_cast<const platform::SPixelBuffer*>(nullptr)) {
@@ -117,21 +129,24 @@ void CHfcOffscreenContext::CopyBmp(int x, int y, int w, int h, CHfcBmp* bmp, int
   // A bitmap drawn onto itself keeps the pixel-by-pixel order of reads and writes.
   const bool self = bmp == mBmp;
   ForEachRow(mBmp, bmp, {x, y, w, h, sx, sy}, [self](const uint32_t* in, uint32_t* out, int width) {
+    if (self) {
+      for (int col = 0; col < width; ++col) out[col] = BlendOver(in[col], out[col]);
+      return;
+    }
     int col = 0;
     while (col < width) {
       // The blend gives an opaque source pixel exactly, so a run of them is
       // copied whole; most of the skin's pictures are opaque.
-      const int run = self ? col : OpaqueRunEnd(in, col, width);
+      const int run = OpaqueRunEnd(in, col, width);
       if (run > col) {
         std::memcpy(out + col, in + col, static_cast<size_t>(run - col) * sizeof(uint32_t));
         col = run;
         continue;
       }
-      const uint32_t s = in[col];
-      uint32_t& d = out[col];
-      const uint32_t a = Wide(s >> 24);
-      d = SumAlpha(s >> 24, d) | BlendColours(s, d, a, 65535 - a);
-      ++col;
+      // A run of the others is blended in one loop without branches, which
+      // the compiler can do several pixels at a time.
+      const int end = TranslucentRunEnd(in, col, width);
+      for (; col < end; ++col) out[col] = BlendOver(in[col], out[col]);
     }
   });
 }

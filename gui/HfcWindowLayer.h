@@ -126,6 +126,10 @@ public:
   void CopyToWindow(const tagHfcRect* r, bool update);
   void CopyToWindow(int x, int y, int w, int h, bool update);
   void SetControlsDirty(bool dirty);
+  // While set, a control's unforced update keeps its mark instead of drawing:
+  // the layer has a whole redraw coming that draws every control anyway.
+  void DeferControlDrawing(bool defer) { mDeferControlDrawing = defer; }
+  bool DefersControlDrawing() const { return mDeferControlDrawing; }
   // The last added control whose rect holds the point, or null.
   CHfcControl* FindControlByPosition(int x, int y, bool visibleOnly);
   bool GlobalToLocal(tagHfcPoint* point);
@@ -146,5 +150,6 @@ private:
   CHfcWindow* mWindow = nullptr;
   CHfcOffscreenContext* mBuffer = nullptr;
   bool mVisible = false;
+  bool mDeferControlDrawing = false;
   std::vector<CHfcControl*> mControls;
 };

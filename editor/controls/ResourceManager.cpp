@@ -44,17 +44,20 @@ CHfcBmp* ResourceManager::LoadImage(const std::string& name) {
     return nullptr;
   }
   mImages.emplace(name, bmp);
+  if (bmp->IsOpaque()) mOpaque.insert(bmp);
   return bmp;
 }
 
 void ResourceManager::UnloadImage(const std::string& name) {
   auto found = mImages.find(name);
   if (found == mImages.end()) return;
+  mOpaque.erase(found->second);
   delete found->second;
   mImages.erase(found);
 }
 
 void ResourceManager::UnloadAllImages() {
+  mOpaque.clear();
   while (!mImages.empty()) {
     delete mImages.begin()->second;
     mImages.erase(mImages.begin());

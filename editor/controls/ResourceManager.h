@@ -5,6 +5,7 @@
 // cache stops. User-interface thread only.
 
 #include <map>
+#include <set>
 #include <string>
 
 class CHfcBmp;
@@ -27,6 +28,11 @@ public:
   // Deletes the bitmap of that name; the next load decodes it anew.
   void UnloadImage(const std::string& name);
   void UnloadAllImages();
+  // Whether the bitmap is one of the cache's and has no pixel short of
+  // opaque. Nobody draws into the shared bitmaps, so this is known from the
+  // load on: a layer drawing such a picture over itself needs no clearing first.
+  bool IsOpaqueImage(const CHfcBmp* bmp) const { return bmp && mOpaque.count(bmp) != 0; }
+  static bool IsOpaqueImageIfRunning(const CHfcBmp* bmp) { return mInstance && mInstance->IsOpaqueImage(bmp); }
 
   ResourceManager(const ResourceManager&) = delete;
   ResourceManager& operator=(const ResourceManager&) = delete;
@@ -38,4 +44,5 @@ private:
   static ResourceManager* mInstance;
   static int mRefCounter;
   std::map<std::string, CHfcBmp*> mImages;
+  std::set<const CHfcBmp*> mOpaque;
 };

@@ -93,12 +93,36 @@ void XEKnob::Draw(CHfcDrawContext* ctx) {
   if (IsFocused()) CPVQCtrlKnob::DrawFocus(ctx);
 }
 
-// The lit ring in a buffer of its own, with the pies outside the lit segment
-// cleared, then copied over the unlit one.
+XEKnob::SRingKey XEKnob::RingKey() const {
+  SRingKey key;
+  key.meter = mKnobBmp;
+  key.minMeter = mMinMeterBmp;
+  key.atMinMeter = mUseMinMeter && mIntValue == mIntMin;
+  key.value = mIntValue, key.origin = mOriginValue, key.min = mIntMin, key.max = mIntMax;
+  key.centerX = mCenterX, key.centerY = mCenterY, key.radius = mRadius;
+  key.startAngle = mStartAngle, key.endAngle = mEndAngle, key.markHalfAngle = mMarkHalfAngle;
+  return key;
+}
+
+// The lit ring in a buffer of its own, copied over the unlit one.
 void XEKnob::DrawValue(CHfcDrawContext* ctx) {
   if (!mKnobBmp) return;
+  const SRingKey key = RingKey();
+  if (!mRing || !(key == mRingKey)) {
+    mRing = std::make_unique<CHfcOffscreenContext>(mKnobBmp->GetWidth(), mKnobBmp->GetHeight());
+    mRingKey = key;
+    DrawRing(*mRing);
+  }
+  const int l = mRect.left, t = mRect.top, w = GetWidth(), h = GetHeight();
+  if (mEnabled) {
+    ctx->CopyBmp(l, t, w, h, mRing->GetBmp(), 0, 0);
+  } else {
+    ctx->CopyBmpAlpha(l, t, w, h, mRing->GetBmp(), mDisabledAlpha, 0, 0);
+  }
+}
+
+void XEKnob::DrawRing(CHfcOffscreenContext& buffer) const {
   const int mw = mKnobBmp->GetWidth(), mh = mKnobBmp->GetHeight();
-  CHfcOffscreenContext buffer(mw, mh);
   const int v = mIntValue, o = mOriginValue;
   const float g = mMarkHalfAngle;
   if (mUseMinMeter && v == mIntMin) {
@@ -117,12 +141,6 @@ void XEKnob::DrawValue(CHfcDrawContext* ctx) {
       buffer.ClearArc(cx, cy, mRadius, mStartAngle, mStartAngle - a);
       buffer.ClearArc(cx, cy, mRadius, b, b - mEndAngle);
     }
-  }
-  const int l = mRect.left, t = mRect.top, w = GetWidth(), h = GetHeight();
-  if (mEnabled) {
-    ctx->CopyBmp(l, t, w, h, buffer.GetBmp(), 0, 0);
-  } else {
-    ctx->CopyBmpAlpha(l, t, w, h, buffer.GetBmp(), mDisabledAlpha, 0, 0);
   }
 }
 

@@ -5,9 +5,11 @@
 // the control. All mouse, key and typed-entry behaviour is the base knob's.
 
 #include "editor/controls/PVQCtrlKnob.h"
+#include "gui/HfcOffscreenContext.h"
 #include "gui/controls/HfcCtrlKnob.h"
 
 #include <cstdint>
+#include <memory>
 
 struct tagZ63lKnobParam {
   int32_t x, y, width, height;
@@ -77,6 +79,24 @@ private:
   template <typename Record>
   void TakeShared(const Record& p);
   void PassFontToEngine();
+
+  // Everything the lit ring's picture is made from.
+  struct SRingKey {
+    const CHfcBmp* meter = nullptr;
+    const CHfcBmp* minMeter = nullptr;
+    bool atMinMeter = false;
+    int value = 0, origin = 0, min = 0, max = 0;
+    float centerX = 0, centerY = 0, radius = 0, startAngle = 0, endAngle = 0, markHalfAngle = 0;
+    bool operator==(const SRingKey&) const = default;
+  };
+  SRingKey RingKey() const;
+  // The lit ring with the pies outside the lit segment cleared, into a new
+  // buffer of the ring's size.
+  void DrawRing(CHfcOffscreenContext& buffer) const;
+  // The ring's picture, made again only when what it is made from changed: a
+  // redraw at the same value (the page shown again, a focus change) copies it.
+  std::unique_ptr<CHfcOffscreenContext> mRing;
+  SRingKey mRingKey;
 
   int mBackX = 0, mBackY = 0;
   CHfcBmp* mBackBmp = nullptr;

@@ -80,7 +80,9 @@ void CTabControl::Place(CTabPageLayer* page) {
     left = layer->GetRect().left;
     top = layer->GetRect().top;
   }
-  page->Move(mRect.left + left, mRect.top + top + mTabHeight, true);
+  // Queued, not composed now: a page just added has drawn nothing yet, and
+  // its first refresh has the window show it.
+  page->Move(mRect.left + left, mRect.top + top + mTabHeight, false);
 }
 
 void CTabControl::RepositionTabPageLayer() {
@@ -126,6 +128,10 @@ void CTabControl::RemoveTabPageLayer(CTabPageLayer* page) {
 }
 
 void CTabControl::DeleteTabPageLayers() {
+  // No page is active any more: one on its way out would otherwise be shown,
+  // and brought up to the model, in the place of each one removed before it.
+  mActiveIndex = -1;
+  mPrevIndex = -1;
   while (CTabPageLayer* page = GetTabPageLayer(0)) {
     RemoveTabPageLayer(page);
     page->Destroy();

@@ -1,5 +1,6 @@
 #include "editor/shell/XELayerBase.h"
 
+#include "editor/controls/ResourceManager.h"
 #include "gui/HfcBmp.h"
 #include "gui/HfcControl.h"
 #include "gui/HfcOffscreenContext.h"
@@ -63,10 +64,21 @@ void XELayerBase::RemoveAllControls(bool destroy) {
 void XELayerBase::GetControlVec(std::vector<CHfcControl*>& out) const { out = GetControls(); }
 
 void XELayerBase::Idle(unsigned long ms) {
+  // With a whole redraw pending, a control drawn during the idle work would
+  // only be painted over by it: opening a page would draw every control twice.
+  const bool deferred = mNeedRefresh && IsVisible() && GetBuffer();
+  DeferControlDrawing(deferred);
   OnIdle(ms);
-  if (!mNeedRefresh) return;
-  mNeedRefresh = false;
-  OnRefresh();
+  DeferControlDrawing(false);
+  if (mNeedRefresh) {
+    mNeedRefresh = false;
+    OnRefresh();
+  }
+  // A refresh that put itself off leaves the marks kept above: those controls
+  // draw now, as they would have without the wait.
+  if (deferred) {
+    for (CHfcControl* control : std::vector<CHfcControl*>(GetControls())) control->Update(false, false);
+  }
 }
 
 CHfcControl* XELayerBase::GetControlById(int id, int subId) {
@@ -92,7 +104,11 @@ void XELayerBase::UpdateAllControls() {
 void XELayerBase::OnDrawBackground(CHfcOffscreenContext* buffer) {
   const int w = GetWidth();
   const int h = GetHeight();
-  buffer->ClearRect(0, 0, w, h);
+  // An opaque skin picture that covers the layer replaces every pixel, so
+  // clearing them first would change nothing.
+  const bool covered = mBackBmp && mBackBmp->GetWidth() >= w && mBackBmp->GetHeight() >= h &&
+                       ResourceManager::IsOpaqueImageIfRunning(mBackBmp);
+  if (!covered) buffer->ClearRect(0, 0, w, h);
   if (mBackBmp) {
     buffer->CopyBmp(0, 0, w, h, mBackBmp, 0, 0);
     return;

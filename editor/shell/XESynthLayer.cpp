@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <utility>
 
 using Z52407::ISection;
 
@@ -179,6 +180,7 @@ bool XESynthLayer::LinkControlWithParam(CHfcControl* control, ISection* section,
   SParamDesc desc{};
   if (Is<XEDropdownList>(control) && section->GetParamDesc(paramId, &desc)) {
     InitDropdownList(static_cast<XEDropdownList*>(control), &desc);
+    mJustFilled = {control, desc.converter, desc.min, desc.max};
   }
   return true;
 }
@@ -372,6 +374,8 @@ void XESynthLayer::SynchronizeControlWithParam(CHfcControl* control, ISection* s
                                                bool updateProps) {
   SParamDesc desc{};
   if (!control || !section || paramId == -1 || !section->GetParamDesc(paramId, &desc)) return;
+  // Only the update right after the link may find its list filled already.
+  const SFilledList filled = std::exchange(mJustFilled, {});
   bool changed = updateProps;
   if (updateProps) {
     if (desc.flags & (kParamDisabled | kParamReadOnly)) {
@@ -412,7 +416,9 @@ void XESynthLayer::SynchronizeControlWithParam(CHfcControl* control, ISection* s
       text = SelectorText(static_cast<XESoundSelector*>(control)->GetKind(), desc, value);
       withText = true;
     } else if (Is<XEDropdownList>(control)) {
-      if (changed) InitDropdownList(static_cast<XEDropdownList*>(control), &desc);
+      const bool filledAlready = filled.list == control && filled.converter == desc.converter &&
+                                 filled.min == desc.min && filled.max == desc.max;
+      if (changed && !filledAlready) InitDropdownList(static_cast<XEDropdownList*>(control), &desc);
     } else if (Is<XEKnob>(control)) {
       if (changed) ApplyKnobDisplay(control, desc);
       text = ValueText(desc, value);

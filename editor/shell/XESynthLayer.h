@@ -167,6 +167,15 @@ private:
   bool OfferGraphReport(CHfcControl* control, void* data);
   void DeleteGraphManagers();
 
+  // The list a link has just filled, and from what: the forced update that
+  // follows a link would fill it again with the same texts.
+  struct SFilledList {
+    const CHfcControl* list = nullptr;
+    const IStringConverter* converter = nullptr;
+    int32_t min = 0, max = 0;
+  };
+  SFilledList mJustFilled;
+
   std::map<Z52407::ISection*, int> mSectionUses;
   bool mAdvisedOnSynth = false;
 };

@@ -166,7 +166,7 @@ void CHfcCtrlKeyboard::Update(bool force, bool copyToWindow) {
   }
   if (!GetParent()) return;
   if (mVisible) {
-    if (!force && !mNeedsRedraw) return;
+    if ((!force && !mNeedsRedraw) || WaitsForLayerRedraw(force)) return;
     mNeedsRedraw = false;
     Draw(GetParent()->GetBuffer());
     if (mDirty.left < mDirty.right) {

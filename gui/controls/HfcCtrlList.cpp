@@ -544,7 +544,7 @@ void CHfcCtrlList::CopyCellToWindow(const tagHfcRect& r) {
 void CHfcCtrlList::Update(bool force, bool flush) {
   if (!GetParent()) return;
   if (mVisible) {
-    if (!force && !mNeedsRedraw) return;
+    if ((!force && !mNeedsRedraw) || WaitsForLayerRedraw(force)) return;
     mNeedsRedraw = false;
     mFlush = flush;
     Draw(GetParent()->GetBuffer());

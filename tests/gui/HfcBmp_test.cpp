@@ -106,6 +106,37 @@ TEST(HfcBmp, PremultiplyAndFilterColour) {
   EXPECT_EQ(out.GetPixel(0, 0), 0x407F2010u);
 }
 
+TEST(HfcBmp, OpaqueOnlyWhenEveryPixelHasFullAlpha) {
+  CHfcBmp empty;
+  EXPECT_FALSE(empty.IsOpaque());
+  const struct {
+    uint32_t last;
+    bool opaque;
+  } cases[] = {{0xFF000000u, true}, {0xFFFFFFFFu, true}, {0xFEFFFFFFu, false}, {0x00FFFFFFu, false}};
+  for (const auto& c : cases) {
+    auto bmp = guitest::MakeBmp(3, 2, [&c](int x, int y) { return x == 2 && y == 1 ? c.last : 0xFF123456u; });
+    EXPECT_EQ(bmp->IsOpaque(), c.opaque) << std::hex << c.last;
+    EXPECT_EQ(bmp->GetLockCount(), 0);
+  }
+}
+
+TEST(HfcBmp, FilterColorFillsOnlyTheColumnsAskedFor) {
+  auto source = guitest::MakeBmp(4, 1, [](int, int) { return 0xFFFFFFFFu; });
+  // Columns below 0 mean all; 0 leaves every column; more than the width fills the width.
+  const struct {
+    int columns;
+    int filled;
+  } cases[] = {{-1, 3}, {0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 3}};
+  for (const auto& c : cases) {
+    CHfcBmp out;
+    ASSERT_TRUE(out.Create(3, 1));
+    out.FilterColor(0xFF804020, source.get(), 1, 0, c.columns);
+    for (int x = 0; x < 3; ++x) {
+      EXPECT_EQ(out.GetPixel(x, 0), x < c.filled ? 0xFE7F3F1Fu : 0u) << c.columns << " columns, x " << x;
+    }
+  }
+}
+
 TEST(HfcBmp, TextWidthSumsTheAdvances) {
   tagHfcBmpFontInfo font{};
   for (int c = 0; c < 128; ++c) {

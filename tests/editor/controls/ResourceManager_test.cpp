@@ -32,11 +32,13 @@ protected:
     HfcMacSetBundle(nullptr);
     fs::remove_all(folder);
   }
-  // An opaque w x h image of that name in the bundle.
-  void Put(const std::string& name, int w, int h) {
+  // A w x h image of that name in the bundle, opaque unless its last
+  // pixel's alpha is given.
+  void Put(const std::string& name, int w, int h, uint8_t lastAlpha = 0xFF) {
     guitest::SPngImage image;
     image.width = w, image.height = h;
     image.rows.assign(h, std::vector<uint8_t>(static_cast<size_t>(w) * 4, 0xFF));
+    image.rows.back().back() = lastAlpha;
     const auto bytes = guitest::EncodePng(image);
     FILE* f = std::fopen((folder / "Contents/Resources" / (name + ".png")).c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -87,6 +89,40 @@ TEST_F(ResourceManagerTest, UnloadDecodesAnewNextTime) {
   EXPECT_EQ(again->GetPixel(0, 0), 0xFFFFFFFFu);
   cache->UnloadAllImages();
   EXPECT_EQ(cache->LoadImage("Dot")->GetPixel(0, 0), 0xFFFFFFFFu);
+}
+
+TEST_F(ResourceManagerTest, AnImageIsOpaqueOnlyWhenEveryPixelIsAndOnlyWhileCached) {
+  const struct {
+    uint8_t lastAlpha;
+    bool opaque;
+  } cases[] = {{0xFF, true}, {0xFE, false}, {0x00, false}};
+  ASSERT_TRUE(ResourceManager::Initialize());
+  ResourceManager* cache = ResourceManager::GetInstance();
+  for (const auto& c : cases) {
+    const std::string name = "Alpha" + std::to_string(c.lastAlpha);
+    Put(name, 4, 3, c.lastAlpha);
+    CHfcBmp* image = cache->LoadImage(name);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->IsOpaque(), c.opaque) << name;
+    EXPECT_EQ(cache->IsOpaqueImage(image), c.opaque) << name;
+    EXPECT_EQ(ResourceManager::IsOpaqueImageIfRunning(image), c.opaque) << name;
+  }
+  // A bitmap of someone else's is never taken for one of the cache's.
+  auto own = guitest::Filled(4, 3, 0xFF102030);
+  EXPECT_TRUE(own->IsOpaque());
+  EXPECT_FALSE(cache->IsOpaqueImage(own.get()));
+  EXPECT_FALSE(cache->IsOpaqueImage(nullptr));
+  // Unloaded, the bitmap is no longer the cache's.
+  CHfcBmp* dot = cache->LoadImage("Dot");
+  ASSERT_TRUE(cache->IsOpaqueImage(dot));
+  cache->UnloadImage("Dot");
+  EXPECT_FALSE(cache->IsOpaqueImage(dot));
+  dot = cache->LoadImage("Dot");
+  ASSERT_TRUE(cache->IsOpaqueImage(dot));
+  cache->UnloadAllImages();
+  EXPECT_FALSE(cache->IsOpaqueImage(dot));
+  ResourceManager::Uninitialize();
+  EXPECT_FALSE(ResourceManager::IsOpaqueImageIfRunning(own.get()));
 }
 
 TEST_F(ResourceManagerTest, EveryInitializeCounts) {

@@ -200,6 +200,42 @@ TEST_F(XEKnobTest, LitSegmentFromOriginToValue) {
   EXPECT_FALSE(Lit(RingPixel(unipolar, 2.5f)));
 }
 
+// A knob redrawn through a run of changes shows, each time, the very pixels
+// of a knob drawn once in that state: the ring it keeps from the last draw
+// never stands for another value, origin or enabling.
+TEST_F(XEKnobTest, ARedrawnKnobShowsWhatAFreshOneShows) {
+  struct SStep {
+    int value, origin;
+    bool enabled;
+  };
+  const SStep steps[] = {{5, 0, true}, {5, 0, true}, {0, 0, true}, {7, 0, true},
+                         {7, 3, true}, {7, 3, false}, {5, 0, true}};
+  XEKnob* redrawn = Knob(0, 10, 0);
+  const auto area = [this](XEKnob* knob) {
+    knob->Update(true, false);
+    std::vector<uint32_t> pixels;
+    for (int y = knob->mRect.top; y < knob->mRect.bottom; ++y) {
+      for (int x = knob->mRect.left; x < knob->mRect.right; ++x) {
+        pixels.push_back(layer.GetBuffer()->GetBmp()->GetPixel(x, y));
+      }
+    }
+    return pixels;
+  };
+  for (const SStep& step : steps) {
+    XEKnob* fresh = Knob(0, 10, 0);
+    for (XEKnob* knob : {redrawn, fresh}) {
+      knob->mOriginValue = step.origin;
+      knob->SetIntValue(step.value, true);
+      if (step.enabled) {
+        knob->Enable(true);
+      } else {
+        knob->Disable(true);
+      }
+    }
+    EXPECT_EQ(area(redrawn), area(fresh)) << step.value << " from " << step.origin << (step.enabled ? "" : ", disabled");
+  }
+}
+
 TEST_F(XEKnobTest, BipolarKnobLightsBelowTheOrigin) {
   XEKnob* knob = Knob(-5, 5, 0);
   knob->SetIntValue(-2, true);

@@ -27,6 +27,7 @@ public:
   ~CTestPage() override { Note("deleted"); }
   bool Show(bool redraw) override {
     ++shows;
+    if (logShows) Note("show");
     return CTabPageLayer::Show(redraw);
   }
   void OnActivate() override { Note("activate"); }
@@ -39,6 +40,7 @@ public:
     if (mLog) mLog->push_back(mName + " " + what);
   }
   int shows = 0;
+  bool logShows = false;
 
 private:
   Log* mLog;
@@ -164,8 +166,14 @@ TEST_F(CTabControlTest, TheFirstPageBecomesActiveAndPagesLieUnderTheTabRow) {
   CTabControl* tab = Tabs(Record());
   CTestPage* a = Page("A");
   CTestPage* b = Page("B");
+  // A page just added has drawn nothing: the window shows it at its next
+  // flush, not at once.
+  const int32_t presents = host.PresentCount();
   tab->AddTabPageLayer(&window, a);
   tab->AddTabPageLayer(&window, b);
+  EXPECT_EQ(presents, host.PresentCount());
+  window.FlushUpdateRect();
+  EXPECT_EQ(presents + 1, host.PresentCount());
   EXPECT_EQ(0, tab->GetActiveIndex());
   EXPECT_EQ(a, tab->GetActivePage());
   EXPECT_TRUE(a->IsVisible());
@@ -379,6 +387,8 @@ TEST_F(CTabControlTest, DestroyingAPageDestroysItsSubPagesItsStripThenItsControl
   EXPECT_FALSE(strip->GetTabPageLayer(1)->IsVisible());
   Take();
 
+  // A page on its way out is never shown in the place of the one before it.
+  for (int i = 0; i < 3; ++i) static_cast<CTestPage*>(strip->GetTabPageLayer(i))->logShows = true;
   ASSERT_TRUE(owner->Destroy());
   EXPECT_EQ((Log{"P destroy", "S1 destroy", "S1 deleted", "S2 destroy", "S2 deleted", "S3 destroy", "S3 deleted",
                  "knob deleted"}),

@@ -148,6 +148,50 @@ TEST_F(XELayerBaseTest, AHiddenLayerRedrawsOnceWhenShownAndIdled) {
   EXPECT_FALSE(layer.mNeedRefresh);
 }
 
+// A layer whose idle work idles its controls, as a tab page's does, and
+// whose refresh may put itself off, as an effect page's does while a menu runs.
+class CIdlingLayer : public XELayerBase {
+public:
+  void OnIdle(unsigned long ms) override {
+    for (CHfcControl* control : GetControls()) control->Idle(static_cast<int>(ms));
+  }
+  void OnRefresh() override {
+    if (putOff) return;
+    XELayerBase::OnRefresh();
+  }
+  bool putOff = false;
+};
+
+TEST_F(XELayerBaseTest, AMarkedControlIsDrawnOnceATickWhateverTheRefreshDoes) {
+  const struct {
+    const char* what;
+    bool refreshPending;
+    bool putOff;
+  } cases[] = {
+      {"no refresh: the idle work draws it", false, false},
+      {"a refresh: it draws the control, the idle work waits for it", true, false},
+      {"a refresh that puts itself off: drawn after it", true, true},
+  };
+  for (const auto& c : cases) {
+    CIdlingLayer page;
+    ASSERT_TRUE(page.Create(0, 0, kWidth, kHeight, &window));
+    page.Show(false);
+    CDrawnControl a(1, 0, 10, 10, 20, 20, 0xFF0000FF);
+    a.Show(true);
+    page.AddControl(&a, false);
+    page.mNeedRefresh = c.refreshPending;
+    page.putOff = c.putOff;
+    page.Idle(0);
+    EXPECT_EQ(1, a.draws) << c.what;
+    EXPECT_EQ(0xFF0000FFu, Pixel(page, 12, 12)) << c.what;
+    EXPECT_FALSE(page.DefersControlDrawing()) << c.what;
+    // Nothing marked: the next tick draws nothing.
+    page.Idle(0);
+    EXPECT_EQ(1, a.draws) << c.what;
+    page.Destroy();
+  }
+}
+
 TEST_F(XELayerBaseTest, TheBackgroundIsTheBitmapOrAHalfWhiteVeil) {
   layer.mNeedRefresh = true;
   layer.Idle(0);

@@ -36,7 +36,12 @@ public:
   void OnPostSynchronizeControlWithParam(CHfcControl* control, Z52407::ISection*, int id) override {
     synced.push_back({control->mId, id});
   }
+  void InitDropdownList(XEDropdownList* list, SParamDesc* desc) override {
+    ++fills;
+    XESynthLayer::InitDropdownList(list, desc);
+  }
   std::vector<std::pair<int, int>> synced;
+  int fills = 0;
 };
 
 class XESynthLayerTest : public shelltest::CSkinnedShellTest {
@@ -255,6 +260,38 @@ TEST_F(XESynthLayerTest, ADropdownListIsFilledFromTheConverterAndRefilledWhenIts
   section.Panel(7, 2);
   Tick();
   EXPECT_EQ(2, list->GetIntValue());
+}
+
+TEST_F(XESynthLayerTest, ALinkFillsADropdownListOnceAndEveryLaterForcedUpdateFillsItAgain) {
+  section.Add(7, 1, 3);
+  section.Add(8, 1, 3, 0, false);  // the same range without a converter
+  section.conv.texts = {{1, "One"}, {2, "Two"}, {3, "Three"}};
+  XEDropdownList* list = Bind(factory.CreateDropdownList(10, 100, 4, 106), section, 7);
+  EXPECT_EQ(1, layer.fills);
+  ASSERT_EQ(3, list->GetItemCount());
+  // The texts may have changed since (names of the instrument's sounds).
+  section.conv.texts = {{1, "Uno"}, {2, "Dos"}, {3, "Tres"}};
+  layer.SynchronizeControlWithParam(list, true);
+  EXPECT_EQ(2, layer.fills);
+  std::string text;
+  list->GetItemText(text, 0);
+  EXPECT_EQ("Uno", text);
+  // A link whose next update is another control's: that update does not
+  // count for this list.
+  CHfcControl* other = Bind(factory.CreateDropdownList(10, 120, 4, 107), section, 7);
+  EXPECT_EQ(3, layer.fills);
+  ASSERT_TRUE(layer.LinkControlWithParam(list, &section, 7));
+  layer.SynchronizeControlWithParam(other, true);  // fills the other list
+  EXPECT_EQ(5, layer.fills);
+  layer.SynchronizeControlWithParam(list, true);
+  EXPECT_EQ(6, layer.fills);
+  // A link to a parameter of another converter, then the update of the first.
+  ASSERT_TRUE(layer.LinkControlWithParam(list, &section, 8));
+  EXPECT_EQ(7, layer.fills);
+  layer.SynchronizeControlWithParam(list, &section, 7, true);
+  EXPECT_EQ(8, layer.fills);
+  list->GetItemText(text, 0);
+  EXPECT_EQ("Uno", text);
 }
 
 TEST_F(XESynthLayerTest, ASoundSelectorShowsTheNameOfItsKind) {
