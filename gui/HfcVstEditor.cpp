@@ -335,15 +335,16 @@ void CHfcVstEditor::SetIdleRate(bool resting, uint64_t firstMicros) {
 
 void CHfcVstEditor::MacIdle() {
   if (!mView) return;
-  mTickDrew = false;
   OnIdle();
+  const bool drew = mDrewSinceTick;
+  mDrewSinceTick = false;
   if (!mIdleTimer || mIdleResting) return;
-  mQuietTicks = mTickDrew ? 0 : mQuietTicks + 1;
+  mQuietTicks = drew ? 0 : mQuietTicks + 1;
   if (mQuietTicks >= kQuietTicks) SetIdleRate(true, kRestIdleMicros);
 }
 
 void CHfcVstEditor::NoteIdleActivity() {
-  mTickDrew = true;
+  mDrewSinceTick = true;
   if (mIdleTimer && mIdleResting) SetIdleRate(false, 0);
 }
 

@@ -5,8 +5,8 @@
 // of the window id the host hands over) and the editor drives the window's
 // idle work: by a timer of its own or, when a subclass turns that off, from
 // the host's idle calls. The own timer ticks every 1/60 s (the first after
-// 1/6 s) while the window changes; after a second of ticks that drew nothing
-// it slows to one tick in kRestIdleMicros, so an editor at rest costs the
+// 1/6 s) while the window changes; after a second of ticks with nothing
+// drawn it slows to one tick in kRestIdleMicros, so an editor at rest costs the
 // process almost no wake-ups (a layer's work that draws nothing, such as a
 // queue it empties, still goes on at that pace), and it is back at full rate
 // as soon as something is drawn, input arrives or another thread calls
@@ -144,8 +144,8 @@ private:
   bool mActive = false;
   uint64_t mIdleTimer = 0;
   bool mIdleResting = false;
-  bool mTickDrew = false;     // something was drawn since the tick began
-  uint32_t mQuietTicks = 0;   // ticks in a row that drew nothing
+  bool mDrewSinceTick = false;  // something was drawn or input came since the last tick
+  uint32_t mQuietTicks = 0;     // ticks in a row with nothing drawn since the one before
   // WakeIdle's event: posted once while the timer rests, handled on the loop.
   const uint32_t mWakeKind;
   uint64_t mWakeHandler = 0;
