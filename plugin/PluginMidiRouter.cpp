@@ -570,7 +570,8 @@ int CPluginMidiRouter::ThreadProc() {
 uint64_t CPluginMidiRouter::NextLookMicros() {
   const auto now = std::chrono::steady_clock::now();
   const uint32_t blocks = mBlocks.load(std::memory_order_relaxed);
-  if (blocks != mBlocksSeen || mStarted.exchange(false, std::memory_order_acq_rel)) {
+  const bool started = mStarted.exchange(false, std::memory_order_acq_rel);
+  if (blocks != mBlocksSeen || started) {
     mBlocksSeen = blocks;
     mLastBlockSeen = now;
   }
