@@ -235,6 +235,42 @@ void BM_EditorAtRest(benchmark::State& state) {
                  (withInstrument ? "instrument connected, " : "no instrument, ") +
                  (stopsProcessing ? "processing stopped" : "processing on, no blocks"));
 }
+// The first note after a rest, many times over: the host stops processing,
+// rests a while with the editor open, starts again, sends a few silent
+// blocks of 64 frames at 48 kHz (1.33 ms apart, as its audio thread does)
+// and then one with a note; each sample is the time from that block until
+// the instrument has the note. The rest outlasts the second for which the
+// router keeps looking often after the host's last block.
+void BM_FirstNoteAfterRest(benchmark::State& state) {
+  CEditorOnDisplay editor(true);
+  if (!editor.Ok()) return state.SkipWithError(editor.Why().c_str());
+  editor.effect->Send(vst2::kEffStartProcess);
+  editor.IdleFor(std::chrono::seconds(1));
+  std::vector<double> samples;
+  uint8_t note = 40;
+  for (auto _ : state) {
+    editor.effect->Send(vst2::kEffStopProcess);
+    editor.IdleFor(std::chrono::milliseconds(1200));
+    editor.effect->Send(vst2::kEffStartProcess);
+    for (int block = 0; block < 4; ++block) {
+      editor.Play({});
+      std::this_thread::sleep_for(std::chrono::microseconds(1333));
+    }
+    const Clock::time_point played = Clock::now();
+    editor.Play({{0x90, note, 100}});
+    while (!editor.Received(0x90, note) && Clock::now() - played < std::chrono::seconds(2)) std::this_thread::yield();
+    const double ms = Seconds(Clock::now() - played) * 1e3;
+    samples.push_back(ms);
+    state.SetIterationTime(ms / 1e3);
+    editor.Play({{0x80, note, 0}});
+    note = static_cast<uint8_t>(note == 90 ? 40 : note + 1);
+  }
+  state.counters["median_ms"] = Median(samples);
+  state.counters["p90_ms"] = Percentile(samples, 0.9);
+  state.counters["max_ms"] = Percentile(samples, 1.0);
+}
+BENCHMARK(BM_FirstNoteAfterRest)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_EditorAtRest)
     ->ArgsProduct({{1, 0}, {0, 1}, {1, 0}})
     ->Iterations(3)

@@ -583,7 +583,7 @@ uint64_t CPluginMidiRouter::NextLookMicros() {
   // Without the instrument the link refuses everything: nothing is late.
   if (!connected) return kRestMs * 1000u;
   const bool playing = now - mLastBlockSeen < std::chrono::milliseconds(kActiveMs);
-  return (waiting || playing ? kPollMs : kRestMs) * 1000u;
+  return waiting || playing ? kPollMicros : kRestMs * 1000u;
 }
 
 void CPluginMidiRouter::DrainEditorRing() {

@@ -26,7 +26,7 @@
 // atomics, and hands everything else on through rings made whole at
 // construction. Nobody wakes the worker from the audio thread, so while the
 // host processes (SetProcessing; a router never told takes the host for
-// processing) the worker looks at the outbound ring every kPollMs of real
+// processing) the worker looks at the outbound ring every kPollMicros of real
 // time, whatever clock a test installs (a polling rate of the clock,
 // platform/Clock.h), as long as the instrument is connected and blocks came
 // (or the host started) within kActiveMs or something waits to be sent, and
@@ -75,7 +75,7 @@ public:
   // Any thread: shows a message in the editor (its MidiIn); nothing while
   // there is no editor.
   virtual void ShowInEditor(uint8_t status, uint8_t data1, uint8_t data2) = 0;
-  // Worker thread, at each of its looks (every kPollMs while the host plays,
+  // Worker thread, at each of its looks (every kPollMicros while the host plays,
   // after NoteWork at rest): the port hands on what the audio thread left for
   // it, so that nothing else has to look on a timer of its own.
   virtual void OnWorkerPass() = 0;
@@ -94,7 +94,11 @@ public:
   // How often the worker looks for the audio thread's messages while the
   // host plays, how long after the last block it goes on looking that often,
   // and how often it looks while the host processes but sends no blocks.
-  static constexpr uint32_t kPollMs = 1;
+  // Half a millisecond: a note waits for a look half that long on average,
+  // and what follows the look (the link's thread and the MIDI system's)
+  // takes a few tenths more, so the first note reaches the instrument
+  // within the millisecond.
+  static constexpr uint32_t kPollMicros = 500;
   static constexpr uint32_t kActiveMs = 1000;
   static constexpr uint32_t kRestMs = 50;
   // Slots of the host and outbound rings kept for note-offs: a full ring
