@@ -3,10 +3,14 @@
 // benchmark's own (Xvfb), the simulated instrument connected where asked.
 //
 // At rest: the CPU time of the whole process (every thread of the plug-in,
-// the host's idle calls every 40 ms) over a few seconds with the editor open
-// and nothing happening, as a share of one core, and how often its threads
-// woke a second (the host's thread 25 times of them); then, once the host
-// plays, how long its first note takes to reach the instrument.
+// the host's idle calls every 40 ms while the editor is open) over a few
+// seconds with nothing happening, the editor open or opened and closed again,
+// as a share of one core, and how often its threads woke a second (the
+// host's thread 25 times of them with the editor open, once without); then,
+// once the host plays, how long its first note takes to reach the
+// instrument. At rest the host has stopped processing (effStopProcess, as a
+// host does when its engine stops) and starts again for the note; or it
+// leaves processing on and merely sends no blocks.
 //
 // A drag: the pointer (XTest) drags a realtime knob of the front panel; each
 // step is timed from the pointer's move to the knob's changed pixels on the
@@ -126,6 +130,9 @@ public:
   bool Ok() const { return mOk; }
   const std::string& Why() const { return mWhy; }
 
+  // The host closes the editor it opened.
+  void CloseEditor() { effect->Send(vst2::kEffEditClose); }
+
   // The host's idle calls, for a while.
   void IdleFor(Clock::duration d) {
     const Clock::time_point end = Clock::now() + d;
@@ -177,27 +184,39 @@ private:
   std::string mWhy;
 };
 
-// The editor open and nothing happening for three seconds (arg: 1 with the
-// instrument connected); the process's CPU time as a share of one core.
-// With the instrument, the host then plays a note after the rest: the time
-// until the instrument has it.
+// Nothing happening for three seconds; args: the editor open (1) or opened
+// and closed (0), the instrument connected (1) or not (0), and the host
+// stopping its processing at rest (1) or only sending no blocks (0). The
+// process's CPU time as a share of one core, its wake-ups a second and, with
+// the instrument, the time from the host's first block after the rest, a
+// note in it, until the instrument has the note.
 void BM_EditorAtRest(benchmark::State& state) {
-  const bool withInstrument = state.range(0) != 0;
+  const bool editorOpen = state.range(0) != 0;
+  const bool withInstrument = state.range(1) != 0;
+  const bool stopsProcessing = state.range(2) != 0;
   CEditorOnDisplay editor(withInstrument);
   if (!editor.Ok()) return state.SkipWithError(editor.Why().c_str());
+  editor.effect->Send(vst2::kEffStartProcess);
   editor.IdleFor(std::chrono::seconds(1));  // the first drawing and the connection's last work settle
+  if (!editorOpen) editor.CloseEditor();
   std::vector<double> shares, wakeups, notes;
   uint8_t note = 40;
   for (auto _ : state) {
+    if (stopsProcessing) editor.effect->Send(vst2::kEffStopProcess);
     const double cpu = CpuSeconds();
     const int64_t sleeps = Sleeps();
     const Clock::time_point start = Clock::now();
-    editor.IdleFor(std::chrono::seconds(3));
+    if (editorOpen) {
+      editor.IdleFor(std::chrono::seconds(3));
+    } else {
+      std::this_thread::sleep_for(std::chrono::seconds(3));  // a host sends no idle calls to a closed editor
+    }
     const double wall = Seconds(Clock::now() - start);
     const double share = (CpuSeconds() - cpu) / wall;
     shares.push_back(share * 100.0);
     wakeups.push_back(static_cast<double>(Sleeps() - sleeps) / wall);
     state.SetIterationTime(share);
+    if (stopsProcessing) editor.effect->Send(vst2::kEffStartProcess);
     if (!withInstrument) continue;
     const Clock::time_point played = Clock::now();
     editor.Play({{0x90, note, 100}});
@@ -205,13 +224,58 @@ void BM_EditorAtRest(benchmark::State& state) {
     notes.push_back(Seconds(Clock::now() - played) * 1e3);
     editor.Play({{0x80, note, 0}});
     ++note;
+    // The panel shows the note, and the router follows the blocks a while:
+    // the next rest begins once that is over.
+    editor.IdleFor(std::chrono::seconds(2));
   }
   state.counters["cpu_percent_of_core"] = Median(shares);
   state.counters["wakeups_per_s"] = Median(wakeups);
   if (withInstrument) state.counters["first_note_ms"] = Median(notes);
-  state.SetLabel(withInstrument ? "instrument connected" : "no instrument");
+  state.SetLabel(std::string(editorOpen ? "editor open, " : "editor closed, ") +
+                 (withInstrument ? "instrument connected, " : "no instrument, ") +
+                 (stopsProcessing ? "processing stopped" : "processing on, no blocks"));
 }
-BENCHMARK(BM_EditorAtRest)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The first note after a rest, many times over: the host stops processing,
+// rests a while with the editor open, starts again, sends a few silent
+// blocks of 64 frames at 48 kHz (1.33 ms apart, as its audio thread does)
+// and then one with a note; each sample is the time from that block until
+// the instrument has the note. The rest outlasts the second for which the
+// router keeps looking often after the host's last block.
+void BM_FirstNoteAfterRest(benchmark::State& state) {
+  CEditorOnDisplay editor(true);
+  if (!editor.Ok()) return state.SkipWithError(editor.Why().c_str());
+  editor.effect->Send(vst2::kEffStartProcess);
+  editor.IdleFor(std::chrono::seconds(1));
+  std::vector<double> samples;
+  uint8_t note = 40;
+  for (auto _ : state) {
+    editor.effect->Send(vst2::kEffStopProcess);
+    editor.IdleFor(std::chrono::milliseconds(1200));
+    editor.effect->Send(vst2::kEffStartProcess);
+    for (int block = 0; block < 4; ++block) {
+      editor.Play({});
+      std::this_thread::sleep_for(std::chrono::microseconds(1333));
+    }
+    const Clock::time_point played = Clock::now();
+    editor.Play({{0x90, note, 100}});
+    while (!editor.Received(0x90, note) && Clock::now() - played < std::chrono::seconds(2)) std::this_thread::yield();
+    const double ms = Seconds(Clock::now() - played) * 1e3;
+    samples.push_back(ms);
+    state.SetIterationTime(ms / 1e3);
+    editor.Play({{0x80, note, 0}});
+    note = static_cast<uint8_t>(note == 90 ? 40 : note + 1);
+  }
+  state.counters["median_ms"] = Median(samples);
+  state.counters["p90_ms"] = Percentile(samples, 0.9);
+  state.counters["max_ms"] = Percentile(samples, 1.0);
+}
+BENCHMARK(BM_FirstNoteAfterRest)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_EditorAtRest)
+    ->ArgsProduct({{1, 0}, {0, 1}, {1, 0}})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // One step of a drag on the first realtime knob, from the pointer's move to
 // the knob's new picture on the server. The pointer goes round the knob's

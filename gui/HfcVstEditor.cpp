@@ -23,7 +23,10 @@ constexpr uint32_t kDoubleClickMs = 500;
 
 int CHfcVstEditor::sm_iRefCount = 0;
 
-CHfcVstEditor::CHfcVstEditor(AudioEffect* effect) : AEffEditor(effect) { ++sm_iRefCount; }
+CHfcVstEditor::CHfcVstEditor(AudioEffect* effect)
+    : AEffEditor(effect), mWakeKind(platform::NewCustomEventKind()) {
+  ++sm_iRefCount;
+}
 
 CHfcVstEditor::~CHfcVstEditor() {
   // A host that deletes the effect with its editor still open gets it closed first.
@@ -196,6 +199,7 @@ void CHfcVstEditor::update() {
 
 void CHfcVstEditor::Update(tagHfcRect* rect) {
   if (!mView) return;
+  NoteIdleActivity();
   if (!rect) {
     tagHfcRect all = mEditorRect;
     CHfcWindow::Update(&all);
@@ -302,15 +306,58 @@ bool CHfcVstEditor::SendMidiMessage(unsigned char status, unsigned char data1, u
 
 bool CHfcVstEditor::MacInstallIdleTimer() {
   if (!systemWindow || mIdleTimer) return mIdleTimer != 0;
-  mIdleTimer = platform::AddTimer(kFirstIdleMicros, kIdleMicros, [this](uint64_t) { MacIdle(); });
+  mWakeHandler = platform::InstallCustomEventHandler(mWakeKind, [this](uint64_t) {
+    NoteIdleActivity();
+    return true;
+  });
+  SetIdleRate(false, kFirstIdleMicros);
   return mIdleTimer != 0;
 }
 
 void CHfcVstEditor::MacUninstallIdleTimer() {
   if (mIdleTimer) platform::RemoveTimer(mIdleTimer);
   mIdleTimer = 0;
+  // A wake posted meanwhile finds no handler and is dropped.
+  if (mWakeHandler) platform::RemoveCustomEventHandler(mWakeHandler);
+  mWakeHandler = 0;
+  mWakeWanted.store(false);
+}
+
+void CHfcVstEditor::SetIdleRate(bool resting, uint64_t firstMicros) {
+  if (mIdleTimer) platform::RemoveTimer(mIdleTimer);
+  mIdleResting = resting;
+  mQuietTicks = 0;
+  mIdleTimer = platform::AddTimer(firstMicros, resting ? kRestIdleMicros : kIdleMicros,
+                                  [this](uint64_t) { MacIdle(); });
+  // Only a resting timer needs another thread's wake.
+  mWakeWanted.store(resting);
 }
 
 void CHfcVstEditor::MacIdle() {
-  if (mView) OnIdle();
+  if (!mView) return;
+  OnIdle();
+  const bool drew = mDrewSinceTick;
+  mDrewSinceTick = false;
+  if (!mIdleTimer || mIdleResting) return;
+  mQuietTicks = drew ? 0 : mQuietTicks + 1;
+  if (mQuietTicks >= kQuietTicks) SetIdleRate(true, kRestIdleMicros);
+}
+
+void CHfcVstEditor::NoteIdleActivity() {
+  mDrewSinceTick = true;
+  if (mIdleTimer && mIdleResting) SetIdleRate(false, 0);
+}
+
+void CHfcVstEditor::WakeIdle() {
+  if (mWakeWanted.exchange(false)) platform::PostCustomEvent(mWakeKind, 0);
+}
+
+void CHfcVstEditor::AddUpdateRect(const tagHfcRect* rect) {
+  NoteIdleActivity();
+  CHfcWindow::AddUpdateRect(rect);
+}
+
+void CHfcVstEditor::OnHostInputHandled() {
+  NoteIdleActivity();
+  CHfcWindow::OnHostInputHandled();
 }

@@ -3,8 +3,14 @@
 // the same time, the framework window that the host's window shows. On open
 // the window becomes a view inside the host's window (on X11 a child window
 // of the window id the host hands over) and the editor drives the window's
-// idle work: by a timer of its own (first tick after 1/6 s, then every
-// 1/60 s) or, when a subclass turns that off, from the host's idle calls.
+// idle work: by a timer of its own or, when a subclass turns that off, from
+// the host's idle calls. The own timer ticks every 1/60 s (the first after
+// 1/6 s) while the window changes; after a second of ticks with nothing
+// drawn it slows to one tick in kRestIdleMicros, so an editor at rest costs the
+// process almost no wake-ups (a layer's work that draws nothing, such as a
+// queue it empties, still goes on at that pace), and it is back at full rate
+// as soon as something is drawn, input arrives or another thread calls
+// WakeIdle.
 //
 // A subclass sets the editor rectangle and the update method before the host
 // opens the editor, creates its layers in OnCreate, removes them in OnDestroy
@@ -17,6 +23,7 @@
 #include "platform/AudioEffectX.h"
 #include "platform/WindowHost.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -82,6 +89,18 @@ public:
   void MacUninstallIdleTimer();
   // One tick of the own timer.
   void MacIdle();
+  // Any thread: something waits for the next tick (MIDI to show, say); a
+  // resting timer ticks at once and goes on at full rate.
+  void WakeIdle();
+  // The own timer ticks at its slow rate.
+  bool IsIdleResting() const { return mIdleTimer != 0 && mIdleResting; }
+  // Ticks in a row that drew nothing before the timer slows, and the slow
+  // timer's interval.
+  static constexpr uint32_t kQuietTicks = 60;
+  static constexpr uint64_t kRestIdleMicros = 250'000;
+
+  // Painting marks the window as changing.
+  void AddUpdateRect(const tagHfcRect* rect) override;
 
   bool IsOpened() const { return mOpened; }
   bool IsActive() const { return mActive; }
@@ -97,6 +116,8 @@ protected:
   // made. The default is an X11 child of the window id, on the display of
   // $DISPLAY.
   virtual std::unique_ptr<platform::IWindowHost> CreateView(void* hostWindow, int w, int h);
+  // Input was handled: its changes are shown, and the timer is at full rate.
+  void OnHostInputHandled() override;
 
   tagHfcRect mEditorRect = {0, 0, 0, 0};
 
@@ -111,6 +132,10 @@ private:
   bool EventInView(const SHfcRawMouseEvent* event, tagHfcPoint* local);
   // The press of a host click, to the capture holder (global point) or the window.
   void DispatchHostClick(int x, int y, bool doubleClick, bool release);
+  // Loop thread: the window changes; a resting timer goes back to full rate.
+  void NoteIdleActivity();
+  // Starts the own timer anew at the slow or the full rate.
+  void SetIdleRate(bool resting, uint64_t firstMicros);
 
   platform::vst2::ERect mVstRect;
   int32_t mMouseState = 0;
@@ -118,6 +143,13 @@ private:
   bool mOpened = false;
   bool mActive = false;
   uint64_t mIdleTimer = 0;
+  bool mIdleResting = false;
+  bool mDrewSinceTick = false;  // something was drawn or input came since the last tick
+  uint32_t mQuietTicks = 0;     // ticks in a row with nothing drawn since the one before
+  // WakeIdle's event: posted once while the timer rests, handled on the loop.
+  const uint32_t mWakeKind;
+  uint64_t mWakeHandler = 0;
+  std::atomic<bool> mWakeWanted{false};
   uint32_t mLastClickTime = 0;
   bool mInHostClick = false;
   int32_t mLastClickX = -1, mLastClickY = -1;

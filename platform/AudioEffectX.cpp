@@ -189,6 +189,8 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
     case kEffGetVstVersion: return getVstVersion();
     case kEffBeginSetProgram: return beginSetProgram();
     case kEffEndSetProgram: return endSetProgram();
+    case kEffStartProcess: return startProcess();
+    case kEffStopProcess: return stopProcess();
     case kEffEditKeyDown:
       return editor != nullptr &&
                      editor->onKeyDown(index, static_cast<int32_t>(value), static_cast<int32_t>(opt))

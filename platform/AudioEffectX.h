@@ -167,6 +167,11 @@ public:
   // Some hosts wrap a program change (kEffSetProgram) in these two.
   virtual int32_t beginSetProgram() { return 0; }
   virtual int32_t endSetProgram() { return 0; }
+  // The host starts calling process, processReplacing and processEvents, and
+  // has stopped calling them (inside a resume; hosts that never send these
+  // process from resume to suspend).
+  virtual int32_t startProcess() { return 0; }
+  virtual int32_t stopProcess() { return 0; }
   // Copies the current program onto the destination. No host opcode reaches
   // it, as its number in the binary interface is not confirmed; only C++
   // callers do.

@@ -53,6 +53,11 @@ public:
   // A pointer event as the user makes it: the pointer moves to its point and
   // the pointer target, when there is one, receives it.
   void Pointer(const SHostPointerEvent& event);
+  // The end of the input that arrived together, as a window system's host
+  // tells the pointer target after each batch of events.
+  void InputHandled() {
+    if (mPointerTarget) mPointerTarget->OnHostInputHandled();
+  }
   // A key as the user types it; true when the window handled it. Without a
   // focused target nothing receives it.
   bool Key(EHostKeyEvent event, uint8_t ch, int32_t keyCode, uint32_t modifiers);

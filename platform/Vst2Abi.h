@@ -143,6 +143,8 @@ enum EffectOpcode : int32_t {
   kEffBeginSetProgram = 67,
   kEffEndSetProgram = 68,
   kEffShellGetNextPlugin = 70,
+  kEffStartProcess = 71,  // the host starts calling the audio thread's entries
+  kEffStopProcess = 72,   // and has stopped calling them
 };
 
 // Opcodes the effect sends to the host callback.

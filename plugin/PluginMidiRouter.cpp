@@ -95,7 +95,7 @@ bool CPluginMidiRouter::Start(Z52407::IRemoteSynth* synth, IAsyncDispatch* dispa
   mSynth.store(synth, std::memory_order_release);
   mDispatch.store(dispatch, std::memory_order_release);
   PublishState();
-  if (dispatch && dispatch->CreateTimer(this, &mTimerId)) dispatch->SetTimerPeriod(mTimerId, kRefreshMs);
+  FollowSections(true);
   {
     std::lock_guard<std::mutex> lock(mWakeMutex);
     mWoken = false;
@@ -119,14 +119,37 @@ void CPluginMidiRouter::Stop() {
   mLastSentStamp = INT64_MIN;
   mAwaitingSelections = false;
   mAfterSelectionStamp = INT64_MIN;
-  if (IAsyncDispatch* dispatch = mDispatch.exchange(nullptr, std::memory_order_acq_rel); dispatch && mTimerId != 0) {
-    dispatch->DestroyTimer(mTimerId);
-  }
-  mTimerId = 0;
+  FollowSections(false);
+  mDispatch.store(nullptr, std::memory_order_release);
   mSynth.store(nullptr, std::memory_order_release);
   while (mSelections.Pop(nullptr)) {
   }
   mSelectionsApplied.store(mSelectionsHanded.load(std::memory_order_acquire), std::memory_order_release);
+}
+
+void CPluginMidiRouter::FollowSections(bool on) {
+  if (mGlobalSection) mGlobalSection->UnadviseSink(this);
+  if (mMultiSection) mMultiSection->UnadviseSink(this);
+  mGlobalSection = mMultiSection = nullptr;
+  Z52407::IRemoteSynth* synth = mSynth.load(std::memory_order_acquire);
+  if (!on || synth == nullptr) return;
+  mGlobalSection = synth->GetGlobal();
+  mMultiSection = synth->GetEditBuffer(eModeMulti);
+  if (mGlobalSection && !mGlobalSection->AdviseSink(this)) mGlobalSection = nullptr;
+  if (mMultiSection && !mMultiSection->AdviseSink(this)) mMultiSection = nullptr;
+}
+
+void CPluginMidiRouter::SetProcessing(bool on) {
+  // The first block after a start is as near as the next after a block.
+  if (on) mStarted.store(true, std::memory_order_release);
+  mProcessing.store(on, std::memory_order_release);
+  // Starting, the worker begins to look; stopping, it takes a last look and
+  // then sleeps.
+  Wake();
+}
+
+void CPluginMidiRouter::NoteWork() {
+  if (!Processing()) Wake();
 }
 
 bool CPluginMidiRouter::Idle() const {
@@ -469,10 +492,6 @@ void CPluginMidiRouter::OnAsyncEvent(int32_t type, int32_t) {
   if (type == kEventApplySelections) ApplySelections();
 }
 
-void CPluginMidiRouter::OnAsyncTimer(int32_t id) {
-  if (id == mTimerId) PublishState();
-}
-
 void CPluginMidiRouter::ApplySelections() {
   Z52407::IRemoteSynth* synth = mSynth.load(std::memory_order_acquire);
   const uint32_t count = mSelections.Count();
@@ -520,7 +539,14 @@ int CPluginMidiRouter::ThreadProc() {
   while (mRunning.load(std::memory_order_acquire)) {
     {
       std::unique_lock<std::mutex> lock(mWakeMutex);
-      if (!mWoken) platform::PollOnceForRealMicros(mWakeCond, lock, (Busy() ? kPollMs : kRestMs) * 1000u);
+      if (!mWoken) {
+        const uint64_t wait = NextLookMicros();
+        if (wait == UINT64_MAX) {
+          mWakeCond.wait(lock);
+        } else {
+          platform::PollOnceForRealMicros(mWakeCond, lock, wait);
+        }
+      }
       mWoken = false;
     }
     if (!mRunning.load(std::memory_order_acquire)) break;
@@ -541,17 +567,23 @@ int CPluginMidiRouter::ThreadProc() {
   return 0;
 }
 
-bool CPluginMidiRouter::Busy() {
+uint64_t CPluginMidiRouter::NextLookMicros() {
   const auto now = std::chrono::steady_clock::now();
   const uint32_t blocks = mBlocks.load(std::memory_order_relaxed);
-  if (blocks != mBlocksSeen) {
+  const bool started = mStarted.exchange(false, std::memory_order_acq_rel);
+  if (blocks != mBlocksSeen || started) {
     mBlocksSeen = blocks;
     mLastBlockSeen = now;
   }
+  const bool connected = mConnected.load(std::memory_order_acquire);
+  const bool waiting = mOutbound.Count() != 0 || SelectionsPending() || mLinkNoteOffs.Any() || mLinkHeld.Any();
+  // Without the host's blocks nothing comes unannounced; what the link
+  // refused goes again once the instrument takes messages, which wakes us.
+  if (!Processing() && !(connected && waiting)) return UINT64_MAX;
   // Without the instrument the link refuses everything: nothing is late.
-  if (!mConnected.load(std::memory_order_acquire)) return false;
-  return mOutbound.Count() != 0 || SelectionsPending() || mLinkNoteOffs.Any() || mLinkHeld.Any() ||
-         now - mLastBlockSeen < std::chrono::milliseconds(kActiveMs);
+  if (!connected) return kRestMs * 1000u;
+  const bool playing = now - mLastBlockSeen < std::chrono::milliseconds(kActiveMs);
+  return waiting || playing ? kPollMicros : kRestMs * 1000u;
 }
 
 void CPluginMidiRouter::DrainEditorRing() {

@@ -21,28 +21,32 @@
 //
 // Threads. The audio thread never allocates, never takes a lock and never
 // enters the kernel: it reads the instrument's state from atomics the message
-// thread publishes (PublishState, on notices and on a timer), keeps the
-// bank-select state and the note counters in atomics, and hands everything
-// else on through rings made whole at construction. Nobody wakes the worker
-// from the audio thread: the worker looks at the outbound ring every
-// kPollMs of real time, whatever clock a test installs (a polling rate of the
-// clock, platform/Clock.h), while the host plays to a connected instrument
-// (blocks came within kActiveMs) or something waits to be sent. Otherwise it
-// rests, looking every kRestMs; Resume, the editor's MIDI, an applied
-// selection and the instrument's connection wake it at once. The host-bound
-// events are allocated once.
+// thread publishes (PublishState, on the instrument's notices and its
+// sections' changes), keeps the bank-select state and the note counters in
+// atomics, and hands everything else on through rings made whole at
+// construction. Nobody wakes the worker from the audio thread, so while the
+// host processes (SetProcessing; a router never told takes the host for
+// processing) the worker looks at the outbound ring every kPollMicros of real
+// time, whatever clock a test installs (a polling rate of the clock,
+// platform/Clock.h), as long as the instrument is connected and blocks came
+// (or the host started) within kActiveMs or something waits to be sent, and
+// every kRestMs otherwise. While the host does not process it sleeps until it is woken: by
+// the host starting to process, the editor's MIDI, an applied selection, the
+// instrument's connection, NoteWork or Stop. The host-bound events are
+// allocated once.
 //
 // Use by the effect: construct it with the effect as its port; Start on the
 // dispatcher's owner thread once the remote-instrument object exists, and make
 // the router that object's real-time sink (SetRTMIDISink(&router)), or forward
 // the effect's own sink calls to it; forward processEvents, process,
-// processReplacing, setBypass and setSampleRate, and call Resume from the
-// effect's resume; call OnModeChanged from the
-// mode notice and PublishState from the other notices of the instrument;
-// hand the editor's MIDI to MidiInFromGUI. At tear-down: SetRTMIDISink(null)
+// processReplacing, setBypass and setSampleRate; tell SetProcessing when the
+// host starts and stops processing (resume and suspend, start and stop
+// process); call OnModeChanged from the mode notice and PublishState from
+// the other notices of the instrument, its connection's among them; hand the
+// editor's MIDI to MidiInFromGUI. At tear-down: SetRTMIDISink(null)
 // (it waits for a call in flight), then Stop, before the remote-instrument
 // object or the dispatcher goes. The router must outlive the dispatcher (work
-// queued there names it). Suspend and resume need nothing of it.
+// queued there names it).
 
 #include <atomic>
 #include <chrono>
@@ -58,6 +62,7 @@
 #include "plugin/CHeldNoteOffs.h"
 #include "plugin/CMidiFifo.h"
 #include "plugin/CSpscRing.h"
+#include "model/ISectionSink.h"
 #include "sections/IRemoteSynth.h"
 
 // What the router needs of the effect that owns it.
@@ -70,14 +75,15 @@ public:
   // Any thread: shows a message in the editor (its MidiIn); nothing while
   // there is no editor.
   virtual void ShowInEditor(uint8_t status, uint8_t data1, uint8_t data2) = 0;
-  // Worker thread, at each of its looks (every kPollMs while the host plays,
-  // every kRestMs at rest): the port hands on what the audio thread left for
+  // Worker thread, at each of its looks (every kPollMicros while the host plays,
+  // after NoteWork at rest): the port hands on what the audio thread left for
   // it, so that nothing else has to look on a timer of its own.
   virtual void OnWorkerPass() = 0;
 };
 
 class CPluginMidiRouter : public Z52407::IRTMIDISink,
                           public IAsyncDispatchHandler,
+                          private Z52407::ISectionSink,
                           private IXThreadProc {
 public:
   static constexpr uint32_t kRingCapacity = 1024;
@@ -85,12 +91,14 @@ public:
   // Rows of the note counters: one per MIDI channel and one more that only
   // NoteOn and NoteOff reach.
   static constexpr int32_t kNoteRows = 17;
-  // How often the message thread re-reads the instrument's channels.
-  static constexpr int32_t kRefreshMs = 100;
   // How often the worker looks for the audio thread's messages while the
   // host plays, how long after the last block it goes on looking that often,
-  // and how often it looks while it rests.
-  static constexpr uint32_t kPollMs = 1;
+  // and how often it looks while the host processes but sends no blocks.
+  // Half a millisecond: a note waits for a look half that long on average,
+  // and what follows the look (the link's thread and the MIDI system's)
+  // takes a few tenths more, so the first note reaches the instrument
+  // within the millisecond.
+  static constexpr uint32_t kPollMicros = 500;
   static constexpr uint32_t kActiveMs = 1000;
   static constexpr uint32_t kRestMs = 50;
   // Slots of the host and outbound rings kept for note-offs: a full ring
@@ -105,13 +113,14 @@ public:
   CPluginMidiRouter& operator=(const CPluginMidiRouter&) = delete;
   ~CPluginMidiRouter() override;  // stops first
 
-  // On the dispatcher's owner thread: reads the instrument's state, starts the
-  // worker and the refresh timer. synth and dispatch may be null (no model:
-  // host MIDI is dropped, editor MIDI is only shown). False when the worker
-  // could not start.
+  // On the dispatcher's owner thread: reads the instrument's state, follows
+  // the changes of its global section and multi edit buffer, and starts the
+  // worker. synth and dispatch may be null (no model: host MIDI is dropped,
+  // editor MIDI is only shown). False when the worker could not start.
   bool Start(Z52407::IRemoteSynth* synth, IAsyncDispatch* dispatch);
-  // On the same thread: stops the worker and the timer and forgets the model;
-  // selections not yet applied are dropped. Safe to call twice.
+  // On the same thread: stops the worker, stops following the sections and
+  // forgets the model; selections not yet applied are dropped. Safe to call
+  // twice.
   void Stop();
 
   // --- Message thread ---
@@ -126,8 +135,15 @@ public:
   // --- Host calls ---
   // Queues the MIDI events of the list for the next block; answers 1.
   int32_t ProcessEvents(const platform::vst2::VstEvents* events);
-  // The host is about to process blocks: the worker stops resting.
-  void Resume() { Wake(); }
+  // The host starts (true) or has stopped (false) calling the audio thread's
+  // entries; the worker looks on its own only in between.
+  void SetProcessing(bool on);
+  bool Processing() const { return mProcessing.load(std::memory_order_acquire); }
+  // Something the port hands on at the worker's look waits (a parameter the
+  // host set): while the host processes the worker's next look finds it, and
+  // this does nothing, so the audio thread may call it; otherwise no audio
+  // thread runs, and the worker is woken for it.
+  void NoteWork();
   // The accumulating process call: only starts a new block time.
   void Process();
   // Starts a new block, sends the queued host MIDI on, writes silence into
@@ -177,10 +193,18 @@ public:
   }
 
   // --- IAsyncDispatchHandler (message thread) ---
-  void OnAsyncTimer(int32_t id) override;
+  void OnAsyncTimer(int32_t) override {}
   void OnAsyncEvent(int32_t type, int32_t param) override;
 
 private:
+  // --- Z52407::ISectionSink (message thread): the channels and the bank map
+  // the audio thread routes by are published again at each change.
+  void OnSectionReinitialized(Z52407::ISection*) override { PublishState(); }
+  void OnSectionParamPropsChanged(Z52407::ISection*, int32_t) override {}
+  void OnSectionParamChanged(Z52407::ISection*, int32_t) override { PublishState(); }
+  // The sections followed (Start to Stop; message thread).
+  void FollowSections(bool on);
+
   struct SState;
   // A message for the instrument, or a program selection (kind kSelection:
   // status = track + 1 or 0, data1 = bank, data2 = program), in host order.
@@ -192,8 +216,8 @@ private:
 
   int ThreadProc() override;
   void Wake();
-  // Worker: whether to look again after kPollMs rather than rest.
-  bool Busy();
+  // Worker: how long to wait before the next look; UINT64_MAX until woken.
+  uint64_t NextLookMicros();
   void StartBlock();
   void DrainHostRing(int32_t frames);
   void DrainEditorRing();
@@ -225,7 +249,9 @@ private:
   IPluginMidiPort& mPort;
   std::atomic<Z52407::IRemoteSynth*> mSynth{nullptr};
   std::atomic<IAsyncDispatch*> mDispatch{nullptr};  // set and cleared on the message thread
-  int32_t mTimerId = 0;                 // message thread only; 0 none
+  // The sections followed; message thread only.
+  Z52407::ISection* mGlobalSection = nullptr;
+  Z52407::ISection* mMultiSection = nullptr;
 
   CSpscRing<tagMidiData> mHostRing{kRingCapacity};
   CMidiFifo mEditorRing{kRingCapacity};
@@ -257,6 +283,10 @@ private:
   std::chrono::steady_clock::time_point mLastBlockSeen{};
   // The instrument's link takes messages (published by the message thread).
   std::atomic<bool> mConnected{false};
+  // The host calls the audio thread's entries, and has started to since the
+  // worker last looked.
+  std::atomic<bool> mProcessing{true};
+  std::atomic<bool> mStarted{false};
 
   // The instrument's state as the message thread last read it. Values that are
   // used together share one word; the track channels (a byte each, 0xFF none)
@@ -280,7 +310,8 @@ private:
   std::unique_ptr<uint8_t[]> mHostEventList;
   std::unique_ptr<platform::vst2::VstMidiEvent[]> mHostEvents;
 
-  // Cuts the worker's look short: the editor's messages and Stop.
+  // Ends the worker's wait: the host's start, the editor's messages, an
+  // applied selection, the connection, NoteWork and Stop.
   std::mutex mWakeMutex;
   std::condition_variable mWakeCond;
   bool mWoken = false;

@@ -354,6 +354,11 @@ void Z524X7Vst::SendHeldHostCalls() {
   if (mDisplayUpdateWanted.exchange(false)) mHostCallback(&cEffect, kHostUpdateDisplay, 0, 0, nullptr, 0.0f);
 }
 
+void Z524X7Vst::OnRemoteSynthConnectionStateChanged(Z52407::IRemoteSynth*, bool, bool) {
+  // The router takes the instrument's messages from now on, or no more.
+  mMidi.PublishState();
+}
+
 void Z524X7Vst::OnRemoteSynthModeChanged(Z52407::IRemoteSynth*, int32_t mode) {
   mMidi.OnModeChanged(mode);
   RequestDisplayUpdate();
@@ -395,10 +400,22 @@ void Z524X7Vst::setSampleRate(float rate) {
   mMidi.SetSampleRate(rate);
 }
 
+void Z524X7Vst::suspend() { mMidi.SetProcessing(false); }
+
 void Z524X7Vst::resume() {
   wantEvents(1);
-  mMidi.Resume();
+  mMidi.SetProcessing(true);
   ConnectLater();
+}
+
+int32_t Z524X7Vst::startProcess() {
+  mMidi.SetProcessing(true);
+  return 0;
+}
+
+int32_t Z524X7Vst::stopProcess() {
+  mMidi.SetProcessing(false);
+  return 0;
 }
 
 void Z524X7Vst::MidiInFromGUI(uint8_t status, uint8_t data1, uint8_t data2) {

@@ -125,8 +125,10 @@ public:
   int32_t canDo(const char* text) override;
   int32_t keysRequired() override { return 1; }
   int32_t vendorSpecific(int32_t, intptr_t, void*, float) override { return 0; }
-  void suspend() override {}
+  void suspend() override;
   void resume() override;
+  int32_t startProcess() override;
+  int32_t stopProcess() override;
   void setSampleRate(float rate) override;
   int32_t getPlugCategory() override;
   bool getInputProperties(int32_t index, platform::vst2::VstPinProperties* properties) override;
@@ -146,6 +148,7 @@ public:
   Z5X47VstEditor* GetEditorObject() const { return mEditorObject.load(std::memory_order_acquire); }
 
   // --- Z52407::IRemoteSynthSink (message thread) ---
+  void OnRemoteSynthConnectionStateChanged(Z52407::IRemoteSynth*, bool, bool) override;
   void OnRemoteSynthModeChanged(Z52407::IRemoteSynth* synth, int32_t mode) override;
   void OnRemoteSynthCurSoundChanged(Z52407::IRemoteSynth*, const Z52407::SSoundIndex&) override;
   void OnRemoteSynthBankListChanged(Z52407::IRemoteSynth*, eMode,

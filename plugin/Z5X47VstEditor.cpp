@@ -91,7 +91,10 @@ void Z5X47VstEditor::GetDefaultWindowSize(long* width, long* height) {
 
 bool Z5X47VstEditor::MidiIn(unsigned char status, unsigned char data1, unsigned char data2) {
   CHfcCriticalSectionLock guard(mMidiFifoGuard);
-  return mMidiFifo && mMidiFifo->Push(status, data1, data2, 0);
+  if (!mMidiFifo || !mMidiFifo->Push(status, data1, data2, 0)) return false;
+  // The panel shows it at the next tick, which a resting timer brings at once.
+  WakeIdle();
+  return true;
 }
 
 uint32_t Z5X47VstEditor::PendingMidi() {

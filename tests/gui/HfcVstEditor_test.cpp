@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+
 namespace vst2 = platform::vst2;
 
 namespace {
@@ -25,6 +28,7 @@ using guitest::kEditorW;
 using guitest::Log;
 
 void* const kHostWindow = reinterpret_cast<void*>(uintptr_t{0x4400001});
+constexpr uint64_t kTickMicros = 1'000'000 / 60;
 
 class HfcVstEditorTest : public ::testing::Test {
 protected:
@@ -43,6 +47,12 @@ protected:
   void Pass(uint64_t micros) {
     clock.Advance(micros);
     platform::RunPending();
+  }
+  // Opens the editor where it is closed and lets its timer tick until it
+  // rests.
+  void RestTheTimer() {
+    if (!editor->isOpen()) Open();
+    for (int i = 0; i < 200 && !editor->IsIdleResting(); ++i) Pass(kTickMicros);
   }
 
   platform::CManualClock clock{1'000'000'000};
@@ -133,6 +143,84 @@ TEST_F(HfcVstEditorTest, TheOwnTimerTicksAfterASixthOfASecondThenSixtyTimesASeco
   effect->Dispatch(vst2::kEffEditClose);
   Pass(1'000'000);
   EXPECT_EQ(editor->idles, 2) << "no tick after close";
+}
+
+TEST_F(HfcVstEditorTest, TheOwnTimerSlowsAfterASecondOfTicksWithNothingDrawnAndNotBefore) {
+  Open();
+  Pass(167'000);
+  editor->control.Update(true, false);  // queued: shown by the next tick
+  Pass(kTickMicros);
+  for (uint32_t i = 1; i < CHfcVstEditor::kQuietTicks; ++i) Pass(kTickMicros);
+  EXPECT_FALSE(editor->IsIdleResting()) << "one tick short of a quiet second";
+  Pass(kTickMicros);
+  EXPECT_TRUE(editor->IsIdleResting());
+  // Resting, it ticks four times a second.
+  const int idles = editor->idles;
+  Pass(CHfcVstEditor::kRestIdleMicros - 1);
+  EXPECT_EQ(editor->idles, idles);
+  Pass(1);
+  EXPECT_EQ(editor->idles, idles + 1);
+  EXPECT_TRUE(editor->IsIdleResting());
+  effect->Dispatch(vst2::kEffEditClose);
+  Pass(1'000'000);
+  EXPECT_EQ(editor->idles, idles + 1) << "no tick after close";
+}
+
+TEST_F(HfcVstEditorTest, ARectangleInputOrAWakeFromAnotherThreadBringsTheRestingTimerBackAtOnce) {
+  struct SCase {
+    const char* name;
+    std::function<void(CTestEditor*)> stir;
+  };
+  const SCase cases[] = {
+      {"a control draws", [](CTestEditor* e) { e->control.Update(true, false); }},
+      {"the view's input was handled",
+       [](CTestEditor* e) {
+         platform::SHostPointerEvent move;
+         move.x = 300 + 5, move.y = 200 + 5;
+         e->lastOffscreen->Pointer(move);
+         e->lastOffscreen->InputHandled();
+       }},
+      {"another thread wakes it", [](CTestEditor* e) { std::thread([e] { e->WakeIdle(); }).join(); }},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RestTheTimer();
+    ASSERT_TRUE(editor->IsIdleResting());
+    const int idles = editor->idles;
+    c.stir(editor);
+    Pass(0);
+    Pass(0);
+    EXPECT_EQ(editor->idles, idles + 1) << "one tick at once";
+    EXPECT_FALSE(editor->IsIdleResting());
+    Pass(kTickMicros - 1);
+    EXPECT_EQ(editor->idles, idles + 1);
+    Pass(1);
+    EXPECT_EQ(editor->idles, idles + 2) << "then sixty a second";
+    effect->Dispatch(vst2::kEffEditClose);
+  }
+}
+
+TEST_F(HfcVstEditorTest, AWakeAtFullRateOrAfterCloseChangesNothing) {
+  Open();
+  Pass(167'000);
+  const int idles = editor->idles;
+  std::thread([this] { editor->WakeIdle(); }).join();
+  Pass(0);
+  EXPECT_EQ(editor->idles, idles) << "the next tick comes anyway";
+  // A wake posted by a resting timer's window that closes before it is
+  // handled finds nothing left to tick.
+  RestTheTimer();
+  const int resting = editor->idles;
+  std::thread([this] { editor->WakeIdle(); }).join();
+  effect->Dispatch(vst2::kEffEditClose);
+  Pass(1'000'000);
+  EXPECT_EQ(editor->idles, resting);
+  // The editor opens again with its timer at full rate.
+  Open();
+  EXPECT_FALSE(editor->IsIdleResting());
+  Pass(167'000);
+  EXPECT_EQ(editor->idles, resting + 1);
+  effect->Dispatch(vst2::kEffEditClose);
 }
 
 TEST_F(HfcVstEditorTest, WithoutTheOwnTimerEachHostIdleRunsTheIdleWorkOnce) {

@@ -300,8 +300,9 @@ TEST_P(EditorNestedRuns, NothingIsFreedUnderTheWaitingHandlerAndTheEditorWorksAf
       alerts.Answer(1);
     }
     EXPECT_TRUE(Within([&] { return platform::ModalDepth() == 0 && !alerts.Parked(); }));
-    EXPECT_EQ(display.MenusShown(), 0);
-    EXPECT_TRUE(display.InputIsFree());
+    // A menu lets go of its windows and grabs as its run returns, just after
+    // the run has left the loop's count.
+    EXPECT_TRUE(Within([&] { return display.MenusShown() == 0 && display.InputIsFree(); }));
     if (c.wait == EWait::kCommandPause) {
       // Opened again while the command still waits for the instrument.
       Open();

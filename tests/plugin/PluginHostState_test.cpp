@@ -101,6 +101,60 @@ TEST_F(PluginHostState, AParameterSetWithNoLaterHostCallReachesTheInstrument) {
   }
 }
 
+// Between the host's stop and its next start no audio thread runs, and the
+// plug-in's MIDI worker sleeps until something wakes it: a value the host
+// sets meanwhile still reaches the instrument, and so does the first note
+// once the host processes again.
+struct SProcessingPause {
+  const char* name;
+  int32_t stop, stopValue, start, startValue;
+};
+constexpr SProcessingPause kProcessingPauses[] = {
+    {"stop and start process", kEffStopProcess, 0, kEffStartProcess, 0},
+    {"suspend and resume", kEffMainsChanged, 0, kEffMainsChanged, 1},
+};
+
+TEST_F(PluginHostState, AParameterSetWhileTheHostDoesNotProcessReachesTheInstrument) {
+  for (const SProcessingPause& pause : kProcessingPauses) {
+    SCOPED_TRACE(pause.name);
+    CSimulatedInstrument instrument;
+    CPluginInstance effect(Open());
+    ASSERT_NE(effect.effect, nullptr);
+    ASSERT_TRUE(ResumeAndWaitForConnection(effect, instrument));
+    effect.Send(kEffStartProcess);
+    effect.Send(pause.stop, 0, pause.stopValue);
+    for (const float value : {20.0f / 127.0f, 100.0f / 127.0f}) {
+      SCOPED_TRACE(value);
+      const size_t before = instrument.Received().size();
+      SetParameter(effect, 0, value);
+      EXPECT_TRUE(Eventually([&] { return instrument.Received().size() > before; }, 10));
+    }
+  }
+}
+
+TEST_F(PluginHostState, TheFirstNoteAfterTheHostProcessesAgainReachesTheInstrument) {
+  for (const SProcessingPause& pause : kProcessingPauses) {
+    SCOPED_TRACE(pause.name);
+    CSimulatedInstrument instrument;
+    CPluginInstance effect(Open());
+    ASSERT_NE(effect.effect, nullptr);
+    ASSERT_TRUE(ResumeAndWaitForConnection(effect, instrument));
+    effect.Send(kEffStartProcess);
+    uint8_t key = 60;
+    for (int round = 0; round < 2; ++round, ++key) {
+      effect.Send(pause.stop, 0, pause.stopValue);
+      // A value set meanwhile takes the worker's look, after which it sleeps.
+      const size_t before = instrument.Received().size();
+      SetParameter(effect, 0, (20.0f + static_cast<float>(round)) / 127.0f);
+      ASSERT_TRUE(Eventually([&] { return instrument.Received().size() > before; }, 10));
+      effect.Send(pause.start, 0, pause.startValue);
+      Play(effect, {{0x90, key, 100}});
+      EXPECT_TRUE(Eventually([&] { return ReceivedInOrder(instrument, {{0x90, key, 100}}); }, 10)) << round;
+      Play(effect, {{0x80, key, 0}});
+    }
+  }
+}
+
 TEST_F(PluginHostState, AProgramChunkIntoAFreshInstanceBringsBackItsProgram) {
   std::string chunk;
   {

@@ -18,6 +18,7 @@
 #include "model/XEUtils.h"
 #include "platform/Clock.h"
 #include "platform/RunLoop.h"
+#include "sections/MultiSectionImpl.h"
 #include "tests/plugin/PluginRouterDoubles.h"
 
 using namespace Z52407;
@@ -723,6 +724,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, PluginMidiRouterInstrumentRow,
                                            RowCase{"Multi", eModeMulti, 7, 1u << 11},
                                            RowCase{"Global", eModeGlobal, 7, 1u << 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// No timer re-reads the instrument's state: the router follows the notices
+// of the sections it routes by. The multi's current track moves the row of
+// the instrument's notes as soon as the section's notice is handled, and not
+// before.
+TEST_F(PluginMidiRouter, TheRowOfTheInstrumentsNotesFollowsTheMultisCurrentTrackOnItsNotice) {
+  model.trackChannels[2] = 9;
+  Publish(eModeMulti);
+  Z52407::ISoundSection* multi = model.GetEditBuffer(eModeMulti);
+  ASSERT_NE(multi, nullptr);
+  const uint8_t note[3] = {0x90, 60, 100};
+  router.OnRTMIDIIn(0, note, 3);
+  EXPECT_EQ(router.GetNoteInfo(60, 1u << 0), 1) << "track 0 is current";
+  multi->PutParamI(CMultiSectionImpl::kIdCurrentTrack, 2);
+  platform::RunPending();  // the section's notice
+  router.OnRTMIDIIn(0, note, 3);
+  EXPECT_EQ(router.GetNoteInfo(60, 1u << 9), 1) << "track 2's channel";
+  EXPECT_EQ(router.GetNoteInfo(60, 1u << 0), 1);
+}
 
 TEST_F(PluginMidiRouter, DataBytesAbove127FromTheEditorAndTheInstrumentAreMasked) {
   router.SetMIDIOUTtoDAW(true);
