@@ -9,7 +9,7 @@
 #include "platform/NullAudio.h"
 #include "platform/VirtualMidi.h"
 #include "tests/gui/SnapshotCheck.h"
-#include "tests/host/SettingsDoubles.h"
+#include "tests/host/SettingsWindowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -64,31 +64,8 @@ bool HasText(const SettingsControl& c) {
   }
 }
 
-class SettingsWindowViewTest : public ::testing::Test {
+class SettingsWindowViewTest : public CSettingsWindowFixture {
 protected:
-  void SetUp() override {
-    testsupport::ResetSettingsDoubles();
-    platform::SetAudioHardwareForTesting(&mAudio);
-    releaseMidiEntry();
-  }
-  void TearDown() override {
-    releaseMidiEntry();
-    gAudioDeviceList.clear();
-    platform::SetAudioHardwareForTesting(nullptr);
-  }
-
-  void Open() {
-    getAllDevices();
-    getMidiEntry();
-    createSettingWindow();
-    setOutputPopup();
-    setMidiPopup();
-    ResetLastSelectedMidiIndex();
-    UpdateClockSourcePopup(0);
-    SetSettingDialogOtherSettings(false, 100, 2);
-    outChanged(0, 0);
-  }
-
   void AddCard() {
     platform::SNullDeviceScript script;
     script.name = "Null Card";
@@ -151,19 +128,17 @@ protected:
                                     std::string(PV_HOST_REFERENCE_DIR) + "/" + name, drawnByShapes);
     ExpectReadable(shown);
   }
-
-  platform::CNullAudioSystem mAudio;
 };
 
 TEST_F(SettingsWindowViewTest, TheAudioPaneWithoutAnyDeviceSaysSo) {
-  Open();
+  OpenWindow();
   EXPECT_EQ(grabCRef(kSettingsNoDevice).text, kNoOutputDeviceText);
   ExpectSnapshot("settings_audio_no_device.png");
 }
 
 TEST_F(SettingsWindowViewTest, TheAudioPaneWithADevice) {
   AddCard();
-  Open();
+  OpenWindow();
   getSettingWindow().SetValue(grabCRef(kSettingsOutput), 2);
   outChanged(1, 0);
   getSettingWindow().SetValue(grabCRef(kSettingsChannels), 2);
@@ -175,7 +150,7 @@ TEST_F(SettingsWindowViewTest, TheMidiPane) {
   spec.name = "Keyboard";
   spec.sourceName = "Keys";
   auto keys = platform::VirtualMidi::Instance().AddDevice(spec);
-  Open();
+  OpenWindow();
   getSettingWindow().SetValue(grabCRef(kSettingsTab), 2);
   SettingsControlHit(kSettingsTab, 0);
   getSettingWindow().SetValue(grabCRef(kSettingsMidi, 0), 2);
@@ -184,7 +159,7 @@ TEST_F(SettingsWindowViewTest, TheMidiPane) {
 }
 
 TEST_F(SettingsWindowViewTest, TheControllerPane) {
-  Open();
+  OpenWindow();
   SetSettingDialogOtherSettings(true, 85, 1);
   getSettingWindow().SetValue(grabCRef(kSettingsTab), 3);
   SettingsControlHit(kSettingsTab, 0);
@@ -192,7 +167,7 @@ TEST_F(SettingsWindowViewTest, TheControllerPane) {
 }
 
 TEST_F(SettingsWindowViewTest, PressesReachTheControlUnderThem) {
-  Open();
+  OpenWindow();
   CSettingsControls& c = getSettingWindow();
   const SettingsControl& output = grabCRef(kSettingsOutput);
   EXPECT_EQ(SettingsControlAt(c, output.bounds.left + 1, output.bounds.top + 1), &output);
