@@ -8,30 +8,20 @@
 #include "host/SettingsWindow.h"
 #include "platform/NullAudio.h"
 #include "platform/VirtualMidi.h"
+#include "tests/gui/Contrast.h"
 #include "tests/gui/SnapshotCheck.h"
 #include "tests/host/SettingsWindowFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-double Luminance(uint32_t rgb) {
-  auto linear = [](uint32_t channel) {
-    const double c = channel / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear((rgb >> 16) & 0xFF) + 0.7152 * linear((rgb >> 8) & 0xFF) + 0.0722 * linear(rgb & 0xFF);
-}
-
-double Contrast(uint32_t a, uint32_t b) {
-  const double la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using guitest::Contrast;
+using guitest::Luminance;
 
 // A straight-alpha buffer, cleared to transparent.
 struct SCanvas {
