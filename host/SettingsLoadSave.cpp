@@ -135,12 +135,10 @@ bool loadSettings(bool alertWhenFormatChanged) {
   SetSettingDialogOtherSettings(gUseAutoStop, gStopCPUUsage, gKnobMode);
 
   if (device != 0) {
-    bool has = false;
-    bool settable = false;
-    Device_IsSupportClockSource(device, has, settable);
-    if (has) {
-      std::vector<uint32_t> ids;
-      Device_GetClockSourceIDList(device, ids);
+    // A device without clock sources lists none.
+    std::vector<uint32_t> ids;
+    Device_GetClockSourceIDList(device, ids);
+    if (!ids.empty()) {
       const int32_t position = PositionOf(ids, data.clockSourceID);
       window.SetValue(grabCRef(kSettingsClock), position >= 0 ? position + 1 : 1);
     }

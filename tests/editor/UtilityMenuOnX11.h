@@ -13,8 +13,10 @@
 #include "editor/browsers/WriteBrowser.h"
 #include "editor/dialogs/UtilityCommandDialog.h"
 #include "editor/main/Z52407BackgroundLayer.h"
+#include "editor/shell/CTabControl.h"
 #include "editor/shell/EditTabPageLayerBase.h"
 #include "editor/shell/MenuItemInfo.h"
+#include "persist/PersistTypes.h"
 #include "platform/FileDialog.h"
 #include "platform/MenuTracker.h"
 #include "platform/ProgressWindow.h"
@@ -104,6 +106,28 @@ protected:
     int x = 0, y = 0;
     testsupport::CBrowserPageHost::WindowPoint(control, control->GetWidth() / 2, control->GetHeight() / 2, &x, &y);
     ClickAt(x, y);
+  }
+
+  // The user brings the mode tab's page to the front: `page` is it, its menu
+  // ready to be asked for.
+  void ShowModePage(int mode, int index, EditTabPageLayerBase** page) {
+    CTabControl* tab = this->main.GetModeTab(mode);
+    ASSERT_NE(nullptr, tab);
+    tab->SetActivePageByIndex(index, false);
+    this->Tick();
+    this->Tick();
+    ASSERT_EQ(index, tab->GetActiveIndex());
+    *page = dynamic_cast<EditTabPageLayerBase*>(tab->GetTabPageLayer(index));
+    ASSERT_NE(nullptr, *page);
+  }
+
+  // The file a file dialog is answered with; of a kind an open dialog is
+  // given, the editor writes it first.
+  void DialogFile(Z52407::FTYPE kind, std::string* path) {
+    *path = folder / "data";
+    if (kind != Z52407::FTYPE_NONE) {
+      ASSERT_TRUE(this->f.synth->SaveFile(path->c_str(), kind, 0));
+    }
   }
 
   // The item's centre below the menu's top, counting the items before it;

@@ -7,7 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/HostEvent.h"
 #include "platform/RunLoop.h"
-#include "tests/host/ShellMidiManagerDouble.h"
+#include "tests/host/MidiManagerDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,9 @@
 
 namespace {
 
-using testsupport::MidiManagerCalls;
-using testsupport::RecordCall;
+using hosttest::CallLog;
+using hosttest::ClearCallLog;
+using hosttest::RecordCall;
 using Calls = std::vector<std::string>;
 
 // A presenter that records the alerts and runs what the test wants while
@@ -75,7 +76,7 @@ protected:
     ClearIdleTasks();
     SetDoingIdleTaskID(0);
     ResetProgramMenus();
-    MidiManagerCalls().clear();
+    ClearCallLog();
     SetShellServices(RecordingServices());
   }
   void TearDown() override {
@@ -143,16 +144,16 @@ protected:
 TEST_F(ShellTest, AStopIdInTheQueueEndsTheTickAndLeavesTheRestForTheNext) {
   for (int32_t id : {9, 0, 8}) DemandIdleTask(id);
   IdleTimerProc();
-  EXPECT_EQ(MidiManagerCalls(), (Calls{"task9 as 9", "Idle"}));
-  MidiManagerCalls().clear();
+  EXPECT_EQ(CallLog(), (Calls{"task9 as 9", "Idle"}));
+  ClearCallLog();
   IdleTimerProc();
-  EXPECT_EQ(MidiManagerCalls(), (Calls{"task8 as 8", "Idle"}));
+  EXPECT_EQ(CallLog(), (Calls{"task8 as 8", "Idle"}));
   EXPECT_EQ(DoingIdleTaskID(), 0);
 }
 
 TEST_F(ShellTest, AnEmptyQueueStillFlushesTheControllers) {
   IdleTimerProc();
-  EXPECT_EQ(MidiManagerCalls(), (Calls{"Idle"}));
+  EXPECT_EQ(CallLog(), (Calls{"Idle"}));
 }
 
 TEST_F(ShellTest, TheAlertTasksShowTheirTextsUnderTheProgramsTitle) {
@@ -174,7 +175,7 @@ TEST_F(ShellTest, AnAlertTaskDemandedWhileItsAlertIsUpIsDropped) {
   };
   DemandIdleTask(2);
   IdleTimerProc();
-  EXPECT_EQ(MidiManagerCalls(), (Calls{"alert Device changed", "Idle"}));
+  EXPECT_EQ(CallLog(), (Calls{"alert Device changed", "Idle"}));
 }
 
 TEST_F(ShellTest, ADeviceRescanDemandedWhileItRunsRunsOnceMoreAfterIt) {
@@ -187,7 +188,7 @@ TEST_F(ShellTest, ADeviceRescanDemandedWhileItRunsRunsOnceMoreAfterIt) {
   SetShellServices(services);
   DemandIdleTask(6);
   IdleTimerProc();
-  EXPECT_EQ(MidiManagerCalls(), (Calls{"task6", "task6", "Idle"}));
+  EXPECT_EQ(CallLog(), (Calls{"task6", "task6", "Idle"}));
 }
 
 TEST_F(ShellTest, ATickNestedUnderATasksAlertUnwindsToThatTasksId) {
@@ -202,7 +203,7 @@ TEST_F(ShellTest, ATickNestedUnderATasksAlertUnwindsToThatTasksId) {
   DemandIdleTask(4);
   DemandIdleTask(9);
   IdleTimerProc();
-  EXPECT_EQ(MidiManagerCalls(), (Calls{"alert Device info error", "alert up as 4", "task9 as 9", "Idle",
+  EXPECT_EQ(CallLog(), (Calls{"alert Device info error", "alert up as 4", "task9 as 9", "Idle",
                                        "alert down as 4", "Idle"}));
   EXPECT_EQ(DoingIdleTaskID(), 0);
 }
@@ -218,10 +219,10 @@ TEST_F(ShellTest, AFailingTaskEndsTheTickKeepsTheRestAndRestoresTheRunningId) {
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("the device went away"), std::string::npos) << said;
   EXPECT_EQ(DoingIdleTaskID(), 3);
-  EXPECT_TRUE(MidiManagerCalls().empty());
+  EXPECT_TRUE(CallLog().empty());
   SetDoingIdleTaskID(0);
   IdleTimerProc();
-  EXPECT_EQ(MidiManagerCalls(), (Calls{"task8 as 8", "Idle"}));
+  EXPECT_EQ(CallLog(), (Calls{"task8 as 8", "Idle"}));
 }
 
 TEST_F(ShellTest, ErrorsThatAreNoExceptionsAreContainedToo) {
@@ -246,9 +247,9 @@ TEST_F(ShellTest, TheFileCommandsGoToTheUnitThroughTheMidiManager) {
                {kCommandImportPreset, "HandlePresetImport"},
                {kCommandExportPreset, "HandlePresetExport"}};
   for (const SCase& c : cases) {
-    MidiManagerCalls().clear();
+    ClearCallLog();
     EXPECT_EQ(Command(c.command), platform::kEventNoErr) << c.entry;
-    EXPECT_EQ(MidiManagerCalls(), (Calls{c.entry}));
+    EXPECT_EQ(CallLog(), (Calls{c.entry}));
   }
 }
 
@@ -261,7 +262,7 @@ TEST_F(ShellTest, LockAndUnlockToggleTheWindowAndTheirPairYetGoOnToTheStandardHa
   EXPECT_EQ(Command(kCommandUnlockWindow), platform::kEventNotHandledErr);
   EXPECT_TRUE(MenuCommandEnabled(kCommandLockWindow));
   EXPECT_FALSE(MenuCommandEnabled(kCommandUnlockWindow));
-  EXPECT_EQ(MidiManagerCalls(), (Calls{"lock", "unlock"}));
+  EXPECT_EQ(CallLog(), (Calls{"lock", "unlock"}));
 }
 
 TEST_F(ShellTest, PlayAndStopStartAndStopAudioAndSwapTheirPair) {
@@ -273,7 +274,7 @@ TEST_F(ShellTest, PlayAndStopStartAndStopAudioAndSwapTheirPair) {
   EXPECT_EQ(Command(kCommandStop), platform::kEventNoErr);
   EXPECT_TRUE(MenuCommandEnabled(kCommandPlay));
   EXPECT_FALSE(MenuCommandEnabled(kCommandStop));
-  EXPECT_EQ(MidiManagerCalls(), (Calls{"startGraph", "stopGraph"}));
+  EXPECT_EQ(CallLog(), (Calls{"startGraph", "stopGraph"}));
   EXPECT_EQ(changes, 4);
   SetProgramMenusChangedHandler(nullptr);
 }
@@ -281,7 +282,7 @@ TEST_F(ShellTest, PlayAndStopStartAndStopAudioAndSwapTheirPair) {
 TEST_F(ShellTest, PlayWithoutADeviceSaysSoAndLeavesTheMenus) {
   hasDevice = false;
   EXPECT_EQ(Command(kCommandPlay), platform::kEventNoErr);
-  EXPECT_EQ(MidiManagerCalls(), (Calls{"alert Can not play Audio"}));
+  EXPECT_EQ(CallLog(), (Calls{"alert Can not play Audio"}));
   EXPECT_TRUE(MenuCommandEnabled(kCommandPlay));
   EXPECT_FALSE(MenuCommandEnabled(kCommandStop));
 }
@@ -296,16 +297,16 @@ TEST_F(ShellTest, OnlyProcessEventsFromAMenuAreTaken) {
                {kCommandProcessKind, 2, platform::kEventNotHandledErr},
                {kCommandUpdateStatusKind, kCommandFromMenu, platform::kEventNotHandledErr}};
   for (const SCase& c : cases) {
-    MidiManagerCalls().clear();
+    ClearCallLog();
     EXPECT_EQ(Command(kCommandSettings, c.kind, c.attributes), c.result) << c.kind << "/" << c.attributes;
-    EXPECT_EQ(MidiManagerCalls().size(), c.result == platform::kEventNoErr ? 1u : 0u);
+    EXPECT_EQ(CallLog().size(), c.result == platform::kEventNoErr ? 1u : 0u);
   }
 }
 
 TEST_F(ShellTest, CommandsOfNoMenuOfOursAndQuitAreLeftToTheStandardHandling) {
   for (uint32_t id : {uint32_t{0}, uint32_t{kCommandQuit}, platform::FourCC("copy")})
     EXPECT_EQ(Command(id), platform::kEventNotHandledErr) << id;
-  EXPECT_TRUE(MidiManagerCalls().empty());
+  EXPECT_TRUE(CallLog().empty());
 }
 
 TEST_F(ShellTest, AFailingCommandIsReportedNotHandled) {
@@ -372,12 +373,12 @@ TEST_F(ShellTest, TheAutoStopWaitsOutTheDevicesFirstSecond) {
   deviceStart = clock.NowMicros();
   clock.Advance(999'999);
   InternalAudioStop();
-  EXPECT_TRUE(MidiManagerCalls().empty());
+  EXPECT_TRUE(CallLog().empty());
   EXPECT_TRUE(playing);
   clock.Advance(1);
   ShowAudioPlaying(true);
   InternalAudioStop();
-  EXPECT_EQ(MidiManagerCalls(), (Calls{"stopGraph", "alert Device was auto stoped."}));
+  EXPECT_EQ(CallLog(), (Calls{"stopGraph", "alert Device was auto stoped."}));
   EXPECT_TRUE(MenuCommandEnabled(kCommandPlay));
   EXPECT_FALSE(MenuCommandEnabled(kCommandStop));
 }
@@ -387,7 +388,7 @@ TEST_F(ShellTest, TheAutoStopSaysNothingWhenNothingPlayed) {
   clock.Advance(1'000'001);
   ShowAudioPlaying(true);
   InternalAudioStop();
-  EXPECT_EQ(MidiManagerCalls(), (Calls{"stopGraph"}));
+  EXPECT_EQ(CallLog(), (Calls{"stopGraph"}));
   EXPECT_TRUE(MenuCommandEnabled(kCommandStop));
 }
 
@@ -395,7 +396,7 @@ TEST_F(ShellTest, AStartTimeAheadOfTheClockCountsAsWithinTheFirstSecond) {
   playing = true;
   deviceStart = clock.NowMicros() + 10;
   InternalAudioStop();
-  EXPECT_TRUE(MidiManagerCalls().empty());
+  EXPECT_TRUE(CallLog().empty());
 }
 
 // --- the exit
@@ -403,7 +404,7 @@ TEST_F(ShellTest, AStartTimeAheadOfTheClockCountsAsWithinTheFirstSecond) {
 TEST_F(ShellTest, TheExitStopsAudioBeforeTheMidiManagerEnds) {
   playing = true;
   beforeExit();
-  EXPECT_EQ(MidiManagerCalls(), (Calls{"stopGraph", "Finalize", "finishAudio"}));
+  EXPECT_EQ(CallLog(), (Calls{"stopGraph", "Finalize", "finishAudio"}));
 }
 
 TEST_F(ShellTest, TheExitWaitsForTheMidiRebuildWhileTheLoopRuns) {
@@ -417,7 +418,7 @@ TEST_F(ShellTest, TheExitWaitsForTheMidiRebuildWhileTheLoopRuns) {
   platform::PostCustomEvent(kind, 0);
   beforeExit();
   platform::RemoveCustomEventHandler(handler);
-  EXPECT_EQ(MidiManagerCalls(), (Calls{"stopGraph", "Finalize", "rebuilt", "finishAudio"}));
+  EXPECT_EQ(CallLog(), (Calls{"stopGraph", "Finalize", "rebuilt", "finishAudio"}));
 }
 
 TEST_F(ShellTest, AnErrorDuringTheExitEndsItQuietly) {
@@ -425,7 +426,7 @@ TEST_F(ShellTest, AnErrorDuringTheExitEndsItQuietly) {
   services.stopGraph = []() -> bool { throw std::runtime_error("gone"); };
   SetShellServices(services);
   EXPECT_NO_THROW(beforeExit());
-  EXPECT_TRUE(MidiManagerCalls().empty());
+  EXPECT_TRUE(CallLog().empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/RunLoop.h"
 #include "platform/MenuTracker.h"
 #include "platform/X11MenuPresenter.h"
+#include "tests/gui/Contrast.h"
 #include "tests/host/FakeUnitRecord.h"
 #include "tests/plugin/HostDisplay.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -16,7 +17,6 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 
 namespace {
 
@@ -25,18 +25,8 @@ constexpr int kScreenHeight = 768;
 
 bool Pump(const std::function<bool()>& done) { return platform::RunUntil(done, 5'000'000); }
 
-double Luminance(uint32_t rgb) {
-  const auto channel = [](uint32_t v) {
-    const double c = v / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel((rgb >> 16) & 0xFF) + 0.7152 * channel((rgb >> 8) & 0xFF) + 0.0722 * channel(rgb & 0xFF);
-}
-
-double Contrast(uint32_t a, uint32_t b) {
-  const double la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using guitest::Contrast;
+using guitest::Luminance;
 
 class EditWindowTest : public ::testing::Test {
 protected:

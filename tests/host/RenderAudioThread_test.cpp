@@ -3,16 +3,9 @@
 // buffer size, and a stop. A counting allocator and a lock probe watch the
 // I/O procedure on the device's thread: nothing it calls may allocate or
 // take a lock.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <mutex>
-#include <new>
-#include <thread>
-#include <vector>
 
 #include "host/CpuLoad.h"
 #include "host/RenderPath.h"
@@ -20,90 +13,8 @@
 #include "platform/RunLoop.h"
 #include "tests/host/FakeMusicUnit.h"
 #include "tests/host/HostTestClock.h"
+#include "tests/support/AudioThreadProbe.h"
 #include "tests/support/ScopedEnvironment.h"
-#include "tests/support/ThreadSanitizer.h"
-
-// The race detector keeps the lock calls for itself.
-#define PV_LOCK_PROBE (!PV_UNDER_TSAN)
-
-namespace {
-
-// Set on the device's thread around the render path's procedure only.
-thread_local bool tWatched = false;
-std::atomic<uint64_t> gAllocations{0};
-std::atomic<uint64_t> gLocks{0};
-std::atomic<uint64_t> gWatchedCycles{0};
-
-void* CountedAlloc(std::size_t size) {
-  if (tWatched) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
-  if (tWatched) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  const std::size_t a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAlloc(size); }
-void* operator new[](std::size_t size) { return CountedAlloc(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return CountedAlloc(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void* operator new(std::size_t size, std::align_val_t align) { return CountedAlignedAlloc(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return CountedAlignedAlloc(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-
-#if PV_LOCK_PROBE
-using MutexFn = int (*)(pthread_mutex_t*);
-std::atomic<MutexFn> gRealLock{nullptr};
-std::atomic<MutexFn> gRealTryLock{nullptr};
-thread_local bool tResolving = false;
-
-// The next definitions after ours; looking them up may take a lock itself,
-// which then passes untaken (only the first call of the process gets here).
-MutexFn Real(std::atomic<MutexFn>& slot, const char* name) {
-  MutexFn fn = slot.load(std::memory_order_acquire);
-  if (fn == nullptr && !tResolving) {
-    tResolving = true;
-    fn = reinterpret_cast<MutexFn>(dlsym(RTLD_NEXT, name));
-    tResolving = false;
-    slot.store(fn, std::memory_order_release);
-  }
-  return fn;
-}
-
-extern "C" {
-// Every lock taken in the process passes here; those of the watched
-// procedure are counted, then the C library takes them as always.
-int pthread_mutex_lock(pthread_mutex_t* mutex) {
-  if (tWatched) gLocks.fetch_add(1, std::memory_order_relaxed);
-  const MutexFn fn = Real(gRealLock, "pthread_mutex_lock");
-  return fn != nullptr ? fn(mutex) : 0;
-}
-int pthread_mutex_trylock(pthread_mutex_t* mutex) {
-  if (tWatched) gLocks.fetch_add(1, std::memory_order_relaxed);
-  const MutexFn fn = Real(gRealTryLock, "pthread_mutex_trylock");
-  return fn != nullptr ? fn(mutex) : 0;
-}
-}
-#endif
 
 namespace {
 
@@ -111,14 +22,16 @@ using platform::AudioObjectId;
 using platform::SAudioBufferList;
 using platform::SAudioTimeStamp;
 
+std::atomic<uint64_t> gWatchedCycles{0};
+
 // The device calls its procedures in the order they were added: these two
 // bracket the render path's.
 platform::AudioStatus BeginWatch(AudioObjectId, const SAudioTimeStamp&, SAudioBufferList*, void*) {
-  tWatched = true;
+  testsupport::WatchThisThread(true);
   return platform::kAudioOk;
 }
 platform::AudioStatus EndWatch(AudioObjectId, const SAudioTimeStamp&, SAudioBufferList*, void*) {
-  tWatched = false;
+  testsupport::WatchThisThread(false);
   gWatchedCycles.fetch_add(1, std::memory_order_relaxed);
   return platform::kAudioOk;
 }
@@ -147,24 +60,7 @@ protected:
   hosttest::CFakeMusicUnit::SRecord unit;
 };
 
-TEST_F(RenderAudioThread, TheProbesSeeWhatTheWatchedThreadDoes) {
-  std::pair<uint64_t, uint64_t> counted;
-  std::thread watched([&] {
-    tWatched = true;
-    const uint64_t a0 = gAllocations.load(), l0 = gLocks.load();
-    std::mutex mutex;
-    { std::lock_guard<std::mutex> lock(mutex); }
-    auto* box = new std::vector<int>(3);
-    delete box;
-    counted = {gAllocations.load() - a0, gLocks.load() - l0};
-    tWatched = false;
-  });
-  watched.join();
-  EXPECT_GE(counted.first, 2u);
-#if PV_LOCK_PROBE
-  EXPECT_EQ(counted.second, 1u);
-#endif
-}
+TEST_F(RenderAudioThread, TheProbesSeeWhatTheWatchedThreadDoes) { testsupport::ExpectTheProbeSeesAWatchedThread(); }
 
 TEST_F(RenderAudioThread, TheIoProcedureNeverAllocatesNorLocks) {
   platform::SNullDeviceScript script;
@@ -188,7 +84,8 @@ TEST_F(RenderAudioThread, TheIoProcedureNeverAllocatesNorLocks) {
   // before then would only move the schedule.
   ASSERT_TRUE(audio.WaitForCycles(device, 1, kWaitMicros));
 
-  const uint64_t a0 = gAllocations.load(), l0 = gLocks.load(), c0 = gWatchedCycles.load();
+  const testsupport::SProbeCounts before = testsupport::ProbeCounts();
+  const uint64_t c0 = gWatchedCycles.load();
   const uint64_t r0 = unit.renders;
   startGraph();
   for (int i = 0; i < 20; ++i) {
@@ -209,8 +106,9 @@ TEST_F(RenderAudioThread, TheIoProcedureNeverAllocatesNorLocks) {
   EXPECT_TRUE(stopGraph());
   EXPECT_GE(unit.renders - r0, 2500u);
   EXPECT_GE(gWatchedCycles.load() - c0, 2500u);
-  EXPECT_EQ(gAllocations.load() - a0, 0u);
-  EXPECT_EQ(gLocks.load() - l0, 0u);
+  const testsupport::SProbeCounts counted = testsupport::ProbeCounts() - before;
+  EXPECT_EQ(counted.allocations, 0u);
+  EXPECT_EQ(counted.locks, 0u);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "platform/VirtualMidi.h"
 #include "platform/X11MenuPresenter.h"
 #include "platform/X11WindowHost.h"
-#include "tests/host/SettingsDoubles.h"
+#include "tests/host/SettingsWindowFixture.h"
 #include "tests/platform/XvfbServer.h"
 
 #include <X11/Xutil.h>
@@ -33,17 +33,16 @@ uint32_t PixelAt(Display* d, int x, int y) {
   return p;
 }
 
-class SettingsWindowOnX11Test : public ::testing::Test {
+class SettingsWindowOnX11Test : public CSettingsWindowFixture {
 protected:
   void SetUp() override {
+    CSettingsWindowFixture::SetUp();
     if (!server.Ok()) GTEST_SKIP() << server.Why();
     platform::SetMainThread();
     d = server.Dpy();
     presenter = platform::CX11MenuPresenter::Create(server.Name());
     ASSERT_TRUE(presenter);
     platform::SetMenuPresenter(presenter.get());
-    testsupport::ResetSettingsDoubles();
-    platform::SetAudioHardwareForTesting(&audio);
     platform::VirtualMidiDeviceSpec spec;
     spec.hasDestination = false;
     spec.name = "Keyboard";
@@ -53,16 +52,7 @@ protected:
     spec.sourceName = "Drums";
     pads = platform::VirtualMidi::Instance().AddDevice(spec);
 
-    releaseMidiEntry();
-    getAllDevices();
-    getMidiEntry();
-    createSettingWindow();
-    setOutputPopup();
-    setMidiPopup();
-    ResetLastSelectedMidiIndex();
-    UpdateClockSourcePopup(0);
-    SetSettingDialogOtherSettings(false, 100, 2);
-    outChanged(0, 0);
+    OpenWindow();
 
     parent = xtest::MakeHostWindow(d, kLeft, kTop, kSettingsWindowWidth, kSettingsWindowHeight);
     host = platform::CX11WindowHost::Create(parent, kSettingsWindowWidth, kSettingsWindowHeight, server.Name());
@@ -78,9 +68,7 @@ protected:
     view.reset();
     host.reset();
     platform::SetMenuPresenter(nullptr);
-    releaseMidiEntry();
-    gAudioDeviceList.clear();
-    platform::SetAudioHardwareForTesting(nullptr);
+    CSettingsWindowFixture::TearDown();
   }
 
   void MoveTo(int x, int y) {
@@ -157,7 +145,6 @@ protected:
   xtest::CXvfbServer server{800, 600};
   Display* d = nullptr;
   std::unique_ptr<platform::CX11MenuPresenter> presenter;
-  platform::CNullAudioSystem audio;
   std::unique_ptr<platform::CVirtualMidiDevice> keys;
   std::unique_ptr<platform::CVirtualMidiDevice> pads;
   Window parent = 0;

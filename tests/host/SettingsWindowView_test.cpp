@@ -8,30 +8,20 @@
 #include "host/SettingsWindow.h"
 #include "platform/NullAudio.h"
 #include "platform/VirtualMidi.h"
+#include "tests/gui/Contrast.h"
 #include "tests/gui/SnapshotCheck.h"
-#include "tests/host/SettingsDoubles.h"
+#include "tests/host/SettingsWindowFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-double Luminance(uint32_t rgb) {
-  auto linear = [](uint32_t channel) {
-    const double c = channel / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear((rgb >> 16) & 0xFF) + 0.7152 * linear((rgb >> 8) & 0xFF) + 0.0722 * linear(rgb & 0xFF);
-}
-
-double Contrast(uint32_t a, uint32_t b) {
-  const double la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using guitest::Contrast;
+using guitest::Luminance;
 
 // A straight-alpha buffer, cleared to transparent.
 struct SCanvas {
@@ -64,31 +54,8 @@ bool HasText(const SettingsControl& c) {
   }
 }
 
-class SettingsWindowViewTest : public ::testing::Test {
+class SettingsWindowViewTest : public CSettingsWindowFixture {
 protected:
-  void SetUp() override {
-    testsupport::ResetSettingsDoubles();
-    platform::SetAudioHardwareForTesting(&mAudio);
-    releaseMidiEntry();
-  }
-  void TearDown() override {
-    releaseMidiEntry();
-    gAudioDeviceList.clear();
-    platform::SetAudioHardwareForTesting(nullptr);
-  }
-
-  void Open() {
-    getAllDevices();
-    getMidiEntry();
-    createSettingWindow();
-    setOutputPopup();
-    setMidiPopup();
-    ResetLastSelectedMidiIndex();
-    UpdateClockSourcePopup(0);
-    SetSettingDialogOtherSettings(false, 100, 2);
-    outChanged(0, 0);
-  }
-
   void AddCard() {
     platform::SNullDeviceScript script;
     script.name = "Null Card";
@@ -151,19 +118,17 @@ protected:
                                     std::string(PV_HOST_REFERENCE_DIR) + "/" + name, drawnByShapes);
     ExpectReadable(shown);
   }
-
-  platform::CNullAudioSystem mAudio;
 };
 
 TEST_F(SettingsWindowViewTest, TheAudioPaneWithoutAnyDeviceSaysSo) {
-  Open();
+  OpenWindow();
   EXPECT_EQ(grabCRef(kSettingsNoDevice).text, kNoOutputDeviceText);
   ExpectSnapshot("settings_audio_no_device.png");
 }
 
 TEST_F(SettingsWindowViewTest, TheAudioPaneWithADevice) {
   AddCard();
-  Open();
+  OpenWindow();
   getSettingWindow().SetValue(grabCRef(kSettingsOutput), 2);
   outChanged(1, 0);
   getSettingWindow().SetValue(grabCRef(kSettingsChannels), 2);
@@ -175,7 +140,7 @@ TEST_F(SettingsWindowViewTest, TheMidiPane) {
   spec.name = "Keyboard";
   spec.sourceName = "Keys";
   auto keys = platform::VirtualMidi::Instance().AddDevice(spec);
-  Open();
+  OpenWindow();
   getSettingWindow().SetValue(grabCRef(kSettingsTab), 2);
   SettingsControlHit(kSettingsTab, 0);
   getSettingWindow().SetValue(grabCRef(kSettingsMidi, 0), 2);
@@ -184,7 +149,7 @@ TEST_F(SettingsWindowViewTest, TheMidiPane) {
 }
 
 TEST_F(SettingsWindowViewTest, TheControllerPane) {
-  Open();
+  OpenWindow();
   SetSettingDialogOtherSettings(true, 85, 1);
   getSettingWindow().SetValue(grabCRef(kSettingsTab), 3);
   SettingsControlHit(kSettingsTab, 0);
@@ -192,7 +157,7 @@ TEST_F(SettingsWindowViewTest, TheControllerPane) {
 }
 
 TEST_F(SettingsWindowViewTest, PressesReachTheControlUnderThem) {
-  Open();
+  OpenWindow();
   CSettingsControls& c = getSettingWindow();
   const SettingsControl& output = grabCRef(kSettingsOutput);
   EXPECT_EQ(SettingsControlAt(c, output.bounds.left + 1, output.bounds.top + 1), &output);

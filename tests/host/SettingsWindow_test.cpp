@@ -8,6 +8,7 @@
 #include "platform/NullAudio.h"
 #include "platform/VirtualMidi.h"
 #include "tests/host/SettingsDoubles.h"
+#include "tests/host/SettingsWindowFixture.h"
 #include "tests/support/TempConfigFolder.h"
 #include "tests/support/TestTime.h"
 
@@ -43,25 +44,21 @@ void Choose(uint32_t signature, int32_t id, int32_t value) {
 
 void Press(uint32_t button) { SettingsControlHit(button, 0); }
 
-class SettingsWindowTest : public ::testing::Test {
+class SettingsWindowTest : public CSettingsWindowFixture {
 protected:
   void SetUp() override {
-    testsupport::ResetSettingsDoubles();
-    platform::SetAudioHardwareForTesting(&mAudio);
+    CSettingsWindowFixture::SetUp();
     platform::SetAlertPresenter(&mAlerts);
     TQBAlert::SetTitleText("pocketVERSAL Editor");
     ClearIdleTasks();
-    releaseMidiEntry();
     CheckUpdated();
     SetSettingsWindowServices({[this](bool playing) { mPlaying.push_back(playing); }, [this] { ++mHides; }});
   }
   void TearDown() override {
-    releaseMidiEntry();
     SetSettingsWindowServices({});
     TQBAlert::ClearTitleText();
     platform::SetAlertPresenter(nullptr);
-    gAudioDeviceList.clear();
-    platform::SetAudioHardwareForTesting(nullptr);
+    CSettingsWindowFixture::TearDown();
     ClearIdleTasks();
   }
 
@@ -88,20 +85,6 @@ protected:
     return platform::VirtualMidi::Instance().AddDevice(spec);
   }
 
-  // The start-up's order: the lists, then the window filled from them.
-  void OpenWindow() {
-    getAllDevices();
-    getMidiEntry();
-    CheckUpdated();
-    createSettingWindow();
-    setOutputPopup();
-    setMidiPopup();
-    ResetLastSelectedMidiIndex();
-    UpdateClockSourcePopup(0);
-    SetSettingDialogOtherSettings(false, 100, 2);
-    outChanged(0, 0);
-  }
-
   int32_t ItemOfFormat(const std::string& name) {
     const auto texts = ItemTexts(grabCRef(kSettingsStream));
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -111,7 +94,6 @@ protected:
   }
 
   testsupport::CTempConfigFolder mConfig;
-  platform::CNullAudioSystem mAudio;
   platform::CScriptedAlertPresenter mAlerts;
   std::vector<bool> mPlaying;
   int mHides = 0;

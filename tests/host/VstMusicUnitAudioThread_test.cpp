@@ -4,84 +4,18 @@
 // allocate nor take a lock. The test plug-in itself records without either.
 #include "platform/VstMusicUnit.h"
 #include "tests/host/FakeUnitRecord.h"
-#include "tests/support/ThreadSanitizer.h"
+#include "tests/support/AudioThreadProbe.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
 #include <thread>
 #include <vector>
 
-// The race detector keeps the lock calls for itself.
-#define PV_LOCK_PROBE (!PV_UNDER_TSAN)
-
 namespace {
 
-thread_local bool tWatched = false;
-std::atomic<uint64_t> gAllocations{0};
-std::atomic<uint64_t> gLocks{0};
-
-void* CountedAlloc(std::size_t size) {
-  if (tWatched) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAlloc(size); }
-void* operator new[](std::size_t size) { return CountedAlloc(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return CountedAlloc(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-#if PV_LOCK_PROBE
-using MutexFn = int (*)(pthread_mutex_t*);
-std::atomic<MutexFn> gRealLock{nullptr};
-std::atomic<MutexFn> gRealTryLock{nullptr};
-thread_local bool tResolving = false;
-
-// The next definitions after ours; looking them up may take a lock itself,
-// which then passes untaken (only the first call of the process gets here).
-MutexFn Real(std::atomic<MutexFn>& slot, const char* name) {
-  MutexFn fn = slot.load(std::memory_order_acquire);
-  if (fn == nullptr && !tResolving) {
-    tResolving = true;
-    fn = reinterpret_cast<MutexFn>(dlsym(RTLD_NEXT, name));
-    tResolving = false;
-    slot.store(fn, std::memory_order_release);
-  }
-  return fn;
-}
-
-extern "C" {
-int pthread_mutex_lock(pthread_mutex_t* mutex) {
-  if (tWatched) gLocks.fetch_add(1, std::memory_order_relaxed);
-  const MutexFn fn = Real(gRealLock, "pthread_mutex_lock");
-  return fn != nullptr ? fn(mutex) : 0;
-}
-int pthread_mutex_trylock(pthread_mutex_t* mutex) {
-  if (tWatched) gLocks.fetch_add(1, std::memory_order_relaxed);
-  const MutexFn fn = Real(gRealTryLock, "pthread_mutex_trylock");
-  return fn != nullptr ? fn(mutex) : 0;
-}
-}
-#endif
-
-namespace {
+TEST(VstMusicUnitAudioThread, TheProbesSeeWhatTheWatchedThreadDoes) { testsupport::ExpectTheProbeSeesAWatchedThread(); }
 
 TEST(VstMusicUnitAudioThread, RenderingWithMidiAndTempoNeitherAllocatesNorLocks) {
   void* library = dlopen(PV_FAKE_UNIT_MATCH, RTLD_NOW | RTLD_LOCAL);
@@ -113,12 +47,11 @@ TEST(VstMusicUnitAudioThread, RenderingWithMidiAndTempoNeitherAllocatesNorLocks)
     }
     producing = false;
   });
-  std::thread audio([&] {
-    std::vector<float> left(64), right(64);
-    float* channels[2] = {left.data(), right.data()};
+  std::vector<float> left(64), right(64);
+  float* channels[2] = {left.data(), right.data()};
+  const testsupport::SProbeCounts counted = testsupport::RunWatched([&] {
     platform::SAudioTimeStamp time;
     time.flags = platform::kAudioTimeStampSampleTimeValid;
-    tWatched = true;
     for (int block = 0; block < kBlocks || producing.load(); ++block) {
       uint32_t flags = 0;
       time.sampleTime = block * 64.0;
@@ -126,12 +59,10 @@ TEST(VstMusicUnitAudioThread, RenderingWithMidiAndTempoNeitherAllocatesNorLocks)
     }
     uint32_t flags = 0;
     unit->Render(&flags, time, 0, 64, channels);  // what came last
-    tWatched = false;
   });
   producer.join();
-  audio.join();
-  EXPECT_EQ(0u, gAllocations.load());
-  EXPECT_EQ(0u, gLocks.load());
+  EXPECT_EQ(0u, counted.allocations);
+  EXPECT_EQ(0u, counted.locks);
   EXPECT_EQ(static_cast<size_t>(kEvents), record->events.size());
   EXPECT_DOUBLE_EQ(120.0, record->timeTempo);
   unit.reset();

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -330,6 +331,27 @@ protected:
     return seq->CreatedPorts().back();
   }
 
+  // Listens to the source and holds its read procedure inside a read;
+  // `ours` is the sequencer's port.
+  void HoldARead(MidiRef source, MidiRef* client, MidiRef* port, int* ours) {
+    *ours = Listen(source, client, port, &rec);
+    rec.Set(&Recorder::hold, true);
+    seq->Arrive(*ours, 20, 0, Event(SND_SEQ_EVENT_CLOCK));
+    ASSERT_TRUE(rec.WaitFor(&Recorder::held, kPatience));
+  }
+  // The call, on a thread of its own, does not return while the read is
+  // held, and returns once it is let go; no read may run after it.
+  void ExpectWaitsForTheHeldRead(const std::function<void()>& call) {
+    std::thread caller([&] {
+      call();
+      rec.Set(&Recorder::disposed, true);
+    });
+    EXPECT_FALSE(rec.WaitFor(&Recorder::disposed, std::chrono::milliseconds(200)));
+    rec.Set(&Recorder::hold, false);
+    caller.join();
+    EXPECT_TRUE(rec.WaitFor(&Recorder::disposed, kPatience));
+  }
+
   int connMark = 0;
   Recorder rec;  // outlives sys, whose receive thread calls it
   CFakeSequencer* seq = nullptr;
@@ -550,21 +572,10 @@ TEST_F(AlsaMidiThreads, NoReadProcedureRunsOnceItsClientIsDisposed) {
 }
 
 TEST_F(AlsaMidiThreads, DisposeWaitsForAReadInProgress) {
-  const MidiRef source = Endpoint(true, "Synth In");
   MidiRef client = 0, port = 0;
-  const int ours = Listen(source, &client, &port, &rec);
-  rec.Set(&Recorder::hold, true);
-  seq->Arrive(ours, 20, 0, Event(SND_SEQ_EVENT_CLOCK));
-  ASSERT_TRUE(rec.WaitFor(&Recorder::held, kPatience));
-  std::thread disposer([&] {
-    EXPECT_EQ(kMidiOk, sys->ClientDispose(client));
-    rec.Set(&Recorder::disposed, true);
-  });
-  // While the read procedure is held, dispose does not return.
-  EXPECT_FALSE(rec.WaitFor(&Recorder::disposed, std::chrono::milliseconds(200)));
-  rec.Set(&Recorder::hold, false);
-  disposer.join();
-  EXPECT_TRUE(rec.WaitFor(&Recorder::disposed, kPatience));
+  int ours = 0;
+  ASSERT_NO_FATAL_FAILURE(HoldARead(Endpoint(true, "Synth In"), &client, &port, &ours));
+  ExpectWaitsForTheHeldRead([&] { EXPECT_EQ(kMidiOk, sys->ClientDispose(client)); });
 }
 
 // Counts the notices a client hears.
@@ -645,18 +656,9 @@ TEST_F(AlsaMidiThreads, ADisconnectedSourceIsNoLongerHeard) {
 TEST_F(AlsaMidiThreads, DisconnectWaitsForAReadInProgress) {
   const MidiRef source = Endpoint(true, "Synth In");
   MidiRef client = 0, port = 0;
-  const int ours = Listen(source, &client, &port, &rec);
-  rec.Set(&Recorder::hold, true);
-  seq->Arrive(ours, 20, 0, Event(SND_SEQ_EVENT_CLOCK));
-  ASSERT_TRUE(rec.WaitFor(&Recorder::held, kPatience));
-  std::thread disconnecter([&] {
-    EXPECT_EQ(kMidiOk, sys->PortDisconnectSource(port, source));
-    rec.Set(&Recorder::disposed, true);  // no read may run from here on
-  });
-  // While the read procedure is held, the disconnect does not return.
-  EXPECT_FALSE(rec.WaitFor(&Recorder::disposed, std::chrono::milliseconds(200)));
-  rec.Set(&Recorder::hold, false);
-  disconnecter.join();
+  int ours = 0;
+  ASSERT_NO_FATAL_FAILURE(HoldARead(source, &client, &port, &ours));
+  ExpectWaitsForTheHeldRead([&] { EXPECT_EQ(kMidiOk, sys->PortDisconnectSource(port, source)); });
   seq->Arrive(ours, 20, 0, Event(SND_SEQ_EVENT_CLOCK));
   ASSERT_TRUE(seq->WaitRead());
 }

@@ -3,15 +3,10 @@
 // automation, with the effect connected to the simulated instrument and
 // without. A counting allocator and a lock probe watch the host's audio
 // thread: nothing it calls may allocate or take a lock.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <pthread.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <mutex>
-#include <new>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,92 +14,10 @@
 #include "plugin/Z524X7Vst.h"
 #include "tests/plugin/PluginRouterDoubles.h"
 #include "tests/plugin/TestInstanceLock.h"
+#include "tests/support/AudioThreadProbe.h"
 #include "tests/support/SimulatedInstrument.h"
 #include "tests/support/TempConfigFolder.h"
 #include "tests/support/TestTime.h"
-
-#include "tests/support/ThreadSanitizer.h"
-
-// The race detector keeps the lock calls for itself.
-#define PV_LOCK_PROBE (!PV_UNDER_TSAN)
-
-namespace {
-
-// Only the thread that plays the host's audio thread is watched.
-thread_local bool tWatched = false;
-std::atomic<uint64_t> gAllocations{0};
-std::atomic<uint64_t> gLocks{0};
-
-void* CountedAlloc(std::size_t size) {
-  if (tWatched) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
-  if (tWatched) gAllocations.fetch_add(1, std::memory_order_relaxed);
-  const std::size_t a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAlloc(size); }
-void* operator new[](std::size_t size) { return CountedAlloc(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return CountedAlloc(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void* operator new(std::size_t size, std::align_val_t align) { return CountedAlignedAlloc(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return CountedAlignedAlloc(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-
-#if PV_LOCK_PROBE
-using MutexFn = int (*)(pthread_mutex_t*);
-std::atomic<MutexFn> gRealLock{nullptr};
-std::atomic<MutexFn> gRealTryLock{nullptr};
-thread_local bool tResolving = false;
-
-// The next definitions after ours; looking them up may take a lock itself,
-// which then passes untaken (only the first call of the process gets here).
-MutexFn Real(std::atomic<MutexFn>& slot, const char* name) {
-  MutexFn fn = slot.load(std::memory_order_acquire);
-  if (fn == nullptr && !tResolving) {
-    tResolving = true;
-    fn = reinterpret_cast<MutexFn>(dlsym(RTLD_NEXT, name));
-    tResolving = false;
-    slot.store(fn, std::memory_order_release);
-  }
-  return fn;
-}
-
-extern "C" {
-// Every lock taken in the process passes here; those of the watched thread
-// are counted, then the C library takes them as always.
-int pthread_mutex_lock(pthread_mutex_t* mutex) {
-  if (tWatched) gLocks.fetch_add(1, std::memory_order_relaxed);
-  const MutexFn fn = Real(gRealLock, "pthread_mutex_lock");
-  return fn != nullptr ? fn(mutex) : 0;
-}
-int pthread_mutex_trylock(pthread_mutex_t* mutex) {
-  if (tWatched) gLocks.fetch_add(1, std::memory_order_relaxed);
-  const MutexFn fn = Real(gRealTryLock, "pthread_mutex_trylock");
-  return fn != nullptr ? fn(mutex) : 0;
-}
-}
-#endif
 
 namespace {
 
@@ -148,7 +61,7 @@ protected:
   }
   // Plays the blocks on a thread of its own, watched from its first block on,
   // and answers what it counted.
-  static std::pair<uint64_t, uint64_t> PlayWatched(AEffect* e) {
+  static testsupport::SProbeCounts PlayWatched(AEffect* e) {
     // Every kind of message a track sends, made before the watch begins.
     std::vector<CHostEvents> kinds;
     for (int32_t b = 0; b < 16; ++b) {
@@ -165,48 +78,24 @@ protected:
           {0xB1, 7, 100, 50},
           {0xC1, static_cast<uint8_t>(b), 0, 60}});
     }
-    std::pair<uint64_t, uint64_t> counted;
-    std::thread audio([&] {
-      tWatched = true;
-      const uint64_t a0 = gAllocations.load(), l0 = gLocks.load();
+    return testsupport::RunWatched([&] {
       for (int32_t block = 0; block < kBlocks; ++block) Block(e, kinds[block % kinds.size()], block);
-      counted = {gAllocations.load() - a0, gLocks.load() - l0};
-      tWatched = false;
     });
-    audio.join();
-    return counted;
   }
 
   testsupport::CTempConfigFolder config;
   testsupport::CTestInstanceLock lock;
 };
 
-TEST_F(PluginAudioThread, TheProbesSeeWhatTheWatchedThreadDoes) {
-  std::pair<uint64_t, uint64_t> counted;
-  std::thread watched([&] {
-    tWatched = true;
-    const uint64_t a0 = gAllocations.load(), l0 = gLocks.load();
-    std::mutex mutex;
-    { std::lock_guard<std::mutex> lock(mutex); }
-    auto* box = new std::vector<int>(3);
-    delete box;
-    counted = {gAllocations.load() - a0, gLocks.load() - l0};
-    tWatched = false;
-  });
-  watched.join();
-  EXPECT_GE(counted.first, 2u);
-#if PV_LOCK_PROBE
-  EXPECT_EQ(counted.second, 1u);
-#endif
-}
+TEST_F(PluginAudioThread, TheProbesSeeWhatTheWatchedThreadDoes) { testsupport::ExpectTheProbeSeesAWatchedThread(); }
 
 TEST_F(PluginAudioThread, NeverAllocatesNorLocksWithoutTheInstrument) {
   AEffect* e = QF8EditorCreateEffectInstance(Host);
   ASSERT_NE(e, nullptr);
   Resume(e);
-  const auto [allocations, locks] = PlayWatched(e);
-  EXPECT_EQ(allocations, 0u);
-  EXPECT_EQ(locks, 0u);
+  const testsupport::SProbeCounts counted = PlayWatched(e);
+  EXPECT_EQ(counted.allocations, 0u);
+  EXPECT_EQ(counted.locks, 0u);
   Send(e, kEffClose);
 }
 
@@ -227,9 +116,9 @@ TEST_F(PluginAudioThread, NeverAllocatesNorLocksWhileConnected) {
   }
   ASSERT_TRUE(connected);
   const size_t before = instrument.Received().size();
-  const auto [allocations, locks] = PlayWatched(e);
-  EXPECT_EQ(allocations, 0u);
-  EXPECT_EQ(locks, 0u);
+  const testsupport::SProbeCounts counted = PlayWatched(e);
+  EXPECT_EQ(counted.allocations, 0u);
+  EXPECT_EQ(counted.locks, 0u);
   // The blocks went somewhere: the instrument hears the host.
   EXPECT_TRUE(instrument.WaitForReceived(before + 100));
   Send(e, kEffClose);

@@ -14,6 +14,7 @@
 #include "gui/HfcBmp.h"
 #include "gui/HfcWindowLayer.h"
 #include "gui/controls/HfcCtrlSwitch.h"
+#include "tests/gui/Contrast.h"
 
 #include <gtest/gtest.h>
 
@@ -25,18 +26,8 @@
 
 namespace texttest {
 
-inline double Luminance(uint32_t argb) {
-  auto linear = [](uint32_t channel) {
-    const double c = channel / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear((argb >> 16) & 0xFF) + 0.7152 * linear((argb >> 8) & 0xFF) + 0.0722 * linear(argb & 0xFF);
-}
-
-inline double Contrast(uint32_t a, uint32_t b) {
-  const double la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using guitest::Contrast;
+using guitest::Luminance;
 
 constexpr double kLegible = 4.5;
 

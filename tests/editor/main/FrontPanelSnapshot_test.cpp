@@ -9,7 +9,6 @@
 #include "editor/controls/ResourceManager.h"
 #include "editor/main/AboutLayer.h"
 #include "editor/shell/XECommand.h"
-#include "editor/shell/XELayerBase.h"
 #include "tests/editor/controls/ReadableText.h"
 #include "tests/editor/main/MainModeFixture.h"
 #include "tests/gui/SnapshotCheck.h"
@@ -21,21 +20,7 @@
 
 namespace {
 
-// Every layer of the window drawn anew, with the fonts as they are now.
-template <class Test>
-std::vector<uint32_t> Redrawn(Test* test) {
-  for (int i = 0; i < test->host.window.GetLayerCount(); ++i) {
-    if (auto* layer = dynamic_cast<XELayerBase*>(test->host.window.GetLayerByIndex(i))) layer->mNeedRefresh = true;
-  }
-  test->Tick();
-  return test->host.Snapshot();
-}
-
-class FrontPanelSnapshot : public paneltest::PanelTest {
-public:
-  using PanelTest::host;
-  using PanelTest::Tick;
-};
+class FrontPanelSnapshot : public paneltest::PanelTest {};
 
 TEST_F(FrontPanelSnapshot, TheWholeMainWindowAfterTheFirstTicks) {
   for (int i = 0; i < 3; ++i) Tick();
@@ -47,11 +32,7 @@ TEST_F(FrontPanelSnapshot, TheWholeMainWindowAfterTheFirstTicks) {
   texttest::ExpectTextsFit(&main);
 }
 
-class FrontPanelModeSnapshot : public paneltest::MainModeTest {
-public:
-  using MainModeTest::host;
-  using MainModeTest::Tick;
-};
+class FrontPanelModeSnapshot : public paneltest::MainModeTest {};
 
 TEST_F(FrontPanelModeSnapshot, EachModeOfTheInstrument) {
   const struct {
@@ -70,7 +51,7 @@ TEST_F(FrontPanelModeSnapshot, EachModeOfTheInstrument) {
                                     std::string(PV_EDITORMAIN_REFERENCE_DIR) + "/" + m.file,
                                     [](int, int) { return false; });
     // Inactive controls too: their text is greyed, never faded out of sight.
-    texttest::ExpectLegibleText([this] { return Redrawn(this); }, testsupport::CBrowserPageHost::kWidth);
+    texttest::ExpectLegibleText([this] { return RedrawnWindow(); }, testsupport::CBrowserPageHost::kWidth);
     texttest::ExpectTextsFit(&main);
   }
 }

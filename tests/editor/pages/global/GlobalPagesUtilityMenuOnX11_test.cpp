@@ -123,18 +123,10 @@ class GlobalUtilityMenuOnX11 : public menutest::CUtilityMenuOnX11<GlobalPageTest
 TEST_P(GlobalUtilityMenuOnX11, TheItemChosenInTheMenuRunsItsCommand) {
   const SMenuRow& row = GetParam();
   if (row.page == kArpPage) f.synth->GetArpPatterns()->Select(static_cast<uint32_t>(kUserPattern), 0);
-  CTabControl* tab = main.GetModeTab(Z52407BackgroundLayer::kGUIGlobal);
-  ASSERT_NE(nullptr, tab);
-  tab->SetActivePageByIndex(row.page, false);
-  Tick();
-  Tick();
-  ASSERT_EQ(row.page, tab->GetActiveIndex());
-  auto* page = dynamic_cast<EditTabPageLayerBase*>(tab->GetTabPageLayer(row.page));
-  ASSERT_NE(nullptr, page);
-  const std::string path = folder / "data";
-  if (row.file != Z52407::FTYPE_NONE) {
-    ASSERT_TRUE(f.synth->SaveFile(path.c_str(), row.file, 0));
-  }
+  EditTabPageLayerBase* page = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowModePage(Z52407BackgroundLayer::kGUIGlobal, row.page, &page));
+  std::string path;
+  ASSERT_NO_FATAL_FAILURE(DialogFile(row.file, &path));
   f.FlushShortMessages();
   const size_t before = Received();
   ChooseAndAnswer(page, row.item, row.then, path, {row.choiceId, row.choiceValue});

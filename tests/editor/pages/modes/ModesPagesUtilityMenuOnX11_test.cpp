@@ -136,18 +136,10 @@ class ModesUtilityMenuOnX11 : public menutest::CUtilityMenuOnX11<ModesPageTest>,
 TEST_P(ModesUtilityMenuOnX11, TheItemChosenInTheMenuRunsItsCommand) {
   const SMenuRow& row = GetParam();
   ASSERT_NO_FATAL_FAILURE(InstrumentSelects(row.tab == Main::kGUICombi ? eModeCombiPlay : eModeMulti));
-  CTabControl* tab = main.GetModeTab(row.tab);
-  ASSERT_NE(nullptr, tab);
-  tab->SetActivePageByIndex(row.page, false);
-  Tick();
-  Tick();
-  ASSERT_EQ(row.page, tab->GetActiveIndex());
-  auto* page = dynamic_cast<EditTabPageLayerBase*>(tab->GetTabPageLayer(row.page));
-  ASSERT_NE(nullptr, page);
-  const std::string path = folder / "data";
-  if (row.file != Z52407::FTYPE_NONE) {
-    ASSERT_TRUE(f.synth->SaveFile(path.c_str(), row.file, 0));
-  }
+  EditTabPageLayerBase* page = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ShowModePage(row.tab, row.page, &page));
+  std::string path;
+  ASSERT_NO_FATAL_FAILURE(DialogFile(row.file, &path));
   // The SEQ has a song with data to copy from.
   if (row.tab == Main::kGUISeq) f.synth->SetMultiEmptyStat(kOtherSong);
   ChooseAndAnswer(page, row.item, row.then, path, {row.choiceId, row.choiceValue});

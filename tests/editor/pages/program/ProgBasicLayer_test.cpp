@@ -288,14 +288,10 @@ TEST_F(ProgBasicPage, TheUtilityMenuListsCopyArpeggiatorOnlyOnTheArpeggiatorTab)
     SCOPED_TRACE(testing::Message() << "tab " << tab);
     page->SetActiveSublevelTabIndex(tab, false);
     Tick();
-    std::list<MenuItemInfo> items;
-    page->GetMenuItemInfoList(items);
-    std::vector<std::string> texts;
-    for (const MenuItemInfo& item : items) texts.push_back(item.id == MenuItemInfo::kId_Separator ? "-" : item.text);
     std::vector<std::string> expected = {"Write Program...", "Copy Oscillator", "Swap Oscillator"};
     if (tab == 2) expected.push_back("Copy Arpeggiator");
     expected.insert(expected.end(), tail.begin(), tail.end());
-    EXPECT_EQ(expected, texts);
+    EXPECT_EQ(expected, MenuTextsOf(page));
   }
 }
 

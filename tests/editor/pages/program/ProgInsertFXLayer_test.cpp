@@ -3,6 +3,7 @@
 // page per insert effect, and which effect pages a change rebuilds.
 
 #include "tests/editor/pages/program/ProgFXPageFixture.h"
+#include "tests/editor/pages/program/ProgPageFixture.h"
 
 #include "editor/controls/XBCtrlFxRoutingGraph.h"
 #include "editor/controls/XBCtrlHorizontalValueBar.h"
@@ -255,13 +256,9 @@ TEST_F(ProgInsertFXTest, NoNoticeReachesTheEffectPagesOfAClosedWindow) {
 }
 
 TEST_F(ProgInsertFXTest, TheUtilityMenuListsTheInsertEffectCommands) {
-  std::list<MenuItemInfo> items;
-  page->GetMenuItemInfoList(items);
-  std::vector<int> ids;
-  for (const MenuItemInfo& item : items) ids.push_back(item.id);
   EXPECT_EQ((std::vector<int>{1000, 1032, 1033, -1, 1007, 1008, -1, 1009, 1010, -1, 1011, 1012, 1013, 1014, 1017,
                               1018, 1015, 1016}),
-            ids);
+            progpagetest::MenuIdsOf(page));
 }
 
 }  // namespace

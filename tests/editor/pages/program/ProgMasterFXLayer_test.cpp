@@ -3,6 +3,7 @@
 // MFX2 and TFX, and which of them a change rebuilds.
 
 #include "tests/editor/pages/program/ProgFXPageFixture.h"
+#include "tests/editor/pages/program/ProgPageFixture.h"
 
 #include "editor/controls/ResourceManager.h"
 #include "editor/controls/XEKnob.h"
@@ -156,13 +157,9 @@ TEST_F(ProgMasterFXTest, ClicksSendTheChangeAndThePanelMovesTheControl) {
 }
 
 TEST_F(ProgMasterFXTest, TheUtilityMenuListsTheMasterEffectCommands) {
-  std::list<MenuItemInfo> items;
-  page->GetMenuItemInfoList(items);
-  std::vector<int> ids;
-  for (const MenuItemInfo& item : items) ids.push_back(item.id);
   EXPECT_EQ((std::vector<int>{1000, 1034, -1, 1007, 1008, -1, 1009, 1010, -1, 1011, 1012, 1013, 1014, 1017, 1018,
                               1015, 1016}),
-            ids);
+            progpagetest::MenuIdsOf(page));
 }
 
 }  // namespace

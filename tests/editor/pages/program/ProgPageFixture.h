@@ -22,6 +22,7 @@
 #include <list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace progpagetest {
@@ -45,6 +46,28 @@ inline std::vector<int> ProgMenuTail() {
           M::kId_Import,      M::kId_Export,         M::kId_Separator,    M::kId_ReceiveAll,
           M::kId_TransmitAll, M::kId_ReceiveProg,    M::kId_TransmitProg, M::kId_ReceiveBankProg,
           M::kId_TransmitBankProg, M::kId_Receive1Prog, M::kId_Transmit1Prog};
+}
+
+// A page's utility menu as the user reads it: each item's id and text, a
+// separator's text "-".
+inline std::vector<std::pair<int, std::string>> MenuItemsOf(EditTabPageLayerBase* page) {
+  std::list<MenuItemInfo> items;
+  page->GetMenuItemInfoList(items);
+  std::vector<std::pair<int, std::string>> read;
+  for (const MenuItemInfo& item : items) {
+    read.emplace_back(item.id, item.id == MenuItemInfo::kId_Separator ? "-" : item.text);
+  }
+  return read;
+}
+inline std::vector<int> MenuIdsOf(EditTabPageLayerBase* page) {
+  std::vector<int> ids;
+  for (const auto& item : MenuItemsOf(page)) ids.push_back(item.first);
+  return ids;
+}
+inline std::vector<std::string> MenuTextsOf(EditTabPageLayerBase* page) {
+  std::vector<std::string> texts;
+  for (const auto& item : MenuItemsOf(page)) texts.push_back(item.second);
+  return texts;
 }
 
 class ProgPageTest : public paneltest::MainModeTest {
@@ -224,14 +247,7 @@ protected:
   // The shown page's menu: its own items, then the Program edit pages' tail.
   void ExpectMenu(std::vector<int> head) const {
     for (int id : ProgMenuTail()) head.push_back(id);
-    EXPECT_EQ(head, MenuIds());
-  }
-  std::vector<int> MenuIds() const {
-    std::list<MenuItemInfo> items;
-    page->GetMenuItemInfoList(items);
-    std::vector<int> ids;
-    for (const MenuItemInfo& item : items) ids.push_back(item.id);
-    return ids;
+    EXPECT_EQ(head, MenuIdsOf(page));
   }
 
   // A break key of a keyboard track set from the instrument's panel, and

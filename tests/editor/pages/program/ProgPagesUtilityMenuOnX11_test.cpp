@@ -118,10 +118,8 @@ TEST_P(ProgUtilityMenuOnX11, TheItemChosenInTheMenuRunsItsCommand) {
     PanelChange(page, eModeProgEdit, ProgEditLayer::kOSCModeId, row.oscMode);
     Tick();
   }
-  const std::string path = folder / "data";
-  if (row.file != Z52407::FTYPE_NONE) {
-    ASSERT_TRUE(f.synth->SaveFile(path.c_str(), row.file, 0));
-  }
+  std::string path;
+  ASSERT_NO_FATAL_FAILURE(DialogFile(row.file, &path));
   ChooseAndAnswer(page, row.item, row.then, path, {row.choiceId, row.choiceValue});
 }
 

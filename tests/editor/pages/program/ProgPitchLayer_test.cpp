@@ -200,13 +200,9 @@ TEST_F(ProgPitchPage, TheMultisampleBoxesOpenTheBrowserOfWhatTheyHold) {
 }
 
 TEST_F(ProgPitchPage, TheUtilityMenuOffersCopyEG) {
-  std::list<MenuItemInfo> items;
-  page->GetMenuItemInfoList(items);
-  std::vector<int> ids;
-  for (const MenuItemInfo& item : items) ids.push_back(item.id);
   const std::vector<int> expected = {1000, 1001, 1002, 1003, -1, 1007, 1008, -1, 1009, 1010,
                                      -1,   1011, 1012, 1013, 1014, 1017, 1018, 1015, 1016};
-  EXPECT_EQ(expected, ids);
+  EXPECT_EQ(expected, MenuIdsOf(page));
 }
 
 }  // namespace

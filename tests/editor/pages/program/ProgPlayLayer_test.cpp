@@ -369,23 +369,13 @@ TEST_F(ProgPlayLayerTest, AQuickOscillatorSwitchSendsItsPlayParameter) {
 }
 
 TEST_F(ProgPlayLayerTest, UtilityMenuItems) {
-  std::list<MenuItemInfo> items;
-  page->GetMenuItemInfoList(items);
   const std::vector<std::pair<int, std::string>> wanted = {
-      {1000, "Write Program..."}, {1001, "Copy Oscillator"}, {1002, "Swap Oscillator"}, {-1, ""},
-      {1007, "Load..."}, {1008, "Save..."}, {-1, ""}, {1009, "Import..."}, {1010, "Export..."}, {-1, ""},
+      {1000, "Write Program..."}, {1001, "Copy Oscillator"}, {1002, "Swap Oscillator"}, {-1, "-"},
+      {1007, "Load..."}, {1008, "Save..."}, {-1, "-"}, {1009, "Import..."}, {1010, "Export..."}, {-1, "-"},
       {1011, "Receive All"}, {1012, "Transmit All"}, {1013, "Receive All Prog"}, {1014, "Transmit All Prog"},
       {1017, "Receive Current Prog Bank"}, {1018, "Transmit Current Prog Bank"}, {1015, "Receive Current Prog"},
       {1016, "Transmit Current Prog"}};
-  ASSERT_EQ(wanted.size(), items.size());
-  size_t i = 0;
-  for (const MenuItemInfo& item : items) {
-    EXPECT_EQ(wanted[i].first, item.id) << i;
-    if (item.id != -1) {
-      EXPECT_EQ(wanted[i].second, item.text) << i;
-    }
-    ++i;
-  }
+  EXPECT_EQ(wanted, MenuItemsOf(page));
 }
 
 }  // namespace
