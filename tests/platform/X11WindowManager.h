@@ -58,7 +58,8 @@ public:
     const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
     for (uint64_t waited = 0; waited < kWait; waited += 10'000) {
       if (HasWindowProperty(d, DefaultRootWindow(d), check)) {
-        mOk = true;
+        mOk = ManagesANewWindow(d);
+        if (!mOk) mWhy = "openbox does not show a new window";
         return;
       }
       int status = 0;
@@ -87,6 +88,23 @@ public:
   const std::string& Why() const { return mWhy; }
 
 private:
+  // openbox names itself on the root before it has finished starting, and a
+  // window mapped in between is never shown: a probe window, mapped again
+  // until it shows, tells when it really manages the screen.
+  static bool ManagesANewWindow(Display* d) {
+    const Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    bool shown = false;
+    for (uint64_t waited = 0; waited < 4 * kWait && !shown; waited += 10'000) {
+      if (waited % 250'000 == 0) XMapWindow(d, probe);
+      XWindowAttributes a;
+      shown = XGetWindowAttributes(d, probe, &a) && a.map_state == IsViewable;
+      if (!shown) usleep(10'000);
+    }
+    XDestroyWindow(d, probe);
+    XSync(d, False);
+    return shown;
+  }
+
   static bool HasWindowProperty(Display* d, Window w, Atom property) {
     Atom actual = 0;
     int format = 0;
