@@ -12,6 +12,7 @@
 #include "host/SettingsWindow.h"
 #include "platform/AudioHardware.h"
 #include "platform/Clock.h"
+#include "platform/VstMusicUnit.h"
 #include "platform/NullAudio.h"
 #include "platform/RunLoop.h"
 #include "platform/VirtualMidi.h"
@@ -116,12 +117,19 @@ TEST_F(HostFlowTest, TheAboutBoxNamesTheProgramAndTheHostedPlugIn) {
   EXPECT_EQ(VelmorAboutBoxText(), "Host: pocketVERSAL Editor version 1.0.0\nCore: pocketVERSAL Plug-In Editor version 1.0.2");
 }
 
-// Left out of the runs for now: the plug-in connects to the instrument in the
-// program (its panel shows the instrument's sound) and the keyboard's
-// note-offs reach the instrument, but its note-ons never do. The plug-in
-// drops a note-on that its link refuses and sends a refused note-off again
-// later, so the refusal is where to look.
-TEST_F(HostFlowTest, DISABLED_NotesFromAKeyboardReachTheInstrumentThroughTheHostedPlugIn) {
+// The program takes the first unit it finds, looking beside itself before
+// VST_PATH: a test program placed beside the unit tests' small plug-ins hosts
+// one of them, which keeps the keyboard's notes to itself. The flow is only
+// the real one while the search ends at the bundle.
+TEST_F(HostFlowTest, TheProgramsSearchFindsTheBundleBeforeAnyOtherUnit) {
+  const platform::SMusicUnitDescription editorUnit{platform::kMusicDeviceType, platform::FourCharCode("TQF8"),
+                                                   platform::FourCharCode("TAVO")};
+  const std::vector<platform::SMusicUnitFound> found = platform::FindMusicUnits(editorUnit);
+  ASSERT_FALSE(found.empty());
+  EXPECT_TRUE(std::filesystem::equivalent(found.front().path, PV_PLUGIN_PATH)) << found.front().path;
+}
+
+TEST_F(HostFlowTest, NotesFromAKeyboardReachTheInstrumentThroughTheHostedPlugIn) {
   Start();
   Choose(kSettingsMidi, 0, ItemWith(grabCRef(kSettingsMidi, 0), "Keys"));
   Choose(kSettingsOutput, 0, ItemWith(grabCRef(kSettingsOutput), "Null Output"));
