@@ -12,6 +12,7 @@
 #include "host/SettingsWindow.h"
 #include "platform/AudioHardware.h"
 #include "platform/Clock.h"
+#include "platform/VstMusicUnit.h"
 #include "platform/NullAudio.h"
 #include "platform/RunLoop.h"
 #include "platform/VirtualMidi.h"
@@ -116,11 +117,26 @@ TEST_F(HostFlowTest, TheAboutBoxNamesTheProgramAndTheHostedPlugIn) {
   EXPECT_EQ(VelmorAboutBoxText(), "Host: pocketVERSAL Editor version 1.0.0\nCore: pocketVERSAL Plug-In Editor version 1.0.2");
 }
 
-// Left out of the runs for now: the plug-in connects to the instrument in the
-// program (its panel shows the instrument's sound) and the keyboard's
-// note-offs reach the instrument, but its note-ons never do. The plug-in
-// drops a note-on that its link refuses and sends a refused note-off again
-// later, so the refusal is where to look.
+// The program takes the first unit it finds, looking beside itself before
+// VST_PATH: a test program placed beside the unit tests' small plug-ins hosts
+// one of them, which keeps the keyboard's notes to itself. The flow is only
+// the real one while nothing beside the test program answers as the editor's
+// unit. (Only that folder is probed: probing the bundle here would start an
+// instance of it in the test's process.)
+TEST_F(HostFlowTest, NothingBesideTheTestProgramIsTakenForTheEditorsUnit) {
+  const platform::SMusicUnitDescription editorUnit{platform::kMusicDeviceType, platform::FourCharCode("TQF8"),
+                                                   platform::FourCharCode("TAVO")};
+  const std::vector<std::string> folders = platform::MusicUnitSearchFolders();
+  ASSERT_FALSE(folders.empty());
+  EXPECT_EQ(std::filesystem::canonical("/proc/self/exe").parent_path().string(), folders.front());
+  const std::vector<platform::SMusicUnitFound> beside = platform::FindMusicUnitsIn(editorUnit, {folders.front()});
+  EXPECT_TRUE(beside.empty()) << beside.front().path;
+}
+
+// Left out of the runs for now: run alone it passes; after the other cases of
+// this program it now and then hears no note-on within its time (the plug-in's
+// link refuses host MIDI while it transfers, and a refused note-on is dropped
+// where a refused note-off is sent again later).
 TEST_F(HostFlowTest, DISABLED_NotesFromAKeyboardReachTheInstrumentThroughTheHostedPlugIn) {
   Start();
   Choose(kSettingsMidi, 0, ItemWith(grabCRef(kSettingsMidi, 0), "Keys"));
