@@ -133,11 +133,10 @@ TEST_F(HostFlowTest, NothingBesideTheTestProgramIsTakenForTheEditorsUnit) {
   EXPECT_TRUE(beside.empty()) << beside.front().path;
 }
 
-// Left out of the runs for now: run alone it passes; after the other cases of
-// this program it now and then hears no note-on within its time (the plug-in's
-// link refuses host MIDI while it transfers, and a refused note-on is dropped
-// where a refused note-off is sent again later).
-TEST_F(HostFlowTest, DISABLED_NotesFromAKeyboardReachTheInstrumentThroughTheHostedPlugIn) {
+// The plug-in connects to the instrument first: while it does, its link takes
+// no host MIDI (a refused note-on is dropped, a refused note-off sent again),
+// so the keyboard plays until both are heard.
+TEST_F(HostFlowTest, NotesFromAKeyboardReachTheInstrumentThroughTheHostedPlugIn) {
   Start();
   Choose(kSettingsMidi, 0, ItemWith(grabCRef(kSettingsMidi, 0), "Keys"));
   Choose(kSettingsOutput, 0, ItemWith(grabCRef(kSettingsOutput), "Null Output"));
