@@ -3,6 +3,8 @@
 #   ./test.sh          tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   ./test.sh --tsan   tests under ThreadSanitizer
 #   ./test.sh --plain  tests without sanitizers
+# The sanitizer build also builds the fuzz targets with clang and runs each a
+# few seconds on its seeds.
 # The plug-in bundle is also tried in real hosts (Ardour's scanner, an Ardour
 # session), which cannot run sanitizer builds: beside a sanitizer build the
 # bundle is built without them in build/hosts for those tests alone.
@@ -29,6 +31,23 @@ status=0
 # One test more than there are cores: the tests that wait on real time (the
 # plug-in's connects, its editor on a display) leave their core to another.
 ctest --test-dir "$dir" --output-on-failure -j "$(( $(nproc) + 1 ))" || status=$?
+
+if [ "$mode" = --asan ]; then
+  # The fuzz targets (clang's libFuzzer) stay built and their seeds keep
+  # passing: each runs a few seconds from its seeds, in a working corpus of
+  # its own, so that fuzz/corpus stays as it is.
+  fuzz=build/fuzz
+  targets=(archive_expand persist_load host_chunk pcg_import)
+  CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DPV_FUZZ=ON -DPV_TESTS=OFF
+  cmake --build "$fuzz" --target "${targets[@]/%/_fuzz}"
+  mkdir -p "$fuzz/artifacts"
+  for t in "${targets[@]}"; do
+    work=$(mktemp -d)
+    "$fuzz/fuzz/${t}_fuzz" -max_total_time=3 -max_len=2200000 -rss_limit_mb=4096 -artifact_prefix="$fuzz/artifacts/" \
+      "$work" "fuzz/corpus/$t" || status=$?
+    rm -rf "$work"
+  done
+fi
 
 if [ "$mode" != --plain ]; then
   hosts=build/hosts

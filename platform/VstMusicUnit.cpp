@@ -26,8 +26,6 @@
 
 namespace platform {
 
-namespace vst2 = platform::vst2;
-
 // Named, not anonymous: these files are compiled together in batches.
 namespace vstunit {
 

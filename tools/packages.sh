@@ -1,11 +1,12 @@
 # Sourced by test.sh and run.sh: installs the Debian packages the build needs when they are missing.
 # ardour is the real host the plug-in is tried in: its scanner, its Lua session tool and its window.
 # lld is the faster linker the build uses where it is there.
+# clang builds the fuzz targets; libclang-rt-14-dev holds its libFuzzer.
 # zenity shows the file dialogs and alerts of the editor on a desktop.
 # openbox is the window manager the tests run the editor under, as a desktop does.
 PV_PACKAGES=(cmake ninja-build g++ lld pkg-config libgtest-dev libgmock-dev libbenchmark-dev
              libpng-dev zlib1g-dev libcairo2-dev libasound2-dev libx11-dev libxext-dev libxtst-dev xvfb
-             ardour zenity openbox)
+             ardour zenity openbox clang libclang-rt-14-dev)
 
 pv_install_packages() {
   local missing=()
