@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/RunLoop.h"
+#include "tests/support/BoundedWait.h"
 
 #include <gtest/gtest.h>
 
@@ -151,8 +152,8 @@ TEST_F(AsyncDispatchTest, ManyWorkersKeepTheirOwnOrder) {
       for (int32_t i = 0; i < kPerWorker; ++i) mDispatch->NotifyEvent(&mHandler, w, i, false);
     });
   }
-  EXPECT_TRUE(platform::RunUntil([&] { return mHandler.events.size() == 3u * kPerWorker; },
-                                 10'000'000));
+  EXPECT_TRUE(testsupport::RunLoopUntil([&] { return mHandler.events.size() == 3u * kPerWorker; },
+                                       "every worker's events"));
   for (auto& worker : workers) worker.join();
   std::vector<int32_t> next(3, 0);
   for (const auto& [worker, param] : mHandler.events) EXPECT_EQ(param, next[worker]++);

@@ -14,6 +14,7 @@
 #include "host/IdleTasks.h"
 #include "platform/Clock.h"
 #include "platform/NullAudio.h"
+#include "tests/support/BoundedWait.h"
 
 namespace {
 
@@ -508,7 +509,7 @@ protected:
     platform::SetClockForTesting(nullptr);
   }
   void AwaitWaiter() {
-    while (mClock.WaiterCount() == 0) std::this_thread::yield();
+    testsupport::SpinUntil([this] { return mClock.WaiterCount() > 0; }, "the call to wait on the clock");
   }
 
   platform::CManualClock mClock{5'000'000};
@@ -527,7 +528,7 @@ TEST_F(AudioDeviceTimedTest, AFormatChangeNobodyConfirmsEndsAfterMoreThanOneSeco
   EXPECT_FALSE(call->Done());  // exactly one second is not yet more than one
   mClock.Advance(1);
   const bool threw = [&] {
-    while (!call->Done()) std::this_thread::yield();
+    testsupport::SpinUntil([&] { return call->Done(); }, "the call to end after its timeout");
     return call->Threw();
   }();
   EXPECT_FALSE(threw);

@@ -13,6 +13,7 @@
 #include "midilink/CoreMIDIOut.h"
 #include "platform/Clock.h"
 #include "platform/VirtualMidi.h"
+#include "tests/support/BoundedWait.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ TEST(CoreMIDIPorts, SysExWaitWithATimeLimitWithdrawsTheSend) {
   // Once the send waits (and so does the cable's first packet), the clock
   // passes the wait's limit long before the cable could carry the message.
   auto sent = std::async(std::launch::async, [&] { return out->SendLong(sysex.data(), 1024, 20); });
-  while (clock.WaiterCount() < 2) std::this_thread::yield();
+  EXPECT_TRUE(testsupport::SpinUntil([&] { return clock.WaiterCount() >= 2; }, "the send and the cable's first packet to wait on the clock"));
   clock.Advance(21000);
   EXPECT_FALSE(sent.get());
   clock.Advance(10000000);  // the withdrawn request is never touched again

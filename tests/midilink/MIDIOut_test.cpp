@@ -15,6 +15,7 @@
 #include "midilink/TransferResult.h"
 #include "platform/Clock.h"
 #include "platform/VirtualMidi.h"
+#include "tests/support/BoundedWait.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ protected:
       lastSleep = Sleep{seen, due};
       held = holdAsleep;
       changed.notify_all();
-      changed.wait(lock, [&] { return !holdAsleep; });
+      testsupport::AwaitCondition(changed, lock, [&] { return !holdAsleep; }, "the test to end the output's sleep");
       held = false;
     });
     std::vector<MIDIDevKey> keys;
@@ -238,7 +239,7 @@ TEST_F(MIDIOutTest, CloseSendsWhatIsAlreadyDueAndDiscardsTheRest) {
   ASSERT_TRUE(WaitAsleep(start, start + 10'000));
   clock.Advance(10'000);
   std::thread release([this] {
-    while (out.IsOpen()) std::this_thread::yield();
+    testsupport::SpinUntil([this] { return !out.IsOpen(); }, "the output to close");
     std::lock_guard<std::mutex> lock(mutex);
     holdAsleep = false;
     changed.notify_all();

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "foundation/AsyncDispatch.h"
+#include "tests/support/BoundedWait.h"
 #include "tests/support/RecordingMIDICallback.h"
 #include "tests/support/TestBytes.h"
 #include "tests/support/SimulatedInstrument.h"
@@ -728,7 +729,7 @@ TEST_F(RemoteMIDITest, DumpRequestUnderDispatcherTrafficReturnsWithItsDump) {
   ASSERT_EQ(1u, dumpsAtReturn);
   EXPECT_EQ(sim.ReadImage(layout::kProgramBankOffset + 2 * layout::kProgramBankSize, layout::kProgramBankSize),
             callback.Reports("ProgDump")[0].bytes);
-  EXPECT_TRUE(platform::RunUntil([&] { return counter.events == posted; }, 10'000'000));
+  EXPECT_TRUE(testsupport::RunLoopUntil([&] { return counter.events == posted; }, "every posted event to be handled"));
   EXPECT_EQ(posted.load(), counter.events.load());
 }
 
@@ -741,13 +742,13 @@ TEST_F(RemoteMIDITest, LargeUnaskedDumpOpensAReceiveTransfer) {
   // A small dump (global data) arrives without a window.
   sim.PanelSend(BuildWithData(BuildDumpHeader(0, kDumpGlobal, 0, -1),
                               sim.ReadImage(0, layout::kGlobalSize).data(), layout::kGlobalSize));
-  ASSERT_TRUE(platform::RunUntil([&] { return !callback.Reports("GlobalDump").empty(); }, 10'000'000));
+  ASSERT_TRUE(testsupport::RunLoopUntil([&] { return !callback.Reports("GlobalDump").empty(); }, "the global dump"));
   EXPECT_EQ(shows, presenter.ShowCount());
   // A program bank arrives slowly enough for the main loop to see it begin.
   sim.Device().SetPacing(platform::VirtualMidiPacing{400'000, 48});
   const Bytes bank = sim.ReadImage(layout::kProgramBankOffset, layout::kProgramBankSize);
   sim.PanelSend(BuildWithData(BuildDumpHeader(0, kDumpProgramBank, 0, -1), bank.data(), layout::kProgramBankSize));
-  ASSERT_TRUE(platform::RunUntil([&] { return !callback.Reports("ProgDump").empty(); }, 10'000'000));
+  ASSERT_TRUE(testsupport::RunLoopUntil([&] { return !callback.Reports("ProgDump").empty(); }, "the program dump"));
   EXPECT_EQ(shows + 1, presenter.ShowCount());
   EXPECT_EQ("Receiving...", presenter.Texts().back().substr(0, 12));
   EXPECT_EQ(bank, callback.Reports("ProgDump").at(0).bytes);
@@ -792,7 +793,7 @@ TEST_F(RemoteMIDITest, UnaskedDumpEndingWhileItsTransferBeginsEndsTheTransfer) {
   };
   sim.PanelSend(Bytes(dump.begin(), dump.begin() + cut));
   ASSERT_TRUE(platform::VirtualMidi::Instance().WaitIdle());
-  ASSERT_TRUE(platform::RunUntil([&] { return probe.ran; }, 10'000'000));
+  ASSERT_TRUE(testsupport::RunLoopUntil([&] { return probe.ran; }, "the probe to run"));
   presenter.OnChange = nullptr;
   EXPECT_TRUE(began);
   EXPECT_FALSE(waited);

@@ -21,6 +21,7 @@
 #include "platform/AlsaSequencerRoom.h"
 #include "platform/Clock.h"
 #include "platform/MidiWirePacer.h"
+#include "tests/support/BoundedWait.h"
 #include "tests/support/TestBytes.h"
 
 namespace platform {
@@ -54,7 +55,7 @@ struct Recorder {
     }
     r->held = r->hold;
     r->cv.notify_all();
-    r->cv.wait(lock, [&] { return !r->hold; });
+    testsupport::AwaitCondition(r->cv, lock, [&] { return !r->hold; }, "the test to let the read procedure go");
     r->held = false;
     EXPECT_FALSE(r->disposed) << "a client was disposed while its read procedure ran";
   }

@@ -3,6 +3,7 @@
 // pauses passing an hour of pauses takes no real time at all.
 
 #include "platform/Clock.h"
+#include "tests/support/BoundedWait.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ protected:
   }
   void AwaitWaiter() {
     std::unique_lock<std::mutex> lock(mutex);
-    entered.wait(lock, [this] { return waiting; });
+    testsupport::AwaitCondition(entered, lock, [this] { return waiting; }, "the other thread to begin its wait");
   }
 
   CManualClock clock{kStart};
@@ -59,7 +60,7 @@ TEST_F(ManualClockTest, ATimedWaitEndsWhenTheClockPassesItsDeadlineAndNotBefore)
 TEST_F(ManualClockTest, TheNextDeadlineIsTheEarliestAnyoneStillWaitsFor) {
   EXPECT_EQ(UINT64_MAX, clock.NextDeadline());
   auto result = WaitOnOtherThread(100'000);
-  while (clock.WaiterCount() == 0) std::this_thread::yield();
+  EXPECT_TRUE(testsupport::SpinUntil([&] { return clock.WaiterCount() > 0; }, "a thread to wait on the clock"));
   EXPECT_EQ(kStart + 100'000, clock.NextDeadline());
   clock.Advance(100'000);
   EXPECT_FALSE(result.get());
@@ -100,10 +101,12 @@ TEST_F(ManualClockTest, WithoutPassingPausesASleepLastsUntilTheClockIsMoved) {
   clock.Advance(3'999'999);
   EXPECT_FALSE(woke.load());
   // The sleeper may not have started its sleep yet: move on until it is over.
-  while (!woke.load()) {
-    clock.Advance(4'000'000);
-    std::this_thread::yield();
-  }
+  EXPECT_TRUE(testsupport::SpinUntil(
+      [&] {
+        clock.Advance(4'000'000);
+        return woke.load();
+      },
+      "the sleeper to wake"));
   sleeper.join();
 }
 
@@ -131,7 +134,8 @@ TEST_F(ManualClockTest, APauseStepsThroughEveryEarlierDeadlineInOrderAndWakesIts
   });
   {
     std::unique_lock<std::mutex> lock(m2);
-    cv2.wait(lock, [&] { return waiting2; });  // the waiter holds m2 until it waits
+    // The waiter holds m2 until it waits.
+    EXPECT_TRUE(testsupport::AwaitCondition(cv2, lock, [&] { return waiting2; }, "the second waiter to begin"));
   }
   platform::SleepForMicros(1'000'000);
   EXPECT_FALSE(sooner.get());
@@ -157,7 +161,7 @@ TEST_F(ManualClockTest, PassingToTheNextDeadlineWaitsUntilTheWorldIsAtRest) {
   EXPECT_FALSE(clock.PassToNextDeadline([] { return true; })) << "nobody waits";
   auto waiter = WaitOnOtherThread(100'000);
   AwaitWaiter();
-  while (clock.WaiterCount() == 0) std::this_thread::yield();
+  EXPECT_TRUE(testsupport::SpinUntil([&] { return clock.WaiterCount() > 0; }, "a thread to wait on the clock"));
   EXPECT_FALSE(clock.PassToNextDeadline([] { return false; }));
   EXPECT_EQ(kStart, clock.NowMicros());
   EXPECT_TRUE(clock.PassToNextDeadline([] { return true; }));
@@ -169,13 +173,13 @@ TEST_F(ManualClockTest, AMoveWhileAPauseWaitsForItsTurnStopsAtThePausesEnd) {
   clock.PassPauses(nullptr);
   auto later = WaitOnOtherThread(1'000'000);
   AwaitWaiter();
-  while (clock.WaiterCount() == 0) std::this_thread::yield();
+  EXPECT_TRUE(testsupport::SpinUntil([&] { return clock.WaiterCount() > 0; }, "a thread to wait on the clock"));
   std::thread sleeper;
   // The pause begins while the move looks at the world: it waits for the
   // move, and the move goes no further than its end.
   EXPECT_TRUE(clock.PassToNextDeadline([&] {
     sleeper = std::thread([] { platform::SleepForMicros(50'000); });
-    while (clock.WaiterCount() < 2) std::this_thread::yield();
+    testsupport::SpinUntil([&] { return clock.WaiterCount() >= 2; }, "the pause to wait on the clock too");
     return true;
   }));
   sleeper.join();

@@ -1,6 +1,7 @@
 #include "platform/MessageThread.h"
 
 #include "platform/RunLoop.h"
+#include "tests/support/BoundedWait.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ TEST(MessageThread, HostThreadsMeetTheLoopAtRest) {
       std::unique_lock<std::mutex> lock(mutex);
       entered = true;
       changed.notify_all();
-      changed.wait(lock, [&] { return release; });
+      testsupport::AwaitCondition(changed, lock, [&] { return release; }, "the test to let the handler go");
       inHandler = 0;
       return true;
     });
@@ -57,7 +58,7 @@ TEST(MessageThread, HostThreadsMeetTheLoopAtRest) {
   platform::PostCustomEvent(kind, 0);
   {
     std::unique_lock<std::mutex> lock(mutex);
-    changed.wait(lock, [&] { return entered; });
+    EXPECT_TRUE(testsupport::AwaitCondition(changed, lock, [&] { return entered; }, "the handler to be entered"));
   }
   EXPECT_FALSE(platform::TryLockLoop());
   std::atomic<int> seen{-1};
@@ -134,7 +135,7 @@ TEST(MessageThread, WorkWaitsForAHandlerInAModalRunToReturn) {
     });
   });
   platform::PostCustomEvent(kind, 1);
-  while (!entered) std::this_thread::yield();
+  EXPECT_TRUE(testsupport::SpinUntil([&] { return entered.load(); }, "the handler to enter its modal run"));
   std::atomic<bool> ranInHandler{true};
   std::thread host([&] { thread.Call([&] { ranInHandler = inHandler.load(); }); });
   platform::PostCustomEvent(kind, 2);  // ends the modal run

@@ -4,6 +4,7 @@
 // the loop was about to call), whether other handlers are running below a
 // call (one parked in a nested run), and work deferred until none runs.
 #include "platform/RunLoop.h"
+#include "tests/support/BoundedWait.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ TEST_P(RemovedUnderTheLock, IsNeverCalledByAPassThatWaitedForTheLock) {
     }
     platform::UnlockLoop();
   });
-  while (!held.load()) std::this_thread::yield();
+  EXPECT_TRUE(testsupport::SpinUntil([&] { return held.load(); }, "the other thread to take the loop's lock"));
   platform::RunPending();
   host.join();
   platform::RunPending();
@@ -117,7 +118,7 @@ TEST_F(RunLoopLifetime, AThreadHoldingTheLockSeesAHandlerParkedInANestedRun) {
     platform::RunModal(run);
   });
   std::thread host([&] {
-    while (!parked.load()) std::this_thread::yield();
+    testsupport::SpinUntil([&] { return parked.load(); }, "the timer to park in its modal run");
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     {
       platform::CLoopLock lock;

@@ -2,6 +2,7 @@
 // blocked on a condition is at rest, a thread at work is not, and a thread
 // that only watches is left out.
 
+#include "tests/support/BoundedWait.h"
 #include "tests/support/ThreadsAtRest.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ public:
           while (!mStop.load()) {
           }
         }) {
-    while (!mStarted.load()) std::this_thread::yield();
+    testsupport::SpinUntil([this] { return mStarted.load(); }, "the spinning thread to start");
   }
   ~CSpinner() {
     mStop = true;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/Clock.h"
+#include "tests/support/BoundedWait.h"
 
 namespace platform {
 namespace {
@@ -295,7 +296,7 @@ TEST(VirtualMidi, RemovalEndsAPendingSysExWithFailure) {
   req.completionRef = &c;
   ASSERT_EQ(kMidiOk, Sys().SendSysex(&req));
   time.clock.Advance(10000);
-  while (received < 3) std::this_thread::yield();
+  EXPECT_TRUE(testsupport::SpinUntil([&] { return received >= 3; }, "three of the message's pieces to arrive"));
   dev->Remove();
   ASSERT_TRUE(c.Wait());
   EXPECT_EQ(kMidiErrObjectRemoved, c.status);
@@ -496,7 +497,7 @@ struct HeldPort {
     ++h->reads;
     h->held = h->hold;
     h->cv.notify_all();
-    h->cv.wait(lock, [&] { return !h->hold; });
+    testsupport::AwaitCondition(h->cv, lock, [&] { return !h->hold; }, "the test to let the read go");
     if (h->selfDisconnect) h->selfStatus = Sys().PortDisconnectSource(h->port, h->source);
     h->readEnded = true;
     h->cv.notify_all();
@@ -529,7 +530,7 @@ TEST(VirtualMidi, DisconnectWaitsForADeliveryInProgress) {
   });
   // Let go once the call is on its way, whether it waits yet or not: in
   // either order the read has ended when it returns.
-  while (!calling) std::this_thread::yield();
+  testsupport::SpinUntil([&] { return calling.load(); }, "the disconnecting thread to call");
   port.Set(&HeldPort::hold, false);
   disconnecter.join();
   ASSERT_TRUE(Sys().WaitIdle());

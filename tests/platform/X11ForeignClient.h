@@ -4,6 +4,7 @@
 // given, asks for selections, and hears the XDND messages sent to its window.
 
 #include "tests/platform/XvfbServer.h"
+#include "tests/support/BoundedWait.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -46,7 +47,7 @@ public:
     std::unique_lock<std::mutex> lock(mMutex);
     mCalls.push_back(call);
     const size_t target = ++mQueued;
-    mChanged.wait(lock, [&] { return mDone >= target; });
+    testsupport::AwaitCondition(mChanged, lock, [&] { return mDone >= target; }, "the other program to run a call");
   }
 
   // Owns the selection, answering each target (by name) with its bytes.

@@ -16,6 +16,7 @@
 
 #include "foundation/AsyncDispatch.h"
 #include "tests/plugin/PluginRouterDoubles.h"
+#include "tests/support/BoundedWait.h"
 #include "tests/synth/RemoteSynthFixture.h"
 
 using namespace Z52407;
@@ -197,7 +198,8 @@ TEST_F(PluginMidiRouterOrder, AHundredThousandBlocksOfMixedEventsReachTheInstrum
     }
     audioDone = true;
   });
-  while (!audioDone) platform::RunUntil([&] { return audioDone.load(); }, 1'000);
+  ASSERT_TRUE(testsupport::RunLoopUntil([&] { return audioDone.load(); }, "the audio thread to play every block",
+                                        std::chrono::seconds(60)));
   audio.join();
   // The clock stands still now: the wait is bounded in real time.
   for (int i = 0; i < 10'000 && !router.Idle(); ++i) {
@@ -241,7 +243,7 @@ public:
     std::unique_lock<std::mutex> lock(mutex);
     entered = true;
     changed.notify_all();
-    changed.wait(lock, [&] { return released; });
+    testsupport::AwaitCondition(changed, lock, [&] { return released; }, "the test to let the sink's call go");
   }
   void SetMIDIOUTtoDAW(bool) override {}
   void SetAudioOutCh(int32_t) override {}

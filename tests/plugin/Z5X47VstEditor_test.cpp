@@ -5,6 +5,7 @@
 // builds on each open and tears down on each close, with whatever lies above it.
 
 #include "tests/plugin/EditorObjectFixture.h"
+#include "tests/support/BoundedWait.h"
 
 #include "gui/HfcControl.h"
 #include "model/XEUtils.h"
@@ -331,7 +332,7 @@ TEST_F(EditorObjectTest, PushesRacingUninitializeMeetTheRingOrNone) {
   Tick();
   editor->Uninitialize();
   gone = true;
-  while (refusedAfter.load() < 30) std::this_thread::yield();
+  EXPECT_TRUE(testsupport::SpinUntil([&] { return refusedAfter.load() >= 30; }, "30 calls refused after the editor went"));
   stop = true;
   for (std::thread& thread : threads) thread.join();
   Tick();

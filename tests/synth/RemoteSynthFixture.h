@@ -19,6 +19,7 @@
 #include "platform/ProgressWindow.h"
 #include "platform/RunLoop.h"
 #include "synth/RemoteSynthImpl.h"
+#include "tests/support/BoundedWait.h"
 #include "tests/support/SimulatedInstrument.h"
 #include "tests/support/TempConfigFolder.h"
 #include "tests/support/TestTime.h"
@@ -201,9 +202,11 @@ public:
     return InstrumentTrace({all.begin() + static_cast<long>(first), all.end()});
   }
 
-  // Runs the main loop until the condition holds (10 s at most).
-  static bool Pump(const std::function<bool()>& done) {
-    return platform::RunUntil(done, 10'000'000);
+  // Runs the main loop until the condition holds: 10 s of real time at most,
+  // whatever the test's clock does; past that the test fails, saying what it
+  // waited for.
+  static bool Pump(const std::function<bool()>& done, const std::string& what = "the condition pumped for") {
+    return testsupport::RunLoopUntil(done, what);
   }
 
   testsupport::CTempConfigFolder config;

@@ -19,6 +19,7 @@
 #include "platform/VirtualMidi.h"
 #include "tests/editor/shell/FormModes.h"
 #include "tests/editor/shell/ShellFixtures.h"
+#include "tests/support/BoundedWait.h"
 #include "tests/support/SectionOwner.h"
 #include "tests/support/SimulatedInstrument.h"
 
@@ -237,7 +238,8 @@ TEST_F(FormPagesFlowTest, APanelChangeReachesAFormBuiltControl) {
   const int before = page->GetParamValue(eModeProgPlay, kLevel);
   const int wanted = before == 93 ? 94 : 93;
   instrument.PanelParamChange(eModeProgPlay, kLevel, wanted);
-  ASSERT_TRUE(platform::RunUntil([&] { return page->GetParamValue(eModeProgPlay, kLevel) != before; }, 10000000));
+  ASSERT_TRUE(testsupport::RunLoopUntil([&] { return page->GetParamValue(eModeProgPlay, kLevel) != before; },
+                                        "the page to take the panel's level"));
   EXPECT_EQ(wanted, page->GetParamValue(eModeProgPlay, kLevel));
   for (CHfcControl* c : level) EXPECT_EQ(before, c->GetIntValue()) << "not before the tick";
   page->Idle(16);

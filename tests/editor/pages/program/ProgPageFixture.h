@@ -132,11 +132,18 @@ protected:
     return section ? section->GetParamI(id) : -1;
   }
 
+  // What a wait for a parameter's value waits for, in a failure's message.
+  static std::string Describe(const char* what, int id, int value) {
+    return (testing::Message() << what << " parameter 0x" << std::hex << id << std::dec << " = " << value)
+        .GetString();
+  }
+
   // The user changes a parameter on the instrument's panel; true once the
   // editor's model holds it (before any idle tick of a page).
   bool PanelSends(eMode mode, int id, int value) {
     f.instrument->PanelParamChange(static_cast<uint8_t>(mode), id, value);
-    return RemoteSynthFixture::Pump([&] { return Value(id, mode) == value; });
+    return RemoteSynthFixture::Pump([&] { return Value(id, mode) == value; },
+                                    Describe("the editor to take the panel's value", id, value));
   }
   // The same, the model of the page's mode asserted to hold it.
   void PanelChange(const XESynthLayer*, eMode mode, int id, int value) {
@@ -155,14 +162,17 @@ protected:
 
   // Whether the editor and the instrument both come to hold the value.
   bool Settles(int id, int value) {
-    return RemoteSynthFixture::Pump([&] {
-      f.FlushShortMessages();
-      return Value(id) == value && f.instrument->ParamValue(eModeProgEdit, id).value_or(-1000) == value;
-    });
+    return RemoteSynthFixture::Pump(
+        [&] {
+          f.FlushShortMessages();
+          return Value(id) == value && f.instrument->ParamValue(eModeProgEdit, id).value_or(-1000) == value;
+        },
+        Describe("the editor and the instrument to hold", id, value));
   }
   // Waits until the instrument stores the value; what it stores then.
   int InstrumentHolds(int id, int value) {
-    RemoteSynthFixture::Pump([&] { return InstrumentValue(eModeProgEdit, id).value_or(-1000) == value; });
+    RemoteSynthFixture::Pump([&] { return InstrumentValue(eModeProgEdit, id).value_or(-1000) == value; },
+                             Describe("the instrument to hold", id, value));
     return InstrumentValue(eModeProgEdit, id).value_or(-1000);
   }
 
