@@ -414,47 +414,24 @@ int CHfcWindow::MacDragModifiersToKeyModifiers(uint32_t m) {
   return CHfcMouse::MacConvertKeyModifiers(m) & (kHfcModShift | kHfcModCommand | kHfcModOption);
 }
 
-namespace {
-
-// The flavour set of a host drag: every flavour of every item in order, each
-// as its own drag item; the data is copied into buffers that live for the
-// call (moving a buffer keeps its bytes where they are).
-void SetupDragFlavor(CHfcDragFlavor& flavor, std::vector<std::vector<uint8_t>>& buffers,
-                     const platform::SHostDrag& drag) {
-  flavor.Create(32, 32);
-  flavor.SetReceived(true);
-  int index = 0;
-  for (const auto& item : drag.items) {
-    for (const platform::SHostDragFlavor& f : item) {
-      if (f.isFile) {
-        const tagHfcFileRef ref = {f.filePath};
-        flavor.AddMacFSRef(&ref, index++);
-        continue;
-      }
-      buffers.push_back(f.data);
-      flavor.AddData(f.type, buffers.back().data(), static_cast<int>(buffers.back().size()), index++);
-    }
-  }
-}
-
-}  // namespace
-
+// The flavour set is built when a drag enters and serves its moves and its
+// drop (gui/HfcReceivedDrag.h).
 void CHfcWindow::OnHostDragTracking(platform::EHostDragMessage message, const platform::SHostDrag& drag) {
   if (!CHfcDrag::sm_pInstance) return;
   mDragEffect = 0;
-  CHfcDragFlavor flavor;
-  std::vector<std::vector<uint8_t>> buffers;
-  SetupDragFlavor(flavor, buffers, drag);
   const int mods = MacDragModifiersToKeyModifiers(drag.modifiers);
   switch (message) {
     case platform::EHostDragMessage::kEnterWindow:
-      OnHfcDragTrackingEnterWindowGlobal(CHfcDrag::sm_pInstance, &flavor, drag.x, drag.y, mods, &mDragEffect);
+      OnHfcDragTrackingEnterWindowGlobal(CHfcDrag::sm_pInstance, mReceivedDrag.Enter(drag), drag.x, drag.y, mods,
+                                         &mDragEffect);
       break;
     case platform::EHostDragMessage::kInWindow:
-      OnHfcDragTrackingInWindowGlobal(CHfcDrag::sm_pInstance, &flavor, drag.x, drag.y, mods, &mDragEffect);
+      OnHfcDragTrackingInWindowGlobal(CHfcDrag::sm_pInstance, mReceivedDrag.Current(drag), drag.x, drag.y, mods,
+                                      &mDragEffect);
       break;
     case platform::EHostDragMessage::kLeaveWindow:
       OnHfcDragTrackingLeaveWindowGlobal(CHfcDrag::sm_pInstance);
+      mReceivedDrag.ReleaseSoon();
       break;
   }
   if (mHost) mHost->SetCursor(MacDragEffectToDragCursor(mDragEffect));
@@ -463,11 +440,9 @@ void CHfcWindow::OnHostDragTracking(platform::EHostDragMessage message, const pl
 void CHfcWindow::OnHostDragReceive(const platform::SHostDrag& drag) {
   if (!CHfcDrag::sm_pInstance) return;
   mDragEffect = 0;
-  CHfcDragFlavor flavor;
-  std::vector<std::vector<uint8_t>> buffers;
-  SetupDragFlavor(flavor, buffers, drag);
-  OnHfcDragReceiveGlobal(CHfcDrag::sm_pInstance, &flavor, drag.x, drag.y, MacDragModifiersToKeyModifiers(drag.modifiers),
-                         &mDragEffect);
+  OnHfcDragReceiveGlobal(CHfcDrag::sm_pInstance, mReceivedDrag.Current(drag), drag.x, drag.y,
+                         MacDragModifiersToKeyModifiers(drag.modifiers), &mDragEffect);
+  mReceivedDrag.Release();
   if (mHost) {
     mHost->SetCursor(MacDragEffectToDragCursor(mDragEffect));
     mHost->SetDropAction(MacDragEffectToDropAction(mDragEffect));

@@ -11,6 +11,7 @@
 #include "foundation/HfcGeometry.h"
 #include "gui/HfcListeners.h"
 #include "gui/HfcMacWindowEvents.h"
+#include "gui/HfcReceivedDrag.h"
 #include "platform/WindowHost.h"
 
 #include <cstdint>
@@ -259,6 +260,7 @@ private:
   uint64_t mTimer = 0;
   int mDragEffect = 0;
   bool mDragHandlers = false;
+  CHfcReceivedDrag mReceivedDrag;  // of the drag from another program over the window
   CHfcAppBase* mOwnerApp = nullptr;
   CHfcWindow* mParentWindow = nullptr;
   platform::CDocumentWindow* mMacWindow = nullptr;

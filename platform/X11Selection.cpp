@@ -5,7 +5,7 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
-
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,39 +28,6 @@ uint64_t NowMicros() {
           .count());
 }
 
-bool ReadProperty(Display* display, Window window, Atom property, Atom incr, long maxLongs, SX11SelectionData* out) {
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, property, 0, maxLongs, True, AnyPropertyType, &type, &format, &count,
-                         &after, &data) != Success) {
-    return false;
-  }
-  if (after > 0) XDeleteProperty(display, window, property);  // what was not read stays otherwise
-  // A list of atoms may be cut; bytes cut would be wrong data.
-  const bool ok = type != None && type != incr && (format == 32 || (format == 8 && after == 0));
-  if (ok) {
-    out->type = type;
-    out->format = format;
-    if (format == 8) {
-      out->bytes.assign(data, data + count);
-    } else {
-      const auto* atoms = reinterpret_cast<const unsigned long*>(data);  // 32-bit items come as longs
-      out->atoms.assign(atoms, atoms + count);
-    }
-  }
-  if (data) XFree(data);
-  return ok;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 SX11Targets::SX11Targets(Display* display) {
@@ -79,10 +46,69 @@ void X11RequestSelection(Display* display, Window requestor, Atom selection, Ato
   XFlush(display);
 }
 
+CX11AnswerReader::CX11AnswerReader(Display* display, const SX11Targets& names, const XSelectionEvent& answer)
+    : mDisplay(display),
+      mWindow(answer.requestor),
+      mProperty(answer.property),
+      mIncr(names.incr),
+      mMostLongs(answer.target == names.targets ? kMaxTargets : kMaxDataLongs),
+      mStep(answer.property != None ? EStep::kMore : EStep::kRefused) {}
+
+void CX11AnswerReader::Abandon() {
+  if (mStep == EStep::kMore) Refuse();
+}
+
+CX11AnswerReader::EStep CX11AnswerReader::ReadPiece(SX11SelectionData* out) {
+  if (mStep != EStep::kMore) return mStep;
+  const bool first = mOffset == 0;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const long length = std::min(kPieceLongs, mMostLongs - mOffset);
+  if (XGetWindowProperty(mDisplay, mWindow, mProperty, mOffset, length, False, AnyPropertyType, &type, &format, &count,
+                         &after, &data) != Success) {
+    return Refuse();
+  }
+  // An owner that changes the property while it is read gives nothing.
+  const bool same = first ? type != None && type != mIncr && (format == 8 || format == 32)
+                          : type == out->type && format == out->format;
+  // A list of atoms may be cut; bytes cut would be wrong data.
+  const bool whole = format == 32 || static_cast<unsigned long>(mOffset) * 4 + count + after <=
+                                         static_cast<unsigned long>(mMostLongs) * 4;
+  if (!same || !whole) {
+    if (data) XFree(data);
+    return Refuse();
+  }
+  out->type = type;
+  out->format = format;
+  if (format == 8) {
+    out->bytes.insert(out->bytes.end(), data, data + count);
+    mOffset += static_cast<long>(count / 4);
+  } else {
+    const auto* atoms = reinterpret_cast<const unsigned long*>(data);  // 32-bit items come as longs
+    out->atoms.insert(out->atoms.end(), atoms, atoms + count);
+    mOffset += static_cast<long>(count);
+  }
+  if (data) XFree(data);
+  if (after == 0 || mOffset >= mMostLongs) {
+    XDeleteProperty(mDisplay, mWindow, mProperty);
+    mStep = EStep::kDone;
+  }
+  return mStep;
+}
+
+CX11AnswerReader::EStep CX11AnswerReader::Refuse() {
+  if (mProperty != None) XDeleteProperty(mDisplay, mWindow, mProperty);  // what was not read stays otherwise
+  mStep = EStep::kRefused;
+  return mStep;
+}
+
 bool X11TakeSelectionAnswer(Display* display, const XSelectionEvent& answer, SX11SelectionData* out) {
-  const SX11Targets names(display);
-  const long most = answer.target == names.targets ? kMaxTargets : kMaxDataLongs;
-  return answer.property != None && ReadProperty(display, answer.requestor, answer.property, names.incr, most, out);
+  CX11AnswerReader reader(display, SX11Targets(display), answer);
+  CX11AnswerReader::EStep step = CX11AnswerReader::EStep::kMore;
+  while (step == CX11AnswerReader::EStep::kMore) step = reader.ReadPiece(out);
+  return step == CX11AnswerReader::EStep::kDone;
 }
 
 EX11SelectionRead X11ReadSelection(Display* display, Window requestor, Atom selection, Atom target, Time time,
@@ -154,45 +180,6 @@ std::vector<uint8_t> TextFromUtf8(const std::string& utf8) {
   return out;
 }
 
-std::vector<std::string> PathsFromUriList(const std::string& list) {
-  std::vector<std::string> paths;
-  size_t start = 0;
-  while (start < list.size()) {
-    // Lines end in CR LF as the list's form has it, or in a bare CR or LF.
-    size_t end = list.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = list.size();
-    const std::string line = list.substr(start, end - start);
-    start = end + (list.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    if (line.rfind("file:", 0) != 0) continue;  // comments, other schemes and empty lines
-    if (line.find('\0') != std::string::npos) continue;  // no path holds a NUL, raw or escaped
-    std::string rest = line.substr(5);
-    if (rest.rfind("//", 0) == 0) {
-      const size_t slash = rest.find('/', 2);  // past the host, whichever it is
-      if (slash == std::string::npos) continue;
-      rest = rest.substr(slash);
-    }
-    if (rest.empty() || rest[0] != '/') continue;
-    std::string path;
-    bool ok = true;
-    for (size_t i = 0; i < rest.size(); ++i) {
-      if (rest[i] != '%') {
-        path.push_back(rest[i]);
-        continue;
-      }
-      const int high = i + 2 < rest.size() ? HexDigit(rest[i + 1]) : -1;
-      const int low = i + 2 < rest.size() ? HexDigit(rest[i + 2]) : -1;
-      if (high < 0 || low < 0 || (high == 0 && low == 0)) {
-        ok = false;
-        break;
-      }
-      path.push_back(static_cast<char>(high * 16 + low));
-      i += 2;
-    }
-    if (ok) paths.push_back(path);
-  }
-  return paths;
-}
-
 std::string UriListFromPaths(const std::vector<std::string>& paths) {
   std::string list;
   for (const std::string& path : paths) {
@@ -224,12 +211,9 @@ uint32_t FlavorOfTargetName(const std::string& name) {
   const size_t prefix = sizeof kFlavorTargetPrefix - 1;
   if (name.size() != prefix + 8 || name.compare(0, prefix, kFlavorTargetPrefix) != 0) return 0;
   uint32_t flavor = 0;
-  for (size_t i = prefix; i < name.size(); ++i) {
-    const int digit = HexDigit(name[i]);
-    if (digit < 0) return 0;
-    flavor = flavor << 4 | static_cast<uint32_t>(digit);
-  }
-  return flavor;
+  const char* last = name.data() + name.size();
+  const auto [end, error] = std::from_chars(name.data() + prefix, last, flavor, 16);
+  return error == std::errc() && end == last ? flavor : 0;
 }
 
 namespace {

@@ -37,6 +37,39 @@ void X11RequestSelection(Display* display, Window requestor, Atom selection, Ato
 // first 1,024 are read).
 bool X11TakeSelectionAnswer(Display* display, const XSelectionEvent& answer, SX11SelectionData* out);
 
+// Reads such an answer a piece at a time, as X11TakeSelectionAnswer reads it
+// whole, so that a caller can let other work run between the pieces of an
+// answer of many megabytes. An answer too large is refused before any of it
+// is read.
+class CX11AnswerReader {
+public:
+  // The size of a piece, in 32-bit units: 256 KB.
+  static constexpr long kPieceLongs = 64 * 1024;
+  enum class EStep { kMore, kDone, kRefused };
+
+  CX11AnswerReader(Display* display, const SX11Targets& names, const XSelectionEvent& answer);
+  CX11AnswerReader(const CX11AnswerReader&) = delete;
+  CX11AnswerReader& operator=(const CX11AnswerReader&) = delete;
+
+  // Appends the next piece to *out (the same out for every piece): kMore
+  // while some is left; the property is deleted once the answer is read or
+  // refused.
+  EStep ReadPiece(SX11SelectionData* out);
+  // Stops reading, deleting what is left (while the connection is open).
+  void Abandon();
+
+private:
+  EStep Refuse();
+
+  Display* mDisplay;
+  Window mWindow;
+  Atom mProperty;
+  Atom mIncr;
+  long mMostLongs;
+  long mOffset = 0;
+  EStep mStep;
+};
+
 // Asks as X11RequestSelection does and waits up to timeoutMicros for the
 // answer. Refused as X11TakeSelectionAnswer refuses, or when the connection
 // ends. Other events stay queued; a selection request the connection
@@ -58,9 +91,7 @@ void X11AnswerSelection(Display* display, const XSelectionRequestEvent& request,
 std::string TextToUtf8(const std::vector<uint8_t>& macText);
 std::vector<uint8_t> TextFromUtf8(const std::string& utf8);
 
-// The local file paths of a URI list (file: URIs; comments and other URIs
-// left out), and a URI list of paths.
-std::vector<std::string> PathsFromUriList(const std::string& list);
+// A URI list of paths (platform/UriListReader.h reads one).
 std::string UriListFromPaths(const std::vector<std::string>& paths);
 
 // The target that carries a flavour of ours that has no common form, and the

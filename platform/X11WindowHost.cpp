@@ -499,7 +499,7 @@ std::unique_ptr<CX11WindowHost> CX11WindowHost::Create(uint64_t parentWindow, in
   if (Failed(display)) m.window = 0;
   if (!m.window) return nullptr;
   m.gc = XCreateGC(display, m.window, 0, nullptr);
-  m.xdnd = std::make_unique<CX11Xdnd>(display, m.window);
+  m.xdnd = std::make_unique<CX11Xdnd>(display, m.window, [impl = &m] { impl->CatchQueued(); });
   m.shmOffered = XShmQueryExtension(display) == True;
   if (!m.gc || !m.MakeImage()) return nullptr;
   // Held keys repeat as presses alone, so that a release is never taken for

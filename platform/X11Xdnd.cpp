@@ -1,6 +1,7 @@
 #include "platform/X11Xdnd.h"
 
 #include "platform/RunLoop.h"
+#include "platform/UriListReader.h"
 #include "platform/X11Keys.h"
 #include "platform/X11Selection.h"
 
@@ -8,9 +9,11 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -41,10 +44,12 @@ struct CX11Xdnd::SImpl {
     Atom aware, proxy, enter, position, status, leave, drop, finished, selection, typeList, copy, move, link;
   };
 
-  SImpl(Display* d, Window w) : display(d), window(w), atoms(d), targets(d) {}
+  SImpl(Display* d, Window w, std::function<void()> requested)
+      : display(d), window(w), afterRequests(std::move(requested)), atoms(d), targets(d) {}
 
   Display* display;
   Window window;
+  std::function<void()> afterRequests;
   SAtoms atoms;
   SX11Targets targets;
   IHostDragReceiver* receiver = nullptr;
@@ -57,12 +62,18 @@ struct CX11Xdnd::SImpl {
   std::vector<Atom> offered;
   // The drag's data is asked of the source at the first position, one
   // target after the other, without waiting: the position and the drop that
-  // come before all is in are answered once it is (or the time is up).
+  // come before all is in are answered once it is (or the time is up). An
+  // answer is read a piece at each turn of the loop, a URI list parsed as
+  // its pieces come.
   enum class EFetch { kNotStarted, kReading, kDone };
   EFetch fetch = EFetch::kNotStarted;
   std::vector<std::pair<Atom, uint32_t>> toRead;  // flavour 0: the URI list
   Time fetchTime = CurrentTime;
   uint64_t fetchTimer = 0;
+  std::unique_ptr<CX11AnswerReader> answer;  // the answer being read
+  SX11SelectionData answerData;
+  CUriListReader uriList;
+  uint64_t pieceTimer = 0;
   std::optional<XClientMessageEvent> pendingPosition;
   bool dropPending = false;
   bool tracking = false;  // the receiver has heard the drag enter
@@ -150,40 +161,78 @@ struct CX11Xdnd::SImpl {
       if (!*alive) return;
       fetchTimer = 0;
       EndFetch();  // with what came in time
+      if (*alive) afterRequests();
     });
     X11RequestSelection(display, window, atoms.selection, toRead.front().first, fetchTime);
   }
 
-  void OnSelectionNotify(const XSelectionEvent& answer) {
-    if (fetch != EFetch::kReading || toRead.empty() || answer.target != toRead.front().first) return;
-    SX11SelectionData data;
-    if (X11TakeSelectionAnswer(display, answer, &data) && data.format == 8) {
-      const auto [target, flavorType] = toRead.front();
-      if (target == targets.uriList) {
-        for (const std::string& path : PathsFromUriList(std::string(data.bytes.begin(), data.bytes.end()))) {
+  void OnSelectionNotify(const XSelectionEvent& e) {
+    if (fetch != EFetch::kReading || answer || toRead.empty() || e.target != toRead.front().first) return;
+    answer = std::make_unique<CX11AnswerReader>(display, targets, e);
+    answerData = {};
+    uriList = {};
+    ReadPiece();
+  }
+
+  // Reads a piece of the answer, and asks for the next target once it is in.
+  void ReadPiece() {
+    const bool list = toRead.front().first == targets.uriList;
+    CX11AnswerReader::EStep step = answer->ReadPiece(&answerData);
+    if (list && answerData.format == 8) {
+      // The list's bytes go as they are parsed: never the whole list at once.
+      if (!uriList.Feed(reinterpret_cast<const char*>(answerData.bytes.data()), answerData.bytes.size())) {
+        answer->Abandon();
+        step = CX11AnswerReader::EStep::kRefused;
+      }
+      answerData.bytes.clear();
+    }
+    if (step == CX11AnswerReader::EStep::kMore) {
+      pieceTimer = AddTimer(0, 0, [this, alive = alive](uint64_t) {
+        if (!*alive) return;
+        pieceTimer = 0;
+        ReadPiece();
+        if (*alive) afterRequests();
+      });
+      return;
+    }
+    answer.reset();
+    if (step == CX11AnswerReader::EStep::kDone && answerData.format == 8) {
+      if (list) {
+        for (std::string& path : uriList.Finish()) {
           SHostDragFlavor file;
           file.isFile = true;
-          file.filePath = path;
-          incoming.items.push_back({file});
+          file.filePath = std::move(path);
+          incoming.items.push_back({std::move(file)});
         }
       } else {
         SHostDragFlavor flavor;
-        flavor.type = flavorType;
-        flavor.data = FromTarget(targets, target, data.bytes);
-        incoming.items.push_back({flavor});
+        flavor.type = toRead.front().second;
+        flavor.data = FromTarget(targets, toRead.front().first, answerData.bytes);
+        incoming.items.push_back({std::move(flavor)});
       }
     }
+    answerData = {};
     toRead.erase(toRead.begin());
     if (toRead.empty()) return EndFetch();
     X11RequestSelection(display, window, atoms.selection, toRead.front().first, fetchTime);
   }
 
+  // Stops reading the drag's data.
+  void StopFetch() {
+    if (fetchTimer) RemoveTimer(fetchTimer);
+    if (pieceTimer) RemoveTimer(pieceTimer);
+    fetchTimer = pieceTimer = 0;
+    if (answer) answer->Abandon();
+    answer.reset();
+    answerData = {};
+    uriList = {};
+    toRead.clear();
+  }
+
   // The data is in, or the time is up: the position and drop held meanwhile
   // are answered.
   void EndFetch() {
-    if (fetchTimer) RemoveTimer(fetchTimer);
-    fetchTimer = 0;
-    toRead.clear();
+    StopFetch();
     fetch = EFetch::kDone;
     const std::shared_ptr<bool> stillAlive = alive;
     if (pendingPosition) {
@@ -199,9 +248,7 @@ struct CX11Xdnd::SImpl {
   }
 
   void CancelFetch() {
-    if (fetchTimer) RemoveTimer(fetchTimer);
-    fetchTimer = 0;
-    toRead.clear();
+    StopFetch();
     pendingPosition.reset();
     dropPending = false;
     fetch = EFetch::kNotStarted;
@@ -261,15 +308,18 @@ struct CX11Xdnd::SImpl {
     Send(source, source, atoms.status, accept ? 3 : 2, 0, 0, accept ? static_cast<long>(action) : 0);
   }
 
-  void Leave() {
+  // The drag leaves the window: the drag as it was, for a drop (its items
+  // are moved, never copied).
+  SHostDrag Leave() {
     CancelFetch();
     const bool heard = tracking;
-    const SHostDrag left = incoming;
+    SHostDrag left = std::move(incoming);
     source = 0;
     offered.clear();
     tracking = false;
     incoming = {};
     if (receiver && heard) receiver->OnHostDragTracking(EHostDragMessage::kLeaveWindow, left);
+    return left;
   }
 
   void OnDrop(const XClientMessageEvent& e) {
@@ -285,11 +335,10 @@ struct CX11Xdnd::SImpl {
   void Drop() {
     const Window from = source;
     dropAction = kHostDropNone;
-    SHostDrag drop = incoming;
-    drop.modifiers = Modifiers();
     const std::shared_ptr<bool> stillAlive = alive;
-    Leave();
+    SHostDrag drop = Leave();
     if (!*stillAlive) return;
+    drop.modifiers = Modifiers();
     if (receiver && !drop.items.empty()) receiver->OnHostDragReceive(drop);
     if (!*stillAlive) return;
     const Atom action = XAction(dropAction);
@@ -467,11 +516,13 @@ struct CX11Xdnd::SImpl {
   }
 };
 
-CX11Xdnd::CX11Xdnd(Display* display, Window window) : m(std::make_unique<SImpl>(display, window)) {}
+CX11Xdnd::CX11Xdnd(Display* display, Window window, std::function<void()> afterRequests)
+    : m(std::make_unique<SImpl>(display, window, std::move(afterRequests))) {}
 
 CX11Xdnd::~CX11Xdnd() {
   *m->alive = false;
   if (m->fetchTimer) RemoveTimer(m->fetchTimer);
+  if (m->pieceTimer) RemoveTimer(m->pieceTimer);
 }
 
 void CX11Xdnd::SetReceiver(IHostDragReceiver* receiver) {

@@ -11,22 +11,28 @@
 // the source once per drag, at the first position, without waiting for it:
 // the window goes on handling events, and the position and drop that come
 // before all of it is in are answered once it is, or a second after it was
-// asked for, with what came by then. While the receiver is set the window
-// accepts every drag it can read a flavour of: the receiver decides on the
-// drop, with SetDropAction.
+// asked for, with what came by then. A large answer is read a piece at each
+// turn of the loop (platform/X11Selection.h), a URI list parsed as it comes
+// (platform/UriListReader.h: its bounds on files and on a path's length).
+// The drag's items are built once: every tracking message and the drop get
+// the same ones. While the receiver is set the window accepts every drag it
+// can read a flavour of: the receiver decides on the drop, with SetDropAction.
 
 #include "platform/WindowHost.h"
 
 #include <X11/Xlib.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace platform {
 
 class CX11Xdnd {
 public:
-  CX11Xdnd(Display* display, Window window);
+  // afterRequests is called after a timer of ours made requests: the
+  // library may have read events meanwhile, which wait in its queue.
+  CX11Xdnd(Display* display, Window window, std::function<void()> afterRequests);
   ~CX11Xdnd();
   CX11Xdnd(const CX11Xdnd&) = delete;
   CX11Xdnd& operator=(const CX11Xdnd&) = delete;

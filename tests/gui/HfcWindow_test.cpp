@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace {
 
 using guitest::CLogControl;
@@ -297,6 +301,89 @@ TEST_F(CWindowTest, DragsFromTheHostBecomeFlavoursAndCursors) {
   EXPECT_EQ(window.MacUninstallDragEventHandler(), 0) << "nothing installed";
   CHfcDrag::Uninitialize();
   EXPECT_FALSE(window.MacInstallDragEventHandler()) << "no drag service, nothing installed";
+}
+
+// A drag from another program over the window: its flavour set is built
+// when it enters and serves every move and the drop, its data a copy of the
+// drag's that the host may drop meanwhile; after the drag leaves (without a
+// drop) it goes, and the next drag gets its own.
+TEST_F(CWindowTest, AHostDragsFlavourSetIsBuiltOnceForAllItsMessages) {
+  ASSERT_TRUE(CHfcDrag::Initialize());
+  ASSERT_TRUE(window.MacInstallDragEventHandler());
+  CLogLayer* layer = Layer("layer", 0, 0, 100, 80, 0);
+  struct CSeen : CLogControl {
+    using CLogControl::CLogControl;
+    bool Look(CHfcDragFlavor* f) {
+      sets.push_back(f);
+      images.push_back(f->GetImage());
+      counts.push_back(f->GetCount());
+      char bytes[3] = {};
+      f->GetData(1, bytes, 3);
+      data.emplace_back(bytes, 3);
+      return true;
+    }
+    bool OnHfcDragTrackingEnterWindow(CHfcDrag*, CHfcDragFlavor* f, int, int, int, int*) override { return Look(f); }
+    bool OnHfcDragTrackingInWindow(CHfcDrag*, CHfcDragFlavor* f, int, int, int, int*) override { return Look(f); }
+    bool OnHfcDragReceive(CHfcDrag*, CHfcDragFlavor* f, int, int, int, int*) override { return Look(f); }
+    std::vector<CHfcDragFlavor*> sets;
+    std::vector<CHfcOffscreenContext*> images;  // made anew with each set built
+    std::vector<int> counts;
+    std::vector<std::string> data;
+  };
+  CSeen seen(&log, "seen");
+  seen.Place(0, 0, 100, 80);
+  layer->AddControl(&seen, false);
+
+  const auto makeDrag = [](std::vector<std::string> texts) {
+    platform::SHostDrag drag;
+    drag.x = 1010;
+    drag.y = 510;
+    platform::SHostDragFlavor file;
+    file.isFile = true;
+    file.filePath = "/a.syx";
+    drag.items.push_back({file});
+    for (const std::string& t : texts) {
+      platform::SHostDragFlavor text;
+      text.type = HfcFourCC("TEXT");
+      text.data.assign(t.begin(), t.end());
+      drag.items.push_back({text});
+    }
+    return drag;
+  };
+  using platform::EHostDragMessage;
+  auto drag = std::make_unique<platform::SHostDrag>(makeDrag({"abc", "def"}));
+  host.DragReceiver()->OnHostDragTracking(EHostDragMessage::kEnterWindow, *drag);
+  for (int move = 0; move < 3; ++move) {
+    auto moved = std::make_unique<platform::SHostDrag>(*drag);  // a host may hand over another copy each time
+    drag = std::move(moved);
+    ++drag->x;
+    host.DragReceiver()->OnHostDragTracking(EHostDragMessage::kInWindow, *drag);
+  }
+  host.DragReceiver()->OnHostDragTracking(EHostDragMessage::kLeaveWindow, *drag);
+  host.DragReceiver()->OnHostDragReceive(*drag);  // a drop comes right after its leave
+  drag.reset();
+  ASSERT_EQ(seen.sets.size(), 5u);
+  for (size_t i = 0; i < seen.sets.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(seen.sets[i], seen.sets[0]) << "one set for the whole drag";
+    EXPECT_EQ(seen.images[i], seen.images[0]) << "built once";
+    EXPECT_EQ(seen.counts[i], 3);
+    EXPECT_EQ(seen.data[i], "abc");
+  }
+
+  // A drag that leaves without a drop: its set goes on the loop's next turn.
+  seen.sets.clear();
+  seen.data.clear();
+  platform::SHostDrag second = makeDrag({"xyz"});
+  host.DragReceiver()->OnHostDragTracking(EHostDragMessage::kEnterWindow, second);
+  host.DragReceiver()->OnHostDragTracking(EHostDragMessage::kLeaveWindow, second);
+  platform::RunPending();
+  platform::SHostDrag third = makeDrag({"uvw", "rst", "opq"});
+  host.DragReceiver()->OnHostDragTracking(EHostDragMessage::kInWindow, third);  // without an enter: built now
+  host.DragReceiver()->OnHostDragReceive(third);
+  EXPECT_EQ(seen.data, (std::vector<std::string>{"xyz", "uvw", "uvw"}));
+  EXPECT_EQ(seen.counts.back(), 4);
+  CHfcDrag::Uninitialize();
 }
 
 TEST_F(CWindowTest, DragTranslations) {

@@ -22,6 +22,23 @@
 
 namespace xtest {
 
+// A message of the drag and drop protocol from another program's window
+// (from) to the window `to`, sent on the connection and waited for.
+inline void SendXdnd(Display* d, Window to, const char* type, Window from, long l1, long l2, long l3, long l4) {
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = to;
+  ev.xclient.message_type = XInternAtom(d, type, False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(from);
+  ev.xclient.data.l[1] = l1;
+  ev.xclient.data.l[2] = l2;
+  ev.xclient.data.l[3] = l3;
+  ev.xclient.data.l[4] = l4;
+  XSendEvent(d, to, False, NoEventMask, &ev);
+  XSync(d, False);
+}
+
 class CForeignClient {
 public:
   explicit CForeignClient(const char* displayName) {
@@ -53,7 +70,6 @@ public:
   // Owns the selection, answering each target (by name) with its bytes.
   void Own(const std::string& selection, std::map<std::string, std::string> data) {
     Do([&, data](Display* d) {
-      std::lock_guard<std::mutex> guard(mMutex);
       const Atom s = XInternAtom(d, selection.c_str(), False);
       mOwned[s] = data;
       XSetSelectionOwner(d, s, mWindow, CurrentTime);
@@ -124,15 +140,22 @@ private:
       reply.selection = r.selection;
       reply.target = r.target;
       reply.time = r.time;
-      std::lock_guard<std::mutex> guard(mMutex);
+      // The selections it owns change on its own thread alone: the lock is not
+      // held while the answer, of megabytes maybe, goes out, so that the test
+      // asking what it heard meanwhile is not held up.
       const auto& data = mOwned[r.selection];
+      std::vector<Atom> more;
+      {
+        std::lock_guard<std::mutex> guard(mMutex);
+        more = mMoreTargets;
+      }
       char* name = XGetAtomName(mDisplay, r.target);
       const std::string target = name ? name : "";
       if (name) XFree(name);
       if (target == "TARGETS") {
         std::vector<Atom> atoms;
         for (const auto& [t, bytes] : data) atoms.push_back(XInternAtom(mDisplay, t.c_str(), False));
-        atoms.insert(atoms.end(), mMoreTargets.begin(), mMoreTargets.end());
+        atoms.insert(atoms.end(), more.begin(), more.end());
         XChangeProperty(mDisplay, r.requestor, r.property, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
         reply.property = r.property;
@@ -196,7 +219,7 @@ private:
   std::condition_variable mChanged;
   std::vector<std::function<void(Display*)>> mCalls;
   size_t mQueued = 0, mDone = 0;
-  std::map<Atom, std::map<std::string, std::string>> mOwned;
+  std::map<Atom, std::map<std::string, std::string>> mOwned;  // the client's thread alone
   std::vector<Atom> mMoreTargets;
   std::atomic<std::chrono::milliseconds> mAnswerDelay{std::chrono::milliseconds(0)};
   bool mCleared = false;

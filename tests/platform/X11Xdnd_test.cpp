@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/RunLoop.h"
+#include "platform/UriListReader.h"
+#include "platform/X11Selection.h"
 #include "platform/X11WindowHost.h"
+#include "tests/platform/UriListCases.h"
 #include "tests/platform/X11ForeignClient.h"
 #include "tests/platform/XvfbServer.h"
 
@@ -16,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,15 +38,18 @@ using xtest::kWait;
 struct SReceiver : platform::IHostDragReceiver {
   void OnHostDragTracking(EHostDragMessage message, const SHostDrag& drag) override {
     messages.push_back(message);
+    itemLists.push_back(drag.items.data());
     last = drag;
   }
   void OnHostDragReceive(const SHostDrag& drag) override {
+    itemLists.push_back(drag.items.data());
     drops.push_back(drag);
     host->SetDropAction(action);
   }
   CX11WindowHost* host = nullptr;
   int32_t action = platform::kHostDropCopy;
   std::vector<EHostDragMessage> messages;
+  std::vector<const void*> itemLists;  // where each message's items lay
   SHostDrag last;
   std::vector<SHostDrag> drops;
 };
@@ -70,18 +77,7 @@ protected:
 
   // A message from the foreign program's window to the host's window.
   void Message(const char* type, long l1, long l2, long l3, long l4, Window from) {
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = host->WindowId();
-    ev.xclient.message_type = A(type);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = static_cast<long>(from);
-    ev.xclient.data.l[1] = l1;
-    ev.xclient.data.l[2] = l2;
-    ev.xclient.data.l[3] = l3;
-    ev.xclient.data.l[4] = l4;
-    XSendEvent(d, host->WindowId(), False, NoEventMask, &ev);
-    XSync(d, False);
+    xtest::SendXdnd(d, host->WindowId(), type, from, l1, l2, l3, l4);
   }
 
   xtest::CXvfbServer server;
@@ -161,32 +157,13 @@ TEST_F(X11XdndTest, FilesAndTextDroppedFromAnotherProgramReachTheReceiver) {
   EXPECT_EQ(receiver.messages.back(), EHostDragMessage::kLeaveWindow) << "the drag leaves before it drops";
 }
 
-// A literal's bytes, NULs inside it included.
-template <size_t N>
-std::string Bytes(const char (&literal)[N]) {
-  return std::string(literal, N - 1);
-}
-
 // A file manager's URI list, whatever its line ends: each file is an item,
 // and a line whose path would hold a NUL, raw or escaped, is left out.
 TEST_F(X11XdndTest, UriListsSplitOnEveryLineEndAndNeverPassANul) {
-  struct SCase {
-    std::string list;
-    std::vector<std::string> paths;
-  };
-  const SCase cases[] = {
-      {"file:///a\r\nfile:///b\r\n", {"/a", "/b"}},
-      {"file:///a\nfile:///b", {"/a", "/b"}},
-      {"file:///a\rfile:///b\r", {"/a", "/b"}},
-      {"file:///a\r\n\r\nfile:///b\n\rfile:///c", {"/a", "/b", "/c"}},
-      {Bytes("file:///a\0b\r\nfile:///c\r\n"), {"/c"}},
-      {Bytes("file:///c\r\nfile:///a\0"), {"/c"}},
-      {"file:///a%00b\r\nfile:///c%41\r\n", {"/cA"}},
-  };
   xtest::CForeignClient source(server.Name());
   const Window from = source.WindowId();
   const long copy = static_cast<long>(A("XdndActionCopy"));
-  for (const SCase& c : cases) {
+  for (const xtest::SUriListCase& c : xtest::UriListCases()) {
     source.Own("XdndSelection", {{"text/uri-list", c.list}});
     const size_t finished = source.Messages("XdndFinished").size();
     Message("XdndEnter", 5L << 24, static_cast<long>(A("text/uri-list")), 0, 0, from);
@@ -232,6 +209,91 @@ TEST_F(X11XdndTest, RefusedDropsLeavingDragsAndUnreadableDrags) {
   Message("XdndPosition", 0, (100L << 16) | 60, CurrentTime, copy, from);
   ASSERT_TRUE(Until([&] { return source.Messages("XdndStatus").size() > before; }));
   EXPECT_EQ(source.Messages("XdndStatus").back()[1] & 1, 0) << "nothing to read: not accepted";
+}
+
+// A file manager's drop of as many files as the window reads arrives whole,
+// its items read once: every message and the drop carry the same list. One
+// file more and the list is refused whole: nothing to read, not accepted.
+// (The list is larger than a piece of an answer: it is read in two.)
+TEST_F(X11XdndTest, ADropOfTheMostFilesArrivesWholeAndOneMoreIsRefused) {
+  const size_t most = platform::CUriListReader::kMostPaths;
+  xtest::CForeignClient source(server.Name());
+  const Window from = source.WindowId();
+  const long copy = static_cast<long>(A("XdndActionCopy"));
+  const auto path = [](size_t i) { return "/home/user/sounds/bank-" + std::to_string(i) + ".pvbank"; };
+  for (const size_t files : {most, most + 1}) {
+    SCOPED_TRACE(files);
+    std::string list;
+    for (size_t i = 0; i < files; ++i) list += "file://" + path(i) + "\r\n";
+    ASSERT_GT(list.size(), 4u * platform::CX11AnswerReader::kPieceLongs);
+    source.Own("XdndSelection", {{"text/uri-list", list}});
+    receiver.messages.clear();
+    receiver.itemLists.clear();
+    receiver.drops.clear();
+    const size_t statuses = source.Messages("XdndStatus").size();
+    const size_t finished = source.Messages("XdndFinished").size();
+    Message("XdndEnter", 5L << 24, static_cast<long>(A("text/uri-list")), 0, 0, from);
+    Message("XdndPosition", 0, (100L << 16) | 60, CurrentTime, copy, from);
+    ASSERT_TRUE(Until([&] { return source.Messages("XdndStatus").size() > statuses; }));
+    Message("XdndPosition", 0, (110L << 16) | 70, CurrentTime, copy, from);
+    ASSERT_TRUE(Until([&] { return source.Messages("XdndStatus").size() > statuses + 1; }));
+    Message("XdndDrop", 0, CurrentTime, 0, 0, from);
+    ASSERT_TRUE(Until([&] { return source.Messages("XdndFinished").size() > finished; }));
+    const bool taken = files <= most;
+    EXPECT_EQ(source.Messages("XdndStatus").back()[1] & 1, taken ? 1 : 0);
+    EXPECT_EQ(source.Messages("XdndFinished").back()[1] & 1, taken ? 1 : 0);
+    if (!taken) {
+      EXPECT_TRUE(receiver.drops.empty());
+      continue;
+    }
+    ASSERT_EQ(receiver.drops.size(), 1u);
+    ASSERT_EQ(receiver.drops[0].items.size(), files);
+    EXPECT_EQ(receiver.drops[0].items.front()[0].filePath, path(0));
+    EXPECT_EQ(receiver.drops[0].items.back()[0].filePath, path(files - 1));
+    // Enter, move, leave and drop.
+    ASSERT_EQ(receiver.itemLists.size(), 4u);
+    for (const void* items : receiver.itemLists) EXPECT_EQ(items, receiver.itemLists[0]) << "copied";
+  }
+}
+
+// A source whose answer is an endless line of 4 MB, or a list of garbage: no
+// file comes of it and the drag is not accepted. A text of a megabyte, read
+// in pieces as every large answer is, arrives whole. (How long the loop's
+// turns are meanwhile: bench/x11_drop_bench.cpp.)
+TEST_F(X11XdndTest, AnEndlessLineOrGarbageGivesNoFileAndALargeTextArrivesWhole) {
+  xtest::CForeignClient source(server.Name());
+  const Window from = source.WindowId();
+  const long copy = static_cast<long>(A("XdndActionCopy"));
+  std::string garbage;
+  for (size_t i = 0; garbage.size() < (1u << 20); ++i) garbage += i % 7 ? xtest::Bytes("file:///%zz\0") : "\r\nhttp:x%";
+  const std::string text(1u << 20, 'x');
+  struct SCase {
+    const char* what;
+    std::map<std::string, std::string> offered;
+    size_t items;
+  };
+  const SCase cases[] = {
+      {"an endless line", {{"text/uri-list", "file:///" + std::string(4u << 20, 'a')}}, 0},
+      {"garbage", {{"text/uri-list", garbage}}, 0},
+      {"a megabyte of text", {{"UTF8_STRING", text + "!"}}, 1},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    source.Own("XdndSelection", c.offered);
+    receiver.messages.clear();
+    const size_t statuses = source.Messages("XdndStatus").size();
+    Message("XdndEnter", 5L << 24, static_cast<long>(A(c.offered.begin()->first.c_str())), 0, 0, from);
+    Message("XdndPosition", 0, (100L << 16) | 60, CurrentTime, copy, from);
+    ASSERT_TRUE(Until([&] { return source.Messages("XdndStatus").size() > statuses; }));
+    EXPECT_EQ(source.Messages("XdndStatus").back()[1] & 1, c.items > 0 ? 1 : 0);
+    ASSERT_EQ(receiver.last.items.size(), c.items);
+    if (c.items > 0) {
+      const std::vector<uint8_t>& data = receiver.last.items[0][0].data;
+      ASSERT_EQ(data.size(), text.size() + 1);
+      EXPECT_EQ(data.back(), '!');
+    }
+    Message("XdndLeave", 0, 0, 0, 0, from);
+  }
 }
 
 // A source that offers many flavours of ours and never answers for any:
@@ -303,19 +365,7 @@ TEST_F(X11XdndTest, ADragSentFromTheWindowIsDroppedOnAnotherProgram) {
   // the first, read the files, the text and the targets on the drop, answer copy.
   target.OnMessage([to](Display* t, const XClientMessageEvent& e) {
     const Window source = static_cast<Window>(e.data.l[0]);
-    auto reply = [&](const char* type, long l1, long l2, long l4) {
-      XEvent ev{};
-      ev.xclient.type = ClientMessage;
-      ev.xclient.window = source;
-      ev.xclient.message_type = XInternAtom(t, type, False);
-      ev.xclient.format = 32;
-      ev.xclient.data.l[0] = static_cast<long>(to);
-      ev.xclient.data.l[1] = l1;
-      ev.xclient.data.l[2] = l2;
-      ev.xclient.data.l[4] = l4;
-      XSendEvent(t, source, False, NoEventMask, &ev);
-      XFlush(t);
-    };
+    auto reply = [&](const char* type, long l1, long l2, long l4) { xtest::SendXdnd(t, source, type, to, l1, l2, 0, l4); };
     const Atom copy = XInternAtom(t, "XdndActionCopy", False);
     const Atom selection = XInternAtom(t, "XdndSelection", False);
     if (e.message_type == XInternAtom(t, "XdndPosition", False)) {
