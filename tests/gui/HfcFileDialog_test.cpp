@@ -339,6 +339,30 @@ protected:
                                "exit " + std::to_string(status) + "\n";
     chmod(bin.Put(name, script).c_str(), 0755);
   }
+  // The user answers the one alert shown with Return, having closed the
+  // dialog first when asked to; the alert's title. Fails when the dialog
+  // does not end (or, closed first, the alert does not go) in time.
+  std::string AnswerTheAlert(CHfcFileDialog* d, bool closeFirst) {
+    Display* x = server.Dpy();
+    std::string title;
+    bool answered = false;
+    const uint64_t user = platform::AddTimer(5000, 5000, [&](uint64_t) {
+      const std::vector<Window> shown = xtest::DialogWindows(x);
+      if (answered || shown.size() != 1) return;
+      answered = true;
+      title = xtest::WindowTitle(x, shown[0]);
+      if (closeFirst) {
+        d->Destroy();
+        delete d;
+      }
+      xtest::PressKeyIn(x, shown[0], XK_Return);
+    });
+    const bool ended = platform::RunUntil(
+        [&] { return listener.Ended() || (closeFirst && answered && xtest::DialogWindows(x).empty()); }, kWait);
+    platform::RemoveTimer(user);
+    EXPECT_TRUE(ended) << "waited for the alert to be answered and the dialog to end";
+    return title;
+  }
   std::vector<std::string> Arguments() {
     std::ifstream in(bin / "args");
     std::vector<std::string> out;
@@ -478,22 +502,7 @@ TEST_F(DesktopFileDialogTest, WithoutAProgramTheUserIsToldWhichPackageToInstall)
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find(c.said), std::string::npos) << said;
     EXPECT_NE(said.find("install the zenity package"), std::string::npos) << said;
-    std::string title;
-    bool answered = false;
-    const uint64_t user = platform::AddTimer(5000, 5000, [&](uint64_t) {
-      const std::vector<Window> shown = xtest::DialogWindows(x);
-      if (answered || shown.size() != 1) return;
-      answered = true;
-      title = xtest::WindowTitle(x, shown[0]);
-      if (c.closeFirst) {
-        d->Destroy();
-        delete d;
-      }
-      xtest::PressKeyIn(x, shown[0], XK_Return);
-    });
-    platform::RunUntil(
-        [&] { return listener.Ended() || (c.closeFirst && answered && xtest::DialogWindows(x).empty()); }, kWait);
-    platform::RemoveTimer(user);
+    const std::string title = AnswerTheAlert(d, c.closeFirst);
     EXPECT_EQ(title, "Install zenity to choose files");
     EXPECT_TRUE(xtest::DialogWindows(x).empty());
     if (c.closeFirst) {
@@ -536,25 +545,9 @@ TEST_F(DesktopFileDialogTest, AFailingProgramIsSaidAndNothingIsTaken) {
     const bool shown = c.save ? static_cast<CHfcSaveFileDialog*>(d)->GetOneFile()
                               : static_cast<CHfcOpenFileDialog*>(d)->GetOneFile();
     ASSERT_TRUE(shown);
-    std::string title;
-    bool answered = false;
-    const uint64_t user = platform::AddTimer(5000, 5000, [&](uint64_t) {
-      const std::vector<Window> dialogs = xtest::DialogWindows(x);
-      if (answered || dialogs.size() != 1) return;
-      answered = true;
-      title = xtest::WindowTitle(x, dialogs[0]);
-      if (c.closeFirst) {
-        d->Destroy();
-        delete d;
-      }
-      xtest::PressKeyIn(x, dialogs[0], XK_Return);
-    });
     testing::internal::CaptureStderr();
-    const bool ended = platform::RunUntil(
-        [&] { return listener.Ended() || (c.closeFirst && answered && xtest::DialogWindows(x).empty()); }, kWait);
+    const std::string title = AnswerTheAlert(d, c.closeFirst);
     const std::string said = testing::internal::GetCapturedStderr();
-    platform::RemoveTimer(user);
-    EXPECT_TRUE(ended) << "waited for the alert to be answered and the dialog to end";
     EXPECT_NE(said.find(c.said), std::string::npos) << said;
     EXPECT_EQ(title, "The file dialog failed.");
     EXPECT_TRUE(xtest::DialogWindows(x).empty());
