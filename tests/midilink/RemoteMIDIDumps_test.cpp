@@ -407,7 +407,6 @@ struct SongSetCase {
   // to `controlLength`.
   std::vector<std::pair<uint32_t, uint8_t>> controlChanges;
   uint32_t controlLength;
-  bool onInstrument = true;  // the instrument holds the song before
 };
 
 // A song goes as control, timbre and event dumps; the control data carries the
@@ -422,9 +421,6 @@ TEST_F(RemoteMIDIDumpsTest, SongSetLeavesAsControlTimbreAndEventDumps) {
       {"song of the record", 6, false, {0x00, 0x13, 0x34, 0x12}, S::kSongRecordSize, false,
        {{1, 0x03}, {4, 0x34}, {5, 0x12}}, 40},
       {"song marked empty", 7, false, {0x01, 0x13, 0x34, 0x12}, S::kSongRecordSize, false, {}, 1},
-      // The instrument answers that it has nothing to empty: nothing more goes.
-      {"song marked empty that the instrument has not", 9, false, {0x01, 0x13, 0x34, 0x12}, S::kSongRecordSize,
-       true, {}, 1, false},
       {"song the instrument cannot take", 8, false, {0x00, 0x02, 0x01, 0x00}, S::kSongRecordSize, true,
        {{1, 0x02}, {4, 0x01}, {5, 0x00}}, 40},
   };
@@ -437,9 +433,8 @@ TEST_F(RemoteMIDIDumpsTest, SongSetLeavesAsControlTimbreAndEventDumps) {
     sentControl.resize(c.controlLength);
     const uint8_t song = static_cast<uint8_t>(c.song);
     std::vector<Bytes> expected = {Dump({0x73, 0x08, 0x00, 0x00, song, 0x24}, sentControl)};
-    if (c.onInstrument) sim->SetSong(c.song, PatternBytes(20, 1), PatternBytes(10, 2));
     if (c.controlRefused) {
-      if (c.onInstrument) sim->FailNextRequest(0x03);
+      sim->FailNextRequest(0x03);
     } else {
       expected.push_back(Dump({0x73, 0x02, 0x00, 0x00, song, 0x24}, Slice(record, 0, L::kCombiSize)));
       expected.push_back(Dump({0x73, 0x09, 0x00, 0x00, song, 0x00}, events));
@@ -453,27 +448,25 @@ TEST_F(RemoteMIDIDumpsTest, SongSetLeavesAsControlTimbreAndEventDumps) {
   }
 }
 
-// The whole song bank: a song marked empty that the instrument holds nothing
-// of goes as its control dump alone (the instrument says it has no such
-// song), and that answer, even for the last song, fails nothing.
-TEST_F(RemoteMIDIDumpsTest, ASongBankSkipsTheSongsTheInstrumentHasNothingOf) {
+// The whole song bank: a song whose control dump the instrument answers with
+// "no data" goes no further, and that answer, even for the last song, fails
+// nothing.
+TEST_F(RemoteMIDIDumpsTest, ASongBankSkipsASongTheInstrumentHasNoDataForEvenTheLast) {
   const Bytes control = PatternBytes(40, 7);
   const Bytes events = PatternBytes(30, 8);
   Bytes records(kSongCount * S::kSongRecordSize, 0);
-  for (uint32_t song = 0; song < kSongCount; ++song) records[song * S::kSongRecordSize + L::kCombiSize] = 1;
-  for (const uint32_t song : {2u, 5u}) records[song * S::kSongRecordSize + L::kCombiSize] = 0;
-  sim->SetSong(3, PatternBytes(20, 1), PatternBytes(10, 2));  // emptied, then the rest of the record goes
+  // Every song before the last goes whole: three dumps each.
+  sim->FailRequestAfter(3 * (kSongCount - 1), 0x03);
   const size_t before = sim->Received().size();
   EXPECT_EQ(0, link->SendSongSetDump(-1, records.data(), Size(records), control.data(), Size(control), events.data(),
                                      Size(events), false));
-  const std::vector<Bytes> sent = ReceivedSince(before);
   std::vector<uint32_t> perSong(kSongCount, 0);
-  for (const Bytes& m : sent) {
+  for (const Bytes& m : ReceivedSince(before)) {
     ASSERT_GT(m.size(), 10u);
     ++perSong[m[10]];
   }
   for (uint32_t song = 0; song < kSongCount; ++song) {
-    EXPECT_EQ(song == 2 || song == 3 || song == 5 ? 3u : 1u, perSong[song]) << "song " << song;
+    EXPECT_EQ(song == kSongCount - 1 ? 1u : 3u, perSong[song]) << "song " << song;
   }
 }
 

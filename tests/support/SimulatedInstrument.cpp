@@ -494,9 +494,6 @@ void CSimulatedInstrument::AnswerDump(const SDumpAddress& a) {
 void CSimulatedInstrument::TakeDump(const SDumpAddress& a, const Bytes& data) {
   if (a.type == kDumpSongControl) {
     Song& song = mSongs[a.index];
-    // A one-byte control dump empties the song: one that holds nothing is
-    // answered so, and the sender goes on to the next song.
-    if (data.size() <= 1 && song.empty) return Result(kStatusNoData);
     song.empty = data.size() <= 1;
     song.control = song.empty ? Bytes() : data;
     return Result(kStatusOk);
