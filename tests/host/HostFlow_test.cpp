@@ -11,6 +11,7 @@
 #include "host/ProgramMenus.h"
 #include "host/ProgramStartUp.h"
 #include "host/SettingsWindow.h"
+#include "platform/Alert.h"
 #include "platform/AudioHardware.h"
 #include "platform/Clock.h"
 #include "platform/VstMusicUnit.h"
@@ -78,11 +79,16 @@ protected:
     keyboard = platform::VirtualMidi::Instance().AddDevice(spec);
     platform::SetMainThread();
     SetHostIdentity("pocketVERSAL Editor", "1.0.0");
+    // A notice of the program's (the null device's list settling after the
+    // test set it up can bring "Device changed") is answered at once: shown on
+    // the test's display it would wait for a user forever.
+    platform::SetAlertPresenter(&alerts);
   }
   void TearDown() override {
     if (started) EndHostProgram();
     keyboard.reset();
     platform::SetAudioHardwareForTesting(nullptr);
+    platform::SetAlertPresenter(nullptr);
     if (plugin) dlclose(plugin);
   }
 
@@ -138,6 +144,7 @@ protected:
   platform::CNullAudioSystem audio;
   std::unique_ptr<platform::CVirtualMidiDevice> keyboard;
   CSimulatedInstrument instrument;
+  platform::CScriptedAlertPresenter alerts;
   bool started = false;
 };
 
