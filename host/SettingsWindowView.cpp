@@ -304,12 +304,10 @@ void CSettingsWindowView::PressAt(int32_t x, int32_t y, int32_t globalX, int32_t
       }
       break;
     }
-    case SettingsControlKind::Slider: {
-      const int32_t travel = std::max(1, hit->bounds.right - hit->bounds.left - kThumbWidth);
-      const int32_t offset = std::clamp(x - hit->bounds.left - kThumbWidth / 2, 0, travel);
-      controls.SetValue(*hit, hit->minimum + ((hit->maximum - hit->minimum) * offset + travel / 2) / travel);
-      break;
-    }
+    case SettingsControlKind::Slider:
+      // The value follows the pointer from the press until the release.
+      mDragged = {signature, id};
+      return SlideTo(x, true);
     case SettingsControlKind::Checkbox:
       controls.SetValue(*hit, hit->value != 0 ? 0 : 1);
       break;
@@ -319,9 +317,39 @@ void CSettingsWindowView::PressAt(int32_t x, int32_t y, int32_t globalX, int32_t
   SettingsControlHit(signature, id);
 }
 
+void CSettingsWindowView::SlideTo(int32_t x, bool pressed) {
+  CSettingsControls& controls = getSettingWindow();
+  SettingsControl& slider = controls.Find(mDragged->first, mDragged->second);
+  // A slider the window disabled or hid meanwhile takes no more.
+  if (!slider.visible || !slider.enabled) {
+    mDragged.reset();
+    return;
+  }
+  const int32_t travel = std::max(1, slider.bounds.right - slider.bounds.left - kThumbWidth);
+  const int32_t offset = std::clamp(x - slider.bounds.left - kThumbWidth / 2, 0, travel);
+  const int32_t value = slider.minimum + ((slider.maximum - slider.minimum) * offset + travel / 2) / travel;
+  if (value == slider.value && !pressed) return;
+  controls.SetValue(slider, value);
+  SettingsControlHit(mDragged->first, mDragged->second);
+}
+
 void CSettingsWindowView::OnHostPointer(const platform::SHostPointerEvent& event) {
-  if (event.kind != platform::EHostPointerEvent::kDown || event.button != 1) return;
-  PressAt(event.x - mHost.ClientLeft(), event.y - mHost.ClientTop(), event.x, event.y);
+  const int32_t x = event.x - mHost.ClientLeft();
+  switch (event.kind) {
+    case platform::EHostPointerEvent::kDown:
+      if (event.button != 1) return;
+      mDragged.reset();
+      PressAt(x, event.y - mHost.ClientTop(), event.x, event.y);
+      return;
+    case platform::EHostPointerEvent::kMoved:
+      if (mDragged && (event.buttons & 1u) != 0) SlideTo(x, false);
+      return;
+    case platform::EHostPointerEvent::kUp:
+      if (event.button == 1) mDragged.reset();
+      return;
+    default:
+      return;
+  }
 }
 
 void CSettingsWindowView::OnHostInputHandled() {

@@ -3,7 +3,8 @@
 // readable controls of our own (dark text on light faces, a disabled text
 // greyed but still readable), and presses on them turned into the model's
 // hits. A popup opens a pop-up menu of its items under the pointer; a
-// slider takes the position pressed; a checkbox toggles.
+// slider takes the position pressed and follows the pointer while the button
+// is held, each new value a hit; a checkbox toggles.
 //
 // Main thread only. The view repaints what the model reports as changed on
 // the window host's next timer tick or after the input that changed it.
@@ -13,6 +14,8 @@
 #include "platform/WindowHost.h"
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 // The window's content size.
 constexpr int32_t kSettingsWindowWidth = 520;
@@ -62,7 +65,12 @@ public:
   void OnHostInputHandled() override;
 
 private:
+  // The dragged slider's thumb to the window's x: a hit at the press, and
+  // at each new value after.
+  void SlideTo(int32_t x, bool pressed);
+
   platform::IWindowHost& mHost;
+  std::optional<std::pair<uint32_t, int32_t>> mDragged;  // the slider's signature and id while dragged
   uint64_t mTimer = 0;
   bool mDirty = true;
 };

@@ -219,13 +219,14 @@ int32_t CRemoteMIDIImpl::SendSongSetDump(int32_t song, const void* timbres, uint
     return sendSong(song, records);
   }
   if (!Holds(timbres, timbresLength, kSongCount * kSongRecordSize)) return kResultFailed;
-  int32_t r = kResultOK;
   for (int32_t s = 0; s < static_cast<int32_t>(kSongCount); ++s) {
-    r = sendSong(s, records + s * kSongRecordSize);
+    const int32_t r = sendSong(s, records + s * kSongRecordSize);
     if (Failed(r) && r != cannotServe) return r;
     PauseKeepingLoop(100);
   }
-  return r;
+  // A song the instrument had nothing of (an empty one sent empty) is no
+  // failure of the bank.
+  return kResultOK;
 }
 
 int32_t CRemoteMIDIImpl::SendGlobalDump(const void* bytes, uint32_t length) {

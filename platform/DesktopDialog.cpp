@@ -119,13 +119,34 @@ const char* IconName(EAlertKind kind) {
 
 class CDesktopRun : public IFileDialogRun {
 public:
-  explicit CDesktopRun(std::unique_ptr<CChildProcess> child) : mChild(std::move(child)) {}
+  CDesktopRun() = default;
+  ~CDesktopRun() override { *mAlive = false; }
+  void Take(std::unique_ptr<CChildProcess> child) { mChild = std::move(child); }
   // The program cannot change a dialog it shows.
   bool SetSaveName(const std::string&) override { return false; }
+  // False once the run is deleted: its owner hears nothing more.
+  std::shared_ptr<const bool> Alive() const { return mAlive; }
 
 private:
+  const std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
   std::unique_ptr<CChildProcess> mChild;
 };
+
+// The program ended without a decision the user made (an error status, a
+// signal): the user is told, and the dialog ends with nothing taken.
+void TellDialogFailed(const SFileDialogRequest& request, const std::string& program, int32_t status) {
+  const std::string how = status < 0 ? "was stopped" : "failed with status " + std::to_string(status);
+  fprintf(stderr, "pocketVERSAL %s dialog \"%s\": %s %s, nothing chosen\n",
+          request.kind == EFileDialogKind::kOpen ? "open" : "save", request.title.c_str(), program.c_str(),
+          how.c_str());
+  SAlertRequest alert;
+  alert.kind = EAlertKind::kStop;
+  alert.title = "The file dialog failed.";
+  alert.message = "The dialog program " + program + " " + how + " before you chose a file. Nothing was " +
+                  (request.kind == EFileDialogKind::kOpen ? "opened" : "saved") + "; try again.";
+  alert.buttons = {"OK"};
+  RunAlert(alert);
+}
 
 }  // namespace
 
@@ -150,12 +171,16 @@ bool HasDesktopDisplay() { return !Environment("DISPLAY").empty() || !Environmen
 
 std::vector<std::string> FileDialogArguments(EDialogProgram program, const SFileDialogRequest& request) {
   const bool save = request.kind == EFileDialogKind::kSave;
-  const std::string title = request.title.empty() ? request.clientName : request.title;
+  // A dialog the program is given no title for is called after the program.
+  const std::string title = !request.title.empty()        ? request.title
+                            : !request.clientName.empty() ? request.clientName
+                            : save                        ? "Save"
+                                                          : "Open";
   std::vector<std::string> args;
   if (program == EDialogProgram::kZenity) {
     args = {"zenity", "--file-selection"};
     if (save) args.insert(args.end(), {"--save", "--confirm-overwrite"});
-    if (!title.empty()) args.push_back("--title=" + title);
+    args.push_back("--title=" + title);
     if (save) args.push_back("--filename=" + StartPath(request));
     for (const SFileDialogType& type : request.types) {
       std::string name = type.name;
@@ -163,8 +188,7 @@ std::vector<std::string> FileDialogArguments(EDialogProgram program, const SFile
       args.push_back("--file-filter=" + name + " | " + Joined(Patterns(type.pattern), " "));
     }
   } else if (program == EDialogProgram::kKdialog) {
-    args = {"kdialog"};
-    if (!title.empty()) args.insert(args.end(), {"--title", title});
+    args = {"kdialog", "--title", title};
     args.push_back(save ? "--getsavefilename" : "--getopenfilename");
     args.push_back(StartPath(request));
     std::vector<std::string> filters;
@@ -237,6 +261,8 @@ std::vector<std::string> AlertArguments(EDialogProgram program, const SAlertRequ
   }
   return args;
 }
+
+bool FileDialogProgramFailed(int32_t exitStatus) { return exitStatus < 0 || exitStatus > 1; }
 
 bool AlertProgramFailed(EDialogProgram program, int32_t exitStatus) {
   // The statuses a dialog program answers with; every other one (an error,
@@ -327,13 +353,20 @@ std::unique_ptr<IFileDialogRun> CDesktopFileDialogPresenter::Show(const SFileDia
                                                                   IFileDialogEvents* events) {
   const SDialogProgram program = FindDialogProgram();
   if (program.kind == EDialogProgram::kNone) return nullptr;
+  auto run = std::make_unique<CDesktopRun>();
   auto child = CChildProcess::Start(
       program.path, FileDialogArguments(program.kind, request),
-      [events, request](int32_t status, const std::string& output) {
-        events->OnFileDialogEnd(FileDialogAnswerFromOutput(request, status, output));
+      [events, request, name = BaseName(program.path), alive = run->Alive()](int32_t status, const std::string& output) {
+        if (!FileDialogProgramFailed(status)) {
+          return events->OnFileDialogEnd(FileDialogAnswerFromOutput(request, status, output));
+        }
+        // The alert runs the loop: the owner may close the dialog meanwhile.
+        TellDialogFailed(request, name, status);
+        if (*alive) events->OnFileDialogEnd(SFileDialogAnswer{});
       });
   if (!child) return nullptr;
-  return std::make_unique<CDesktopRun>(std::move(child));
+  run->Take(std::move(child));
+  return run;
 }
 
 int32_t CDesktopAlertPresenter::Present(const SAlertRequest& request) {

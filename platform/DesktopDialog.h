@@ -34,6 +34,10 @@ std::vector<std::string> FileDialogArguments(EDialogProgram program, const SFile
 // normally) and its standard output.
 SFileDialogAnswer FileDialogAnswerFromOutput(const SFileDialogRequest& request, int32_t exitStatus,
                                              const std::string& output);
+// Whether the program failed rather than answered (a status other than a
+// choice or a cancel, or a signal): the user is then told why, and the
+// dialog ends with nothing chosen.
+bool FileDialogProgramFailed(int32_t exitStatus);
 
 // The arguments (program name first) that show the alert, transient for the
 // window (0: none), with its texts in UTF-8, and the item the user chose, told

@@ -6,8 +6,9 @@
 // Without an installed presenter, dialogs go to the desktop's own dialog
 // program (DesktopDialog.h) when there is one and a display to show it on.
 // With a display but no such program (or one that cannot be started) an alert
-// tells the user which package to install; without a display the dialog is
-// said on standard error. Either cancels the dialog.
+// tells the user which package to install; one that fails instead of
+// answering (an error status, a signal) is reported in an alert; without a
+// display the dialog is said on standard error. Each cancels the dialog.
 
 #include <cstdint>
 #include <deque>

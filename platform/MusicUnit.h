@@ -66,15 +66,17 @@ public:
   virtual MusicUnitStatus SetInterfaceExchange(void* record) = 0;
 
   // The view: its size, then opened into a window of the program's (an X11
-  // window id), idled from the program's main loop, closed before the window.
+  // window id), idled from the program's main loop (with the unit's own idle
+  // step: its hardware controllers' displays), closed before the window.
   virtual MusicUnitStatus GetViewSize(int32_t* width, int32_t* height) = 0;
   virtual MusicUnitStatus OpenView(uintptr_t parentWindow) = 0;
   virtual void IdleView() = 0;
   virtual void CloseView() = 0;
 };
 
-// Every unit matching the description, in search order: the folder beside
-// the program, then each folder of VST_PATH, ~/.vst, /usr/lib/vst.
+// The first unit matching the description (none or one), in search order:
+// the folder beside the program, then each folder of VST_PATH, ~/.vst,
+// /usr/lib/vst.
 std::vector<SMusicUnitFound> FindMusicUnits(const SMusicUnitDescription& description);
 // Opens a found unit; null with a reason in *error when it cannot.
 std::unique_ptr<IMusicUnit> OpenMusicUnit(const SMusicUnitFound& found, std::string* error);

@@ -5,8 +5,8 @@
 #include "platform/FileDialog.h"
 #include "platform/UnitInterfaceTables.h"
 #include "platform/Vst2Abi.h"
+#include "platform/VstUnitControllers.h"
 
-#include <dirent.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -166,24 +166,12 @@ bool IsFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The candidates of one folder: the bundle, then the folder's *.so by name.
-std::vector<std::string> CandidatesIn(const std::string& folder) {
-  std::vector<std::string> out;
+// A folder's candidate: our bundle, known by its name, so that no other
+// plug-in's code is ever loaded to ask what it is (one that aborts as it
+// starts would end the program, and hundreds of them would hold it up).
+std::string CandidateIn(const std::string& folder) {
   const std::string bundle = folder + "/" + kBundleSharedObject;
-  if (IsFile(bundle)) out.push_back(bundle);
-  std::vector<std::string> plain;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (const dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0 && IsFile(folder + "/" + name)) {
-        plain.push_back(folder + "/" + name);
-      }
-    }
-    closedir(dir);
-  }
-  std::sort(plain.begin(), plain.end());
-  out.insert(out.end(), plain.begin(), plain.end());
-  return out;
+  return IsFile(bundle) ? bundle : std::string();
 }
 
 bool Matches(const SMusicUnitDescription& wanted, const SMusicUnitDescription& found) {
@@ -331,15 +319,23 @@ class CVstMusicUnit;
 // mode; the controller slots have no use in this plug-in.
 class CUnitTable final : public IVELMORVST_velmorvstinterface1, private IFileDialogEvents {
 public:
-  explicit CUnitTable(CVstMusicUnit& unit) : mUnit(unit) {}
+  CUnitTable(CVstMusicUnit& unit, vst2::AEffect* effect) : mUnit(unit), mControllers(effect) {}
+
+  void SetHost(IVELMORHOST_velmorvstinterface1* host) { mControllers.SetHost(host); }
+  void Idle() { mControllers.Idle(); }
 
   void GetCombiMIDIChannel_velmorvstinterface1(int32_t* channel) override {
-    // The plug-in has no way to be asked for its channel.
-    if (channel != nullptr) *channel = 0;
+    if (channel != nullptr) *channel = mControllers.Channel();
   }
-  void AttachController_velmorvstinterface1(int32_t, Endpoint) override {}
-  void DetachController_velmorvstinterface1(Endpoint) override {}
-  void OnControllerMessage03_velmorvstinterface1(Endpoint, int32_t, int32_t) override {}
+  void AttachController_velmorvstinterface1(int32_t kind, Endpoint source) override {
+    mControllers.Attach(kind, source);
+  }
+  void DetachController_velmorvstinterface1(Endpoint source) override { mControllers.Detach(source); }
+  void OnControllerMessage03_velmorvstinterface1(Endpoint, int32_t id, int32_t value) override {
+    mControllers.Turn(id, value);
+  }
+  // The controllers' pads, switches and other events have nothing in the
+  // plug-in to act on.
   void OnControllerMessage04_velmorvstinterface1(Endpoint, int32_t, int32_t) override {}
   void OnControllerMessage05_velmorvstinterface1(Endpoint, int32_t, int32_t, int32_t) override {}
   void OnControllerMessage07_velmorvstinterface1(Endpoint, bool, int32_t) override {}
@@ -361,6 +357,7 @@ private:
   void OnFileDialogEnd(const SFileDialogAnswer& answer) override;
 
   CVstMusicUnit& mUnit;
+  CVstUnitControllers mControllers;
   ECommand mCommand = kOpenBank;
   std::unique_ptr<IFileDialogRun> mRun;  // one dialog at a time
 };
@@ -370,7 +367,7 @@ public:
   CVstMusicUnit(std::unique_ptr<CLibrary> library, std::unique_ptr<SHostSide> host, vst2::AEffect* effect,
                 const SMusicUnitFound& found)
       : mLibrary(std::move(library)), mHost(std::move(host)), mEffect(effect), mName(found.name),
-        mTable(*this), mEvents(vst2::VstEventsBytes(kMusicUnitEventCapacity) / sizeof(intptr_t) + 1) {
+        mTable(*this, effect), mEvents(vst2::VstEventsBytes(kMusicUnitEventCapacity) / sizeof(intptr_t) + 1) {
     mHost->uniqueId = effect->uniqueID;
     // The block is larger than its declared two pointers: they are reached
     // through the block's bytes.
@@ -487,7 +484,7 @@ public:
   MusicUnitStatus SetInterfaceExchange(void* record) override {
     auto* exchange = static_cast<SInterfaceExchange*>(record);
     if (exchange == nullptr) return kMusicUnitErrFailed;
-    mHostTable = exchange->host;
+    mTable.SetHost(exchange->host);
     exchange->unit = &mTable;
     return kMusicUnitOk;
   }
@@ -512,6 +509,7 @@ public:
 
   void IdleView() override {
     if (mViewOpen) Send(vst2::kEffEditIdle);
+    mTable.Idle();
   }
 
   void CloseView() override {
@@ -548,7 +546,6 @@ private:
   vst2::AEffect* mEffect;
   std::string mName;
   CUnitTable mTable;
-  IVELMORHOST_velmorvstinterface1* mHostTable = nullptr;
   bool mInitialized = false;
   bool mViewOpen = false;
   uint32_t mMaxFrames = kDefaultMaxFrames;
@@ -644,19 +641,15 @@ std::vector<std::string> MusicUnitSearchFolders() {
 
 std::vector<SMusicUnitFound> FindMusicUnitsIn(const SMusicUnitDescription& description,
                                               const std::vector<std::string>& folders) {
-  std::vector<SMusicUnitFound> out;
   std::set<std::pair<dev_t, ino_t>> seen;
   for (const std::string& folder : folders) {
-    for (const std::string& path : vstunit::CandidatesIn(folder)) {
-      struct stat st {};
-      if (stat(path.c_str(), &st) != 0 || !seen.insert({st.st_dev, st.st_ino}).second) continue;
-      SMusicUnitFound found;
-      if (vstunit::Probe(path, &found) && vstunit::Matches(description, found.description)) {
-        out.push_back(std::move(found));
-      }
-    }
+    const std::string path = vstunit::CandidateIn(folder);
+    struct stat st {};
+    if (path.empty() || stat(path.c_str(), &st) != 0 || !seen.insert({st.st_dev, st.st_ino}).second) continue;
+    SMusicUnitFound found;
+    if (vstunit::Probe(path, &found) && vstunit::Matches(description, found.description)) return {std::move(found)};
   }
-  return out;
+  return {};
 }
 
 std::vector<SMusicUnitFound> FindMusicUnits(const SMusicUnitDescription& description) {

@@ -8,11 +8,12 @@
 //
 // Where units are looked for, in order: the folder of the running program
 // (/proc/self/exe), each folder of VST_PATH (colon-separated), ~/.vst,
-// /usr/lib/vst. In each folder the bundle
-// pocketVERSAL.vst/Contents/x86_64-linux/pocketVERSAL.so comes first, then
-// the folder's own *.so files by name. A file reached twice (a folder listed
-// twice, a link) counts once. Every candidate is loaded and asked for its
-// id, vendor and kind, then closed again.
+// /usr/lib/vst. In each folder only the bundle
+// pocketVERSAL.vst/Contents/x86_64-linux/pocketVERSAL.so is a candidate:
+// other plug-ins are never loaded. A file reached twice (a folder listed
+// twice, a link) counts once. A candidate is loaded and asked for its id,
+// vendor and kind, then closed again; the search ends at the first that
+// matches.
 //
 // The host the plug-in sees: version 2400, vendor "TAVO", product the
 // effect's name followed by "Host" (the plug-in knows its own standalone
@@ -55,7 +56,8 @@ constexpr uint32_t kMusicUnitMaxFramesLimit = 8192;
 // The search folders in order, from the program's folder and this
 // environment (VST_PATH, HOME).
 std::vector<std::string> MusicUnitSearchFolders();
-// The candidates of those folders that match the description, in order.
+// The first candidate of those folders that matches the description (none
+// or one).
 std::vector<SMusicUnitFound> FindMusicUnitsIn(const SMusicUnitDescription& description,
                                               const std::vector<std::string>& folders);
 

@@ -124,7 +124,10 @@ public:
   int32_t getVendorVersion() override { return kVendorVersion; }
   int32_t canDo(const char* text) override;
   int32_t keysRequired() override { return 1; }
-  int32_t vendorSpecific(int32_t, intptr_t, void*, float) override { return 0; }
+  // The standalone program asks for the instrument's global channel, on which
+  // it puts its hardware controllers (kUnitAskGlobalChannel): the channel plus
+  // one, 0 while the instrument is not connected. Nothing else is answered.
+  int32_t vendorSpecific(int32_t index, intptr_t value, void*, float) override;
   void suspend() override;
   void resume() override;
   int32_t startProcess() override;

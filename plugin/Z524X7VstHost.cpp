@@ -10,6 +10,7 @@
 
 #include "foundation/HfcSystem.h"
 #include "platform/RunLoop.h"
+#include "platform/VstUnitControllers.h"
 
 using namespace platform::vst2;
 
@@ -159,6 +160,14 @@ int32_t Z524X7Vst::canDo(const char* text) {
     if (std::strcmp(text, entry) == 0) return 1;
   }
   return 0;
+}
+
+int32_t Z524X7Vst::vendorSpecific(int32_t index, intptr_t value, void*, float) {
+  if (index != platform::kUnitAskGlobalChannel || value != platform::kUnitAskGlobalChannelValue) return 0;
+  platform::CLoopLock lock;
+  if (mSynth == nullptr || !mSynth->GetConnected()) return 0;
+  const int32_t channel = mSynth->GetGlobalChannel();
+  return channel >= 0 && channel < 16 ? channel + 1 : 0;
 }
 
 int32_t Z524X7Vst::getPlugCategory() { return mIsInstrument ? kCategorySynth : kCategoryEffect; }

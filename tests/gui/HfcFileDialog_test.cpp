@@ -339,6 +339,30 @@ protected:
                                "exit " + std::to_string(status) + "\n";
     chmod(bin.Put(name, script).c_str(), 0755);
   }
+  // The user answers the one alert shown with Return, having closed the
+  // dialog first when asked to; the alert's title. Fails when the dialog
+  // does not end (or, closed first, the alert does not go) in time.
+  std::string AnswerTheAlert(CHfcFileDialog* d, bool closeFirst) {
+    Display* x = server.Dpy();
+    std::string title;
+    bool answered = false;
+    const uint64_t user = platform::AddTimer(5000, 5000, [&](uint64_t) {
+      const std::vector<Window> shown = xtest::DialogWindows(x);
+      if (answered || shown.size() != 1) return;
+      answered = true;
+      title = xtest::WindowTitle(x, shown[0]);
+      if (closeFirst) {
+        d->Destroy();
+        delete d;
+      }
+      xtest::PressKeyIn(x, shown[0], XK_Return);
+    });
+    const bool ended = platform::RunUntil(
+        [&] { return listener.Ended() || (closeFirst && answered && xtest::DialogWindows(x).empty()); }, kWait);
+    platform::RemoveTimer(user);
+    EXPECT_TRUE(ended) << "waited for the alert to be answered and the dialog to end";
+    return title;
+  }
   std::vector<std::string> Arguments() {
     std::ifstream in(bin / "args");
     std::vector<std::string> out;
@@ -372,7 +396,7 @@ TEST_F(DesktopFileDialogTest, CancelAndUnusableAnswers) {
     std::string output;
     int status;
   };
-  const Case cases[] = {{"", 1}, {"/a/b.pvd\n", 1}, {"", 0}, {"relative.pvd\n", 0}, {"/a/b.pvd\n", 5}};
+  const Case cases[] = {{"", 1}, {"/a/b.pvd\n", 1}, {"", 0}, {"relative.pvd\n", 0}};
   for (const Case& c : cases) {
     FakeProgram("zenity", c.output, c.status);
     listener.log.clear();
@@ -394,7 +418,8 @@ TEST_F(DesktopFileDialogTest, SaveKeepsTheProposedExtension) {
   ASSERT_TRUE(UntilEnded());
   EXPECT_EQ(listener.saveName, "new.pvd");
   EXPECT_EQ(Arguments(), (std::vector<std::string>{"--file-selection", "--save", "--confirm-overwrite",
-                                                   "--filename=/home/tester/bank.pvd"}));
+                                                   "--title=Save", "--filename=/home/tester/bank.pvd"}))
+      << "a dialog given no title is never called after the program";
   // A name the user gave an extension keeps it.
   FakeProgram("zenity", "/home/tester/new.txt\n", 0);
   listener.log.clear();
@@ -477,28 +502,60 @@ TEST_F(DesktopFileDialogTest, WithoutAProgramTheUserIsToldWhichPackageToInstall)
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find(c.said), std::string::npos) << said;
     EXPECT_NE(said.find("install the zenity package"), std::string::npos) << said;
-    std::string title;
-    bool answered = false;
-    const uint64_t user = platform::AddTimer(5000, 5000, [&](uint64_t) {
-      const std::vector<Window> shown = xtest::DialogWindows(x);
-      if (answered || shown.size() != 1) return;
-      answered = true;
-      title = xtest::WindowTitle(x, shown[0]);
-      if (c.closeFirst) {
-        d->Destroy();
-        delete d;
-      }
-      xtest::PressKeyIn(x, shown[0], XK_Return);
-    });
-    platform::RunUntil(
-        [&] { return listener.Ended() || (c.closeFirst && answered && xtest::DialogWindows(x).empty()); }, kWait);
-    platform::RemoveTimer(user);
+    const std::string title = AnswerTheAlert(d, c.closeFirst);
     EXPECT_EQ(title, "Install zenity to choose files");
     EXPECT_TRUE(xtest::DialogWindows(x).empty());
     if (c.closeFirst) {
       EXPECT_TRUE(listener.log.empty());
     } else {
       EXPECT_EQ(listener.log, (std::vector<std::string>{"action 0 items 0", "end"}));
+      EXPECT_TRUE(closed);
+    }
+  }
+}
+
+// A dialog program that fails (an error status, or killed) showed the user
+// no decision: an alert says so (drawn by us, as the program fails for it
+// too) and standard error why, and once it is answered the dialog ends with nothing chosen. Closing
+// the dialog while the alert is shown ends it without a word to its owner.
+TEST_F(DesktopFileDialogTest, AFailingProgramIsSaidAndNothingIsTaken) {
+  Display* x = server.Dpy();
+  struct SCase {
+    const char* script;
+    bool save;
+    bool closeFirst;
+    const char* said;
+  };
+  const SCase cases[] = {
+      {"#!/bin/sh\nprintf '/home/tester/a.pvd\\n'\nexit 255\n", false, false, "zenity failed with status 255"},
+      {"#!/bin/sh\nprintf '/home/tester/a.pvd\\n'\nexit 2\n", true, false, "zenity failed with status 2"},
+      {"#!/bin/sh\nprintf '/home/tester/a.pvd\\n'\nkill -9 $$\n", true, false, "zenity was stopped"},
+      {"#!/bin/sh\nexit 255\n", false, true, "zenity failed with status 255"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(std::string(c.said) + (c.save ? ", save" : ", open") + (c.closeFirst ? ", closed first" : ""));
+    chmod(bin.Put("zenity", c.script).c_str(), 0755);
+    listener.log.clear();
+    listener.paths.clear();
+    bool closed = false;
+    CHfcFileDialog* d = c.save ? static_cast<CHfcFileDialog*>(new CTracked<CHfcSaveFileDialog>(&closed))
+                               : new CTracked<CHfcOpenFileDialog>(&closed);
+    ASSERT_TRUE(d->Create(&window, &listener, &listener));
+    d->SetTitle("Bank");
+    const bool shown = c.save ? static_cast<CHfcSaveFileDialog*>(d)->GetOneFile()
+                              : static_cast<CHfcOpenFileDialog*>(d)->GetOneFile();
+    ASSERT_TRUE(shown);
+    testing::internal::CaptureStderr();
+    const std::string title = AnswerTheAlert(d, c.closeFirst);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_EQ(title, "The file dialog failed.");
+    EXPECT_TRUE(xtest::DialogWindows(x).empty());
+    if (c.closeFirst) {
+      EXPECT_TRUE(listener.log.empty());
+    } else {
+      EXPECT_EQ(listener.log, (std::vector<std::string>{"action 0 items 0", "end"}));
+      EXPECT_TRUE(listener.paths.empty());
       EXPECT_TRUE(closed);
     }
   }
@@ -518,6 +575,12 @@ TEST(DesktopDialogArguments, PatternsAndNames) {
             (std::vector<std::string>{"kdialog", "--title", "pocketVERSAL", "--getsavefilename", "/abs/x.pvd",
                                       "A|B (*.a *.b)\n-rf (*)"}));
   EXPECT_TRUE(platform::FileDialogArguments(platform::EDialogProgram::kNone, r).empty());
+  // Without a title or a client's name, the dialog is called after what it does.
+  r.clientName.clear();
+  EXPECT_EQ(platform::FileDialogArguments(platform::EDialogProgram::kZenity, r)[4], "--title=Save");
+  EXPECT_EQ(platform::FileDialogArguments(platform::EDialogProgram::kKdialog, r)[2], "Save");
+  r.kind = platform::EFileDialogKind::kOpen;
+  EXPECT_EQ(platform::FileDialogArguments(platform::EDialogProgram::kZenity, r)[2], "--title=Open");
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // A small plug-in for the unit adapter's tests: it answers as an effect of
 // the id, vendor and kind it is built with (FAKE_UNIQUE_ID, FAKE_VENDOR,
-// FAKE_SYNTH; FAKE_REFUSE gives none), renders a constant level on each side, and records what its
-// host did (FakeUnitRecord.h).
+// FAKE_SYNTH; FAKE_REFUSE 1 gives none, 2 aborts the process), renders a
+// constant level on each side, answers for an instrument and its eight
+// automation parameters as its record says, and records what its host did
+// (FakeUnitRecord.h).
 #include "platform/Vst2Abi.h"
+#include "platform/VstUnitControllers.h"
 #include "tests/host/FakeUnitRecord.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -82,8 +86,30 @@ intptr_t Dispatch(vst2::AEffect* effect, int32_t opcode, int32_t index, intptr_t
       return 1;
     case vst2::kEffGetVendorVersion: return 0x01020300;
     case vst2::kEffSetEditKnobMode: gRecord.knobMode = static_cast<int32_t>(value); return 0;
+    case vst2::kEffVendorSpecific:
+      return index == platform::kUnitAskGlobalChannel && value == 0 ? gRecord.globalChannelAnswer : 0;
+    case vst2::kEffGetProgram: return gRecord.program;
+    case vst2::kEffGetProgramName:
+      std::snprintf(static_cast<char*>(ptr), vst2::kProgramNameBytes + 1, "%s", gRecord.programName.c_str());
+      return 0;
+    case vst2::kEffGetParameterProperties: {
+      if (gRecord.parameterStep <= 0.0f) return 0;
+      auto* properties = static_cast<vst2::VstParameterProperties*>(ptr);
+      properties->flags = vst2::kParameterUsesFloatStep;
+      properties->stepFloat = gRecord.parameterStep;
+      return 1;
+    }
     default: return 0;
   }
+}
+
+void SetParameter(vst2::AEffect*, int32_t index, float value) {
+  if (index >= 0 && index < static_cast<int32_t>(gRecord.parameters.size())) gRecord.parameters[size_t(index)] = value;
+}
+
+float GetParameter(vst2::AEffect*, int32_t index) {
+  return index >= 0 && index < static_cast<int32_t>(gRecord.parameters.size()) ? gRecord.parameters[size_t(index)]
+                                                                                 : 0.0f;
 }
 
 void ProcessReplacing(vst2::AEffect* effect, float**, float** outputs, int32_t frames) {
@@ -101,6 +127,7 @@ extern "C" __attribute__((visibility("default"))) testsupport::SFakeUnitRecord* 
 
 extern "C" __attribute__((visibility("default"))) vst2::AEffect* VSTPluginMain(vst2::HostCallback host) {
   gHost = host;
+  if (FAKE_REFUSE == 2) std::abort();
   if (FAKE_REFUSE) return nullptr;
   auto* effect = new vst2::AEffect;
   gRecord.hostVersion = static_cast<int32_t>(host(nullptr, vst2::kHostVersion, 0, 0, nullptr, 0.0f));
@@ -110,6 +137,9 @@ extern "C" __attribute__((visibility("default"))) vst2::AEffect* VSTPluginMain(v
   gRecord.vendor = vendor;
   effect->dispatcher = Dispatch;
   effect->processReplacing = ProcessReplacing;
+  effect->setParameter = SetParameter;
+  effect->getParameter = GetParameter;
+  effect->numParams = static_cast<int32_t>(gRecord.parameters.size());
   effect->numOutputs = 2;
   effect->flags = vst2::kFlagHasEditor | vst2::kFlagCanReplacing | vst2::kFlagProgramChunks |
                   (FAKE_SYNTH ? vst2::kFlagIsSynth : 0);

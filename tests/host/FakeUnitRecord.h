@@ -36,6 +36,12 @@ struct SFakeUnitRecord {
   std::vector<uint8_t> bankChunk{'b', 'a', 'n', 'k'};
   std::vector<uint8_t> programChunk;  // none until one is set
   bool refuseChunks = false;
+  // What it answers about the instrument, and its automation parameters.
+  intptr_t globalChannelAnswer = 0;  // the channel plus one; 0 none
+  int32_t program = 0;
+  std::string programName = "Init Program";
+  std::array<float, 8> parameters{};
+  float parameterStep = 0.0f;  // 0: the parameters tell no step
 };
 
 }  // namespace testsupport

@@ -7,15 +7,19 @@
 #include "tests/platform/XvfbServer.h"
 
 #include "host/ApplicationShell.h"
+#include "host/MidiManagerEntries.h"
 #include "host/ProgramMenus.h"
 #include "host/ProgramStartUp.h"
 #include "host/SettingsWindow.h"
+#include "platform/Alert.h"
 #include "platform/AudioHardware.h"
 #include "platform/Clock.h"
 #include "platform/VstMusicUnit.h"
 #include "platform/NullAudio.h"
 #include "platform/RunLoop.h"
 #include "platform/VirtualMidi.h"
+#include "sections/RTCSectionImpl.h"
+#include "tests/host/SimulatedController.h"
 #include "tests/plugin/TestInstanceLock.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/SimulatedInstrument.h"
@@ -23,6 +27,8 @@
 #include "tests/support/SetupSwitches.h"
 
 #include <dlfcn.h>
+
+#include <functional>
 
 #include <algorithm>
 #include <chrono>
@@ -73,11 +79,16 @@ protected:
     keyboard = platform::VirtualMidi::Instance().AddDevice(spec);
     platform::SetMainThread();
     SetHostIdentity("pocketVERSAL Editor", "1.0.0");
+    // A notice of the program's (the null device's list settling after the
+    // test set it up can bring "Device changed") is answered at once: shown on
+    // the test's display it would wait for a user forever.
+    platform::SetAlertPresenter(&alerts);
   }
   void TearDown() override {
     if (started) EndHostProgram();
     keyboard.reset();
     platform::SetAudioHardwareForTesting(nullptr);
+    platform::SetAlertPresenter(nullptr);
     if (plugin) dlclose(plugin);
   }
 
@@ -85,6 +96,38 @@ protected:
     StartHostProgram();
     StartIdleTimers();
     started = true;
+  }
+
+  // What a user does: chooses the null output in the settings window, sets
+  // it and plays.
+  void Play() {
+    Choose(kSettingsOutput, 0, ItemWith(grabCRef(kSettingsOutput), "Null Output"));
+    SettingsControlHit(kSettingsSet, 0);
+    SShellCommand play;
+    play.commandId = kCommandPlay;
+    commandHandler(play);
+  }
+
+  // The plug-in passes what the host gives it on once it has connected to
+  // the instrument: until done holds, the test does again what it did, every
+  // `everyMicros`, for up to two minutes of real time; false when it never held.
+  static bool Again(const std::function<bool()>& done, const std::function<void()>& again, uint64_t everyMicros) {
+    uint64_t last = 0;
+    const auto realEnd = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    bool reached = false;
+    platform::RunUntil(
+        [&] {
+          reached = done();
+          if (reached || std::chrono::steady_clock::now() > realEnd) return true;
+          const uint64_t now = platform::MonotonicMicros();
+          if (now - last > everyMicros) {
+            again();
+            last = now;
+          }
+          return false;
+        },
+        UINT64_MAX);
+    return reached;
   }
 
   // What a user does in the settings window: chooses an item of a popup.
@@ -101,6 +144,7 @@ protected:
   platform::CNullAudioSystem audio;
   std::unique_ptr<platform::CVirtualMidiDevice> keyboard;
   CSimulatedInstrument instrument;
+  platform::CScriptedAlertPresenter alerts;
   bool started = false;
 };
 
@@ -139,11 +183,7 @@ TEST_F(HostFlowTest, NothingBesideTheTestProgramIsTakenForTheEditorsUnit) {
 TEST_F(HostFlowTest, NotesFromAKeyboardReachTheInstrumentThroughTheHostedPlugIn) {
   Start();
   Choose(kSettingsMidi, 0, ItemWith(grabCRef(kSettingsMidi, 0), "Keys"));
-  Choose(kSettingsOutput, 0, ItemWith(grabCRef(kSettingsOutput), "Null Output"));
-  SettingsControlHit(kSettingsSet, 0);
-  SShellCommand play;
-  play.commandId = kCommandPlay;
-  commandHandler(play);
+  Play();
   ASSERT_TRUE(MenuCommandEnabled(kCommandStop)) << "audio does not play";
   // The plug-in passes the host's notes on once it has connected to the
   // instrument; until then the test plays again.
@@ -153,23 +193,67 @@ TEST_F(HostFlowTest, NotesFromAKeyboardReachTheInstrumentThroughTheHostedPlugIn)
     return std::find(received.begin(), received.end(), on) != received.end() &&
            std::find(received.begin(), received.end(), off) != received.end();
   };
-  uint64_t lastPlayed = 0;
-  const auto realEnd = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  bool reached = false;
-  platform::RunUntil(
-      [&] {
-        reached = heard();
-        if (reached || std::chrono::steady_clock::now() > realEnd) return true;
-        const uint64_t now = platform::MonotonicMicros();
-        if (now - lastPlayed > 200'000) {
-          keyboard->Send(on.data(), on.size());
-          keyboard->Send(off.data(), off.size());
-          lastPlayed = now;
-        }
-        return false;
-      },
-      UINT64_MAX);
-  EXPECT_TRUE(reached);
+  EXPECT_TRUE(Again(heard,
+                    [&] {
+                      keyboard->Send(on.data(), on.size());
+                      keyboard->Send(off.data(), off.size());
+                    },
+                    200'000));
+}
+
+// A hardware controller attached in its exclusive mode drives the hosted
+// plug-in: a knob turned on it changes the parameter on the instrument, and a
+// program chosen on the instrument shows on the controller's display and
+// lights.
+TEST_F(HostFlowTest, AControllersKnobReachesTheInstrumentAndAProgramChangeReachesTheController) {
+  testsupport::CSimulatedController controller({.name = "Controller"});
+  Start();
+  // The plug-in plays (the settings set first: they set the MIDI inputs
+  // too), then the controller is attached.
+  Play();
+  ASSERT_TRUE(MenuCommandEnabled(kCommandStop)) << "audio does not play";
+  // Each request to the controller waits 100 ms for its answer: on a busy
+  // machine an attempt may run out, and the slot is tried again.
+  int32_t attached = -1;
+  for (int attempt = 0; attempt < 20 && attached != 0; ++attempt) {
+    attached = VelmorHostMIDIManager_SetSource(0, controller.SysExSource(), true);
+    if (attached != 0) VelmorHostMIDIManager_SetSource(0, 0, false);
+  }
+  ASSERT_EQ(0, attached) << "the controller was not attached in 20 attempts";
+  const uint8_t channel = controller.Channel();
+  // Knob 1 turns the plug-in's first parameter, the filter's cutoff, which
+  // the instrument takes as its controller. The plug-in passes the turns on
+  // once it has connected to the instrument; until then the test turns
+  // again, one way then back.
+  auto parameterChanges = [&] {
+    size_t count = 0;
+    for (const Bytes& m : instrument.Received())
+      count += m.size() == 3 && (m[0] & 0xF0) == 0xB0 && m[1] == Z52407::rtc::RTCKNOBTABLE_PAGEA_CC[0];
+    return count;
+  };
+  const size_t before = parameterChanges();
+  int turns = 0;
+  EXPECT_TRUE(Again([&] { return parameterChanges() > before; },
+                      [&] {
+                        const uint8_t delta = ++turns % 2 ? 0x05 : 0x7B;  // +5, then -5
+                        controller.Send({0xF0, 0x42, static_cast<uint8_t>(0x40 | channel), 0x6E, 0x00, 0x03, 0x00,
+                                         delta, 0xF7});
+                      },
+                      300'000))
+      << "no parameter change reached the instrument after " << turns << " turns of knob 1";
+
+  // The instrument's panel chooses program 5: the display says so.
+  auto shows = [&](const Bytes& message) {
+    const std::vector<Bytes> received = controller.Received();
+    return std::find(received.begin(), received.end(), message) != received.end();
+  };
+  const uint8_t header = static_cast<uint8_t>(0x40 | controller.Channel());
+  const Bytes number = {0xF0, 0x42, header, 0x6E, 0x00, 0x22, 0x09, 0x03, 'P', 'r', 'o', 'g', ' ', '0', '0', '5', 0xF7};
+  EXPECT_TRUE(Again([&] { return shows(number); }, [&] { instrument.PanelSend({0xC0, 0x05}); }, 300'000))
+      << "the controller's display does not show program 5";
+  size_t lights = 0;
+  for (const Bytes& m : controller.Received()) lights += m.size() == 9 && m[5] == 0x01 && m[6] < 8;
+  EXPECT_GE(lights, 8u) << "the knobs' lights were not sent";
 }
 
 }  // namespace

@@ -159,6 +159,31 @@ TEST_F(HostProgramTest, WithoutTheUnitOnADisplayTheAlertSaysWhyBeforeTheErrorEnd
   EXPECT_NE(program.StandardError().find(kUnitNotFound), std::string::npos) << program.StandardError();
 }
 
+// The user's own plug-ins lie beside ours in ~/.vst, one of which aborts as
+// it starts: the program never runs them, and opens with its editor.
+TEST_F(HostProgramTest, AnotherPluginThatAbortsBesideOursInTheUsersFolderIsNeverRun) {
+  xtest::CXvfbServer server(1280, 1024);
+  if (!server.Ok()) GTEST_SKIP() << server.Why();
+  Display* d = server.Dpy();
+  const CProgramTurn turn;
+  std::filesystem::create_directories(folder / ".vst");
+  std::filesystem::create_directory_symlink(PV_BUNDLE_DIR, folder / ".vst/pocketVERSAL.vst");
+  for (const char* name : {"aborts.so", "zz-aborts.so"})
+    std::filesystem::create_symlink(PV_FAKE_UNIT_ABORT, folder / (std::string(".vst/") + name));
+  std::map<std::string, std::string> environment = Environment(server.Name(), "");
+  environment["PV_AUDIO"] = "null";
+  CProgramProcess program(PV_PROGRAM_PATH, environment);
+  Window editor = 0;
+  const bool shown = Await(program, [&] { return (editor = ShownWindow(d, kEditWindowTitle)) != 0; });
+  if (!shown && program.StandardError().find("stays inert") != std::string::npos)
+    GTEST_SKIP() << "a plug-in of the user's is open elsewhere: " << program.StandardError();
+  ASSERT_TRUE(shown) << "the editor's window did not open (exit status " << program.ExitStatus() << ")\n"
+                      << program.StandardError();
+  AskToClose(d, editor);
+  ASSERT_TRUE(program.Wait());
+  EXPECT_EQ(program.ExitStatus(), 0) << program.StandardError();
+}
+
 // Run on the null audio device (PV_AUDIO=null) and on the sound system of a
 // machine without a sound card; the screenshots are named after the case.
 class HostProgramOnADisplay : public HostProgramTest, public ::testing::WithParamInterface<const char*> {};

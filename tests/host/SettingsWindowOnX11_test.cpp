@@ -1,5 +1,6 @@
 // The settings window on a display of the test's own: the user's clicks
-// (XTest) open a popup's menu and choose an item, and the window shows it.
+// (XTest) open a popup's menu and choose an item, drag a slider, and the
+// window shows it.
 
 #include "host/MidiEntryList.h"
 #include "host/SettingsWindow.h"
@@ -176,6 +177,54 @@ TEST_F(SettingsWindowOnX11Test, ClicksChooseAMidiInputFromItsPopup) {
   EXPECT_FALSE(grabCRef(kSettingsMidi, 1).items[2].enabled);
   EXPECT_EQ(grabCRef(kSettingsMidi, 3).items.size(), 2u);
   // And the screen shows the window as the model now stands.
+  EXPECT_TRUE(platform::RunUntil([&] { return ShownAsPainted(); }, xtest::kWait));
+}
+
+// The user presses on a slider and drags: the value (and the text beside it)
+// follows the pointer while the button is held, and stays where it was
+// released.
+TEST_F(SettingsWindowOnX11Test, ASliderFollowsTheDragUntilTheRelease) {
+  getSettingWindow().SetValue(grabCRef(kSettingsTab), 3);
+  SettingsControlHit(kSettingsTab, 0);
+  const SettingsControl& slider = grabCRef(kSettingsStopPercentage);
+  ASSERT_TRUE(slider.visible && slider.enabled);
+  const int y = kTop + (slider.bounds.top + slider.bounds.bottom) / 2;
+  const int left = kLeft + slider.bounds.left, right = kLeft + slider.bounds.right;
+  auto shows = [&](int32_t value) {
+    return slider.value == value && grabCRef(kSettingsStaticText, 2).text == std::to_string(value) + "%";
+  };
+  int32_t middle = -1;
+  std::vector<std::function<bool()>> steps = {
+      [&] {
+        MoveTo(left, y);
+        XTestFakeButtonEvent(d, 1, True, CurrentTime);
+        XSync(d, False);
+        return true;
+      },
+      [&] { return shows(0); },
+      [&] {
+        MoveTo((left + right) / 2, y);
+        return true;
+      },
+      [&] {
+        middle = slider.value;
+        return middle > 30 && middle < 70 && shows(middle) && ShownAsPainted();
+      },
+      [&] {
+        MoveTo(right + 40, y + 30);  // beyond the slider, the button still held
+        return true;
+      },
+      [&] { return shows(100) && ShownAsPainted(); },
+      [&] {
+        XTestFakeButtonEvent(d, 1, False, CurrentTime);
+        MoveTo(left, y);
+        return true;
+      },
+  };
+  ASSERT_TRUE(Play(steps)) << "the slider did not follow the drag: value " << slider.value << ", middle " << middle;
+  // The moves after the release change nothing.
+  platform::RunUntil([] { return false; }, 200'000);
+  EXPECT_TRUE(shows(100)) << slider.value;
   EXPECT_TRUE(platform::RunUntil([&] { return ShownAsPainted(); }, xtest::kWait));
 }
 

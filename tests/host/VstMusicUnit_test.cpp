@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -112,40 +113,49 @@ TEST(MusicUnitSearch, FoldersComeBesideTheProgramThenVstPathThenTheUsersThenTheS
   }
 }
 
-TEST(MusicUnitSearch, FindsTheBundleFirstThenPlainObjectsByNameFolderByFolderEachFileOnce) {
-  testsupport::CTempFolder first, second;
-  namespace fs = std::filesystem;
-  fs::create_directories(first / "pocketVERSAL.vst/Contents/x86_64-linux");
-  fs::create_symlink(PV_FAKE_UNIT_MATCH, first / "pocketVERSAL.vst/Contents/x86_64-linux/pocketVERSAL.so");
-  fs::create_symlink(PV_FAKE_UNIT_MATCH_2, first / "b.so");
-  fs::create_symlink(PV_FAKE_UNIT_WRONG_ID, first / "a.so");
-  fs::create_symlink(PV_FAKE_UNIT_WRONG_VENDOR, first / "c.so");
-  fs::create_symlink(PV_FAKE_UNIT_EFFECT, first / "d.so");
-  first.Put("notes.txt", "not a plug-in");
-  first.Put("broken.so", "not a shared object");
-  fs::copy_file(PV_FAKE_UNIT_MATCH, second / "copy.so");
-  fs::create_symlink(PV_FAKE_UNIT_MATCH, second / "again.so");  // the bundle's file once more
+void PutBundle(const std::filesystem::path& folder, const std::string& sharedObject) {
+  std::filesystem::create_directories(folder / "pocketVERSAL.vst/Contents/x86_64-linux");
+  std::filesystem::create_symlink(sharedObject, folder / "pocketVERSAL.vst/Contents/x86_64-linux/pocketVERSAL.so");
+}
 
-  const auto found = platform::FindMusicUnitsIn(kEditorUnit, {first.Path(), "/nonexistent", second.Path()});
-  std::vector<std::string> paths;
-  for (const auto& unit : found) paths.push_back(unit.path);
-  EXPECT_EQ((std::vector<std::string>{first / "pocketVERSAL.vst/Contents/x86_64-linux/pocketVERSAL.so",
-                                      first / "b.so", second / "copy.so"}),
-            paths);
-  ASSERT_FALSE(found.empty());
+// Only our bundle, known by its name, is loaded: other plug-ins beside it
+// (even one of our id, or one that aborts as it starts) are never run; a
+// bundle that answers as another unit is passed over, and the search ends at
+// the first that is ours.
+TEST(MusicUnitSearch, OnlyTheBundleIsAskedAndTheFirstThatIsOursEndsTheSearch) {
+  testsupport::CTempFolder wrong, plain, ours, later;
+  namespace fs = std::filesystem;
+  PutBundle(wrong.Path(), PV_FAKE_UNIT_WRONG_ID);
+  fs::create_symlink(PV_FAKE_UNIT_ABORT, wrong / "a.so");
+  fs::create_symlink(PV_FAKE_UNIT_MATCH, plain / "pocketVERSAL.so");
+  fs::create_symlink(PV_FAKE_UNIT_ABORT, plain / "b.so");
+  PutBundle(ours.Path(), PV_FAKE_UNIT_MATCH);
+  fs::create_symlink(PV_FAKE_UNIT_ABORT, ours / "c.so");
+  PutBundle(later.Path(), PV_FAKE_UNIT_MATCH_2);
+  CFake match(PV_FAKE_UNIT_MATCH), second(PV_FAKE_UNIT_MATCH_2);
+  ASSERT_TRUE(match.Ok() && second.Ok());
+
+  const auto found =
+      platform::FindMusicUnitsIn(kEditorUnit, {wrong.Path(), "/nonexistent", plain.Path(), ours.Path(), later.Path()});
+  ASSERT_EQ(1u, found.size());
+  EXPECT_EQ(ours / "pocketVERSAL.vst/Contents/x86_64-linux/pocketVERSAL.so", found[0].path);
   EXPECT_EQ("pocketVERSAL Plug-In Editor", found[0].name);
   EXPECT_EQ(kEditorUnit.subType, found[0].description.subType);
   EXPECT_EQ(kEditorUnit.manufacturer, found[0].description.manufacturer);
   EXPECT_EQ(platform::kMusicDeviceType, found[0].description.type);
+  EXPECT_EQ(1, match->opens) << "the plain object of our name was run, or the bundle was not";
+  EXPECT_EQ(0, second->opens) << "the search went on after our unit";
 
-  // Fields left 0 match anything: every plug-in there is an effect of some kind.
-  EXPECT_EQ(6u, platform::FindMusicUnitsIn({}, {first.Path(), second.Path()}).size());
-  EXPECT_EQ(1u, platform::FindMusicUnitsIn({platform::kMusicEffectType, 0, 0}, {first.Path()}).size());
+  // Fields left 0 match anything: the first bundle there, whatever its id.
+  const auto any = platform::FindMusicUnitsIn({}, {wrong.Path(), ours.Path()});
+  ASSERT_EQ(1u, any.size());
+  EXPECT_EQ(wrong / "pocketVERSAL.vst/Contents/x86_64-linux/pocketVERSAL.so", any[0].path);
+  EXPECT_TRUE(platform::FindMusicUnitsIn(kEditorUnit, {wrong.Path(), plain.Path()}).empty());
 }
 
 TEST(MusicUnitSearch, ACandidateAskedIsClosedAgain) {
   testsupport::CTempFolder folder;
-  std::filesystem::create_symlink(PV_FAKE_UNIT_MATCH, folder / "unit.so");
+  PutBundle(folder.Path(), PV_FAKE_UNIT_MATCH);
   CFake fake(PV_FAKE_UNIT_MATCH);
   ASSERT_TRUE(fake.Ok());
   ASSERT_EQ(1u, platform::FindMusicUnitsIn(kEditorUnit, {folder.Path()}).size());
@@ -324,10 +334,149 @@ TEST_F(VstMusicUnitTest, TheExchangeGetsTheUnitsTableWhichPassesTheKnobModeOn) {
     exchange.unit->SetKnobMode_velmorvstinterface1(mode);
     EXPECT_EQ(mode, fake->knobMode);
   }
-  int32_t channel = 77;
-  exchange.unit->GetCombiMIDIChannel_velmorvstinterface1(&channel);
-  EXPECT_EQ(0, channel);
   exchange.unit->GetCombiMIDIChannel_velmorvstinterface1(nullptr);
+}
+
+// The host's table as the controllers' protocol would take its calls.
+struct SRecordingHost : IVELMORHOST_velmorvstinterface1 {
+  struct SCall {
+    char what;  // 'D' display text, 'L' light
+    int32_t endpoint, id, second;
+    std::string text;
+    int32_t value;
+    bool operator==(const SCall&) const = default;
+  };
+  void SetLed_velmorvstinterface1(int32_t endpoint, CONSTANT_velmorvstinterface1::LED_ID id,
+                                  CONSTANT_velmorvstinterface1::LED_STATE state, int32_t value) override {
+    calls.push_back({'L', endpoint, id, state, "", value});
+  }
+  void SetLcd_velmorvstinterface1(int32_t endpoint, CONSTANT_velmorvstinterface1::LCD_ID id,
+                                  CONSTANT_velmorvstinterface1::LCD_COLOR colour, unsigned char* text) override {
+    calls.push_back({'D', endpoint, id, colour, std::string(reinterpret_cast<char*>(text), 8), 0});
+  }
+  void SetLedHt48_velmorvstinterface1(int32_t, CONSTANT_velmorvstinterface1::LED_Ht48_ID,
+                                      CONSTANT_velmorvstinterface1::LED_STATE, int32_t) override {
+    ++ht48;
+  }
+  void GetCpuCost_velmorvstinterface1(bool*, double*, bool*, double*, bool*) override {}
+  void SetCombiMIDIChannel_velmorvstinterface1(int32_t channel) override { channels.push_back(channel); }
+
+  std::vector<SCall> Texts() const {
+    std::vector<SCall> out;
+    for (const SCall& c : calls)
+      if (c.what == 'D') out.push_back(c);
+    return out;
+  }
+  std::vector<SCall> Lights() const {
+    std::vector<SCall> out;
+    for (const SCall& c : calls)
+      if (c.what == 'L') out.push_back(c);
+    return out;
+  }
+
+  std::vector<SCall> calls;
+  std::vector<int32_t> channels;
+  int32_t ht48 = 0;
+};
+
+// The controllers as the unit serves them: the instrument's channel, knobs
+// that move the plug-in's parameters by their steps, and the program's name
+// and number on the display and the parameters' levels on the lights, sent
+// when a controller comes and when they change.
+TEST_F(VstMusicUnitTest, ControllersGetTheChannelTurnTheParametersAndShowTheProgram) {
+  SRecordingHost host;
+  SInterfaceExchange exchange;
+  exchange.host = &host;
+  ASSERT_EQ(platform::kMusicUnitOk, unit->SetInterfaceExchange(&exchange));
+  IVELMORVST_velmorvstinterface1& table = *exchange.unit;
+
+  // The channel: the plug-in's answer less one; none known gives 0.
+  for (const auto& [answer, channel] : std::vector<std::pair<intptr_t, int32_t>>{
+           {0, 0}, {1, 0}, {6, 5}, {16, 15}, {17, 0}, {-1, 0}}) {
+    fake->globalChannelAnswer = answer;
+    int32_t asked = 77;
+    table.GetCombiMIDIChannel_velmorvstinterface1(&asked);
+    EXPECT_EQ(channel, asked) << answer;
+  }
+
+  // Nothing is shown before a controller comes.
+  fake->globalChannelAnswer = 6;
+  fake->program = 12;
+  fake->programName = "Grand Piano Bright Hall";
+  fake->parameters = {0.0f, 0.5f, 1.0f, 0.25f, 0, 0, 0, 0};
+  unit->IdleView();
+  EXPECT_TRUE(host.calls.empty());
+
+  constexpr platform::MidiRef kSource = 0x1234;
+  table.AttachController_velmorvstinterface1(0, kSource);
+  table.AttachController_velmorvstinterface1(1, 0x99);  // the Ht48zP controller: no display
+  unit->IdleView();
+  using C = SRecordingHost::SCall;
+  EXPECT_EQ(host.Texts(), (std::vector<C>{{'D', 0x1234, 1, 0, "Grand Pi", 0},
+                                          {'D', 0x1234, 2, 0, "ano Brig", 0},
+                                          {'D', 0x1234, 3, 0, "ht Hall ", 0},
+                                          {'D', 0x1234, 4, 0, "Prog 012", 0},
+                                          {'D', 0x1234, 5, 0, "        ", 0},
+                                          {'D', 0x1234, 6, 0, "        ", 0},
+                                          {'D', 0x1234, 7, 0, "        ", 0},
+                                          {'D', 0x1234, 8, 0, "        ", 0}}));
+  const std::vector<C> lights = host.Lights();
+  ASSERT_EQ(8u, lights.size());
+  EXPECT_EQ(lights[0], (C{'L', 0x1234, 0, 0, "", 0}));
+  EXPECT_EQ(lights[1], (C{'L', 0x1234, 1, 0, "", 16}));
+  EXPECT_EQ(lights[2], (C{'L', 0x1234, 2, 0, "", 31}));
+  EXPECT_EQ(lights[3], (C{'L', 0x1234, 3, 0, "", 8}));
+  EXPECT_EQ(0, host.ht48);
+  EXPECT_TRUE(host.channels.empty()) << "the controller came on the channel it was given";
+
+  // Nothing changed, nothing sent.
+  host.calls.clear();
+  unit->IdleView();
+  EXPECT_TRUE(host.calls.empty());
+
+  // A knob turns its parameter by steps of 1/127 (none told) and stops at the
+  // ends; knobs beyond the eight, and the ninth control (id 0), turn nothing.
+  table.OnControllerMessage03_velmorvstinterface1(kSource, 1, 5);
+  EXPECT_FLOAT_EQ(5.0f / 127.0f, fake->parameters[0]);
+  table.OnControllerMessage03_velmorvstinterface1(kSource, 1, -64);
+  EXPECT_FLOAT_EQ(0.0f, fake->parameters[0]);
+  table.OnControllerMessage03_velmorvstinterface1(kSource, 3, 63);
+  EXPECT_FLOAT_EQ(1.0f, fake->parameters[2]);
+  const std::array<float, 8> before = fake->parameters;
+  for (const int32_t id : {0, 9, -1}) table.OnControllerMessage03_velmorvstinterface1(kSource, id, 10);
+  EXPECT_EQ(before, fake->parameters);
+  // Its light follows.
+  table.OnControllerMessage03_velmorvstinterface1(kSource, 4, 8);
+  unit->IdleView();
+  EXPECT_EQ(host.calls, (std::vector<C>{{'L', 0x1234, 3, 0, "", 10}}));
+
+  // A program change: display and every light again, and the knobs take the
+  // new program's steps.
+  host.calls.clear();
+  fake->program = 13;
+  fake->programName = "Strings";
+  fake->parameterStep = 0.25f;
+  unit->IdleView();
+  ASSERT_EQ(16u, host.calls.size());
+  EXPECT_EQ(host.Texts()[0], (C{'D', 0x1234, 1, 0, "Strings ", 0}));
+  EXPECT_EQ(host.Texts()[1], (C{'D', 0x1234, 2, 0, "        ", 0}));
+  EXPECT_EQ(host.Texts()[3], (C{'D', 0x1234, 4, 0, "Prog 013", 0}));
+  EXPECT_EQ(8u, host.Lights().size());
+  table.OnControllerMessage03_velmorvstinterface1(kSource, 2, -1);
+  EXPECT_FLOAT_EQ(0.25f, fake->parameters[1]);
+
+  // The instrument's channel changes: the host moves the controllers to it.
+  fake->globalChannelAnswer = 10;
+  unit->IdleView();
+  EXPECT_EQ(host.channels, (std::vector<int32_t>{9}));
+
+  // Gone, nothing more is sent to it.
+  table.DetachController_velmorvstinterface1(kSource);
+  table.DetachController_velmorvstinterface1(0x99);
+  host.calls.clear();
+  fake->program = 14;
+  unit->IdleView();
+  EXPECT_TRUE(host.calls.empty());
 }
 
 TEST_F(VstMusicUnitTest, TheViewOpensInTheGivenWindowIdlesAndClosesBeforeTheUnit) {

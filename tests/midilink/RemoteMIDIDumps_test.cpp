@@ -448,6 +448,28 @@ TEST_F(RemoteMIDIDumpsTest, SongSetLeavesAsControlTimbreAndEventDumps) {
   }
 }
 
+// The whole song bank: a song whose control dump the instrument answers with
+// "no data" goes no further, and that answer, even for the last song, fails
+// nothing.
+TEST_F(RemoteMIDIDumpsTest, ASongBankSkipsASongTheInstrumentHasNoDataForEvenTheLast) {
+  const Bytes control = PatternBytes(40, 7);
+  const Bytes events = PatternBytes(30, 8);
+  Bytes records(kSongCount * S::kSongRecordSize, 0);
+  // Every song before the last goes whole: three dumps each.
+  sim->FailRequestAfter(3 * (kSongCount - 1), 0x03);
+  const size_t before = sim->Received().size();
+  EXPECT_EQ(0, link->SendSongSetDump(-1, records.data(), Size(records), control.data(), Size(control), events.data(),
+                                     Size(events), false));
+  std::vector<uint32_t> perSong(kSongCount, 0);
+  for (const Bytes& m : ReceivedSince(before)) {
+    ASSERT_GT(m.size(), 10u);
+    ++perSong[m[10]];
+  }
+  for (uint32_t song = 0; song < kSongCount; ++song) {
+    EXPECT_EQ(song == kSongCount - 1 ? 1u : 3u, perSong[song]) << "song " << song;
+  }
+}
+
 // Deleting a song is a one-byte control dump, and succeeds whatever the
 // instrument answers; a transfer that cannot run fails.
 TEST_F(RemoteMIDIDumpsTest, SongDeleteIsAOneByteControlDump) {
