@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The editor's open-and-close soak: the plug-in's editor opened and closed
 # 1,000 times in the test host while MIDI flows both ways, twenty cases of 50
-# cycles with stays of 20 ms to 2 s, run ten side by side (about ten minutes
+# cycles with stays of 20 ms to 2 s, run ten side by side (five to ten minutes
 # under the sanitizers on 8 cores). The suite runs a short form of it; these
 # cases are disabled there.
 #   tools/editor-soak.sh [build folder, by default build/asan]
