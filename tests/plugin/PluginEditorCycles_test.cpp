@@ -1,11 +1,18 @@
 // The host opens and closes the plug-in's editor again and again while the
 // plug-in works: the host's audio thread plays blocks with MIDI events, the
 // instrument sends MIDI that the panel shows, and the host's user-interface
-// thread sends idle calls between its opens and closes, which come 20 ms to
-// 2 s apart (spread evenly on a log scale, so that both short and long stays
-// are common). The 1,000 cycles are split over twenty cases of 50 that run
-// side by side; after its cycles each case shows that the editor opens again
-// and plays the instrument from its keyboard.
+// thread sends idle calls between its opens and closes. After its cycles each
+// case shows that the editor opens again and plays the instrument from its
+// keyboard.
+//
+// How long the editor stays open, or closed, before the host's next call is
+// spread evenly on a log scale. The suite's cases make 80 cycles, four cases
+// of 20 side by side: most stays 20 ms to 200 ms, so that the editor is often
+// closed while it still starts, and every fifth cycle's stays 200 ms to 2 s,
+// so that it also closes after its timers and the panel's notes have run a
+// while. The soak makes 1,000 cycles, twenty cases of 50, every stay 20 ms to
+// 2 s: its cases are disabled in the suite, and tools/editor-soak.sh runs
+// them, ten side by side (about 130 s each under the sanitizers).
 
 #include "tests/plugin/EditorOnX11Fixture.h"
 
@@ -13,6 +20,8 @@
 #include <chrono>
 #include <cmath>
 #include <random>
+#include <ostream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -23,17 +32,34 @@ using namespace platform::vst2;
 using testsupport::CPluginInstance;
 using testsupport::Eventually;
 
-constexpr int kCases = 20;
-constexpr int kCyclesPerCase = 50;
-constexpr double kShortestStayMs = 20.0, kLongestStayMs = 2000.0;
+constexpr double kShortestStayMs = 20.0, kLongStayMs = 200.0, kLongestStayMs = 2000.0;
 constexpr auto kIdleEvery = std::chrono::milliseconds(20);
 constexpr auto kBlockEvery = std::chrono::milliseconds(2);
 
-class EditorCycles : public PluginEditorOnX11, public ::testing::WithParamInterface<int> {};
+// A case's cycles: the seed of its stays, how many cycles it makes, and
+// which of them stay long (every cycle whose index is a multiple; 1: every
+// stay ranges over all lengths).
+struct SCycleRun {
+  uint32_t seed;
+  int cycles;
+  int longEvery;
+};
+void PrintTo(const SCycleRun& run, std::ostream* out) { *out << run.cycles << " cycles, seed " << run.seed; }
+
+std::vector<SCycleRun> Runs(int cases, int cycles, int longEvery) {
+  std::vector<SCycleRun> runs;
+  for (int i = 1; i <= cases; ++i) runs.push_back({static_cast<uint32_t>(i), cycles, longEvery});
+  return runs;
+}
+
+class EditorCycles : public PluginEditorOnX11, public ::testing::WithParamInterface<SCycleRun> {};
 
 // How long the editor stays open, or closed, before the host's next call.
-std::chrono::microseconds Stay(std::mt19937& random) {
-  std::uniform_real_distribution<double> exponent(std::log(kShortestStayMs), std::log(kLongestStayMs));
+std::chrono::microseconds Stay(std::mt19937& random, const SCycleRun& run, int cycle) {
+  const bool everyLength = run.longEvery == 1;
+  const bool isLong = !everyLength && (cycle + 1) % run.longEvery == 0;
+  std::uniform_real_distribution<double> exponent(std::log(isLong ? kLongStayMs : kShortestStayMs),
+                                                  std::log(everyLength || isLong ? kLongestStayMs : kLongStayMs));
   return std::chrono::microseconds(static_cast<int64_t>(std::exp(exponent(random)) * 1000.0));
 }
 
@@ -77,14 +103,15 @@ TEST_P(EditorCycles, OpenAndCloseWhileMidiFlowsAndTheEditorStillWorks) {
     }
   });
 
-  std::mt19937 random(static_cast<uint32_t>(GetParam()));
-  for (int cycle = 0; cycle < kCyclesPerCase && !HasFailure(); ++cycle) {
+  const SCycleRun run = GetParam();
+  std::mt19937 random(run.seed);
+  for (int cycle = 0; cycle < run.cycles && !HasFailure(); ++cycle) {
     SCOPED_TRACE(cycle);
     OpenEditor(effect, host);
-    IdleFor(effect, Stay(random));
+    IdleFor(effect, Stay(random, run, cycle));
     effect.Send(kEffEditClose);
     EXPECT_EQ(display.ChildCount(host), 0);
-    IdleFor(effect, Stay(random));
+    IdleFor(effect, Stay(random, run, cycle));
   }
   stop.store(true);
   audio.join();
@@ -109,6 +136,10 @@ TEST_P(EditorCycles, OpenAndCloseWhileMidiFlowsAndTheEditorStillWorks) {
   effect.Send(kEffEditClose);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cycles, EditorCycles, ::testing::Range(1, kCases + 1));
+// Named by seed: a case that fails runs again with the same stays.
+std::string SeedName(const ::testing::TestParamInfo<SCycleRun>& info) { return std::to_string(info.param.seed); }
+
+INSTANTIATE_TEST_SUITE_P(Cycles, EditorCycles, ::testing::ValuesIn(Runs(4, 20, 5)), SeedName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_Soak, EditorCycles, ::testing::ValuesIn(Runs(20, 50, 1)), SeedName);
 
 }  // namespace
