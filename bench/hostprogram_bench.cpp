@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchFigures.h"
 #include "bench/KnobDrag.h"
 #include "bench/ThreadCpu.h"
 #include "host/ApplicationShell.h"
@@ -40,18 +41,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
-}
+using benchsupport::Median;
+using benchsupport::Percentile;
 
 // Runs the program's main loop for a while.
 void RunLoopFor(std::chrono::milliseconds time) {

@@ -35,6 +35,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchFigures.h"
 #include "bench/KnobDrag.h"
 #include "bench/ThreadCpu.h"
 #include "tests/plugin/HostDisplay.h"
@@ -47,6 +48,9 @@
 namespace {
 
 namespace vst2 = platform::vst2;
+using benchsupport::Median;
+using benchsupport::Percentile;
+using benchsupport::ResidentMegabytes;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kPanelW = 812, kPanelH = 600;
@@ -75,28 +79,7 @@ double HeapMegabytes() {
   return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
-double ResidentMegabytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  }
-  return 0.0;
-}
-
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
-}
 
 // The bundle's effect with its editor open in a host's window; the
 // instrument, where asked, connected first.
