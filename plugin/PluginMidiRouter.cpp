@@ -617,7 +617,8 @@ void CPluginMidiRouter::FollowBlocks(int64_t now) {
   if (blocks != mBlocksSeen) {
     // Blocks that follow each other give the period; one after a pause
     // starts learning it again.
-    const int64_t period = mSeenIsBlock && end > mSeenEnd ? (end - mSeenEnd) / static_cast<uint32_t>(blocks - mBlocksSeen) : 0;
+    const int64_t period =
+        mSeenIsBlock && end > mSeenEnd ? (end - mSeenEnd) / static_cast<uint32_t>(blocks - mBlocksSeen) : 0;
     mBlockPeriod = period < int64_t{kRestMs} * 1000 ? period : 0;
     mBlocksSeen = blocks;
     mSeenEnd = end;
