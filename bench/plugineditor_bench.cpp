@@ -18,17 +18,26 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/BenchFigures.h"
+#include "bench/KnobDrag.h"
+#include "bench/ThreadCpu.h"
 #include "tests/plugin/HostDisplay.h"
 #include "tests/plugin/PluginHost.h"
 #include "tests/plugin/PluginRouterDoubles.h"
@@ -39,12 +48,14 @@
 namespace {
 
 namespace vst2 = platform::vst2;
+using benchsupport::Median;
+using benchsupport::Percentile;
+using benchsupport::ResidentMegabytes;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kPanelW = 812, kPanelH = 600;
 constexpr int kHostIdleMs = 40;
-// The first realtime knob (CUTOFF on page A): its place on the panel and its size.
-constexpr int kKnobX = 111, kKnobY = 23, kKnobSide = 26;
+constexpr int32_t kMaxFrames = 1024;
 
 double CpuSeconds() {
   rusage usage{};
@@ -61,19 +72,14 @@ int64_t Sleeps() {
   return usage.ru_nvcsw;
 }
 
+// The heap the process has in use, in MB: what the editor holds shows in it
+// whether or not the allocator gave freed pages back to the system.
+double HeapMegabytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
-}
 
 // The bundle's effect with its editor open in a host's window; the
 // instrument, where asked, connected first.
@@ -91,40 +97,63 @@ public:
       mWhy = "the bundle does not load";
       return;
     }
+    window = display.MakeWindow(0, 0, kPanelW, kPanelH);
+    mOk = MakeEffect() && OpenEditor();
+  }
+  ~CEditorOnDisplay() { DropEffect(); }
+
+  // A new instance of the effect, opened and resumed as a host does, the
+  // instrument (where there is one) connected.
+  bool MakeEffect() {
     effect = std::make_unique<testsupport::CPluginInstance>(library.main(testsupport::CTestHost::Callback));
     if (effect->effect == nullptr) {
       mWhy = "the bundle made no effect";
-      return;
+      return false;
     }
     effect->Send(vst2::kEffOpen);
     effect->Send(vst2::kEffSetSampleRate, 0, 0, nullptr, 48000.0f);
     effect->Send(vst2::kEffSetBlockSize, 0, 64);
     effect->Send(vst2::kEffMainsChanged, 0, 1);
+    // A key of its own for each instance: the instrument keeps what the
+    // ones before sent.
+    const uint8_t key = mProbeKey++;
     if (instrument && !WaitFor([&] {
-          Play({{0x9F, 1, 1}, {0x8F, 1, 0}});
-          return Received(0x9F, 1);
+          Play({{0x9F, key, 1}, {0x8F, key, 0}});
+          return Received(0x9F, key);
         })) {
       mWhy = "the plug-in did not connect to the instrument";
-      return;
+      return false;
     }
-    window = display.MakeWindow(0, 0, kPanelW, kPanelH);
-    if (effect->Send(vst2::kEffEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(window))) != 1) {
-      mWhy = "the editor did not open";
-      return;
-    }
-    const testsupport::SRgbImage reference = testsupport::ReadPngRgb(PV_BUNDLE_DIR "/Contents/Resources/Background_Base.png");
-    if (!WaitFor([&] { return testsupport::FrameMatch(display.Shown(window, kPanelW, kPanelH), 0, 0, reference) > 0.9; })) {
-      mWhy = "the front panel never showed";
-      return;
-    }
-    mOk = true;
+    return true;
   }
-  ~CEditorOnDisplay() {
+
+  // The host closes the editor and the effect.
+  void DropEffect() {
     if (effect && effect->effect != nullptr) {
       effect->Send(vst2::kEffEditClose);
       effect->Send(vst2::kEffMainsChanged, 0, 0);
     }
     effect.reset();
+  }
+
+  // The host opens the editor in its window; true once the front panel shows.
+  // The open call's own time goes to *openMs where given.
+  bool OpenEditor(double* openMs = nullptr) {
+    const Clock::time_point start = Clock::now();
+    const intptr_t opened =
+        effect->Send(vst2::kEffEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(window)));
+    if (openMs != nullptr) *openMs = Seconds(Clock::now() - start) * 1e3;
+    if (opened != 1) {
+      mWhy = "the editor did not open";
+      return false;
+    }
+    static const testsupport::SRgbImage reference =
+        testsupport::ReadPngRgb(PV_BUNDLE_DIR "/Contents/Resources/Background_Base.png");
+    if (!WaitFor([&] { return testsupport::FrameMatch(display.Shown(window, kPanelW, kPanelH), 0, 0, reference) > 0.9; })) {
+      mWhy = "the front panel never showed";
+      return false;
+    }
+    return true;
   }
 
   bool Ok() const { return mOk; }
@@ -133,24 +162,28 @@ public:
   // The host closes the editor it opened.
   void CloseEditor() { effect->Send(vst2::kEffEditClose); }
 
-  // The host's idle calls, for a while.
-  void IdleFor(Clock::duration d) {
+  // The host's idle calls, for a while, on the host's rhythm.
+  void IdleFor(Clock::duration d, Clock::duration every = std::chrono::milliseconds(kHostIdleMs)) {
     const Clock::time_point end = Clock::now() + d;
+    Clock::time_point next = Clock::now();
     while (Clock::now() < end) {
       effect->Send(vst2::kEffEditIdle);
-      std::this_thread::sleep_for(std::chrono::milliseconds(kHostIdleMs));
+      next += every;
+      std::this_thread::sleep_until(next);
     }
   }
 
   // One block of the host's audio thread with these events, a frame apart.
-  void Play(const std::vector<Msg>& messages) {
-    std::vector<CHostEvents::Event> list;
-    for (const Msg& m : messages) list.push_back({m[0], m[1], m[2], static_cast<int32_t>(list.size())});
-    CHostEvents events(list);
-    effect->Send(vst2::kEffProcessEvents, 0, 0, events.List());
-    float left[64], right[64];
+  void Play(const std::vector<Msg>& messages, int32_t frames = 64) {
+    if (!messages.empty()) {
+      std::vector<CHostEvents::Event> list;
+      for (const Msg& m : messages) list.push_back({m[0], m[1], m[2], static_cast<int32_t>(list.size())});
+      CHostEvents events(list);
+      effect->Send(vst2::kEffProcessEvents, 0, 0, events.List());
+    }
+    float left[kMaxFrames], right[kMaxFrames];
     float* outputs[2] = {left, right};
-    effect->effect->processReplacing(effect->effect, nullptr, outputs, 64);
+    effect->effect->processReplacing(effect->effect, nullptr, outputs, std::min(frames, kMaxFrames));
   }
 
   bool Received(uint8_t status, uint8_t data1) const {
@@ -182,6 +215,7 @@ public:
 private:
   bool mOk = false;
   std::string mWhy;
+  uint8_t mProbeKey = 1;
 };
 
 // Nothing happening for three seconds; args: the editor open (1) or opened
@@ -277,53 +311,184 @@ BENCHMARK(BM_EditorAtRest)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The host opens the editor, shows it a while and closes it again, as a user
+// does; the argument 1 makes a new instance of the effect before each open
+// (a host's new track, or a session opened again: the first open of an
+// instance), 0 opens the same one again. Each sample is the time of the
+// effEditOpen call; the heap the open editor holds (in use after its front
+// panel showed, less in use before the open) and the resident memory of the
+// process with the editor closed and open.
+void BM_EditorOpen(benchmark::State& state) {
+  const bool newInstance = state.range(0) != 0;
+  CEditorOnDisplay editor(true);
+  if (!editor.Ok()) return state.SkipWithError(editor.Why().c_str());
+  std::vector<double> opens, added, openResident, closedResident;
+  for (auto _ : state) {
+    editor.CloseEditor();
+    if (newInstance) {
+      editor.DropEffect();
+      if (!editor.MakeEffect()) return state.SkipWithError(editor.Why().c_str());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const double closedHeap = HeapMegabytes();
+    closedResident.push_back(ResidentMegabytes());
+    double ms = 0.0;
+    if (!editor.OpenEditor(&ms)) return state.SkipWithError(editor.Why().c_str());
+    editor.IdleFor(std::chrono::milliseconds(300));
+    opens.push_back(ms);
+    added.push_back(HeapMegabytes() - closedHeap);
+    openResident.push_back(ResidentMegabytes());
+    state.SetIterationTime(ms / 1e3);
+  }
+  state.counters["median_ms"] = Median(opens);
+  state.counters["max_ms"] = Percentile(opens, 1.0);
+  state.counters["first_ms"] = opens.empty() ? 0.0 : opens.front();
+  state.counters["editor_mb"] = Median(added);
+  state.counters["open_rss_mb"] = Median(openResident);
+  state.counters["closed_rss_mb"] = Median(closedResident);
+  state.SetLabel(newInstance ? "a new instance each time" : "the same instance again");
+}
+BENCHMARK(BM_EditorOpen)->Arg(1)->Arg(0)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A host that plays: its audio thread calls processReplacing once a period
+// (blocks of the first argument's frames at 48 kHz, on a steady rhythm as an
+// audio device's clock gives it), its user-interface thread sends the
+// editor's idle 30 times a second while the editor is open (second argument
+// 1) or nothing (0); the instrument is connected. Each iteration lets the
+// router settle into its rest (no MIDI for longer than its active time),
+// measures 3 s with no MIDI passing, then plays a note in a block, and five
+// more notes 0.2 s apart. Reported: the CPU of each thread over the
+// rest as a share of one core (the plug-in's own threads together, the
+// host's user-interface thread, which runs the editor's idle calls, and its
+// audio thread), the process's wake-ups a second, and for the first note
+// and the later ones (median) the time from the start of the note's block
+// until the instrument has it. The
+// threads' table of the last rest goes to standard error.
+void BM_PlayingHostAtRest(benchmark::State& state) {
+  const int32_t frames = static_cast<int32_t>(state.range(0));
+  const bool editorOpen = state.range(1) != 0;
+  CEditorOnDisplay editor(true);
+  if (!editor.Ok()) return state.SkipWithError(editor.Why().c_str());
+  if (!editorOpen) editor.CloseEditor();
+  editor.effect->Send(vst2::kEffStartProcess);
+
+  std::atomic<bool> running{true};
+  std::atomic<pid_t> audioThread{0};
+  std::atomic<int> noteWanted{0};  // the note for the next block: > 0 on, < 0 off, 0 none
+  std::atomic<int64_t> noteBlockStart{0};
+  const auto period = std::chrono::nanoseconds(static_cast<int64_t>(frames * 1e9 / 48000.0));
+  std::thread audio([&] {
+    audioThread.store(static_cast<pid_t>(syscall(SYS_gettid)));
+    Clock::time_point next = Clock::now();
+    while (running.load()) {
+      const int note = noteWanted.exchange(0);
+      const Clock::time_point start = Clock::now();
+      if (note > 0) {
+        editor.Play({{0x90, static_cast<uint8_t>(note), 100}}, frames);
+        noteBlockStart.store(start.time_since_epoch().count());
+      } else if (note < 0) {
+        editor.Play({{0x80, static_cast<uint8_t>(-note), 0}}, frames);
+      } else {
+        editor.Play({}, frames);
+      }
+      next += period;
+      std::this_thread::sleep_until(next);
+    }
+  });
+  const auto idleFor = [&](Clock::duration d) {
+    if (editorOpen) return editor.IdleFor(d, std::chrono::milliseconds(33));
+    std::this_thread::sleep_for(d);  // a host sends no idle calls to a closed editor
+  };
+  // A note through the audio thread; the time from its block's start until
+  // the instrument has it, in ms (0 when it never came).
+  const auto playNote = [&](uint8_t key) {
+    noteBlockStart.store(0);
+    noteWanted.store(key);
+    const Clock::time_point asked = Clock::now();
+    bool received = false;
+    while (!(received = editor.Received(0x90, key)) && Clock::now() - asked < std::chrono::seconds(2)) {
+      std::this_thread::yield();
+    }
+    const Clock::time_point arrived = Clock::now();
+    const int64_t blockStart = noteBlockStart.load();
+    idleFor(std::chrono::milliseconds(20));
+    noteWanted.store(-key);
+    if (blockStart == 0 || !received) return 0.0;
+    return Seconds(arrived - Clock::time_point(Clock::duration(blockStart))) * 1e3;
+  };
+  std::vector<double> plugin, gui, audioShares, wakeups, firstNotes, nextNotes;
+  std::string table;
+  uint8_t key = 40;
+  const pid_t self = getpid();
+  for (auto _ : state) {
+    idleFor(std::chrono::milliseconds(CPluginMidiRouter::kActiveMs + 500));
+    const auto before = benchsupport::ThreadTimes(self);
+    const Clock::time_point start = Clock::now();
+    idleFor(std::chrono::seconds(3));
+    const double wall = Seconds(Clock::now() - start);
+    const auto shares = benchsupport::ThreadShares(before, benchsupport::ThreadTimes(self), wall);
+    double pluginShare = 0.0, wakes = 0.0;
+    for (const auto& [tid, share] : shares) {
+      wakes += share.wakeupsPerSecond;
+      if (tid == self) {
+        gui.push_back(share.percent);
+      } else if (tid == audioThread.load()) {
+        audioShares.push_back(share.percent);
+      } else {
+        pluginShare += share.percent;
+      }
+    }
+    plugin.push_back(pluginShare);
+    wakeups.push_back(wakes);
+    table = benchsupport::Describe(shares);
+    state.SetIterationTime(pluginShare / 100.0);
+    firstNotes.push_back(playNote(key++));
+    for (int i = 0; i < 5; ++i) {
+      idleFor(std::chrono::milliseconds(200));
+      nextNotes.push_back(playNote(key++));
+    }
+    if (key > 100) key = 40;
+  }
+  running.store(false);
+  audio.join();
+  state.counters["plugin_threads_pct"] = Median(plugin);
+  state.counters["host_ui_thread_pct"] = Median(gui);
+  state.counters["audio_thread_pct"] = Median(audioShares);
+  state.counters["wakeups_per_s"] = Median(wakeups);
+  state.counters["first_note_ms"] = Median(firstNotes);
+  state.counters["next_note_ms"] = Median(nextNotes);
+  state.SetLabel(std::to_string(frames) + " frames at 48 kHz, editor " + (editorOpen ? "open" : "closed"));
+  std::fprintf(stderr, "Threads at rest, %d frames, editor %s:\n%s", frames, editorOpen ? "open" : "closed",
+               table.c_str());
+}
+BENCHMARK(BM_PlayingHostAtRest)
+    ->ArgsProduct({{64, 256, 1024}, {1, 0}})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // One step of a drag on the first realtime knob, from the pointer's move to
-// the knob's new picture on the server. The pointer goes round the knob's
-// centre, back and forth over part of its sweep, a few degrees a step (the
-// knob's drag follows the pointer's angle).
+// the knob's new picture on the server (bench/KnobDrag.h), the instrument
+// connected.
 void BM_RealtimeKnobDragToPixels(benchmark::State& state) {
   CEditorOnDisplay editor(true);
   if (!editor.Ok()) return state.SkipWithError(editor.Why().c_str());
-  // The knob's corner of the window, as the server shows it.
-  const auto knobPixels = [&] {
-    return editor.display.Shown(editor.window, kKnobX + kKnobSide, kKnobY + kKnobSide).pixels;
-  };
-  const double cx = kKnobX + kKnobSide / 2.0, cy = kKnobY + kKnobSide / 2.0, radius = 40.0;
-  const auto pointAt = [&](double degrees) {
-    // Degrees clockwise from straight up.
-    const double a = degrees * M_PI / 180.0;
-    editor.display.MovePointer(static_cast<int>(std::lround(cx + radius * std::sin(a))),
-                               static_cast<int>(std::lround(cy - radius * std::cos(a))));
-  };
-  // The press on the knob takes the pointer; the drag goes on around it.
-  editor.display.MovePointer(static_cast<int>(cx), static_cast<int>(cy));
-  editor.display.Button(true);
-  // The lower left of the sweep, from 7 to 9 o'clock.
-  constexpr double kLow = -150.0, kHigh = -90.0;
-  double degrees = kLow, stepDegrees = 6.0;
-  pointAt(degrees);
+  benchsupport::CKnobDrag drag(editor.display, editor.window);
+  drag.Press();
   editor.IdleFor(std::chrono::milliseconds(200));
   std::vector<double> samples;
-  std::vector<uint32_t> before = knobPixels();
   for (auto _ : state) {
-    if (degrees + stepDegrees > kHigh || degrees + stepDegrees < kLow) stepDegrees = -stepDegrees;
-    degrees += stepDegrees;
-    const Clock::time_point start = Clock::now();
-    pointAt(degrees);
-    std::vector<uint32_t> now = knobPixels();
-    while (now == before && Clock::now() - start < std::chrono::seconds(2)) now = knobPixels();
-    const double ms = Seconds(Clock::now() - start) * 1e3;
-    if (now == before) {
+    const double ms = drag.Step();
+    if (ms < 0.0) {
       state.SkipWithError("the knob's picture did not change");
       break;
     }
-    before = std::move(now);
     samples.push_back(ms);
     state.SetIterationTime(ms / 1e3);
     // The host's idle call comes now and then, as a host's timer sends it.
     if (samples.size() % 4 == 0) editor.effect->Send(vst2::kEffEditIdle);
   }
-  editor.display.Button(false);
+  drag.Release();
   state.counters["median_ms"] = Median(samples);
   state.counters["p90_ms"] = Percentile(samples, 0.9);
 }

@@ -11,9 +11,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
+#include "bench/BenchFigures.h"
 #include "tests/plugin/PluginHost.h"
 
 namespace {
@@ -27,15 +27,6 @@ rusage Usage() {
 }
 
 double CpuMillis(const rusage& usage) { return Millis(usage.ru_utime) + Millis(usage.ru_stime); }
-
-double ResidentMegabytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  }
-  return 0.0;
-}
 
 }  // namespace
 
@@ -53,7 +44,7 @@ int main(int argc, char** argv) {
   effect.Send(platform::vst2::kEffOpen);
   const rusage made = Usage();
   std::printf("%.3f %.3f %.3f %.3f %.3f %ld\n", loaded - start, CpuMillis(made) - CpuMillis(entry),
-              ResidentMegabytes(), Millis(made.ru_utime) - Millis(entry.ru_utime),
+              benchsupport::ResidentMegabytes(), Millis(made.ru_utime) - Millis(entry.ru_utime),
               Millis(made.ru_stime) - Millis(entry.ru_stime), made.ru_minflt - entry.ru_minflt);
   std::fflush(stdout);
   return 0;

@@ -44,10 +44,6 @@ void CalcCPULoad_SetSampleRateAndBufferFrameSize(double sampleRate, uint32_t fra
   gK.store(buffersPerSecond / kHostClockFrequency);
   gBufferSize.store(n);
   gBufferCounter.store(0);
-  if (gIdleTimerRef == 0) {
-    gIdleTimerRef =
-        platform::AddTimer(kCheckIntervalMicros, kCheckIntervalMicros, [](uint64_t) { CalcCPULoad_IdleTimerProc(); });
-  }
 }
 
 void CalcCPULoad_BeginProcess() { gPrev.store(platform::MonotonicMicros(), std::memory_order_relaxed); }
@@ -64,6 +60,15 @@ void CalcCPULoad_EndProcess() {
 void CalcCPULoad_SetIsProcessing(bool processing) {
   gIsProcessing.store(processing);
   gBufferCounter.store(0);
+  // The check runs only while there is a render to measure: a stopped
+  // program wakes for nothing.
+  if (processing && gIdleTimerRef == 0) {
+    gIdleTimerRef =
+        platform::AddTimer(kCheckIntervalMicros, kCheckIntervalMicros, [](uint64_t) { CalcCPULoad_IdleTimerProc(); });
+  } else if (!processing && gIdleTimerRef != 0) {
+    platform::RemoveTimer(gIdleTimerRef);
+    gIdleTimerRef = 0;
+  }
 }
 
 bool CalcCPULoad_GetIsProcessing() { return gIsProcessing.load(); }

@@ -6,14 +6,16 @@
 
 #include <cstdint>
 
-// Main thread (device binding): the averaging window; installs the check's
-// timer once. A rate of 0 takes no window (callers pass the nominal rate);
-// no load is reported until a usable configuration. May run while the render
-// thread measures: the ring is never freed or moved.
+// Main thread (device binding): the averaging window. A rate of 0 takes no
+// window (callers pass the nominal rate); no load is reported until a usable
+// configuration. May run while the render thread measures: the ring is never
+// freed or moved.
 void CalcCPULoad_SetSampleRateAndBufferFrameSize(double sampleRate, uint32_t frames);
 // Render thread, around each render: allocate nothing, lock nothing.
 void CalcCPULoad_BeginProcess();
 void CalcCPULoad_EndProcess();
+// Main thread (start and stop of playback): the check's timer runs while
+// processing.
 void CalcCPULoad_SetIsProcessing(bool processing);
 bool CalcCPULoad_GetIsProcessing();
 // The load as a fraction of the buffer period; false (and 0) until N buffers

@@ -31,7 +31,6 @@ const platform::SMusicUnitDescription kEditorUnit{platform::FourCharCode("aumu")
 constexpr uint64_t kIdleIntervalMicros = 1'000'000 / 60;
 
 uint64_t gIdleTimer = 0;
-uint64_t gViewIdleTimer = 0;
 int32_t gExitStatus = 0;
 
 // A menu command goes to the shell; what it leaves to the standard handling
@@ -141,16 +140,13 @@ void StartHostProgram() {
 
 void StartIdleTimers() {
   CalcCPULoad_SetStopAction(InternalAudioStop);
+  // The unit's view has its idle calls from the edit window while it is open.
   gIdleTimer = platform::AddTimer(kIdleIntervalMicros, kIdleIntervalMicros, [](uint64_t) { IdleTimerProc(); });
-  gViewIdleTimer = platform::AddTimer(kEditViewIdleMicros, kEditViewIdleMicros, [](uint64_t) {
-    if (platform::IMusicUnit* unit = getSynthUnit(); unit && isEditing()) unit->IdleView();
-  });
 }
 
 void EndHostProgram() {
   platform::RemoveTimer(gIdleTimer);
-  platform::RemoveTimer(gViewIdleTimer);
-  gIdleTimer = gViewIdleTimer = 0;
+  gIdleTimer = 0;
   CalcCPULoad_SetStopAction(nullptr);
   beforeExit();
   destroyEditWindow();

@@ -94,12 +94,19 @@ void CNullAudioSystem::SetCycleObserver(AudioObjectId id, CycleObserver observer
   if (!device) return;
   if (device->thread.get_id() != std::this_thread::get_id())
     mChanged.wait(lock, [&] { return !device->inCycle; });
+  PassIdleCycles(*device);
   device->observer = std::move(observer);
+  mChanged.notify_all();  // a device that had nothing to call calls it from now on
+}
+
+bool CNullAudioSystem::PassIdleCycles(Device& device) {
+  return device.running && !Calls(device) && PassCycles(device);
 }
 
 uint64_t CNullAudioSystem::CycleCount(AudioObjectId id) {
   std::lock_guard<std::mutex> lock(mMutex);
   Device* device = Find(id);
+  if (device) PassIdleCycles(*device);
   return device ? device->cycles : 0;
 }
 
@@ -113,6 +120,7 @@ bool CNullAudioSystem::WaitForCycles(AudioObjectId id, uint64_t count, uint64_t 
   std::unique_lock<std::mutex> lock(mMutex);
   return mChanged.wait_for(lock, std::chrono::microseconds(timeoutMicros), [&] {
     Device* device = Find(id);
+    if (device) PassIdleCycles(*device);
     return device && device->cycles >= count && !device->inCycle;
   });
 }
@@ -198,10 +206,35 @@ void CNullAudioSystem::UpdateRunning(std::unique_lock<std::mutex>& lock, Device&
   }
 }
 
+bool CNullAudioSystem::Calls(const Device& device) {
+  return device.observer ||
+         std::any_of(std::begin(device.procs), std::end(device.procs), [](const IoProc& p) { return p.started; });
+}
+
+double CNullAudioSystem::PeriodMicros(const Device& device) {
+  const double rate = CycleRate(device);
+  if (rate <= 0.0 || device.script.bufferFrameSize == 0) return 0.0;
+  return double(device.script.bufferFrameSize) * 1e6 / rate;
+}
+
+bool CNullAudioSystem::PassCycles(Device& device) {
+  const double period = PeriodMicros(device);
+  const uint64_t now = MonotonicMicros();
+  if (device.layoutChanged || device.inCycle || period <= 0.0 || now < device.countStart) return false;
+  const auto due = [&](uint64_t n) { return device.countStart + uint64_t(std::llround(double(n) * period)); };
+  // The cycles due by now: 0 to last.
+  uint64_t last = uint64_t(double(now - device.countStart) / period);
+  while (due(last + 1) <= now) ++last;
+  while (last > 0 && due(last) > now) --last;
+  const uint64_t passed = last + 1;
+  if (passed <= device.nextCycle) return false;
+  device.cycles += passed - device.nextCycle;
+  device.nextCycle = passed;
+  return true;
+}
+
 void CNullAudioSystem::RunDevice(Device* device, uint64_t generation) {
   std::unique_lock<std::mutex> lock(mMutex);
-  uint64_t start = 0;
-  uint64_t n = 0;
   // A later start while this thread was being stopped has a thread of its
   // own: this one ends, and the next waits for its cycle to end.
   while (device->running && device->generation == generation) {
@@ -211,19 +244,27 @@ void CNullAudioSystem::RunDevice(Device* device, uint64_t generation) {
     }
     if (device->layoutChanged) {
       device->layoutChanged = false;
-      start = device->cycleStart;
-      n = 0;
+      device->countStart = device->cycleStart;
+      device->nextCycle = 0;
     }
-    const double rate = CycleRate(*device);
-    if (rate <= 0.0 || device->script.bufferFrameSize == 0) {  // no period: nothing is due until a change
+    const double period = PeriodMicros(*device);
+    if (period <= 0.0) {  // no period: nothing is due until a change
       mChanged.wait(lock);
       continue;
     }
-    const double period = double(device->script.bufferFrameSize) * 1e6 / rate;
-    const uint64_t due = start + uint64_t(std::llround(double(n) * period));
+    if (!Calls(*device)) {
+      // The hardware runs with nothing to call: its cycles pass without this
+      // thread, which sleeps until a procedure starts or an observer comes
+      // (which count the cycles that passed meanwhile).
+      if (PassIdleCycles(*device)) mChanged.notify_all();  // for those who wait for the count
+      mChanged.wait(lock);
+      continue;
+    }
+    const uint64_t n = device->nextCycle;
+    const uint64_t due = device->countStart + uint64_t(std::llround(double(n) * period));
     if (MonotonicMicros() < due) {
       WaitUntilMicros(mChanged, lock, due, [&] {
-        return !device->running || device->layoutChanged || device->generation != generation;
+        return !device->running || device->layoutChanged || device->generation != generation || !Calls(*device);
       });
       continue;
     }
@@ -241,7 +282,7 @@ void CNullAudioSystem::RunDevice(Device* device, uint64_t generation) {
     lock.lock();
     device->inCycle = false;
     ++device->cycles;
-    ++n;
+    device->nextCycle = n + 1;
     mChanged.notify_all();
   }
 }
@@ -482,6 +523,7 @@ AudioStatus CNullAudioSystem::RemoveIoProc(AudioObjectId id, AudioIoProc proc) {
     if (p.proc == proc) {
       p = {};
       UpdateRunning(lock, *device);
+      mChanged.notify_all();
       if (device->thread.get_id() != std::this_thread::get_id())
         mChanged.wait(lock, [&] { return !device->inCycle; });
       return kAudioOk;
@@ -500,9 +542,13 @@ AudioStatus CNullAudioSystem::Start(AudioObjectId id, AudioIoProc proc) {
     IoProc* p = std::find_if(std::begin(device->procs), std::end(device->procs),
                              [&](const IoProc& q) { return q.proc == proc; });
     if (p == std::end(device->procs)) return kAudioErrBadArgument;
+    // The cycles that passed with nothing to call are over: the procedure's
+    // first is the next one due.
+    PassIdleCycles(*device);
     p->started = true;
   }
   UpdateRunning(lock, *device);
+  mChanged.notify_all();  // a running device that had nothing to call calls it from now on
   return kAudioOk;
 }
 
@@ -519,6 +565,7 @@ AudioStatus CNullAudioSystem::Stop(AudioObjectId id, AudioIoProc proc) {
     p->started = false;
   }
   UpdateRunning(lock, *device);
+  mChanged.notify_all();  // a device left with nothing to call stops calling
   // Once stopped, the procedure runs no more (unless this is its own call).
   if (device->thread.get_id() != std::this_thread::get_id())
     mChanged.wait(lock, [&] { return !device->inCycle; });

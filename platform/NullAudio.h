@@ -163,6 +163,8 @@ private:
     uint64_t cycleStart = 0;    // when cycle 0 of the count is due: the start or the change
     bool inCycle = false;       // the procedures run (without the mutex)
     uint64_t cycles = 0;
+    uint64_t countStart = 0;    // the I/O thread's count: when its cycle 0 was due,
+    uint64_t nextCycle = 0;     // and the next cycle's number
     uint64_t generation = 0;    // of the latest I/O thread
     std::vector<std::vector<uint8_t>> data;  // one block per output stream
     std::vector<SAudioBuffer> buffers;
@@ -182,6 +184,16 @@ private:
   // period (mutex held).
   void Restart(Device& device);
   void UpdateRunning(std::unique_lock<std::mutex>& lock, Device& device);
+  // Whether a cycle calls anything: a started procedure or the observer.
+  static bool Calls(const Device& device);
+  // The period in microseconds; 0 when the device has none.
+  static double PeriodMicros(const Device& device);
+  // A running device with nothing to call runs no cycles: they pass by the
+  // clock, counted without a call. Counts those due by now (mutex held); the
+  // idle form only while the device has nothing to call. True when the count
+  // moved.
+  static bool PassCycles(Device& device);
+  static bool PassIdleCycles(Device& device);
   void RunDevice(Device* device, uint64_t generation);
 
   std::mutex mMutex;

@@ -35,6 +35,13 @@ struct SHostEventList {
 static_assert(offsetof(SHostEventList, reserved) == offsetof(VstEvents, reserved));
 static_assert(offsetof(SHostEventList, events) == offsetof(VstEvents, events));
 
+// Real time, whatever clock a test installs: the worker's looks follow the
+// host's blocks, which come in real time.
+int64_t RealMicrosNow() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 int64_t WholeMillisecondsNow() {
   return static_cast<int64_t>(platform::MonotonicMicros() / 1000 * 1000);
 }
@@ -245,15 +252,22 @@ int32_t CPluginMidiRouter::ProcessEvents(const VstEvents* events) {
   return 1;
 }
 
-void CPluginMidiRouter::StartBlock() {
-  mBlockTime.store(WholeMillisecondsNow(), std::memory_order_release);
-  mBlocks.fetch_add(1, std::memory_order_relaxed);
+void CPluginMidiRouter::StartBlock() { mBlockTime.store(WholeMillisecondsNow(), std::memory_order_release); }
+
+void CPluginMidiRouter::Process() {
+  StartBlock();
+  EndBlock();
 }
 
-void CPluginMidiRouter::Process() { StartBlock(); }
+void CPluginMidiRouter::EndBlock() {
+  // The count last: a worker that sees it sees this block's end.
+  mBlockEnd.store(RealMicrosNow(), std::memory_order_release);
+  mBlocks.fetch_add(1, std::memory_order_release);
+}
 
 void CPluginMidiRouter::ProcessReplacing(float** outputs, int32_t frames) {
   StartBlock();
+  if (mHostRing.Count() != 0 || mHostHeld.Any()) mBlocksWithMidi.fetch_add(1, std::memory_order_release);
   DrainHostRing(frames);
   if (outputs && frames > 0) {
     for (int32_t ch = 0; ch < 2; ++ch) {
@@ -261,6 +275,7 @@ void CPluginMidiRouter::ProcessReplacing(float** outputs, int32_t frames) {
     }
   }
   DrainInstrumentRing();
+  EndBlock();
 }
 
 void CPluginMidiRouter::DrainHostRing(int32_t frames) {
@@ -401,7 +416,6 @@ bool CPluginMidiRouter::SendHostMessage(uint8_t status, uint8_t data1, uint8_t d
 }
 
 void CPluginMidiRouter::SendOrHold(uint8_t status, uint8_t data1, uint8_t data2, int64_t time) {
-  mPort.ShowInEditor(status, data1, data2);
   ReleaseNoteOffs();  // the note-offs the link refused go before anything later
   if (CHeldNoteOffs::IsNoteOff(status, data2)) {
     if (!SendHostMessage(status, data1, data2, time)) mLinkNoteOffs.Hold(status, data1, data2);
@@ -414,6 +428,8 @@ void CPluginMidiRouter::SendOrHold(uint8_t status, uint8_t data1, uint8_t data2,
       mDropped.fetch_add(1, std::memory_order_relaxed);
     }
   }
+  // Shown once on its way: the editor's drawing keeps the note waiting for nothing.
+  mPort.ShowInEditor(status, data1, data2);
 }
 
 void CPluginMidiRouter::ReleaseNoteOffs() {
@@ -568,13 +584,8 @@ int CPluginMidiRouter::ThreadProc() {
 }
 
 uint64_t CPluginMidiRouter::NextLookMicros() {
-  const auto now = std::chrono::steady_clock::now();
-  const uint32_t blocks = mBlocks.load(std::memory_order_relaxed);
-  const bool started = mStarted.exchange(false, std::memory_order_acq_rel);
-  if (blocks != mBlocksSeen || started) {
-    mBlocksSeen = blocks;
-    mLastBlockSeen = now;
-  }
+  const int64_t now = RealMicrosNow();
+  FollowBlocks(now);
   const bool connected = mConnected.load(std::memory_order_acquire);
   const bool waiting = mOutbound.Count() != 0 || SelectionsPending() || mLinkNoteOffs.Any() || mLinkHeld.Any();
   // Without the host's blocks nothing comes unannounced; what the link
@@ -582,8 +593,41 @@ uint64_t CPluginMidiRouter::NextLookMicros() {
   if (!Processing() && !(connected && waiting)) return UINT64_MAX;
   // Without the instrument the link refuses everything: nothing is late.
   if (!connected) return kRestMs * 1000u;
-  const bool playing = now - mLastBlockSeen < std::chrono::milliseconds(kActiveMs);
-  return waiting || playing ? kPollMicros : kRestMs * 1000u;
+  if (waiting) return kPollMicros;
+  // At rest: a look now and then.
+  if (now - mActiveSince >= int64_t{kActiveMs} * 1000) return kRestMs * 1000u;
+  // Playing: just after the next block is due; while it is late, or before
+  // the rhythm is known, often.
+  const int64_t due = mBlockPeriod + kAfterBlockMicros - (now - mSeenEnd);
+  if (mBlockPeriod == 0 || due <= 0) return kPollMicros;
+  return static_cast<uint64_t>(std::max<int64_t>(due, mBlockPeriod < kPollMicros ? kPollMicros : 0));
+}
+
+void CPluginMidiRouter::FollowBlocks(int64_t now) {
+  const bool started = mStarted.exchange(false, std::memory_order_acq_rel);
+  const uint32_t blocks = mBlocks.load(std::memory_order_acquire);
+  const uint32_t withMidi = mBlocksWithMidi.load(std::memory_order_acquire);
+  const int64_t end = mBlockEnd.load(std::memory_order_acquire);
+  if (started) {
+    // Blocks before the start say nothing of the rhythm after it.
+    mBlockPeriod = 0;
+    mSeenEnd = now;
+    mSeenIsBlock = false;
+  }
+  if (blocks != mBlocksSeen) {
+    // Blocks that follow each other give the period; one after a pause
+    // starts learning it again.
+    const int64_t period =
+        mSeenIsBlock && end > mSeenEnd ? (end - mSeenEnd) / static_cast<uint32_t>(blocks - mBlocksSeen) : 0;
+    mBlockPeriod = period < int64_t{kRestMs} * 1000 ? period : 0;
+    mBlocksSeen = blocks;
+    mSeenEnd = end;
+    mSeenIsBlock = true;
+  }
+  // The host's start and its MIDI make the worker keep in step with the
+  // blocks for a while: the next note is near.
+  if (started || withMidi != mBlocksWithMidiSeen) mActiveSince = now;
+  mBlocksWithMidiSeen = withMidi;
 }
 
 void CPluginMidiRouter::DrainEditorRing() {

@@ -26,11 +26,23 @@
 // atomics, and hands everything else on through rings made whole at
 // construction. Nobody wakes the worker from the audio thread, so while the
 // host processes (SetProcessing; a router never told takes the host for
-// processing) the worker looks at the outbound ring every kPollMicros of real
-// time, whatever clock a test installs (a polling rate of the clock,
-// platform/Clock.h), as long as the instrument is connected and blocks came
-// (or the host started) within kActiveMs or something waits to be sent, and
-// every kRestMs otherwise. While the host does not process it sleeps until it is woken: by
+// processing) the worker looks at the outbound ring on its own, whatever
+// clock a test installs (a polling rate of the clock, platform/Clock.h):
+//  - playing: for kActiveMs after the host started or a block brought MIDI,
+//    in step with the host's blocks: each block notes the real time it
+//    ended, the worker learns the blocks' period from them and sleeps until
+//    kAfterBlockMicros after the next one is due, so what a block hands on is
+//    looked at within a fraction of a millisecond (no more often than every
+//    kPollMicros; every kPollMicros until the period is known, while a block
+//    is late, and while something waits to be sent);
+//  - at rest (no MIDI for kActiveMs, or no instrument): every kRestMs, so a
+//    host that plays on without MIDI costs a few looks a second. A wake-up
+//    costs the machine far more than a look, and the audio thread may not
+//    make the system call that would wake the worker at once: the first note
+//    after such a rest waits for the next look. A host that stops processing
+//    at rest (suspend, stop process) and starts again for the note finds the
+//    worker in step at once.
+// While the host does not process it sleeps until it is woken: by
 // the host starting to process, the editor's MIDI, an applied selection, the
 // instrument's connection, NoteWork or Stop. The host-bound events are
 // allocated once.
@@ -75,8 +87,8 @@ public:
   // Any thread: shows a message in the editor (its MidiIn); nothing while
   // there is no editor.
   virtual void ShowInEditor(uint8_t status, uint8_t data1, uint8_t data2) = 0;
-  // Worker thread, at each of its looks (every kPollMicros while the host plays,
-  // after NoteWork at rest): the port hands on what the audio thread left for
+  // Worker thread, at each of its looks (after each block while the host
+  // plays, after NoteWork at rest): the port hands on what the audio thread left for
   // it, so that nothing else has to look on a timer of its own.
   virtual void OnWorkerPass() = 0;
 };
@@ -91,15 +103,16 @@ public:
   // Rows of the note counters: one per MIDI channel and one more that only
   // NoteOn and NoteOff reach.
   static constexpr int32_t kNoteRows = 17;
-  // How often the worker looks for the audio thread's messages while the
-  // host plays, how long after the last block it goes on looking that often,
-  // and how often it looks while the host processes but sends no blocks.
-  // Half a millisecond: a note waits for a look half that long on average,
-  // and what follows the look (the link's thread and the MIDI system's)
-  // takes a few tenths more, so the first note reaches the instrument
-  // within the millisecond.
+  // How often the worker looks at most while playing; how long after a
+  // block's due end it looks; how long after the host's start or its last
+  // MIDI it keeps in step with the blocks; how often it looks at rest. Half a
+  // millisecond: a note waits for a look half that long on average, and what
+  // follows the look (the link's thread and the MIDI system's) takes a few
+  // tenths more, so a note reaches the instrument within the millisecond; a
+  // look in step with the blocks comes sooner.
   static constexpr uint32_t kPollMicros = 500;
-  static constexpr uint32_t kActiveMs = 1000;
+  static constexpr uint32_t kAfterBlockMicros = 100;
+  static constexpr uint32_t kActiveMs = 3000;
   static constexpr uint32_t kRestMs = 50;
   // Slots of the host and outbound rings kept for note-offs: a full ring
   // refuses other messages first, so no note hangs for a lost note-off.
@@ -218,7 +231,11 @@ private:
   void Wake();
   // Worker: how long to wait before the next look; UINT64_MAX until woken.
   uint64_t NextLookMicros();
+  // Worker: takes in the blocks that came since the last look.
+  void FollowBlocks(int64_t now);
   void StartBlock();
+  // Audio thread: the block ended; the worker looks in step with these.
+  void EndBlock();
   void DrainHostRing(int32_t frames);
   void DrainEditorRing();
   void DrainInstrumentRing();
@@ -276,11 +293,22 @@ private:
   // earliest stamp of what follows the last one applied.
   bool mAwaitingSelections = false;
   int64_t mAfterSelectionStamp = INT64_MIN;
-  // Blocks the host processed (audio thread), the count the worker last saw
-  // and the real time it last saw it change (worker only).
+  // Blocks the host processed and the real time the last one ended (audio
+  // thread, in microseconds of the steady clock); the count the worker last
+  // saw, the end of that block (or the host's start), whether it was a
+  // block's, and the blocks' period learnt from them, 0 while unknown (worker
+  // only).
   std::atomic<uint32_t> mBlocks{0};
+  std::atomic<int64_t> mBlockEnd{0};
   uint32_t mBlocksSeen = 0;
-  std::chrono::steady_clock::time_point mLastBlockSeen{};
+  int64_t mSeenEnd = 0;
+  bool mSeenIsBlock = false;
+  int64_t mBlockPeriod = 0;
+  // Blocks that brought host MIDI (audio thread), the count the worker last
+  // saw, and when it last saw them come or the host start (worker only).
+  std::atomic<uint32_t> mBlocksWithMidi{0};
+  uint32_t mBlocksWithMidiSeen = 0;
+  int64_t mActiveSince = INT64_MIN / 2;
   // The instrument's link takes messages (published by the message thread).
   std::atomic<bool> mConnected{false};
   // The host calls the audio thread's entries, and has started to since the

@@ -58,6 +58,13 @@ SRgbImage CHostDisplay::Shown(uint64_t window, int x, int y, int w, int h) {
   return out;
 }
 
+void CHostDisplay::ScreenOrigin(uint64_t window, int* x, int* y) {
+  Display* d = mServer->server.Dpy();
+  Window child = 0;
+  XSync(d, False);
+  if (!XTranslateCoordinates(d, static_cast<Window>(window), DefaultRootWindow(d), 0, 0, x, y, &child)) *x = *y = 0;
+}
+
 void CHostDisplay::MovePointer(int x, int y) {
   Display* d = mServer->server.Dpy();
   XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);

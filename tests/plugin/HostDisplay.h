@@ -37,6 +37,8 @@ public:
   // What the display shows of the window's w x h at its top left, or at (x, y).
   SRgbImage Shown(uint64_t window, int w, int h) { return Shown(window, 0, 0, w, h); }
   SRgbImage Shown(uint64_t window, int x, int y, int w, int h);
+  // Where the window's top left lies on the screen.
+  void ScreenOrigin(uint64_t window, int* x, int* y);
   // The user's pointer: moves to (x, y) of the screen, presses or releases
   // the first button.
   void MovePointer(int x, int y);

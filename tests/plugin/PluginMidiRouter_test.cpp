@@ -615,6 +615,27 @@ TEST_F(PluginMidiRouter, DirectCountersStayInsideTheirRows) {
 
 // --- Editor to instrument ---
 
+// While the host plays, the worker looks in step with its blocks: after a
+// note about once a block, neither on a fine timer of its own (hundreds of
+// looks for these blocks) nor only now and then as at rest.
+TEST_F(PluginMidiRouter, WhileTheHostPlaysTheWorkerLooksAboutOnceABlock) {
+  router.SetProcessing(true);
+  Block({{0x90, 60, 100, 0}});
+  constexpr int kBlocks = 40;
+  const int before = port.passes.load();
+  std::vector<float> left(240), right(240);
+  float* outputs[2] = {left.data(), right.data()};
+  auto next = std::chrono::steady_clock::now();
+  for (int i = 0; i < kBlocks; ++i) {
+    next += std::chrono::milliseconds(5);
+    std::this_thread::sleep_until(next);
+    router.ProcessReplacing(outputs, 240);
+  }
+  const int looks = port.passes.load() - before;
+  EXPECT_GE(looks, kBlocks / 2);
+  EXPECT_LT(looks, 2 * kBlocks);
+}
+
 TEST_F(PluginMidiRouter, EditorMessagesReachTheInstrumentThroughTheWorkerStampedNow) {
   router.MidiInFromGUI(0x92, 60, 64);
   router.MidiInFromGUI(0x82, 60, 64);

@@ -40,7 +40,7 @@ public:
     shown.push_back({status, data1, data2});
     mChanged.notify_all();
   }
-  void OnWorkerPass() override {}
+  void OnWorkerPass() override { passes.fetch_add(1); }
   std::vector<Msg> Shown() {
     std::lock_guard<std::mutex> lock(mMutex);
     return shown;
@@ -49,6 +49,7 @@ public:
     return WaitUntil(mMutex, mChanged, [&] { return shown.size() >= count; });
   }
 
+  std::atomic<int> passes{0};  // the worker's looks
   std::vector<int32_t> lists;  // the size of each list handed to the host
   std::vector<platform::vst2::VstMidiEvent> toHost;
   std::vector<Msg> shown;

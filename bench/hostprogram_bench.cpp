@@ -1,0 +1,232 @@
+// The standalone program as it runs for a user, in the benchmark's process:
+// its start-up and main loop on the main thread over the real bundle (found
+// through VST_PATH), its window on a virtual display of the benchmark's own,
+// the null audio device as its output, the simulated instrument connected on
+// the virtual MIDI system: the CPU of its threads at rest and playing, and a
+// drag of a knob in its window.
+
+#include <benchmark/benchmark.h>
+
+#include <dlfcn.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/BenchFigures.h"
+#include "bench/KnobDrag.h"
+#include "bench/ThreadCpu.h"
+#include "host/ApplicationShell.h"
+#include "host/EditWindow.h"
+#include "host/ProgramMenus.h"
+#include "host/ProgramStartUp.h"
+#include "host/SettingsWindow.h"
+#include "platform/AppEvents.h"
+#include "platform/AudioHardware.h"
+#include "platform/NullAudio.h"
+#include "platform/RunLoop.h"
+#include "tests/plugin/TestInstanceLock.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/SetupSwitches.h"
+#include "tests/support/SimulatedInstrument.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using benchsupport::Median;
+using benchsupport::Percentile;
+
+// Runs the program's main loop for a while.
+void RunLoopFor(std::chrono::milliseconds time) {
+  const uint64_t quit = platform::AddTimer(static_cast<uint64_t>(time.count()) * 1000u, 0,
+                                           [](uint64_t) { platform::QuitApplicationEventLoop(); });
+  platform::RunApplicationEventLoop();
+  platform::RemoveTimer(quit);
+}
+
+void Command(uint32_t id) {
+  SShellCommand command;
+  command.commandId = id;
+  commandHandler(command);
+}
+
+// The null device's thread: the one that runs the render, found by the
+// render's own calls. Taken as the thread that used the most while playing.
+pid_t Busiest(const std::map<pid_t, benchsupport::SThreadShare>& shares, pid_t except) {
+  pid_t busiest = 0;
+  double most = -1.0;
+  for (const auto& [tid, share] : shares) {
+    if (tid != except && share.percent > most) most = share.percent, busiest = tid;
+  }
+  return busiest;
+}
+
+// The program started in the process on a display of its own, with the
+// simulated instrument and the null audio device; ended at the destruction.
+class CProgramOnDisplay {
+public:
+  CProgramOnDisplay() {
+    if (!display.Ok()) {
+      mWhy = display.Why();
+      return;
+    }
+    std::filesystem::create_directories(folder / "bin");
+    environment.Set("DISPLAY", display.Name());
+    environment.Set("HOME", folder.Path());
+    environment.Set("XDG_CONFIG_HOME", folder / "config");
+    environment.Set("PATH", folder / "bin");
+    environment.Set("PV_MIDI", "virtual");
+    environment.Set("VST_PATH", std::filesystem::path(PV_BUNDLE_DIR).parent_path().string());
+    if (!testsupport::StoreShortSong(false)) {
+      mWhy = "the instrument's song was not stored";
+      return;
+    }
+    plugin = dlopen(PV_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+    auto setLockName =
+        plugin ? reinterpret_cast<int (*)(const char*)>(dlsym(plugin, "QF8EditorSetInstanceLockName")) : nullptr;
+    if (setLockName == nullptr || setLockName(lock.name.c_str()) != 1) {
+      mWhy = "the bundle does not load";
+      return;
+    }
+    platform::SNullDeviceScript device;
+    device.streams.push_back({false, {platform::NullPcmFormat(44100.0, 16, 2)}, 0});
+    device.bufferFrameSize = 512;
+    audio.AddDevice(device);
+    platform::SetAudioHardwareForTesting(&audio);
+    instrument = std::make_unique<CSimulatedInstrument>();
+    platform::SetMainThread();
+    SetHostIdentity("pocketVERSAL Editor", "1.0.0");
+    StartHostProgram();
+    StartIdleTimers();
+    mStarted = true;
+    // The connection to the instrument and the first drawing.
+    RunLoopFor(std::chrono::milliseconds(3000));
+  }
+  ~CProgramOnDisplay() {
+    if (mStarted) EndHostProgram();
+    instrument.reset();
+    platform::SetAudioHardwareForTesting(nullptr);
+    if (plugin) dlclose(plugin);
+  }
+
+  bool Ok() const { return mStarted; }
+  const std::string& Why() const { return mWhy; }
+
+  testsupport::CHostDisplay display{1280, 1024};
+  testsupport::CTempFolder folder;
+  testsupport::CScopedEnvironment environment;
+  testsupport::CTestInstanceLock lock;
+  void* plugin = nullptr;
+  platform::CNullAudioSystem audio;
+  std::unique_ptr<CSimulatedInstrument> instrument;
+
+private:
+  bool mStarted = false;
+  std::string mWhy;
+};
+
+void BM_ProgramThreads(benchmark::State& state) {
+  const int64_t phase = state.range(0);
+  CProgramOnDisplay program;
+  if (!program.Ok()) return state.SkipWithError(program.Why().c_str());
+  if (phase >= 1) {
+    // The user chooses the null device in the settings window and plays.
+    const SettingsControl& output = grabCRef(kSettingsOutput);
+    int32_t item = 0;
+    for (size_t i = 0; i < output.items.size(); ++i) {
+      if (output.items[i].text.find("Null Output") != std::string::npos) item = static_cast<int32_t>(i) + 1;
+    }
+    if (item == 0) return state.SkipWithError("the settings offer no null device");
+    getSettingWindow().SetPopupItem(grabCRef(kSettingsOutput, 0), item);
+    SettingsControlHit(kSettingsOutput, 0);
+    SettingsControlHit(kSettingsSet, 0);
+    Command(kCommandPlay);
+  }
+  if (phase == 2) Command(kCommandStop);
+  RunLoopFor(std::chrono::milliseconds(1000));
+  std::vector<double> own, render, wakeups;
+  std::string table;
+  const pid_t self = getpid();
+  for (auto _ : state) {
+    const auto before = benchsupport::ThreadTimes(self);
+    const Clock::time_point start = Clock::now();
+    RunLoopFor(std::chrono::milliseconds(3000));
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    const auto shares = benchsupport::ThreadShares(before, benchsupport::ThreadTimes(self), wall);
+    const pid_t renderThread = phase == 1 ? Busiest(shares, self) : 0;
+    double ownShare = 0.0, wakes = 0.0, renderShare = 0.0;
+    for (const auto& [tid, share] : shares) {
+      wakes += share.wakeupsPerSecond;
+      if (tid == renderThread) {
+        renderShare = share.percent;
+      } else {
+        ownShare += share.percent;
+      }
+    }
+    own.push_back(ownShare);
+    render.push_back(renderShare);
+    wakeups.push_back(wakes);
+    table = benchsupport::Describe(shares);
+    state.SetIterationTime(ownShare / 100.0);
+  }
+  if (phase == 1) Command(kCommandStop);
+  state.counters["program_threads_pct"] = Median(own);
+  if (phase == 1) state.counters["render_thread_pct"] = Median(render);
+  state.counters["wakeups_per_s"] = Median(wakeups);
+  const char* const names[] = {"at rest", "playing on the null device", "stopped after playing"};
+  state.SetLabel(names[phase]);
+  std::fprintf(stderr, "Threads, %s:\n%s", names[phase], table.c_str());
+}
+BENCHMARK(BM_ProgramThreads)->DenseRange(0, 2)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A drag of the front panel's CUTOFF knob in the program's window with the
+// instrument connected, as a user's hand moves it (bench/KnobDrag.h): 120
+// steps, each from the pointer's move to the knob's changed pixels on the
+// server, while the main loop runs as it does for the user.
+void BM_ProgramKnobDragToPixels(benchmark::State& state) {
+  CProgramOnDisplay program;
+  if (!program.Ok()) return state.SkipWithError(program.Why().c_str());
+  platform::CX11TopLevelWindow* window = getEditWindow();
+  if (window == nullptr) return state.SkipWithError("the program has no window");
+  for (auto _ : state) {
+    std::vector<double> samples;
+    int unchanged = 0;
+    std::thread hand([&] {
+      benchsupport::CKnobDrag drag(program.display, window->ContentWindowId());
+      drag.Press();
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      for (int step = 0; step < 120; ++step) {
+        const double ms = drag.Step();
+        if (ms < 0.0) {
+          ++unchanged;
+        } else {
+          samples.push_back(ms);
+        }
+      }
+      drag.Release();
+      platform::QuitApplicationEventLoop();
+    });
+    platform::RunApplicationEventLoop();
+    hand.join();
+    if (samples.empty()) return state.SkipWithError("the knob's picture never changed");
+    // The drag reached the instrument: the plug-in was connected.
+    int controls = 0;
+    for (const auto& m : program.instrument->Received()) controls += m.size() == 3 && (m[0] & 0xF0) == 0xB0;
+    state.counters["controls_to_instrument"] = controls;
+    state.SetIterationTime(Median(samples) / 1e3);
+    state.counters["median_ms"] = Median(samples);
+    state.counters["p90_ms"] = Percentile(samples, 0.9);
+    state.counters["unchanged_steps"] = unchanged;
+  }
+}
+BENCHMARK(BM_ProgramKnobDragToPixels)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
