@@ -564,13 +564,19 @@ void PaintSwitch(cairo_t* cr, int w, int frameHeight, int frames, int scheme) {
 }
 
 // Every frame a lit position with the mark that steps along its bottom and
-// its word from the '|'-separated list, where it has one.
+// its word from the '|'-separated list, where it has one. The face fades
+// only halfway to the scheme's colour, so that the dark word stands out
+// however small the frame.
 void PaintWordSwitch(cairo_surface_t* s, cairo_t* cr, int w, int frameHeight, int frames, int scheme,
                      const char* text, const SGlyphFont& font) {
+  constexpr unsigned kLight = 0xE8ECF4;
+  const unsigned colour = SchemeColour(scheme);
+  unsigned half = 0;
+  for (int shift : {16, 8, 0}) half |= ((((kLight >> shift) & 0xFF) + ((colour >> shift) & 0xFF)) / 2) << shift;
   const double mark = (w - 4.0) / frames;
   for (int f = 0; f < frames; ++f) {
     const int top = f * frameHeight;
-    Gradient(cr, 0, top, w, frameHeight, 0xE8ECF4, SchemeColour(scheme));
+    Gradient(cr, 0, top, w, frameHeight, kLight, half);
     Frame(cr, 0, top, w, frameHeight, 0x14161C);
     Fill(cr, 2 + f * mark, top + frameHeight - 3, std::max(1.0, mark), 1, 0x14161C);
   }
