@@ -8,6 +8,7 @@
 const char* const FontManager::FontName_W4H9 = "TextW4H9";
 const char* const FontManager::FontName_Geneva9 = "FontGeneva9";
 const char* const FontManager::FontName_Geneva9_for_Controls = "FontGeneva9ForControls";
+const char* const FontManager::FontName_Geneva9_Narrow = "FontGeneva9Narrow";
 const char* const FontManager::FontName_Geneva10 = "FontGeneva10";
 const char* const FontManager::FontName_Geneva10_for_Label = "FontGeneva10ForLabel";
 const char* const FontManager::FontName_HelvB11 = "FontHelvB11";
@@ -34,6 +35,7 @@ const SRegisteredFont kFonts[] = {
     {&FontManager::FontName_W4H9, &gFontInfoW4H9},
     {&FontManager::FontName_Geneva9, &gFontInfo_Geneva9},
     {&FontManager::FontName_Geneva9_for_Controls, &gFontInfo_Geneva9_for_Controls},
+    {&FontManager::FontName_Geneva9_Narrow, &gFontInfo_Geneva9_Narrow},
     {&FontManager::FontName_Geneva10, &gFontInfo_Geneva10},
     {&FontManager::FontName_Geneva10_for_Label, &gFontInfo_Geneva10_for_Label},
     {&FontManager::FontName_HelvB11, &gFontInfo_HelvB11},
@@ -87,4 +89,11 @@ tagHfcBmpFontInfo* FontManager::GetBmpFontInfo(const std::string& name) {
     font.record->bmp = cache ? cache->LoadImage(name) : nullptr;
   }
   return font.record;
+}
+
+tagHfcBmpFontInfo* FontManager::FaceToFit(tagHfcBmpFontInfo* font, const char* text, int width) {
+  if (!font || !text || HfcGetBmpTextWidth(font, text) <= width) return font;
+  if (font != &gFontInfo_Geneva9) return font;
+  tagHfcBmpFontInfo* narrow = GetBmpFontInfo(FontName_Geneva9_Narrow);
+  return narrow && narrow->bmp ? narrow : font;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The registry of the ten bitmap fonts, by name. Their metrics are compiled
+// The registry of the eleven bitmap fonts, by name. Their metrics are compiled
 // in; their glyph strips are the bundle images of the same names, taken from
 // the bitmap cache at each font's first lookup, so the cache must run as
 // long as the registry does.
@@ -15,6 +15,8 @@ public:
   static const char* const FontName_W4H9;
   static const char* const FontName_Geneva9;
   static const char* const FontName_Geneva9_for_Controls;
+  // Geneva 9's letters a column narrower, for words the regular face cannot fit.
+  static const char* const FontName_Geneva9_Narrow;
   static const char* const FontName_Geneva10;
   static const char* const FontName_Geneva10_for_Label;
   static const char* const FontName_HelvB11;
@@ -35,6 +37,9 @@ public:
 
   // The font of that name, its strip loaded, or null.
   tagHfcBmpFontInfo* GetBmpFontInfo(const std::string& name);
+  // The face that draws the text within the width: the font itself where it
+  // fits or has no narrower face, else its narrower face of the same size.
+  tagHfcBmpFontInfo* FaceToFit(tagHfcBmpFontInfo* font, const char* text, int width);
 
   static FontManager* mInstance;
 

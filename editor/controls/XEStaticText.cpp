@@ -1,5 +1,6 @@
 #include "editor/controls/XEStaticText.h"
 
+#include "editor/controls/FontManager.h"
 #include "editor/controls/XETextPlacement.h"
 #include "gui/HfcBmp.h"
 #include "gui/HfcDrawContext.h"
@@ -10,19 +11,27 @@
 bool XEStaticText::Create(SXEStaticText* param, int id, int subId) {
   if (!param || !param->font) return false;
   mBackBmp = param->backBmp, mBackX = param->backX, mBackY = param->backY;
-  mFont = param->font;
+  mRegularFont = param->font;
   mText = param->text ? param->text : "";
   mTextColor = param->textColor;
   mHAlign = param->hAlign, mVAlign = param->vAlign;
   mXOffset = param->xOffset, mYOffset = param->yOffset;
-  const int height = param->height ? param->height : mFont->cellHeight;
+  const int height = param->height ? param->height : mRegularFont->cellHeight;
   mSubId = subId;
-  return CHfcControl::Create(param->x, param->y, param->width, height, id);
+  const bool created = CHfcControl::Create(param->x, param->y, param->width, height, id);
+  FitText();
+  return created;
+}
+
+void XEStaticText::FitText() {
+  mFont = FontManager::mInstance ? FontManager::mInstance->FaceToFit(mRegularFont, mText.c_str(), GetWidth())
+                                 : mRegularFont;
 }
 
 void XEStaticText::SetPtrValue(void* text, bool) {
   if (!text) return;
   mText = static_cast<const char*>(text);
+  FitText();
   mNeedsRedraw = true;
 }
 

@@ -33,6 +33,8 @@ public:
   virtual void SetTextColor(unsigned colour) { mTextColor = colour; }
   virtual unsigned GetTextColor() const { return mTextColor; }
 
+  // The face the text is drawn in: the label's font, or its narrower face
+  // where only that fits the text within the label.
   tagHfcBmpFontInfo* GetFont() const { return mFont; }
   int GetHAlign() const { return mHAlign; }
   int GetVAlign() const { return mVAlign; }
@@ -43,8 +45,11 @@ public:
   int EraseHeight() const;
 
 private:
+  void FitText();
+
   CHfcBmp* mBackBmp = nullptr;
   int mBackX = 0, mBackY = 0;
+  tagHfcBmpFontInfo* mRegularFont = nullptr;
   tagHfcBmpFontInfo* mFont = nullptr;
   std::string mText;
   unsigned mTextColor = 0;

@@ -201,7 +201,10 @@ void CHfcCtrlCharEditText::Draw(CHfcDrawContext* ctx) {
   } else {
     DrawText(ctx);
   }
-  if (IsFocused()) DrawFocus(ctx);
+  // Where a double click edits, a click's focus takes only the arrow keys:
+  // the frame would promise typing, so it shows while editing only.
+  const bool editsOnDoubleClick = mExtended && mDoubleClickEdits;
+  if (IsFocused() && (mEditing || !editsOnDoubleClick)) DrawFocus(ctx);
 }
 
 void CHfcCtrlCharEditText::Erase(CHfcDrawContext* ctx) {

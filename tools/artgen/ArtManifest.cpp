@@ -150,8 +150,8 @@ constexpr SImage kImages[] = {
     {"Container_HorizontalBar", 797, 17, 1, ELayout::kSingle, EPainter::kPlane, 0, "ours: rows 18 apart; 81 label pixels and 16 timbres 45 apart from x 9"},
     {"Container_KeyZone_Timbre", 44, 20, 1, ELayout::kSingle, EPainter::kHeader, 0, "ours: timbre headers 45 apart"},
     {"Container_FxSel", 200, 17, 1, ELayout::kSingle, EPainter::kPlane, 0, "200 x 17 as the effect rows state"},
-    {"Container_FxKnob", 48, 50, 1, ELayout::kSingle, EPainter::kPlane, 0, "ours: level boxes 51 apart"},
-    {"Container_MasterFX_Routing", 560, 100, 1, ELayout::kSingle, EPainter::kPicture, 0, "ours"},
+    {"Container_FxKnob", 50, 50, 1, ELayout::kSingle, EPainter::kPlane, 0, "ours: level boxes 51 apart, each room for its name"},
+    {"Container_MasterFX_Routing", 602, 100, 1, ELayout::kSingle, EPainter::kPicture, 7, "ours: around the three effect rows, its top rows clear of the title bar it starts on"},
     {"Container_CombiPlay_FX", 124, 117, 1, ELayout::kSingle, EPainter::kPlane, 0, "ours: from x 677 to the page's edge, two overview rows high"},
     {"Container_ProgPlay_Overview_Basic", 70, 57, 1, ELayout::kSingle, EPainter::kPlane, 0, "rows 60 apart: 57 high; width from x 10 to the multisample rows at 83"},
     {"Container_ProgPlay_Overview_FEG", 70, 57, 1, ELayout::kSingle, EPainter::kPlane, 0, "rows 60 apart: 57 high; width ours"},
@@ -170,9 +170,9 @@ constexpr SImage kImages[] = {
     {"Switch_Mute", 24, 26, 2, ELayout::kVerticalFrames, EPainter::kSwitch, kSchemeRed, "two states; 24 x 13 frames ours"},
     {"Switch_Solo", 24, 26, 2, ELayout::kVerticalFrames, EPainter::kSwitch, kSchemeParam, "two states; 24 x 13 frames ours"},
     {"Switch_GlobalDump", 96, 40, 2, ELayout::kVerticalFrames, EPainter::kCaptionSwitch, kSchemeBlue, "a one-state push button: normal and pressed; 96 x 20 frames ours, at x 698 on the page"},
-    {"Switch_AB", 40, 26, 2, ELayout::kVerticalFrames, EPainter::kSwitch, kSchemeBlue, "two positions; 40 x 13 frames ours"},
-    {"Switch_OscillatorMode", 72, 60, 3, ELayout::kVerticalFrames, EPainter::kSwitch, kSchemeBlue, "three positions; 72 x 20 frames ours"},
-    {"Switch_OscillatorMode_s", 64, 48, 4, ELayout::kVerticalFrames, EPainter::kSwitch, kSchemeBlue, "four frames; 64 x 12 frames ours"},
+    {"Switch_AB", 40, 26, 2, ELayout::kVerticalFrames, EPainter::kWordSwitch, kSchemeBlue, "two positions; 40 x 13 frames ours"},
+    {"Switch_OscillatorMode", 72, 60, 3, ELayout::kVerticalFrames, EPainter::kWordSwitch, kSchemeBlue, "three positions; 72 x 20 frames ours"},
+    {"Switch_OscillatorMode_s", 64, 48, 4, ELayout::kVerticalFrames, EPainter::kWordSwitch, kSchemeBlue, "four frames; 64 x 12 frames ours"},
     {"Image_AMSMixerType", 60, 140, 7, ELayout::kVerticalFrames, EPainter::kMixerTypes, 0, "seven frames, one per mixer type (A + B, Amt A x B, Offset, Smoothing, Shape, Quantize, Gate), each a sketch of what the mixer does to its inputs; 60 x 20 frames ours"},
     {"Image_FilterRouting", 120, 484, 4, ELayout::kVerticalFrames, EPainter::kFilterRouting, 0, "four pictures stacked, 120 x 121 each ours: lines on a clear ground that run between the Filter page's filter rows (at 17 and 75) from its left edge to the graphs"},
     {"Image_FilterRouting_mini", 40, 48, 4, ELayout::kVerticalFrames, EPainter::kSwitch, kSchemePanel, "four frames; 40 x 12 frames ours"},
@@ -279,6 +279,12 @@ constexpr SWords kWords[] = {
     {"Tab_Low_Global_MIDI", "External\nControl", nullptr, 0},
     {"Tab_Low_Global_DrumKit", "Sample|Voice/Mixer", nullptr, 0},
     {"Switch_GlobalDump", "Global Dump", nullptr, 0},
+    // The oscillator modes, a word to each frame: the page's slide switch
+    // shows the highest mode in its first frame, the overview's the lowest.
+    {"Switch_OscillatorMode", "Drums|Double|Single", nullptr, 0},
+    {"Switch_OscillatorMode_s", "Single|Double|Drums|", nullptr, 0},
+    // The arpeggiator the pattern page edits, a slide switch: B first.
+    {"Switch_AB", "B|A", nullptr, 0},
     {"Tab_BlueBrowser_Browser", "Browser", nullptr, 0},
 };
 
@@ -286,6 +292,7 @@ constexpr SFont kFonts[] = {
     {"TextW4H9", "TextW4H9.glyphs", -1, "gFontInfoW4H9"},
     {"FontGeneva9", "FontGeneva9.glyphs", -1, "gFontInfo_Geneva9"},
     {"FontGeneva9ForControls", "FontGeneva9.glyphs", 10, "gFontInfo_Geneva9_for_Controls"},
+    {"FontGeneva9Narrow", "FontGeneva9Narrow.glyphs", -1, "gFontInfo_Geneva9_Narrow"},
     {"FontGeneva10", "FontGeneva10.glyphs", -1, "gFontInfo_Geneva10"},
     {"FontGeneva10ForLabel", "FontGeneva10ForLabel.glyphs", -1, "gFontInfo_Geneva10_for_Label"},
     {"FontHelvB11", "FontHelvB11.glyphs", -1, "gFontInfo_HelvB11"},

@@ -46,8 +46,9 @@ enum class EPainter {
   kKeyStrip,        // a plain picture of keys; parameter: white key width
   kGraphBack,       // a dark graph field with a grid
   kLabelCells,      // cells stacked, each marked with its number
-  kPicture,         // a plain picture: a framed field with a rule
+  kPicture,         // a plain picture: a framed field with a rule; parameter: rows left clear at its top
   kLegendSwitch,    // a two-state panel button below a clear band that shows the panel's legend
+  kWordSwitch,      // a switch of positions, each frame lit and lettered with its position's word
   kLogo,            // the product's name, unlit above lit
   kLcdPanel,        // the window's panel with the display window behind the sound's number, name and tempo
   kFilterRouting,   // each routing of two filters as lines on a clear ground, one frame per routing

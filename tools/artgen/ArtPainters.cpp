@@ -563,6 +563,34 @@ void PaintSwitch(cairo_t* cr, int w, int frameHeight, int frames, int scheme) {
   }
 }
 
+// Every frame a lit position with the mark that steps along its bottom and
+// its word from the '|'-separated list, where it has one. The face fades
+// only halfway to the scheme's colour, so that the dark word stands out
+// however small the frame.
+void PaintWordSwitch(cairo_surface_t* s, cairo_t* cr, int w, int frameHeight, int frames, int scheme,
+                     const char* text, const SGlyphFont& font) {
+  constexpr unsigned kLight = 0xE8ECF4;
+  const unsigned colour = SchemeColour(scheme);
+  unsigned half = 0;
+  for (int shift : {16, 8, 0}) half |= ((((kLight >> shift) & 0xFF) + ((colour >> shift) & 0xFF)) / 2) << shift;
+  const double mark = (w - 4.0) / frames;
+  for (int f = 0; f < frames; ++f) {
+    const int top = f * frameHeight;
+    Gradient(cr, 0, top, w, frameHeight, kLight, half);
+    Frame(cr, 0, top, w, frameHeight, 0x14161C);
+    Fill(cr, 2 + f * mark, top + frameHeight - 3, std::max(1.0, mark), 1, 0x14161C);
+  }
+  cairo_surface_flush(s);
+  int f = 0;
+  for (const char* word = text; f < frames; ++f) {
+    const char* end = std::strchr(word, '|');
+    const std::string name = end ? std::string(word, end) : std::string(word);
+    if (!name.empty()) CentreGlyphText(s, 0, w, f * frameHeight - 1, frameHeight, name.c_str(), font, 0x14161C);
+    if (!end) break;
+    word = end + 1;
+  }
+}
+
 // Light letters on the dark off state, dark ones on the lit on state.
 void PaintCaptionSwitch(cairo_surface_t* s, cairo_t* cr, int w, int frameHeight, int scheme, const char* name,
                         const SPainterFonts& fonts) {
@@ -600,7 +628,9 @@ void PaintArrow(cairo_t* cr, int w, int frameHeight, int frames, int kind) {
   for (int f = 0; f < frames; ++f) {
     const double top = f * frameHeight, bottom = top + frameHeight;
     const bool pressed = f == 1;
-    Rgb(cr, kind >= 2 ? (pressed ? 0x981818 : 0xE02828) : (pressed ? 0x8A909C : 0xD8DCE4));
+    // The program arrows sit on the light LCD: the LCD's own ink, pressed a
+    // lighter grey that still stands out from it.
+    Rgb(cr, kind >= 2 ? (pressed ? 0x981818 : 0xE02828) : (pressed ? 0x4A5466 : 0x1C2430));
     cairo_move_to(cr, 0, down ? top : bottom);
     cairo_line_to(cr, w, down ? top : bottom);
     cairo_line_to(cr, w / 2.0, down ? bottom : top);
@@ -827,12 +857,16 @@ bool PaintImage(cairo_surface_t* surface, const SImage& image, const SPainterFon
       if (*text) {
         PaintAbout(surface, cr, w, h, text, *fonts.title);
       } else {
-        PaintPicture(cr, w, h);
+        cairo_translate(cr, 0, image.parameter);
+        PaintPicture(cr, w, h - image.parameter);
       }
       break;
     case EPainter::kFilterRouting: PaintFilterRouting(cr, w, frameHeight, image.frames); break;
     case EPainter::kMixerTypes: PaintMixerTypes(cr, w, frameHeight, image.frames); break;
     case EPainter::kLegendSwitch: PaintLegendSwitch(cr, w, frameHeight, image.parameter); break;
+    case EPainter::kWordSwitch:
+      PaintWordSwitch(surface, cr, w, frameHeight, image.frames, image.parameter, text, *fonts.legend);
+      break;
     case EPainter::kLogo: PaintLogo(surface, cr, w, frameHeight, text, *fonts.legend); break;
     case EPainter::kLcdPanel:
       PaintLcdPanel(cr, w, h, image.parameter);

@@ -45,8 +45,9 @@ constexpr int kTypeParams[MasterFXLayerBase::kEffectPages] = {MasterFXLayerBase:
 
 }  // namespace
 
-MasterFXLayerBase::MasterFXLayerBase(Z52407::IRemoteSynth* synth, eMode mode, int chainFormId, int shift)
-    : EditTabPageLayerBase(synth, mode), mChainFormId(chainFormId), mShift(shift) {}
+MasterFXLayerBase::MasterFXLayerBase(Z52407::IRemoteSynth* synth, eMode mode, int chainFormId, int shift,
+                                     tagHfcPoint rowLabel)
+    : EditTabPageLayerBase(synth, mode), mChainFormId(chainFormId), mShift(shift), mRowLabel(rowLabel) {}
 
 bool MasterFXLayerBase::Create(CHfcWindow* window) { return CreateOnMainTabBackground(this, window); }
 
@@ -58,7 +59,7 @@ bool MasterFXLayerBase::OnCreate() {
   for (const SEffectRow& r : kEffectRows) {
     FXPagePanel row(this, "Container_FxSel", r.x + mShift, r.y, 200, 17);
     const int switchId = GetParamId(r.switchParam), typeId = GetParamId(r.typeParam);
-    PlaceOnPage(this, row.factory.CreateLabel(6, 3, r.name, 70, 0, 2, 0, 0, GetParamId(r.labelParam)));
+    PlaceOnPage(this, row.factory.CreateLabel(mRowLabel.x, mRowLabel.y, r.name, 70, 0, 2, 0, 0, GetParamId(r.labelParam)));
     PlaceBound(this, row.factory.CreateSwitch(36, 2, "Switch_CheckBox", 2, switchId, 0), mode, switchId);
     PlaceBound(this, row.factory.CreateSoundSelector(51, 2, 2, 6, typeId, 0), mode, typeId);
   }

@@ -11,9 +11,10 @@ namespace {
 
 using FontManagerTest = arttest::CSkinnedTest;
 
-TEST_F(FontManagerTest, TenFontsWithTheirStrips) {
+TEST_F(FontManagerTest, ElevenFontsWithTheirStrips) {
   const char* names[] = {FontManager::FontName_W4H9,       FontManager::FontName_Geneva9,
-                         FontManager::FontName_Geneva9_for_Controls, FontManager::FontName_Geneva10,
+                         FontManager::FontName_Geneva9_for_Controls, FontManager::FontName_Geneva9_Narrow,
+                         FontManager::FontName_Geneva10,
                          FontManager::FontName_Geneva10_for_Label, FontManager::FontName_HelvB11,
                          FontManager::FontName_HelvB11_Shadow, FontManager::FontName_ArialB12,
                          FontManager::FontName_Mini5,      FontManager::FontName_HelvB6_Shadow};
@@ -35,6 +36,28 @@ TEST_F(FontManagerTest, ValueFontAndControlsFontDifferInTextHeight) {
   ASSERT_NE(plain, controls);
   EXPECT_EQ(plain->textHeight, 8);
   EXPECT_EQ(controls->textHeight, 10);
+}
+
+// A text the value font overruns by a few pixels fits in its narrower face of
+// the same height; one that fits keeps the font, one too long for both and a
+// font without a narrower face keep theirs.
+TEST_F(FontManagerTest, TheNarrowerFaceFitsWhatTheFontCannot) {
+  tagHfcBmpFontInfo* plain = Font("FontGeneva9");
+  tagHfcBmpFontInfo* narrow = Font("FontGeneva9Narrow");
+  ASSERT_NE(narrow, nullptr);
+  EXPECT_EQ(narrow->cellHeight, plain->cellHeight);
+  EXPECT_EQ(narrow->textHeight, plain->textHeight);
+  const char* words = "Portamento";
+  const int wide = HfcGetBmpTextWidth(plain, words), tight = HfcGetBmpTextWidth(narrow, words);
+  ASSERT_LT(tight, wide);
+  FontManager* fonts = FontManager::mInstance;
+  EXPECT_EQ(fonts->FaceToFit(plain, words, wide), plain) << "at the regular width";
+  EXPECT_EQ(fonts->FaceToFit(plain, words, wide - 1), narrow) << "one below";
+  EXPECT_EQ(fonts->FaceToFit(plain, words, tight), narrow);
+  EXPECT_EQ(fonts->FaceToFit(plain, words, tight - 1), narrow) << "the closest it comes";
+  tagHfcBmpFontInfo* label = Font("FontHelvB11");
+  EXPECT_EQ(fonts->FaceToFit(label, words, 10), label);
+  EXPECT_EQ(fonts->FaceToFit(nullptr, words, 10), nullptr);
 }
 
 TEST_F(FontManagerTest, UnknownNamesHaveNoFont) {

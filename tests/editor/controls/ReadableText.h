@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -39,6 +40,7 @@ public:
     if (!fonts) return;
     const char* const names[] = {
         FontManager::FontName_W4H9,     FontManager::FontName_Geneva9,          FontManager::FontName_Geneva9_for_Controls,
+        FontManager::FontName_Geneva9_Narrow,
         FontManager::FontName_Geneva10, FontManager::FontName_Geneva10_for_Label, FontManager::FontName_HelvB11,
         FontManager::FontName_HelvB11_Shadow, FontManager::FontName_ArialB12, FontManager::FontName_Mini5,
         FontManager::FontName_HelvB6_Shadow};
@@ -101,6 +103,33 @@ inline void ExpectLegibleText(const std::function<std::vector<uint32_t>()>& rend
   }
   EXPECT_GT(ink, 0) << "no text drawn";
   EXPECT_EQ(faint, 0) << "of " << ink << " pixels of text";
+}
+
+constexpr double kGraphicStandsOut = 3.0;
+
+// The contrast of a graphic control's marks (an arrow, a switch's face) to
+// what is behind them: the window drawn with and without the control, the
+// pixels it changes compared; the median of them, so that the few blended
+// pixels of its edges do not count against it. 0 when it draws nothing.
+inline double GraphicContrast(const std::function<std::vector<uint32_t>()>& render, int width,
+                              CHfcWindowLayer* layer, CHfcControl* control) {
+  const std::vector<uint32_t> shown = render();
+  control->Hide(false);
+  const std::vector<uint32_t> behind = render();
+  control->Show(false);
+  render();
+  const tagHfcRect& r = control->mRect;
+  std::vector<double> marks;
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) {
+      const size_t i = static_cast<size_t>(y + layer->GetRect().top) * width + x + layer->GetRect().left;
+      if (i >= shown.size() || ((shown[i] ^ behind[i]) & 0xFFFFFF) == 0) continue;
+      marks.push_back(Contrast(shown[i], behind[i]));
+    }
+  }
+  if (marks.empty()) return 0;
+  std::nth_element(marks.begin(), marks.begin() + marks.size() / 2, marks.end());
+  return marks[marks.size() / 2];
 }
 
 // Everywhere in the window but in the layer's controls that are shown inactive.

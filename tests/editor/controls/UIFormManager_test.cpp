@@ -87,7 +87,7 @@ const SListedForm kListing[] = {
     {0x443, "ID_MULTI_TIMBPARAM_PITCHOTHER", 211, 128, {"Track", "Other"}},
     {0x444, "ID_MULTI_TIMBPARAM_FILTER1", 256, 208, {"Track"}},
     {0x445, "ID_MULTI_TIMBPARAM_FILTER2", 171, 128, {"Track"}},
-    {0x446, "ID_MULTI_TIMBPARAM_FILTERADSR", 190, 128, {"Timbre"}},
+    {0x446, "ID_MULTI_TIMBPARAM_FILTERADSR", 190, 128, {"Track"}},  // a track of a song, as on every SEQ page
     {0x447, "ID_MULTI_IFX_ROUTING", 207, 144, {"Track"}},
     {0x448, "ID_MULTI_IFX_SETUP", 60, 46, {"IFX1", "IFX2", "IFX3", "IFX4", "IFX5"}},
     {0x449, "ID_MULTI_MFX_ROUTING", 16, 5, {"Chain", "Control Channel"}},

@@ -189,6 +189,25 @@ TEST_F(XEControlCreaterTest, LabelKindsChooseFontAndColour) {
   EXPECT_EQ(factory.CreateStaticText(0, 0, 40, 0, "x", "FontNone", 0xff000000, 0, 0, 1), nullptr);
 }
 
+// A label whose words overrun it in the value font takes the font's narrower
+// face, made so and when its words change; words that fit keep the font.
+TEST_F(XEControlCreaterTest, ALabelTooNarrowForItsWordsTakesTheNarrowerFace) {
+  tagHfcBmpFontInfo* plain = Font("FontGeneva9");
+  tagHfcBmpFontInfo* narrow = Font("FontGeneva9Narrow");
+  const int wide = HfcGetBmpTextWidth(plain, "Portamento");
+  XEStaticText* roomy = Own(factory.CreateLabel(0, 0, "Portamento", wide, 0, 0, 0, 0, 1));
+  XEStaticText* tight = Own(factory.CreateLabel(0, 20, "Portamento", wide - 1, 0, 0, 0, 0, 2));
+  ASSERT_NE(roomy, nullptr);
+  ASSERT_NE(tight, nullptr);
+  EXPECT_EQ(roomy->GetFont(), plain);
+  EXPECT_EQ(tight->GetFont(), narrow);
+  EXPECT_EQ(tight->GetHeight(), plain->cellHeight);
+  tight->SetPtrValue(const_cast<char*>("Porta"), true);
+  EXPECT_EQ(tight->GetFont(), plain);
+  roomy->SetPtrValue(const_cast<char*>("Portamento Time"), true);
+  EXPECT_EQ(roomy->GetFont(), narrow);
+}
+
 // Fields: maximum length, frame, drawn width, the inset edit area, alignment.
 TEST_F(XEControlCreaterTest, TextFieldsBySize) {
   struct SCase {

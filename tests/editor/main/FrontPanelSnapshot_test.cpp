@@ -30,6 +30,15 @@ TEST_F(FrontPanelSnapshot, TheWholeMainWindowAfterTheFirstTicks) {
                                   PV_EDITORMAIN_REFERENCE_DIR "/front_panel.png", [](int, int) { return false; });
   texttest::ExpectLegibleText([this] { return RedrawnWindow(); }, testsupport::CBrowserPageHost::kWidth);
   texttest::ExpectTextsFit(&main);
+  // The LCD's program arrows stand out from the LCD.
+  for (int id : {Z52407BackgroundLayer::kProgramUpId, Z52407BackgroundLayer::kProgramDownId}) {
+    CHfcControl* arrow = main.GetControlById(id, 0);
+    ASSERT_NE(nullptr, arrow) << id;
+    EXPECT_GE(texttest::GraphicContrast([this] { return RedrawnWindow(); }, testsupport::CBrowserPageHost::kWidth,
+                                        &main, arrow),
+              texttest::kGraphicStandsOut)
+        << "arrow " << id;
+  }
 }
 
 class FrontPanelModeSnapshot : public paneltest::MainModeTest {};

@@ -167,6 +167,35 @@ TEST_F(CCharEditTextTest, DoubleClickTypeReturnCommits) {
   EXPECT_FALSE(field.IsFocused());
 }
 
+// A field that edits on a double click: a single click takes the arrow keys
+// but draws no frame, since a frame would promise typing that is not taken;
+// the frame shows while the text is edited.
+TEST_F(CCharEditTextTest, OnlyEditingDrawsTheFocusFrameWhereADoubleClickEdits) {
+  auto p = Ex2();
+  ASSERT_TRUE(field.CreateEx2(&p, 1, 0));
+  Place(&field);
+  const int frameX = field.mRect.left - 1, frameY = field.mRect.top - 1;
+  const uint32_t bare = Pixel(&field, frameX, frameY);
+  Down(25, 34);
+  Up(25, 34);
+  ASSERT_TRUE(field.IsFocused());
+  EXPECT_EQ(Pixel(&field, frameX, frameY), bare) << "a single click";
+  Double(25, 34);
+  ASSERT_TRUE(field.IsEditing());
+  EXPECT_NE(Pixel(&field, frameX, frameY), bare) << "editing";
+  // Without double-click editing the click's focus is the field's whole use.
+  CHfcCtrlCharEditText stepped;
+  p.x = 100;
+  ASSERT_TRUE(stepped.CreateEx2(&p, 2, 0));
+  stepped.mDoubleClickEdits = false;
+  Place(&stepped);
+  const uint32_t steppedBare = Pixel(&stepped, stepped.mRect.left - 1, stepped.mRect.top - 1);
+  Down(105, 34);
+  Up(105, 34);
+  ASSERT_TRUE(stepped.IsFocused());
+  EXPECT_NE(Pixel(&stepped, stepped.mRect.left - 1, stepped.mRect.top - 1), steppedBare);
+}
+
 TEST_F(CCharEditTextTest, EscAndAClickElsewhereDoNotCommit) {
   auto p = Ex2();
   ASSERT_TRUE(field.CreateEx2(&p, 1, 0));

@@ -5,6 +5,7 @@
 
 #include "tests/editor/pages/global/GlobalPageFixture.h"
 
+#include "editor/browsers/RenameBrowser.h"
 #include "editor/controls/XESoundSelector.h"
 #include "editor/pages/global/GlobalExternalControlTabPageLayer.h"
 #include "editor/pages/global/GlobalMIDILayer.h"
@@ -171,6 +172,43 @@ TEST_F(GlobalMIDIPageTest, TheUtilityMenuOffersRenameExternalSetupWhichOpensTheR
   EXPECT_EQ(main.GetModalPage()->mCaption, "Rename External Setup");
   main.GetModalPage()->EndModal();
   Tick();
+}
+
+TEST_F(GlobalMIDIPageTest, TheRenamedSetupShowsItsNewNameInTheSetBox) {
+  sets->PutParamI(GlobalExternalControlTabPageLayer::kSetId, 3);
+  Tick();
+  Tick();
+  auto* box = dynamic_cast<XESoundSelector*>(external->GetControlById(GlobalExternalControlTabPageLayer::kSetId, 0));
+  ASSERT_NE(nullptr, box);
+  // The box as the window shows it.
+  auto shown = [&] {
+    const std::vector<uint32_t> window = host.Snapshot();
+    std::vector<uint32_t> pixels;
+    const tagHfcRect& r = box->mRect;
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) {
+        pixels.push_back(window[static_cast<size_t>(y + external->GetRect().top) * testsupport::CBrowserPageHost::kWidth +
+                                x + external->GetRect().left]);
+      }
+    }
+    return pixels;
+  };
+  const std::vector<uint32_t> before = shown();
+  host.ChooseInMenus(1);
+  main.OnUtilitySwitch();
+  platform::RunPending();
+  Tick();
+  CTabPageLayer* dialog = main.GetModalPage();
+  ASSERT_NE(nullptr, dialog);
+  CHfcControl* field = dialog->GetControlById(RenameBrowser::kIdName, 0);
+  ASSERT_NE(nullptr, field);
+  field->SetPtrValue(const_cast<char*>("Studio Rig"), false);
+  host.ClickControl(dialog->GetControlById(RenameBrowser::kIdOK, 0));
+  for (int i = 0; i < 3; ++i) Tick();
+  ASSERT_EQ(nullptr, main.GetModalPage());
+  EXPECT_NE(std::string::npos, box->ShownText().find("Studio Rig")) << box->ShownText();
+  EXPECT_EQ(3, box->GetIntValue());
+  EXPECT_NE(shown(), before) << "the box drawn anew";
 }
 
 TEST_F(GlobalMIDIPageTest, AConnectionChangeLeavesThePageAsItIs) {

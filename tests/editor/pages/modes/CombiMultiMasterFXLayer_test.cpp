@@ -92,8 +92,12 @@ TEST_P(MasterFXPageTest, EveryControlIsBoundToItsModesIds) {
     ASSERT_NE(nullptr, control) << i;
     EXPECT_EQ(ids[i], page->GetParameterIdByControl(control).paramId) << i;
   }
-  EXPECT_NE(nullptr, page->GetControlById(ids[11], 0)) << "the MFX2 label";
   EXPECT_NE(nullptr, page->GetControlById(ids[12], 0)) << "the Return 2 label";
+  // The MFX2 row's label 5 right of and 4 below its row's corner at (82, 57).
+  CHfcControl* mfx2Label = page->GetControlById(ids[11], 0);
+  ASSERT_NE(nullptr, mfx2Label) << "the MFX2 label";
+  EXPECT_EQ(82 + 5, mfx2Label->mRect.left);
+  EXPECT_EQ(57 + 4, mfx2Label->mRect.top);
 
   CTabControl* lower = page->mSublevelTab;
   ASSERT_EQ(4, lower->GetNumberOfPages());

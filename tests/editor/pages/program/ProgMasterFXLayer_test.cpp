@@ -75,6 +75,10 @@ TEST_F(ProgMasterFXTest, EachControlLiesAtItsPlaceBoundToItsParameter) {
     ASSERT_NE(nullptr, label) << text;
     EXPECT_STREQ(text, static_cast<const char*>(label->GetPtrValue()));
   }
+  // The MFX2 row's label 6 right of and 3 below its row's corner at (102, 57).
+  const CHfcControl* mfx2Label = page->GetControlById(0xA03 + kParamLabelIdOffset, 0);
+  EXPECT_EQ(102 + 6, mfx2Label->mRect.left);
+  EXPECT_EQ(57 + 3, mfx2Label->mRect.top);
 }
 
 TEST_F(ProgMasterFXTest, TheLowerTabHoldsTheChainAndThreeEffectPages) {

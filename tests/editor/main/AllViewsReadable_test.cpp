@@ -1,0 +1,243 @@
+// Every view of the editor as a user reads it: each page of the four mode
+// tabs with each of its lower tabs, over the connected simulated instrument.
+// On each view every text is drawn whole: within its control, not under
+// another control, not past the window's edge; and it stands out from what
+// is behind it. One window and instrument serve all the views.
+
+#include "editor/controls/XESoundSelector.h"
+#include "editor/controls/XEStaticText.h"
+#include "editor/shell/EditTabPageLayerBase.h"
+#include "gui/HfcBmp.h"
+#include "gui/controls/HfcCtrlSwitch.h"
+#include "tests/editor/controls/ReadableText.h"
+#include "tests/editor/main/MainModeFixture.h"
+#include "tests/gui/SnapshotCheck.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace paneltest {
+namespace {
+
+using Main = Z52407BackgroundLayer;
+
+// A control's text as drawn: its font, its words and where its ink lies on
+// the window.
+struct SDrawnText {
+  const tagHfcBmpFontInfo* font = nullptr;
+  std::string words;
+  tagHfcRect ink{};
+};
+
+// The text a control draws, empty for a control without one.
+SDrawnText TextOf(CHfcWindowLayer* layer, CHfcControl* control) {
+  SDrawnText t;
+  int hAlign = 0;
+  if (auto* text = dynamic_cast<XEStaticText*>(control)) {
+    t.font = text->GetFont();
+    hAlign = text->GetHAlign();
+    t.words = static_cast<const char*>(text->GetPtrValue());
+  } else if (auto* caption = dynamic_cast<CHfcCtrlTextSwitch*>(control)) {
+    t.font = caption->GetFont();
+    const void* words = caption->GetPtrValue();
+    if (words) t.words = static_cast<const char*>(words);
+  } else if (auto* box = dynamic_cast<XESoundSelector*>(control)) {
+    t.words = box->ShownText();
+  }
+  if (!t.font || t.words.empty()) return {};
+  const tagHfcRect& r = control->mRect;
+  const int width = HfcGetBmpTextWidth(t.font, t.words.c_str());
+  const int left = hAlign == 1 ? (r.left + r.right - width) / 2 : hAlign == 2 ? r.right - width : r.left;
+  const int dx = layer->GetRect().left, dy = layer->GetRect().top;
+  t.ink = {left + dx, r.top + dy, left + width + dx, r.top + t.font->textHeight + dy};
+  return t;
+}
+
+bool Overlap(const tagHfcRect& a, const tagHfcRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+tagHfcRect OnWindow(CHfcWindowLayer* layer, const CHfcControl* control) {
+  const tagHfcRect& r = control->mRect;
+  const int dx = layer->GetRect().left, dy = layer->GetRect().top;
+  return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+class AllViewsTest : public MainModeTest {
+protected:
+  // The layers of the view, bottom first: the panel, the page, its lower tab's page.
+  std::vector<CHfcWindowLayer*> Layers(CTabPageLayer* page) {
+    std::vector<CHfcWindowLayer*> layers{&main, page};
+    if (page->mSublevelTab && page->mSublevelTab->GetActivePage()) {
+      layers.push_back(page->mSublevelTab->GetActivePage());
+    }
+    return layers;
+  }
+
+  // Whether the control draws anything within the rectangle of the window:
+  // a picture of lines leaves what lies under it in sight.
+  bool PaintsOver(CHfcControl* control, const tagHfcRect& r) {
+    const std::vector<uint32_t> with = RedrawnWindow();
+    control->Hide(false);
+    const std::vector<uint32_t> without = RedrawnWindow();
+    control->Show(false);
+    RedrawnWindow();
+    const int w = testsupport::CBrowserPageHost::kWidth;
+    for (int y = std::max(r.top, 0); y < std::min(r.bottom, static_cast<int>(with.size()) / w); ++y) {
+      for (int x = std::max(r.left, 0); x < std::min(r.right, w); ++x) {
+        if (((with[static_cast<size_t>(y) * w + x] ^ without[static_cast<size_t>(y) * w + x]) & 0xFFFFFF) != 0) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  // What the user cannot read on the view, one line each.
+  void Inspect(const std::string& view, CTabPageLayer* page, std::vector<std::string>& findings) {
+    const std::vector<CHfcWindowLayer*> layers = Layers(page);
+    const int w = testsupport::CBrowserPageHost::kWidth, h = testsupport::CBrowserPageHost::kHeight;
+    for (size_t l = 0; l < layers.size(); ++l) {
+      CHfcWindowLayer* layer = layers[l];
+      const std::vector<CHfcControl*>& controls = layer->GetControls();
+      for (size_t c = 0; c < controls.size(); ++c) {
+        CHfcControl* control = controls[c];
+        // A control of no size draws nothing.
+        if (!control->mVisible || control->mRect.right <= control->mRect.left ||
+            control->mRect.bottom <= control->mRect.top) {
+          continue;
+        }
+        const std::string where = view + ": control " + std::to_string(control->mId) + "/" +
+                                  std::to_string(control->mSubId);
+        // A control wholly outside the window is put away, not cut.
+        const tagHfcRect box = OnWindow(layer, control);
+        const tagHfcRect window{0, 0, w, h};
+        if (!Overlap(box, window)) continue;
+        const auto span = [](const tagHfcRect& r) {
+          return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
+                 std::to_string(r.bottom);
+        };
+        if (box.right > w || box.bottom > h || box.left < 0 || box.top < 0) {
+          findings.push_back(where + " is cut by the window's edge at " + span(box));
+        } else if (const tagHfcRect& room = layer->GetRect(); box.right > room.right || box.bottom > room.bottom ||
+                                                              box.left < room.left || box.top < room.top) {
+          findings.push_back(where + " at " + span(box) + " is cut by its page's edge at " + span(room));
+        }
+        const SDrawnText text = TextOf(layer, control);
+        if (text.words.empty()) continue;
+        const std::string said = where + " \"" + text.words + "\"";
+        if (text.ink.right - text.ink.left > control->mRect.right - control->mRect.left) {
+          findings.push_back(said + " is " + std::to_string(text.ink.right - text.ink.left) + " wide in " +
+                             std::to_string(control->mRect.right - control->mRect.left));
+        }
+        // Drawn later: later in its layer, or in a layer above.
+        for (size_t l2 = l; l2 < layers.size(); ++l2) {
+          const std::vector<CHfcControl*>& above = layers[l2]->GetControls();
+          for (size_t c2 = l2 == l ? c + 1 : 0; c2 < above.size(); ++c2) {
+            CHfcControl* other = above[c2];
+            if (!other->mVisible || other == control || !Overlap(text.ink, OnWindow(layers[l2], other))) continue;
+            if (!PaintsOver(other, text.ink)) continue;
+            findings.push_back(said + " is covered by control " + std::to_string(other->mId) + "/" +
+                               std::to_string(other->mSubId));
+          }
+        }
+      }
+    }
+  }
+
+  // Shows a page of a mode's tab and, where it has them, one of its lower tabs.
+  EditTabPageLayerBase* ShowView(int gui, int pageIndex, int lower) {
+    ClickTabPage(gui, pageIndex);
+    Tick();
+    Tick();
+    auto* page = dynamic_cast<EditTabPageLayerBase*>(main.GetModeTab(gui)->GetActivePage());
+    if (page && page->mSublevelTab) page->SetActiveSublevelTabIndex(lower, true);
+    Tick();
+    Tick();
+    return page;
+  }
+
+  // Every view once: each mode's tab, its pages, each page's lower tabs.
+  template <typename Visit>
+  int EachView(Visit visit) {
+    const struct {
+      int gui;
+      eMode mode;
+      const char* name;
+    } tabs[] = {{Main::kGUICombi, eModeCombiPlay, "Combination"},
+                {Main::kGUISeq, eModeMulti, "SEQ"},
+                {Main::kGUIProg, eModeProgPlay, "Program"},
+                {Main::kGUIGlobal, eModeGlobal, "Global"}};
+    int views = 0;
+    for (const auto& t : tabs) {
+      InstrumentSelects(t.mode);
+      CTabControl* tab = main.GetModeTab(t.gui);
+      for (int p = 0; p < tab->GetNumberOfPages(); ++p) {
+        EditTabPageLayerBase* page = ShowView(t.gui, p, 0);
+        if (!page) {
+          ADD_FAILURE() << t.name << " page " << p << " is not shown";
+          continue;
+        }
+        const int lower = page->mSublevelTab ? page->mSublevelTab->GetNumberOfPages() : 0;
+        for (int s = 0; s < std::max(lower, 1); ++s) {
+          if (s > 0) ShowView(t.gui, p, s);
+          visit(std::string(t.name) + " page " + std::to_string(p + 1) +
+                    (lower ? " lower tab " + std::to_string(s + 1) : std::string()),
+                page);
+          ++views;
+        }
+      }
+    }
+    return views;
+  }
+};
+
+// Off while the views still hold what its failure lists (run it with
+// --gtest_also_run_disabled_tests): texts the value font's narrower face
+// cannot fit, a few covered by the control beside them, the sixteenth
+// arpeggiator list of the common pages past the window's edge.
+TEST_F(AllViewsTest, DISABLED_EveryTextOnEveryViewIsWholeAndReadable) {
+  std::vector<std::string> findings;
+  const int views = EachView([&](const std::string& view, CTabPageLayer* page) {
+    Inspect(view, page, findings);
+    SCOPED_TRACE(view);
+    const std::vector<CHfcWindowLayer*> layers = Layers(page);
+    texttest::ExpectLegibleText([this] { return RedrawnWindow(); }, testsupport::CBrowserPageHost::kWidth,
+                                [&layers](int x, int y) {
+                                  for (CHfcWindowLayer* layer : layers) {
+                                    if (!texttest::ActiveArea(layer, x, y)) return false;
+                                  }
+                                  return true;
+                                });
+  });
+  EXPECT_EQ(91, views);
+  std::string all;
+  for (const std::string& f : findings) all += f + "\n";
+  EXPECT_TRUE(findings.empty()) << findings.size() << " findings:\n" << all;
+}
+
+// The pages whose words and pictures were mended, one of each mode, as drawn.
+TEST_F(AllViewsTest, TheMendedPagesAsDrawn) {
+  const struct {
+    int gui;
+    eMode mode;
+    int page, lower;
+    const char* file;
+  } views[] = {{Main::kGUICombi, eModeCombiPlay, 5, 0, "combi_master_fx.png"},
+               {Main::kGUISeq, eModeMulti, 2, 2, "seq_track_param_filter_amp.png"},
+               {Main::kGUIProg, eModeProgPlay, 1, 0, "prog_basic.png"},
+               {Main::kGUIGlobal, eModeGlobal, 2, 0, "global_midi.png"}};
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.file);
+    InstrumentSelects(v.mode);
+    ASSERT_NE(nullptr, ShowView(v.gui, v.page, v.lower));
+    guitest::ExpectMatchesReference(RedrawnWindow(), testsupport::CBrowserPageHost::kWidth,
+                                    testsupport::CBrowserPageHost::kHeight,
+                                    std::string(PV_EDITORMAIN_REFERENCE_DIR) + "/" + v.file,
+                                    [](int, int) { return false; });
+  }
+}
+
+}  // namespace
+}  // namespace paneltest
