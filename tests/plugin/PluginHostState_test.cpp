@@ -103,7 +103,7 @@ protected:
     ASSERT_FALSE(preset->empty());
   }
   // Resumes and waits until the connection's start-up has put the instrument
-  // into multi mode, where it pauses for seconds.
+  // into multi mode, where it pauses for seconds (in real time).
   static bool ResumeUntilTheStartUpPausesInMulti(CPluginInstance& effect, const CSimulatedInstrument& instrument) {
     Resume(effect);
     return Eventually([&] { return ModeChangesTo(instrument, eModeMulti) > 0; }, 20);
@@ -335,6 +335,7 @@ TEST_F(PluginHostState, AParameterSetBeforeTheConnectionReachesTheInstrumentOnce
 // program reaches the instrument as a program change in program mode, never
 // as a song select.
 TEST_F(PluginHostState, AProgramSetDuringTheStartUpsMultiPauseIsAProgramChange) {
+  UseRealTime();  // the pause lasts while the host calls
   CSimulatedInstrument instrument;
   CPluginInstance effect(Open());
   ASSERT_NE(effect.effect, nullptr);
@@ -449,25 +450,38 @@ TEST_F(PluginHostSession, KeepsTheHostsStateThroughResumeConnectSuspendAndReopen
 }
 
 // A song opened and saved while the instrument is off, then reopened: the
-// chunks are the same, byte for byte.
+// chunks are the same, byte for byte, whether the song keeps the bank and
+// the sound or the sound alone.
 TEST_F(PluginHostSession, ASongSavedWithoutTheInstrumentAndReopenedHoldsTheSameChunks) {
   SHostState song;
   ChunksOfAnInstrument(54, 11, &song.bank, &song.preset);
   song.parameter = 90.0f / 127.0f;
-  SHostState saved;
-  {
+  for (const bool withBank : {true, false}) {
+    SCOPED_TRACE(withBank ? "bank and sound" : "sound alone");
+    auto reopen = [&](CPluginInstance& effect, const SHostState& state) {
+      if (withBank) {
+        ASSERT_EQ(SetChunk(effect, state.bank, false), 1);
+      }
+      ASSERT_EQ(SetChunk(effect, state.preset, true), 1);
+      // The host's automation value after its chunks.
+      SetParameter(effect, kKnob, state.parameter);
+    };
+    SHostState saved;
+    {
+      CPluginInstance effect(Open());
+      ASSERT_NE(effect.effect, nullptr);
+      reopen(effect, song);
+      const SHostState given = Read(effect);
+      EXPECT_TRUE(given.preset == song.preset);
+      EXPECT_TRUE(ThroughTheConnection(effect, nullptr, [&] { ExpectState(given, effect); }));
+      saved = Read(effect);
+    }
     CPluginInstance effect(Open());
     ASSERT_NE(effect.effect, nullptr);
-    OpenSong(effect, song);
-    const SHostState given = Read(effect);
-    EXPECT_TRUE(ThroughTheConnection(effect, nullptr, [&] { ExpectState(given, effect); }));
-    saved = Read(effect);
+    reopen(effect, saved);
+    EXPECT_TRUE(ThroughTheConnection(effect, nullptr, [&] { ExpectState(saved, effect); }));
+    if (HasFailure()) return;
   }
-  CPluginInstance effect(Open());
-  ASSERT_NE(effect.effect, nullptr);
-  ASSERT_EQ(SetChunk(effect, saved.bank, false), 1);
-  ASSERT_EQ(SetChunk(effect, saved.preset, true), 1);
-  EXPECT_TRUE(ThroughTheConnection(effect, nullptr, [&] { ExpectState(saved, effect); }));
 }
 
 // Random host calls on the host's user-interface thread while its audio
