@@ -55,8 +55,8 @@ void Z524X7Vst::setProgram(int32_t program) {
   sound.program = static_cast<uint8_t>(program & 0xFF);
   mSynth->PutCurSound(sound);
   // A connection would select the instrument's own program: the host's is
-  // selected again once it stands.
-  mPendingProgram = mConnecting.load() || !mSynth->GetConnected() ? program : -1;
+  // selected again once it stands, or once a transmission has ended.
+  mPendingProgram = mConnecting.load() || mSendingBank || !mSynth->GetConnected() ? program : -1;
   ForgetHeldChunks();
   RefreshParameterCache();
 }

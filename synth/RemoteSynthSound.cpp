@@ -44,10 +44,10 @@ SSoundIndex CRemoteSynthImpl::PutCurSound(const SSoundIndex& sound) {
   int32_t program = 0;
   XEUtils::SoundIndex2BankProg(sound, &bank, &program, mSoundMode);
   if (!IsEnableProgramChangeProgBank(mSoundMode, bank, program)) return GetCurSound(true);
-  if (mConnecting) {
-    // The link is the connection's, in whatever mode its start-up left it:
-    // the image takes the choice, and whoever asked selects it on the
-    // instrument once the connection stands.
+  if (mConnecting || mLink->UIIsActive()) {
+    // The link is a transfer's (a connection's, in whatever mode its
+    // start-up left it): the image takes the choice, and whoever asked
+    // selects it on the instrument once the transfer has ended.
     ApplyProgramChange(bank, static_cast<uint32_t>(program));
     return GetCurSound(true);
   }

@@ -1,0 +1,192 @@
+// How long the host waits for its chunk calls while the plug-in, connected to
+// the simulated instrument (paced as its USB-MIDI port is), sends a bank chunk the
+// host set in the background: each iteration sets the song's bank chunk, then
+// reads the bank and the program chunk back and sets the program chunk, call
+// after call, until the instrument has taken the whole bank. Every call is
+// timed on its own; the iteration's time is its slowest call, and the
+// counters give the slowest and the median of each kind over the run.
+//
+// And a bank chunk set into a fresh instance that the host has not resumed
+// yet, as a host does when it opens a song.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/VirtualMidi.h"
+#include "plugin/CAtomicInstance.h"
+#include "plugin/Z524X7Vst.h"
+#include "tests/plugin/PluginRouterDoubles.h"
+#include "tests/support/SimulatedInstrument.h"
+#include "tests/support/TempConfigFolder.h"
+
+namespace {
+
+using namespace platform::vst2;
+using Clock = std::chrono::steady_clock;
+
+intptr_t Host(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
+  return opcode == kHostVersion ? kVstVersion : 0;
+}
+
+intptr_t Send(AEffect* e, int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
+              float opt = 0.0f) {
+  return e->dispatcher(e, opcode, index, value, ptr, opt);
+}
+
+std::string GetChunk(AEffect* e, bool preset) {
+  void* data = nullptr;
+  const intptr_t size = Send(e, kEffGetChunk, preset, 0, &data);
+  return size > 0 && data != nullptr ? std::string(static_cast<const char*>(data), static_cast<size_t>(size))
+                                     : std::string();
+}
+
+intptr_t SetChunk(AEffect* e, const std::string& bytes, bool preset) {
+  return Send(e, kEffSetChunk, preset, static_cast<intptr_t>(bytes.size()), const_cast<char*>(bytes.data()));
+}
+
+double MillisSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// An instance lock and a configuration folder of the benchmark's own.
+class CBenchInstance {
+public:
+  CBenchInstance() : mLock("bench-state-" + std::to_string(getpid())) { CAtomicInstance::SetName(mLock.c_str()); }
+  ~CBenchInstance() {
+    unlink((CAtomicInstance::LockFolder() + "/" + mLock).c_str());
+    CAtomicInstance::SetName(CAtomicInstance::kDefaultName);
+  }
+
+private:
+  testsupport::CTempConfigFolder mConfig;
+  std::string mLock;
+};
+
+// Resumes the effect and waits until its connection stands: the host's notes
+// reach the instrument only then.
+bool ResumeAndConnect(AEffect* e, const CSimulatedInstrument& instrument) {
+  Send(e, kEffSetSampleRate, 0, 0, nullptr, 48000.0f);
+  Send(e, kEffSetBlockSize, 0, 64);
+  Send(e, kEffMainsChanged, 0, 1);
+  CHostEvents marker({{0x9F, 1, 1, 0}, {0x8F, 1, 0, 1}});
+  const CSimulatedInstrument::Bytes wanted{0x9F, 1, 1};
+  float left[64], right[64];
+  float* outputs[2] = {left, right};
+  for (int i = 0; i < 12000; ++i) {
+    Send(e, kEffProcessEvents, 0, 0, marker.List());
+    e->processReplacing(e, nullptr, outputs, 64);
+    const auto received = instrument.Received();
+    if (std::find(received.begin(), received.end(), wanted) != received.end()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// The slowest and the median of each kind of call.
+class CCallTimes {
+public:
+  void Add(const std::string& kind, double ms) { mTimes[kind].push_back(ms); }
+  double Slowest() const {
+    double slowest = 0.0;
+    for (const auto& [kind, times] : mTimes) slowest = std::max(slowest, *std::max_element(times.begin(), times.end()));
+    return slowest;
+  }
+  void Report(benchmark::State& state) {
+    for (auto& [kind, times] : mTimes) {
+      std::sort(times.begin(), times.end());
+      state.counters[kind + "_max_ms"] = times.back();
+      state.counters[kind + "_median_ms"] = times[times.size() / 2];
+      state.counters[kind + "_calls"] = static_cast<double>(times.size());
+    }
+  }
+
+private:
+  std::map<std::string, std::vector<double>> mTimes;
+};
+
+void BM_ChunkCallsDuringABackgroundSend(benchmark::State& state) {
+  CBenchInstance instance;
+  CSimulatedInstrument instrument;
+  instrument.Device().SetPacing(platform::VirtualMidiPacing::UsbMidi());
+  instrument.FillImage(7);
+  AEffect* e = QF8EditorCreateEffectInstance(Host);
+  if (e == nullptr || !ResumeAndConnect(e, instrument)) {
+    state.SkipWithError("the plug-in did not connect");
+    if (e != nullptr) Send(e, kEffClose);
+    return;
+  }
+  const std::string bank = GetChunk(e, false);
+  const std::string preset = GetChunk(e, true);
+  CCallTimes all;
+  for (auto _ : state) {
+    CCallTimes send;
+    auto timed = [&](const char* kind, auto call) {
+      const auto start = Clock::now();
+      call();
+      const double ms = MillisSince(start);
+      send.Add(kind, ms);
+      all.Add(kind, ms);
+    };
+    const size_t before = instrument.Received().size();
+    timed("setChunk_bank", [&] { SetChunk(e, bank, false); });
+    // The send has ended once the instrument has heard nothing new for a
+    // while after it began.
+    size_t seen = before;
+    auto quietSince = Clock::now();
+    while (MillisSince(quietSince) < 1500.0) {
+      timed("getChunk_bank", [&] { GetChunk(e, false); });
+      timed("getChunk_program", [&] { GetChunk(e, true); });
+      timed("setChunk_program", [&] { SetChunk(e, preset, true); });
+      timed("getProgram", [&] { Send(e, kEffGetProgram); });
+      const size_t now = instrument.Received().size();
+      if (now != seen) {
+        seen = now;
+        quietSince = Clock::now();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    state.SetIterationTime(send.Slowest() / 1000.0);
+  }
+  all.Report(state);
+  Send(e, kEffMainsChanged, 0, 0);
+  Send(e, kEffClose);
+}
+BENCHMARK(BM_ChunkCallsDuringABackgroundSend)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_SetBankChunkBeforeResume(benchmark::State& state) {
+  CBenchInstance instance;
+  std::string bank;
+  {
+    CSimulatedInstrument instrument;
+    instrument.FillImage(8);
+    AEffect* e = QF8EditorCreateEffectInstance(Host);
+    if (e != nullptr && ResumeAndConnect(e, instrument)) bank = GetChunk(e, false);
+    if (e != nullptr) Send(e, kEffClose);
+  }
+  if (bank.empty()) {
+    state.SkipWithError("no bank chunk");
+    return;
+  }
+  CCallTimes all;
+  for (auto _ : state) {
+    AEffect* e = QF8EditorCreateEffectInstance(Host);
+    const auto start = Clock::now();
+    SetChunk(e, bank, false);
+    const double ms = MillisSince(start);
+    all.Add("setChunk_bank", ms);
+    state.SetIterationTime(ms / 1000.0);
+    Send(e, kEffClose);
+  }
+  all.Report(state);
+}
+BENCHMARK(BM_SetBankChunkBeforeResume)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
