@@ -1,7 +1,7 @@
 // How long the host waits for its chunk calls while the plug-in, connected to
 // the simulated instrument (paced as its USB-MIDI port is), sends a bank chunk the
-// host set in the background: each iteration sets the song's bank chunk, then
-// reads the bank and the program chunk back and sets the program chunk, call
+// host set in the background: each iteration sets the song's bank chunk and
+// then the program chunk, and reads the chunks and the program back, call
 // after call, until the instrument has taken the whole bank. Every call is
 // timed on its own; the iteration's time is its slowest call, and the
 // counters give the slowest and the median of each kind over the run.
@@ -137,6 +137,8 @@ void BM_ChunkCallsDuringABackgroundSend(benchmark::State& state) {
     };
     const size_t before = instrument.Received().size();
     timed("setChunk_bank", [&] { SetChunk(e, bank, false); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    timed("setChunk_program", [&] { SetChunk(e, preset, true); });
     // The send has ended once the instrument has heard nothing new for a
     // while after it began.
     size_t seen = before;
@@ -144,7 +146,6 @@ void BM_ChunkCallsDuringABackgroundSend(benchmark::State& state) {
     while (MillisSince(quietSince) < 1500.0) {
       timed("getChunk_bank", [&] { GetChunk(e, false); });
       timed("getChunk_program", [&] { GetChunk(e, true); });
-      timed("setChunk_program", [&] { SetChunk(e, preset, true); });
       timed("getProgram", [&] { Send(e, kEffGetProgram); });
       const size_t now = instrument.Received().size();
       if (now != seen) {
@@ -166,6 +167,7 @@ void BM_SetBankChunkBeforeResume(benchmark::State& state) {
   std::string bank;
   {
     CSimulatedInstrument instrument;
+    instrument.Device().SetPacing(platform::VirtualMidiPacing::Unlimited());
     instrument.FillImage(8);
     AEffect* e = QF8EditorCreateEffectInstance(Host);
     if (e != nullptr && ResumeAndConnect(e, instrument)) bank = GetChunk(e, false);

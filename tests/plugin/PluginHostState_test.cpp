@@ -108,6 +108,20 @@ protected:
     Resume(effect);
     return Eventually([&] { return ModeChangesTo(instrument, eModeMulti) > 0; }, 20);
   }
+  // Runs the case without the instrument, then with it, each in an instance
+  // of its own; the instrument is null without it.
+  template <typename Case>
+  void WithoutAndWithTheInstrument(Case run) {
+    for (const bool withInstrument : {false, true}) {
+      SCOPED_TRACE(withInstrument ? "with the instrument" : "without the instrument");
+      std::optional<CSimulatedInstrument> instrument;
+      if (withInstrument) instrument.emplace();
+      CPluginInstance effect(Open());
+      ASSERT_NE(effect.effect, nullptr);
+      run(effect, instrument ? &*instrument : nullptr);
+      if (HasFailure()) return;
+    }
+  }
   static size_t ModeChangesTo(const CSimulatedInstrument& instrument, uint8_t mode) {
     size_t count = 0;
     for (const auto& m : instrument.Received()) {
@@ -117,12 +131,6 @@ protected:
   }
 };
 
-// With or without the instrument.
-struct SInstrumentCase {
-  const char* name;
-  bool instrument;
-};
-constexpr SInstrumentCase kInstrumentCases[] = {{"without the instrument", false}, {"with the instrument", true}};
 
 // The sequences that lost the host's program or value.
 TEST_F(PluginHostState, AProgramSetBeforeResumeHoldsThroughTheConnection) {
@@ -266,18 +274,13 @@ TEST_F(PluginHostState, AProgramChunkIntoAFreshInstanceBringsBackItsProgram) {
 // setProgram, resume, then the chunks' round trip: the connection attempt
 // must not put program 0 into the chunks while the program says 96.
 TEST_F(PluginHostState, AProgramSetBeforeResumeStaysInTheChunksThroughTheConnection) {
-  for (const SInstrumentCase& c : kInstrumentCases) {
-    SCOPED_TRACE(c.name);
-    std::optional<CSimulatedInstrument> instrument;
-    if (c.instrument) instrument.emplace();
-    CPluginInstance effect(Open());
-    ASSERT_NE(effect.effect, nullptr);
+  WithoutAndWithTheInstrument([&](CPluginInstance& effect, CSimulatedInstrument* instrument) {
     effect.Send(kEffSetProgram, 0, 96);
     const std::string bank = GetChunk(effect, false);
     const std::string preset = GetChunk(effect, true);
-    EXPECT_TRUE(ThroughTheConnection(effect, instrument ? &*instrument : nullptr, [&] {
+    EXPECT_TRUE(ThroughTheConnection(effect, instrument, [&] {
       const std::string taken = GetChunk(effect, true);
-      if (!c.instrument) {
+      if (instrument == nullptr) {
         // Nothing came from an instrument: the song saved is the song given.
         EXPECT_TRUE(taken == preset);
         EXPECT_TRUE(GetChunk(effect, false) == bank);
@@ -285,11 +288,10 @@ TEST_F(PluginHostState, AProgramSetBeforeResumeStaysInTheChunksThroughTheConnect
       EXPECT_EQ(SetChunk(effect, taken, true), 1);
       EXPECT_EQ(Program(effect), 96);
     }));
-    if (instrument) {
+    if (instrument != nullptr) {
       EXPECT_TRUE(Eventually([&] { return LastProgramChange(*instrument) == 96; }, 10));
     }
-    if (HasFailure()) return;
-  }
+  });
 }
 
 // setChunk(program) into a fresh instance, then resume: the chunk read back
@@ -297,20 +299,14 @@ TEST_F(PluginHostState, AProgramSetBeforeResumeStaysInTheChunksThroughTheConnect
 TEST_F(PluginHostState, AProgramChunkGivenBeforeResumeIsWhatTheHostReadsThroughTheConnection) {
   std::string bank, preset;
   ChunksOfAnInstrument(50, 5, &bank, &preset);
-  for (const SInstrumentCase& c : kInstrumentCases) {
-    SCOPED_TRACE(c.name);
-    std::optional<CSimulatedInstrument> instrument;
-    if (c.instrument) instrument.emplace();
-    CPluginInstance effect(Open());
-    ASSERT_NE(effect.effect, nullptr);
+  WithoutAndWithTheInstrument([&](CPluginInstance& effect, CSimulatedInstrument* instrument) {
     ASSERT_EQ(SetChunk(effect, preset, true), 1);
     EXPECT_TRUE(GetChunk(effect, true) == preset);
-    EXPECT_TRUE(ThroughTheConnection(effect, instrument ? &*instrument : nullptr, [&] {
+    EXPECT_TRUE(ThroughTheConnection(effect, instrument, [&] {
       EXPECT_TRUE(GetChunk(effect, true) == preset);
       EXPECT_EQ(Program(effect), 5);
     }));
-    if (HasFailure()) return;
-  }
+  });
 }
 
 // setParameter before the connection stands: the host's value holds, and the
@@ -397,12 +393,18 @@ protected:
     EXPECT_EQ(read.program, wanted.program);
     EXPECT_FLOAT_EQ(read.parameter, wanted.parameter);
   }
-  // The song a host opens: the bank and the program chunk of another
-  // instrument's instance, then a value automated since.
-  static void OpenSong(CPluginInstance& effect, const SHostState& song) {
-    ASSERT_EQ(SetChunk(effect, song.bank, false), 1);
-    ASSERT_EQ(SetChunk(effect, song.preset, true), 1);
+  // Opens a song as a host does: its chunks (the bank when the song keeps
+  // one), then the value it automated; what the host reads back then.
+  static SHostState OpenSong(CPluginInstance& effect, const SHostState& song, bool withBank) {
+    if (withBank) {
+      EXPECT_EQ(SetChunk(effect, song.bank, false), 1);
+    }
+    EXPECT_EQ(SetChunk(effect, song.preset, true), 1);
     SetParameter(effect, kKnob, song.parameter);
+    const SHostState read = Read(effect);
+    EXPECT_TRUE(read.preset == song.preset);
+    EXPECT_FLOAT_EQ(read.parameter, song.parameter);
+    return read;
   }
 };
 
@@ -416,11 +418,8 @@ TEST_F(PluginHostSession, KeepsTheHostsStateThroughResumeConnectSuspendAndReopen
   {
     CPluginInstance effect(Open());
     ASSERT_NE(effect.effect, nullptr);
-    OpenSong(effect, song);
-    const SHostState given = Read(effect);
-    EXPECT_TRUE(given.preset == song.preset);
+    const SHostState given = OpenSong(effect, song, true);
     EXPECT_EQ(given.program, 9);
-    EXPECT_FLOAT_EQ(given.parameter, song.parameter);
     {
       SCOPED_TRACE("resumed, connecting");
       EXPECT_TRUE(ThroughTheConnection(effect, &instrument, [&] { ExpectState(given, effect); }));
@@ -442,8 +441,7 @@ TEST_F(PluginHostSession, KeepsTheHostsStateThroughResumeConnectSuspendAndReopen
   SCOPED_TRACE("reopened");
   CPluginInstance effect(Open());
   ASSERT_NE(effect.effect, nullptr);
-  ASSERT_EQ(SetChunk(effect, saved.bank, false), 1);
-  ASSERT_EQ(SetChunk(effect, saved.preset, true), 1);
+  OpenSong(effect, saved, true);
   ExpectState(saved, effect);
   EXPECT_TRUE(ThroughTheConnection(effect, &instrument, [&] { ExpectState(saved, effect); }));
   ExpectState(saved, effect);
@@ -458,27 +456,17 @@ TEST_F(PluginHostSession, ASongSavedWithoutTheInstrumentAndReopenedHoldsTheSameC
   song.parameter = 90.0f / 127.0f;
   for (const bool withBank : {true, false}) {
     SCOPED_TRACE(withBank ? "bank and sound" : "sound alone");
-    auto reopen = [&](CPluginInstance& effect, const SHostState& state) {
-      if (withBank) {
-        ASSERT_EQ(SetChunk(effect, state.bank, false), 1);
-      }
-      ASSERT_EQ(SetChunk(effect, state.preset, true), 1);
-      // The host's automation value after its chunks.
-      SetParameter(effect, kKnob, state.parameter);
-    };
     SHostState saved;
     {
       CPluginInstance effect(Open());
       ASSERT_NE(effect.effect, nullptr);
-      reopen(effect, song);
-      const SHostState given = Read(effect);
-      EXPECT_TRUE(given.preset == song.preset);
+      const SHostState given = OpenSong(effect, song, withBank);
       EXPECT_TRUE(ThroughTheConnection(effect, nullptr, [&] { ExpectState(given, effect); }));
       saved = Read(effect);
     }
     CPluginInstance effect(Open());
     ASSERT_NE(effect.effect, nullptr);
-    reopen(effect, saved);
+    OpenSong(effect, saved, withBank);
     EXPECT_TRUE(ThroughTheConnection(effect, nullptr, [&] { ExpectState(saved, effect); }));
     if (HasFailure()) return;
   }
