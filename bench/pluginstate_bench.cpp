@@ -1,8 +1,9 @@
 // How long the host waits for its chunk calls while the plug-in, connected to
 // the simulated instrument (paced as its USB-MIDI port is), sends a bank chunk the
-// host set in the background: each iteration sets the song's bank chunk and
-// then the program chunk, and reads the chunks and the program back, call
-// after call, until the instrument has taken the whole bank. Every call is
+// host set in the background: each iteration changes the instrument's data,
+// sets the song's bank chunk (program bank A and the current program, as the
+// setup selects) and then its program chunk, and reads the chunks and the
+// program back, call after call, until the instrument holds the song again. Every call is
 // timed on its own; the iteration's time is its slowest call, and the
 // counters give the slowest and the median of each kind over the run.
 //
@@ -23,7 +24,9 @@
 #include "platform/VirtualMidi.h"
 #include "plugin/CAtomicInstance.h"
 #include "plugin/Z524X7Vst.h"
+#include "model/RemoteSynthLayout.h"
 #include "tests/plugin/PluginRouterDoubles.h"
+#include "tests/support/SetupSwitches.h"
 #include "tests/support/SimulatedInstrument.h"
 #include "tests/support/TempConfigFolder.h"
 
@@ -112,8 +115,18 @@ private:
   std::map<std::string, std::vector<double>> mTimes;
 };
 
+// What the song holds of the instrument.
+CSimulatedInstrument::Bytes SongData(const CSimulatedInstrument& instrument) {
+  using namespace Z52407::layout;
+  return instrument.ReadImage(kProgramBankOffset, kProgramBankSize);
+}
+
 void BM_ChunkCallsDuringABackgroundSend(benchmark::State& state) {
   CBenchInstance instance;
+  if (!testsupport::StoreShortSong(false)) {
+    state.SkipWithError("the setup was not stored");
+    return;
+  }
   CSimulatedInstrument instrument;
   instrument.Device().SetPacing(platform::VirtualMidiPacing::UsbMidi());
   instrument.FillImage(7);
@@ -125,8 +138,11 @@ void BM_ChunkCallsDuringABackgroundSend(benchmark::State& state) {
   }
   const std::string bank = GetChunk(e, false);
   const std::string preset = GetChunk(e, true);
+  const CSimulatedInstrument::Bytes song = SongData(instrument);
   CCallTimes all;
+  uint32_t seed = 100;
   for (auto _ : state) {
+    instrument.FillImage(++seed);
     CCallTimes send;
     auto timed = [&](const char* kind, auto call) {
       const auto start = Clock::now();
@@ -135,25 +151,21 @@ void BM_ChunkCallsDuringABackgroundSend(benchmark::State& state) {
       send.Add(kind, ms);
       all.Add(kind, ms);
     };
-    const size_t before = instrument.Received().size();
     timed("setChunk_bank", [&] { SetChunk(e, bank, false); });
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     timed("setChunk_program", [&] { SetChunk(e, preset, true); });
-    // The send has ended once the instrument has heard nothing new for a
-    // while after it began.
-    size_t seen = before;
-    auto quietSince = Clock::now();
-    while (MillisSince(quietSince) < 1500.0) {
+    const auto began = Clock::now();
+    while (SongData(instrument) != song) {
+      if (MillisSince(began) > 300'000.0) {
+        state.SkipWithError("the instrument never held the song");
+        break;
+      }
       timed("getChunk_bank", [&] { GetChunk(e, false); });
       timed("getChunk_program", [&] { GetChunk(e, true); });
       timed("getProgram", [&] { Send(e, kEffGetProgram); });
-      const size_t now = instrument.Received().size();
-      if (now != seen) {
-        seen = now;
-        quietSince = Clock::now();
-      }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    state.counters["send_s"] = MillisSince(began) / 1000.0;
     state.SetIterationTime(send.Slowest() / 1000.0);
   }
   all.Report(state);
