@@ -4,6 +4,7 @@
 #include "midilink/RemoteMIDIImpl.h"
 
 #include "midilink/TransferResult.h"
+#include "platform/RunLoop.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,7 +51,12 @@ int32_t CRemoteMIDIImpl::RunBegunSession(uint32_t flags, uint32_t timeoutMs) {
   if (mSession.Progress().IsCancelled()) {
     mRcv.Cancel();
   }
-  mDone.Wait(XEvent::kInfinite);
+  {
+    // A dump that awaits no answer goes out for seconds at the port's pace:
+    // other threads (a host's calls) are not kept out meanwhile.
+    platform::CLoopReleased released;
+    mDone.Wait(XEvent::kInfinite);
+  }
   // A message that awaits no answer succeeds only when its bytes went out.
   if (!(flags & kSXWait)) {
     r = mWorkerResult;

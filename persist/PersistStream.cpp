@@ -215,6 +215,26 @@ bool PersistFindStreamType(std::istream& in, FTYPE* type, uint8_t* model) {
   return true;
 }
 
+uint64_t PersistStreamLength(std::istream& in) {
+  const CStreamState state(in);
+  const std::streampos start = in.tellg();
+  if (start < 0) return 0;
+  // Both forms count their size from the end of their first 8 bytes.
+  constexpr uint64_t kSizeCountsFrom = 8;
+  uint64_t length = 0;
+  NativeHeader header;
+  if (ParseStreamNativeHeader(in, header)) {
+    length = header.size + kSizeCountsFrom;
+  } else {
+    Rewind(in, start);
+    uint32_t wrapperSize = 0;
+    uint32_t outerSize = 0;
+    if (ParseStreamVSTHeader(in, wrapperSize, outerSize)) length = outerSize + kSizeCountsFrom;
+  }
+  Rewind(in, start);
+  return length;
+}
+
 bool PersistFindStreamType(const char* path, FTYPE* type, uint8_t* model) {
   if (type) *type = FTYPE_NONE;
   if (model) *model = 0;

@@ -41,5 +41,10 @@ bool PersistLoadStream(const char* path, uint8_t modelId, PERSISTPARAMS* params,
 // native, 0x8D PCG); either output may be null.
 bool PersistFindStreamType(std::istream& in, FTYPE* type, uint8_t* model);
 bool PersistFindStreamType(const char* path, FTYPE* type, uint8_t* model);
+// The length the native stream or host chunk at the stream's position gives
+// itself, its header included: what lies beyond it is not part of the data.
+// 0 for data that gives none (a PCG file, anything unrecognised). The stream
+// is returned to its position.
+uint64_t PersistStreamLength(std::istream& in);
 
 }  // namespace Z52407

@@ -1,5 +1,6 @@
 #include "plugin/Z524X7Vst.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +73,7 @@ Z524X7Vst::Z524X7Vst(HostCallback audioMaster)
   for (int32_t i = 0; i < kNumParams; ++i) {
     mPendingParams[i].store(NAN);
     mParamCache[i].store(0.0f);
+    mRecallParams[i] = NAN;
   }
   mIsInstrument = true;
 }
@@ -292,16 +294,21 @@ void Z524X7Vst::OnAsyncEvent(int32_t type, int32_t) {
   CheckHost();
   const std::vector<platform::MidiRef> before = Endpoints();
   bool connected = false;
+  // The host reads what it gave until the connection has put it back.
+  HoldHostChunks();
+  mConnecting.store(true);
   try {
-    mConnecting.store(true);
     connected = mSynth->Connect(mHostStandalone, true);
+    if (connected) RecallPendingProgram();
   } catch (...) {
     std::cout << "Exception at RemoteSynth::Connection()" << std::endl;
   }
   mConnecting.store(false);
   mConnectPosted.store(false);
   if (connected) {
-    RecallPendingProgram();
+    // What the host set while the recall ran reached the instrument itself.
+    mPendingProgram = -1;
+    std::fill(std::begin(mRecallParams), std::end(mRecallParams), NAN);
   } else if (Endpoints() != before) {
     // A port that appeared while the attempt ran was never looked at, and its
     // notice found this attempt still posted.

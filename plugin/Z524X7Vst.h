@@ -220,9 +220,20 @@ private:
   void ApplyPendingParameters() {
     if (mParamsPosted.load()) ApplyParameters();
   }
-  // Sends a program chunk and selects a program the host set before
-  // connecting (the loop's lock held).
+  // Sends a program chunk, selects a program and puts the parameter values
+  // the host set before connecting, in that order (the loop's lock held).
   void RecallPendingProgram();
+  // Whether the model may hold other than the host's state (a connection
+  // bringing the instrument's data in, a bank waiting or being sent): the
+  // host then reads its chunks from mHeldChunks (loop's lock).
+  bool HoldsHostChunks() const;
+  // Keeps both chunks as the model gives them now, the host's state.
+  void HoldHostChunks();
+  // After a change of the host's: the held chunks are taken again from the
+  // model when next asked for.
+  void ForgetHeldChunks();
+  // The chunk of the kind the model gives now; false when none.
+  bool SaveChunk(bool isPreset, std::vector<uint8_t>& out);
   // Host thread, the loop's lock held: whether the message thread is busy
   // with the image (connecting, sending, or in a run of its own).
   bool MessageThreadBusy() const;
@@ -251,6 +262,9 @@ private:
   static void ForgetHandle(uint32_t handle);
   // The automation descriptor of host parameter index; false when missing.
   bool ParameterDesc(int32_t index, SParamDesc* desc);
+  // Puts a host value (0..1) into the model, and so to the instrument, when
+  // it differs or evenIfHeld; false without the parameter.
+  bool PutParameter(int32_t index, float value, bool evenIfHeld);
   // The same for its names and range, which an inert instance, without a
   // model, takes from the automation table.
   bool ParameterNaming(int32_t index, SParamDesc* desc);
@@ -270,6 +284,13 @@ private:
   // A bank chunk the host set while the message thread was busy, known to
   // load (loop's lock); answered to getChunk until taken.
   std::vector<uint8_t> mWaitingBankChunk;
+  // The host's chunks while the model may not hold them, by isPreset: the
+  // model's when that began, or as the host gave them since; empty when the
+  // model gives them again (loop's lock).
+  std::vector<uint8_t> mHeldChunks[2];
+  // Parameter values the host set that a connection would overwrite with the
+  // instrument's, put again once it stands (NaN none; loop's lock).
+  float mRecallParams[kNumParams];
   std::atomic<bool> mBankToSend{false};
   bool mSendingBank = false;  // message thread, read under the loop's lock
   int32_t mPendingProgram = -1;

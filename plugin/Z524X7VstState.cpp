@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstring>
 #include <sstream>
+#include <utility>
 
 #include "foundation/Parameter.h"
 #include "model/ISection.h"
+#include "persist/PersistStream.h"
 #include "persist/PersistTypes.h"
 #include "sections/AutomationSectionImpl.h"
 #include "platform/RunLoop.h"
@@ -53,8 +55,9 @@ void Z524X7Vst::setProgram(int32_t program) {
   sound.program = static_cast<uint8_t>(program & 0xFF);
   mSynth->PutCurSound(sound);
   // A connection would select the instrument's own program: the host's is
-  // selected again once it stands.
-  mPendingProgram = mConnecting.load() || !mSynth->GetConnected() ? program : -1;
+  // selected again once it stands, or once a transmission has ended.
+  mPendingProgram = mConnecting.load() || mSendingBank || !mSynth->GetConnected() ? program : -1;
+  ForgetHeldChunks();
   RefreshParameterCache();
 }
 
@@ -121,21 +124,32 @@ void Z524X7Vst::setParameter(int32_t index, float value) {
 
 void Z524X7Vst::ApplyParameters() {
   mParamsPosted.store(false);
+  // A connection would overwrite the values with the instrument's own.
+  const bool recall = mConnecting.load() || mSynth == nullptr || !mSynth->GetConnected();
   for (int32_t i = 0; i < kNumParams; ++i) {
     const float value = mPendingParams[i].exchange(NAN);
-    SParamDesc desc{};
-    if (std::isnan(value) || !ParameterDesc(i, &desc)) continue;
-    Z52407::ISection* automation = mSynth->GetAutomation();
-    const int32_t quantized = CParameter::QuantizeToInt(value, desc.max - desc.min + 1, desc.min);
-    if (quantized != automation->GetParamI(desc.id)) automation->PutParamI(desc.id, quantized);
+    if (std::isnan(value) || !PutParameter(i, value, false)) continue;
+    if (recall) mRecallParams[i] = value;
+    ForgetHeldChunks();
   }
   RefreshParameterCache();
+}
+
+bool Z524X7Vst::PutParameter(int32_t index, float value, bool evenIfHeld) {
+  SParamDesc desc{};
+  if (!ParameterDesc(index, &desc)) return false;
+  Z52407::ISection* automation = mSynth->GetAutomation();
+  const int32_t quantized = CParameter::QuantizeToInt(value, desc.max - desc.min + 1, desc.min);
+  if (evenIfHeld || quantized != automation->GetParamI(desc.id)) automation->PutParamI(desc.id, quantized);
+  return true;
 }
 
 void Z524X7Vst::RefreshParameterCache() {
   for (int32_t i = 0; i < kNumParams; ++i) {
     SParamDesc desc{};
     if (!std::isnan(mPendingParams[i].load()) || !ParameterDesc(i, &desc)) continue;
+    // While a connection brings the instrument's values in, the host's stand.
+    if (mConnecting.load() && !std::isnan(mRecallParams[i])) continue;
     const int32_t value = mSynth->GetAutomation()->GetParamI(desc.id);
     mParamCache[i].store(CParameter::RegulateFromInt(value, desc.max - desc.min + 1, desc.min));
   }
@@ -206,7 +220,46 @@ void Z524X7Vst::RecallPendingProgram() {
     mPendingProgram = -1;
     mSynth->PutCurSound(sound);
   }
+  // The values the host set after its chunk and program, as it set them.
+  for (int32_t i = 0; i < kNumParams; ++i) {
+    const float value = std::exchange(mRecallParams[i], NAN);
+    if (!std::isnan(value)) PutParameter(i, value, true);
+  }
   RefreshParameterCache();
+}
+
+bool Z524X7Vst::HoldsHostChunks() const {
+  return mConnecting.load() || mSendingBank || !mWaitingBankChunk.empty();
+}
+
+void Z524X7Vst::HoldHostChunks() {
+  for (const bool isPreset : {false, true}) {
+    if (!SaveChunk(isPreset, mHeldChunks[isPreset])) mHeldChunks[isPreset].clear();
+  }
+}
+
+void Z524X7Vst::ForgetHeldChunks() {
+  mHeldChunks[0].clear();
+  mHeldChunks[1].clear();
+}
+
+bool Z524X7Vst::SaveChunk(bool isPreset, std::vector<uint8_t>& out) {
+  Z52407::FTYPE kind = Z52407::FTYPE_FILTERED;
+  if (isPreset) {
+    switch (mSynth->GetSoundMode()) {
+      case eModeCombiPlay: kind = Z52407::FTYPE_CURCOMBI; break;
+      case eModeProgPlay: kind = Z52407::FTYPE_CURPROG; break;
+      case eModeMulti: kind = Z52407::FTYPE_CURSONG; break;
+      default: return false;  // no sound of its own to save
+    }
+  }
+  std::ostringstream stream(std::ios::binary);
+  // A save that failed part-way leaves no size to hand over.
+  if (!mSynth->SaveStream(stream, kind, 0) || !stream) return false;
+  const std::string bytes = std::move(stream).str();
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(kMaxChunkBytes)) return false;
+  out.assign(bytes.begin(), bytes.end());
+  return true;
 }
 
 int32_t Z524X7Vst::getChunk(void** data, bool isPreset) {
@@ -220,29 +273,21 @@ int32_t Z524X7Vst::getChunk(void** data, bool isPreset) {
   }
   if (mSynth == nullptr) return 0;
   ApplyPendingParameters();
-  if (!isPreset && !mWaitingBankChunk.empty()) {
-    // The song's data until the message thread has taken it.
-    mBankChunk = mWaitingBankChunk;
-    *data = mBankChunk.data();
-    mGetChunkCount = mGetChunkBase;
-    return static_cast<int32_t>(mBankChunk.size());
-  }
-  Z52407::FTYPE kind = Z52407::FTYPE_FILTERED;
-  if (isPreset) {
-    switch (mSynth->GetSoundMode()) {
-      case eModeCombiPlay: kind = Z52407::FTYPE_CURCOMBI; break;
-      case eModeProgPlay: kind = Z52407::FTYPE_CURPROG; break;
-      case eModeMulti: kind = Z52407::FTYPE_CURSONG; break;
-      default: return 0;  // no sound of its own to save
-    }
-  }
-  std::ostringstream stream(std::ios::binary);
-  // A save that failed part-way leaves no size to hand over.
-  if (!mSynth->SaveStream(stream, kind, 0) || !stream) return 0;
-  const std::string bytes = std::move(stream).str();
-  if (bytes.empty() || bytes.size() > static_cast<size_t>(kMaxChunkBytes)) return 0;
   std::vector<uint8_t>& buffer = isPreset ? mProgramChunk : mBankChunk;
-  buffer.assign(bytes.begin(), bytes.end());
+  if (HoldsHostChunks()) {
+    // The host's state, whatever the connection or the send does meanwhile.
+    std::vector<uint8_t>& held = mHeldChunks[isPreset];
+    if (held.empty()) {
+      if (!isPreset && !mWaitingBankChunk.empty()) {
+        held = mWaitingBankChunk;
+      } else if (!SaveChunk(isPreset, held)) {
+        return 0;
+      }
+    }
+    buffer = held;
+  } else if (!SaveChunk(isPreset, buffer)) {
+    return 0;
+  }
   *data = buffer.data();
   mGetChunkCount = mGetChunkBase;
   return static_cast<int32_t>(buffer.size());
@@ -264,19 +309,32 @@ int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   ApplyPendingParameters();
   buffer.assign(bytes, bytes + byteSize);
   std::istringstream stream(std::string(buffer.begin(), buffer.end()), std::ios::binary);
+  // What follows the data's own end is dropped as the load drops it: the host
+  // reads back one form of its chunk, whenever it asks.
+  const uint64_t length = Z52407::PersistStreamLength(stream);
+  if (length > 0 && length < buffer.size()) buffer.resize(static_cast<size_t>(length));
   CheckHost();
+  // A connection or a transmission keeps the link: a program taken meanwhile
+  // is sent once it is free.
+  const bool linkBusy = mConnecting.load() || mSendingBank;
   // A chunk that does not load changes nothing and leaves nothing to recall.
-  if (!(isPreset ? mSynth->LoadStreamFromHost(stream, true, mHostRTAS) : TakeBankChunk(stream))) return 0;
+  const bool taken = !isPreset                 ? TakeBankChunk(stream)
+                     : linkBusy                ? mSynth->RecallStreamFromHost(stream, true, mHostRTAS)
+                                               : mSynth->LoadStreamFromHost(stream, true, mHostRTAS);
+  if (!taken) return 0;
   // A connection would overwrite a program taken before it ends: the program
   // chunk is sent once more when the connection stands. A bank chunk is
   // recalled by the object itself, and replaces a program still waiting.
-  if (isPreset && (mConnecting.load() || !mSynth->GetConnected())) {
+  if (isPreset && (linkBusy || !mSynth->GetConnected())) {
     mPendingProgramChunk = buffer;
   } else {
     mPendingProgramChunk.clear();
   }
-  // The chunk carries its own program.
+  // The chunk carries its own program and values.
   mPendingProgram = -1;
+  std::fill(std::begin(mRecallParams), std::end(mRecallParams), NAN);
+  mHeldChunks[isPreset] = buffer;
+  mHeldChunks[!isPreset].clear();
   mSetChunkCount = mSetChunkBase;
   RefreshParameterCache();
   return 1;
@@ -297,7 +355,7 @@ bool Z524X7Vst::TakeBankChunk(std::istream& stream) {
     if (!mSynth->StreamLoads(stream)) return false;
     mWaitingBankChunk = mBankChunk;
   } else {
-    if (!mSynth->RecallStreamFromHost(stream, mHostRTAS)) return false;
+    if (!mSynth->RecallStreamFromHost(stream, false, mHostRTAS)) return false;
     mWaitingBankChunk.clear();
   }
   mBankToSend.store(true);
@@ -313,20 +371,26 @@ void Z524X7Vst::SendHostBank() {
     const std::vector<uint8_t> waiting = std::move(mWaitingBankChunk);
     mWaitingBankChunk.clear();
     std::istringstream stream(std::string(waiting.begin(), waiting.end()), std::ios::binary);
-    if (!mSynth->RecallStreamFromHost(stream, mHostRTAS)) {
+    if (!mSynth->RecallStreamFromHost(stream, false, mHostRTAS)) {
       std::fprintf(stderr, "%s: the song's data did not load\n", kEffectName);
       return;
     }
     mPendingProgramChunk.clear();
+    // The bank brought its own current sound.
+    mHeldChunks[true].clear();
     RefreshParameterCache();
     RequestDisplayUpdate();
   }
   // Not connected, the next connection sends it.
   if (mSynth->GetConnected()) {
+    // The host reads what it gave while the transmission runs.
+    if (mHeldChunks[false].empty() && !SaveChunk(false, mHeldChunks[false])) mHeldChunks[false].clear();
     mSendingBank = true;
     const bool sent = mSynth->TransmitRecall();
     mSendingBank = false;
     if (!sent) std::fprintf(stderr, "%s: the song's data could not be transmitted to the instrument\n", kEffectName);
+    // What the host gave meanwhile follows the bank.
+    RecallPendingProgram();
   }
   // What the host is to be told of it goes after another pass.
   mDisp->NotifyEvent(this, kEventPass, 0, true);

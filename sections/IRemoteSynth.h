@@ -153,11 +153,12 @@ public:
   // (damaged, or its transmission failed): then nothing changed and nothing
   // is left to recall.
   virtual bool LoadStreamFromHost(std::istream& in, bool isPreset, bool rtasHost) = 0;
-  // A bank chunk of the host's taken at once, connected or not: loaded into
-  // the image and left as a recall, never transmitted here. TransmitRecall
-  // sends it, or the next connection does. False, with nothing changed and
-  // nothing left to recall, when it does not load.
-  virtual bool RecallStreamFromHost(std::istream& in, bool rtasHost) = 0;
+  // A chunk of the host's taken at once, connected or not, while the link may
+  // be busy: loaded into the image, never transmitted here. A bank is left as
+  // a recall, which TransmitRecall sends, or the next connection does; a
+  // program its caller sends later with LoadStreamFromHost. False, with
+  // nothing changed and nothing left to recall, when it does not load.
+  virtual bool RecallStreamFromHost(std::istream& in, bool isPreset, bool rtasHost) = 0;
   // Whether the stream loads; nothing changes.
   virtual bool StreamLoads(std::istream& in) = 0;
   // Main thread: transmits a recall left pending to the connected

@@ -1,6 +1,7 @@
 // Finding the instrument, the start-up sequence that brings it and the image
 // into the same state, synchronising or recalling, and disconnecting.
 
+#include <memory>
 #include <string>
 
 #include "foundation/HfcMessageBox.h"
@@ -52,10 +53,9 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool sync) {
   // What a synchronisation that does not complete gives back.
   std::unique_ptr<CHUNK_REMOTESYNTH> held;
   if (sync && !mRecallPending) held = std::make_unique<CHUNK_REMOTESYNTH>(*mImage);
-  if (!mAutoLoaded && !mRecallPending) {
-    std::lock_guard<std::recursive_mutex> lock(mModelLock);
-    InitAllChunk(mImage.get());
-  }
+  // The image is not re-initialised: it holds what a host or the user put
+  // there (a song saved while nothing was found must keep it), and a
+  // synchronisation replaces what it receives.
   if (!FindInstrument(standalone)) {
     mConnected = false;
     mLink->Fake_FullOption();
@@ -182,7 +182,11 @@ bool CRemoteSynthImpl::SynchroniseOrRecall() {
 }
 
 int32_t CRemoteSynthImpl::SendRecall() {
-  const int32_t result = HandleSendAll_withSoftwareSetup(*mImage, "Transmitting...", false);
+  // Sent from a copy: what the transmission writes into the image it sends
+  // (the instrument's state byte, the current song into its record) is the
+  // instrument's, and the image stays what the host restored.
+  const auto sent = std::make_unique<CHUNK_REMOTESYNTH>(*mImage);
+  const int32_t result = HandleSendAll_withSoftwareSetup(*sent, "Transmitting...", false);
   if (result >= 0 && mImage->Mode() != eModeMulti) mRtc.RestoreStat(&mRecallStat, 255);
   mRecallPending = false;
   return result;

@@ -69,7 +69,7 @@ CRemoteSynthImpl::CRemoteSynthImpl(IPlugInHost* plugIn, std::unique_ptr<IRemoteM
   mCombi.Init(this, &mRtc, mImage.get(), &mProgPlay, &mProgEdit, &mGlobal);
   mMulti.Init(this, &mRtc, mImage.get(), &mGlobal, &mProgPlay, &mProgEdit);
   mSetup.PersistLoad();
-  mAutoLoaded = AutoLoadAtStart();
+  AutoLoadAtStart();
 }
 
 CRemoteSynthImpl::~CRemoteSynthImpl() {

@@ -127,7 +127,7 @@ public:
   bool ExecCommand(int32_t command, int32_t a, int32_t b, int32_t c, int32_t flags,
                    uint32_t* err) override;
   bool LoadStreamFromHost(std::istream& in, bool isPreset, bool rtasHost) override;
-  bool RecallStreamFromHost(std::istream& in, bool rtasHost) override;
+  bool RecallStreamFromHost(std::istream& in, bool isPreset, bool rtasHost) override;
   bool StreamLoads(std::istream& in) override;
   bool TransmitRecall() override;
   bool SaveStream(std::ostream& out, FTYPE type, uint32_t index) override;
@@ -351,7 +351,7 @@ private:
   void ReloadCurrentProgram();
   void ReloadCurrentCombi();
   // The auto-load file of the setup, when it asks for one.
-  bool AutoLoadAtStart();
+  void AutoLoadAtStart();
 
   // --- Connection ---
   bool FindInstrument(bool standalone);
@@ -413,7 +413,6 @@ private:
   CLoopWaits mWaits;  // cut by a cancel, for good
   bool mSettled = false;
   bool mStandalone = false;
-  bool mAutoLoaded = false;
   bool mRecallPending = false;
   std::string mLastLoadError;
   // See IsCurrentProgramKnown.

@@ -428,10 +428,10 @@ bool CRemoteSynthImpl::LoadStreamFromHost(std::istream& in, bool isPreset, bool 
   return true;
 }
 
-bool CRemoteSynthImpl::RecallStreamFromHost(std::istream& in, bool rtasHost) {
+bool CRemoteSynthImpl::RecallStreamFromHost(std::istream& in, bool isPreset, bool rtasHost) {
   CDirtyFlagSet dirty;
   if (!LoadStream(in, 0, true, true, dirty)) return false;
-  if (!rtasHost || dirty.isDirty()) mRecallPending = true;
+  if (!isPreset && (!rtasHost || dirty.isDirty())) mRecallPending = true;
   return true;
 }
 
@@ -510,10 +510,10 @@ bool CRemoteSynthImpl::AutoLoadData(const char* path) {
   return true;
 }
 
-bool CRemoteSynthImpl::AutoLoadAtStart() {
-  if (mSetup.GetParamI(setup::kAllSw) != 0 || mSetup.GetParamI(setup::kAutoLoadData) == 0) return false;
+void CRemoteSynthImpl::AutoLoadAtStart() {
+  if (mSetup.GetParamI(setup::kAllSw) != 0 || mSetup.GetParamI(setup::kAutoLoadData) == 0) return;
   const std::string path = mSetup.GetParamS(setup::kAutoLoadFileName).c_str();
-  return !path.empty() && AutoLoadData(path.c_str());
+  if (!path.empty()) AutoLoadData(path.c_str());
 }
 
 }  // namespace Z52407

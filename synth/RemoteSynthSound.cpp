@@ -44,6 +44,13 @@ SSoundIndex CRemoteSynthImpl::PutCurSound(const SSoundIndex& sound) {
   int32_t program = 0;
   XEUtils::SoundIndex2BankProg(sound, &bank, &program, mSoundMode);
   if (!IsEnableProgramChangeProgBank(mSoundMode, bank, program)) return GetCurSound(true);
+  if (mConnecting || mLink->UIIsActive()) {
+    // The link is a transfer's (a connection's, in whatever mode its
+    // start-up left it): the image takes the choice, and whoever asked
+    // selects it on the instrument once the transfer has ended.
+    ApplyProgramChange(bank, static_cast<uint32_t>(program));
+    return GetCurSound(true);
+  }
   if (mAuditionContext == eAudPreview) {
     mLink->SendProgramChange(bank, static_cast<uint32_t>(program));
     uint8_t* selection = Selection(mSoundMode);
@@ -51,11 +58,15 @@ SSoundIndex CRemoteSynthImpl::PutCurSound(const SSoundIndex& sound) {
     selection[kSelectionProgram] = static_cast<uint8_t>(program);
     return GetCurSound(true);
   }
-  const bool changeMode = mImage->Mode() != mSoundMode;
-  const uint8_t mode = mImage->Mode();
+  // The message that selects a sound is chosen by the mode the link is in (a
+  // song select in multi mode): the sound's own mode is entered for it
+  // whatever mode the link was left in.
+  const uint8_t mode = mLink->GetMode();
+  const bool changeMode = mode != mSoundMode;
   if (changeMode) {
     mLink->SendModeChange(mSoundMode);
-    Pause(100);
+    // Unconnected, the link only takes the mode to choose the message.
+    if (mConnected) Pause(100);
   }
   mLink->SendProgramChange(bank, static_cast<uint32_t>(program));
   const uint16_t pair = mLink->GetBnkPgmPair();

@@ -6,13 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "midilink/SysExMessages.h"
+#include "model/SectionTypes.h"
+#include "sections/RTCSectionImpl.h"
 
 namespace {
 
@@ -22,13 +28,28 @@ using testsupport::Eventually;
 
 class PluginHostState : public testsupport::PluginHostTest {
 protected:
-  // The program of the last program change the instrument received; -1 none.
+  // The program of the last program change the instrument received in
+  // program mode; -1 none.
   static int LastProgramChange(const CSimulatedInstrument& instrument) {
-    const auto received = instrument.Received();
-    for (auto m = received.rbegin(); m != received.rend(); ++m) {
-      if (m->size() == 2 && ((*m)[0] & 0xF0) == 0xC0) return (*m)[1];
+    int mode = -1;
+    int last = -1;
+    for (const auto& m : instrument.Received()) {
+      if (IsModeChange(m)) mode = m[7];
+      if (m.size() == 2 && (m[0] & 0xF0) == 0xC0 && mode == eModeProgPlay) last = m[1];
     }
-    return -1;
+    return last;
+  }
+  static bool IsModeChange(const CSimulatedInstrument::Bytes& m) {
+    return m.size() > 7 && m[0] == 0xF0 && m[6] == Z52407::kSXModeChange;
+  }
+  // The value of the last control change of the controller the instrument
+  // received; -1 none.
+  static int LastControlValue(const CSimulatedInstrument& instrument, int controller) {
+    int last = -1;
+    for (const auto& m : instrument.Received()) {
+      if (m.size() == 3 && (m[0] & 0xF0) == 0xB0 && m[1] == controller) last = m[2];
+    }
+    return last;
   }
   static int32_t Program(CPluginInstance& effect) { return static_cast<int32_t>(effect.Send(kEffGetProgram)); }
   static float Parameter(CPluginInstance& effect, int32_t index) {
@@ -37,7 +58,79 @@ protected:
   static void SetParameter(CPluginInstance& effect, int32_t index, float value) {
     effect.effect->setParameter(effect.effect, index, value);
   }
+  static void Resume(CPluginInstance& effect) {
+    effect.Send(kEffSetSampleRate, 0, 0, nullptr, 48000.0f);
+    effect.Send(kEffSetBlockSize, 0, 64);
+    effect.Send(kEffMainsChanged, 0, 1);
+  }
+  // Whether the connection has ended its synchronisation: the link sends
+  // nothing of the host's while it transfers.
+  static bool Connected(CPluginInstance& effect, const CSimulatedInstrument& instrument) {
+    Play(effect, {{0x9F, 1, 1}, {0x8F, 1, 0}});
+    return ReceivedInOrder(instrument, {{0x9F, 1, 1}, {0x8F, 1, 0}});
+  }
+  // Calls check each round from the resume on, until the connection stands
+  // (and once more after) or, without an instrument, for a while after the
+  // attempt; false when the connection never stood.
+  template <typename Check>
+  static bool ThroughTheConnection(CPluginInstance& effect, const CSimulatedInstrument* instrument, Check check) {
+    Resume(effect);
+    // An attempt that finds nothing ends within moments.
+    constexpr int kRoundsWithoutInstrument = 12;
+    const auto pause = std::chrono::milliseconds(instrument == nullptr ? 50 : 10);
+    for (int round = 0; round < 12'000; ++round) {
+      check();
+      if (instrument == nullptr ? round == kRoundsWithoutInstrument : Connected(effect, *instrument)) {
+        check();
+        return true;
+      }
+      std::this_thread::sleep_for(pause);
+    }
+    return false;
+  }
+  // The chunks of an instance connected to an instrument filled with the
+  // seed's pattern, with the program selected.
+  void ChunksOfAnInstrument(uint32_t seed, int32_t program, std::string* bank, std::string* preset) {
+    CSimulatedInstrument instrument;
+    instrument.FillImage(seed);
+    CPluginInstance effect(Open());
+    ASSERT_NE(effect.effect, nullptr);
+    ASSERT_TRUE(ResumeAndWaitForConnection(effect, instrument));
+    effect.Send(kEffSetProgram, 0, program);
+    *bank = GetChunk(effect, false);
+    *preset = GetChunk(effect, true);
+    ASSERT_FALSE(bank->empty());
+    ASSERT_FALSE(preset->empty());
+  }
+  // Resumes and waits until the connection's start-up has put the instrument
+  // into multi mode, where it pauses for seconds (in real time).
+  static bool ResumeUntilTheStartUpPausesInMulti(CPluginInstance& effect, const CSimulatedInstrument& instrument) {
+    Resume(effect);
+    return Eventually([&] { return ModeChangesTo(instrument, eModeMulti) > 0; }, 20);
+  }
+  // Runs the case without the instrument, then with it, each in an instance
+  // of its own; the instrument is null without it.
+  template <typename Case>
+  void WithoutAndWithTheInstrument(Case run) {
+    for (const bool withInstrument : {false, true}) {
+      SCOPED_TRACE(withInstrument ? "with the instrument" : "without the instrument");
+      std::optional<CSimulatedInstrument> instrument;
+      if (withInstrument) instrument.emplace();
+      CPluginInstance effect(Open());
+      ASSERT_NE(effect.effect, nullptr);
+      run(effect, instrument ? &*instrument : nullptr);
+      if (HasFailure()) return;
+    }
+  }
+  static size_t ModeChangesTo(const CSimulatedInstrument& instrument, uint8_t mode) {
+    size_t count = 0;
+    for (const auto& m : instrument.Received()) {
+      if (IsModeChange(m) && m[7] == mode) ++count;
+    }
+    return count;
+  }
 };
+
 
 // The sequences that lost the host's program or value.
 TEST_F(PluginHostState, AProgramSetBeforeResumeHoldsThroughTheConnection) {
@@ -176,6 +269,207 @@ TEST_F(PluginHostState, AProgramChunkIntoAFreshInstanceBringsBackItsProgram) {
   EXPECT_EQ(Program(effect), 5);
   EXPECT_TRUE(Eventually([&] { return LastProgramChange(instrument) == 5; }, 10));
   EXPECT_TRUE(GetChunk(effect, true) == chunk);
+}
+
+// setProgram, resume, then the chunks' round trip: the connection attempt
+// must not put program 0 into the chunks while the program says 96.
+TEST_F(PluginHostState, AProgramSetBeforeResumeStaysInTheChunksThroughTheConnection) {
+  WithoutAndWithTheInstrument([&](CPluginInstance& effect, CSimulatedInstrument* instrument) {
+    effect.Send(kEffSetProgram, 0, 96);
+    const std::string bank = GetChunk(effect, false);
+    const std::string preset = GetChunk(effect, true);
+    EXPECT_TRUE(ThroughTheConnection(effect, instrument, [&] {
+      const std::string taken = GetChunk(effect, true);
+      if (instrument == nullptr) {
+        // Nothing came from an instrument: the song saved is the song given.
+        EXPECT_TRUE(taken == preset);
+        EXPECT_TRUE(GetChunk(effect, false) == bank);
+      }
+      EXPECT_EQ(SetChunk(effect, taken, true), 1);
+      EXPECT_EQ(Program(effect), 96);
+    }));
+    if (instrument != nullptr) {
+      EXPECT_TRUE(Eventually([&] { return LastProgramChange(*instrument) == 96; }, 10));
+    }
+  });
+}
+
+// setChunk(program) into a fresh instance, then resume: the chunk read back
+// is the one given, before, during and after the connection.
+TEST_F(PluginHostState, AProgramChunkGivenBeforeResumeIsWhatTheHostReadsThroughTheConnection) {
+  std::string bank, preset;
+  ChunksOfAnInstrument(50, 5, &bank, &preset);
+  WithoutAndWithTheInstrument([&](CPluginInstance& effect, CSimulatedInstrument* instrument) {
+    ASSERT_EQ(SetChunk(effect, preset, true), 1);
+    EXPECT_TRUE(GetChunk(effect, true) == preset);
+    EXPECT_TRUE(ThroughTheConnection(effect, instrument, [&] {
+      EXPECT_TRUE(GetChunk(effect, true) == preset);
+      EXPECT_EQ(Program(effect), 5);
+    }));
+  });
+}
+
+// setParameter before the connection stands: the host's value holds, and the
+// instrument receives it once connected (EG-Release is controller 72 of the
+// instrument's realtime knobs).
+TEST_F(PluginHostState, AParameterSetBeforeTheConnectionReachesTheInstrumentOnceConnected) {
+  constexpr int32_t kEGRelease = 3;
+  constexpr uint8_t kValue = 102;
+  const float value = kValue / 127.0f;
+  ASSERT_EQ(Z52407::rtc::RTCKNOBTABLE_PAGEA_CC[kEGRelease], 72);
+  CSimulatedInstrument instrument;
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  SetParameter(effect, kEGRelease, value);
+  EXPECT_TRUE(ThroughTheConnection(effect, &instrument, [&] { EXPECT_FLOAT_EQ(Parameter(effect, kEGRelease), value); }));
+  EXPECT_TRUE(Eventually([&] { return LastControlValue(instrument, 72) == kValue; }, 10))
+      << LastControlValue(instrument, 72);
+  EXPECT_FLOAT_EQ(Parameter(effect, kEGRelease), value);
+}
+
+// setProgram while the connection's start-up pauses in multi mode: the
+// program reaches the instrument as a program change in program mode, never
+// as a song select.
+TEST_F(PluginHostState, AProgramSetDuringTheStartUpsMultiPauseIsAProgramChange) {
+  UseRealTime();  // the pause lasts while the host calls
+  CSimulatedInstrument instrument;
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  ASSERT_TRUE(ResumeUntilTheStartUpPausesInMulti(effect, instrument));
+  effect.Send(kEffSetProgram, 0, 45);
+  EXPECT_EQ(Program(effect), 45);
+  EXPECT_TRUE(Eventually([&] { return Connected(effect, instrument); }));
+  EXPECT_TRUE(Eventually([&] { return LastProgramChange(instrument) == 45; }, 10));
+  EXPECT_EQ(Program(effect), 45);
+  const auto received = instrument.Received();
+  EXPECT_TRUE(std::find(received.begin(), received.end(), CSimulatedInstrument::Bytes{0xF3, 45}) == received.end());
+}
+
+// A chunk with junk appended, taken while the message thread is busy and at
+// rest: the host reads it back without the junk, one form at all times.
+TEST_F(PluginHostState, AChunkWithJunkAppendedIsReadBackWithoutIt) {
+  std::string bank, preset;
+  ChunksOfAnInstrument(51, 7, &bank, &preset);
+  const std::string junk(21, '\x5A');
+  auto giveAndRead = [&](CPluginInstance& effect) {
+    for (const auto& [chunk, isPreset] : {std::pair{bank, false}, std::pair{preset, true}}) {
+      SCOPED_TRACE(isPreset);
+      ASSERT_EQ(SetChunk(effect, chunk + junk, isPreset), 1);
+      EXPECT_TRUE(GetChunk(effect, isPreset) == chunk);
+      EXPECT_TRUE(GetChunk(effect, isPreset) == chunk);
+    }
+  };
+  {
+    SCOPED_TRACE("at rest");
+    CPluginInstance effect(Open());
+    ASSERT_NE(effect.effect, nullptr);
+    giveAndRead(effect);
+  }
+  SCOPED_TRACE("while connecting");
+  CSimulatedInstrument instrument;
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  ASSERT_TRUE(ResumeUntilTheStartUpPausesInMulti(effect, instrument));
+  giveAndRead(effect);
+}
+
+// What the host reads back of its state at one step of a session.
+struct SHostState {
+  std::string bank, preset;
+  int32_t program = -1;
+  float parameter = -1.0f;
+};
+
+class PluginHostSession : public PluginHostState {
+protected:
+  static constexpr int32_t kKnob = 1;  // Filter Resonance
+  static SHostState Read(CPluginInstance& effect) {
+    return {GetChunk(effect, false), GetChunk(effect, true), Program(effect), Parameter(effect, kKnob)};
+  }
+  static void ExpectState(const SHostState& wanted, CPluginInstance& effect) {
+    const SHostState read = Read(effect);
+    EXPECT_TRUE(read.bank == wanted.bank);
+    EXPECT_TRUE(read.preset == wanted.preset);
+    EXPECT_EQ(read.program, wanted.program);
+    EXPECT_FLOAT_EQ(read.parameter, wanted.parameter);
+  }
+  // Opens a song as a host does: its chunks (the bank when the song keeps
+  // one), then the value it automated; what the host reads back then.
+  static SHostState OpenSong(CPluginInstance& effect, const SHostState& song, bool withBank) {
+    if (withBank) {
+      EXPECT_EQ(SetChunk(effect, song.bank, false), 1);
+    }
+    EXPECT_EQ(SetChunk(effect, song.preset, true), 1);
+    SetParameter(effect, kKnob, song.parameter);
+    const SHostState read = Read(effect);
+    EXPECT_TRUE(read.preset == song.preset);
+    EXPECT_FLOAT_EQ(read.parameter, song.parameter);
+    return read;
+  }
+};
+
+TEST_F(PluginHostSession, KeepsTheHostsStateThroughResumeConnectSuspendAndReopen) {
+  SHostState song;
+  ChunksOfAnInstrument(52, 9, &song.bank, &song.preset);
+  song.parameter = 20.0f / 127.0f;
+  CSimulatedInstrument instrument;
+  instrument.FillImage(53);
+  SHostState saved;
+  {
+    CPluginInstance effect(Open());
+    ASSERT_NE(effect.effect, nullptr);
+    const SHostState given = OpenSong(effect, song, true);
+    EXPECT_EQ(given.program, 9);
+    {
+      SCOPED_TRACE("resumed, connecting");
+      EXPECT_TRUE(ThroughTheConnection(effect, &instrument, [&] { ExpectState(given, effect); }));
+    }
+    {
+      SCOPED_TRACE("connected");
+      ExpectState(given, effect);
+      // The instrument took the song's sound and the host's value.
+      EXPECT_TRUE(Eventually([&] { return LastProgramChange(instrument) == 9; }, 10));
+      EXPECT_TRUE(Eventually([&] { return LastControlValue(instrument, Z52407::rtc::RTCKNOBTABLE_PAGEA_CC[kKnob]) == 20; }, 10));
+    }
+    {
+      SCOPED_TRACE("suspended");
+      effect.Send(kEffMainsChanged, 0, 0);
+      ExpectState(given, effect);
+    }
+    saved = Read(effect);
+  }
+  SCOPED_TRACE("reopened");
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  OpenSong(effect, saved, true);
+  ExpectState(saved, effect);
+  EXPECT_TRUE(ThroughTheConnection(effect, &instrument, [&] { ExpectState(saved, effect); }));
+  ExpectState(saved, effect);
+}
+
+// A song opened and saved while the instrument is off, then reopened: the
+// chunks are the same, byte for byte, whether the song keeps the bank and
+// the sound or the sound alone.
+TEST_F(PluginHostSession, ASongSavedWithoutTheInstrumentAndReopenedHoldsTheSameChunks) {
+  SHostState song;
+  ChunksOfAnInstrument(54, 11, &song.bank, &song.preset);
+  song.parameter = 90.0f / 127.0f;
+  for (const bool withBank : {true, false}) {
+    SCOPED_TRACE(withBank ? "bank and sound" : "sound alone");
+    SHostState saved;
+    {
+      CPluginInstance effect(Open());
+      ASSERT_NE(effect.effect, nullptr);
+      const SHostState given = OpenSong(effect, song, withBank);
+      EXPECT_TRUE(ThroughTheConnection(effect, nullptr, [&] { ExpectState(given, effect); }));
+      saved = Read(effect);
+    }
+    CPluginInstance effect(Open());
+    ASSERT_NE(effect.effect, nullptr);
+    OpenSong(effect, saved, withBank);
+    EXPECT_TRUE(ThroughTheConnection(effect, nullptr, [&] { ExpectState(saved, effect); }));
+    if (HasFailure()) return;
+  }
 }
 
 // Random host calls on the host's user-interface thread while its audio

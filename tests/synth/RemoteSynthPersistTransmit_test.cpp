@@ -270,7 +270,7 @@ TEST_F(RemoteSynthPersistTransmit, HostChunkTakenAsARecallWhileConnected) {
   std::istringstream checkDamaged(damaged);
   EXPECT_FALSE(synth.StreamLoads(checkDamaged));
   std::istringstream recallDamaged(damaged);
-  EXPECT_FALSE(synth.RecallStreamFromHost(recallDamaged, false));
+  EXPECT_FALSE(synth.RecallStreamFromHost(recallDamaged, false, false));
   EXPECT_FALSE(synth.GetRecallPending());
   EXPECT_EQ(0, std::memcmp(before.data(), synth.Image().bytes, kImageSize));
 
@@ -279,7 +279,7 @@ TEST_F(RemoteSynthPersistTransmit, HostChunkTakenAsARecallWhileConnected) {
   EXPECT_TRUE(synth.StreamLoads(check));
   EXPECT_EQ(0, std::memcmp(before.data(), synth.Image().bytes, kImageSize));
   std::istringstream recall(chunk);
-  EXPECT_TRUE(synth.RecallStreamFromHost(recall, false));
+  EXPECT_TRUE(synth.RecallStreamFromHost(recall, false, false));
   EXPECT_TRUE(synth.GetRecallPending());
   EXPECT_EQ(Trace{}, Since(first));
   EXPECT_EQ(0, std::memcmp(synth.Image().At(kProgramBankOffset), source.Image().At(kProgramBankOffset),

@@ -1,0 +1,206 @@
+// How long the host waits for its chunk calls while the plug-in, connected to
+// the simulated instrument (paced as its USB-MIDI port is), sends a bank chunk the
+// host set in the background: each iteration changes the instrument's data,
+// sets the song's bank chunk (program bank A and the current program, as the
+// setup selects) and then its program chunk, and reads the chunks and the
+// program back, call after call, until the instrument holds the song again. Every call is
+// timed on its own; the iteration's time is its slowest call, and the
+// counters give the slowest and the median of each kind over the run.
+//
+// And a bank chunk set into a fresh instance that the host has not resumed
+// yet, as a host does when it opens a song.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/VirtualMidi.h"
+#include "plugin/CAtomicInstance.h"
+#include "plugin/Z524X7Vst.h"
+#include "model/RemoteSynthLayout.h"
+#include "tests/plugin/PluginRouterDoubles.h"
+#include "tests/support/SetupSwitches.h"
+#include "tests/support/SimulatedInstrument.h"
+#include "tests/support/TempConfigFolder.h"
+
+namespace {
+
+using namespace platform::vst2;
+using Clock = std::chrono::steady_clock;
+
+intptr_t Host(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
+  return opcode == kHostVersion ? kVstVersion : 0;
+}
+
+intptr_t Send(AEffect* e, int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
+              float opt = 0.0f) {
+  return e->dispatcher(e, opcode, index, value, ptr, opt);
+}
+
+std::string GetChunk(AEffect* e, bool preset) {
+  void* data = nullptr;
+  const intptr_t size = Send(e, kEffGetChunk, preset, 0, &data);
+  return size > 0 && data != nullptr ? std::string(static_cast<const char*>(data), static_cast<size_t>(size))
+                                     : std::string();
+}
+
+intptr_t SetChunk(AEffect* e, const std::string& bytes, bool preset) {
+  return Send(e, kEffSetChunk, preset, static_cast<intptr_t>(bytes.size()), const_cast<char*>(bytes.data()));
+}
+
+double MillisSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// An instance lock and a configuration folder of the benchmark's own.
+class CBenchInstance {
+public:
+  CBenchInstance() : mLock("bench-state-" + std::to_string(getpid())) { CAtomicInstance::SetName(mLock.c_str()); }
+  ~CBenchInstance() {
+    unlink((CAtomicInstance::LockFolder() + "/" + mLock).c_str());
+    CAtomicInstance::SetName(CAtomicInstance::kDefaultName);
+  }
+
+private:
+  testsupport::CTempConfigFolder mConfig;
+  std::string mLock;
+};
+
+// Resumes the effect and waits until its connection stands: the host's notes
+// reach the instrument only then.
+bool ResumeAndConnect(AEffect* e, const CSimulatedInstrument& instrument) {
+  Send(e, kEffSetSampleRate, 0, 0, nullptr, 48000.0f);
+  Send(e, kEffSetBlockSize, 0, 64);
+  Send(e, kEffMainsChanged, 0, 1);
+  CHostEvents marker({{0x9F, 1, 1, 0}, {0x8F, 1, 0, 1}});
+  const CSimulatedInstrument::Bytes wanted{0x9F, 1, 1};
+  float left[64], right[64];
+  float* outputs[2] = {left, right};
+  for (int i = 0; i < 12000; ++i) {
+    Send(e, kEffProcessEvents, 0, 0, marker.List());
+    e->processReplacing(e, nullptr, outputs, 64);
+    const auto received = instrument.Received();
+    if (std::find(received.begin(), received.end(), wanted) != received.end()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// The slowest and the median of each kind of call.
+class CCallTimes {
+public:
+  void Add(const std::string& kind, double ms) { mTimes[kind].push_back(ms); }
+  double Slowest() const {
+    double slowest = 0.0;
+    for (const auto& [kind, times] : mTimes) slowest = std::max(slowest, *std::max_element(times.begin(), times.end()));
+    return slowest;
+  }
+  void Report(benchmark::State& state) {
+    for (auto& [kind, times] : mTimes) {
+      std::sort(times.begin(), times.end());
+      state.counters[kind + "_max_ms"] = times.back();
+      state.counters[kind + "_median_ms"] = times[times.size() / 2];
+      state.counters[kind + "_calls"] = static_cast<double>(times.size());
+    }
+  }
+
+private:
+  std::map<std::string, std::vector<double>> mTimes;
+};
+
+// What the song holds of the instrument.
+CSimulatedInstrument::Bytes SongData(const CSimulatedInstrument& instrument) {
+  using namespace Z52407::layout;
+  return instrument.ReadImage(kProgramBankOffset, kProgramBankSize);
+}
+
+void BM_ChunkCallsDuringABackgroundSend(benchmark::State& state) {
+  CBenchInstance instance;
+  if (!testsupport::StoreShortSong(false)) {
+    state.SkipWithError("the setup was not stored");
+    return;
+  }
+  CSimulatedInstrument instrument;
+  instrument.Device().SetPacing(platform::VirtualMidiPacing::UsbMidi());
+  instrument.FillImage(7);
+  AEffect* e = QF8EditorCreateEffectInstance(Host);
+  if (e == nullptr || !ResumeAndConnect(e, instrument)) {
+    state.SkipWithError("the plug-in did not connect");
+    if (e != nullptr) Send(e, kEffClose);
+    return;
+  }
+  const std::string bank = GetChunk(e, false);
+  const std::string preset = GetChunk(e, true);
+  const CSimulatedInstrument::Bytes song = SongData(instrument);
+  CCallTimes all;
+  uint32_t seed = 100;
+  for (auto _ : state) {
+    instrument.FillImage(++seed);
+    CCallTimes send;
+    auto timed = [&](const char* kind, auto call) {
+      const auto start = Clock::now();
+      call();
+      const double ms = MillisSince(start);
+      send.Add(kind, ms);
+      all.Add(kind, ms);
+    };
+    timed("setChunk_bank", [&] { SetChunk(e, bank, false); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    timed("setChunk_program", [&] { SetChunk(e, preset, true); });
+    const auto began = Clock::now();
+    while (SongData(instrument) != song) {
+      if (MillisSince(began) > 300'000.0) {
+        state.SkipWithError("the instrument never held the song");
+        break;
+      }
+      timed("getChunk_bank", [&] { GetChunk(e, false); });
+      timed("getChunk_program", [&] { GetChunk(e, true); });
+      timed("getProgram", [&] { Send(e, kEffGetProgram); });
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    state.counters["send_s"] = MillisSince(began) / 1000.0;
+    state.SetIterationTime(send.Slowest() / 1000.0);
+  }
+  all.Report(state);
+  Send(e, kEffMainsChanged, 0, 0);
+  Send(e, kEffClose);
+}
+BENCHMARK(BM_ChunkCallsDuringABackgroundSend)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_SetBankChunkBeforeResume(benchmark::State& state) {
+  CBenchInstance instance;
+  std::string bank;
+  {
+    CSimulatedInstrument instrument;
+    instrument.Device().SetPacing(platform::VirtualMidiPacing::Unlimited());
+    instrument.FillImage(8);
+    AEffect* e = QF8EditorCreateEffectInstance(Host);
+    if (e != nullptr && ResumeAndConnect(e, instrument)) bank = GetChunk(e, false);
+    if (e != nullptr) Send(e, kEffClose);
+  }
+  if (bank.empty()) {
+    state.SkipWithError("no bank chunk");
+    return;
+  }
+  CCallTimes all;
+  for (auto _ : state) {
+    AEffect* e = QF8EditorCreateEffectInstance(Host);
+    const auto start = Clock::now();
+    SetChunk(e, bank, false);
+    const double ms = MillisSince(start);
+    all.Add("setChunk_bank", ms);
+    state.SetIterationTime(ms / 1000.0);
+    Send(e, kEffClose);
+  }
+  all.Report(state);
+}
+BENCHMARK(BM_SetBankChunkBeforeResume)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
