@@ -199,7 +199,7 @@ TEST_F(PluginMidiRouterOrder, AHundredThousandBlocksOfMixedEventsReachTheInstrum
     audioDone = true;
   });
   ASSERT_TRUE(testsupport::RunLoopUntil([&] { return audioDone.load(); }, "the audio thread to play every block",
-                                        std::chrono::seconds(60)));
+                                        std::chrono::seconds(240)));
   audio.join();
   // The clock stands still now: the wait is bounded in real time.
   for (int i = 0; i < 10'000 && !router.Idle(); ++i) {

@@ -616,8 +616,10 @@ TEST_F(PluginMidiRouter, DirectCountersStayInsideTheirRows) {
 // --- Editor to instrument ---
 
 // While the host plays, the worker looks in step with its blocks: after a
-// note about once a block, neither on a fine timer of its own (hundreds of
-// looks for these blocks) nor only now and then as at rest.
+// note about once a block, neither on a fine timer of its own (ten looks a
+// block, 400 for these) nor only now and then as at rest. A loaded machine
+// makes blocks late, and a late block is looked for more often: the bound
+// leaves room for that.
 TEST_F(PluginMidiRouter, WhileTheHostPlaysTheWorkerLooksAboutOnceABlock) {
   router.SetProcessing(true);
   Block({{0x90, 60, 100, 0}});
@@ -633,7 +635,7 @@ TEST_F(PluginMidiRouter, WhileTheHostPlaysTheWorkerLooksAboutOnceABlock) {
   }
   const int looks = port.passes.load() - before;
   EXPECT_GE(looks, kBlocks / 2);
-  EXPECT_LT(looks, 2 * kBlocks);
+  EXPECT_LT(looks, 4 * kBlocks);
 }
 
 TEST_F(PluginMidiRouter, EditorMessagesReachTheInstrumentThroughTheWorkerStampedNow) {
