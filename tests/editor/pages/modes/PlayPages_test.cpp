@@ -6,6 +6,7 @@
 // PV_UPDATE_GUI_SNAPSHOTS=1 writes the references anew, on purpose only.
 
 #include "editor/browsers/LoadProgramBrowser.h"
+#include "editor/browsers/ValueListBrowsers.h"
 #include "editor/controls/PVQCtrlFlash.h"
 #include "editor/controls/PVQCtrlList.h"
 #include "editor/controls/ResourceManager.h"
@@ -117,10 +118,14 @@ TEST_P(PlayPagesTest, EveryControlIsBoundToItsTimbreOrSlot) {
   for (int a = 0; a < 2; ++a) {
     for (int r = 0; r < 3; ++r) ExpectBound(P().arp + 0x100 * a + r);
   }
-  // Only the rows' controls answer to the page.
+  // Only the rows' controls and the pattern boxes answer to the page.
   EXPECT_EQ(Page(), Control(P().track + 2)->mListener);
   EXPECT_EQ(nullptr, Control(P().ifxSwitch)->mListener);
-  EXPECT_EQ(nullptr, Control(P().arp)->mListener);
+  for (int a = 0; a < 2; ++a) {
+    EXPECT_EQ(Page(), Control(P().arp + 0x100 * a)->mListener) << "pattern box " << a;
+    EXPECT_EQ(nullptr, Control(P().arp + 0x100 * a + 1)->mListener) << "resolution box " << a;
+    EXPECT_EQ(nullptr, Control(P().arp + 0x100 * a + 2)->mListener) << "octave box " << a;
+  }
   // The mixer below, bound in the page's mode.
   ASSERT_NE(nullptr, Page()->mSublevelTab);
   ASSERT_EQ(1, Page()->mSublevelTab->GetNumberOfPages());
@@ -200,6 +205,40 @@ TEST_P(PlayPagesTest, AProgramBoxOpensTheProgramPickerAndAPickPlaysOnTheInstrume
   EXPECT_FALSE(main.IsModalBrowserOpen());
   EXPECT_EQ(value, EditorValue(P().mode, program));
   EXPECT_EQ(value, InstrumentValue(P().mode, program));
+}
+
+// The pattern boxes of both arpeggiators open the arpeggio-pattern picker
+// for their own parameter; the resolution box beside them only shows.
+TEST_P(PlayPagesTest, APatternBoxOpensTheArpeggioPatternPickerAndAPickReachesTheInstrument) {
+  ASSERT_NE(nullptr, Shown());
+  host.ClickControl(Control(P().arp + 1), 5, 5);
+  Tick();
+  EXPECT_FALSE(main.IsModalBrowserOpen()) << "the resolution box";
+  for (int a = 0; a < 2; ++a) {
+    const int pattern = P().arp + 0x100 * a;
+    host.ClickControl(Control(pattern), 5, 5);
+    Tick();
+    ASSERT_TRUE(main.IsModalBrowserOpen()) << "arpeggiator " << a;
+    auto* picker = dynamic_cast<ArpeggioPatternBrowser*>(main.GetModalPage());
+    ASSERT_NE(nullptr, picker);
+    EXPECT_EQ(pattern, picker->GetParameterId());
+    EXPECT_EQ(P().mode, picker->GetTargetMode());
+    EXPECT_EQ("Load ArpeggioPattern", picker->mCaption);
+    CPVQCtrlList* list = picker->GetList();
+    const int item = list->GetCurrentLine() + 2;
+    const int value = list->GetItem(item)->mUser1;
+    ASSERT_NE(value, EditorValue(P().mode, pattern));
+    int x = 0, y = 0;
+    testsupport::CBrowserPageHost::WindowPoint(list, 20, (2 * 2 + 1) * list->GetHeight() / (2 * list->GetNumViewLines()),
+                                               &x, &y);
+    host.Click(x, y);
+    host.ClickControl(picker->GetOKSwitch(), 20, 8);
+    Tick();
+    Tick();
+    EXPECT_FALSE(main.IsModalBrowserOpen());
+    EXPECT_EQ(value, EditorValue(P().mode, pattern));
+    EXPECT_EQ(value, InstrumentValue(P().mode, pattern));
+  }
 }
 
 TEST_P(PlayPagesTest, TheOverviewBoxesLeadToTheirEditPages) {
