@@ -58,6 +58,22 @@ protected:
     CTabControl* tab = main.GetModeTab(P().gui);
     return tab ? dynamic_cast<CombiMultiLayerBase*>(tab->GetTabPageLayer(0)) : nullptr;
   }
+  // The user picks the second line below the current one in the picker and
+  // answers OK; the value that line stands for.
+  int PickAndKeep(ValuePickerFrame* picker, int id) {
+    CPVQCtrlList* list = picker->GetList();
+    const int value = list->GetItem(list->GetCurrentLine() + 2)->mUser1;
+    EXPECT_NE(value, EditorValue(P().mode, id));
+    int x = 0, y = 0;
+    testsupport::CBrowserPageHost::WindowPoint(list, 20, (2 * 2 + 1) * list->GetHeight() / (2 * list->GetNumViewLines()),
+                                               &x, &y);
+    host.Click(x, y);
+    host.ClickControl(picker->GetOKSwitch(), 20, 8);
+    Tick();
+    Tick();
+    EXPECT_FALSE(main.IsModalBrowserOpen());
+    return value;
+  }
   // The instrument plays the page's sound and the page is shown.
   CombiMultiLayerBase* Shown() {
     InstrumentSelects(P().mode);
@@ -191,18 +207,7 @@ TEST_P(PlayPagesTest, AProgramBoxOpensTheProgramPickerAndAPickPlaysOnTheInstrume
   ASSERT_NE(nullptr, picker);
   EXPECT_EQ(program, picker->GetParameterId());
   EXPECT_EQ(P().mode, picker->GetTargetMode());
-  CPVQCtrlList* list = picker->GetList();
-  const int item = list->GetCurrentLine() + 2;
-  const int value = list->GetItem(item)->mUser1;
-  ASSERT_NE(value, EditorValue(P().mode, program));
-  int x = 0, y = 0;
-  testsupport::CBrowserPageHost::WindowPoint(list, 20, (2 * 2 + 1) * list->GetHeight() / (2 * list->GetNumViewLines()),
-                                             &x, &y);
-  host.Click(x, y);
-  host.ClickControl(picker->GetOKSwitch(), 20, 8);
-  Tick();
-  Tick();
-  EXPECT_FALSE(main.IsModalBrowserOpen());
+  const int value = PickAndKeep(picker, program);
   EXPECT_EQ(value, EditorValue(P().mode, program));
   EXPECT_EQ(value, InstrumentValue(P().mode, program));
 }
@@ -224,18 +229,7 @@ TEST_P(PlayPagesTest, APatternBoxOpensTheArpeggioPatternPickerAndAPickReachesThe
     EXPECT_EQ(pattern, picker->GetParameterId());
     EXPECT_EQ(P().mode, picker->GetTargetMode());
     EXPECT_EQ("Load ArpeggioPattern", picker->mCaption);
-    CPVQCtrlList* list = picker->GetList();
-    const int item = list->GetCurrentLine() + 2;
-    const int value = list->GetItem(item)->mUser1;
-    ASSERT_NE(value, EditorValue(P().mode, pattern));
-    int x = 0, y = 0;
-    testsupport::CBrowserPageHost::WindowPoint(list, 20, (2 * 2 + 1) * list->GetHeight() / (2 * list->GetNumViewLines()),
-                                               &x, &y);
-    host.Click(x, y);
-    host.ClickControl(picker->GetOKSwitch(), 20, 8);
-    Tick();
-    Tick();
-    EXPECT_FALSE(main.IsModalBrowserOpen());
+    const int value = PickAndKeep(picker, pattern);
     EXPECT_EQ(value, EditorValue(P().mode, pattern));
     EXPECT_EQ(value, InstrumentValue(P().mode, pattern));
   }
