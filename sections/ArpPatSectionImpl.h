@@ -38,6 +38,12 @@ public:
 
   // The selection follows the current sound's pattern.
   void APATUpdateSel();
+  // The id of a parameter as an arpeggio-pattern parameter change names it:
+  // the tone (5) and the step parameters (6-21) lie on their step's page.
+  static int32_t ReceivedParamId(int32_t parameter, uint32_t step) {
+    const int32_t page = static_cast<int32_t>(step) * 256;
+    return parameter == 5 || (parameter >= 6 && parameter <= 21) ? parameter + page : parameter;
+  }
   // A parameter change of pattern 0-644 from the instrument; another pattern
   // becomes the selection without being sent.
   void OnRcvMIDIGlobalArrayParam(int32_t id, uint32_t pattern, int32_t value, eChgSource source);

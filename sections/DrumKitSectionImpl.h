@@ -35,6 +35,10 @@ public:
   // Ids of keys above 127 are refused: no descriptor, no value, no put.
   bool GetParamDesc(int32_t id, SParamDesc* desc) const override;
 
+  // The id of a key's parameter as a drum-kit parameter change names them.
+  static int32_t ReceivedParamId(uint32_t key, int32_t parameter) {
+    return parameter + static_cast<int32_t>(key) * 256;
+  }
   // A drum-kit parameter change from the instrument for kit 0-47: another
   // kit becomes the selection (key 0) without being announced; the value is
   // stored raw.

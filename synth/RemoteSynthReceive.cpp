@@ -441,7 +441,7 @@ void CRemoteSynthImpl::ApplyParamChange(uint8_t kind, int32_t id, int32_t value)
 int32_t CRemoteSynthImpl::OnRcvDrumkitParamChange(IRemoteMIDI*, uint32_t kit, uint32_t key,
                                                   int32_t parameter, int32_t value) {
   if (kit >= kUserDrumKitCount || key > 127) return kRefused;
-  const int32_t id = parameter + static_cast<int32_t>(key) * 256;
+  const int32_t id = CDrumKitSectionImpl::ReceivedParamId(key, parameter);
   return OnMainThread([this, id, kit, value] {
     mDrumKit.OnRcvMIDIGlobalArrayParam(id, kit, value, eChgSourceRemoteParam);
     return 0;
@@ -452,8 +452,7 @@ int32_t CRemoteSynthImpl::OnRcvArpPatternParamChange(IRemoteMIDI*, uint32_t patt
                                                      int32_t parameter, uint32_t step,
                                                      int32_t value, int32_t) {
   if (pattern >= kUserArpPatternCount) return kRefused;
-  const int32_t s = static_cast<int32_t>(step) * 256;
-  const int32_t id = parameter == 5 ? s + 5 : parameter >= 6 && parameter <= 21 ? parameter + s : parameter;
+  const int32_t id = CArpPatSectionImpl::ReceivedParamId(parameter, step);
   return OnMainThread([this, id, pattern, value] {
     mArpPattern.OnRcvMIDIGlobalArrayParam(id, pattern + ARPPATTERN_PRESETS, value,
                                           eChgSourceRemoteParam);

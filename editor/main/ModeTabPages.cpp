@@ -1,6 +1,5 @@
 #include "editor/main/ModeTabPages.h"
 
-#include "editor/main/PlaceholderEditPage.h"
 #include "editor/main/Z52407BackgroundLayer.h"
 #include "editor/pages/global/GlobalArpeggioPatternLayer.h"
 #include "editor/pages/global/GlobalCategoryNameLayer.h"
@@ -30,27 +29,16 @@
 
 namespace {
 
-// The page created on the window, or null (and the page deleted) when it
-// cannot be made.
+// A page made with the instrument alone, created on the window; null (and
+// the page deleted) when it cannot be made.
 template <class TPage>
-CTabPageLayer* Created(TPage* page, CHfcWindow* window) {
+CTabPageLayer* Make(Z52407::IRemoteSynth* synth, CHfcWindow* window) {
+  auto* page = new TPage(synth);
   if (!page->Create(window)) {
     delete page;
     return nullptr;
   }
   return page;
-}
-
-// A page class that is made with the instrument alone.
-template <class TPage>
-CTabPageLayer* Make(Z52407::IRemoteSynth* synth, CHfcWindow* window) {
-  return Created(new TPage(synth), window);
-}
-
-// A page not built yet keeps its place and its mode.
-template <eMode kMode>
-CTabPageLayer* Placeholder(Z52407::IRemoteSynth* synth, CHfcWindow* window) {
-  return Created(new PlaceholderEditPage(synth, kMode), window);
 }
 
 constexpr ModePageFactory kCombiPages[] = {

@@ -220,8 +220,8 @@ protected:
 
   // --- mode tabs ---
   virtual CTabControl* CreateCombiMainTab();
-  // The tab of a GUI index with its placeholder pages; null when the strip
-  // cannot be made.
+  // The tab of a GUI index with its pages; null when the strip cannot be
+  // made.
   CTabControl* CreateModeTab(int guiIndex);
   void OnModeTabPageChanged(CHfcControl* tab, int page);
   // Removes, destroys and deletes the pages of every mode tab.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -151,6 +152,49 @@ TEST_F(SimulatedInstrumentTest, TakesChangesAndModes) {
   EXPECT_EQ(H({0x55, 0x01, 0x01, 0xF7}), host.Ask(BuildSysExFilter(0, kFilterQuery, 0)));
   EXPECT_EQ(1, synth.SysExFilter());
   EXPECT_EQ(BuildParamChange(0, 2, 0x1234, -1), synth.Received()[0]);
+}
+
+// Every parameter change it takes lands in the record the instrument keeps
+// it in, whether the host sends it or the panel makes it, so that a dump or a
+// write afterwards carries it; the other records stay as they were.
+TEST_F(SimulatedInstrumentTest, EveryKindOfParameterChangeLandsInItsRecord) {
+  const struct {
+    const char* what;
+    Bytes message;        // from the host; empty: the panel's change below
+    uint32_t offset, size;  // the record that takes it
+  } cases[] = {
+      {"program edit: amp 1 level 107", BuildParamChange(0, 3, 0x0C00, 107), layout::kCurrentProgramOffset,
+       layout::kProgramSize},
+      {"program play: arpeggio pattern", BuildParamChange(0, 2, 0x0300, 9), layout::kCurrentProgramOffset,
+       layout::kProgramSize},
+      {"combination: arpeggio pattern", BuildParamChange(0, 0, 0x0300, 9), layout::kCurrentCombiOffset,
+       layout::kCombiSize},
+      {"multi: track 5's arpeggiator", BuildParamChange(0, 4, 0x0809, 2), layout::kCurrentSongTimbresOffset,
+       layout::kSongTimbreSetSize},
+      {"drum kit 33, key 60", BuildDrumkitParamChange(0, 33, 60, 3, 1),
+       layout::kDrumKitOffset + 33 * layout::kDrumKitSize, layout::kDrumKitSize},
+      {"user pattern 300, step 9's gate", BuildArpPatternParamChange(0, 300, 7, 9, 33, 0),
+       layout::kArpPatternOffset + 300 * layout::kArpPatternSize, layout::kArpPatternSize},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes all = synth.ReadImage(0, layout::kImageSize);
+    const size_t received = synth.Received().size();
+    ASSERT_TRUE(host.Send(c.message));
+    ASSERT_TRUE(synth.WaitForReceived(received + 1));
+    const Bytes now = synth.ReadImage(0, layout::kImageSize);
+    EXPECT_NE(Bytes(all.begin() + c.offset, all.begin() + c.offset + c.size),
+              Bytes(now.begin() + c.offset, now.begin() + c.offset + c.size));
+    EXPECT_TRUE(std::equal(all.begin(), all.begin() + c.offset, now.begin()));
+    EXPECT_TRUE(std::equal(all.begin() + c.offset + c.size, all.end(), now.begin() + c.offset + c.size));
+  }
+  // The program's category and sub-category: bits 0-4 and 5-7 of its byte 650.
+  const uint32_t category = layout::kCurrentProgramOffset + 650;
+  synth.WriteImage(category, {0xFF});
+  synth.PanelParamChange(2, 0x100, 5);
+  EXPECT_EQ(0xE5, synth.ReadImage(category, 1)[0]);
+  synth.PanelParamChange(2, 0x101, 2);
+  EXPECT_EQ(0x45, synth.ReadImage(category, 1)[0]);
 }
 
 TEST_F(SimulatedInstrumentTest, PanelChangesReachTheHost) {

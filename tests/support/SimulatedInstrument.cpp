@@ -6,6 +6,8 @@
 
 #include "midilink/CoreMIDIEndpoints.h"
 #include "platform/Clock.h"
+#include "synth/RemoteSynthImage.h"
+#include "tests/support/InstrumentSections.h"
 
 namespace layout = Z52407::layout;
 using namespace Z52407;
@@ -38,6 +40,7 @@ CSimulatedInstrument::CSimulatedInstrument() : CSimulatedInstrument(Config()) {}
 
 CSimulatedInstrument::CSimulatedInstrument(const Config& config)
     : mConfig(config), mChannel(config.globalChannel & 0x0F), mImage(layout::kImageSize, 0),
+      mSections(std::make_unique<CInstrumentSections>(reinterpret_cast<CHUNK_REMOTESYNTH*>(mImage.data()))),
       mFilter(config.sysExFilter) {
   mImage[layout::kModeOffset] = config.mode;
   mImage[layout::kGlobalChannelOffset] = mChannel;
@@ -78,6 +81,7 @@ void CSimulatedInstrument::WriteImage(uint32_t offset, const Bytes& bytes) {
   std::lock_guard<std::mutex> lock(mMutex);
   if (offset > mImage.size() || bytes.size() > mImage.size() - offset) return;
   std::copy(bytes.begin(), bytes.end(), mImage.begin() + offset);
+  mSections->MemoryReplaced();
 }
 
 void CSimulatedInstrument::FillImage(uint32_t seed) {
@@ -89,6 +93,7 @@ void CSimulatedInstrument::FillImage(uint32_t seed) {
   }
   mImage[layout::kModeOffset] = mConfig.mode;
   mImage[layout::kGlobalChannelOffset] = mChannel;
+  mSections->MemoryReplaced();
 }
 
 uint8_t CSimulatedInstrument::Mode() const {
@@ -136,20 +141,20 @@ std::optional<int32_t> CSimulatedInstrument::ArpPatternParamValue(uint32_t patte
 
 void CSimulatedInstrument::PanelParamChange(uint8_t kind, int32_t id, int32_t value) {
   std::lock_guard<std::mutex> lock(mMutex);
-  mParams[{kind, id & 0xFFFF}] = value;
+  TakeParamChange(kind, id & 0xFFFF, value);
   Emit(BuildParamChange(mChannel, kind, id, value), 0);
 }
 
 void CSimulatedInstrument::PanelDrumkitParamChange(uint32_t kit, uint32_t key, int32_t parameter, int32_t value) {
   std::lock_guard<std::mutex> lock(mMutex);
-  mKitParams[{kit, key, parameter}] = value;
+  TakeDrumkitParamChange(kit, key, parameter, value);
   Emit(BuildDrumkitParamChange(mChannel, kit, key, parameter, value), 0);
 }
 
 void CSimulatedInstrument::PanelArpPatternParamChange(uint32_t pattern, int32_t parameter, uint32_t step,
                                                       int32_t value, int32_t selector) {
   std::lock_guard<std::mutex> lock(mMutex);
-  mPatternParams[{pattern, parameter, step}] = value;
+  TakeArpPatternParamChange(pattern, parameter, step, value);
   Emit(BuildArpPatternParamChange(mChannel, pattern, parameter, step, value, selector), 0);
 }
 
@@ -265,6 +270,7 @@ void CSimulatedInstrument::OnMIDIShort(IMIDIIn*, int64_t, const void* bytes, uin
   const auto* b = static_cast<const uint8_t*>(bytes);
   std::lock_guard<std::mutex> lock(mMutex);
   mReceived.emplace_back(b, b + length);
+  if (length >= 2 && b[0] == 0xF3) mCurrentSong = b[1] & 0x7F;
   mChanged.notify_all();
 }
 
@@ -349,17 +355,14 @@ void CSimulatedInstrument::HandleInstrumentMessage(const Bytes& m) {
     case kSXParamChange: {
       uint8_t kind = 0;
       int32_t id = 0, value = 0;
-      if (ParseParamChange(b, n, mChannel, &kind, &id, &value)) {
-        mParams[{kind, id}] = value;
-        TakeCategoryChange(kind, id, value);
-      }
+      if (ParseParamChange(b, n, mChannel, &kind, &id, &value)) TakeParamChange(kind, id, value);
       return;
     }
     case kSXDrumkitParamChange: {
       uint32_t kit = 0, key = 0;
       int32_t parameter = 0, value = 0;
       if (ParseDrumkitParamChange(b, n, mChannel, &kit, &key, &parameter, &value)) {
-        mKitParams[{kit, key, parameter}] = value;
+        TakeDrumkitParamChange(kit, key, parameter, value);
       }
       return;
     }
@@ -367,7 +370,7 @@ void CSimulatedInstrument::HandleInstrumentMessage(const Bytes& m) {
       uint32_t pattern = 0, step = 0;
       int32_t parameter = 0, value = 0, selector = 0;
       if (ParseArpPatternParamChange(b, n, mChannel, &pattern, &parameter, &step, &value, &selector)) {
-        mPatternParams[{pattern, parameter, step}] = value;
+        TakeArpPatternParamChange(pattern, parameter, step, value);
       }
       return;
     }
@@ -388,6 +391,7 @@ void CSimulatedInstrument::HandleInstrumentMessage(const Bytes& m) {
     case kSXStoreRequest: {
       uint8_t type = 0, bank = 0;
       if (!ParseStoreRequest(b, n, mChannel, &type, &bank)) return Result(kStatusRefused);
+      if (type == kStoreSongTimbre) StoreCurrentSong();
       ++mStores;
       Result(kStatusOk);
       return;
@@ -400,6 +404,7 @@ void CSimulatedInstrument::HandleInstrumentMessage(const Bytes& m) {
       const uint32_t to = program ? ProgramOffset(bank, index) : CombiOffset(bank, index);
       const uint32_t size = program ? layout::kProgramSize : layout::kCombiSize;
       std::memmove(mImage.data() + to, mImage.data() + from, size);
+      mSections->MemoryReplaced();
       Result(kStatusOk);
       return;
     }
@@ -451,16 +456,26 @@ uint8_t CSimulatedInstrument::DumpBankByte(const SDumpAddress& a) const {
   }
 }
 
-void CSimulatedInstrument::TakeCategoryChange(uint8_t kind, int32_t id, int32_t value) {
-  // Bits 0-4 of the record's category byte, 5-7 its sub-category.
-  constexpr int32_t kCategory = 0x100, kSubCategory = 0x101;
-  uint32_t at = 0;
-  if (kind == 2) at = layout::kCurrentProgramOffset + 650;  // program play
-  if (kind == 0) at = layout::kCurrentCombiOffset + 652;    // combination play
-  if (at == 0 || (id != kCategory && id != kSubCategory)) return;
-  uint8_t& byte = mImage[at];
-  byte = id == kCategory ? static_cast<uint8_t>((byte & 0xE0) | (value & 0x1F))
-                         : static_cast<uint8_t>((byte & 0x1F) | (value & 7) << 5);
+void CSimulatedInstrument::TakeParamChange(uint8_t kind, int32_t id, int32_t value) {
+  mParams[{kind, id}] = value;
+  mSections->TakeParamChange(kind, id, value);
+}
+
+void CSimulatedInstrument::TakeDrumkitParamChange(uint32_t kit, uint32_t key, int32_t parameter, int32_t value) {
+  mKitParams[{kit, key, parameter}] = value;
+  mSections->TakeDrumkitParamChange(kit, key, parameter, value);
+}
+
+void CSimulatedInstrument::TakeArpPatternParamChange(uint32_t pattern, int32_t parameter, uint32_t step,
+                                                     int32_t value) {
+  mPatternParams[{pattern, parameter, step}] = value;
+  mSections->TakeArpPatternParamChange(pattern, parameter, step, value);
+}
+
+void CSimulatedInstrument::StoreCurrentSong() {
+  std::copy_n(mImage.begin() + layout::kCurrentSongTimbresOffset, layout::kCombiSize,
+              mImage.begin() + kSongOffset + mCurrentSong * kSongRecordSize);
+  mSongs[mCurrentSong].empty = false;
 }
 
 void CSimulatedInstrument::AnswerDump(const SDumpAddress& a) {
@@ -505,6 +520,7 @@ void CSimulatedInstrument::TakeDump(const SDumpAddress& a, const Bytes& data) {
   const auto [offset, size] = DumpRange(a);
   if (size == 0 || data.size() < size) return Result(kStatusRefused);  // a short dump changes nothing
   std::copy(data.begin(), data.begin() + size, mImage.begin() + offset);
+  mSections->MemoryReplaced();
   if (a.type == kDumpSongTimbre) mSongs[a.index].empty = false;
   Result(kStatusOk);
 }
@@ -516,6 +532,7 @@ void CSimulatedInstrument::TakeCurDump(uint8_t buffer, const Bytes& data) {
   const uint32_t size = buffer == kCurProgram ? layout::kProgramSize : layout::kCombiSize;
   if (data.size() < size) return Result(kStatusRefused);
   std::copy(data.begin(), data.begin() + size, mImage.begin() + offset);
+  mSections->MemoryReplaced();
   Result(kStatusOk);
 }
 

@@ -5,7 +5,9 @@
 // own builders and parsers: it answers the identity request, the
 // mode-and-state request and every dump request; it takes dumps, parameter
 // changes, mode changes, SysEx-filter messages, store and write requests and
-// answers with the result message. Test code can turn knobs on its panel and
+// answers with the result message. Every parameter change it takes, from the
+// host or its own panel, lands in its memory as on the instrument, so a dump
+// or a write after an edit carries the edit. Test code can turn knobs on its panel and
 // inject faults; everything it receives and sends is recorded.
 //
 // It answers on the virtual system's transmit thread, so a test may block on
@@ -27,6 +29,8 @@
 #include "midilink/SysExMessages.h"
 #include "midilink/TransferTotals.h"
 #include "platform/VirtualMidi.h"
+
+class CInstrumentSections;
 
 class CSimulatedInstrument : private IMIDIInCallback {
 public:
@@ -138,9 +142,12 @@ private:
   void OnPackets(const uint8_t* bytes, size_t length);
   void Handle(const Bytes& m);
   void HandleInstrumentMessage(const Bytes& m);
-  // The current program's and combination's category and sub-category
-  // parameters change their buffer's category byte, as the panel shows them.
-  void TakeCategoryChange(uint8_t kind, int32_t id, int32_t value);
+  void TakeParamChange(uint8_t kind, int32_t id, int32_t value);
+  void TakeDrumkitParamChange(uint32_t kit, uint32_t key, int32_t parameter, int32_t value);
+  void TakeArpPatternParamChange(uint32_t pattern, int32_t parameter, uint32_t step, int32_t value);
+  // The store request of the current song's timbres: into the song last
+  // chosen by Song Select.
+  void StoreCurrentSong();
   void AnswerDump(const Z52407::SDumpAddress& a);
   void TakeDump(const Z52407::SDumpAddress& a, const Bytes& data);
   void TakeCurDump(uint8_t buffer, const Bytes& data);
@@ -157,7 +164,10 @@ private:
   mutable std::mutex mMutex;
   mutable std::condition_variable mChanged;
   Bytes mImage;
+  // Puts each parameter change into mImage; destroyed before it.
+  std::unique_ptr<CInstrumentSections> mSections;
   Song mSongs[Z52407::kSongCount];
+  uint8_t mCurrentSong = 0;
   uint8_t mFilter;
   std::map<std::pair<uint8_t, int32_t>, int32_t> mParams;
   std::map<std::tuple<uint32_t, uint32_t, int32_t>, int32_t> mKitParams;

@@ -234,9 +234,26 @@ void EffectEditLayer::Rebuild() {
   RemoveAllControls(true);
   Z52407::ISection* section = GetFXSection();
   mRebuildRequested = false;
+  mLaidOutType = GetParamValue(GetTargetMode(), GetFXTypeParamId(mFXSlot));
+  mLaidOutTable = section && ShowsTable();
   if (!section) return;
-  if (ShowsTable()) LayOut(section);
+  if (mLaidOutTable) LayOut(section);
   StayAdvisedOn(section);
+}
+
+bool EffectEditLayer::LaidOutForCurrentEffect() const {
+  return GetFXSection() && mLaidOutType == GetParamValue(GetTargetMode(), GetFXTypeParamId(mFXSlot)) &&
+         mLaidOutTable == ShowsTable();
+}
+
+void EffectEditLayer::OnHfcCtrlIntValueChanged(CHfcControl* control, int value) {
+  if (!LaidOutForCurrentEffect()) return RequestRebuild();
+  EditTabPageLayerBase::OnHfcCtrlIntValueChanged(control, value);
+}
+
+void EffectEditLayer::OnHfcCtrlPtrValueChanged(CHfcControl* control, void* data) {
+  if (!LaidOutForCurrentEffect()) return RequestRebuild();
+  EditTabPageLayerBase::OnHfcCtrlPtrValueChanged(control, data);
 }
 
 bool EffectEditLayer::ShowsTable() const {

@@ -55,6 +55,11 @@ public:
   void OnIdleSectionReinitialized(Z52407::ISection* section) override;
   // The end of an audition rebuilds the page; its start changes nothing.
   void OnRemoteSynthAuditionStateChanged(Z52407::IRemoteSynth* synth, bool on) override;
+  // A value a control reports after the slot's effect changed under it (its
+  // menu was open while the instrument changed the type) is dropped: its
+  // parameter means something else now, and the rebuild replaces it.
+  void OnHfcCtrlIntValueChanged(CHfcControl* control, int value) override;
+  void OnHfcCtrlPtrValueChanged(CHfcControl* control, void* data) override;
 
 private:
   void RequestRebuild();
@@ -62,6 +67,8 @@ private:
   // Whether the slot shows its table: not while the slot before it holds a
   // double-size effect.
   bool ShowsTable() const;
+  // Whether the controls were laid out for the effect the slot holds now.
+  bool LaidOutForCurrentEffect() const;
   void LayOut(Z52407::ISection* section);
   // The page stays advised on the slot's section without any control.
   void StayAdvisedOn(Z52407::ISection* section);
@@ -70,4 +77,7 @@ private:
   CHfcCriticalSection mRebuildLock;
   bool mRebuildRequested = false;
   Z52407::ISection* mAdvisedSection = nullptr;
+  // The slot's type and whether it showed its table, at the last layout.
+  int mLaidOutType = -1;
+  bool mLaidOutTable = false;
 };

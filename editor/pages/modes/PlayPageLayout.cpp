@@ -77,8 +77,10 @@ bool CreateArpBoxes(CombiMultiLayerBase* page, int arpBase) {
       made &= Place(page, creater.CreateStaticText(4, 18 + 13 * r, 22, 13, kRowNames[r], kTextFont, kTextColour, 0, 0,
                                                    -1),
                     false, nullptr, -1);
+      // The boxes only show, but for the pattern box: a click on it opens the
+      // arpeggio-pattern picker.
       const int paramId = arpBase + 0x100 * a + r;
-      made &= Place(page, creater.CreateSoundSelector(26, 17 + 13 * r, kRowKinds[r], kNameBoxStyle, paramId, 0), false,
+      made &= Place(page, creater.CreateSoundSelector(26, 17 + 13 * r, kRowKinds[r], kNameBoxStyle, paramId, 0), r == 0,
                     nullptr, paramId);
     }
   }

@@ -40,7 +40,8 @@ using ParamIdOf = std::function<int(int kind, int index)>;
 // current track and listed in its half. False when a picture is missing.
 bool CreateTrackRows(CombiMultiLayerBase* page, const ParamIdOf& id);
 // Arpeggiators A and B from arpBase (pattern, resolution, octave; B 0x100
-// further), display only.
+// further), display only but for the pattern box, whose click opens the
+// arpeggio-pattern picker.
 bool CreateArpBoxes(CombiMultiLayerBase* page, int arpBase);
 // IFX1-5, MFX1-2 and TFX: switch, caption and effect name of each, display
 // only; the captions in the label kind given.

@@ -221,7 +221,9 @@ void Z52407ProgPlayLayer::CreateArpBox() {
     AddOverviewControl(c.CreateStaticText(4, 18 + 13 * i, 22, 13, rows[i], font, kTitleColour, 0, 0, -1), nullptr,
                        -1, -1);
   }
-  AddOverviewControl(c.CreateSoundSelector(26, 17, 6, 10, 0x300, 0), nullptr, eModeProgPlay, 0x300);
+  // The overview only shows, but for the pattern box: a click on it opens the
+  // arpeggio-pattern picker.
+  AddOverviewControl(c.CreateSoundSelector(26, 17, 6, 10, 0x300, 0), nullptr, eModeProgPlay, 0x300, true);
   AddOverviewControl(c.CreateSoundSelector(26, 30, 9, 10, 0x301, 0), nullptr, eModeProgPlay, 0x301);
   AddOverviewControl(c.CreateSoundSelector(26, 43, 9, 10, 0x302, 0), nullptr, eModeProgPlay, 0x302);
 }

@@ -5,7 +5,8 @@
 // the AMS mixer types, the arpeggiator and the effect chain) over five
 // lower tabs of quick edits. The overview only shows: its controls report
 // nothing to the model, its thumbnails are drawn from the parameters, and a
-// click into a box opens the edit page and lower tab that edit that part.
+// click into a box opens the edit page and lower tab that edit that part;
+// only the arpeggio pattern's box opens its picker instead.
 
 #include "editor/shell/EditTabPageLayerBase.h"
 

@@ -415,3 +415,65 @@ TEST_F(EffectPageTest, WhatRemovedControlsCoveredIsRepainted) {
 
 }  // namespace
 }  // namespace effecttest
+
+namespace effecttest {
+namespace {
+
+// The control of the page bound to the parameter; null when none is.
+template <class T>
+T* BoundTo(EffectEditLayer* page, int id) {
+  for (CHfcControl* c : page->GetControls()) {
+    if (page->GetParameterIdByControl(c).paramId == id) return dynamic_cast<T*>(c);
+  }
+  return nullptr;
+}
+
+// The user opens a list of the effect; while its menu is open the
+// instrument's panel changes the slot's effect and the editor ticks; then the
+// user picks an item of the old effect's list. The choice is dropped, in the
+// editor and on the instrument: the parameter belongs to another effect now.
+// The click arrives as the window host delivers it, inside a handler of the
+// loop, and the tick inside the menu's nested run, as on the desktop.
+TEST_F(EffectPageTest, AChoiceInTheListOfAnEffectReplacedWhileItsMenuWasOpenIsDropped) {
+  constexpr int kFirstParam = 0x500, kOldType = 1, kNewType = 2, kChosen = 1;
+  EffectEditLayer* page = OpenIFX1With(kOldType);
+  ASSERT_NE(nullptr, page);
+  auto* list = BoundTo<XEDropdownList>(page, kFirstParam);
+  ASSERT_NE(nullptr, list) << "the first parameter of effect type 1 is a list";
+  int newEffectsValue = -1;
+  bool menuRan = false;
+  host.menus.Play = [&](platform::CMenuTracker& t) {
+    menuRan = true;
+    f.instrument->PanelParamChange(eModeProgPlay, kIFX1Type, kNewType);
+    ASSERT_TRUE(RemoteSynthFixture::Pump([&] { return page->GetParamValue(eModeProgPlay, kIFX1Type) == kNewType; }))
+        << "the instrument's new type in the editor";
+    bool ticked = false;
+    platform::AddTimer(0, 0, [&](uint64_t) {
+      page->Idle(16);
+      ticked = true;
+    });
+    ASSERT_TRUE(RemoteSynthFixture::Pump([&] { return ticked; })) << "the editor's tick during the menu";
+    newEffectsValue = page->GetParamValue(eModeProgPlay, kFirstParam);
+    ASSERT_NE(kChosen, newEffectsValue);
+    int x = 0, y = 0;
+    ASSERT_TRUE(t.ItemCentre(0, kChosen, &x, &y));
+    t.Pointer({platform::EHostPointerEvent::kMoved, x, y});
+    t.Pointer({platform::EHostPointerEvent::kDown, x, y});
+    t.Pointer({platform::EHostPointerEvent::kUp, x, y});
+  };
+  bool clicked = false;
+  platform::AddTimer(0, 0, [&](uint64_t) {
+    host.ClickControl(list, 10, 6);
+    clicked = true;
+  });
+  ASSERT_TRUE(RemoteSynthFixture::Pump([&] { return clicked; })) << "the click delivered";
+  host.menus.Play = nullptr;
+  ASSERT_TRUE(menuRan);
+  EXPECT_EQ(newEffectsValue, page->GetParamValue(eModeProgPlay, kFirstParam));
+  EXPECT_EQ(std::nullopt, InstrumentValue(kFirstParam)) << "nothing sent for the new effect's parameter";
+  Tick();
+  EXPECT_FALSE(page->IsRebuildRequested()) << "rebuilt for the new effect at the next tick";
+}
+
+}  // namespace
+}  // namespace effecttest

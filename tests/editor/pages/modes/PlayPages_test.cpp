@@ -6,6 +6,7 @@
 // PV_UPDATE_GUI_SNAPSHOTS=1 writes the references anew, on purpose only.
 
 #include "editor/browsers/LoadProgramBrowser.h"
+#include "editor/browsers/ValueListBrowsers.h"
 #include "editor/controls/PVQCtrlFlash.h"
 #include "editor/controls/PVQCtrlList.h"
 #include "editor/controls/ResourceManager.h"
@@ -56,6 +57,22 @@ protected:
   CombiMultiLayerBase* Page() {
     CTabControl* tab = main.GetModeTab(P().gui);
     return tab ? dynamic_cast<CombiMultiLayerBase*>(tab->GetTabPageLayer(0)) : nullptr;
+  }
+  // The user picks the second line below the current one in the picker and
+  // answers OK; the value that line stands for.
+  int PickAndKeep(ValuePickerFrame* picker, int id) {
+    CPVQCtrlList* list = picker->GetList();
+    const int value = list->GetItem(list->GetCurrentLine() + 2)->mUser1;
+    EXPECT_NE(value, EditorValue(P().mode, id));
+    int x = 0, y = 0;
+    testsupport::CBrowserPageHost::WindowPoint(list, 20, (2 * 2 + 1) * list->GetHeight() / (2 * list->GetNumViewLines()),
+                                               &x, &y);
+    host.Click(x, y);
+    host.ClickControl(picker->GetOKSwitch(), 20, 8);
+    Tick();
+    Tick();
+    EXPECT_FALSE(main.IsModalBrowserOpen());
+    return value;
   }
   // The instrument plays the page's sound and the page is shown.
   CombiMultiLayerBase* Shown() {
@@ -117,10 +134,14 @@ TEST_P(PlayPagesTest, EveryControlIsBoundToItsTimbreOrSlot) {
   for (int a = 0; a < 2; ++a) {
     for (int r = 0; r < 3; ++r) ExpectBound(P().arp + 0x100 * a + r);
   }
-  // Only the rows' controls answer to the page.
+  // Only the rows' controls and the pattern boxes answer to the page.
   EXPECT_EQ(Page(), Control(P().track + 2)->mListener);
   EXPECT_EQ(nullptr, Control(P().ifxSwitch)->mListener);
-  EXPECT_EQ(nullptr, Control(P().arp)->mListener);
+  for (int a = 0; a < 2; ++a) {
+    EXPECT_EQ(Page(), Control(P().arp + 0x100 * a)->mListener) << "pattern box " << a;
+    EXPECT_EQ(nullptr, Control(P().arp + 0x100 * a + 1)->mListener) << "resolution box " << a;
+    EXPECT_EQ(nullptr, Control(P().arp + 0x100 * a + 2)->mListener) << "octave box " << a;
+  }
   // The mixer below, bound in the page's mode.
   ASSERT_NE(nullptr, Page()->mSublevelTab);
   ASSERT_EQ(1, Page()->mSublevelTab->GetNumberOfPages());
@@ -186,20 +207,32 @@ TEST_P(PlayPagesTest, AProgramBoxOpensTheProgramPickerAndAPickPlaysOnTheInstrume
   ASSERT_NE(nullptr, picker);
   EXPECT_EQ(program, picker->GetParameterId());
   EXPECT_EQ(P().mode, picker->GetTargetMode());
-  CPVQCtrlList* list = picker->GetList();
-  const int item = list->GetCurrentLine() + 2;
-  const int value = list->GetItem(item)->mUser1;
-  ASSERT_NE(value, EditorValue(P().mode, program));
-  int x = 0, y = 0;
-  testsupport::CBrowserPageHost::WindowPoint(list, 20, (2 * 2 + 1) * list->GetHeight() / (2 * list->GetNumViewLines()),
-                                             &x, &y);
-  host.Click(x, y);
-  host.ClickControl(picker->GetOKSwitch(), 20, 8);
-  Tick();
-  Tick();
-  EXPECT_FALSE(main.IsModalBrowserOpen());
+  const int value = PickAndKeep(picker, program);
   EXPECT_EQ(value, EditorValue(P().mode, program));
   EXPECT_EQ(value, InstrumentValue(P().mode, program));
+}
+
+// The pattern boxes of both arpeggiators open the arpeggio-pattern picker
+// for their own parameter; the resolution box beside them only shows.
+TEST_P(PlayPagesTest, APatternBoxOpensTheArpeggioPatternPickerAndAPickReachesTheInstrument) {
+  ASSERT_NE(nullptr, Shown());
+  host.ClickControl(Control(P().arp + 1), 5, 5);
+  Tick();
+  EXPECT_FALSE(main.IsModalBrowserOpen()) << "the resolution box";
+  for (int a = 0; a < 2; ++a) {
+    const int pattern = P().arp + 0x100 * a;
+    host.ClickControl(Control(pattern), 5, 5);
+    Tick();
+    ASSERT_TRUE(main.IsModalBrowserOpen()) << "arpeggiator " << a;
+    auto* picker = dynamic_cast<ArpeggioPatternBrowser*>(main.GetModalPage());
+    ASSERT_NE(nullptr, picker);
+    EXPECT_EQ(pattern, picker->GetParameterId());
+    EXPECT_EQ(P().mode, picker->GetTargetMode());
+    EXPECT_EQ("Load ArpeggioPattern", picker->mCaption);
+    const int value = PickAndKeep(picker, pattern);
+    EXPECT_EQ(value, EditorValue(P().mode, pattern));
+    EXPECT_EQ(value, InstrumentValue(P().mode, pattern));
+  }
 }
 
 TEST_P(PlayPagesTest, TheOverviewBoxesLeadToTheirEditPages) {

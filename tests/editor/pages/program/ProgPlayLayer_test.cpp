@@ -1,8 +1,11 @@
 // The Program tab's play page over the simulated instrument: the overview's
-// controls bound as the page's table gives them and only displaying, its
+// controls bound as the page's table gives them and only displaying (the
+// arpeggio pattern's box opens its picker), its
 // thumbnails drawn from the program, its click zones opening the edit pages,
 // its five lower tabs and its utility menu.
 
+#include "editor/browsers/ValueListBrowsers.h"
+#include "editor/controls/PVQCtrlList.h"
 #include "editor/controls/XBCtrlEnvelopeGraph.h"
 #include "editor/controls/XBCtrlFilterGraph.h"
 #include "editor/controls/XEStaticText.h"
@@ -70,6 +73,8 @@ protected:
   Page* page = nullptr;
 };
 
+constexpr int kPatternBox = 0x300;
+
 TEST_F(ProgPlayLayerTest, EveryOverviewControlIsBoundAsTheTableGivesAndOnlyDisplays) {
   for (const SBound& row : OverviewBindings()) {
     SCOPED_TRACE(testing::Message() << std::hex << "id 0x" << row.id << " sub " << row.subId);
@@ -79,7 +84,8 @@ TEST_F(ProgPlayLayerTest, EveryOverviewControlIsBoundAsTheTableGivesAndOnlyDispl
     EXPECT_EQ(row.id, bound.paramId);
     EXPECT_EQ(page->GetParamSection(row.mode, row.id), bound.section);
     EXPECT_NE(nullptr, bound.section);
-    EXPECT_EQ(nullptr, control->mListener) << "an overview control reports nothing";
+    const bool patternBox = row.id == kPatternBox && row.mode == eModeProgPlay;
+    EXPECT_EQ(patternBox ? page : nullptr, control->mListener) << "only the pattern box reports its press";
   }
   // The labels of the IFX rows and of MFX2 go with their on/off switches.
   for (int id : {0x10F05, 0x10F06, 0x10F07, 0x10F08, 0x10F09, 0x11503}) {
@@ -181,7 +187,7 @@ TEST_F(ProgPlayLayerTest, NothingIsWrittenFromTheOverview) {
   const size_t sent = Sent();
   for (const SBound& row : OverviewBindings()) {
     CHfcControl* control = page->GetControlById(row.id, row.subId);
-    if (!control || !control->mVisible) continue;
+    if (!control || !control->mVisible || (row.id == kPatternBox && row.mode == eModeProgPlay)) continue;
     const int before = page->GetParamValue(row.mode, row.id);
     const int x = (control->mRect.left + control->mRect.right) / 2;
     const int y = (control->mRect.top + control->mRect.bottom) / 2;
@@ -200,6 +206,35 @@ TEST_F(ProgPlayLayerTest, NothingIsWrittenFromTheOverview) {
     Tick();
   }
   EXPECT_EQ(sent, Sent());
+}
+
+// A click on the arpeggio pattern's box opens the pattern picker for it, in
+// any mode of the Program tab; a pick reaches the instrument and the box.
+TEST_F(ProgPlayLayerTest, ThePatternBoxOpensTheArpeggioPatternPicker) {
+  ShowProgPage(0);
+  CHfcControl* box = page->GetControlById(kPatternBox, 0);
+  ASSERT_NE(nullptr, box);
+  host.ClickControl(box, 5, 5);
+  Tick();
+  ASSERT_TRUE(main.IsModalBrowserOpen());
+  auto* picker = dynamic_cast<ArpeggioPatternBrowser*>(main.GetModalPage());
+  ASSERT_NE(nullptr, picker);
+  EXPECT_EQ(kPatternBox, picker->GetParameterId());
+  EXPECT_EQ(eModeProgPlay, picker->GetTargetMode());
+  EXPECT_EQ("Load ArpeggioPattern", picker->mCaption);
+  CPVQCtrlList* list = picker->GetList();
+  const int value = list->GetItem(list->GetCurrentLine() + 2)->mUser1;
+  ASSERT_NE(value, page->GetParamValue(eModeProgPlay, kPatternBox));
+  int x = 0, y = 0;
+  testsupport::CBrowserPageHost::WindowPoint(list, 20, 5 * list->GetHeight() / (2 * list->GetNumViewLines()), &x, &y);
+  host.Click(x, y);
+  host.ClickControl(picker->GetOKSwitch(), 20, 8);
+  Tick();
+  Tick();
+  EXPECT_FALSE(main.IsModalBrowserOpen());
+  EXPECT_EQ(value, page->GetParamValue(eModeProgPlay, kPatternBox));
+  EXPECT_EQ(value, InstrumentValue(eModeProgPlay, kPatternBox));
+  EXPECT_EQ(0, ShownPage(kGUIProg)) << "the click opens no edit page";
 }
 
 TEST_F(ProgPlayLayerTest, ThumbnailsAreScaledFromTheProgram) {
