@@ -11,6 +11,7 @@
 #include "editor/shell/ModalLayer.h"
 #include "platform/AudioEffectX.h"
 #include "platform/RunLoop.h"
+#include "tests/editor/main/ProgramArtCache.h"
 #include "tests/support/BrowserPageHost.h"
 #include "tests/synth/RemoteSynthFixture.h"
 

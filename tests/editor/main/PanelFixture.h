@@ -13,6 +13,7 @@
 #include "gui/HfcWindowLayer.h"
 #include "platform/AudioEffectX.h"
 #include "platform/RunLoop.h"
+#include "tests/editor/main/ProgramArtCache.h"
 #include "tests/support/BrowserPageHost.h"
 #include "tests/synth/RemoteSynthFixture.h"
 
