@@ -521,7 +521,15 @@ void CSimulatedInstrument::TakeDump(const SDumpAddress& a, const Bytes& data) {
   if (size == 0 || data.size() < size) return Result(kStatusRefused);  // a short dump changes nothing
   std::copy(data.begin(), data.begin() + size, mImage.begin() + offset);
   mSections->MemoryReplaced();
-  if (a.type == kDumpSongTimbre) mSongs[a.index].empty = false;
+  if (a.type == kDumpSongTimbre) {
+    mSongs[a.index].empty = false;
+    // The selected song is the one that plays: its timbres are the current
+    // song's too, so a later store of the current song keeps what came.
+    if (a.index == mCurrentSong) {
+      std::copy_n(mImage.begin() + kSongOffset + mCurrentSong * kSongRecordSize, layout::kCombiSize,
+                  mImage.begin() + layout::kCurrentSongTimbresOffset);
+    }
+  }
   Result(kStatusOk);
 }
 
