@@ -186,13 +186,14 @@ void CManualClock::PassPauses(std::function<void()> settle) {
   mPassPauses = true;
 }
 
-bool CManualClock::PassToNextDeadline(const std::function<bool()>& atRest) {
+bool CManualClock::PassToNextDeadline(const std::function<bool()>& atRest, uint64_t stepMicros) {
   std::unique_lock<std::mutex> guard(mMutex);
   if (!TakeTurn(guard, UINT64_MAX)) return false;
   guard.unlock();
   const bool rest = atRest();
   guard.lock();
-  const uint64_t next = EarliestWaiting();
+  const uint64_t now = NowMicros();
+  const uint64_t next = std::min(EarliestWaiting(), stepMicros > UINT64_MAX - now ? UINT64_MAX : now + stepMicros);
   const bool move = rest && next != UINT64_MAX;
   if (move) MoveTo(guard, next);
   EndTurn();

@@ -92,8 +92,10 @@ public:
   void PassPauses(std::function<void()> settle);
   // For a wait that no answer ends: once atRest() says that nothing is left
   // to happen at the present time, moves the clock on to the earliest
-  // deadline a thread waits for. False when it did not move.
-  bool PassToNextDeadline(const std::function<bool()>& atRest);
+  // deadline a thread waits for, or by at most stepMicros. False when it did
+  // not move. No other thread moves the clock between the look and the move,
+  // so the deadline passed is one that was waited for while all was at rest.
+  bool PassToNextDeadline(const std::function<bool()>& atRest, uint64_t stepMicros = UINT64_MAX);
   // How many threads wait for a deadline on it: a test may need to know that
   // a wait has begun.
   size_t WaiterCount();

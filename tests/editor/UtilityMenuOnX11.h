@@ -150,13 +150,15 @@ protected:
     if (!utility) return false;
     std::atomic<bool> chosen{false};
     // The menu is pumped by a timer of the editor's loop: the hand moves the
-    // test's clock on at a user's pace while the menu is up.
+    // test's clock on at a user's pace while the menu is up, only while all
+    // is at rest, as every mover of the clock does: the command the click
+    // starts may already wait for the instrument's answer.
     platform::CManualClock& clock = this->f.testTime->Clock();
     ClickControl(utility);
     std::thread hand([&] {
       bool clicked = false;
       for (int i = 0; i < 1000; ++i) {
-        clock.Advance(10'000);
+        clock.PassToNextDeadline([] { return testsupport::NothingDueNow(std::chrono::milliseconds(50)); }, 10'000);
         const std::vector<XWindowAttributes> shown = xtest::MenuWindows(d);
         if (clicked && shown.empty()) {
           chosen.store(true);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <future>
@@ -167,6 +168,30 @@ TEST_F(ManualClockTest, PassingToTheNextDeadlineWaitsUntilTheWorldIsAtRest) {
   EXPECT_TRUE(clock.PassToNextDeadline([] { return true; }));
   EXPECT_EQ(kStart + 100'000, clock.NowMicros());
   EXPECT_FALSE(waiter.get());
+}
+
+// A step bounds the move: a deadline inside it is passed to, one beyond it
+// is not reached, and with nobody waiting the clock still moves by the step.
+TEST_F(ManualClockTest, PassingWithAStepStopsAtTheDeadlineOrTheStepWhicheverComesFirst) {
+  constexpr uint64_t kStep = 100'000;
+  EXPECT_TRUE(clock.PassToNextDeadline([] { return true; }, kStep)) << "nobody waits";
+  EXPECT_EQ(kStart + kStep, clock.NowMicros());
+  for (const uint64_t wait : {kStep - 1, kStep, kStep + 1}) {
+    const uint64_t from = clock.NowMicros();
+    done = false;
+    waiting = false;
+    auto waiter = WaitOnOtherThread(wait);
+    AwaitWaiter();
+    EXPECT_TRUE(testsupport::SpinUntil([&] { return clock.WaiterCount() > 0; }, "a thread to wait on the clock"));
+    EXPECT_FALSE(clock.PassToNextDeadline([] { return false; }, kStep)) << "not at rest";
+    EXPECT_TRUE(clock.PassToNextDeadline([] { return true; }, kStep));
+    EXPECT_EQ(from + std::min(wait, kStep), clock.NowMicros()) << "a wait of " << wait;
+    if (wait > kStep) {
+      EXPECT_TRUE(clock.PassToNextDeadline([] { return true; }, kStep));
+      EXPECT_EQ(from + wait, clock.NowMicros());
+    }
+    EXPECT_FALSE(waiter.get()) << "the wait of " << wait << " ended by its deadline";
+  }
 }
 
 TEST_F(ManualClockTest, AMoveWhileAPauseWaitsForItsTurnStopsAtThePausesEnd) {

@@ -23,11 +23,11 @@ namespace testsupport {
 
 // Whether nothing is left to happen at the present time: the virtual MIDI
 // system has delivered what is due and every other thread waits.
-inline bool NothingDueNow() {
-  constexpr std::chrono::seconds kLongest{10};  // only a hang, or a thread that never rests, reaches it
-  return platform::VirtualMidi::Instance().WaitSettled(
-             static_cast<uint32_t>(std::chrono::milliseconds(kLongest).count())) &&
-         AwaitOtherThreadsAtRest(kLongest);
+// `longest` bounds the look in real time; the default is reached only by a
+// hang, or a thread that never rests.
+inline bool NothingDueNow(std::chrono::milliseconds longest = std::chrono::seconds(10)) {
+  return platform::VirtualMidi::Instance().WaitSettled(static_cast<uint32_t>(longest.count())) &&
+         AwaitOtherThreadsAtRest(longest);
 }
 
 class CTestTime {
@@ -58,7 +58,7 @@ public:
           while (!mStop.load()) {
             // Right after a move the clock may move again; with nobody
             // waiting for a deadline it looks again a millisecond later.
-            if (!clock.PassToNextDeadline(NothingDueNow)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!clock.PassToNextDeadline([] { return NothingDueNow(); })) std::this_thread::sleep_for(std::chrono::milliseconds(1));
           }
         }) {}
   ~CPassingTimeouts() {
@@ -87,13 +87,14 @@ public:
       : mThread([this, &clock, stepMicros, wake = platform::NewCustomEventKind()] {
           CWatchingThread watching;
           while (!mStop.load()) {
-            if (!NothingDueNow()) continue;
-            if (clock.NextDeadline() <= clock.NowMicros() + stepMicros) {
-              clock.PassToNextDeadline([] { return true; });
+            // The look at the world and the move are one turn of the clock:
+            // a move by CPassingTimeouts between them would start new waits
+            // whose deadlines this move would then pass unanswered.
+            if (clock.PassToNextDeadline([] { return NothingDueNow(); }, stepMicros)) {
+              platform::PostCustomEvent(wake, 0);
             } else {
-              clock.Advance(stepMicros);
+              std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
-            platform::PostCustomEvent(wake, 0);
           }
         }) {}
   ~CPassingTime() {
