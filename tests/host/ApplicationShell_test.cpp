@@ -57,7 +57,7 @@ public:
   platform::MusicUnitStatus SetInterfaceExchange(void*) override { return 0; }
   platform::MusicUnitStatus GetViewSize(int32_t*, int32_t*) override { return 0; }
   platform::MusicUnitStatus OpenView(uintptr_t) override { return 0; }
-  void IdleView() override {}
+  bool IdleView() override { return false; }
   void CloseView() override {}
 
 private:
