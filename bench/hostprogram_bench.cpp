@@ -28,6 +28,7 @@
 #include "host/ProgramMenus.h"
 #include "host/ProgramStartUp.h"
 #include "host/SettingsWindow.h"
+#include "platform/Alert.h"
 #include "platform/AppEvents.h"
 #include "platform/AudioHardware.h"
 #include "platform/NullAudio.h"
@@ -102,18 +103,33 @@ public:
     audio.AddDevice(device);
     platform::SetAudioHardwareForTesting(&audio);
     instrument = std::make_unique<CSimulatedInstrument>();
+    // A notice of the program's ("Device changed" as the null device's list
+    // settles) is answered at once: on the benchmark's display it would wait
+    // for a user forever.
+    platform::SetAlertPresenter(&alerts);
     platform::SetMainThread();
     SetHostIdentity("pocketVERSAL Editor", "1.0.0");
     StartHostProgram();
     StartIdleTimers();
     mStarted = true;
-    // The connection to the instrument and the first drawing.
+    // The connection to the instrument and the first drawing, then until
+    // the instrument has heard nothing new for a second (at most 30 s more):
+    // on a loaded machine the plug-in's receive runs on past the first
+    // seconds, and what follows is measured as the program's rest.
     RunLoopFor(std::chrono::milliseconds(3000));
+    size_t heard = instrument->Received().size();
+    for (int quiet = 0, waited = 0; quiet < 2 && waited < 60; ++waited) {
+      RunLoopFor(std::chrono::milliseconds(500));
+      const size_t now = instrument->Received().size();
+      quiet = now == heard ? quiet + 1 : 0;
+      heard = now;
+    }
   }
   ~CProgramOnDisplay() {
     if (mStarted) EndHostProgram();
     instrument.reset();
     platform::SetAudioHardwareForTesting(nullptr);
+    platform::SetAlertPresenter(nullptr);
     if (plugin) dlclose(plugin);
   }
 
@@ -127,6 +143,7 @@ public:
   void* plugin = nullptr;
   platform::CNullAudioSystem audio;
   std::unique_ptr<CSimulatedInstrument> instrument;
+  platform::CScriptedAlertPresenter alerts;
 
 private:
   bool mStarted = false;
