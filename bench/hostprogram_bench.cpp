@@ -169,7 +169,9 @@ void BM_ProgramThreads(benchmark::State& state) {
   }
   if (phase == 2) Command(kCommandStop);
   RunLoopFor(std::chrono::milliseconds(1000));
-  std::vector<double> own, render, wakeups;
+  // The main thread apart: the program's own idle path (its loop, timers and
+  // windows), beside the plug-in's threads.
+  std::vector<double> own, render, wakeups, mainShare, mainWakes;
   std::string table;
   const pid_t self = getpid();
   for (auto _ : state) {
@@ -189,6 +191,8 @@ void BM_ProgramThreads(benchmark::State& state) {
       }
     }
     own.push_back(ownShare);
+    mainShare.push_back(shares.at(self).percent);
+    mainWakes.push_back(shares.at(self).wakeupsPerSecond);
     render.push_back(renderShare);
     wakeups.push_back(wakes);
     table = benchsupport::Describe(shares);
@@ -198,6 +202,8 @@ void BM_ProgramThreads(benchmark::State& state) {
   state.counters["program_threads_pct"] = Median(own);
   if (phase == 1) state.counters["render_thread_pct"] = Median(render);
   state.counters["wakeups_per_s"] = Median(wakeups);
+  state.counters["main_thread_pct"] = Median(mainShare);
+  state.counters["main_wakeups_per_s"] = Median(mainWakes);
   const char* const names[] = {"at rest", "playing on the null device", "stopped after playing"};
   state.SetLabel(names[phase]);
   std::fprintf(stderr, "Threads, %s:\n%s", names[phase], table.c_str());
