@@ -28,6 +28,7 @@
 #include "host/ProgramMenus.h"
 #include "host/ProgramStartUp.h"
 #include "host/SettingsWindow.h"
+#include "platform/Alert.h"
 #include "platform/AppEvents.h"
 #include "platform/AudioHardware.h"
 #include "platform/NullAudio.h"
@@ -102,18 +103,33 @@ public:
     audio.AddDevice(device);
     platform::SetAudioHardwareForTesting(&audio);
     instrument = std::make_unique<CSimulatedInstrument>();
+    // A notice of the program's ("Device changed" as the null device's list
+    // settles) is answered at once: on the benchmark's display it would wait
+    // for a user forever.
+    platform::SetAlertPresenter(&alerts);
     platform::SetMainThread();
     SetHostIdentity("pocketVERSAL Editor", "1.0.0");
     StartHostProgram();
     StartIdleTimers();
     mStarted = true;
-    // The connection to the instrument and the first drawing.
+    // The connection to the instrument and the first drawing, then until
+    // the instrument has heard nothing new for a second (at most 30 s more):
+    // on a loaded machine the plug-in's receive runs on past the first
+    // seconds, and what follows is measured as the program's rest.
     RunLoopFor(std::chrono::milliseconds(3000));
+    size_t heard = instrument->Received().size();
+    for (int quiet = 0, waited = 0; quiet < 2 && waited < 60; ++waited) {
+      RunLoopFor(std::chrono::milliseconds(500));
+      const size_t now = instrument->Received().size();
+      quiet = now == heard ? quiet + 1 : 0;
+      heard = now;
+    }
   }
   ~CProgramOnDisplay() {
     if (mStarted) EndHostProgram();
     instrument.reset();
     platform::SetAudioHardwareForTesting(nullptr);
+    platform::SetAlertPresenter(nullptr);
     if (plugin) dlclose(plugin);
   }
 
@@ -127,6 +143,7 @@ public:
   void* plugin = nullptr;
   platform::CNullAudioSystem audio;
   std::unique_ptr<CSimulatedInstrument> instrument;
+  platform::CScriptedAlertPresenter alerts;
 
 private:
   bool mStarted = false;
@@ -152,7 +169,9 @@ void BM_ProgramThreads(benchmark::State& state) {
   }
   if (phase == 2) Command(kCommandStop);
   RunLoopFor(std::chrono::milliseconds(1000));
-  std::vector<double> own, render, wakeups;
+  // The main thread apart: the program's own idle path (its loop, timers and
+  // windows), beside the plug-in's threads.
+  std::vector<double> own, render, wakeups, mainShare, mainWakes;
   std::string table;
   const pid_t self = getpid();
   for (auto _ : state) {
@@ -172,6 +191,8 @@ void BM_ProgramThreads(benchmark::State& state) {
       }
     }
     own.push_back(ownShare);
+    mainShare.push_back(shares.at(self).percent);
+    mainWakes.push_back(shares.at(self).wakeupsPerSecond);
     render.push_back(renderShare);
     wakeups.push_back(wakes);
     table = benchsupport::Describe(shares);
@@ -181,6 +202,8 @@ void BM_ProgramThreads(benchmark::State& state) {
   state.counters["program_threads_pct"] = Median(own);
   if (phase == 1) state.counters["render_thread_pct"] = Median(render);
   state.counters["wakeups_per_s"] = Median(wakeups);
+  state.counters["main_thread_pct"] = Median(mainShare);
+  state.counters["main_wakeups_per_s"] = Median(mainWakes);
   const char* const names[] = {"at rest", "playing on the null device", "stopped after playing"};
   state.SetLabel(names[phase]);
   std::fprintf(stderr, "Threads, %s:\n%s", names[phase], table.c_str());

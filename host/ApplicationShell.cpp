@@ -60,22 +60,22 @@ const std::string& HostName() { return gHostName; }
 
 const std::string& HostVersion() { return gHostVersion; }
 
-void IdleTimerProc() {
+bool IdleTimerProc() {
   for (;;) {
     int32_t id = 0;
     if (!TakeIdleTask(&id) || id == kIdleTaskStop) {
-      VelmorHostMIDIManager_Idle();
-      return;
+      const bool changesLeft = VelmorHostMIDIManager_Idle();
+      return changesLeft || IdleTasksPending();
     }
     try {
       CDoingIdleTask doing(id);
       RunIdleTask(id);
     } catch (const std::exception& error) {
       std::fprintf(stderr, "pocketVERSAL Editor: idle task %d failed: %s\n", static_cast<int>(id), error.what());
-      return;
+      return IdleTasksPending();
     } catch (...) {
       std::fprintf(stderr, "pocketVERSAL Editor: idle task %d failed\n", static_cast<int>(id));
-      return;
+      return IdleTasksPending();
     }
   }
 }

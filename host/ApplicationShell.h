@@ -43,12 +43,13 @@ void SetHostIdentity(const std::string& name, const std::string& version);
 const std::string& HostName();
 const std::string& HostVersion();
 
-// The main loop's timer: works off the idle-task queue until it is empty or
+// The main loop's tick: works off the idle-task queue until it is empty or
 // an id 0 is taken, then flushes the MIDI manager's controller changes. An
 // error in a task ends this tick (the rest stays queued) and is written to
 // standard error; it never leaves the procedure. Re-entrant: a task's modal
-// alert may run a nested tick.
-void IdleTimerProc();
+// alert may run a nested tick. True when work is left for a later tick
+// (tasks behind an id 0 or a failed one, changes not sent).
+bool IdleTimerProc();
 
 // A command event: its kind (1 process, 2 update status), its attributes
 // (bit 0: it came from a menu) and its id.

@@ -18,8 +18,24 @@ bool editing = false;
 bool editWindowLocked = false;
 bool viewOpen = false;
 uint64_t idleTimer = 0;
+bool idleOften = false;
 std::function<void(int32_t)> quitHandler;
 std::function<void(uint32_t)> commandHandler;
+
+void IdleView();
+
+void StartViewIdle(bool often) {
+  if (idleTimer != 0) platform::RemoveTimer(idleTimer);
+  idleOften = often;
+  const uint64_t interval = often ? kEditViewIdleMicros : kEditViewRestIdleMicros;
+  idleTimer = platform::AddTimer(interval, interval, [](uint64_t) { IdleView(); });
+}
+
+void IdleView() {
+  if (!viewOpen || editUnit == nullptr) return;
+  const bool often = editUnit->IdleView();
+  if (often != idleOften && idleTimer != 0) StartViewIdle(often);
+}
 
 void CloseEditView() {
   if (idleTimer != 0) platform::RemoveTimer(idleTimer);
@@ -74,9 +90,8 @@ void editSynth() {
   const platform::MusicUnitStatus opened = editUnit->OpenView(carbonWindow->ContentWindowId());
   if (opened != platform::kMusicUnitOk) throw TQBMacOSException(opened, "the unit's view does not open");
   viewOpen = true;
-  idleTimer = platform::AddTimer(kEditViewIdleMicros, kEditViewIdleMicros, [](uint64_t) {
-    if (viewOpen && editUnit != nullptr) editUnit->IdleView();
-  });
+  // The first idle comes soon: it sends the controllers' displays.
+  StartViewIdle(true);
   carbonWindow->Centre();
   carbonWindow->Show();
   editing = true;

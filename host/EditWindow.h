@@ -16,9 +16,12 @@
 #include <string>
 #include <vector>
 
-// The edit window's title and how often the unit's view is idled.
+// The edit window's title and how often the unit's view is idled: often
+// while the unit asks for it (its hardware controllers follow the plug-in),
+// else at a rest pace (the plug-in's editor draws by a timer of its own).
 constexpr const char* kEditWindowTitle = "pocketVERSAL Editor";
 constexpr uint64_t kEditViewIdleMicros = 40'000;
+constexpr uint64_t kEditViewRestIdleMicros = 1'000'000;
 
 // Makes the edit window, not yet shown, on the display of $DISPLAY (or the one
 // named): the program's menus in its strip. A display that cannot be opened

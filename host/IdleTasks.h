@@ -1,7 +1,9 @@
 #pragma once
 // The standalone program's idle-task queue: notifications from the audio and
 // MIDI systems' threads reach the windows only through it. A task is a bare
-// id, queued at most once; the main loop's timer takes them in order.
+// id, queued at most once; the main loop's tick takes them in order. The
+// tick runs only when there is something for it: a task queued, or another
+// piece of its work (the controllers' display changes) calls WakeIdleTick.
 
 #include <cstdint>
 
@@ -17,8 +19,16 @@ enum : int32_t {
 };
 
 // Any thread. An alert task (1-4) is not queued again while it runs; any id
-// already queued is not queued twice.
+// already queued is not queued twice. Wakes the tick.
 void DemandIdleTask(int32_t id);
+
+// Any thread: asks for a tick through the wake the program installs (none:
+// nothing happens, as in tests that call the tick themselves).
+void WakeIdleTick();
+void SetIdleTickWake(void (*wake)());
+
+// True while a task is queued.
+bool IdleTasksPending();
 
 // Main thread: takes the first queued id out; false when the queue is empty.
 bool TakeIdleTask(int32_t* id);

@@ -1,29 +1,39 @@
 // The controllers' lights and display texts: the unit queues changes from
-// any thread, the main thread's idle timer sends them.
+// any thread and wakes the main thread's idle tick, which sends them.
 
+#include "host/IdleTasks.h"
 #include "host/VelmorHostMIDIManager.h"
 
 #include <algorithm>
 
 void VelmorHostMIDIManager::SetLed_velmorvstinterface1(int32_t endpoint, LED_ID id, LED_STATE state, int32_t value) {
-  TQBStMutexLock lock(mLEDMutex);
-  mLEDChanges.push_back({static_cast<platform::MidiRef>(endpoint), ControllerProtocol::LedNumber(id),
-                         ControllerProtocol::StateCode(state), value});
+  {
+    TQBStMutexLock lock(mLEDMutex);
+    mLEDChanges.push_back({static_cast<platform::MidiRef>(endpoint), ControllerProtocol::LedNumber(id),
+                           ControllerProtocol::StateCode(state), value});
+  }
+  WakeIdleTick();
 }
 
 void VelmorHostMIDIManager::SetLcd_velmorvstinterface1(int32_t endpoint, LCD_ID id, LCD_COLOR colour,
                                                        unsigned char* text) {
   LcdChange change{static_cast<platform::MidiRef>(endpoint), ControllerProtocol::LcdIndex(id), colour, {}};
   if (text != nullptr) std::copy(text, text + change.text.size(), change.text.begin());
-  TQBStMutexLock lock(mLEDMutex);
-  mLCDChanges.push_back(change);
+  {
+    TQBStMutexLock lock(mLEDMutex);
+    mLCDChanges.push_back(change);
+  }
+  WakeIdleTick();
 }
 
 void VelmorHostMIDIManager::SetLedHt48_velmorvstinterface1(int32_t endpoint, LED_Ht48_ID id, LED_STATE state,
                                                            int32_t value) {
-  TQBStMutexLock lock(mLEDMutex);
-  mHt48LEDChanges.push_back({static_cast<platform::MidiRef>(endpoint), static_cast<uint8_t>(id),
-                             ControllerProtocol::StateCode(state), value});
+  {
+    TQBStMutexLock lock(mLEDMutex);
+    mHt48LEDChanges.push_back({static_cast<platform::MidiRef>(endpoint), static_cast<uint8_t>(id),
+                               ControllerProtocol::StateCode(state), value});
+  }
+  WakeIdleTick();
 }
 
 size_t VelmorHostMIDIManager::PendingDisplayChanges() {

@@ -45,15 +45,16 @@ int32_t VelmorHostMIDIManager_Finalize() {
   return 0;
 }
 
-void VelmorHostMIDIManager_Idle() {
+bool VelmorHostMIDIManager_Idle() {
   VelmorHostMIDIManager* manager = gMIDIManager.load();
-  if (manager == nullptr) return;
+  if (manager == nullptr) return false;
   try {
     manager->Idle();
   } catch (const std::exception& e) {
-    // The idle timer must go on; the changes not sent wait for its next tick.
+    // The idle tick must go on; the changes not sent wait for its next one.
     std::fprintf(stderr, "MIDI manager: a light or display change was not sent (%s)\n", e.what());
   }
+  return manager->PendingDisplayChanges() > 0;
 }
 
 void VelmorHostMIDIManager_SetSampleRateAndBufferFrameSize(double sampleRate, uint32_t frames) {

@@ -15,8 +15,9 @@
 // the unit, the program's three ports on client, the unit's host callbacks.
 int32_t VelmorHostMIDIManager_Initialize(platform::MidiRef client, platform::IMusicUnit* unit);
 int32_t VelmorHostMIDIManager_Finalize();
-// Main thread, every 1/60 s: the controllers' light and display changes.
-void VelmorHostMIDIManager_Idle();
+// Main thread, on the idle tick: sends the controllers' light and display
+// changes; true when some are left queued (a send failed).
+bool VelmorHostMIDIManager_Idle();
 void VelmorHostMIDIManager_SetSampleRateAndBufferFrameSize(double sampleRate, uint32_t frames);
 // Render thread, at the start of every cycle: lock-free.
 void VelmorHostMIDIManager_InProcess(const platform::SAudioTimeStamp* time);

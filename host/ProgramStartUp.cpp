@@ -6,6 +6,7 @@
 #include "host/AudioDeviceList.h"
 #include "host/CpuLoad.h"
 #include "host/EditWindow.h"
+#include "host/IdleTasks.h"
 #include "host/MidiEntryList.h"
 #include "host/ProgramMenus.h"
 #include "host/RenderPath.h"
@@ -17,6 +18,7 @@
 #include "platform/MusicUnit.h"
 #include "platform/RunLoop.h"
 
+#include <atomic>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -30,8 +32,31 @@ const platform::SMusicUnitDescription kEditorUnit{platform::FourCharCode("aumu")
                                                   platform::FourCharCode("TAVO")};
 constexpr uint64_t kIdleIntervalMicros = 1'000'000 / 60;
 
+// The idle tick runs when something waits for it, never on its own: a wake
+// from any thread posts one event (while none is on its way), whose handler
+// fires the tick at once; work the tick leaves behind brings the next one a
+// tick's interval later. A program at rest wakes for nothing.
+std::atomic<bool> gTickWanted{false};
+platform::CustomEventKind gTickKind = 0;
+uint64_t gTickHandler = 0;
 uint64_t gIdleTimer = 0;
 int32_t gExitStatus = 0;
+
+void IdleTick();
+
+void ArmIdleTick(uint64_t delayMicros) {
+  if (gIdleTimer == 0) gIdleTimer = platform::AddTimer(delayMicros, 0, [](uint64_t) { IdleTick(); });
+}
+
+void IdleTick() {
+  gIdleTimer = 0;
+  gTickWanted.store(false);
+  if (IdleTimerProc()) ArmIdleTick(kIdleIntervalMicros);
+}
+
+void WakeTick() {
+  if (!gTickWanted.exchange(true)) platform::PostCustomEvent(gTickKind, 0);
+}
 
 // A menu command goes to the shell; what it leaves to the standard handling
 // of commands is Quit, which ends the loop.
@@ -141,12 +166,23 @@ void StartHostProgram() {
 void StartIdleTimers() {
   CalcCPULoad_SetStopAction(InternalAudioStop);
   // The unit's view has its idle calls from the edit window while it is open.
-  gIdleTimer = platform::AddTimer(kIdleIntervalMicros, kIdleIntervalMicros, [](uint64_t) { IdleTimerProc(); });
+  if (gTickKind == 0) gTickKind = platform::NewCustomEventKind();
+  gTickHandler = platform::InstallCustomEventHandler(gTickKind, [](uint64_t) {
+    ArmIdleTick(0);
+    return true;
+  });
+  SetIdleTickWake(WakeTick);
+  // What was queued while the program started.
+  WakeTick();
 }
 
 void EndHostProgram() {
+  SetIdleTickWake(nullptr);
+  if (gTickHandler != 0) platform::RemoveCustomEventHandler(gTickHandler);
+  gTickHandler = 0;
   platform::RemoveTimer(gIdleTimer);
   gIdleTimer = 0;
+  gTickWanted.store(false);
   CalcCPULoad_SetStopAction(nullptr);
   beforeExit();
   destroyEditWindow();

@@ -34,8 +34,9 @@ constexpr const char* kUnitNotFoundKey = "pocketVERSAL Plug-In Editor.component 
 // The start-up above; throws CStartUpFailure or any TQBException when a step
 // fails (what was started stays for EndHostProgram).
 void StartHostProgram();
-// The 1/60 s idle timer (idle tasks, the controllers' changes, the view's
-// idle) and the 0.1 s auto-stop; removed by EndHostProgram.
+// The idle tick (idle tasks, the controllers' changes), woken whenever one
+// is queued and repeated every 1/60 s only while work is left, and the
+// auto-stop's action; removed by EndHostProgram.
 void StartIdleTimers();
 // The exit (beforeExit), then the windows go. Safe after a failed start.
 void EndHostProgram();

@@ -245,17 +245,26 @@ SettingsControl* SettingsControlAt(CSettingsControls& controls, int32_t x, int32
 
 CSettingsWindowView::CSettingsWindowView(platform::IWindowHost& host) : mHost(host) {
   mHost.SetPointerTarget(this);
-  getSettingWindow().SetChangeListener([this](const SettingsControl&) { mDirty = true; });
-  mTimer = mHost.StartTimer(kRepaintMs, [this] {
-    if (mDirty) Paint();
-  });
+  getSettingWindow().SetChangeListener([this](const SettingsControl&) { RepaintSoon(); });
   Paint();
 }
 
 CSettingsWindowView::~CSettingsWindowView() {
-  mHost.StopTimer(mTimer);
+  if (mTimer != 0) mHost.StopTimer(mTimer);
   mHost.SetPointerTarget(nullptr);
   getSettingWindow().SetChangeListener({});
+}
+
+void CSettingsWindowView::RepaintSoon() {
+  mDirty = true;
+  // The changes of a moment are painted together; a window that nothing
+  // changes has no timer.
+  if (mTimer != 0) return;
+  mTimer = mHost.StartTimer(kRepaintMs, [this] {
+    mHost.StopTimer(mTimer);
+    mTimer = 0;
+    if (mDirty) Paint();
+  });
 }
 
 void CSettingsWindowView::Paint() {

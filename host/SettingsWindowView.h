@@ -68,6 +68,8 @@ private:
   // The dragged slider's thumb to the window's x: a hit at the press, and
   // at each new value after.
   void SlideTo(int32_t x, bool pressed);
+  // Marks the window for a paint, which a one-shot timer brings shortly.
+  void RepaintSoon();
 
   platform::IWindowHost& mHost;
   std::optional<std::pair<uint32_t, int32_t>> mDragged;  // the slider's signature and id while dragged

@@ -68,9 +68,11 @@ public:
   // The view: its size, then opened into a window of the program's (an X11
   // window id), idled from the program's main loop (with the unit's own idle
   // step: its hardware controllers' displays), closed before the window.
+  // IdleView answers true while the unit wants its idle calls often (its
+  // controllers follow the plug-in's state), false when a slow pace will do.
   virtual MusicUnitStatus GetViewSize(int32_t* width, int32_t* height) = 0;
   virtual MusicUnitStatus OpenView(uintptr_t parentWindow) = 0;
-  virtual void IdleView() = 0;
+  virtual bool IdleView() = 0;
   virtual void CloseView() = 0;
 };
 

@@ -322,7 +322,7 @@ public:
   CUnitTable(CVstMusicUnit& unit, vst2::AEffect* effect) : mUnit(unit), mControllers(effect) {}
 
   void SetHost(IVELMORHOST_velmorvstinterface1* host) { mControllers.SetHost(host); }
-  void Idle() { mControllers.Idle(); }
+  bool Idle() { return mControllers.Idle(); }
 
   void GetCombiMIDIChannel_velmorvstinterface1(int32_t* channel) override {
     if (channel != nullptr) *channel = mControllers.Channel();
@@ -507,9 +507,9 @@ public:
     return kMusicUnitOk;
   }
 
-  void IdleView() override {
+  bool IdleView() override {
     if (mViewOpen) Send(vst2::kEffEditIdle);
-    mTable.Idle();
+    return mTable.Idle();
   }
 
   void CloseView() override {

@@ -102,8 +102,8 @@ void CVstUnitControllers::Show(SController& controller, const SShown& now, bool 
   }
 }
 
-void CVstUnitControllers::Idle() {
-  if (mHost == nullptr || mControllers.empty()) return;
+bool CVstUnitControllers::Idle() {
+  if (mHost == nullptr || mControllers.empty()) return false;
   const int32_t channel = Channel();
   if (channel != mChannel) {
     mChannel = channel;
@@ -130,6 +130,7 @@ void CVstUnitControllers::Idle() {
     controller.shown = true;
   }
   mShown = now;
+  return true;
 }
 
 }  // namespace platform

@@ -52,8 +52,9 @@ public:
   int32_t Channel();
   void Attach(int32_t kind, MidiRef source);
   void Detach(MidiRef source);
-  // Sends what changed (the unit's idle step).
-  void Idle();
+  // Sends what changed (the unit's idle step); true while controllers are
+  // attached, whose displays follow the plug-in at every step.
+  bool Idle();
 
   // MIDI receive thread: knob id 1-8 turned by delta detents.
   void Turn(int32_t id, int32_t delta);

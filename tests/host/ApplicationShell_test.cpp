@@ -57,7 +57,7 @@ public:
   platform::MusicUnitStatus SetInterfaceExchange(void*) override { return 0; }
   platform::MusicUnitStatus GetViewSize(int32_t*, int32_t*) override { return 0; }
   platform::MusicUnitStatus OpenView(uintptr_t) override { return 0; }
-  void IdleView() override {}
+  bool IdleView() override { return false; }
   void CloseView() override {}
 
 private:
@@ -143,10 +143,10 @@ protected:
 
 TEST_F(ShellTest, AStopIdInTheQueueEndsTheTickAndLeavesTheRestForTheNext) {
   for (int32_t id : {9, 0, 8}) DemandIdleTask(id);
-  IdleTimerProc();
+  EXPECT_TRUE(IdleTimerProc()) << "task 8 waits for another tick";
   EXPECT_EQ(CallLog(), (Calls{"task9 as 9", "Idle"}));
   ClearCallLog();
-  IdleTimerProc();
+  EXPECT_FALSE(IdleTimerProc()) << "nothing is left: no tick needs to follow";
   EXPECT_EQ(CallLog(), (Calls{"task8 as 8", "Idle"}));
   EXPECT_EQ(DoingIdleTaskID(), 0);
 }
@@ -215,7 +215,9 @@ TEST_F(ShellTest, AFailingTaskEndsTheTickKeepsTheRestAndRestoresTheRunningId) {
   SetDoingIdleTaskID(3);  // a tick nested under task 3's alert
   for (int32_t id : {9, 8}) DemandIdleTask(id);
   testing::internal::CaptureStderr();
-  EXPECT_NO_THROW(IdleTimerProc());
+  bool left = false;
+  EXPECT_NO_THROW(left = IdleTimerProc());
+  EXPECT_TRUE(left) << "task 8 waits for another tick";
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("the device went away"), std::string::npos) << said;
   EXPECT_EQ(DoingIdleTaskID(), 3);

@@ -136,6 +136,19 @@ TEST_F(EditWindowTest, TheViewIsIdledFromTheLoop) {
   EXPECT_EQ(idles, record->editorIdles) << "a forgotten unit is idled no more";
 }
 
+TEST_F(EditWindowTest, AViewWithoutControllersIsIdledAtTheRestPace) {
+  createEditWindow(kMenus);
+  setEditUnit(unit.get());
+  editSynth();
+  // The first idle comes soon; the unit has no controllers to follow, so
+  // the next come at the rest pace.
+  EXPECT_TRUE(Pump([&] { return record->editorIdles >= 1; }));
+  const int first = record->editorIdles;
+  platform::RunUntil([] { return false; }, kEditViewRestIdleMicros + kEditViewRestIdleMicros / 5);
+  EXPECT_GE(record->editorIdles - first, 1) << "the view is idled at rest too";
+  EXPECT_LE(record->editorIdles - first, 2) << "idles in one rest interval";
+}
+
 TEST_F(EditWindowTest, LockingReopensTheViewAndKeepsTheWindowWhereItWas) {
   createEditWindow(kMenus);
   setEditUnit(unit.get());

@@ -85,7 +85,7 @@ public:
     return platform::kMusicUnitErrNotSupported;
   }
   platform::MusicUnitStatus OpenView(uintptr_t) override { return platform::kMusicUnitErrNotSupported; }
-  void IdleView() override {}
+  bool IdleView() override { return false; }
   void CloseView() override {}
 
 private:

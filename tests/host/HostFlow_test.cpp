@@ -7,6 +7,7 @@
 #include "tests/platform/XvfbServer.h"
 
 #include "host/ApplicationShell.h"
+#include "host/IdleTasks.h"
 #include "host/MidiManagerEntries.h"
 #include "host/ProgramMenus.h"
 #include "host/ProgramStartUp.h"
@@ -35,6 +36,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -159,6 +161,24 @@ TEST_F(HostFlowTest, TheSettingsWindowListsTheDevicesAndTheMidiSources) {
 TEST_F(HostFlowTest, TheAboutBoxNamesTheProgramAndTheHostedPlugIn) {
   Start();
   EXPECT_EQ(VelmorAboutBoxText(), "Host: pocketVERSAL Editor version 1.0.0\nCore: pocketVERSAL Plug-In Editor version 1.0.2");
+}
+
+// At rest the program's loop wakes for nearly nothing (the view's slow idle),
+// and work another thread queues (a device notice) is taken at once all the
+// same: the tick is woken, not polled.
+TEST_F(HostFlowTest, AtRestTheLoopSleepsAndAQueuedTaskWakesIt) {
+  Start();
+  // What the start brought (the windows' first drawing, the device list).
+  platform::RunUntil([] { return false; }, 500'000);
+  int32_t handled = 0;
+  const uint64_t start = platform::MonotonicMicros();
+  for (uint64_t now = start; now - start < 1'000'000; now = platform::MonotonicMicros()) {
+    if (platform::WaitForWork(1'000'000 - (now - start))) handled += platform::RunPending();
+  }
+  EXPECT_LT(handled, 10) << "events and timers handled in a second at rest";
+  std::thread([] { DemandIdleTask(kIdleTaskHardwareDevicesChanged); }).join();
+  EXPECT_TRUE(platform::RunUntil([] { return !IdleTasksPending(); }, 2'000'000))
+      << "the task queued by another thread is never taken";
 }
 
 // The program takes the first unit it finds, looking beside itself before

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -19,7 +21,10 @@ protected:
     ClearIdleTasks();
     SetDoingIdleTaskID(0);
   }
-  void TearDown() override { SetUp(); }
+  void TearDown() override {
+    SetIdleTickWake(nullptr);
+    SetUp();
+  }
 };
 
 TEST_F(IdleTasksTest, AnIdQueuedTwiceRunsOnceInDemandOrder) {
@@ -42,6 +47,31 @@ TEST_F(IdleTasksTest, OnlyAnAlertTaskIsDroppedWhileItRuns) {
   SetDoingIdleTaskID(2);
   DemandIdleTask(3);
   EXPECT_EQ(Drain(), (std::vector<int32_t>{3}));
+}
+
+TEST_F(IdleTasksTest, EachQueuedDemandWakesTheTickAndTheQueueSaysWhetherItHoldsWork) {
+  static std::atomic<int> wakes{0};
+  wakes = 0;
+  SetIdleTickWake([] { ++wakes; });
+  EXPECT_FALSE(IdleTasksPending());
+  DemandIdleTask(9);
+  EXPECT_EQ(wakes, 1);
+  EXPECT_TRUE(IdleTasksPending());
+  DemandIdleTask(9);  // already queued: no work more
+  EXPECT_EQ(wakes, 1);
+  SetDoingIdleTaskID(2);
+  DemandIdleTask(2);  // its alert is up: dropped
+  EXPECT_EQ(wakes, 1);
+  // Any thread may demand.
+  std::thread([] { DemandIdleTask(7); }).join();
+  EXPECT_EQ(wakes, 2);
+  WakeIdleTick();
+  EXPECT_EQ(wakes, 3);
+  Drain();
+  EXPECT_FALSE(IdleTasksPending());
+  SetIdleTickWake(nullptr);
+  DemandIdleTask(8);
+  EXPECT_EQ(wakes, 3) << "without a wake installed the queue only holds the task";
 }
 
 }  // namespace

@@ -57,7 +57,10 @@ int32_t VelmorHostMIDIManager_Finalize() {
   RecordCall("Finalize");
   return 0;
 }
-void VelmorHostMIDIManager_Idle() { RecordCall("Idle"); }
+bool VelmorHostMIDIManager_Idle() {
+  RecordCall("Idle");
+  return false;
+}
 void VelmorHostMIDIManager_SetSampleRateAndBufferFrameSize(double sampleRate, uint32_t frames) {
   std::lock_guard<std::mutex> lock(gMutex);
   gCalls.sampleRate = sampleRate;

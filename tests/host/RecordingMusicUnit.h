@@ -119,7 +119,7 @@ public:
   }
   platform::MusicUnitStatus GetViewSize(int32_t*, int32_t*) override { return platform::kMusicUnitErrNotSupported; }
   platform::MusicUnitStatus OpenView(uintptr_t) override { return platform::kMusicUnitErrNotSupported; }
-  void IdleView() override {}
+  bool IdleView() override { return false; }
   void CloseView() override {}
 
 private:

@@ -87,7 +87,7 @@ using testsupport::MidiManagerDouble;
 
 int32_t VelmorHostMIDIManager_Initialize(platform::MidiRef, platform::IMusicUnit*) { return 0; }
 int32_t VelmorHostMIDIManager_Finalize() { return 0; }
-void VelmorHostMIDIManager_Idle() {}
+bool VelmorHostMIDIManager_Idle() { return false; }
 void VelmorHostMIDIManager_SetSampleRateAndBufferFrameSize(double, uint32_t) {}
 void VelmorHostMIDIManager_InProcess(const platform::SAudioTimeStamp*) {}
 int32_t VelmorHostMIDIManager_RebuildDataList(const MIDIEndpointList&) {

@@ -404,13 +404,13 @@ TEST_F(VstMusicUnitTest, ControllersGetTheChannelTurnTheParametersAndShowTheProg
   fake->program = 12;
   fake->programName = "Grand Piano Bright Hall";
   fake->parameters = {0.0f, 0.5f, 1.0f, 0.25f, 0, 0, 0, 0};
-  unit->IdleView();
+  EXPECT_FALSE(unit->IdleView()) << "without controllers a slow pace of idle calls will do";
   EXPECT_TRUE(host.calls.empty());
 
   constexpr platform::MidiRef kSource = 0x1234;
   table.AttachController_velmorvstinterface1(0, kSource);
   table.AttachController_velmorvstinterface1(1, 0x99);  // the Ht48zP controller: no display
-  unit->IdleView();
+  EXPECT_TRUE(unit->IdleView()) << "the controllers follow the plug-in at every idle call";
   using C = SRecordingHost::SCall;
   EXPECT_EQ(host.Texts(), (std::vector<C>{{'D', 0x1234, 1, 0, "Grand Pi", 0},
                                           {'D', 0x1234, 2, 0, "ano Brig", 0},
