@@ -475,7 +475,15 @@ void CSimulatedInstrument::TakeArpPatternParamChange(uint32_t pattern, int32_t p
 void CSimulatedInstrument::StoreCurrentSong() {
   std::copy_n(mImage.begin() + layout::kCurrentSongTimbresOffset, layout::kCombiSize,
               mImage.begin() + kSongOffset + mCurrentSong * kSongRecordSize);
-  mSongs[mCurrentSong].empty = false;
+  SongHoldsTimbres(mCurrentSong);
+}
+
+void CSimulatedInstrument::SongHoldsTimbres(uint32_t index) {
+  // A new song's control record: the first track, the tempo word 10000.
+  static const Bytes kNewSongControl = {0x00, 0x00, 0x00, 0x00, 10000 & 0xFF, 10000 >> 8};
+  Song& song = mSongs[index];
+  song.empty = false;
+  if (song.control.empty()) song.control = kNewSongControl;
 }
 
 void CSimulatedInstrument::AnswerDump(const SDumpAddress& a) {
@@ -522,7 +530,7 @@ void CSimulatedInstrument::TakeDump(const SDumpAddress& a, const Bytes& data) {
   std::copy(data.begin(), data.begin() + size, mImage.begin() + offset);
   mSections->MemoryReplaced();
   if (a.type == kDumpSongTimbre) {
-    mSongs[a.index].empty = false;
+    SongHoldsTimbres(static_cast<uint32_t>(a.index));
     // The selected song is the one that plays: its timbres are the current
     // song's too, so a later store of the current song keeps what came.
     if (a.index == mCurrentSong) {

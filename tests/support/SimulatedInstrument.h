@@ -148,6 +148,9 @@ private:
   // The store request of the current song's timbres: into the song last
   // chosen by Song Select.
   void StoreCurrentSong();
+  // A song that takes timbres (stored or dumped into it) is a song from then
+  // on, with a control record: a new song's until one of its own comes.
+  void SongHoldsTimbres(uint32_t song);
   void AnswerDump(const Z52407::SDumpAddress& a);
   void TakeDump(const Z52407::SDumpAddress& a, const Bytes& data);
   void TakeCurDump(uint8_t buffer, const Bytes& data);
