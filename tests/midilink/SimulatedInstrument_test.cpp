@@ -197,42 +197,28 @@ TEST_F(SimulatedInstrumentTest, EveryKindOfParameterChangeLandsInItsRecord) {
   EXPECT_EQ(0x45, synth.ReadImage(category, 1)[0]);
 }
 
-// A song that comes to hold timbres, by the store of the current song into
-// the song Song Select chose or by a dump of its timbres, is a song from then
-// on: it answers its control record whole (the host reads it as no song at
-// all otherwise), until a control record of its own comes.
-TEST_F(SimulatedInstrumentTest, ASongThatTakesTimbresAnswersItsControlRecord) {
-  const Bytes timbres(layout::kSongTimbreSetSize, 0x21);
-  const struct {
-    const char* what;
-    uint8_t song;
-    Bytes fill;
-  } cases[] = {
-      {"the store of the current song", 5, BuildStoreRequest(0, kStoreSongTimbre, 0)},
-      {"a dump of its timbres", 6, BuildWithData(BuildDumpHeader(0, kDumpSongTimbre, 0, 6), timbres.data(),
-                                                 layout::kSongTimbreSetSize)},
+// The store of the current song into the song Song Select chose makes that
+// song one: it answers its control record whole (the host reads a song
+// without one as no song at all), a new song's until one of its own comes.
+TEST_F(SimulatedInstrumentTest, TheSongTheCurrentSongIsStoredIntoAnswersItsControlRecord) {
+  auto control = [&] {
+    const Bytes answer = host.Ask(BuildDumpRequest(0, kDumpSongControl, 0, 5));
+    return answer.size() > 13 ? UnpackSysExData(answer.data() + 12, static_cast<uint32_t>(answer.size() - 13))
+                              : Bytes();
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    ASSERT_TRUE(synth.SongEmpty(c.song));
-    ASSERT_TRUE(host.Send({0xF3, c.song}));
-    EXPECT_EQ(H({0x24, 0x00, 0xF7}), host.Ask(c.fill));
-    EXPECT_FALSE(synth.SongEmpty(c.song));
-    const Bytes control = host.Ask(BuildDumpRequest(0, kDumpSongControl, 0, c.song));
-    ASSERT_GT(control.size(), 13u);
-    const Bytes record = UnpackSysExData(control.data() + 12, static_cast<uint32_t>(control.size() - 13));
-    ASSERT_EQ(6u, record.size());
-    EXPECT_EQ(10000, record[4] | record[5] << 8) << "a new song's tempo";
-  }
-  // A control record of the host's own stays.
+  ASSERT_TRUE(synth.SongEmpty(5));
+  ASSERT_TRUE(host.Send({0xF3, 5}));
+  EXPECT_EQ(H({0x24, 0x00, 0xF7}), host.Ask(BuildStoreRequest(0, kStoreSongTimbre, 0)));
+  EXPECT_FALSE(synth.SongEmpty(5));
+  const Bytes record = control();
+  ASSERT_EQ(6u, record.size());
+  EXPECT_EQ(10000, record[4] | record[5] << 8) << "a new song's tempo";
+
   const Bytes own = {0x00, 0x03, 0x00, 0x00, 0x40, 0x1F};
   EXPECT_EQ(H({0x24, 0x00, 0xF7}),
-            host.Ask(BuildWithData(BuildDumpHeader(0, kDumpSongControl, 0, 6), own.data(), 6)));
-  EXPECT_EQ(H({0x24, 0x00, 0xF7}), host.Ask(BuildWithData(BuildDumpHeader(0, kDumpSongTimbre, 0, 6),
-                                                          timbres.data(), layout::kSongTimbreSetSize)));
-  const Bytes control = host.Ask(BuildDumpRequest(0, kDumpSongControl, 0, 6));
-  ASSERT_GT(control.size(), 13u);
-  EXPECT_EQ(own, UnpackSysExData(control.data() + 12, static_cast<uint32_t>(control.size() - 13)));
+            host.Ask(BuildWithData(BuildDumpHeader(0, kDumpSongControl, 0, 5), own.data(), 6)));
+  EXPECT_EQ(H({0x24, 0x00, 0xF7}), host.Ask(BuildStoreRequest(0, kStoreSongTimbre, 0)));
+  EXPECT_EQ(own, control()) << "its own control record stays";
 }
 
 TEST_F(SimulatedInstrumentTest, PanelChangesReachTheHost) {

@@ -475,13 +475,10 @@ void CSimulatedInstrument::TakeArpPatternParamChange(uint32_t pattern, int32_t p
 void CSimulatedInstrument::StoreCurrentSong() {
   std::copy_n(mImage.begin() + layout::kCurrentSongTimbresOffset, layout::kCombiSize,
               mImage.begin() + kSongOffset + mCurrentSong * kSongRecordSize);
-  SongHoldsTimbres(mCurrentSong);
-}
-
-void CSimulatedInstrument::SongHoldsTimbres(uint32_t index) {
-  // A new song's control record: the first track, the tempo word 10000.
+  // The song is one from then on: without a control record of its own it
+  // has a new song's (the first track, the tempo word 10000).
   static const Bytes kNewSongControl = {0x00, 0x00, 0x00, 0x00, 10000 & 0xFF, 10000 >> 8};
-  Song& song = mSongs[index];
+  Song& song = mSongs[mCurrentSong];
   song.empty = false;
   if (song.control.empty()) song.control = kNewSongControl;
 }
@@ -530,7 +527,7 @@ void CSimulatedInstrument::TakeDump(const SDumpAddress& a, const Bytes& data) {
   std::copy(data.begin(), data.begin() + size, mImage.begin() + offset);
   mSections->MemoryReplaced();
   if (a.type == kDumpSongTimbre) {
-    SongHoldsTimbres(static_cast<uint32_t>(a.index));
+    mSongs[a.index].empty = false;
     // The selected song is the one that plays: its timbres are the current
     // song's too, so a later store of the current song keeps what came.
     if (a.index == mCurrentSong) {
