@@ -7,14 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -30,14 +28,9 @@
 #include "host/SettingsWindow.h"
 #include "platform/Alert.h"
 #include "platform/AppEvents.h"
-#include "platform/AudioHardware.h"
-#include "platform/NullAudio.h"
 #include "platform/RunLoop.h"
-#include "tests/plugin/TestInstanceLock.h"
-#include "tests/support/ScopedEnvironment.h"
-#include "tests/support/SetupSwitches.h"
+#include "tests/host/ProgramInProcess.h"
 #include "tests/support/SimulatedInstrument.h"
-#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -79,36 +72,13 @@ public:
       mWhy = display.Why();
       return;
     }
-    std::filesystem::create_directories(folder / "bin");
-    environment.Set("DISPLAY", display.Name());
-    environment.Set("HOME", folder.Path());
-    environment.Set("XDG_CONFIG_HOME", folder / "config");
-    environment.Set("PATH", folder / "bin");
-    environment.Set("PV_MIDI", "virtual");
-    environment.Set("VST_PATH", std::filesystem::path(PV_BUNDLE_DIR).parent_path().string());
-    if (!testsupport::StoreShortSong(false)) {
-      mWhy = "the instrument's song was not stored";
-      return;
-    }
-    plugin = dlopen(PV_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-    auto setLockName =
-        plugin ? reinterpret_cast<int (*)(const char*)>(dlsym(plugin, "QF8EditorSetInstanceLockName")) : nullptr;
-    if (setLockName == nullptr || setLockName(lock.name.c_str()) != 1) {
-      mWhy = "the bundle does not load";
-      return;
-    }
-    platform::SNullDeviceScript device;
-    device.streams.push_back({false, {platform::NullPcmFormat(44100.0, 16, 2)}, 0});
-    device.bufferFrameSize = 512;
-    audio.AddDevice(device);
-    platform::SetAudioHardwareForTesting(&audio);
+    mWhy = surroundings.Prepare(display.Name(), 512);
+    if (!mWhy.empty()) return;
     instrument = std::make_unique<CSimulatedInstrument>();
     // A notice of the program's ("Device changed" as the null device's list
     // settles) is answered at once: on the benchmark's display it would wait
     // for a user forever.
     platform::SetAlertPresenter(&alerts);
-    platform::SetMainThread();
-    SetHostIdentity("pocketVERSAL Editor", "1.0.0");
     StartHostProgram();
     StartIdleTimers();
     mStarted = true;
@@ -128,20 +98,14 @@ public:
   ~CProgramOnDisplay() {
     if (mStarted) EndHostProgram();
     instrument.reset();
-    platform::SetAudioHardwareForTesting(nullptr);
     platform::SetAlertPresenter(nullptr);
-    if (plugin) dlclose(plugin);
   }
 
   bool Ok() const { return mStarted; }
   const std::string& Why() const { return mWhy; }
 
   testsupport::CHostDisplay display{1280, 1024};
-  testsupport::CTempFolder folder;
-  testsupport::CScopedEnvironment environment;
-  testsupport::CTestInstanceLock lock;
-  void* plugin = nullptr;
-  platform::CNullAudioSystem audio;
+  testsupport::CProgramInProcess surroundings;
   std::unique_ptr<CSimulatedInstrument> instrument;
   platform::CScriptedAlertPresenter alerts;
 
@@ -156,11 +120,7 @@ void BM_ProgramThreads(benchmark::State& state) {
   if (!program.Ok()) return state.SkipWithError(program.Why().c_str());
   if (phase >= 1) {
     // The user chooses the null device in the settings window and plays.
-    const SettingsControl& output = grabCRef(kSettingsOutput);
-    int32_t item = 0;
-    for (size_t i = 0; i < output.items.size(); ++i) {
-      if (output.items[i].text.find("Null Output") != std::string::npos) item = static_cast<int32_t>(i) + 1;
-    }
+    const int32_t item = testsupport::ItemWith(grabCRef(kSettingsOutput), "Null Output");
     if (item == 0) return state.SkipWithError("the settings offer no null device");
     getSettingWindow().SetPopupItem(grabCRef(kSettingsOutput, 0), item);
     SettingsControlHit(kSettingsOutput, 0);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "sections/ParamChangeSections.h"
 #include "synth/RemoteSynthImpl.h"
 
 namespace Z52407 {
@@ -424,18 +425,8 @@ int32_t CRemoteSynthImpl::OnRcvParamChange(IRemoteMIDI*, uint8_t kind, int32_t i
 }
 
 void CRemoteSynthImpl::ApplyParamChange(uint8_t kind, int32_t id, int32_t value) {
-  switch (kind) {
-    case eModeCombiPlay:
-    case eModeCombiEdit: mCombi.OnRcvMIDIParam(id, value, eChgSourceRemoteParam); break;
-    case eModeProgPlay: mProgPlay.OnRcvMIDIParam(id, value, eChgSourceRemoteParam); break;
-    case eModeProgEdit: mProgEdit.OnRcvMIDIParam(id, value, eChgSourceRemoteParam); break;
-    case eModeMulti: mMulti.OnRcvMIDIParam(id, value, eChgSourceRemoteParam); break;
-    case eModeGlobal:
-      mGlobal.OnRcvMIDIParam(id, value, eChgSourceRemoteParam);
-      if (id == kGlobalArpPattern) mArpPattern.APATUpdateSel();
-      break;
-    default: break;
-  }
+  SParamChangeSections{mCombi, mProgPlay, mProgEdit, mMulti, mGlobal}.Take(kind, id, value);
+  if (kind == eModeGlobal && id == kGlobalArpPattern) mArpPattern.APATUpdateSel();
 }
 
 int32_t CRemoteSynthImpl::OnRcvDrumkitParamChange(IRemoteMIDI*, uint32_t kit, uint32_t key,

@@ -13,21 +13,14 @@
 #include "host/ProgramStartUp.h"
 #include "host/SettingsWindow.h"
 #include "platform/Alert.h"
-#include "platform/AudioHardware.h"
 #include "platform/Clock.h"
 #include "platform/VstMusicUnit.h"
-#include "platform/NullAudio.h"
 #include "platform/RunLoop.h"
 #include "platform/VirtualMidi.h"
 #include "sections/RTCSectionImpl.h"
+#include "tests/host/ProgramInProcess.h"
 #include "tests/host/SimulatedController.h"
-#include "tests/plugin/TestInstanceLock.h"
-#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/SimulatedInstrument.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/SetupSwitches.h"
-
-#include <dlfcn.h>
 
 #include <functional>
 
@@ -42,45 +35,19 @@
 namespace {
 
 using Bytes = CSimulatedInstrument::Bytes;
-
-int32_t ItemWith(const SettingsControl& popup, const std::string& part) {
-  for (size_t i = 0; i < popup.items.size(); ++i)
-    if (popup.items[i].text.find(part) != std::string::npos) return static_cast<int32_t>(i) + 1;
-  return 0;
-}
+using testsupport::ItemWith;
 
 class HostFlowTest : public ::testing::Test {
 protected:
   void SetUp() override {
     if (!server.Ok()) GTEST_SKIP() << server.Why();
-    std::filesystem::create_directories(folder / "bin");
-    environment.Set("DISPLAY", server.Name());
-    environment.Set("HOME", folder.Path());
-    environment.Set("XDG_CONFIG_HOME", folder / "config");
-    environment.Set("PATH", folder / "bin");
-    environment.Set("PV_MIDI", "virtual");
-    environment.Set("VST_PATH", std::filesystem::path(PV_BUNDLE_DIR).parent_path().string());
-    // The plug-in connects in real time: it receives no more of the
-    // instrument's memory than one bank and the current sound.
-    ASSERT_TRUE(testsupport::StoreShortSong(false));
-    // The program's unit is this bundle, loaded once in the process: its
-    // instances take the test's own lock.
-    plugin = dlopen(PV_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(plugin, nullptr) << dlerror();
-    auto setLockName = reinterpret_cast<int (*)(const char*)>(dlsym(plugin, "QF8EditorSetInstanceLockName"));
-    ASSERT_NE(setLockName, nullptr);
-    ASSERT_EQ(setLockName(lock.name.c_str()), 1);
-    platform::SNullDeviceScript device;
-    device.streams.push_back({false, {platform::NullPcmFormat(44100.0, 16, 2)}, 0});
-    audio.AddDevice(device);
-    platform::SetAudioHardwareForTesting(&audio);
+    const std::string failed = program.Prepare(server.Name(), 256);
+    ASSERT_TRUE(failed.empty()) << failed;
     platform::VirtualMidiDeviceSpec spec;
     spec.name = "Keyboard";
     spec.sourceName = "Keys";
     spec.hasDestination = false;
     keyboard = platform::VirtualMidi::Instance().AddDevice(spec);
-    platform::SetMainThread();
-    SetHostIdentity("pocketVERSAL Editor", "1.0.0");
     // A notice of the program's (the null device's list settling after the
     // test set it up can bring "Device changed") is answered at once: shown on
     // the test's display it would wait for a user forever.
@@ -89,9 +56,7 @@ protected:
   void TearDown() override {
     if (started) EndHostProgram();
     keyboard.reset();
-    platform::SetAudioHardwareForTesting(nullptr);
     platform::SetAlertPresenter(nullptr);
-    if (plugin) dlclose(plugin);
   }
 
   void Start() {
@@ -139,11 +104,7 @@ protected:
   }
 
   xtest::CXvfbServer server{1280, 1024};
-  testsupport::CTempFolder folder;
-  testsupport::CScopedEnvironment environment;
-  testsupport::CTestInstanceLock lock;
-  void* plugin = nullptr;
-  platform::CNullAudioSystem audio;
+  testsupport::CProgramInProcess program;
   std::unique_ptr<platform::CVirtualMidiDevice> keyboard;
   CSimulatedInstrument instrument;
   platform::CScriptedAlertPresenter alerts;

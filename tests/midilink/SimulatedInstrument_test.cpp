@@ -197,6 +197,30 @@ TEST_F(SimulatedInstrumentTest, EveryKindOfParameterChangeLandsInItsRecord) {
   EXPECT_EQ(0x45, synth.ReadImage(category, 1)[0]);
 }
 
+// The store of the current song into the song Song Select chose makes that
+// song one: it answers its control record whole (the host reads a song
+// without one as no song at all), a new song's until one of its own comes.
+TEST_F(SimulatedInstrumentTest, TheSongTheCurrentSongIsStoredIntoAnswersItsControlRecord) {
+  auto control = [&] {
+    const Bytes answer = host.Ask(BuildDumpRequest(0, kDumpSongControl, 0, 5));
+    return answer.size() > 13 ? UnpackSysExData(answer.data() + 12, static_cast<uint32_t>(answer.size() - 13))
+                              : Bytes();
+  };
+  ASSERT_TRUE(synth.SongEmpty(5));
+  ASSERT_TRUE(host.Send({0xF3, 5}));
+  EXPECT_EQ(H({0x24, 0x00, 0xF7}), host.Ask(BuildStoreRequest(0, kStoreSongTimbre, 0)));
+  EXPECT_FALSE(synth.SongEmpty(5));
+  const Bytes record = control();
+  ASSERT_EQ(6u, record.size());
+  EXPECT_EQ(10000, record[4] | record[5] << 8) << "a new song's tempo";
+
+  const Bytes own = {0x00, 0x03, 0x00, 0x00, 0x40, 0x1F};
+  EXPECT_EQ(H({0x24, 0x00, 0xF7}),
+            host.Ask(BuildWithData(BuildDumpHeader(0, kDumpSongControl, 0, 5), own.data(), 6)));
+  EXPECT_EQ(H({0x24, 0x00, 0xF7}), host.Ask(BuildStoreRequest(0, kStoreSongTimbre, 0)));
+  EXPECT_EQ(own, control()) << "its own control record stays";
+}
+
 TEST_F(SimulatedInstrumentTest, PanelChangesReachTheHost) {
   synth.PanelParamChange(3, 0x0105, 64);
   EXPECT_EQ(BuildParamChange(0, 3, 0x0105, 64), host.Next());

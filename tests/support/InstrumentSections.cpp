@@ -1,5 +1,6 @@
 #include "tests/support/InstrumentSections.h"
 
+#include "sections/ParamChangeSections.h"
 #include "synth/RemoteSynthImage.h"
 
 using namespace Z52407;
@@ -28,15 +29,7 @@ void CInstrumentSections::Reload() {
 
 void CInstrumentSections::TakeParamChange(uint8_t kind, int32_t id, int32_t value) {
   if (mStale) Reload();
-  switch (kind) {
-    case eModeCombiPlay:
-    case eModeCombiEdit: mCombi.OnRcvMIDIParam(id, value, eChgSourceRemoteParam); break;
-    case eModeProgPlay: mProgPlay.OnRcvMIDIParam(id, value, eChgSourceRemoteParam); break;
-    case eModeProgEdit: mProgEdit.OnRcvMIDIParam(id, value, eChgSourceRemoteParam); break;
-    case eModeMulti: mMulti.OnRcvMIDIParam(id, value, eChgSourceRemoteParam); break;
-    case eModeGlobal: mGlobal.OnRcvMIDIParam(id, value, eChgSourceRemoteParam); break;
-    default: break;
-  }
+  SParamChangeSections{mCombi, mProgPlay, mProgEdit, mMulti, mGlobal}.Take(kind, id, value);
 }
 
 void CInstrumentSections::TakeDrumkitParamChange(uint32_t kit, uint32_t key, int32_t parameter, int32_t value) {

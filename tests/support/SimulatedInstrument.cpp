@@ -475,7 +475,12 @@ void CSimulatedInstrument::TakeArpPatternParamChange(uint32_t pattern, int32_t p
 void CSimulatedInstrument::StoreCurrentSong() {
   std::copy_n(mImage.begin() + layout::kCurrentSongTimbresOffset, layout::kCombiSize,
               mImage.begin() + kSongOffset + mCurrentSong * kSongRecordSize);
-  mSongs[mCurrentSong].empty = false;
+  // The song is one from then on: without a control record of its own it
+  // has a new song's (the first track, the tempo word 10000).
+  static const Bytes kNewSongControl = {0x00, 0x00, 0x00, 0x00, 10000 & 0xFF, 10000 >> 8};
+  Song& song = mSongs[mCurrentSong];
+  song.empty = false;
+  if (song.control.empty()) song.control = kNewSongControl;
 }
 
 void CSimulatedInstrument::AnswerDump(const SDumpAddress& a) {

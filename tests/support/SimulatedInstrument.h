@@ -146,7 +146,8 @@ private:
   void TakeDrumkitParamChange(uint32_t kit, uint32_t key, int32_t parameter, int32_t value);
   void TakeArpPatternParamChange(uint32_t pattern, int32_t parameter, uint32_t step, int32_t value);
   // The store request of the current song's timbres: into the song last
-  // chosen by Song Select.
+  // chosen by Song Select, which is a song from then on, with a control
+  // record (a new song's until one of its own comes).
   void StoreCurrentSong();
   void AnswerDump(const Z52407::SDumpAddress& a);
   void TakeDump(const Z52407::SDumpAddress& a, const Bytes& data);
