@@ -22,6 +22,7 @@
 #include "platform/ProgressWindow.h"
 #include "platform/X11MenuPresenter.h"
 #include "platform/X11WindowHost.h"
+#include "tests/support/BrowserPageHost.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestTime.h"
 
@@ -53,6 +54,15 @@ enum class EThen {
   kKeeps,         // nothing to answer but the question: the editor's own data only
 };
 
+// One display for the program's cases, started by the first and ended at the
+// program's exit: a server's start costs more than most cases, and each case
+// makes its windows and its menus' connection and ends them.
+inline xtest::CXvfbServer& SharedServer() {
+  static xtest::CXvfbServer server{testsupport::CBrowserPageHost::kWidth + 50,
+                                   testsupport::CBrowserPageHost::kHeight + 50};
+  return server;
+}
+
 template <class TBase>
 class CUtilityMenuOnX11 : public TBase {
 protected:
@@ -64,6 +74,7 @@ protected:
   void SetUp() override {
     TBase::SetUp();
     if (this->HasFatalFailure() || this->IsSkipped()) return;
+    xtest::CXvfbServer& server = SharedServer();
     if (!server.Ok()) GTEST_SKIP() << server.Why();
     d = server.Dpy();
     menus = platform::CX11MenuPresenter::Create(server.Name());
@@ -83,6 +94,11 @@ protected:
     platform::SetFileDialogPresenter(nullptr);
     platform::SetMenuPresenter(nullptr);
     menus.reset();
+    // The next case finds the screen as the first found it.
+    if (top != 0) {
+      XDestroyWindow(d, top);
+      XSync(d, False);
+    }
     TBase::TearDown();
   }
 
@@ -289,7 +305,6 @@ protected:
     }
   }
 
-  xtest::CXvfbServer server{kW + 50, kH + 50};
   Display* d = nullptr;
   Window top = 0;
   std::unique_ptr<platform::CX11MenuPresenter> menus;

@@ -202,11 +202,8 @@ TEST_F(PluginMidiRouterOrder, AHundredThousandBlocksOfMixedEventsReachTheInstrum
                                         std::chrono::seconds(240)));
   audio.join();
   // The clock stands still now: the wait is bounded in real time.
-  for (int i = 0; i < 10'000 && !router.Idle(); ++i) {
-    platform::RunPending();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_TRUE(router.Idle());
+  ASSERT_TRUE(testsupport::RunLoopUntil([&] { return router.Idle(); },
+                                        "the worker and the message thread to carry the last blocks"));
   f.FlushShortMessages();
 
   // The instrument's channel messages, without the link's own active sensing.

@@ -20,6 +20,7 @@
 #include "platform/RunLoop.h"
 #include "sections/MultiSectionImpl.h"
 #include "tests/plugin/PluginRouterDoubles.h"
+#include "tests/support/BoundedWait.h"
 
 using namespace Z52407;
 using Event = CHostEvents::Event;
@@ -59,23 +60,37 @@ protected:
     router.ProcessReplacing(outputs, frames);
     WaitForWorker();
   }
+  // Returns at once when nothing is left or a selection waits for the message
+  // thread; otherwise once the worker has looked since the call. A selection
+  // the worker holds until the clock passes a stamp stays held however long
+  // we wait: only the test moves the clock.
   void WaitForWorker() {
-    for (int i = 0; i < 100'000 && !router.Idle() && !router.SelectionsPending(); ++i) {
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
+    const int before = port.passes.load();
+    testsupport::SpinUntil(
+        [&] { return router.Idle() || router.SelectionsPending() || port.passes.load() >= before + 2; },
+        "the worker to send what the block handed on");
+  }
+  // The worker marks the start of each look: the second start after the call
+  // ends a look that began after it.
+  void WaitForLook() {
+    const int before = port.passes.load();
+    testsupport::SpinUntil([&] { return port.passes.load() >= before + 2; }, "the worker to look once more");
   }
   // Runs the message thread's part until everything handed on is done.
-  // expectIdle false: for a router that holds something back, a few of the
-  // worker's looks suffice.
+  // expectIdle false: the router holds something back for the clock; two of
+  // the worker's looks, with the message thread's part run around them, show
+  // what it does without the clock.
   void Settle(bool expectIdle = true) {
-    const int looks = expectIdle ? 10'000 : 20;
-    for (int i = 0; i < looks && !router.Idle(); ++i) {
-      platform::RunPending();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
     if (expectIdle) {
-      EXPECT_TRUE(router.Idle());
+      testsupport::RunLoopUntil([&] { return router.Idle(); },
+                                "the worker and the message thread to send and apply everything handed on");
+      return;
     }
+    for (int look = 0; look < 2; ++look) {
+      platform::RunPending();
+      WaitForLook();
+    }
+    platform::RunPending();
   }
   // Messages sent to the instrument as {bytes..., time - block time}.
   std::vector<std::vector<int64_t>> SentSince(int64_t blockTime) {
