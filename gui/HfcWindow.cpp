@@ -131,6 +131,19 @@ bool CHfcWindow::OrderLayer(CHfcWindowLayer* layer, int where, bool redraw) {
   return true;
 }
 
+bool CHfcWindow::MoveLayer(CHfcWindowLayer* layer, int index, bool redraw) {
+  const int from = GetLayerIndex(layer);
+  if (from < 0) return false;
+  const int to = std::clamp(index, 0, mLayerCount - 1);
+  if (to < from) {
+    std::rotate(mLayers + to, mLayers + from, mLayers + from + 1);
+  } else {
+    std::rotate(mLayers + from, mLayers + from + 1, mLayers + to + 1);
+  }
+  RepaintClient(redraw);
+  return true;
+}
+
 void CHfcWindow::DrawLayers(tagHfcRect* rect, bool now) {
   if (now) {
     Update(rect);

@@ -100,6 +100,9 @@ public:
   bool ReplaceLayer(CHfcWindowLayer* oldLayer, CHfcWindowLayer* newLayer, bool redraw);
   // where 0 to the top, 1 to the bottom, anything else nowhere.
   bool OrderLayer(CHfcWindowLayer* layer, int where, bool redraw);
+  // Moves a layer of the stack to that index (clamped to the stack), the
+  // others keeping their order; false when the layer is not on the stack.
+  bool MoveLayer(CHfcWindowLayer* layer, int index, bool redraw);
   int GetLayerIndex(const CHfcWindowLayer* layer) const;
   CHfcWindowLayer* GetLayerByIndex(int index) const;
   int GetLayerCount() const { return mLayerCount; }

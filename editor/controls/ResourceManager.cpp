@@ -9,6 +9,38 @@
 ResourceManager* ResourceManager::mInstance = nullptr;
 int ResourceManager::mRefCounter = 0;
 
+namespace {
+
+// The art decoded by a cache that stopped, for the next cache over the same
+// bundle: a host that closes its last instance and makes a new one (a new
+// track, a session opened again) finds the pictures decoded. The bitmaps are
+// read-only and need no thread or timer; they go when the module is unloaded
+// or the process ends.
+struct SKeptArt {
+  std::string folder;
+  std::map<std::string, CHfcBmp*> images;
+  std::set<const CHfcBmp*> opaque;
+
+  void Clear() {
+    opaque.clear();
+    for (auto& named : images) delete named.second;
+    images.clear();
+  }
+  ~SKeptArt() { Clear(); }
+};
+
+SKeptArt& KeptArt() {
+  static SKeptArt kept;
+  return kept;
+}
+
+std::string CurrentResourceFolder() {
+  const HfcBundleRef bundle = HfcMacGetBundle();
+  return bundle ? bundle->ResourceFolder() : std::string();
+}
+
+}  // namespace
+
 // Image names resolve inside the plug-in's own bundle. Code that lies in no
 // bundle (a folder without resources: a test program, a host that made its
 // own bundle current) keeps the bundle already current rather than losing it.
@@ -16,9 +48,22 @@ ResourceManager::ResourceManager() {
   HfcBundleRef own = HfcMacBundleCreateForPlugin();
   std::error_code error;
   if (own && std::filesystem::is_directory(own->ResourceFolder(), error)) HfcMacSetBundle(own);
+  mFolder = CurrentResourceFolder();
+  SKeptArt& kept = KeptArt();
+  if (kept.folder == mFolder) {
+    mImages.swap(kept.images);
+    mOpaque.swap(kept.opaque);
+  }
+  kept.Clear();
 }
 
-ResourceManager::~ResourceManager() { UnloadAllImages(); }
+ResourceManager::~ResourceManager() {
+  SKeptArt& kept = KeptArt();
+  kept.Clear();
+  kept.folder = mFolder;
+  kept.images.swap(mImages);
+  kept.opaque.swap(mOpaque);
+}
 
 bool ResourceManager::Initialize() {
   if (mRefCounter == 0 && !mInstance) mInstance = new ResourceManager();

@@ -2,7 +2,9 @@
 // The named-bitmap cache: each PNG image of the plug-in's bundle is decoded
 // once, by name, and the same bitmap handed to everyone who asks. The cache
 // owns the bitmaps; callers borrow them until the name is unloaded or the
-// cache stops. User-interface thread only.
+// cache stops. A stopped cache's bitmaps are kept for the process's (or the
+// module's) life and taken over by the next cache over the same bundle, so
+// that a new editor does not decode the art again. User-interface thread only.
 
 #include <map>
 #include <set>
@@ -14,7 +16,9 @@ class ResourceManager {
 public:
   // The first call makes the cache; every call while it exists counts.
   static bool Initialize();
-  // The call that brings the count to 0 deletes the cache and its bitmaps.
+  // The call that brings the count to 0 deletes the cache; its bitmaps are
+  // kept for the next cache over the same bundle (a cache over another
+  // bundle deletes them).
   static void Uninitialize();
   static ResourceManager* GetInstance() { return mInstance; }
   // The shared bitmap of that name, or null while no cache exists.
@@ -43,6 +47,7 @@ private:
 
   static ResourceManager* mInstance;
   static int mRefCounter;
+  std::string mFolder;  // the resource folder the images were read from
   std::map<std::string, CHfcBmp*> mImages;
   std::set<const CHfcBmp*> mOpaque;
 };

@@ -102,19 +102,27 @@ CTabControl* Z52407BackgroundLayer::CreateModeTab(int guiIndex) {
   tab->Hide(false);
   AddControl(tab, false);
 
+  // A page is made when it is first shown: opening the editor makes the
+  // pages of the instrument's mode that are on show, not every page of every
+  // mode with a buffer of its own. A page made later reads the model as it
+  // stands then.
   const SModeTabPages pages = ModeTabPages(guiIndex);
   for (size_t i = 0; i < pages.count; ++i) {
-    CTabPageLayer* page = pages.pages[i](mSynth, GetWindow());
-    if (!page) continue;
-    tab->AddTabPageLayer(GetWindow(), page);
-    if (guiIndex != kGUIGlobal) {
-      RegistLayerAsMIDIReceiver(page, false);
-    } else if (auto* receiver = dynamic_cast<IMIDIReceiver*>(page);
-               receiver && std::find(mMIDIReceivers.begin(), mMIDIReceivers.end(), receiver) == mMIDIReceivers.end()) {
-      mMIDIReceivers.push_back(receiver);
-    }
+    tab->AddTabPageMaker(GetWindow(), [this, make = pages.pages[i], guiIndex] { return MakeModePage(make, guiIndex); });
   }
   return tab;
+}
+
+CTabPageLayer* Z52407BackgroundLayer::MakeModePage(ModePageFactory make, int guiIndex) {
+  CTabPageLayer* page = make(mSynth, GetWindow());
+  if (!page) return nullptr;
+  if (guiIndex != kGUIGlobal) {
+    RegistLayerAsMIDIReceiver(page, false);
+  } else if (auto* receiver = dynamic_cast<IMIDIReceiver*>(page);
+             receiver && std::find(mMIDIReceivers.begin(), mMIDIReceivers.end(), receiver) == mMIDIReceivers.end()) {
+    mMIDIReceivers.push_back(receiver);
+  }
+  return page;
 }
 
 void Z52407BackgroundLayer::DeleteModeTabPages() {

@@ -19,6 +19,7 @@
 //   MainFileCommands.cpp       load, save, import, export, auto-load file
 
 #include "editor/main/BackgroundLayer.h"
+#include "editor/main/ModeTabPages.h"
 #include "foundation/HfcCriticalSection.h"
 #include "model/SoundIndex.h"
 
@@ -220,9 +221,12 @@ protected:
 
   // --- mode tabs ---
   virtual CTabControl* CreateCombiMainTab();
-  // The tab of a GUI index with its pages; null when the strip cannot be
-  // made.
+  // The tab of a GUI index with its pages, each made when first shown; null
+  // when the strip cannot be made.
   CTabControl* CreateModeTab(int guiIndex);
+  // A page of a GUI index's tab, made now, hearing the MIDI its mode shows;
+  // null when it cannot be made.
+  CTabPageLayer* MakeModePage(ModePageFactory make, int guiIndex);
   void OnModeTabPageChanged(CHfcControl* tab, int page);
   // Removes, destroys and deletes the pages of every mode tab.
   void DeleteModeTabPages();

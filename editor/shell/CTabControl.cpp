@@ -8,6 +8,7 @@
 #include "gui/HfcWindow.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -56,8 +57,24 @@ bool CTabControl::Create(const stTabControlCreateParam& p, int id, int subId) {
 
 void CTabControl::AddTabPageLayer(CHfcWindow* window, CTabPageLayer* page) {
   if (!page) return;
-  if (mPages.empty()) {
-    mActiveIndex = 0;
+  if (mPages.empty()) mActiveIndex = 0;
+  mPages.push_back(page);
+  mMakers.emplace_back();
+  Join(window, page, GetNumberOfPages() - 1);
+}
+
+void CTabControl::AddTabPageMaker(CHfcWindow* window, TabPageMaker make) {
+  if (!make) return;
+  if (mPages.empty()) mActiveIndex = 0;
+  mPages.push_back(nullptr);
+  mMakers.push_back({window, std::move(make)});
+  // A page that would be on show at once is made at once.
+  if (mVisible && mActiveIndex == GetNumberOfPages() - 1 && mPrevIndex == -1) MakePage(mActiveIndex);
+}
+
+void CTabControl::Join(CHfcWindow* window, CTabPageLayer* page, int index) {
+  // The page on show now; one whose switch is pending is shown by the idle call.
+  if (index == mActiveIndex && mPrevIndex == -1) {
     if (mVisible) {
       page->Show(false);
     } else {
@@ -67,10 +84,29 @@ void CTabControl::AddTabPageLayer(CHfcWindow* window, CTabPageLayer* page) {
   } else {
     page->Hide(false);
   }
-  mPages.push_back(page);
   if (window) window->AddLayer(page, false);
   page->mHostTabControl = this;
   Place(page);
+}
+
+CTabPageLayer* CTabControl::MakePage(int index) {
+  const SPageMaker maker = std::exchange(mMakers[static_cast<size_t>(index)], SPageMaker{});
+  if (!maker.make) return nullptr;
+  CHfcWindow* window = maker.window;
+  const int before = window ? window->GetLayerCount() : 0;
+  CTabPageLayer* page = maker.make();
+  if (!page) return nullptr;
+  mPages[static_cast<size_t>(index)] = page;
+  Join(window, page, index);
+  if (!window) return page;
+  // The page and the lower pages it made came onto the top of the stack: they
+  // go down to where pages made with the window lie, in their order.
+  std::vector<CHfcWindowLayer*> made;
+  for (int i = before; i < window->GetLayerCount(); ++i) made.push_back(window->GetLayerByIndex(i));
+  int at = GetParent() ? window->GetLayerIndex(GetParent()) + 1 : 0;
+  if (at <= 0) return page;
+  for (CHfcWindowLayer* layer : made) window->MoveLayer(layer, at++, false);
+  return page;
 }
 
 void CTabControl::Place(CTabPageLayer* page) {
@@ -86,7 +122,9 @@ void CTabControl::Place(CTabPageLayer* page) {
 }
 
 void CTabControl::RepositionTabPageLayer() {
-  for (CTabPageLayer* page : mPages) Place(page);
+  for (CTabPageLayer* page : mPages) {
+    if (page) Place(page);
+  }
 }
 
 void CTabControl::ForgetIndex(int index) {
@@ -101,7 +139,9 @@ void CTabControl::ForgetIndex(int index) {
   } else if (mActiveIndex == index) {
     mActiveIndex = std::min(index, count - 1);
     // The page taking the active place must be the one shown.
-    if (mActiveIndex >= 0 && mPrevIndex == -1 && mVisible) mPages[static_cast<size_t>(mActiveIndex)]->Show(false);
+    if (mActiveIndex >= 0 && mPrevIndex == -1 && mVisible) {
+      if (CTabPageLayer* page = GetTabPageLayer(mActiveIndex)) page->Show(false);
+    }
   }
   if (mPrevIndex == mActiveIndex) mPrevIndex = -1;
   mGroupIndex = mPaging && mActiveIndex > 0 ? mActiveIndex / mTabsPerGroup : 0;
@@ -109,10 +149,12 @@ void CTabControl::ForgetIndex(int index) {
 
 void CTabControl::RemoveTabPageLayer(int index) {
   if (index < 0 || index >= GetNumberOfPages()) return;
-  CTabPageLayer* page = mPages[static_cast<size_t>(index)];
-  page->mHostTabControl = nullptr;
-  if (CHfcWindow* window = page->GetWindow()) window->RemoveLayer(page, false);
+  if (CTabPageLayer* page = mPages[static_cast<size_t>(index)]) {
+    page->mHostTabControl = nullptr;
+    if (CHfcWindow* window = page->GetWindow()) window->RemoveLayer(page, false);
+  }
   mPages.erase(mPages.begin() + index);
+  mMakers.erase(mMakers.begin() + index);
   ForgetIndex(index);
 }
 
@@ -132,14 +174,22 @@ void CTabControl::DeleteTabPageLayers() {
   // and brought up to the model, in the place of each one removed before it.
   mActiveIndex = -1;
   mPrevIndex = -1;
-  while (CTabPageLayer* page = GetTabPageLayer(0)) {
-    RemoveTabPageLayer(page);
+  while (!mPages.empty()) {
+    CTabPageLayer* page = mPages.front();
+    RemoveTabPageLayer(0);
+    if (!page) continue;
     page->Destroy();
     delete page;
   }
 }
 
-CTabPageLayer* CTabControl::GetTabPageLayer(int index) const {
+CTabPageLayer* CTabControl::GetTabPageLayer(int index) {
+  if (index < 0 || index >= GetNumberOfPages()) return nullptr;
+  if (CTabPageLayer* page = mPages[static_cast<size_t>(index)]) return page;
+  return MakePage(index);
+}
+
+CTabPageLayer* CTabControl::GetMadeTabPageLayer(int index) const {
   if (index < 0 || index >= GetNumberOfPages()) return nullptr;
   return mPages[static_cast<size_t>(index)];
 }
@@ -149,7 +199,7 @@ int CTabControl::GetTabPageIndex(const CTabPageLayer* page) const {
   return it == mPages.end() ? -1 : static_cast<int>(it - mPages.begin());
 }
 
-CTabPageLayer* CTabControl::GetActivePage() const { return GetTabPageLayer(mActiveIndex); }
+CTabPageLayer* CTabControl::GetActivePage() { return GetTabPageLayer(mActiveIndex); }
 
 void CTabControl::SetActivePageByIndex(int index, bool) {
   if (index == mActiveIndex || index < 0 || index >= GetNumberOfPages()) return;
@@ -173,7 +223,9 @@ void CTabControl::ShowTabPageLayer() {
 }
 
 void CTabControl::HideTabPageLayer() {
-  for (CTabPageLayer* page : mPages) page->Hide(false);
+  for (CTabPageLayer* page : mPages) {
+    if (page) page->Hide(false);
+  }
 }
 
 // ---- groups
@@ -256,9 +308,10 @@ void CTabControl::Hide(bool redraw) {
 void CTabControl::OnIdle(int ms) {
   CHfcControl::OnIdle(ms);
   if (mPrevIndex == -1) return;
-  CTabPageLayer* leaving = GetTabPageLayer(mPrevIndex);
-  CTabPageLayer* coming = GetTabPageLayer(mActiveIndex);
+  // A page never made was never shown: it has nothing to leave.
+  CTabPageLayer* leaving = GetMadeTabPageLayer(mPrevIndex);
   mPrevIndex = -1;
+  CTabPageLayer* coming = GetTabPageLayer(mActiveIndex);
   if (leaving) {
     leaving->Hide(false);
     leaving->OnDeactivate();
@@ -270,6 +323,7 @@ void CTabControl::OnIdle(int ms) {
     coming->mNeedRefresh = true;
   }
   for (CTabPageLayer* page : mPages) {
+    if (!page) continue;
     if (page == coming) {
       page->Show(false);
     } else {
@@ -311,7 +365,9 @@ void CTabControl::Draw(CHfcDrawContext* ctx) {
     }
   }
   if (end != 1) return;
-  const char* caption = mPages[0]->mCaption.c_str();
+  CTabPageLayer* only = GetTabPageLayer(0);
+  if (!only) return;
+  const char* caption = only->mCaption.c_str();
   tagHfcBmpFontInfo* font = CaptionFont(caption);
   if (!font) return;
   const int x = mRect.left + mFirstTabOffset + (mTabWidth - HfcGetBmpTextWidth(font, caption)) / 2;

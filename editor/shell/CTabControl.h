@@ -9,6 +9,7 @@
 
 #include "gui/HfcControl.h"
 
+#include <functional>
 #include <vector>
 
 class CHfcBmp;
@@ -31,6 +32,9 @@ struct stTabControlCreateParam {
   int maxWidth;      // bound of a derived width; 0 or less: none
 };
 
+// Makes a page when it is first needed; null when it cannot be made.
+using TabPageMaker = std::function<CTabPageLayer*()>;
+
 class CTabControl : public CHfcControl {
 public:
   CTabControl() = default;
@@ -44,17 +48,28 @@ public:
   // The first page becomes active (shown when the control is); later ones
   // are hidden. The page joins the window and is placed under the tab row.
   void AddTabPageLayer(CHfcWindow* window, CTabPageLayer* page);
+  // A page made only when it is first shown or asked for (GetTabPageLayer,
+  // GetActivePage): until then its tab stands in the strip, and it holds no
+  // layer, buffer or control. Once made it joins the window just above this
+  // control's layer, beneath every layer that lies over the pages (the
+  // dialogs, the About box), and stays as an added page does.
+  void AddTabPageMaker(CHfcWindow* window, TabPageMaker make);
   // Out-of-range indexes and null are ignored. The page leaves its window and
   // the list but is not deleted; the active and pending indexes keep naming
   // the same pages (an active page removed gives way to the nearest one).
   void RemoveTabPageLayer(int index);
   void RemoveTabPageLayer(CTabPageLayer* page);
   // Removes every page, first to last, then destroys and deletes it: for the
-  // owner that closes the pages together with the control.
+  // owner that closes the pages together with the control. A page never made
+  // is not made now.
   void DeleteTabPageLayers();
-  CTabPageLayer* GetTabPageLayer(int index) const;
+  // The page at the index, made now if it has not been; null out of range
+  // or when it cannot be made.
+  CTabPageLayer* GetTabPageLayer(int index);
+  // The page at the index if it has been made, else null.
+  CTabPageLayer* GetMadeTabPageLayer(int index) const;
   int GetTabPageIndex(const CTabPageLayer* page) const;
-  CTabPageLayer* GetActivePage() const;
+  CTabPageLayer* GetActivePage();
   int GetNumberOfPages() const { return static_cast<int>(mPages.size()); }
   int GetActiveIndex() const { return mActiveIndex; }
   int GetPendingIndex() const { return mPrevIndex; }
@@ -103,10 +118,20 @@ private:
   int FirstShown() const;
   int EndShown() const;
   void Place(CTabPageLayer* page);
+  // Shown when it is the page on show now, else hidden; on the window, under
+  // this control.
+  void Join(CHfcWindow* window, CTabPageLayer* page, int index);
+  CTabPageLayer* MakePage(int index);
   // The indexes after the page at `index` left the list.
   void ForgetIndex(int index);
 
-  std::vector<CTabPageLayer*> mPages;
+  struct SPageMaker {
+    CHfcWindow* window = nullptr;
+    TabPageMaker make;
+  };
+
+  std::vector<CTabPageLayer*> mPages;  // null where a page is still to be made
+  std::vector<SPageMaker> mMakers;     // the same length; empty once made or for an added page
   int mActiveIndex = -1;
   int mPrevIndex = -1;
   int mTabWidth = 55, mTabHeight = 29, mTabSpacing = 3, mFirstTabOffset = 0, mLastTabExtra = 0;

@@ -81,6 +81,23 @@ TEST_F(CWindowTest, LayerStack) {
   EXPECT_TRUE(window.OrderLayer(&b, 5, true)) << "moves nothing, repaints";
   EXPECT_EQ(order(), "abc");
   EXPECT_FALSE(window.OrderLayer(&d, 0, false));
+  // A move to an index, the others keeping their order; indexes beyond the
+  // stack are its ends.
+  const struct {
+    CLogLayer* layer;
+    int index;
+    const char* order;
+  } moves[] = {{&c, 0, "cab"}, {&c, 1, "acb"}, {&a, 2, "cba"}, {&b, 1, "cba"},
+               {&a, -1, "acb"}, {&a, 3, "cba"}, {&b, 0, "bca"}, {&b, 1, "cba"}};
+  for (const auto& m : moves) {
+    EXPECT_TRUE(window.MoveLayer(m.layer, m.index, false)) << m.order;
+    EXPECT_EQ(order(), m.order);
+  }
+  EXPECT_FALSE(window.MoveLayer(&d, 0, false)) << "not on the stack";
+  EXPECT_EQ(order(), "cba");
+  ASSERT_TRUE(window.OrderLayer(&a, 1, false));
+  ASSERT_TRUE(window.OrderLayer(&c, 0, false));
+  ASSERT_EQ(order(), "abc");
   EXPECT_TRUE(window.ReplaceLayer(&a, &d, false));
   EXPECT_EQ(order(), "dbc") << "the bottom stays the bottom";
   EXPECT_EQ(a.GetWindow(), nullptr);

@@ -151,8 +151,11 @@ TEST_F(EditorObjectTest, EachOpenBuildsANewMainLayerAndEachCloseDestroysItWithEv
     EXPECT_EQ(editor->mainLayersMade, round);
     EXPECT_EQ(editor->GetLayerByIndex(0), editor->Main());
     EXPECT_TRUE(editor->Main()->IsVisible());
-    // The main layer with the pages of its mode tabs.
+    // The main layer with the pages of its mode tabs that are on show, which
+    // the first tick makes.
+    Tick();
     const int mainLayers = editor->GetLayerCount();
+    EXPECT_GT(mainLayers, 1);
     // A page left over the main window, as a modal browser leaves its layers.
     auto* above = new XELayerBase;
     ASSERT_TRUE(above->Create(100, 100, 50, 40, editor));

@@ -141,6 +141,37 @@ TEST_F(ResourceManagerTest, EveryInitializeCounts) {
   EXPECT_NE(ResourceManager::GetInstance()->LoadImage("Dot"), nullptr);
 }
 
+// A host that closes its last editor and opens a new one finds the art
+// decoded: the next cache over the same bundle takes the bitmaps over, with
+// what it knows of them; a cache over another bundle decodes its own.
+TEST_F(ResourceManagerTest, ANewCacheOverTheSameBundleTakesTheDecodedArtOver) {
+  ASSERT_TRUE(ResourceManager::Initialize());
+  CHfcBmp* first = ResourceManager::GetInstance()->LoadImage("Dot");
+  ASSERT_NE(first, nullptr);
+  first->LockPixels()[0] = 0x12345678;  // marks this decoding
+  first->UnlockPixels();
+  ResourceManager::Uninitialize();
+  ASSERT_EQ(ResourceManager::GetInstance(), nullptr);
+
+  ASSERT_TRUE(ResourceManager::Initialize());
+  CHfcBmp* again = ResourceManager::GetInstance()->LoadImage("Dot");
+  ASSERT_EQ(again, first);
+  EXPECT_EQ(again->GetPixel(0, 0), 0x12345678u);
+  EXPECT_TRUE(ResourceManager::IsOpaqueImageIfRunning(again));
+  ResourceManager::Uninitialize();
+
+  const fs::path other = folder.string() + "_other";
+  fs::create_directories(other / "Contents/Resources");
+  fs::copy_file(folder / "Contents/Resources/Dot.png", other / "Contents/Resources/Dot.png");
+  HfcMacSetBundle(std::make_shared<CHfcBundle>(other.string()));
+  ASSERT_TRUE(ResourceManager::Initialize());
+  CHfcBmp* theirs = ResourceManager::GetInstance()->LoadImage("Dot");
+  ASSERT_NE(theirs, nullptr);
+  EXPECT_EQ(theirs->GetPixel(0, 0), 0xFFFFFFFFu);
+  ResourceManager::Uninitialize();
+  fs::remove_all(other);
+}
+
 // The cache keeps the bundle the program made current when its own code lies
 // in no bundle.
 TEST_F(ResourceManagerTest, StartingKeepsTheCurrentBundleOutsideAPlugin) {

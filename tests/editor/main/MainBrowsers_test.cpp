@@ -82,6 +82,13 @@ protected:
     ASSERT_TRUE(f.synth->Connect(false, false));
     f.synth->PutCurSound({0, 1});
     f.FlushShortMessages();
+    // The mode tabs' pages are made as they are first shown; the browsers
+    // change the mode. Made now, they leave the window's layers to what a
+    // browser adds and takes away.
+    for (int gui = 0; gui < Z52407BackgroundLayer::kGUICount; ++gui) {
+      CTabControl* tab = main.GetModeTab(gui);
+      for (int p = 0; tab && p < tab->GetNumberOfPages(); ++p) ASSERT_NE(nullptr, tab->GetTabPageLayer(p));
+    }
     Tick();
     layersClosed = host.window.GetLayerCount();
   }

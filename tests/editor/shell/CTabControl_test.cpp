@@ -355,6 +355,103 @@ TEST_F(CTabControlTest, RemovalKeepsTheIndexesOnTheirPages) {
   EXPECT_EQ(nullptr, f->mHostTabControl);
 }
 
+// Pages made when first needed: the tab stands in the strip meanwhile; the
+// page is made once, when shown or asked for, and lies just above the
+// control's layer, beneath the layers that came after the pages (a dialog's).
+TEST_F(CTabControlTest, APageToBeMadeIsMadeOnceWhenFirstShownOrAskedForUnderTheLayersAboveThePages) {
+  CTabControl* tab = Tabs(Record(), false);
+  XELayerBase over;
+  ASSERT_TRUE(over.Create(0, 0, 20, 20, &window));
+  Log made;
+  const auto maker = [&](const std::string& name) {
+    return [this, &made, name]() -> CTabPageLayer* {
+      made.push_back(name);
+      return Page(name);
+    };
+  };
+  for (const char* name : {"A", "B", "C"}) tab->AddTabPageMaker(&window, maker(name));
+  EXPECT_EQ(3, tab->GetNumberOfPages());
+  EXPECT_EQ(0, tab->GetActiveIndex());
+  EXPECT_TRUE(made.empty()) << "the control is hidden: nothing is on show";
+  const int layers = window.GetLayerCount();
+
+  tab->Show(false);
+  ASSERT_EQ(Log{"A"}, made);
+  CTabPageLayer* a = tab->GetMadeTabPageLayer(0);
+  ASSERT_NE(nullptr, a);
+  EXPECT_TRUE(a->IsVisible());
+  EXPECT_TRUE(a->mNeedRefresh);
+  EXPECT_EQ(tab, a->mHostTabControl);
+  EXPECT_EQ(90 + kTabH, a->GetRect().top);
+  EXPECT_EQ(layers + 1, window.GetLayerCount());
+  EXPECT_EQ(main.GetIndex() + 1, a->GetIndex());
+  EXPECT_EQ(a->GetIndex() + 1, over.GetIndex());
+  EXPECT_EQ(nullptr, tab->GetMadeTabPageLayer(1));
+  EXPECT_EQ(nullptr, tab->GetMadeTabPageLayer(3));
+
+  // A switch makes the page it shows at the idle call, under the page made before.
+  Take();
+  tab->SetActivePageByIndex(2, false);
+  EXPECT_EQ(Log{"A"}, made);
+  tab->Idle(16);
+  EXPECT_EQ((Log{"A", "C"}), made);
+  CTabPageLayer* c = tab->GetMadeTabPageLayer(2);
+  ASSERT_NE(nullptr, c);
+  EXPECT_EQ((Log{"A deactivate", "C activate"}), Take());
+  EXPECT_FALSE(a->IsVisible());
+  EXPECT_TRUE(c->IsVisible());
+  EXPECT_EQ(main.GetIndex() + 1, c->GetIndex());
+  EXPECT_LT(a->GetIndex(), over.GetIndex());
+
+  // Asked for, a page is made hidden; asked again, it is the same page.
+  CTabPageLayer* b = tab->GetTabPageLayer(1);
+  ASSERT_NE(nullptr, b);
+  EXPECT_FALSE(b->IsVisible());
+  EXPECT_EQ(1, tab->GetTabPageIndex(b));
+  EXPECT_EQ(b, tab->GetTabPageLayer(1));
+  tab->SetActivePageByIndex(0, false);
+  tab->Idle(16);
+  EXPECT_EQ((Log{"A", "C", "B"}), made);
+  EXPECT_EQ(a, tab->GetActivePage());
+  EXPECT_TRUE(a->IsVisible());
+  EXPECT_EQ(layers + 3, window.GetLayerCount());
+  EXPECT_LT(b->GetIndex(), over.GetIndex());
+  over.Destroy();
+}
+
+// A switch from a page never made leaves nothing to deactivate; a maker that
+// cannot make its page leaves the tab empty; removal and deletion make nothing.
+TEST_F(CTabControlTest, PagesNeverMadeAreNotMadeToBeLeftRemovedOrDeleted) {
+  CTabControl* tab = Tabs(Record(), false);
+  Log made;
+  const auto maker = [&](const std::string& name) {
+    return [this, &made, name]() -> CTabPageLayer* {
+      made.push_back(name);
+      if (name == "B") return nullptr;
+      auto* page = new CTestPage(&log, name);
+      EXPECT_TRUE(page->Create({200, 100, nullptr}, &window));
+      return page;
+    };
+  };
+  for (const char* name : {"A", "B", "C", "D"}) tab->AddTabPageMaker(&window, maker(name));
+  tab->SetActivePageByIndex(2, false);  // pending: A, never made, to C
+  tab->Show(false);
+  tab->Idle(16);
+  EXPECT_EQ(Log{"C"}, made);
+  EXPECT_EQ((Log{"C activate"}), Take());
+  EXPECT_EQ(nullptr, tab->GetTabPageLayer(1));
+  EXPECT_EQ(nullptr, tab->GetTabPageLayer(1)) << "made once only";
+  EXPECT_EQ((Log{"C", "B"}), made);
+  tab->RemoveTabPageLayer(0);
+  EXPECT_EQ(3, tab->GetNumberOfPages());
+  EXPECT_EQ(1, tab->GetActiveIndex());
+  tab->Hide(false);
+  tab->DeleteTabPageLayers();
+  EXPECT_EQ(0, tab->GetNumberOfPages());
+  EXPECT_EQ((Log{"C", "B"}), made);
+  EXPECT_EQ((Log{"C destroy", "C deleted"}), Take());
+}
+
 TEST_F(CTabControlTest, DestroyingAPageDestroysItsSubPagesItsStripThenItsControls) {
   CTabControl* top = Tabs(Record(1));
   CTestPage* owner = new CTestPage(&log, "P");

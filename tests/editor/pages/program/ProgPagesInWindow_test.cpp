@@ -33,6 +33,34 @@ TEST_F(ProgPagesInWindowTest, EachPageHasItsPlaceInTheProgramTabAndShowsWhenItsT
   }
 }
 
+// The window makes a page when it is first shown: in Program edit on the
+// play page, no other page of any tab is made. A page made later reads the
+// instrument as it stands then: a change made on the instrument's panel
+// while the page did not exist yet shows on it.
+TEST_F(ProgPagesInWindowTest, APageIsMadeWhenFirstShownAndShowsWhatTheInstrumentChangedBefore) {
+  ASSERT_EQ(kPlayPage, ShownPage(Main::kGUIProg));
+  for (int gui = 0; gui < Main::kGUICount; ++gui) {
+    CTabControl* tab = main.GetModeTab(gui);
+    ASSERT_NE(nullptr, tab);
+    for (int p = 0; p < tab->GetNumberOfPages(); ++p) {
+      const bool shown = gui == Main::kGUIProg && p == kPlayPage;
+      EXPECT_EQ(shown, tab->GetMadeTabPageLayer(p) != nullptr) << "tab " << gui << ", page " << p;
+    }
+  }
+  const int wanted = Value(0xF) == 3 ? 4 : 3;
+  ASSERT_TRUE(PanelSends(eModeProgEdit, 0xF, wanted));
+  Tick();
+  CTabControl* tab = main.GetModeTab(Main::kGUIProg);
+  ASSERT_EQ(nullptr, tab->GetMadeTabPageLayer(kBasicPage)) << "a change makes no page";
+  ClickTabPage(Main::kGUIProg, kBasicPage);
+  Tick();
+  EXPECT_EQ(kBasicPage, ShownPage(Main::kGUIProg));
+  CTabPageLayer* basic = tab->GetMadeTabPageLayer(kBasicPage);
+  ASSERT_NE(nullptr, basic);
+  ASSERT_NE(nullptr, basic->GetControlById(0xF, 0));
+  EXPECT_EQ(wanted, basic->GetControlById(0xF, 0)->GetIntValue());
+}
+
 TEST_F(ProgPagesInWindowTest, ThePanModulationSelectorOpensTheModulationSourcePicker) {
   ClickTabPage(Main::kGUIProg, kAmpPage);
   Tick();
