@@ -108,7 +108,9 @@ CTabControl* Z52407BackgroundLayer::CreateModeTab(int guiIndex) {
   // stands then.
   const SModeTabPages pages = ModeTabPages(guiIndex);
   for (size_t i = 0; i < pages.count; ++i) {
-    tab->AddTabPageMaker(GetWindow(), [this, make = pages.pages[i], guiIndex] { return MakeModePage(make, guiIndex); });
+    const SModePage& row = pages.pages[i];
+    tab->AddTabPageMaker(GetWindow(), [this, make = row.make, guiIndex] { return MakeModePage(make, guiIndex); });
+    if (row.withWindow) tab->GetTabPageLayer(tab->GetNumberOfPages() - 1);
   }
   return tab;
 }

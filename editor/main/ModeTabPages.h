@@ -2,7 +2,10 @@
 // The pages of the four mode tabs, in tab order: the file commands choose
 // their file types by a page's index, so the order is fixed. Each row makes
 // one page with the instrument, created over the mode tabs' large page
-// background on the editor window, or null when it cannot be made.
+// background on the editor window, or null when it cannot be made, and says
+// whether the window makes the page as it opens rather than when the page is
+// first shown: a page that corrects the instrument's values as their changes
+// arrive, shown or not.
 
 #include "model/SectionTypes.h"
 
@@ -16,8 +19,13 @@ class IRemoteSynth;
 
 using ModePageFactory = CTabPageLayer* (*)(Z52407::IRemoteSynth* synth, CHfcWindow* window);
 
+struct SModePage {
+  ModePageFactory make;
+  bool withWindow;
+};
+
 struct SModeTabPages {
-  const ModePageFactory* pages;
+  const SModePage* pages;
   size_t count;
 };
 

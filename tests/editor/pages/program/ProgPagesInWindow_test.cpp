@@ -34,17 +34,18 @@ TEST_F(ProgPagesInWindowTest, EachPageHasItsPlaceInTheProgramTabAndShowsWhenItsT
 }
 
 // The window makes a page when it is first shown: in Program edit on the
-// play page, no other page of any tab is made. A page made later reads the
-// instrument as it stands then: a change made on the instrument's panel
-// while the page did not exist yet shows on it.
+// play page, no other page of any tab is made but the Filter, Amp and AMS
+// mixer pages, which correct the key tracks shown or not. A page made later
+// reads the instrument as it stands then: a change made on the instrument's
+// panel while the page did not exist yet shows on it.
 TEST_F(ProgPagesInWindowTest, APageIsMadeWhenFirstShownAndShowsWhatTheInstrumentChangedBefore) {
   ASSERT_EQ(kPlayPage, ShownPage(Main::kGUIProg));
   for (int gui = 0; gui < Main::kGUICount; ++gui) {
     CTabControl* tab = main.GetModeTab(gui);
     ASSERT_NE(nullptr, tab);
     for (int p = 0; p < tab->GetNumberOfPages(); ++p) {
-      const bool shown = gui == Main::kGUIProg && p == kPlayPage;
-      EXPECT_EQ(shown, tab->GetMadeTabPageLayer(p) != nullptr) << "tab " << gui << ", page " << p;
+      const bool made = gui == Main::kGUIProg && (p == kPlayPage || p == kFilterPage || p == kAmpPage || p == kAMSPage);
+      EXPECT_EQ(made, tab->GetMadeTabPageLayer(p) != nullptr) << "tab " << gui << ", page " << p;
     }
   }
   const int wanted = Value(0xF) == 3 ? 4 : 3;

@@ -35,19 +35,6 @@ protected:
     Tick();
     return window;
   }
-  // The pages that correct the key tracks, each shown once in the window, as
-  // the user opens them; the last one stays shown, the others listen hidden.
-  void ShowKeyTrackPages(Main& window) {
-    CTabControl* tab = window.GetModeTab(Main::kGUIProg);
-    ASSERT_NE(nullptr, tab);
-    for (int index : {progpagetest::kFilterPage, progpagetest::kAmpPage, progpagetest::kAMSPage}) {
-      tab->SetActivePageByIndex(index, false);
-      Tick();
-      Tick();
-      ASSERT_NE(nullptr, tab->GetMadeTabPageLayer(index));
-      ASSERT_TRUE(tab->GetMadeTabPageLayer(index)->IsVisible()) << index;
-    }
-  }
   // A change on the instrument's panel, once the editor's model holds it.
   void PanelChange(int id, int value) {
     ASSERT_NE(nullptr, Section(id));
@@ -97,11 +84,10 @@ TEST_F(ProgPagesLifetime, PanelChangesAfterTheEditorClosedSeveralTimesReachNoPag
   }
 }
 
-TEST_F(ProgPagesLifetime, KeyTracksAreCorrectedByThePagesOfAnOpenWindowAndByNoPageOnceItClosed) {
+TEST_F(ProgPagesLifetime, KeyTracksAreCorrectedWhileAWindowIsOpenAndByNoPageOnceItClosed) {
   // Low break keys above their centers, which the Filter, Amp and AMS mixer
-  // pages correct at once while they listen, shown or hidden: the editor and
-  // the instrument then hold the center. The pages are made as they are
-  // first shown, and listen from then on.
+  // pages correct at once while they listen: the editor and the instrument
+  // then hold the center.
   const int lowKeys[] = {0xB00, 0xE00, 0x1200};
   const auto lowKeysAbove = [&](int value) {
     for (int id : lowKeys) f.instrument->PanelParamChange(eModeProgEdit, id, value);
@@ -112,7 +98,6 @@ TEST_F(ProgPagesLifetime, KeyTracksAreCorrectedByThePagesOfAnOpenWindowAndByNoPa
   };
   std::unique_ptr<Main> window = OpenWindow();
   ASSERT_NE(nullptr, window);
-  ShowKeyTrackPages(*window);
   lowKeysAbove(127);
   for (int id : lowKeys) {
     const int center = Value(id + 1);
@@ -126,7 +111,6 @@ TEST_F(ProgPagesLifetime, KeyTracksAreCorrectedByThePagesOfAnOpenWindowAndByNoPa
     SCOPED_TRACE(round);
     window = OpenWindow();
     ASSERT_NE(nullptr, window);
-    ShowKeyTrackPages(*window);
     ASSERT_TRUE(window->Destroy());
     window.reset();
   }
