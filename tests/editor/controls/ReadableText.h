@@ -42,7 +42,7 @@ public:
         FontManager::FontName_W4H9,     FontManager::FontName_Geneva9,          FontManager::FontName_Geneva9_for_Controls,
         FontManager::FontName_Geneva9_Narrow,
         FontManager::FontName_Geneva10, FontManager::FontName_Geneva10_for_Label, FontManager::FontName_HelvB11,
-        FontManager::FontName_HelvB11_Shadow, FontManager::FontName_ArialB12, FontManager::FontName_Mini5,
+        FontManager::FontName_HelvB11_Narrow,        FontManager::FontName_HelvB11_Shadow, FontManager::FontName_ArialB12, FontManager::FontName_Mini5,
         FontManager::FontName_HelvB6_Shadow};
     for (const char* name : names) {
       tagHfcBmpFontInfo* font = fonts->GetBmpFontInfo(name);

@@ -108,8 +108,10 @@ protected:
             control->mRect.bottom <= control->mRect.top) {
           continue;
         }
+        const SDrawnText text = TextOf(layer, control);
         const std::string where = view + ": control " + std::to_string(control->mId) + "/" +
-                                  std::to_string(control->mSubId);
+                                  std::to_string(control->mSubId) +
+                                  (text.words.empty() ? std::string() : " \"" + text.words + "\"");
         // A control wholly outside the window is put away, not cut.
         const tagHfcRect box = OnWindow(layer, control);
         const tagHfcRect window{0, 0, w, h};
@@ -124,9 +126,8 @@ protected:
                                                               box.left < room.left || box.top < room.top) {
           findings.push_back(where + " at " + span(box) + " is cut by its page's edge at " + span(room));
         }
-        const SDrawnText text = TextOf(layer, control);
         if (text.words.empty()) continue;
-        const std::string said = where + " \"" + text.words + "\"";
+        const std::string& said = where;
         if (text.ink.right - text.ink.left > control->mRect.right - control->mRect.left) {
           findings.push_back(said + " is " + std::to_string(text.ink.right - text.ink.left) + " wide in " +
                              std::to_string(control->mRect.right - control->mRect.left));
@@ -193,18 +194,48 @@ protected:
   }
 };
 
-// Off while the views still hold what its failure lists (run it with
-// --gtest_also_run_disabled_tests): texts the value font's narrower face
-// cannot fit, a few covered by the control beside them, the sixteenth
-// arpeggiator list of the common pages past the window's edge.
-TEST_F(AllViewsTest, DISABLED_EveryTextOnEveryViewIsWholeAndReadable) {
+// Texts still known to stand too faint, each on one view within one
+// rectangle of the window; any other faint text fails. The timbre and track
+// detune knobs' value ("+0000", 30 pixels) is wider than the knob's light
+// face and its last glyph falls on the face's rim; the User Scale list's
+// last glyph is drawn over its frame.
+struct SOpenFaintText {
+  const char* view;
+  tagHfcRect area;
+};
+constexpr SOpenFaintText kOpenFaintTexts[] = {
+    {"Combination page 3 lower tab 2", {80, 285, 812, 323}},
+    {"SEQ page 3 lower tab 2", {80, 285, 812, 323}},
+    {"Global page 4", {218, 150, 228, 166}},
+};
+
+bool OpenFaintText(const std::string& view, int x, int y) {
+  for (const SOpenFaintText& open : kOpenFaintTexts) {
+    if (view == open.view && x >= open.area.left && x < open.area.right && y >= open.area.top &&
+        y < open.area.bottom) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Findings still open, word for word; each must still be found, so that the
+// list shrinks as they are mended. The voice-assign form lists the Single
+// Trigger check box and the Detune bar before the bases of their columns,
+// which are made after them and paint over them with the label.
+const char* const kOpenFindings[] = {
+    "Program page 2 lower tab 1: control -1/0 \"Single Trigger\" is covered by control -1/0",
+};
+
+TEST_F(AllViewsTest, EveryTextOnEveryViewIsWholeAndReadable) {
   std::vector<std::string> findings;
   const int views = EachView([&](const std::string& view, CTabPageLayer* page) {
     Inspect(view, page, findings);
     SCOPED_TRACE(view);
     const std::vector<CHfcWindowLayer*> layers = Layers(page);
     texttest::ExpectLegibleText([this] { return RedrawnWindow(); }, testsupport::CBrowserPageHost::kWidth,
-                                [&layers](int x, int y) {
+                                [&layers, &view](int x, int y) {
+                                  if (OpenFaintText(view, x, y)) return false;
                                   for (CHfcWindowLayer* layer : layers) {
                                     if (!texttest::ActiveArea(layer, x, y)) return false;
                                   }
@@ -212,6 +243,14 @@ TEST_F(AllViewsTest, DISABLED_EveryTextOnEveryViewIsWholeAndReadable) {
                                 });
   });
   EXPECT_EQ(91, views);
+  for (const char* open : kOpenFindings) {
+    const auto found = std::find(findings.begin(), findings.end(), open);
+    if (found == findings.end()) {
+      ADD_FAILURE() << "no longer found, take it off the open findings: " << open;
+      continue;
+    }
+    findings.erase(found);
+  }
   std::string all;
   for (const std::string& f : findings) all += f + "\n";
   EXPECT_TRUE(findings.empty()) << findings.size() << " findings:\n" << all;
