@@ -219,14 +219,6 @@ bool OpenFaintText(const std::string& view, int x, int y) {
   return false;
 }
 
-// Findings still open, word for word; each must still be found, so that the
-// list shrinks as they are mended. The voice-assign form lists the Single
-// Trigger check box and the Detune bar before the bases of their columns,
-// which are made after them and paint over them with the label.
-const char* const kOpenFindings[] = {
-    "Program page 2 lower tab 1: control -1/0 \"Single Trigger\" is covered by control -1/0",
-};
-
 TEST_F(AllViewsTest, EveryTextOnEveryViewIsWholeAndReadable) {
   std::vector<std::string> findings;
   const int views = EachView([&](const std::string& view, CTabPageLayer* page) {
@@ -243,14 +235,6 @@ TEST_F(AllViewsTest, EveryTextOnEveryViewIsWholeAndReadable) {
                                 });
   });
   EXPECT_EQ(91, views);
-  for (const char* open : kOpenFindings) {
-    const auto found = std::find(findings.begin(), findings.end(), open);
-    if (found == findings.end()) {
-      ADD_FAILURE() << "no longer found, take it off the open findings: " << open;
-      continue;
-    }
-    findings.erase(found);
-  }
   std::string all;
   for (const std::string& f : findings) all += f + "\n";
   EXPECT_TRUE(findings.empty()) << findings.size() << " findings:\n" << all;
