@@ -197,8 +197,7 @@ protected:
 // Texts still known to stand too faint, each on one view within one
 // rectangle of the window; any other faint text fails. The timbre and track
 // detune knobs' value ("+0000", 30 pixels) is wider than the knob's light
-// face and its last glyph falls on the face's rim; the User Scale list's
-// last glyph is drawn over its frame.
+// face and its last glyph falls on the face's rim.
 struct SOpenFaintText {
   const char* view;
   tagHfcRect area;
@@ -206,7 +205,6 @@ struct SOpenFaintText {
 constexpr SOpenFaintText kOpenFaintTexts[] = {
     {"Combination page 3 lower tab 2", {80, 285, 812, 323}},
     {"SEQ page 3 lower tab 2", {80, 285, 812, 323}},
-    {"Global page 4", {218, 150, 228, 166}},
 };
 
 bool OpenFaintText(const std::string& view, int x, int y) {
