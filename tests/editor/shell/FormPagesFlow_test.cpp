@@ -192,7 +192,9 @@ TEST_F(FormPagesFlowTest, EveryFormBuildsItsControlsBindingsAndGraphManagers) {
       const int cls = UI_FORM_Utils::GetItemClassInt(item);
       EXPECT_EQ(!HiddenByModel(item, cls), control->mVisible) << "item " << std::dec << i;
       EXPECT_EQ(page.get(), control->mListener) << "item " << std::dec << i;
-      if (IsContainerPicture(item)) EXPECT_EQ(typeid(XEStaticBmp), typeid(*control)) << "item " << std::dec << i;
+      if (IsContainerPicture(item)) {
+        EXPECT_EQ(typeid(XEStaticBmp), typeid(*control)) << "item " << std::dec << i;
+      }
       const bool wanted = wantsBinding(item, cls);
       const int id = BoundId(control);
       bound += id != -1;
