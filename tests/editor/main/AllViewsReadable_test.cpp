@@ -290,20 +290,28 @@ bool OpenFaintText(const std::string& view, int x, int y) {
   return false;
 }
 
-void ExpectNoFindings(const std::vector<std::string>& findings) {
-  std::string all;
-  for (const std::string& f : findings) all += f + "\n";
-  EXPECT_TRUE(findings.empty()) << findings.size() << " findings:\n" << all;
-}
-
 // A tab's views to a case, so that the four run side by side.
-class AllViewsOfATab : public AllViewsTest, public ::testing::WithParamInterface<STab> {};
+class AllViewsOfATab : public AllViewsTest, public ::testing::WithParamInterface<STab> {
+protected:
+  // Every view of the tab checked, each with its own renders; none found.
+  template <typename Check>
+  void ExpectNothingFoundOnEveryView(Check check) {
+    const STab& tab = GetParam();
+    std::vector<std::string> findings;
+    const int views = EachView(tab, [&](const std::string& view, CTabPageLayer* page) {
+      SViewRenders renders;
+      check(view, page, renders, findings);
+    });
+    EXPECT_EQ(tab.views, views);
+    std::string all;
+    for (const std::string& f : findings) all += f + "\n";
+    EXPECT_TRUE(findings.empty()) << findings.size() << " findings:\n" << all;
+  }
+};
 
 TEST_P(AllViewsOfATab, EveryTextOnEveryViewIsWholeAndReadable) {
-  const STab& tab = GetParam();
-  std::vector<std::string> findings;
-  const int views = EachView(tab, [&](const std::string& view, CTabPageLayer* page) {
-    SViewRenders renders;
+  ExpectNothingFoundOnEveryView([this](const std::string& view, CTabPageLayer* page, SViewRenders& renders,
+                                       std::vector<std::string>& findings) {
     Inspect(view, page, renders, findings);
     SCOPED_TRACE(view);
     const std::vector<CHfcWindowLayer*> layers = Layers(page);
@@ -316,8 +324,6 @@ TEST_P(AllViewsOfATab, EveryTextOnEveryViewIsWholeAndReadable) {
                                   return true;
                                 });
   });
-  EXPECT_EQ(tab.views, views);
-  ExpectNoFindings(findings);
 }
 
 // Off while the views hold what its failure lists (run it with
@@ -326,14 +332,10 @@ TEST_P(AllViewsOfATab, EveryTextOnEveryViewIsWholeAndReadable) {
 // switches at 1.3:1 to 2.1:1; with the panel's, 383 controls on the
 // Combination views, as many on SEQ's, 35 on Program's and 13 on Global's.
 TEST_P(AllViewsOfATab, DISABLED_EveryArrowAndSwitchOnEveryViewStandsOut) {
-  const STab& tab = GetParam();
-  std::vector<std::string> findings;
-  const int views = EachView(tab, [&](const std::string& view, CTabPageLayer* page) {
-    SViewRenders renders;
+  ExpectNothingFoundOnEveryView([this](const std::string& view, CTabPageLayer* page, SViewRenders& renders,
+                                       std::vector<std::string>& findings) {
     InspectGraphics(view, page, renders, findings);
   });
-  EXPECT_EQ(tab.views, views);
-  ExpectNoFindings(findings);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabs, AllViewsOfATab, ::testing::ValuesIn(kTabs),
