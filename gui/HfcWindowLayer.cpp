@@ -123,6 +123,14 @@ bool CHfcWindowLayer::RemoveControl(CHfcControl* control, bool) {
   return true;
 }
 
+bool CHfcWindowLayer::MoveControlTo(CHfcControl* control, size_t index) {
+  const auto it = std::find(mControls.begin(), mControls.end(), control);
+  if (it == mControls.end()) return false;
+  mControls.erase(it);
+  mControls.insert(mControls.begin() + static_cast<std::ptrdiff_t>(std::min(index, mControls.size())), control);
+  return true;
+}
+
 void CHfcWindowLayer::RemoveAllControls() {
   while (!mControls.empty()) {
     CHfcControl* control = mControls.back();

@@ -11,6 +11,7 @@
 #include "foundation/HfcGeometry.h"
 #include "gui/HfcListeners.h"
 
+#include <cstddef>
 #include <vector>
 
 class CHfcControl;
@@ -69,6 +70,10 @@ public:
   virtual bool AddControl(CHfcControl* control, bool update);
   // False when absent; the others keep their order; nothing is repainted.
   virtual bool RemoveControl(CHfcControl* control, bool update);
+  // Moves a listed control to the place in the drawing order (0 first, drawn
+  // beneath all others; past the end, last); the others keep their order and
+  // nothing is repainted. False when absent.
+  bool MoveControlTo(CHfcControl* control, size_t index);
   virtual void RemoveAllControls();
   // The window paints r (layer coordinates), or the whole layer, now.
   virtual void Update(const tagHfcRect* r);

@@ -9,6 +9,7 @@ const char* const FontManager::FontName_W4H9 = "TextW4H9";
 const char* const FontManager::FontName_Geneva9 = "FontGeneva9";
 const char* const FontManager::FontName_Geneva9_for_Controls = "FontGeneva9ForControls";
 const char* const FontManager::FontName_Geneva9_Narrow = "FontGeneva9Narrow";
+const char* const FontManager::FontName_HelvB11_Narrow = "FontHelvB11Narrow";
 const char* const FontManager::FontName_Geneva10 = "FontGeneva10";
 const char* const FontManager::FontName_Geneva10_for_Label = "FontGeneva10ForLabel";
 const char* const FontManager::FontName_HelvB11 = "FontHelvB11";
@@ -36,6 +37,7 @@ const SRegisteredFont kFonts[] = {
     {&FontManager::FontName_Geneva9, &gFontInfo_Geneva9},
     {&FontManager::FontName_Geneva9_for_Controls, &gFontInfo_Geneva9_for_Controls},
     {&FontManager::FontName_Geneva9_Narrow, &gFontInfo_Geneva9_Narrow},
+    {&FontManager::FontName_HelvB11_Narrow, &gFontInfo_HelvB11_Narrow},
     {&FontManager::FontName_Geneva10, &gFontInfo_Geneva10},
     {&FontManager::FontName_Geneva10_for_Label, &gFontInfo_Geneva10_for_Label},
     {&FontManager::FontName_HelvB11, &gFontInfo_HelvB11},
@@ -93,7 +95,10 @@ tagHfcBmpFontInfo* FontManager::GetBmpFontInfo(const std::string& name) {
 
 tagHfcBmpFontInfo* FontManager::FaceToFit(tagHfcBmpFontInfo* font, const char* text, int width) {
   if (!font || !text || HfcGetBmpTextWidth(font, text) <= width) return font;
-  if (font != &gFontInfo_Geneva9) return font;
-  tagHfcBmpFontInfo* narrow = GetBmpFontInfo(FontName_Geneva9_Narrow);
+  const char* narrowName = font == &gFontInfo_Geneva9    ? FontName_Geneva9_Narrow
+                           : font == &gFontInfo_HelvB11 ? FontName_HelvB11_Narrow
+                                                        : nullptr;
+  if (!narrowName) return font;
+  tagHfcBmpFontInfo* narrow = GetBmpFontInfo(narrowName);
   return narrow && narrow->bmp ? narrow : font;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The registry of the eleven bitmap fonts, by name. Their metrics are compiled
+// The registry of the twelve bitmap fonts, by name. Their metrics are compiled
 // in; their glyph strips are the bundle images of the same names, taken from
 // the bitmap cache at each font's first lookup, so the cache must run as
 // long as the registry does.
@@ -17,6 +17,8 @@ public:
   static const char* const FontName_Geneva9_for_Controls;
   // Geneva 9's letters a column narrower, for words the regular face cannot fit.
   static const char* const FontName_Geneva9_Narrow;
+  // The parameter font's letters a column narrower, likewise.
+  static const char* const FontName_HelvB11_Narrow;
   static const char* const FontName_Geneva10;
   static const char* const FontName_Geneva10_for_Label;
   static const char* const FontName_HelvB11;

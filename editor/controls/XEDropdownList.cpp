@@ -111,6 +111,8 @@ void XEDropdownList::DrawText(CHfcDrawContext* ctx) {
   int w = GetWidth() - mRightMargin;
   int x = XETextX(mText.hAlign, mText.hOffset, &w, HfcGetBmpTextWidth(mText.font, text.c_str()));
   if (x < 0) x = mText.hOffset;
+  // A text longer than the box stops inside its frame, never on it.
+  w = std::min(w, GetWidth() - kFrameWidth - x);
   const int y = std::max(XETextY(mText.vAlign, mText.vOffset, GetHeight(), mText.font->textHeight), 0);
   const uint32_t colour = mEnabled ? mText.colour : HfcDisabledTextColour(mText.colour);
   ctx->DrawBmpTextProportional(mRect.left + x, mRect.top + y, text.c_str(), w, mText.font, colour, false);

@@ -19,6 +19,8 @@ struct SXEDropdownListParam : tagHfcCtrlTextSwitchParam {
 class XEDropdownList : public CHfcCtrlTextSwitch {
 public:
   static constexpr int kNoItem = static_cast<int>(0x80000000u);
+  // The box pictures' frame at their right edge, which the text keeps clear.
+  static constexpr int kFrameWidth = 1;
 
   struct stItem {
     std::string text;       // in the menu

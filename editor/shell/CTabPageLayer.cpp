@@ -112,9 +112,12 @@ bool CTabPageLayer::Create(const UI_FORMINFO& form, CHfcWindow* window, const st
   if (!CHfcWindowLayer::Create(0, 0, width, height, window)) return false;
 
   // Each control erases itself from the picture of the last container before
-  // it in the form.
+  // it in the form. The containers' pictures are drawn beneath every other
+  // control, in their order, also beneath those the page made before the
+  // form's: a form may list a control before the picture of its box.
   std::string containerName;
   int containerKind = 0;
+  size_t pictures = 0;
   for (int i = 0; i < form.itemCount; ++i) {
     const UI_FORMINFO& item = form.items[i];
     const int cls = UI_FORM_Utils::GetItemClassInt(item);
@@ -127,6 +130,7 @@ bool CTabPageLayer::Create(const UI_FORMINFO& form, CHfcWindow* window, const st
     CHfcControl* control = UI_FORM_Utils::CreateControl(&creater, item, mBackBmp);
     if (!control) continue;
     AddControl(control, false);
+    if (cls == kClassBmp && IsContainerKind(item.id)) MoveControlTo(control, pictures++);
     if (item.id != kKindNoListener) control->mListener = this;
     control->Show(false);
     if (item.paramId != -1 && cls != kClassKeyTrk && cls != kClassVeloZone) {

@@ -23,6 +23,8 @@
 namespace {
 
 constexpr int kTimbreColumns = 45;
+// Where a zone row's first field lies in its row.
+constexpr int kFirstFieldX = 81;
 constexpr int kRowHeight = 18;
 constexpr int kBarStep = 5;
 constexpr int kBarX = 55;
@@ -80,9 +82,10 @@ void CombiMultiKeyVelZoneLayer::CreateZoneRows(int top, const char* const* label
     XEControlContainer* row =
         modespages::AddGroup(this, "Container_HorizontalBar", 9, top + kRowHeight * r, 0, 0, frame);
     XEControlCreater creater = modespages::GroupCreater(*row);
-    Place(this, creater.CreateLabel(8, 2, labels[r], 81, 13, 0, 0, 1, -1), row, false);
+    // The label ends where the row's first field starts, not under it.
+    Place(this, creater.CreateLabel(8, 2, labels[r], kFirstFieldX - 8, 13, 0, 0, 1, -1), row, false);
     for (int t = 0; t < GetNumTracks(); ++t) {
-      const int x = 81 + kTimbreColumns * t;
+      const int x = kFirstFieldX + kTimbreColumns * t;
       const int id = GetParamIdBase(t) + offsets[r];
       CHfcControl* control = r < 2 ? static_cast<CHfcControl*>(creater.CreateTextEdit(x, 2, 40, 13, id, false))
                                    : creater.CreateDropdownList(x, 2, 7, id);

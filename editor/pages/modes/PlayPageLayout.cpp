@@ -96,7 +96,8 @@ bool CreateFxNameBox(CombiMultiLayerBase* page, const ParamIdOf& id, int labelKi
   // One row: switch, caption, effect name.
   const auto row = [&](int top, int switchId, const std::string& caption, int captionId, int typeId) {
     made &= Place(page, creater.CreateSwitch(3, top + 1, "Switch_CheckBox_Medium", 2, switchId, 0), false, nullptr, switchId);
-    made &= Place(page, creater.CreateLabel(14, top, caption, 27, 0, labelKind, 0, 1, captionId), false, nullptr, -1);
+    // The caption's room ends where the selector starts, not under it.
+    made &= Place(page, creater.CreateLabel(14, top, caption, 39 - 14, 0, labelKind, 0, 1, captionId), false, nullptr, -1);
     made &= Place(page, creater.CreateSoundSelector(39, top, 2, kNameBoxStyle, typeId, 0), false, nullptr, typeId);
   };
   for (int i = 0; i < kIFXCount; ++i) {

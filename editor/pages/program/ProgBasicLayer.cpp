@@ -24,6 +24,8 @@ namespace {
 constexpr int kTextEditWidth = 40;
 constexpr int kTopKeyOffset = 90;  // a zone's top key field lies right of its bottom one
 constexpr int kKeyboardX = 279, kKeyboardY = 97;
+// The Key Zone box runs from x 278 to the page's right edge at 806.
+constexpr int kKeyZoneWidth = 528;
 
 // The zone whose bottom (or top) key the id is; -1 when none.
 int ZoneOf(const int (&ids)[ProgBasicLayer::kZoneCount], int id) {
@@ -57,7 +59,7 @@ void ProgBasicLayer::CreateControls() {
       {"OSC Mode", 6, 5, 94},
       {"Scale", 103, 5, 169},
       {"Half-Damper Control", 103, 81, 169},
-      {"Key Zone", 275, 5, 529},
+      {"Key Zone", 275, 5, kKeyZoneWidth},
   };
   for (const auto& header : kHeaders) AddHeader(header.x + 3, header.y, header.width, header.caption, header.width - 5);
 
@@ -83,7 +85,7 @@ void ProgBasicLayer::CreateControls() {
 
 void ProgBasicLayer::CreateKeyZoneControls() {
   XEControlCreater creater;
-  XEControlContainer* group = AddGroup(278, 25, 529, 101, kBodyImage, &creater);
+  XEControlContainer* group = AddGroup(278, 25, kKeyZoneWidth, 101, kBodyImage, &creater);
   for (int i = 0; i < kZoneCount; ++i) {
     mZoneBars[i] = static_cast<Z63ZoneSlopeBar*>(
         AddPageControl(creater.CreateZoneSlopeBar(2, 53 + 6 * i, kZoneBarId + i, 525), group, -1));

@@ -251,7 +251,8 @@ void Z52407ProgPlayLayer::CreateFxNameBox() {
   for (const SRow& row : rows) {
     AddOverviewControl(c.CreateSwitch(3, row.y + 1, "Switch_CheckBox_Medium", 2, row.onId, 0), nullptr,
                        eModeProgPlay, row.onId);
-    AddOverviewControl(c.CreateLabel(14, row.y, row.label, 27, 0, 0, 0, 1, row.labelId), nullptr, -1, -1);
+    // The caption's room ends where the selector starts, not under it.
+    AddOverviewControl(c.CreateLabel(14, row.y, row.label, 39 - 14, 0, 0, 0, 1, row.labelId), nullptr, -1, -1);
     AddOverviewControl(c.CreateSoundSelector(39, row.y, 2, 10, row.typeId, 0), nullptr, eModeProgPlay, row.typeId);
   }
 }

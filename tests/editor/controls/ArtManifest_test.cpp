@@ -300,7 +300,7 @@ TEST_F(ArtManifestTest, GlyphStripsMatchTheirMetrics) {
     const tagHfcBmpFontInfo* const records[] = {
         &gFontInfoW4H9,      &gFontInfo_Geneva9,        &gFontInfo_Geneva9_for_Controls, &gFontInfo_Geneva9_Narrow,
         &gFontInfo_Geneva10,
-        &gFontInfo_Geneva10_for_Label, &gFontInfo_HelvB11, &gFontInfo_HelvB11_Shadow, &gFontInfo_ArialB12,
+        &gFontInfo_Geneva10_for_Label, &gFontInfo_HelvB11, &gFontInfo_HelvB11_Narrow, &gFontInfo_HelvB11_Shadow, &gFontInfo_ArialB12,
         &gFontInfo_Mini5,    &gFontInfo_HelvB6_Shadow};
     ASSERT_EQ(std::size(records), art::FontCount());
     const tagHfcBmpFontInfo* info = records[i];

@@ -11,11 +11,12 @@ namespace {
 
 using FontManagerTest = arttest::CSkinnedTest;
 
-TEST_F(FontManagerTest, ElevenFontsWithTheirStrips) {
+TEST_F(FontManagerTest, TwelveFontsWithTheirStrips) {
   const char* names[] = {FontManager::FontName_W4H9,       FontManager::FontName_Geneva9,
                          FontManager::FontName_Geneva9_for_Controls, FontManager::FontName_Geneva9_Narrow,
                          FontManager::FontName_Geneva10,
                          FontManager::FontName_Geneva10_for_Label, FontManager::FontName_HelvB11,
+                         FontManager::FontName_HelvB11_Narrow,
                          FontManager::FontName_HelvB11_Shadow, FontManager::FontName_ArialB12,
                          FontManager::FontName_Mini5,      FontManager::FontName_HelvB6_Shadow};
   for (const char* name : names) {
@@ -55,9 +56,26 @@ TEST_F(FontManagerTest, TheNarrowerFaceFitsWhatTheFontCannot) {
   EXPECT_EQ(fonts->FaceToFit(plain, words, wide - 1), narrow) << "one below";
   EXPECT_EQ(fonts->FaceToFit(plain, words, tight), narrow);
   EXPECT_EQ(fonts->FaceToFit(plain, words, tight - 1), narrow) << "the closest it comes";
-  tagHfcBmpFontInfo* label = Font("FontHelvB11");
-  EXPECT_EQ(fonts->FaceToFit(label, words, 10), label);
+  tagHfcBmpFontInfo* heading = Font("FontArialB12");
+  EXPECT_EQ(fonts->FaceToFit(heading, words, 10), heading);
   EXPECT_EQ(fonts->FaceToFit(nullptr, words, 10), nullptr);
+}
+
+// The parameter font's narrower face likewise: "Velocity" where its label
+// gives it one pixel less than the regular face needs.
+TEST_F(FontManagerTest, TheParameterFontHasANarrowerFaceToo) {
+  tagHfcBmpFontInfo* bold = Font("FontHelvB11");
+  tagHfcBmpFontInfo* narrow = Font("FontHelvB11Narrow");
+  ASSERT_NE(narrow, nullptr);
+  EXPECT_EQ(narrow->cellHeight, bold->cellHeight);
+  EXPECT_EQ(narrow->textHeight, bold->textHeight);
+  const char* words = "Velocity";
+  const int wide = HfcGetBmpTextWidth(bold, words);
+  ASSERT_LT(HfcGetBmpTextWidth(narrow, words), wide - 1);
+  FontManager* fonts = FontManager::mInstance;
+  EXPECT_EQ(fonts->FaceToFit(bold, words, wide + 1), bold) << "one above";
+  EXPECT_EQ(fonts->FaceToFit(bold, words, wide), bold) << "at the regular width";
+  EXPECT_EQ(fonts->FaceToFit(bold, words, wide - 1), narrow) << "one below";
 }
 
 TEST_F(FontManagerTest, UnknownNamesHaveNoFont) {

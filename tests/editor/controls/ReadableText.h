@@ -42,7 +42,7 @@ public:
         FontManager::FontName_W4H9,     FontManager::FontName_Geneva9,          FontManager::FontName_Geneva9_for_Controls,
         FontManager::FontName_Geneva9_Narrow,
         FontManager::FontName_Geneva10, FontManager::FontName_Geneva10_for_Label, FontManager::FontName_HelvB11,
-        FontManager::FontName_HelvB11_Shadow, FontManager::FontName_ArialB12, FontManager::FontName_Mini5,
+        FontManager::FontName_HelvB11_Narrow,        FontManager::FontName_HelvB11_Shadow, FontManager::FontName_ArialB12, FontManager::FontName_Mini5,
         FontManager::FontName_HelvB6_Shadow};
     for (const char* name : names) {
       tagHfcBmpFontInfo* font = fonts->GetBmpFontInfo(name);
@@ -107,10 +107,45 @@ inline void ExpectLegibleText(const std::function<std::vector<uint32_t>()>& rend
 
 constexpr double kGraphicStandsOut = 3.0;
 
-// The contrast of a graphic control's marks (an arrow, a switch's face) to
-// what is behind them: the window drawn with and without the control, the
-// pixels it changes compared; the median of them, so that the few blended
-// pixels of its edges do not count against it. 0 when it draws nothing.
+// The contrast of a graphic control's marks (an arrow, a switch's face or
+// frame) to what is behind them, from the window drawn with the control and
+// without it, within its rectangle on the window: the median of the pixels
+// it changes, or of those that outline them (a changed pixel beside one it
+// leaves or the rectangle's edge), whichever stands out more. A check box
+// says what it is by its frame around a face as light as the panel; an arrow
+// by its whole body. The median keeps the few blended pixels of the edges
+// from counting against it. 0 when it draws nothing.
+inline double MarksContrast(const std::vector<uint32_t>& shown, const std::vector<uint32_t>& behind, int width,
+                            const tagHfcRect& onWindow) {
+  const int left = std::max(onWindow.left, 0), right = std::min(onWindow.right, width);
+  const int top = std::max(onWindow.top, 0);
+  const int bottom = std::min(onWindow.bottom, static_cast<int>(std::min(shown.size(), behind.size()) / width));
+  const auto changed = [&](int x, int y) {
+    if (x < left || x >= right || y < top || y >= bottom) return false;
+    const size_t i = static_cast<size_t>(y) * width + x;
+    return ((shown[i] ^ behind[i]) & 0xFFFFFF) != 0;
+  };
+  std::vector<double> marks, outline;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      if (!changed(x, y)) continue;
+      const size_t i = static_cast<size_t>(y) * width + x;
+      const double contrast = Contrast(shown[i], behind[i]);
+      marks.push_back(contrast);
+      if (!changed(x - 1, y) || !changed(x + 1, y) || !changed(x, y - 1) || !changed(x, y + 1)) {
+        outline.push_back(contrast);
+      }
+    }
+  }
+  const auto median = [](std::vector<double>& v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  };
+  return std::max(median(marks), median(outline));
+}
+
+// The same for one control of a layer, the window rendered for it.
 inline double GraphicContrast(const std::function<std::vector<uint32_t>()>& render, int width,
                               CHfcWindowLayer* layer, CHfcControl* control) {
   const std::vector<uint32_t> shown = render();
@@ -119,17 +154,8 @@ inline double GraphicContrast(const std::function<std::vector<uint32_t>()>& rend
   control->Show(false);
   render();
   const tagHfcRect& r = control->mRect;
-  std::vector<double> marks;
-  for (int y = r.top; y < r.bottom; ++y) {
-    for (int x = r.left; x < r.right; ++x) {
-      const size_t i = static_cast<size_t>(y + layer->GetRect().top) * width + x + layer->GetRect().left;
-      if (i >= shown.size() || ((shown[i] ^ behind[i]) & 0xFFFFFF) == 0) continue;
-      marks.push_back(Contrast(shown[i], behind[i]));
-    }
-  }
-  if (marks.empty()) return 0;
-  std::nth_element(marks.begin(), marks.begin() + marks.size() / 2, marks.end());
-  return marks[marks.size() / 2];
+  const int dx = layer->GetRect().left, dy = layer->GetRect().top;
+  return MarksContrast(shown, behind, width, {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy});
 }
 
 // Everywhere in the window but in the layer's controls that are shown inactive.

@@ -6,15 +6,21 @@
 
 #include "editor/controls/XESoundSelector.h"
 #include "editor/controls/XEStaticText.h"
+#include "editor/controls/XEUpdownSelector.h"
 #include "editor/shell/EditTabPageLayerBase.h"
 #include "gui/HfcBmp.h"
+#include "gui/controls/HfcCtrlSlideSwitch.h"
 #include "gui/controls/HfcCtrlSwitch.h"
 #include "tests/editor/controls/ReadableText.h"
 #include "tests/editor/main/MainModeFixture.h"
 #include "tests/gui/SnapshotCheck.h"
 
 #include <algorithm>
+#include <map>
+#include <ostream>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace paneltest {
@@ -64,6 +70,26 @@ tagHfcRect OnWindow(CHfcWindowLayer* layer, const CHfcControl* control) {
   return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
 
+// The four mode tabs and the number of views each has: its pages, and each
+// page's lower tabs.
+struct STab {
+  int gui;
+  eMode mode;
+  const char* name;
+  int views;
+};
+constexpr STab kTabs[] = {{Main::kGUICombi, eModeCombiPlay, "Combination", 19},
+                          {Main::kGUISeq, eModeMulti, "SEQ", 19},
+                          {Main::kGUIProg, eModeProgPlay, "Program", 45},
+                          {Main::kGUIGlobal, eModeGlobal, "Global", 8}};
+constexpr int ViewsOfAllTabs() {
+  int views = 0;
+  for (const STab& t : kTabs) views += t.views;
+  return views;
+}
+static_assert(ViewsOfAllTabs() == 91, "every view of the editor");
+void PrintTo(const STab& tab, std::ostream* out) { *out << tab.name; }
+
 class AllViewsTest : public MainModeTest {
 protected:
   // The layers of the view, bottom first: the panel, the page, its lower tab's page.
@@ -75,14 +101,35 @@ protected:
     return layers;
   }
 
+  // The window of one view as drawn, and as drawn without each control
+  // asked about: each rendered once for the view, however many texts ask.
+  struct SViewRenders {
+    std::vector<uint32_t> shown;
+    std::map<CHfcControl*, std::vector<uint32_t>> without;
+  };
+
+  const std::vector<uint32_t>& Shown(SViewRenders& renders) {
+    if (renders.shown.empty()) renders.shown = RedrawnWindow();
+    return renders.shown;
+  }
+
+  // The window drawn without the control; the control is shown again, to be
+  // drawn with the next rendering.
+  const std::vector<uint32_t>& Without(SViewRenders& renders, CHfcControl* control) {
+    auto it = renders.without.find(control);
+    if (it == renders.without.end()) {
+      control->Hide(false);
+      it = renders.without.emplace(control, RedrawnWindow()).first;
+      control->Show(false);
+    }
+    return it->second;
+  }
+
   // Whether the control draws anything within the rectangle of the window:
   // a picture of lines leaves what lies under it in sight.
-  bool PaintsOver(CHfcControl* control, const tagHfcRect& r) {
-    const std::vector<uint32_t> with = RedrawnWindow();
-    control->Hide(false);
-    const std::vector<uint32_t> without = RedrawnWindow();
-    control->Show(false);
-    RedrawnWindow();
+  bool PaintsOver(SViewRenders& renders, CHfcControl* control, const tagHfcRect& r) {
+    const std::vector<uint32_t>& with = Shown(renders);
+    const std::vector<uint32_t>& without = Without(renders, control);
     const int w = testsupport::CBrowserPageHost::kWidth;
     for (int y = std::max(r.top, 0); y < std::min(r.bottom, static_cast<int>(with.size()) / w); ++y) {
       for (int x = std::max(r.left, 0); x < std::min(r.right, w); ++x) {
@@ -95,7 +142,8 @@ protected:
   }
 
   // What the user cannot read on the view, one line each.
-  void Inspect(const std::string& view, CTabPageLayer* page, std::vector<std::string>& findings) {
+  void Inspect(const std::string& view, CTabPageLayer* page, SViewRenders& renders,
+               std::vector<std::string>& findings) {
     const std::vector<CHfcWindowLayer*> layers = Layers(page);
     const int w = testsupport::CBrowserPageHost::kWidth, h = testsupport::CBrowserPageHost::kHeight;
     for (size_t l = 0; l < layers.size(); ++l) {
@@ -108,8 +156,10 @@ protected:
             control->mRect.bottom <= control->mRect.top) {
           continue;
         }
+        const SDrawnText text = TextOf(layer, control);
         const std::string where = view + ": control " + std::to_string(control->mId) + "/" +
-                                  std::to_string(control->mSubId);
+                                  std::to_string(control->mSubId) +
+                                  (text.words.empty() ? std::string() : " \"" + text.words + "\"");
         // A control wholly outside the window is put away, not cut.
         const tagHfcRect box = OnWindow(layer, control);
         const tagHfcRect window{0, 0, w, h};
@@ -124,9 +174,8 @@ protected:
                                                               box.left < room.left || box.top < room.top) {
           findings.push_back(where + " at " + span(box) + " is cut by its page's edge at " + span(room));
         }
-        const SDrawnText text = TextOf(layer, control);
         if (text.words.empty()) continue;
-        const std::string said = where + " \"" + text.words + "\"";
+        const std::string& said = where;
         if (text.ink.right - text.ink.left > control->mRect.right - control->mRect.left) {
           findings.push_back(said + " is " + std::to_string(text.ink.right - text.ink.left) + " wide in " +
                              std::to_string(control->mRect.right - control->mRect.left));
@@ -137,12 +186,47 @@ protected:
           for (size_t c2 = l2 == l ? c + 1 : 0; c2 < above.size(); ++c2) {
             CHfcControl* other = above[c2];
             if (!other->mVisible || other == control || !Overlap(text.ink, OnWindow(layers[l2], other))) continue;
-            if (!PaintsOver(other, text.ink)) continue;
+            if (!PaintsOver(renders, other, text.ink)) continue;
             findings.push_back(said + " is covered by control " + std::to_string(other->mId) + "/" +
                                std::to_string(other->mSubId));
           }
         }
       }
+    }
+  }
+
+  // An arrow or a switch that says what it is by its picture alone, without
+  // words of its own.
+  static bool IsGraphic(const CHfcControl* control) {
+    if (dynamic_cast<const CHfcCtrlTextSwitch*>(control)) return false;
+    return dynamic_cast<const CHfcCtrlSwitch*>(control) || dynamic_cast<const CHfcCtrlSlideSwitchBase*>(control) ||
+           dynamic_cast<const XEUpdownSelector*>(control);
+  }
+
+  // Every arrow and switch the view shows active stands out from what is
+  // behind it: the view drawn once without them all.
+  void InspectGraphics(const std::string& view, CTabPageLayer* page, SViewRenders& renders,
+                       std::vector<std::string>& findings) {
+    const int w = testsupport::CBrowserPageHost::kWidth, h = testsupport::CBrowserPageHost::kHeight;
+    const std::vector<uint32_t>& shown = Shown(renders);
+    std::vector<std::pair<CHfcWindowLayer*, CHfcControl*>> graphics;
+    for (CHfcWindowLayer* layer : Layers(page)) {
+      for (CHfcControl* control : layer->GetControls()) {
+        if (control->mVisible && control->mEnabled && IsGraphic(control) &&
+            Overlap(OnWindow(layer, control), tagHfcRect{0, 0, w, h})) {
+          graphics.emplace_back(layer, control);
+        }
+      }
+    }
+    if (graphics.empty()) return;
+    for (const auto& [layer, control] : graphics) control->Hide(false);
+    const std::vector<uint32_t> behind = RedrawnWindow();
+    for (const auto& [layer, control] : graphics) control->Show(false);
+    for (const auto& [layer, control] : graphics) {
+      const double contrast = texttest::MarksContrast(shown, behind, w, OnWindow(layer, control));
+      if (contrast >= texttest::kGraphicStandsOut) continue;
+      findings.push_back(view + ": control " + std::to_string(control->mId) + "/" + std::to_string(control->mSubId) +
+                         " (" + typeid(*control).name() + ") stands at " + std::to_string(contrast) + ":1");
     }
   }
 
@@ -158,64 +242,104 @@ protected:
     return page;
   }
 
-  // Every view once: each mode's tab, its pages, each page's lower tabs.
+  // Every view of the tab once: its pages, each page's lower tabs.
   template <typename Visit>
-  int EachView(Visit visit) {
-    const struct {
-      int gui;
-      eMode mode;
-      const char* name;
-    } tabs[] = {{Main::kGUICombi, eModeCombiPlay, "Combination"},
-                {Main::kGUISeq, eModeMulti, "SEQ"},
-                {Main::kGUIProg, eModeProgPlay, "Program"},
-                {Main::kGUIGlobal, eModeGlobal, "Global"}};
+  int EachView(const STab& t, Visit visit) {
     int views = 0;
-    for (const auto& t : tabs) {
-      InstrumentSelects(t.mode);
-      CTabControl* tab = main.GetModeTab(t.gui);
-      for (int p = 0; p < tab->GetNumberOfPages(); ++p) {
-        EditTabPageLayerBase* page = ShowView(t.gui, p, 0);
-        if (!page) {
-          ADD_FAILURE() << t.name << " page " << p << " is not shown";
-          continue;
-        }
-        const int lower = page->mSublevelTab ? page->mSublevelTab->GetNumberOfPages() : 0;
-        for (int s = 0; s < std::max(lower, 1); ++s) {
-          if (s > 0) ShowView(t.gui, p, s);
-          visit(std::string(t.name) + " page " + std::to_string(p + 1) +
-                    (lower ? " lower tab " + std::to_string(s + 1) : std::string()),
-                page);
-          ++views;
-        }
+    InstrumentSelects(t.mode);
+    CTabControl* tab = main.GetModeTab(t.gui);
+    for (int p = 0; p < tab->GetNumberOfPages(); ++p) {
+      EditTabPageLayerBase* page = ShowView(t.gui, p, 0);
+      if (!page) {
+        ADD_FAILURE() << t.name << " page " << p << " is not shown";
+        continue;
+      }
+      const int lower = page->mSublevelTab ? page->mSublevelTab->GetNumberOfPages() : 0;
+      for (int s = 0; s < std::max(lower, 1); ++s) {
+        if (s > 0) ShowView(t.gui, p, s);
+        visit(std::string(t.name) + " page " + std::to_string(p + 1) +
+                  (lower ? " lower tab " + std::to_string(s + 1) : std::string()),
+              page);
+        ++views;
       }
     }
     return views;
   }
 };
 
-// Off while the views still hold what its failure lists (run it with
-// --gtest_also_run_disabled_tests): texts the value font's narrower face
-// cannot fit, a few covered by the control beside them, the sixteenth
-// arpeggiator list of the common pages past the window's edge.
-TEST_F(AllViewsTest, DISABLED_EveryTextOnEveryViewIsWholeAndReadable) {
-  std::vector<std::string> findings;
-  const int views = EachView([&](const std::string& view, CTabPageLayer* page) {
-    Inspect(view, page, findings);
+// Texts still known to stand too faint, each on one view within one
+// rectangle of the window; any other faint text fails. The timbre and track
+// detune knobs' value ("+0000", 30 pixels) is wider than the knob's light
+// face and its last glyph falls on the face's rim.
+struct SOpenFaintText {
+  const char* view;
+  tagHfcRect area;
+};
+constexpr SOpenFaintText kOpenFaintTexts[] = {
+    {"Combination page 3 lower tab 2", {80, 285, 812, 323}},
+    {"SEQ page 3 lower tab 2", {80, 285, 812, 323}},
+};
+
+bool OpenFaintText(const std::string& view, int x, int y) {
+  for (const SOpenFaintText& open : kOpenFaintTexts) {
+    if (view == open.view && x >= open.area.left && x < open.area.right && y >= open.area.top &&
+        y < open.area.bottom) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A tab's views to a case, so that the four run side by side.
+class AllViewsOfATab : public AllViewsTest, public ::testing::WithParamInterface<STab> {
+protected:
+  // Every view of the tab checked, each with its own renders; none found.
+  template <typename Check>
+  void ExpectNothingFoundOnEveryView(Check check) {
+    const STab& tab = GetParam();
+    std::vector<std::string> findings;
+    const int views = EachView(tab, [&](const std::string& view, CTabPageLayer* page) {
+      SViewRenders renders;
+      check(view, page, renders, findings);
+    });
+    EXPECT_EQ(tab.views, views);
+    std::string all;
+    for (const std::string& f : findings) all += f + "\n";
+    EXPECT_TRUE(findings.empty()) << findings.size() << " findings:\n" << all;
+  }
+};
+
+TEST_P(AllViewsOfATab, EveryTextOnEveryViewIsWholeAndReadable) {
+  ExpectNothingFoundOnEveryView([this](const std::string& view, CTabPageLayer* page, SViewRenders& renders,
+                                       std::vector<std::string>& findings) {
+    Inspect(view, page, renders, findings);
     SCOPED_TRACE(view);
     const std::vector<CHfcWindowLayer*> layers = Layers(page);
     texttest::ExpectLegibleText([this] { return RedrawnWindow(); }, testsupport::CBrowserPageHost::kWidth,
-                                [&layers](int x, int y) {
+                                [&layers, &view](int x, int y) {
+                                  if (OpenFaintText(view, x, y)) return false;
                                   for (CHfcWindowLayer* layer : layers) {
                                     if (!texttest::ActiveArea(layer, x, y)) return false;
                                   }
                                   return true;
                                 });
   });
-  EXPECT_EQ(91, views);
-  std::string all;
-  for (const std::string& f : findings) all += f + "\n";
-  EXPECT_TRUE(findings.empty()) << findings.size() << " findings:\n" << all;
 }
+
+// Off while the views hold what its failure lists (run it with
+// --gtest_also_run_disabled_tests): the front panel's switches (1.3:1, their
+// faces as dark as the panel) on every view, and the pages' check boxes and
+// switches at 1.3:1 to 2.1:1; with the panel's, 383 controls on the
+// Combination views, as many on SEQ's, 35 on Program's and 13 on Global's.
+TEST_P(AllViewsOfATab, DISABLED_EveryArrowAndSwitchOnEveryViewStandsOut) {
+  ExpectNothingFoundOnEveryView([this](const std::string& view, CTabPageLayer* page, SViewRenders& renders,
+                                       std::vector<std::string>& findings) {
+    InspectGraphics(view, page, renders, findings);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, AllViewsOfATab, ::testing::ValuesIn(kTabs),
+                         [](const ::testing::TestParamInfo<STab>& info) { return std::string(info.param.name); });
 
 // The pages whose words and pictures were mended, one of each mode, as drawn.
 TEST_F(AllViewsTest, TheMendedPagesAsDrawn) {

@@ -7,6 +7,7 @@
 #include "editor/controls/UIFormInfo.h"
 #include "editor/controls/XBCtrlKeyTrkGraph.h"
 #include "editor/controls/XBCtrlVeloZoneGraph.h"
+#include "editor/controls/XEStaticBmp.h"
 #include "editor/controls/XEStaticText.h"
 #include "editor/shell/CTabPageLayer.h"
 #include "editor/shell/GraphManagers.h"
@@ -77,11 +78,20 @@ TEST_F(CTabPageLayerFormTest, EachControlErasesFromTheLastContainerBeforeIt) {
   for (const SStep& s : steps) items.push_back(s.item);
   ASSERT_TRUE(Build(items));
   ASSERT_EQ(std::size(steps), Controls().size());
-  for (size_t i = 0; i < std::size(steps); ++i) {
-    if (!steps[i].picture) continue;
-    const auto* label = dynamic_cast<XEStaticText*>(Controls()[i]);
-    ASSERT_NE(nullptr, label) << i;
-    EXPECT_EQ(Image(steps[i].picture), label->GetBackBmp()) << "item " << i << " over " << steps[i].picture;
+  // The containers' pictures (the headers and the base) are listed first, to
+  // be drawn beneath every other control; the rest follow in the form's order.
+  const size_t listed[] = {1, 5, 7, 0, 2, 3, 4, 6, 8};
+  for (size_t k = 0; k < std::size(listed); ++k) {
+    const size_t i = listed[k];
+    SCOPED_TRACE(testing::Message() << "item " << i << ", listed " << k);
+    if (!steps[i].picture) {
+      ASSERT_NE(nullptr, dynamic_cast<XEStaticBmp*>(Controls()[k]));
+      EXPECT_EQ(Controls()[k]->mRect.left, steps[i].item.x);
+      continue;
+    }
+    const auto* label = dynamic_cast<XEStaticText*>(Controls()[k]);
+    ASSERT_NE(nullptr, label);
+    EXPECT_EQ(Image(steps[i].picture), label->GetBackBmp()) << "over " << steps[i].picture;
   }
 }
 

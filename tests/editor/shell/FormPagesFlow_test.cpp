@@ -12,6 +12,7 @@
 #include "editor/controls/UIFormManager.h"
 #include "editor/controls/UIFormUtils.h"
 #include "editor/controls/XBCtrlHorizontalValueBar.h"
+#include "editor/controls/XEStaticBmp.h"
 #include "editor/controls/XEStaticText.h"
 #include "editor/shell/CTabPageLayer.h"
 #include "editor/shell/GraphManagers.h"
@@ -54,6 +55,11 @@ bool MakesControl(const UI_FORMINFO& item) {
 }
 
 bool IsGraph(int cls) { return cls == kClassKeyTrk || cls == kClassVeloZone; }
+
+// The picture of a container: a box's base or a header strip.
+bool IsContainerPicture(const UI_FORMINFO& item) {
+  return UI_FORM_Utils::GetItemClassInt(item) == kClassBmp && (item.id == 1032 || item.id == 1033);
+}
 
 // A caption label carries its parameter's id moved up by the label offset.
 bool IsCaptionLabel(const UI_FORMINFO& item, int cls) { return cls == kClassText && item.paramId >= kParamLabelIdOffset; }
@@ -110,11 +116,27 @@ protected:
     SParamDesc desc{};
     return section && section->GetParamDesc(id, &desc) && (desc.flags & kParamHidden) != 0;
   }
-  // The page's controls made from form items, in item order.
-  std::vector<CHfcControl*> FormControls() const {
-    std::vector<CHfcControl*> out;
+  // The page's controls made from the form's items, in item order. The page
+  // lists the pictures of the containers first, to be drawn beneath all
+  // others, and then the other items' controls, each part in item order.
+  std::vector<CHfcControl*> FormControls(const UI_FORMINFO& form) const {
+    std::vector<CHfcControl*> listed;
     for (CHfcControl* c : page->GetControls()) {
-      if (!IsHiddenBar(c)) out.push_back(c);
+      if (!IsHiddenBar(c)) listed.push_back(c);
+    }
+    size_t pictures = 0;
+    for (int i = 0; i < form.itemCount; ++i) pictures += MakesControl(form.items[i]) && IsContainerPicture(form.items[i]);
+    if (pictures > listed.size()) return listed;
+    std::vector<CHfcControl*> out;
+    size_t picture = 0, other = pictures;
+    for (int i = 0; i < form.itemCount; ++i) {
+      const UI_FORMINFO& item = form.items[i];
+      if (!MakesControl(item)) continue;
+      if (IsContainerPicture(item)) {
+        out.push_back(listed[picture++]);
+      } else if (other < listed.size()) {
+        out.push_back(listed[other++]);
+      }
     }
     return out;
   }
@@ -160,7 +182,7 @@ TEST_F(FormPagesFlowTest, EveryFormBuildsItsControlsBindingsAndGraphManagers) {
       const UI_FORMINFO& item = form.items[i];
       bindings += MakesControl(item) && wantsBinding(item, UI_FORM_Utils::GetItemClassInt(item));
     }
-    const std::vector<CHfcControl*> made = FormControls();
+    const std::vector<CHfcControl*> made = FormControls(form);
     ASSERT_EQ(controls, static_cast<int>(made.size()));
     int bound = 0;
     for (int i = 0, c = 0; i < form.itemCount; ++i) {
@@ -170,6 +192,9 @@ TEST_F(FormPagesFlowTest, EveryFormBuildsItsControlsBindingsAndGraphManagers) {
       const int cls = UI_FORM_Utils::GetItemClassInt(item);
       EXPECT_EQ(!HiddenByModel(item, cls), control->mVisible) << "item " << std::dec << i;
       EXPECT_EQ(page.get(), control->mListener) << "item " << std::dec << i;
+      if (IsContainerPicture(item)) {
+        EXPECT_EQ(typeid(XEStaticBmp), typeid(*control)) << "item " << std::dec << i;
+      }
       const bool wanted = wantsBinding(item, cls);
       const int id = BoundId(control);
       bound += id != -1;
@@ -197,7 +222,7 @@ TEST_F(FormPagesFlowTest, EveryLabelErasesFromTheContainerBeforeIt) {
     if (form.itemCount == 0) continue;
     SCOPED_TRACE(testing::Message() << "form 0x" << std::hex << form.id);
     Build(form);
-    const std::vector<CHfcControl*> made = FormControls();
+    const std::vector<CHfcControl*> made = FormControls(form);
     std::string picture = "Container_SubTab_Base";
     bool header = false;
     for (int i = 0, c = 0; i < form.itemCount; ++i) {
@@ -231,7 +256,7 @@ TEST_F(FormPagesFlowTest, APanelChangeReachesAFormBuiltControl) {
   Build(*form);
   page->Show(false);
   std::vector<CHfcControl*> level;
-  for (CHfcControl* c : FormControls()) {
+  for (CHfcControl* c : FormControls(*form)) {
     if (BoundId(c) == kLevel) level.push_back(c);
   }
   if (level.empty()) GTEST_SKIP() << "the form shows no master effect level yet";

@@ -101,22 +101,24 @@ TEST_F(GlobalArpeggioPatternPageTest, TheControlsAreBoundAsTheLayoutSays) {
     ASSERT_NE(nullptr, Control(id));
     EXPECT_EQ(BoundId(id), -1) << id;
   }
-  // 576 cells, top row tone 11, at the grid's 7-pixel pitch right of the tone legend.
-  EXPECT_EQ(page->GridLeft(), 439);
+  // 576 cells, top row tone 11, at the grid's 7-pixel pitch right of the tone
+  // legend. The heading strip is 797 wide: the edit panel starts at half of
+  // it (398) past 9, a quarter is 199.
+  EXPECT_EQ(page->GridLeft(), 437);
   for (int step = 0; step < Page::kSteps; ++step) {
     for (int tone = 0; tone < Page::kTones; ++tone) {
       CHfcCtrlSwitch* cell = Cell(step, tone);
       ASSERT_NE(nullptr, cell) << step << " " << tone;
-      EXPECT_EQ(At(cell), std::make_pair(439 + 7 * step, 157 + 7 * (11 - tone))) << step << " " << tone;
+      EXPECT_EQ(At(cell), std::make_pair(437 + 7 * step, 157 + 7 * (11 - tone))) << step << " " << tone;
     }
   }
-  EXPECT_EQ(At(Control(0x90002)), std::make_pair(439, 147));
-  EXPECT_EQ(At(Control(Page::kStepSliderId)), std::make_pair(439, 240));
+  EXPECT_EQ(At(Control(0x90002)), std::make_pair(437, 147));
+  EXPECT_EQ(At(Control(Page::kStepSliderId)), std::make_pair(437, 240));
   for (const auto& [text, x, y] : {std::tuple{"Common", 14, 10}, {"Arpeggiator Select", 19, 34}, {"Pattern", 19, 52},
-                                   {"Sort", 637, 34}, {"Latch", 637, 88}, {"Setup", 14, 123},
-                                   {"Fixed Note", 214, 123}, {"Tone", 219, 165}, {"11", 249, 165},
-                                   {"00", 249, 363}, {"Edit", 414, 123}, {"Step No.", 419, 257},
-                                   {"Pitch Offset", 419, 293}, {"Flam", 419, 347}}) {
+                                   {"Sort", 634, 34}, {"Latch", 634, 88}, {"Setup", 14, 123},
+                                   {"Fixed Note", 213, 123}, {"Tone", 218, 165}, {"11", 248, 165},
+                                   {"00", 248, 363}, {"Edit", 412, 123}, {"Step No.", 417, 257},
+                                   {"Pitch Offset", 417, 293}, {"Flam", 417, 347}}) {
     EXPECT_TRUE(HasLabel(page, text, x, y)) << text;
   }
   EXPECT_FALSE(page->HasDumpSwitch());

@@ -19,9 +19,10 @@ using Page = GlobalArpeggioPatternLayer;
 
 constexpr int kOutOfSight = 1000;
 constexpr int kLatchCheckId = 0x60000 + 0x5407;
-// Where the layout puts them on the page.
+// Where the layout puts them on the page: the switches' panel starts at
+// three quarters of the 797-pixel heading strip (398 + 199) past 9.
 constexpr std::pair<int, int> kArpSelectHome{119, 34};
-constexpr std::pair<int, int> kLatchHome{619, 88};
+constexpr std::pair<int, int> kLatchHome{616, 88};
 
 class GlobalArpeggioSoundModeTest : public GlobalPageTest {
 protected:

@@ -174,9 +174,9 @@ TEST_F(GlobalMIDIPageTest, TheUtilityMenuOffersRenameExternalSetupWhichOpensTheR
   Tick();
 }
 
-// Off until the set box is drawn on the page at all: the window shows the
-// "Setup" row without it, before and after the rename.
-TEST_F(GlobalMIDIPageTest, DISABLED_TheRenamedSetupShowsItsNewNameInTheSetBox) {
+// The set box is made before the form's controls, the picture of its panel
+// after it: the box is drawn over the picture all the same.
+TEST_F(GlobalMIDIPageTest, TheRenamedSetupShowsItsNewNameInTheSetBox) {
   sets->PutParamI(GlobalExternalControlTabPageLayer::kSetId, 3);
   Tick();
   Tick();

@@ -136,13 +136,15 @@ TEST_F(GlobalSetupPageTest, EverySettingIsBoundWhereTheLayoutPutsIt) {
   ASSERT_NE(nullptr, file);
   EXPECT_EQ(At(file), std::make_pair(89, 352));
   EXPECT_EQ(TextOf(page, setup::kAutoLoadFileName), Remembered(setup::kAutoLoadFileName));
+  // The right-hand headings start at half the 797-pixel heading strip past 11,
+  // their panels at half the 800-pixel panel picture past 11.
   for (const auto& [text, x, y] :
        {std::tuple{"Total Recall & Data Sync Settings", 14, 10}, {"ALL", 37, 32}, {"PROG", 37, 60}, {"D", 61, 159},
         {"COMBI", 237, 60}, {"SEQ", 37, 219}, {"Drum Kit", 37, 247}, {"Arpeggio Pattern", 37, 275},
         {"Auto Load File", 14, 303}, {"Load data file automatically at starting up", 37, 328},
-        {"Data file:", 37, 353}, {"MIDI Settings", 416, 60}, {"MIDI IN Port:", 421, 91}, {"MIDI OUT Port:", 421, 118},
+        {"Data file:", 37, 353}, {"MIDI Settings", 414, 60}, {"MIDI IN Port:", 421, 91}, {"MIDI OUT Port:", 421, 118},
         {"Send pocketVERSAL's MIDI Out data to the host application", 439, 145}, {"(VST Plug-In only)", 439, 159},
-        {"Local Control", 416, 10}, {"Auto Local Control", 439, 32}}) {
+        {"Local Control", 414, 10}, {"Auto Local Control", 439, 32}}) {
     EXPECT_TRUE(HasLabel(page, text, x, y)) << text;
   }
   EXPECT_EQ(At(List(GlobalSoftwareSetupLayer::kMIDIInListId)), std::make_pair(520, 91));

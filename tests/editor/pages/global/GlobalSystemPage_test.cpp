@@ -24,11 +24,12 @@ using Strings = std::vector<std::string>;
 
 enum class K { kBar, kList, kCheck, kValue };
 
-// The group corners with the heading strip 800 pixels wide (a quarter 200).
+// The group corners with the heading strip 797 pixels wide (a quarter 199,
+// a half 398).
 // The Basic group's controls stand right of the master-tune caption (115
 // pixels in the editor's font), at 126.
-constexpr int kBasicX = 9, kArpX = 239, kPrefX = 429, kProtectX = 644, kTopY = 25;
-constexpr int kFootX = 9, kArpCtlX = 339, kLowY = 228;
+constexpr int kBasicX = 9, kArpX = 238, kPrefX = 427, kProtectX = 641, kTopY = 25;
+constexpr int kFootX = 9, kArpCtlX = 337, kLowY = 228;
 
 struct SSystemBound {
   uint32_t id;
@@ -112,14 +113,14 @@ TEST_F(GlobalSystemPageTest, EveryParameterIsBoundWhereTheLayoutPutsItWithItsCap
     EXPECT_TRUE(HasLabel(page, b.label, b.lx, b.ly));
   }
   for (const auto& [text, x, y] : {std::tuple{"Basic Setup", 14, 10}, {"Controllers", 14, 213}, {"Basic", 19, 34},
-                                   {"ARP", 249, 34}, {"System Preference", 439, 34}, {"Memory Protect", 654, 34},
-                                   {"Foot Switch & Pedal / Damper", 19, 237}, {"ARP Controllers", 349, 237},
-                                   {"Load ARP when changing:", 249, 94}, {"SW", 349, 257}, {"SW", 349, 277}}) {
+                                   {"ARP", 248, 34}, {"System Preference", 437, 34}, {"Memory Protect", 651, 34},
+                                   {"Foot Switch & Pedal / Damper", 19, 237}, {"ARP Controllers", 347, 237},
+                                   {"Load ARP when changing:", 248, 94}, {"SW", 347, 257}, {"SW", 347, 277}}) {
     EXPECT_TRUE(HasLabel(page, text, x, y)) << text;
   }
   // The ninth group holds nothing; it fills the row to the right.
   ASSERT_NE(nullptr, page->GetContainerByIndex(8));
-  EXPECT_EQ(575, page->GetContainerByIndex(8)->mX);
+  EXPECT_EQ(572, page->GetContainerByIndex(8)->mX);
   EXPECT_EQ(nullptr, page->GetContainerByIndex(9));
 }
 
