@@ -243,7 +243,9 @@ void Z52407BackgroundLayer::OnRemoteSynthCommand(int id, const std::string& menu
     return;
   }
   std::string text = menuText;
-  if (id == MenuItemInfo::kId_ArpEditDeleteStep || id == MenuItemInfo::kId_ArpEditInsertStep) text += " " + std::to_string((patterns ? patterns->GetCurStep() : 0) + 1);
+  if (id == MenuItemInfo::kId_ArpEditDeleteStep || id == MenuItemInfo::kId_ArpEditInsertStep) {
+    text.append(1, ' ').append(std::to_string((patterns ? patterns->GetCurStep() : 0) + 1));
+  }
   if (!AskUtilityQuestion(text + "?")) return;
 
   const Z52407::SSoundIndex sound = mSynth->GetCurSound(true);

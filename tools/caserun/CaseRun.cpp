@@ -121,8 +121,10 @@ void PrintOutput(const std::string& logPath, const SCaseEntry& entry) {
 
 std::string CommandLine(const std::vector<std::string>& command) {
   std::string line;
-  for (const std::string& arg : command)
-    line += (line.empty() ? "" : " ") + ("'" + arg + "'");
+  for (const std::string& arg : command) {
+    if (!line.empty()) line += ' ';
+    line.append(1, '\'').append(arg).append(1, '\'');
+  }
   return line;
 }
 
