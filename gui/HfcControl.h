@@ -67,6 +67,11 @@ public:
   virtual void Hide(bool redraw);
 
   // Keys from the window's keyboard focus: the listener is offered each first.
+  // The keyboard singleton's handlers of the same names stay callable.
+  using CHfcKeyListener::OnHfcKeyLostFocus;
+  using CHfcKeyListener::OnHfcKeyDown;
+  using CHfcKeyListener::OnHfcKeyUp;
+  using CHfcKeyListener::OnHfcKeyChar;
   void OnHfcKeySetFocus(CHfcKeyFocus* focus) override;
   void OnHfcKeyLostFocus(CHfcKeyFocus* focus) override;
   bool OnHfcKeyDown(CHfcKeyFocus* focus, int ch, int key, int mods) override;

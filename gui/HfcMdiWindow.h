@@ -15,6 +15,7 @@ public:
 
   // Makes no window: the menu bar becomes the frame's and, when given, comes
   // into force; the title is kept (at most 255 characters). True.
+  using CHfcWindow::Create;
   virtual bool Create(const char* title, int x, int y, int w, int h, unsigned attributes, CHfcMenuBar* menuBar);
   // Ends the application's event loop; true.
   bool Destroy() override;
@@ -43,6 +44,7 @@ public:
   // False when the child has a window already. Otherwise the frame becomes
   // its parent and the document window is made with the frame's application
   // as owner; when that fails, owner and parent are cleared again.
+  using CHfcWindow::Create;
   virtual bool Create(const char* title, int x, int y, int w, int h, unsigned attributes, CHfcMenuBar* menuBar,
                       CHfcMdiFrameWindow* frame);
   CHfcMdiFrameWindow* GetFrame() const;

@@ -11,5 +11,6 @@ public:
   // Closes any open file, then opens the resource of that name (the first
   // argument is not read). A name with a slash, "." or ".." never leaves the
   // resources folder: it is not found. False also without a bundle.
+  using CHfcFile::Open;
   virtual bool Open(const char* ignored, const char* name, int mode);
 };

@@ -73,6 +73,7 @@ public:
   bool OnHfcCtrlEvent(CHfcControl* control, int event, int value, void* pointer) override;
   // Escape cancels.
   bool OnHfcCtrlKeyDown(CHfcControl* control, int character, int key, int mods) override;
+  using CHfcKeyFocusListener::OnHfcKeyChar;
   bool OnHfcKeyChar(CHfcKey* key, int character, int mods) override;
 
   void OnOK();

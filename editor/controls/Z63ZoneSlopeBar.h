@@ -65,6 +65,7 @@ public:
   void SetParamNeedleOn(int key, bool redraw);
   void SetParamNeedleOff(int key, bool redraw);
   void SetParamClearAllNeedles(int, bool redraw);
+  using CHfcControl::SetParameter;
   void SetParameter(int kind, int value, bool redraw);
 
   int GetZoneMin() const { return mZoneMin; }

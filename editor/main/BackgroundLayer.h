@@ -51,6 +51,7 @@ public:
   // for the editor's size long before it opens the editor, if ever.
   static bool GetBaseImageSize(int* w, int* h);
   // The layer over the whole picture at (0, 0) of the window.
+  using XESynthLayer::Create;
   bool Create(CHfcWindow* window);
   // The About box is closed before the layer leaves the window.
   bool Destroy() override;

@@ -27,6 +27,7 @@ public:
   CTabPageLayer(Z52407::IRemoteSynth* synth, std::string caption);
 
   // At (0, 0) of the window, the size from the record or its bitmap; hidden.
+  using XESynthLayer::Create;
   virtual bool Create(const CTabPageLayerCreateParam& param, CHfcWindow* window);
   // Over the named background ("Background_SubTab" for an empty name; the
   // form's size and no picture when the image is missing): one control per

@@ -55,6 +55,7 @@ public:
   void OnRemoveFromParent(CHfcWindowLayer* layer) override;
   using CHfcControl::OnHfcKeyChar;
   using CHfcControl::OnHfcKeyDown;
+  using CHfcControl::OnHfcKeyLostFocus;
   using CHfcControl::OnHfcKeyUp;
   bool OnHfcKeyDown(CHfcKey*, int, int) override { return false; }
   bool OnHfcKeyUp(CHfcKey*, int, int) override { return false; }
