@@ -36,15 +36,15 @@ void EditTabPageLayerBase::OnRemoteSynthBankListChanged(Z52407::IRemoteSynth*, e
 }
 
 bool EditTabPageLayerBase::CreateSublevelTab(const std::string& tabImage, int y, int tabWidth) {
-  return CreateSublevelTab(tabImage, 7, y, tabWidth, 34, 5, false, 0);
+  return CreateLowerTabStrip(tabImage, 7, y, tabWidth, 34, 5, false, 0);
 }
 
 bool EditTabPageLayerBase::CreateSublevelTabWithPageSelect(const std::string& tabImage, int y, int tabWidth,
                                                            int tabsPerGroup) {
-  return CreateSublevelTab(tabImage, 5, y, tabWidth, 32, 3, true, tabsPerGroup);
+  return CreateLowerTabStrip(tabImage, 5, y, tabWidth, 32, 3, true, tabsPerGroup);
 }
 
-bool EditTabPageLayerBase::CreateSublevelTab(const std::string& tabImage, int x, int y, int tabWidth,
+bool EditTabPageLayerBase::CreateLowerTabStrip(const std::string& tabImage, int x, int y, int tabWidth,
                                              int tabHeight, int spacing, bool paging, int tabsPerGroup) {
   ResourceManager* cache = ResourceManager::GetInstance();
   stTabControlCreateParam record{};

@@ -58,6 +58,6 @@ public:
   static XEStaticText* CreateLabel(XEControlCreater* creater, const SLabelInfo& info, int unused);
 
 private:
-  bool CreateSublevelTab(const std::string& tabImage, int x, int y, int tabWidth, int tabHeight, int spacing,
-                         bool paging, int tabsPerGroup);
+  bool CreateLowerTabStrip(const std::string& tabImage, int x, int y, int tabWidth, int tabHeight, int spacing,
+                           bool paging, int tabsPerGroup);
 };

@@ -17,6 +17,7 @@ class CGlobalDrumkitTabPageLayer;
 
 class GlobalDrumKitLayer : public GlobalPageLayerBase, public IMIDIReceiver, public Z52407::IRemoteSynthMIDISink {
 public:
+  using GlobalPageLayerBase::CreateSublevelTab;
   static constexpr int kKeyFieldId = 0x100000;
   static constexpr int kKeyChaseId = 0x100001;
   static constexpr int kKeyDisplayId = 0x100002;

@@ -7,6 +7,7 @@
 
 class GlobalMIDILayer : public GlobalPageLayerBase {
 public:
+  using GlobalPageLayerBase::CreateSublevelTab;
   // The page layout form of the external-control tab.
   static constexpr int kExternalControlForm = 0x451;
 

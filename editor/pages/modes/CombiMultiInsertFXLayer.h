@@ -13,6 +13,7 @@ class EffectEditLayer;
 
 class CombiMultiInsertFXLayerBase : public CombiMultiLayerBase {
 public:
+  using CombiMultiLayerBase::CreateSublevelTab;
   static constexpr int kIFXCount = 5;
 
   CombiMultiInsertFXLayerBase(Z52407::IRemoteSynth* synth, eMode mode, bool useTrackShiftLists);

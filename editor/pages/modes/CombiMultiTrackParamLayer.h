@@ -11,6 +11,7 @@ class CHfcWindow;
 
 class CombiMultiTrackParamLayer : public CombiMultiLayerBase {
 public:
+  using CombiMultiLayerBase::CreateSublevelTab;
   static constexpr const char* kTabStrip = "Tab_Low_Combi_TimbreParam";
   static constexpr const char* kSubPageBackground = "Background_SubTab_Middle";
   static constexpr int kTabTop = 63;

@@ -15,6 +15,7 @@ class EffectEditLayer;
 
 class MasterFXLayerBase : public EditTabPageLayerBase {
 public:
+  using EditTabPageLayerBase::CreateSublevelTab;
   // The effect pages' order in the lower tab after the chain page.
   enum { kMFX1 = 0, kMFX2 = 1, kTFX = 2, kEffectPages = 3 };
   // What GetParamId is asked for.

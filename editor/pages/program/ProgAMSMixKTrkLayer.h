@@ -9,6 +9,7 @@
 
 class ProgAMSMixKTrkLayer : public ProgEditLayer {
 public:
+  using ProgEditLayer::CreateSublevelTab;
   static constexpr int kMixerTypeIds[4] = {0x1000, 0x1100, 0x2000, 0x2100};
   static constexpr int kPictureId = 0x10840;  // + 2 x oscillator + mixer
   static constexpr int kPictureFrames = 7;

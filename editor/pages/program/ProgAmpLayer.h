@@ -11,6 +11,7 @@ class XEControlCreater;
 
 class ProgAmpLayer : public ProgEditLayer {
 public:
+  using ProgEditLayer::CreateSublevelTab;
   static constexpr int kLevelId = 0xC00;  // Amp2: + 0x1000
   static constexpr int kPanId = 0xF00;
   static constexpr int kPanAMSSourceId = 0xF01;

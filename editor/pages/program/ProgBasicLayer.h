@@ -11,6 +11,7 @@ class Z63ZoneSlopeBar;
 
 class ProgBasicLayer : public ProgEditLayer {
 public:
+  using ProgEditLayer::CreateSublevelTab;
   static constexpr int kZoneBarId = 0x40000;  // + the zone's index
   static constexpr int kZoneCount = 3;
   // The zones' parameters, by index: OSC1, OSC2 and the row labelled "Hold".

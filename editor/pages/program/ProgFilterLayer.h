@@ -13,6 +13,7 @@ class XEControlCreater;
 
 class ProgFilterLayer : public ProgEditLayer {
 public:
+  using ProgEditLayer::CreateSublevelTab;
   static constexpr int kRoutingId = 0x700;      // 0 Single, 1 Serial, 2 Parallel, 3 24dB(4Pole)
   static constexpr int kFilterATypeId = 0x800;  // filter B: + 0x100
   static constexpr int kCutoffOffset = 6;       // from the type id

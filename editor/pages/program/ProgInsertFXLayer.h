@@ -13,6 +13,7 @@ class EffectEditLayer;
 
 class ProgInsertFXLayer : public EditTabPageLayerBase {
 public:
+  using EditTabPageLayerBase::CreateSublevelTab;
   static constexpr int kIFXCount = 5;
   static constexpr int kIFXTypeId = 0x400;      // IFX1; IFX5 at 0x404
   static constexpr int kIFXSwitchId = 0x405;    // IFX1; IFX5 at 0x409

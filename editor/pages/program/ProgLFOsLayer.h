@@ -8,6 +8,7 @@
 
 class ProgLFOsLayer : public ProgEditLayer {
 public:
+  using ProgEditLayer::CreateSublevelTab;
   // The three groups and their LFO columns: a column's four parameters, in
   // the order waveform, frequency, start phase, shape.
   struct SLFOColumn {

@@ -9,6 +9,7 @@ class XEControlCreater;
 
 class ProgPitchLayer : public ProgEditLayer {
 public:
+  using ProgEditLayer::CreateSublevelTab;
   static constexpr int kPitchEGId = 0x10000;
   static constexpr int kLayerCount = 4;
   // The velocity layer's first parameter (its switch): + 1 its bank, + 2 its

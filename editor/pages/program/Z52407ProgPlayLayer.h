@@ -15,6 +15,7 @@ class XEControlCreater;
 
 class Z52407ProgPlayLayer : public EditTabPageLayerBase {
 public:
+  using EditTabPageLayerBase::CreateSublevelTab;
   // The page's own displays.
   static constexpr int kOSCModeSwitchId = 0x500000;
   static constexpr int kPitchEGGraphId = 0x500001;
