@@ -130,21 +130,19 @@ EffectCopyDialog::EffectCopyDialog(Z52407::IRemoteSynth* synth, const std::strin
 
 void EffectCopyDialog::UpdateDestnationFX() { SetEnabled(GetControlById(kIdDestination, 0), Value(kIdSource) != 0); }
 
-CopyIFXBrowserLayer::CopyIFXBrowserLayer(Z52407::IRemoteSynth* synth, int kind, const std::string& caption)
+CopyIFXBrowserLayer::CopyIFXBrowserLayer(Z52407::IRemoteSynth* synth, int, const std::string& caption)
     : EffectCopyDialog(synth, caption, {14, "Copy IFX Error!"}, false,
-                       {"ALL IFXs", "IFX1", "IFX2", "IFX3", "IFX4", "IFX5"}, kInsertEffects),
-      mKind(kind) {}
+                       {"ALL IFXs", "IFX1", "IFX2", "IFX3", "IFX4", "IFX5"}, kInsertEffects) {}
 
-CopyMFXBrowserLayer::CopyMFXBrowserLayer(Z52407::IRemoteSynth* synth, int kind, const std::string& caption)
+CopyMFXBrowserLayer::CopyMFXBrowserLayer(Z52407::IRemoteSynth* synth, int, const std::string& caption)
     : EffectCopyDialog(synth, caption, {16, "Copy MFX/TFX Error!"}, true,
                        {"ALL MFXs & TFX", "IFX1", "IFX2", "IFX3", "IFX4", "IFX5", "MFX1", "MFX2", "TFX"},
-                       {"MFX1", "MFX2", "TFX"}),
-      mKind(kind) {}
+                       {"MFX1", "MFX2", "TFX"}) {}
 
 // --- Arpeggiator --------------------------------------------------------------------
 
-CopyARPBrowserLayer::CopyARPBrowserLayer(Z52407::IRemoteSynth* synth, int kind, const std::string& caption)
-    : SoundPartCopyDialog(synth, caption, {13, "Copy ARP Error!"}, true, {"A", "B"}), mKind(kind) {}
+CopyARPBrowserLayer::CopyARPBrowserLayer(Z52407::IRemoteSynth* synth, int, const std::string& caption)
+    : SoundPartCopyDialog(synth, caption, {13, "Copy ARP Error!"}, true, {"A", "B"}) {}
 
 std::vector<const char*> CopyARPBrowserLayer::SourceItems() const {
   if (InProgramMode()) return {"A", "B"};
@@ -172,8 +170,8 @@ void CopyARPBrowserLayer::UpdateBlocks() {
 
 // --- Swap Insert Effect -------------------------------------------------------------
 
-SwapIFXBrowserLayer::SwapIFXBrowserLayer(Z52407::IRemoteSynth* synth, int kind, const std::string& caption)
-    : UtilityCommandDialog(synth, caption, {15, "Swap IFX Error!"}), mKind(kind) {}
+SwapIFXBrowserLayer::SwapIFXBrowserLayer(Z52407::IRemoteSynth* synth, int, const std::string& caption)
+    : UtilityCommandDialog(synth, caption, {15, "Swap IFX Error!"}) {}
 
 bool SwapIFXBrowserLayer::OnCreate() {
   AddLabel(15, 45, "From");

@@ -59,27 +59,21 @@ private:
 
 class CopyIFXBrowserLayer : public EffectCopyDialog {
 public:
-  // The kind is kept and not used.
+  // The opener's kind is not used.
   CopyIFXBrowserLayer(Z52407::IRemoteSynth* synth, int kind, const std::string& caption);
-
-private:
-  int mKind;
 };
 
 class CopyMFXBrowserLayer : public EffectCopyDialog {
 public:
-  // The kind is kept and not used.
+  // The opener's kind is not used.
   CopyMFXBrowserLayer(Z52407::IRemoteSynth* synth, int kind, const std::string& caption);
-
-private:
-  int mKind;
 };
 
 // Arpeggiator A, B or both; a program has one arpeggiator, and a program
 // being edited takes its settings whole.
 class CopyARPBrowserLayer : public SoundPartCopyDialog {
 public:
-  // The kind is kept and not used.
+  // The opener's kind is not used.
   CopyARPBrowserLayer(Z52407::IRemoteSynth* synth, int kind, const std::string& caption);
 
   void OnHfcCtrlPtrValueChanged(CHfcControl*, void*) override {}
@@ -89,15 +83,12 @@ public:
 protected:
   std::vector<const char*> SourceItems() const override;
   void UpdateBlocks() override;
-
-private:
-  int mKind;
 };
 
 class SwapIFXBrowserLayer : public UtilityCommandDialog {
 public:
   enum : int { kIdFirst = 1012, kIdSecond = 1013 };
-  // The kind is kept and not used.
+  // The opener's kind is not used.
   SwapIFXBrowserLayer(Z52407::IRemoteSynth* synth, int kind, const std::string& caption);
 
   bool OnCreate() override;
@@ -107,7 +98,4 @@ public:
 
 protected:
   bool Run() override;
-
-private:
-  int mKind;
 };
