@@ -30,7 +30,7 @@ void UIFormManager::Uninitialize() {
 const std::vector<UI_FORMINFO>& UIFormManager::Forms() const {
   if (!mForms.empty() || g_uiFormTable.formCount == 0) return mForms;
   const UI_FORMTABLE& table = g_uiFormTable;
-  const auto record = [&table](const UI_FORMRECORD& r, const UI_FORMINFO* items) {
+  const auto record = [&](const UI_FORMRECORD& r, const UI_FORMINFO* items) {
     return UI_FORMINFO{table.texts + r.className, table.texts + r.caption, table.texts + r.resource, r.id, r.paramId,
                        r.x, r.y, r.w, r.h, r.itemCount, items};
   };

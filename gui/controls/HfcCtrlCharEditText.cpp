@@ -90,7 +90,7 @@ bool CHfcCtrlCharEditText::CreateCommon(const SCommon& c, EForm form, int id, in
     mFontInfo = ex2->fontInfo;
     mTextColor = ex2->textColor;
     if (mFontInfo) mFontInfo->bmp = c.font;
-    if (mProportional) mCellWidth = mFontInfo->advance['W'];
+    if (mProportional) mCellWidth = mFontInfo->advance[static_cast<unsigned char>('W')];
   }
   const int64_t bytes = static_cast<int64_t>(mLines) * (static_cast<int64_t>(mCharacters) + 1);
   if (bytes > INT32_MAX) return false;

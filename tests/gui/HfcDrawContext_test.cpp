@@ -277,7 +277,7 @@ TEST(HfcDrawContext, ProportionalTextCutsAtTheWidthAndTabs) {
 
   // Codes from 128 on index the tables through their low 7 bits; a strip too
   // short for a code draws nothing for it but still advances.
-  font.info.advance['A'] = 9;
+  font.info.advance[static_cast<unsigned char>('A')] = 9;
   CHfcOffscreenContext high(200, 2);
   high.DrawBmpTextProportional(0, 0, "\xC1" "b", 100, &font.info, 0xFFFFFFFF, false);
   EXPECT_EQ(InkedColumns(high.GetBmp()), (std::vector<int>{0, 1, 2, 3, 9, 10, 11, 12}));

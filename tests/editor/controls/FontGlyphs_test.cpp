@@ -57,8 +57,8 @@ TEST(FontGlyphs, EveryPrintableCharacterAndSignHasInk) {
         EXPECT_FALSE(Blank(font.glyphs[c])) << f.name << ": code " << c << " '" << static_cast<char>(c) << "'";
       }
     }
-    EXPECT_TRUE(Blank(font.glyphs[' '])) << f.name;
-    EXPECT_GT(font.glyphs[' '].advance, 0) << f.name;
+    EXPECT_TRUE(Blank(font.glyphs[static_cast<unsigned char>(' ')])) << f.name;
+    EXPECT_GT(font.glyphs[static_cast<unsigned char>(' ')].advance, 0) << f.name;
   }
 }
 

@@ -62,7 +62,7 @@ TEST(FontMetricsTest, EachFontAsStated) {
       if (std::string(f.name) == "FontHelvB6_Shadow" && c == 16) expected = 4;
       EXPECT_EQ(info.advance[c], expected) << "code " << c;
     }
-    EXPECT_EQ(info.advance[' '], f.space);
+    EXPECT_EQ(info.advance[static_cast<unsigned char>(' ')], f.space);
     for (char d = '0'; d <= '9'; ++d) EXPECT_EQ(info.advance[static_cast<int>(d)], f.digit) << d;
     int lo = 1000, hi = 0;
     for (int c = 33; c < 127; ++c) lo = std::min(lo, info.advance[c]), hi = std::max(hi, info.advance[c]);

@@ -85,7 +85,7 @@ TEST_F(CCharEditTextTest, SizesFromTheCells) {
   EXPECT_EQ(ex.mFocusMargin, 3);
   EXPECT_TRUE(ex.mTakeFocusOnClick);
   tagHfcBmpFontInfo font{};
-  font.advance['W'] = 7;
+  font.advance[static_cast<unsigned char>('W')] = 7;
   CHfcCtrlCharEditText prop;
   auto q = Ex2();
   q.proportional = true, q.fontInfo = &font;
