@@ -200,7 +200,10 @@ TEST_F(EditWindowTest, AMenuOfTheStripChosenWithThePointerReportsItsCommandAndAD
   setEditUnit(unit.get());
   editSynth();
   platform::CX11TopLevelWindow* window = getEditWindow();
-  const auto [left, top] = ServerPosition();
+  // Named ints rather than a structured binding: the lambdas below use them.
+  const std::pair<int, int> placed = ServerPosition();
+  const int left = placed.first;
+  const int top = placed.second;
 
   // Opens the menu's title, clicks its item once the menu shows and, when the
   // menu is still there (a disabled item), clicks outside it.

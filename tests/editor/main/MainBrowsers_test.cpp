@@ -397,9 +397,11 @@ TEST_F(MainBrowsersTest, TwoRequestsInOneTickOpenTheFirstAndDropTheSecond) {
   main.PostCommand({1, 6, eModeProgPlay, kRiff});
   Tick();
   ASSERT_NE(nullptr, Page());
-  EXPECT_EQ(typeid(DrumKitBrowser), typeid(*Page()));
+  const CTabPageLayer& opened = *Page();
+  EXPECT_EQ(typeid(DrumKitBrowser), typeid(opened));
   Tick();
-  EXPECT_EQ(typeid(DrumKitBrowser), typeid(*Page()));
+  const CTabPageLayer& still = *Page();
+  EXPECT_EQ(typeid(DrumKitBrowser), typeid(still));
   EndAndClose();
   Tick();
   ExpectClosed();
@@ -740,7 +742,8 @@ TEST_F(MainBrowsersTest, EachUtilityDialogOpensTitledOverTheWholeWindowOneAtATim
     SCOPED_TRACE(c.title);
     (main.*c.open)();
     ASSERT_NE(nullptr, Page());
-    EXPECT_EQ(c.page, typeid(*Page()));
+    const CTabPageLayer& page = *Page();
+    EXPECT_EQ(c.page, typeid(page));
     EXPECT_EQ(c.title, Page()->mCaption);
     CTabPageLayer* first = Page();
     for (const auto& other : cases) (main.*other.open)();

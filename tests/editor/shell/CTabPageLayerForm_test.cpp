@@ -187,8 +187,10 @@ TEST_F(CTabPageLayerFormTest, AGraphItemWithAnUnknownIdIsShownWithoutAManagerOrB
   }
   EXPECT_TRUE(page->mKeyTrkGraphManagers.empty());
   EXPECT_TRUE(page->mVeloZoneGraphManagers.empty());
-  EXPECT_EQ(typeid(CXBCtrlKeyTrkGraph), typeid(*Controls()[0]));
-  EXPECT_EQ(typeid(CXBCtrlVeloZoneGraph), typeid(*Controls()[2]));
+  const CHfcControl& keyTrk = *Controls()[0];
+  const CHfcControl& veloZone = *Controls()[2];
+  EXPECT_EQ(typeid(CXBCtrlKeyTrkGraph), typeid(keyTrk));
+  EXPECT_EQ(typeid(CXBCtrlVeloZoneGraph), typeid(veloZone));
 }
 
 TEST_F(CTabPageLayerFormTest, TheBackgroundIsNamedOrTheSubTabsOrMissingWithTheFormsSize) {

@@ -82,7 +82,8 @@ TEST_P(InsertFXPageTest, RoutingPanelAndLowerTab) {
   EXPECT_EQ(130, lower->mRect.top);
   ASSERT_EQ(7, lower->GetNumberOfPages());
   EXPECT_EQ(0, lower->GetActiveIndex());
-  EXPECT_EQ(typeid(CCombiTrackRoutingPageLayer), typeid(*lower->GetTabPageLayer(0)));
+  const CTabPageLayer& first = *lower->GetTabPageLayer(0);
+  EXPECT_EQ(typeid(CCombiTrackRoutingPageLayer), typeid(first));
   for (int i = 0; i < 2; ++i) EXPECT_EQ(GetParam().mode, lower->GetTabPageLayer(i)->GetTargetMode());
   for (int slot = 0; slot < 5; ++slot) {
     EXPECT_EQ(IFX(slot), lower->GetTabPageLayer(2 + slot));

@@ -22,9 +22,12 @@ constexpr int kStereoLimiter = 3;  // an effect type of one slot
 constexpr int kDoubleSize = 121;   // the first that takes two
 
 class ProgFXPageTest : public paneltest::MainModeTest {
-protected:
+public:
+  // Template arguments of the page fixtures: public.
   static constexpr int kInsertPage = 7;
   static constexpr int kMasterPage = 8;
+
+protected:
   static constexpr int kLowerTabStride = 81;  // tabs 76 wide, 5 apart
   static constexpr int kLowerTabFirst = 2;
 
