@@ -149,7 +149,8 @@ protected:
   // The open page is that picker, for that parameter of that mode.
   void ExpectPicker(const std::type_info& type, eMode mode, int paramId) {
     ASSERT_NE(nullptr, Page());
-    EXPECT_EQ(type, typeid(*Page()));
+    const CTabPageLayer& page = *Page();
+    EXPECT_EQ(type, typeid(page));
     EXPECT_EQ(mode, Page()->GetTargetMode());
     auto* picker = dynamic_cast<ValuePickerFrame*>(Page());
     ASSERT_NE(nullptr, picker);
@@ -277,7 +278,8 @@ TEST_F(MainBrowsersTest, TheWriteDialogIsTitledByTheSoundModeAndCoversTheWindow)
     main.OpenWriteBrowser();
     EXPECT_TRUE(main.mNeedRefresh) << "the main window is drawn anew under the dialog";
     ASSERT_NE(nullptr, Page());
-    EXPECT_EQ(typeid(WriteBrowser), typeid(*Page()));
+    const CTabPageLayer& page = *Page();
+    EXPECT_EQ(typeid(WriteBrowser), typeid(page));
     EXPECT_EQ(c.title, Page()->mCaption);
     ExpectHosted(Z52407BackgroundLayer::kModalTabId, kWindowHeight, 320, 420);
     EndAndClose();
@@ -293,7 +295,8 @@ TEST_F(MainBrowsersTest, TheRenameDialogNamesWhatItRenamesAndCoversTheWindow) {
     SCOPED_TRACE(c.kind);
     main.OpenRenameBrowser(c.kind);
     ASSERT_NE(nullptr, Page());
-    EXPECT_EQ(typeid(RenameBrowser), typeid(*Page()));
+    const CTabPageLayer& page = *Page();
+    EXPECT_EQ(typeid(RenameBrowser), typeid(page));
     EXPECT_EQ(c.title, Page()->mCaption);
     ExpectHosted(Z52407BackgroundLayer::kModalTabId, kWindowHeight, 320, 420);
     EndAndClose();
