@@ -39,26 +39,32 @@ TEST_F(FontManagerTest, ValueFontAndControlsFontDifferInTextHeight) {
   EXPECT_EQ(controls->textHeight, 10);
 }
 
-// A text the value font overruns by a few pixels fits in its narrower face of
-// the same height; one that fits keeps the font, one too long for both and a
-// font without a narrower face keep theirs.
-TEST_F(FontManagerTest, TheNarrowerFaceFitsWhatTheFontCannot) {
-  tagHfcBmpFontInfo* plain = Font("FontGeneva9");
-  tagHfcBmpFontInfo* narrow = Font("FontGeneva9Narrow");
+// A narrower face has its font's height, and a text its font overruns takes
+// it: at the font's own width and one above the font stays; one below, at the
+// narrower face's width and at the closest the narrower face comes, it is
+// the narrower face.
+void ExpectTheNarrowerFaceFits(tagHfcBmpFontInfo* font, tagHfcBmpFontInfo* narrow, const char* words) {
+  ASSERT_NE(font, nullptr);
   ASSERT_NE(narrow, nullptr);
-  EXPECT_EQ(narrow->cellHeight, plain->cellHeight);
-  EXPECT_EQ(narrow->textHeight, plain->textHeight);
-  const char* words = "Portamento";
-  const int wide = HfcGetBmpTextWidth(plain, words), tight = HfcGetBmpTextWidth(narrow, words);
+  EXPECT_EQ(narrow->cellHeight, font->cellHeight);
+  EXPECT_EQ(narrow->textHeight, font->textHeight);
+  const int wide = HfcGetBmpTextWidth(font, words), tight = HfcGetBmpTextWidth(narrow, words);
   ASSERT_LT(tight, wide);
   FontManager* fonts = FontManager::mInstance;
-  EXPECT_EQ(fonts->FaceToFit(plain, words, wide), plain) << "at the regular width";
-  EXPECT_EQ(fonts->FaceToFit(plain, words, wide - 1), narrow) << "one below";
-  EXPECT_EQ(fonts->FaceToFit(plain, words, tight), narrow);
-  EXPECT_EQ(fonts->FaceToFit(plain, words, tight - 1), narrow) << "the closest it comes";
+  EXPECT_EQ(fonts->FaceToFit(font, words, wide + 1), font) << "one above";
+  EXPECT_EQ(fonts->FaceToFit(font, words, wide), font) << "at the regular width";
+  EXPECT_EQ(fonts->FaceToFit(font, words, wide - 1), narrow) << "one below";
+  EXPECT_EQ(fonts->FaceToFit(font, words, tight), narrow);
+  EXPECT_EQ(fonts->FaceToFit(font, words, tight - 1), narrow) << "the closest it comes";
+}
+
+// The value font's narrower face; a font without a narrower face keeps its own.
+TEST_F(FontManagerTest, TheNarrowerFaceFitsWhatTheFontCannot) {
+  ExpectTheNarrowerFaceFits(Font("FontGeneva9"), Font("FontGeneva9Narrow"), "Portamento");
   tagHfcBmpFontInfo* heading = Font("FontArialB12");
-  EXPECT_EQ(fonts->FaceToFit(heading, words, 10), heading);
-  EXPECT_EQ(fonts->FaceToFit(nullptr, words, 10), nullptr);
+  FontManager* fonts = FontManager::mInstance;
+  EXPECT_EQ(fonts->FaceToFit(heading, "Portamento", 10), heading);
+  EXPECT_EQ(fonts->FaceToFit(nullptr, "Portamento", 10), nullptr);
 }
 
 // The parameter font's narrower face likewise: "Velocity" where its label
@@ -66,16 +72,8 @@ TEST_F(FontManagerTest, TheNarrowerFaceFitsWhatTheFontCannot) {
 TEST_F(FontManagerTest, TheParameterFontHasANarrowerFaceToo) {
   tagHfcBmpFontInfo* bold = Font("FontHelvB11");
   tagHfcBmpFontInfo* narrow = Font("FontHelvB11Narrow");
-  ASSERT_NE(narrow, nullptr);
-  EXPECT_EQ(narrow->cellHeight, bold->cellHeight);
-  EXPECT_EQ(narrow->textHeight, bold->textHeight);
-  const char* words = "Velocity";
-  const int wide = HfcGetBmpTextWidth(bold, words);
-  ASSERT_LT(HfcGetBmpTextWidth(narrow, words), wide - 1);
-  FontManager* fonts = FontManager::mInstance;
-  EXPECT_EQ(fonts->FaceToFit(bold, words, wide + 1), bold) << "one above";
-  EXPECT_EQ(fonts->FaceToFit(bold, words, wide), bold) << "at the regular width";
-  EXPECT_EQ(fonts->FaceToFit(bold, words, wide - 1), narrow) << "one below";
+  ExpectTheNarrowerFaceFits(bold, narrow, "Velocity");
+  ASSERT_LT(HfcGetBmpTextWidth(narrow, "Velocity"), HfcGetBmpTextWidth(bold, "Velocity") - 1);
 }
 
 TEST_F(FontManagerTest, UnknownNamesHaveNoFont) {
