@@ -8,24 +8,68 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
 
 namespace {
 
-// Another program's answer is waited for this long at most: the editor's
-// loop waits meanwhile. An owner that let the time pass is not asked again
-// until its answer comes or for a while, so that the few questions of one
-// paste cost one wait; the answer that comes late is kept for the next
-// question of its target, so that a paste tried again gets it.
-constexpr uint64_t kAnswerWaitMicros = 50'000;
-constexpr std::chrono::seconds kLateAnswerTime{2};
-using SteadyTime = std::chrono::steady_clock::time_point;
+// Each answer of another program is waited for this long at most (the loop
+// runs meanwhile): long enough for a program that writes 16 MB on a busy
+// machine.
+constexpr uint64_t kAnswerWaitMicros = 5'000'000;
+
+struct SAsk {
+  uint32_t flavor = 0;
+  X11ClipboardAnswerFn done;
+  std::optional<SX11ClipboardAnswer> answer;
+};
+
+// The questions asked and not yet answered, by reference, oldest first. They
+// outlive a connection: one that goes away answers them.
+std::map<uint64_t, SAsk>& Asks() {
+  static auto* asks = new std::map<uint64_t, SAsk>();
+  return *asks;
+}
+
+// Calls back the questions that have their answer. A callback may ask or
+// cancel again.
+void DeliverAnswered() {
+  std::vector<uint64_t> answered;
+  for (const auto& [ref, ask] : Asks()) {
+    if (ask.answer) answered.push_back(ref);
+  }
+  for (const uint64_t ref : answered) {
+    const auto found = Asks().find(ref);
+    if (found == Asks().end()) continue;  // cancelled by an earlier callback
+    SAsk ask = std::move(found->second);
+    Asks().erase(found);
+    ask.done(std::move(*ask.answer));
+  }
+}
+
+void DeliverLater() {
+  static uint64_t timer = 0;
+  if (timer) return;
+  timer = AddTimer(0, 0, [](uint64_t) {
+    timer = 0;
+    DeliverAnswered();
+  });
+}
+
+EClipboardRead ResultOf(CX11AnswerReader::EWhy why) {
+  switch (why) {
+    case CX11AnswerReader::EWhy::kNotGiven: return EClipboardRead::kMissing;
+    case CX11AnswerReader::EWhy::kIncrements: return EClipboardRead::kIncrements;
+    case CX11AnswerReader::EWhy::kTooLarge: return EClipboardRead::kTooLarge;
+    default: return EClipboardRead::kMalformed;
+  }
+}
 
 struct SClipboardConnection {
   std::string name;
@@ -36,15 +80,59 @@ struct SClipboardConnection {
   uint64_t watch = 0;
   bool lost = false;
   bool owner = false;
-  Window silentOwner = 0;
-  SteadyTime silentUntil;
-  Window lateOwner = 0;
-  SteadyTime lateUntil;
-  std::map<Atom, SX11SelectionData> late;
   ClipboardFlavorSource source;
   ClipboardFlavorList list;
+  // Cleared when the connection goes: a timer of ours may still be queued.
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+
+  // The read going on: the owner's targets, then the target of the flavour
+  // asked for (if any).
+  struct SRead {
+    Window owner = 0;
+    uint32_t flavor = 0;
+    Atom target = 0;  // asked for, its answer awaited or being read
+    bool targetsRead = false;
+    std::unique_ptr<CX11AnswerTurns> turns;
+    std::vector<Atom> offeredAtoms;
+    std::vector<std::pair<Atom, uint32_t>> offered;
+    std::vector<uint8_t> data;
+    uint64_t deadline = 0;
+    SX11ClipboardAnswer answer;
+  };
+  std::unique_ptr<SRead> read;
+  // The last read that ended, answering the questions that follow it until
+  // no handler of the loop runs: those of one paste (the flavours, the size,
+  // the data), never those of a paste after another copy.
+  struct SKept {
+    Window owner = 0;
+    uint32_t flavor = 0;
+    bool targetsRead = false;
+    std::vector<std::pair<Atom, uint32_t>> offered;  // its targets and the flavours they give
+    SX11ClipboardAnswer answer;
+
+    bool Answers(uint32_t asked) const { return asked == flavor || !targetsRead || asked == 0; }
+    SX11ClipboardAnswer AnswerTo(uint32_t asked) const {
+      if (asked == flavor || !targetsRead) return answer;
+      return {EClipboardRead::kRead, answer.flavors, {}};
+    }
+  };
+  std::optional<SKept> kept;
+  uint64_t keptEnd = 0;
+  uint64_t serveTimer = 0;
+  uint64_t dispatchTimer = 0;
 
   ~SClipboardConnection() {
+    *alive = false;
+    if (serveTimer) RemoveTimer(serveTimer);
+    if (dispatchTimer) RemoveTimer(dispatchTimer);
+    if (keptEnd) CancelDeferred(keptEnd);
+    if (read && read->deadline) RemoveTimer(read->deadline);
+    read.reset();
+    // The questions still open end without an answer.
+    for (auto& [ref, ask] : Asks()) {
+      if (!ask.answer) ask.answer = SX11ClipboardAnswer{};
+    }
+    DeliverLater();
     if (watch) RemoveReadWatch(watch);
     if (!display) return;
     CloseTrapped(display);
@@ -79,22 +167,138 @@ struct SClipboardConnection {
       if (ev.type == SelectionRequest && ev.xselectionrequest.selection == clipboard) Answer(ev.xselectionrequest);
       if (ev.type == SelectionClear && ev.xselectionclear.selection == clipboard) owner = false;
       if (ev.type == SelectionNotify && ev.xselection.requestor == window && ev.xselection.selection == clipboard) {
-        TakeLate(ev.xselection);
+        TakeAnswer(ev.xselection);
       }
     }
   }
 
-  // The answer of an owner we stopped waiting for: it is alive after all.
-  void TakeLate(const XSelectionEvent& answer) {
-    if (!silentOwner) return;
-    SX11SelectionData data;
-    if (X11TakeSelectionAnswer(display, answer, &data)) {
-      if (lateOwner != silentOwner) late.clear();
-      lateOwner = silentOwner;
-      lateUntil = std::chrono::steady_clock::now() + kLateAnswerTime;
-      late[answer.target] = std::move(data);
+  // Events a round trip of ours read wait in the library's queue, where the
+  // loop's watch of the connection does not see them.
+  void DispatchQueued() {
+    if (dispatchTimer || lost || XQLength(display) == 0) return;
+    dispatchTimer = AddTimer(0, 0, [this, alive = alive](uint64_t) {
+      if (!*alive) return;
+      dispatchTimer = 0;
+      Dispatch();
+    });
+  }
+
+  void ServeLater() {
+    if (serveTimer) return;
+    serveTimer = AddTimer(0, 0, [this, alive = alive](uint64_t) {
+      if (!*alive) return;
+      serveTimer = 0;
+      Serve();
+    });
+  }
+
+  // Answers the questions the last read answers, and starts a read for the
+  // first that it does not; the rest wait for that one.
+  void Serve() {
+    const Window of = XGetSelectionOwner(display, clipboard);
+    const bool known = kept && kept->owner == of;
+    for (auto& [ref, ask] : Asks()) {
+      if (ask.answer) continue;
+      if (of == None || of == window || lost) {
+        ask.answer = SX11ClipboardAnswer{EClipboardRead::kMissing, {}, {}};
+      } else if (known && kept->Answers(ask.flavor)) {
+        ask.answer = kept->AnswerTo(ask.flavor);
+      } else if (!read) {
+        StartRead(of, ask.flavor, known ? &*kept : nullptr);
+      }
     }
-    silentOwner = 0;
+    DispatchQueued();
+    DeliverAnswered();  // last: a callback may end this connection
+  }
+
+  // A read of what the owner's targets, known from the last read, are not asked again.
+  void StartRead(Window of, uint32_t flavor, const SKept* known) {
+    read = std::make_unique<SRead>();
+    read->owner = of;
+    read->flavor = flavor;
+    if (known && known->targetsRead) return ReadFlavorOf(known->offered);
+    Request(targets->targets);
+  }
+
+  void Request(Atom target) {
+    read->target = target;
+    X11RequestSelection(display, window, clipboard, target, CurrentTime);
+    read->deadline = AddTimer(kAnswerWaitMicros, 0, [this, alive = alive](uint64_t) {
+      if (!*alive) return;
+      read->deadline = 0;
+      Finish(EClipboardRead::kNoAnswer);
+    });
+  }
+
+  void TakeAnswer(const XSelectionEvent& answer) {
+    if (!read || read->turns || answer.target != read->target) {
+      // Late, after we stopped waiting: what it holds is not kept on our window.
+      if (answer.property != None) XDeleteProperty(display, window, answer.property);
+      return;
+    }
+    RemoveTimer(read->deadline);
+    read->deadline = 0;
+    const bool data = read->target != targets->targets;
+    read->turns = std::make_unique<CX11AnswerTurns>(
+        display, *targets, answer,
+        [this, data](SX11SelectionData* piece, size_t size, bool complete) {
+          if (piece->format != (data ? 8 : 32)) return false;
+          if (!data) {
+            read->offeredAtoms.insert(read->offeredAtoms.end(), piece->atoms.begin(), piece->atoms.end());
+            piece->atoms.clear();
+            return true;
+          }
+          TakeFromTarget(*targets, read->target, size, complete, &piece->bytes, &read->data);
+          return true;
+        },
+        [this, data](CX11AnswerReader::EStep step, CX11AnswerReader::EWhy why) {
+          read->turns.reset();  // keeps no piece of the answer
+          if (step != CX11AnswerReader::EStep::kDone) return Finish(ResultOf(why));
+          if (data) {
+            read->answer.data = std::make_shared<const std::vector<uint8_t>>(std::move(read->data));
+            return Finish(EClipboardRead::kRead);
+          }
+          ReadFlavorOf(FlavorsOfTargets(display, *targets, read->offeredAtoms));
+        },
+        [this, alive = alive] {
+          if (*alive) Dispatch();  // what came meanwhile is in the library's queue
+        });
+  }
+
+  // The owner's targets are known: the flavour's is asked for.
+  void ReadFlavorOf(std::vector<std::pair<Atom, uint32_t>> offered) {
+    read->targetsRead = true;
+    read->offered = std::move(offered);
+    read->answer.flavors.clear();
+    Atom wanted = None;
+    for (const auto& [target, flavor] : read->offered) {
+      read->answer.flavors.push_back(flavor);
+      if (flavor == read->flavor && wanted == None) wanted = target;
+    }
+    if (read->flavor == 0) return Finish(EClipboardRead::kRead);
+    if (wanted == None) return Finish(EClipboardRead::kMissing);
+    Request(wanted);
+  }
+
+  void Finish(EClipboardRead result) {
+    read->answer.result = result;
+    if (result != EClipboardRead::kRead && result != EClipboardRead::kMissing) {
+      fprintf(stderr, "pocketVERSAL clipboard: %s\n", ClipboardReadProblem(result));
+    }
+    kept = SKept{read->owner, read->flavor, read->targetsRead, std::move(read->offered), read->answer};
+    if (!keptEnd) {
+      keptEnd = DeferUntilNoHandlerRuns([this, alive = alive] {
+        if (!*alive) return;
+        keptEnd = 0;
+        kept.reset();
+      });
+    }
+    for (auto& [ref, ask] : Asks()) {
+      if (!ask.answer && kept->Answers(ask.flavor)) ask.answer = kept->AnswerTo(ask.flavor);
+    }
+    if (read->deadline) RemoveTimer(read->deadline);
+    read.reset();
+    ServeLater();
   }
 };
 
@@ -129,32 +333,6 @@ SClipboardConnection* Connection() {
   return c.get();
 }
 
-bool Read(SClipboardConnection* c, Atom target, SX11SelectionData* out) {
-  const Window owner = XGetSelectionOwner(c->display, c->clipboard);
-  const auto now = std::chrono::steady_clock::now();
-  const auto kept = c->late.find(target);
-  if (kept != c->late.end() && owner == c->lateOwner && now < c->lateUntil) {
-    *out = std::move(kept->second);
-    c->late.erase(kept);
-    return true;
-  }
-  if (owner == c->silentOwner && now < c->silentUntil) return false;
-  const EX11SelectionRead read = X11ReadSelection(c->display, c->window, c->clipboard, target, CurrentTime,
-                                                  kAnswerWaitMicros, out,
-                                                  [c](const XSelectionRequestEvent& r) { c->Answer(r); });
-  if (read == EX11SelectionRead::kNoAnswer) {
-    c->silentOwner = owner;
-    c->silentUntil = std::chrono::steady_clock::now() + kLateAnswerTime;
-  }
-  return read == EX11SelectionRead::kRead && !c->lost;
-}
-
-std::vector<std::pair<Atom, uint32_t>> OfferedFlavors(SClipboardConnection* c) {
-  SX11SelectionData offered;
-  if (!Read(c, c->targets->targets, &offered) || offered.format != 32) return {};
-  return FlavorsOfTargets(c->display, *c->targets, offered.atoms);
-}
-
 }  // namespace
 
 bool X11ClipboardOwn(ClipboardFlavorSource source, ClipboardFlavorList list) {
@@ -164,6 +342,7 @@ bool X11ClipboardOwn(ClipboardFlavorSource source, ClipboardFlavorList list) {
   c->list = std::move(list);
   XSetSelectionOwner(c->display, c->clipboard, c->window, CurrentTime);
   c->owner = XGetSelectionOwner(c->display, c->clipboard) == c->window && !c->lost;
+  c->DispatchQueued();
   return c->owner;
 }
 
@@ -171,27 +350,26 @@ bool X11ClipboardHeldElsewhere() {
   SClipboardConnection* c = Connection();
   if (!c) return false;
   const Window owner = XGetSelectionOwner(c->display, c->clipboard);
+  c->DispatchQueued();
   return !c->lost && owner != None && owner != c->window;
 }
 
-std::vector<uint32_t> X11ClipboardFlavors() {
-  std::vector<uint32_t> flavors;
-  SClipboardConnection* c = Connection();
-  if (!c) return flavors;
-  for (const auto& [target, flavor] : OfferedFlavors(c)) flavors.push_back(flavor);
-  return flavors;
+uint64_t X11ClipboardAsk(uint32_t flavor, X11ClipboardAnswerFn done) {
+  SClipboardConnection* c = Connection();  // first: a connection that goes answers the questions open
+  static uint64_t last = 0;
+  const uint64_t ref = ++last;
+  SAsk& ask = Asks()[ref];
+  ask.flavor = flavor;
+  ask.done = std::move(done);
+  if (c) {
+    c->ServeLater();
+  } else {
+    ask.answer = SX11ClipboardAnswer{EClipboardRead::kMissing, {}, {}};
+    DeliverLater();
+  }
+  return ref;
 }
 
-bool X11ClipboardRead(uint32_t flavor, std::vector<uint8_t>* data) {
-  SClipboardConnection* c = Connection();
-  if (!c) return false;
-  for (const auto& [target, offered] : OfferedFlavors(c)) {
-    SX11SelectionData answer;
-    if (offered != flavor || !Read(c, target, &answer) || answer.format != 8) continue;
-    *data = FromTarget(*c->targets, target, answer.bytes);
-    return true;
-  }
-  return false;
-}
+void X11ClipboardCancel(uint64_t ask) { Asks().erase(ask); }
 
 }  // namespace platform

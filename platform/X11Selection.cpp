@@ -1,15 +1,14 @@
 #include "platform/X11Selection.h"
 
 #include "platform/Graphics2D.h"
+#include "platform/RunLoop.h"
 
 #include <X11/Xatom.h>
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <poll.h>
 
 namespace platform {
 
@@ -21,12 +20,6 @@ constexpr char kFlavorTargetPrefix[] = "application/x-pocketversal-flavor-";
 // names costs time), and data up to 16 MB (larger data is refused, never cut).
 constexpr long kMaxTargets = 1024;
 constexpr long kMaxDataLongs = 4L << 20;
-
-uint64_t NowMicros() {
-  return static_cast<uint64_t>(
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-          .count());
-}
 
 }  // namespace
 
@@ -52,10 +45,11 @@ CX11AnswerReader::CX11AnswerReader(Display* display, const SX11Targets& names, c
       mProperty(answer.property),
       mIncr(names.incr),
       mMostLongs(answer.target == names.targets ? kMaxTargets : kMaxDataLongs),
-      mStep(answer.property != None ? EStep::kMore : EStep::kRefused) {}
+      mStep(answer.property != None ? EStep::kMore : EStep::kRefused),
+      mWhy(answer.property != None ? EWhy::kNone : EWhy::kNotGiven) {}
 
 void CX11AnswerReader::Abandon() {
-  if (mStep == EStep::kMore) Refuse();
+  if (mStep == EStep::kMore) Refuse(EWhy::kMalformed);
 }
 
 CX11AnswerReader::EStep CX11AnswerReader::ReadPiece(SX11SelectionData* out) {
@@ -68,7 +62,7 @@ CX11AnswerReader::EStep CX11AnswerReader::ReadPiece(SX11SelectionData* out) {
   const long length = std::min(kPieceLongs, mMostLongs - mOffset);
   if (XGetWindowProperty(mDisplay, mWindow, mProperty, mOffset, length, False, AnyPropertyType, &type, &format, &count,
                          &after, &data) != Success) {
-    return Refuse();
+    return Refuse(EWhy::kNotGiven);
   }
   // An owner that changes the property while it is read gives nothing.
   const bool same = first ? type != None && type != mIncr && (format == 8 || format == 32)
@@ -78,10 +72,13 @@ CX11AnswerReader::EStep CX11AnswerReader::ReadPiece(SX11SelectionData* out) {
                                          static_cast<unsigned long>(mMostLongs) * 4;
   if (!same || !whole) {
     if (data) XFree(data);
-    return Refuse();
+    if (first && type == mIncr) return Refuse(EWhy::kIncrements);
+    if (first && type == None) return Refuse(EWhy::kNotGiven);
+    return Refuse(same ? EWhy::kTooLarge : EWhy::kMalformed);
   }
   out->type = type;
   out->format = format;
+  if (first && format == 8) mSize = count + after;
   if (format == 8) {
     out->bytes.insert(out->bytes.end(), data, data + count);
     mOffset += static_cast<long>(count / 4);
@@ -98,41 +95,52 @@ CX11AnswerReader::EStep CX11AnswerReader::ReadPiece(SX11SelectionData* out) {
   return mStep;
 }
 
-CX11AnswerReader::EStep CX11AnswerReader::Refuse() {
+CX11AnswerReader::EStep CX11AnswerReader::Refuse(EWhy why) {
   if (mProperty != None) XDeleteProperty(mDisplay, mWindow, mProperty);  // what was not read stays otherwise
   mStep = EStep::kRefused;
+  mWhy = why;
   return mStep;
 }
 
-bool X11TakeSelectionAnswer(Display* display, const XSelectionEvent& answer, SX11SelectionData* out) {
-  CX11AnswerReader reader(display, SX11Targets(display), answer);
-  CX11AnswerReader::EStep step = CX11AnswerReader::EStep::kMore;
-  while (step == CX11AnswerReader::EStep::kMore) step = reader.ReadPiece(out);
-  return step == CX11AnswerReader::EStep::kDone;
+CX11AnswerTurns::CX11AnswerTurns(Display* display, const SX11Targets& names, const XSelectionEvent& answer,
+                                 PieceFn onPiece, EndFn onEnd, std::function<void()> afterTurn)
+    : mReader(display, names, answer),
+      mOnPiece(std::move(onPiece)),
+      mOnEnd(std::move(onEnd)),
+      mAfterTurn(std::move(afterTurn)) {
+  // The first piece too waits for a turn of its own: the caller's handler
+  // ends first, and onEnd never runs inside the constructor.
+  NextTurn();
 }
 
-EX11SelectionRead X11ReadSelection(Display* display, Window requestor, Atom selection, Atom target, Time time,
-                                   uint64_t timeoutMicros, SX11SelectionData* out,
-                                   const std::function<void(const XSelectionRequestEvent&)>& onRequest) {
-  X11RequestSelection(display, requestor, selection, target, time);
-  const uint64_t deadline = NowMicros() + timeoutMicros;
-  for (;;) {
-    XEvent ev;
-    if (XCheckTypedWindowEvent(display, requestor, SelectionNotify, &ev)) {
-      const XSelectionEvent& answer = ev.xselection;
-      if (answer.selection != selection || answer.target != target) continue;  // an older request's
-      return X11TakeSelectionAnswer(display, answer, out) ? EX11SelectionRead::kRead : EX11SelectionRead::kRefused;
-    }
-    if (onRequest && XCheckTypedEvent(display, SelectionRequest, &ev)) {
-      onRequest(ev.xselectionrequest);
-      continue;
-    }
-    const uint64_t now = NowMicros();
-    if (now >= deadline) return EX11SelectionRead::kNoAnswer;
-    pollfd p = {ConnectionNumber(display), POLLIN, 0};
-    poll(&p, 1, static_cast<int>(std::min<uint64_t>((deadline - now) / 1000 + 1, 50)));
-    if (XPending(display) == 0 && (p.revents & (POLLHUP | POLLERR))) return EX11SelectionRead::kRefused;
+void CX11AnswerTurns::NextTurn() {
+  mTimer = AddTimer(0, 0, [this, alive = mAlive](uint64_t) {
+    if (!*alive) return;
+    mTimer = 0;
+    const std::function<void()> after = mAfterTurn;  // this may be gone after the turn
+    Turn();
+    if (after) after();
+  });
+}
+
+CX11AnswerTurns::~CX11AnswerTurns() {
+  *mAlive = false;
+  if (mTimer) RemoveTimer(mTimer);
+  mReader.Abandon();
+}
+
+void CX11AnswerTurns::Turn() {
+  CX11AnswerReader::EStep step = mReader.ReadPiece(&mRead);
+  if (step != CX11AnswerReader::EStep::kRefused &&
+      !mOnPiece(&mRead, mReader.Size(), step == CX11AnswerReader::EStep::kDone)) {
+    mReader.Abandon();
+    step = CX11AnswerReader::EStep::kRefused;
   }
+  if (step != CX11AnswerReader::EStep::kMore) {
+    const EndFn onEnd = std::move(mOnEnd);  // may destroy this
+    return onEnd(step, mReader.Why());
+  }
+  NextTurn();
 }
 
 void X11AnswerSelection(Display* display, const XSelectionRequestEvent& request,
@@ -173,6 +181,7 @@ std::string TextToUtf8(const std::vector<uint8_t>& macText) {
 std::vector<uint8_t> TextFromUtf8(const std::string& utf8) {
   std::vector<uint8_t> out;
   const std::string mac = Utf8ToMacRoman(utf8);
+  out.reserve(mac.size());
   for (size_t i = 0; i < mac.size(); ++i) {
     if (mac[i] == '\r' && i + 1 < mac.size() && mac[i + 1] == '\n') continue;  // CR LF is one line end
     out.push_back(mac[i] == '\n' ? '\r' : static_cast<uint8_t>(mac[i]));
@@ -224,9 +233,10 @@ bool IsText(const SX11Targets& names, Atom target) {
   return target == names.utf8 || target == names.textUtf8 || target == names.textPlain || target == names.string;
 }
 
-std::string Latin1ToUtf8(const std::vector<uint8_t>& latin) {
+std::string Latin1ToUtf8(const uint8_t* latin, size_t size) {
   std::string out;
-  for (const uint8_t u : latin) {
+  for (size_t i = 0; i < size; ++i) {
+    const uint8_t u = latin[i];
     if (u < 0x80) {
       out.push_back(static_cast<char>(u));
     } else {
@@ -297,11 +307,31 @@ std::vector<uint8_t> ToTarget(const SX11Targets& names, Atom target, const std::
   return {text.begin(), text.end()};
 }
 
-std::vector<uint8_t> FromTarget(const SX11Targets& names, Atom target, const std::vector<uint8_t>& targetData) {
-  if (!IsText(names, target)) return targetData;
+void TakeFromTarget(const SX11Targets& names, Atom target, size_t size, bool complete, std::vector<uint8_t>* read,
+                    std::vector<uint8_t>* flavorData) {
+  // Text is never longer as a flavour: each character gives one byte at most.
+  if (flavorData->capacity() < size) flavorData->reserve(size);
+  if (!IsText(names, target)) {
+    flavorData->insert(flavorData->end(), read->begin(), read->end());
+    read->clear();
+    return;
+  }
   // STRING is Latin-1; plain text is ASCII, and UTF-8 in practice where it is not.
-  if (target == names.string) return TextFromUtf8(Latin1ToUtf8(targetData));
-  return TextFromUtf8(std::string(targetData.begin(), targetData.end()));
+  const bool latin = target == names.string;
+  size_t whole = read->size();
+  if (!complete) {
+    // Up to the lead byte of a character the piece may have cut, and before
+    // a CR whose LF may come next.
+    size_t lead = whole;
+    while (!latin && lead > 0 && whole - lead < 3 && ((*read)[lead - 1] & 0xC0) == 0x80) --lead;
+    if (!latin && lead > 0 && (*read)[lead - 1] >= 0xC0) whole = lead - 1;
+    if (whole > 0 && (*read)[whole - 1] == '\r') --whole;
+  }
+  const std::vector<uint8_t> text =
+      latin ? TextFromUtf8(Latin1ToUtf8(read->data(), whole))
+            : TextFromUtf8(std::string(reinterpret_cast<const char*>(read->data()), whole));
+  flavorData->insert(flavorData->end(), text.begin(), text.end());
+  read->erase(read->begin(), read->begin() + static_cast<std::ptrdiff_t>(whole));
 }
 
 }  // namespace platform

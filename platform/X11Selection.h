@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,20 +33,17 @@ struct SX11SelectionData {
 // Asks the selection's owner for the target, into a property of the
 // requestor; the owner's answer comes as a SelectionNotify event.
 void X11RequestSelection(Display* display, Window requestor, Atom selection, Atom target, Time time);
-// Reads the answer to such a request; false when the owner refused, sent
-// it in pieces (INCR) or more than 16 MB of it (of a list of targets the
-// first 1,024 are read).
-bool X11TakeSelectionAnswer(Display* display, const XSelectionEvent& answer, SX11SelectionData* out);
-
-// Reads such an answer a piece at a time, as X11TakeSelectionAnswer reads it
-// whole, so that a caller can let other work run between the pieces of an
-// answer of many megabytes. An answer too large is refused before any of it
-// is read.
+// Reads the answer to such a request a piece at a time, so that a caller can
+// let other work run between the pieces of an answer of many megabytes. An
+// answer the owner sent in increments (INCR) or larger than 16 MB is refused
+// before any of it is read; of a list of targets the first 1,024 are read.
 class CX11AnswerReader {
 public:
   // The size of a piece, in 32-bit units: 256 KB.
   static constexpr long kPieceLongs = 64 * 1024;
   enum class EStep { kMore, kDone, kRefused };
+  // Why an answer was refused.
+  enum class EWhy { kNone, kNotGiven, kIncrements, kTooLarge, kMalformed };
 
   CX11AnswerReader(Display* display, const SX11Targets& names, const XSelectionEvent& answer);
   CX11AnswerReader(const CX11AnswerReader&) = delete;
@@ -57,9 +55,12 @@ public:
   EStep ReadPiece(SX11SelectionData* out);
   // Stops reading, deleting what is left (while the connection is open).
   void Abandon();
+  EWhy Why() const { return mWhy; }
+  // The bytes an answer of bytes holds, known from its first piece on.
+  size_t Size() const { return mSize; }
 
 private:
-  EStep Refuse();
+  EStep Refuse(EWhy why);
 
   Display* mDisplay;
   Window mWindow;
@@ -67,18 +68,42 @@ private:
   Atom mIncr;
   long mMostLongs;
   long mOffset = 0;
+  size_t mSize = 0;
   EStep mStep;
+  EWhy mWhy;
 };
 
-// Asks as X11RequestSelection does and waits up to timeoutMicros for the
-// answer. Refused as X11TakeSelectionAnswer refuses, or when the connection
-// ends. Other events stay queued; a selection request the connection
-// receives meanwhile goes to onRequest (so that two windows of one
-// connection can trade).
-enum class EX11SelectionRead { kRead, kRefused, kNoAnswer };
-EX11SelectionRead X11ReadSelection(Display* display, Window requestor, Atom selection, Atom target, Time time,
-                                   uint64_t timeoutMicros, SX11SelectionData* out,
-                                   const std::function<void(const XSelectionRequestEvent&)>& onRequest = {});
+// Reads an answer over turns of the run loop, a piece at each turn, so that
+// the loop handles whatever else waits between two pieces. Each piece goes to
+// onPiece with what was read and not yet taken, the bytes the whole answer
+// holds, and whether the last piece is in; onPiece may take the bytes, and
+// refuses the rest by answering false.
+// Then onEnd is called once, with kDone or kRefused. afterTurn runs after
+// each turn (the caller's events read meanwhile). Destroying the object
+// stops the reading; onEnd may destroy it.
+class CX11AnswerTurns {
+public:
+  using PieceFn = std::function<bool(SX11SelectionData* read, size_t size, bool complete)>;
+  using EndFn = std::function<void(CX11AnswerReader::EStep step, CX11AnswerReader::EWhy why)>;
+
+  CX11AnswerTurns(Display* display, const SX11Targets& names, const XSelectionEvent& answer, PieceFn onPiece,
+                  EndFn onEnd, std::function<void()> afterTurn);
+  ~CX11AnswerTurns();
+  CX11AnswerTurns(const CX11AnswerTurns&) = delete;
+  CX11AnswerTurns& operator=(const CX11AnswerTurns&) = delete;
+
+private:
+  void NextTurn();
+  void Turn();
+
+  CX11AnswerReader mReader;
+  SX11SelectionData mRead;
+  PieceFn mOnPiece;
+  EndFn mOnEnd;
+  std::function<void()> mAfterTurn;
+  uint64_t mTimer = 0;
+  std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
+};
 
 // Answers a request to an owner: provide fills in the data of a target and
 // answers false for a target it does not have. TARGETS and MULTIPLE are the
@@ -108,8 +133,14 @@ std::vector<std::pair<Atom, uint32_t>> FlavorsOfTargets(Display* display, const 
                                                         const std::vector<Atom>& offered);
 // The flavour a target of TargetsOfFlavors carries (0: none).
 uint32_t FlavorOfTarget(Display* display, const SX11Targets& names, Atom target);
-// A flavour's bytes in a target's form, and back.
+// A flavour's bytes in a target's form.
 std::vector<uint8_t> ToTarget(const SX11Targets& names, Atom target, const std::vector<uint8_t>& flavorData);
-std::vector<uint8_t> FromTarget(const SX11Targets& names, Atom target, const std::vector<uint8_t>& targetData);
+// And back, as the target's bytes come in: moves what is whole of *read (all
+// of it once complete) onto the end of *flavorData in the flavour's form, and
+// leaves in *read a character or a line end cut by a piece's end. size, the
+// bytes of the whole answer, is what the flavour takes at most: it is
+// reserved at once, so that no piece moves what came before it.
+void TakeFromTarget(const SX11Targets& names, Atom target, size_t size, bool complete, std::vector<uint8_t>* read,
+                    std::vector<uint8_t>* flavorData);
 
 }  // namespace platform

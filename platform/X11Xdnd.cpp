@@ -70,10 +70,9 @@ struct CX11Xdnd::SImpl {
   std::vector<std::pair<Atom, uint32_t>> toRead;  // flavour 0: the URI list
   Time fetchTime = CurrentTime;
   uint64_t fetchTimer = 0;
-  std::unique_ptr<CX11AnswerReader> answer;  // the answer being read
-  SX11SelectionData answerData;
+  std::unique_ptr<CX11AnswerTurns> answer;  // the answer being read
+  std::vector<uint8_t> flavorData;
   CUriListReader uriList;
-  uint64_t pieceTimer = 0;
   std::optional<XClientMessageEvent> pendingPosition;
   bool dropPending = false;
   bool tracking = false;  // the receiver has heard the drag enter
@@ -168,36 +167,35 @@ struct CX11Xdnd::SImpl {
 
   void OnSelectionNotify(const XSelectionEvent& e) {
     if (fetch != EFetch::kReading || answer || toRead.empty() || e.target != toRead.front().first) return;
-    answer = std::make_unique<CX11AnswerReader>(display, targets, e);
-    answerData = {};
+    flavorData.clear();
     uriList = {};
-    ReadPiece();
+    answer = std::make_unique<CX11AnswerTurns>(
+        display, targets, e, [this](SX11SelectionData* read, size_t size, bool complete) { return TakePiece(read, size, complete); },
+        [this](CX11AnswerReader::EStep step, CX11AnswerReader::EWhy) { EndAnswer(step); },
+        [this, alive = alive] {
+          if (*alive) afterRequests();
+        });
   }
 
-  // Reads a piece of the answer, and asks for the next target once it is in.
-  void ReadPiece() {
-    const bool list = toRead.front().first == targets.uriList;
-    CX11AnswerReader::EStep step = answer->ReadPiece(&answerData);
-    if (list && answerData.format == 8) {
-      // The list's bytes go as they are parsed: never the whole list at once.
-      if (!uriList.Feed(reinterpret_cast<const char*>(answerData.bytes.data()), answerData.bytes.size())) {
-        answer->Abandon();
-        step = CX11AnswerReader::EStep::kRefused;
-      }
-      answerData.bytes.clear();
+  // A piece of the answer: the list's bytes go as they are parsed, never the
+  // whole list at once; a flavour's are turned into its form as they come.
+  bool TakePiece(SX11SelectionData* read, size_t size, bool complete) {
+    if (read->format != 8) return true;
+    const Atom target = toRead.front().first;
+    if (target != targets.uriList) {
+      TakeFromTarget(targets, target, size, complete, &read->bytes, &flavorData);
+      return true;
     }
-    if (step == CX11AnswerReader::EStep::kMore) {
-      pieceTimer = AddTimer(0, 0, [this, alive = alive](uint64_t) {
-        if (!*alive) return;
-        pieceTimer = 0;
-        ReadPiece();
-        if (*alive) afterRequests();
-      });
-      return;
-    }
+    const bool fed = uriList.Feed(reinterpret_cast<const char*>(read->bytes.data()), read->bytes.size());
+    read->bytes.clear();
+    return fed;
+  }
+
+  // The answer is in (or refused): the next target is asked for.
+  void EndAnswer(CX11AnswerReader::EStep step) {
     answer.reset();
-    if (step == CX11AnswerReader::EStep::kDone && answerData.format == 8) {
-      if (list) {
+    if (step == CX11AnswerReader::EStep::kDone) {
+      if (toRead.front().first == targets.uriList) {
         for (std::string& path : uriList.Finish()) {
           SHostDragFlavor file;
           file.isFile = true;
@@ -207,11 +205,12 @@ struct CX11Xdnd::SImpl {
       } else {
         SHostDragFlavor flavor;
         flavor.type = toRead.front().second;
-        flavor.data = FromTarget(targets, toRead.front().first, answerData.bytes);
+        flavor.data = std::move(flavorData);
         incoming.items.push_back({std::move(flavor)});
       }
     }
-    answerData = {};
+    flavorData.clear();
+    uriList = {};
     toRead.erase(toRead.begin());
     if (toRead.empty()) return EndFetch();
     X11RequestSelection(display, window, atoms.selection, toRead.front().first, fetchTime);
@@ -220,11 +219,9 @@ struct CX11Xdnd::SImpl {
   // Stops reading the drag's data.
   void StopFetch() {
     if (fetchTimer) RemoveTimer(fetchTimer);
-    if (pieceTimer) RemoveTimer(pieceTimer);
-    fetchTimer = pieceTimer = 0;
-    if (answer) answer->Abandon();
+    fetchTimer = 0;
     answer.reset();
-    answerData = {};
+    flavorData.clear();
     uriList = {};
     toRead.clear();
   }
@@ -522,7 +519,7 @@ CX11Xdnd::CX11Xdnd(Display* display, Window window, std::function<void()> afterR
 CX11Xdnd::~CX11Xdnd() {
   *m->alive = false;
   if (m->fetchTimer) RemoveTimer(m->fetchTimer);
-  if (m->pieceTimer) RemoveTimer(m->pieceTimer);
+  m->answer.reset();
 }
 
 void CX11Xdnd::SetReceiver(IHostDragReceiver* receiver) {

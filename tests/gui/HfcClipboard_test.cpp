@@ -1,11 +1,17 @@
 #include "gui/HfcClipboard.h"
 
 #include "platform/Clipboard.h"
+#include "platform/Clock.h"
 #include "platform/HostEvent.h"
+#include "platform/RunLoop.h"
+#include "tests/platform/X11ForeignClient.h"
+#include "tests/platform/XvfbServer.h"
+#include "tests/support/BoundedWait.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -57,6 +63,76 @@ TEST_F(ClipboardTest, CustomClipboardFormatsAreFourCharacterTypes) {
   EXPECT_TRUE(clipboard.SetData(sound, "snd", 3));
   EXPECT_TRUE(clipboard.IsFormatAvailable(clipboard.RegisterType("pvEditorSound")));
   clipboard.Empty();
+}
+
+// A paste from another program on the display: the size, then the data, as
+// a command's handler asks them. They come from one read of the program's
+// answer, which runs over turns of the loop while the handler waits.
+class ClipboardOnADisplayTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!server.Ok()) GTEST_SKIP() << server.Why();
+    platform::SetMainThread();
+    env.Set("DISPLAY", server.Name());
+  }
+  void TearDown() override {
+    platform::ClearClipboard();
+    env.Unset("DISPLAY");  // lets go of this test's server
+    platform::ClearClipboard();
+  }
+
+  // What a paste command takes: the text's size, then that many bytes.
+  std::string Paste() {
+    std::string pasted = "(not run)";
+    bool done = false;
+    platform::AddTimer(0, 0, [&](uint64_t) {
+      CHfcClipboard clipboard;
+      const int size = clipboard.GetSize(kText);
+      pasted.assign(static_cast<size_t>(size), '\0');
+      if (size == 0 || !clipboard.GetData(kText, pasted.data(), size)) pasted = "(nothing)";
+      done = true;
+    });
+    testsupport::RunLoopUntil([&] { return done; }, "the paste command to end");
+    return pasted;
+  }
+
+  static constexpr uint32_t kText = xtest::kText;
+  xtest::CXvfbServer server;
+  testsupport::CScopedEnvironment env;
+};
+
+TEST_F(ClipboardOnADisplayTest, APasteAsksTheOwnerOnceForItsData) {
+  xtest::CForeignClient other(server.Name());
+  std::atomic<int> asked{0};
+  other.AnswerWith({{"UTF8_STRING", [&asked](Display* d, const XSelectionRequestEvent& r) {
+                       ++asked;
+                       xtest::PutAnswer(d, r, r.target, 8, "Brass\nPad");
+                       xtest::NotifySelection(d, r, r.property);
+                     }}});
+  other.Own("CLIPBOARD", {{"UTF8_STRING", ""}});
+  EXPECT_EQ(Paste(), "Brass\rPad");
+  EXPECT_EQ(asked.load(), 1);
+  EXPECT_EQ(Paste(), "Brass\rPad") << "a paste after it reads afresh";
+  EXPECT_EQ(asked.load(), 2);
+}
+
+// An owner that never answers: the paste takes nothing after one wait (five
+// seconds of test time), while the loop runs on.
+TEST_F(ClipboardOnADisplayTest, APasteFromAnOwnerThatNeverAnswersTakesNothing) {
+  xtest::CForeignClient other(server.Name());
+  other.AnswerWith({{"UTF8_STRING", [](Display*, const XSelectionRequestEvent&) {}}});
+  other.Own("CLIPBOARD", {{"UTF8_STRING", ""}});
+  platform::CManualClock testTime(platform::MonotonicMicros());
+  platform::SetClockForTesting(&testTime);
+  int turns = 0;
+  const uint64_t ticker = platform::AddTimer(0, 1, [&](uint64_t) {
+    ++turns;
+    testTime.Advance(10'000);
+  });
+  EXPECT_EQ(Paste(), "(nothing)");
+  platform::RemoveTimer(ticker);
+  platform::SetClockForTesting(nullptr);
+  EXPECT_GE(turns, 500) << "the loop ran through the wait";
 }
 
 }  // namespace

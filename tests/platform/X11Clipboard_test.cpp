@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include "platform/Clipboard.h"
+#include "platform/Clock.h"
 #include "platform/RunLoop.h"
 #include "tests/platform/X11ForeignClient.h"
 #include "tests/platform/XvfbServer.h"
+#include "tests/support/BoundedWait.h"
 #include "tests/support/ScopedEnvironment.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <optional>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,6 +43,17 @@ protected:
   }
 
   bool Until(const std::function<bool()>& done) { return platform::RunUntil(done, 5'000'000); }
+
+  // Runs the questions of a paste in a handler of the loop, as a command's
+  // handler asks them.
+  void InAHandler(const std::function<void()>& paste) {
+    bool done = false;
+    platform::AddTimer(0, 0, [&](uint64_t) {
+      paste();
+      done = true;
+    });
+    ASSERT_TRUE(testsupport::RunLoopUntil([&] { return done; }, "the paste's handler to end"));
+  }
 
   // Asks until the other program's answer is in: on a busy machine it may
   // come after the editor stopped waiting, and then with the next question.
@@ -109,34 +125,44 @@ double Millis(const std::function<void()>& call) {
 }
 
 // An owner that never answers holds nothing; the questions of a paste cost
-// the editor one short wait together, not one each. The bounds only catch a
-// wait of the old length (a second each).
-TEST_F(X11ClipboardTest, AnOwnerThatDoesNotAnswerHoldsNothingAndCostsOneShortWait) {
+// one wait together (five seconds, while the loop runs), not one each. The
+// wait passes in test time, moved on 10 ms at each turn of the loop.
+TEST_F(X11ClipboardTest, AnOwnerThatDoesNotAnswerHoldsNothingAndCostsOneWait) {
   Display* d = server.Dpy();
   const Window silent = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
   XSetSelectionOwner(d, XInternAtom(d, "CLIPBOARD", False), silent, CurrentTime);
   XSync(d, False);
-  const double paste = Millis([] {
+  platform::CManualClock testTime(platform::MonotonicMicros());
+  platform::SetClockForTesting(&testTime);
+  const uint64_t start = testTime.NowMicros();
+  InAHandler([&] {
+    const uint64_t ticker = platform::AddTimer(0, 1, [&](uint64_t) { testTime.Advance(10'000); });
     EXPECT_TRUE(platform::ClipboardFlavors().empty());
     EXPECT_FALSE(platform::HasClipboardFlavor(kText));
     size_t size = 0;
     EXPECT_FALSE(platform::GetClipboardFlavorSize(kText, &size));
+    platform::RemoveTimer(ticker);
   });
-  EXPECT_LT(paste, 500.0);
+  const uint64_t waited = testTime.NowMicros() - start;
+  platform::SetClockForTesting(nullptr);
+  EXPECT_GE(waited, uint64_t{5'000'000});
+  EXPECT_LT(waited, uint64_t{6'000'000}) << "one wait for the three questions";
   // Another program that answers is asked at once.
   xtest::CForeignClient other(server.Name());
   other.Own("CLIPBOARD", {{"UTF8_STRING", "x"}});
   EXPECT_EQ(PastedText(), (std::vector<uint8_t>{'x'}));
 }
 
-// A busy owner that answers after the editor stopped waiting: the paste
-// finds nothing at first, and the answer is taken by the next question.
-TEST_F(X11ClipboardTest, AnAnswerThatComesLateIsTakenByTheNextQuestion) {
+// A busy owner that answers a while later: its answers are waited for
+// while the loop runs, and the paste gets them.
+TEST_F(X11ClipboardTest, ABusyOwnersAnswerIsWaitedFor) {
   xtest::CForeignClient other(server.Name());
   other.AnswerAfter(std::chrono::milliseconds(300));
   other.Own("CLIPBOARD", {{"UTF8_STRING", "late"}});
-  EXPECT_TRUE(platform::ClipboardFlavors().empty()) << "not waited for";
-  EXPECT_TRUE(Until([] { return platform::ClipboardFlavors() == std::vector<uint32_t>{kText}; }));
+  EXPECT_EQ(platform::ClipboardFlavors(), std::vector<uint32_t>{kText});
+  size_t size = 0;
+  EXPECT_TRUE(platform::GetClipboardFlavorSize(kText, &size));
+  EXPECT_EQ(size, 4u);
 }
 
 // An owner offering 200,000 targets (5,000 names over and over): the names
@@ -161,5 +187,173 @@ TEST_F(X11ClipboardTest, AnOwnerOfferingAHugeListOfTargetsIsReadQuickly) {
   EXPECT_TRUE(Until([] { return platform::ClipboardFlavors() == std::vector<uint32_t>{kText}; }));
   EXPECT_EQ(PastedText(), (std::vector<uint8_t>{'m', 'a', 'n', 'y'}));
 }
+
+// Misbehaving owners, each a program of its own on the display: its answer
+// to a paste is read while the loop goes on running (a timer of the test's
+// own fires between any two pieces of it), and the paste ends with the data,
+// at most 16 MB of it, or without, saying why; a paste from a program that
+// behaves works before and after.
+
+constexpr size_t kMostBytes = size_t{16} << 20;
+constexpr size_t kPieceBytes = 256 * 1024;
+const char kSoundTarget[] = "application/x-pocketversal-flavor-70764564";
+
+// Answers with the bytes under the target's own type.
+xtest::CForeignClient::Answerer Bytes(const std::string& bytes) {
+  return [bytes](Display* d, const XSelectionRequestEvent& r) {
+    xtest::PutAnswer(d, r, r.target, 8, bytes);
+    xtest::NotifySelection(d, r, r.property);
+  };
+}
+
+// "abc", e acute, CR LF over and over, so that the pieces of 256 KB cut it
+// after each of its seven bytes (256 KB is 1 more than a multiple of 7).
+std::string Text(size_t bytes) {
+  std::string text;
+  text.reserve(bytes);
+  while (text.size() + 7 <= bytes) text += "abc\xC3\xA9\r\n";
+  return text;
+}
+
+struct SHostileCase {
+  const char* name;
+  const char* what;
+  const char* target;
+  xtest::CForeignClient::Answerer answer;
+  platform::EClipboardRead result;
+  size_t size;          // read: of the flavour
+  size_t leastTurns;    // of the loop while the paste ran
+  bool silent = false;  // the wait for its answer passes in test time
+};
+
+std::vector<SHostileCase> HostileCases() {
+  using R = platform::EClipboardRead;
+  return {
+      {"MostBytes", "16 MB of a flavour of ours, the most taken", kSoundTarget, Bytes(std::string(kMostBytes, 'x')), R::kRead,
+       kMostBytes, kMostBytes / kPieceBytes},
+      {"AByteLess", "a byte less", kSoundTarget, Bytes(std::string(kMostBytes - 1, 'x')), R::kRead, kMostBytes - 1,
+       kMostBytes / kPieceBytes},
+      {"AByteMore", "a byte more: refused before it is read", kSoundTarget, Bytes(std::string(kMostBytes + 1, 'x')),
+       R::kTooLarge, 0, 1},
+      {"MostText", "16 MB of text, its characters and line ends cut by the pieces", "UTF8_STRING", Bytes(Text(kMostBytes)),
+       R::kRead, kMostBytes / 7 * 5, kMostBytes / kPieceBytes},
+      {"NoAnswer", "an owner that never answers", "UTF8_STRING", [](Display*, const XSelectionRequestEvent&) {}, R::kNoAnswer, 0,
+       100, true},
+      {"Increments", "an answer in increments (INCR)", "UTF8_STRING",
+       [](Display* d, const XSelectionRequestEvent& r) {
+         const long size = 32L << 20;
+         XChangeProperty(d, r.requestor, r.property, XInternAtom(d, "INCR", False), 32, PropModeReplace,
+                         reinterpret_cast<const unsigned char*>(&size), 1);
+         xtest::NotifySelection(d, r, r.property);
+       },
+       R::kIncrements, 0, 1},
+      // Refused once it passes 16 MB, or, where the read catches up with
+      // the writing, what was there by then.
+      {"NeverEnds", "an answer that never ends: it grows while it is read", kSoundTarget,
+       [](Display* d, const XSelectionRequestEvent& r) {
+         const std::string piece(kPieceBytes, 'y');
+         xtest::PutAnswer(d, r, r.target, 8, piece);
+         xtest::NotifySelection(d, r, r.property);
+         for (size_t sent = piece.size(); sent <= kMostBytes + piece.size(); sent += piece.size()) {
+           xtest::PutAnswer(d, r, r.target, 8, piece, true);
+           XSync(d, False);
+         }
+       },
+       R::kTooLarge, 0, 1},
+      {"SixteenBitText", "text in 16-bit units", "UTF8_STRING",
+       [](Display* d, const XSelectionRequestEvent& r) {
+         xtest::PutAnswer(d, r, r.target, 16, "abcd");
+         xtest::NotifySelection(d, r, r.property);
+       },
+       R::kMalformed, 0, 1},
+      {"AtomsAsText", "text as a list of atoms", "UTF8_STRING",
+       [](Display* d, const XSelectionRequestEvent& r) {
+         xtest::PutAnswer(d, r, XA_ATOM, 32, std::string(8, '\1'));
+         xtest::NotifySelection(d, r, r.property);
+       },
+       R::kMalformed, 0, 1},
+      {"NothingWritten", "an answer in a property it never wrote", "UTF8_STRING",
+       [](Display* d, const XSelectionRequestEvent& r) { xtest::NotifySelection(d, r, r.property); }, R::kMissing, 0, 1},
+  };
+}
+
+class X11HostileOwnerTest : public X11ClipboardTest, public ::testing::WithParamInterface<SHostileCase> {};
+
+TEST_P(X11HostileOwnerTest, APasteEndsWhileTheLoopRuns) {
+  const SHostileCase& c = GetParam();
+  SCOPED_TRACE(c.what);
+  {
+    xtest::CForeignClient normal(server.Name());
+    normal.Own("CLIPBOARD", {{"UTF8_STRING", "before"}});
+    ASSERT_EQ(PastedText(), (std::vector<uint8_t>{'b', 'e', 'f', 'o', 'r', 'e'}));
+  }
+  xtest::CForeignClient hostile(server.Name());
+  hostile.AnswerWith({{c.target, c.answer}});
+  hostile.Own("CLIPBOARD", {{"UTF8_STRING", ""}, {kSoundTarget, ""}});
+  ASSERT_TRUE(Until([&] { return platform::ClipboardFlavors() == std::vector<uint32_t>{kText, kSound}; }));
+  const uint32_t flavor = std::string(c.target) == kSoundTarget ? kSound : kText;
+  // The loop's turns while the paste runs: a timer of ours fires at each,
+  // and moves test time on by 10 ms where the wait passes in test time.
+  std::optional<platform::CManualClock> testTime;
+  if (c.silent) {
+    testTime.emplace(platform::MonotonicMicros());
+    platform::SetClockForTesting(&*testTime);
+  }
+  size_t turns = 0;
+  std::chrono::steady_clock::time_point last;
+  std::chrono::steady_clock::duration longest{};
+  std::optional<platform::EClipboardRead> result;
+  size_t size = 0;
+  bool pasted = false;
+  std::vector<uint8_t> text;
+  InAHandler([&] {
+    last = std::chrono::steady_clock::now();
+    const uint64_t ticker = platform::AddTimer(0, 1, [&](uint64_t) {
+      const auto now = std::chrono::steady_clock::now();
+      longest = std::max(longest, now - last);
+      last = now;
+      ++turns;
+      if (testTime) testTime->Advance(10'000);
+    });
+    platform::ReadClipboardFlavor(flavor, [&](platform::EClipboardRead r, const std::vector<uint8_t>& data) {
+      result = r;
+      size = data.size();
+    });
+    testsupport::RunLoopUntil([&] { return result.has_value(); }, "the paste's read to end");
+    platform::RemoveTimer(ticker);
+    // The questions of the paste that follow in the handler take what it read.
+    size_t asked = 0;
+    pasted = platform::GetClipboardFlavorSize(flavor, &asked);
+    EXPECT_EQ(asked, pasted ? size : 0);
+    if (flavor != kText || !pasted) return;
+    text.resize(size);
+    EXPECT_TRUE(platform::GetClipboardFlavorData(kText, text.data(), &asked));
+  });
+  if (testTime) platform::SetClockForTesting(nullptr);
+  ASSERT_TRUE(result.has_value());
+  if (c.result == platform::EClipboardRead::kTooLarge && *result == platform::EClipboardRead::kRead) {
+    EXPECT_LE(size, kMostBytes) << "what came by the end of the read";
+  } else {
+    EXPECT_EQ(*result, c.result) << platform::ClipboardReadProblem(*result);
+    EXPECT_EQ(size, c.size);
+  }
+  EXPECT_EQ(pasted, *result == platform::EClipboardRead::kRead);
+  EXPECT_EQ(std::string(platform::ClipboardReadProblem(*result)).empty(), pasted);
+  EXPECT_GE(turns, c.leastTurns) << "the loop ran between the pieces";
+  // A turn reads a piece, some tens of milliseconds here under a sanitizer;
+  // one that read the whole answer took seconds.
+  EXPECT_LT(longest, std::chrono::seconds(1)) << "the longest turn";
+  if (flavor == kText && pasted) {
+    bool same = text.size() == c.size;
+    for (size_t i = 0; i + 5 <= size && same; i += 5) same = std::memcmp(text.data() + i, "abc\x8E\r", 5) == 0;
+    EXPECT_TRUE(same) << "as Mac Roman with CR line ends";
+  }
+  xtest::CForeignClient normal(server.Name());
+  normal.Own("CLIPBOARD", {{"UTF8_STRING", "after"}});
+  EXPECT_EQ(PastedText(), (std::vector<uint8_t>{'a', 'f', 't', 'e', 'r'}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, X11HostileOwnerTest, ::testing::ValuesIn(HostileCases()),
+                         [](const ::testing::TestParamInfo<SHostileCase>& info) { return info.param.name; });
 
 }  // namespace

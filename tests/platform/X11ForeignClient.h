@@ -9,6 +9,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -37,6 +38,35 @@ inline void SendXdnd(Display* d, Window to, const char* type, Window from, long 
   ev.xclient.data.l[4] = l4;
   XSendEvent(d, to, False, NoEventMask, &ev);
   XSync(d, False);
+}
+
+// Tells the requestor of a selection that its answer is in the property
+// (None: refused).
+inline void NotifySelection(Display* d, const XSelectionRequestEvent& r, Atom property) {
+  XSelectionEvent reply{};
+  reply.type = SelectionNotify;
+  reply.requestor = r.requestor;
+  reply.selection = r.selection;
+  reply.target = r.target;
+  reply.time = r.time;
+  reply.property = property;
+  XSendEvent(d, r.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+  XFlush(d);
+}
+
+// Writes the bytes into the property the requestor named, in requests of
+// 4 MB (a request holds less than 16 MB), after what is there if asked.
+inline void PutAnswer(Display* d, const XSelectionRequestEvent& r, Atom type, int format, const std::string& bytes,
+                      bool append = false) {
+  constexpr size_t kAtOnce = size_t{4} << 20;
+  const size_t unit = static_cast<size_t>(format / 8);
+  size_t at = 0;
+  do {
+    const size_t n = std::min(kAtOnce, bytes.size() - at);
+    XChangeProperty(d, r.requestor, r.property, type, format, append || at > 0 ? PropModeAppend : PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(bytes.data() + at), static_cast<int>(n / unit));
+    at += n;
+  } while (at < bytes.size());
 }
 
 class CForeignClient {
@@ -82,6 +112,13 @@ public:
   }
   // Answers selection requests this much later: a busy program.
   void AnswerAfter(std::chrono::milliseconds delay) { mAnswerDelay = delay; }
+  // Handles the selection requests of the targets named instead (a
+  // misbehaving program: it answers as it likes, or never), on its thread.
+  using Answerer = std::function<void(Display*, const XSelectionRequestEvent&)>;
+  void AnswerWith(std::map<std::string, Answerer> answerers) {
+    std::lock_guard<std::mutex> guard(mMutex);
+    mAnswerers = std::move(answerers);
+  }
   bool LostSelection() {
     std::lock_guard<std::mutex> guard(mMutex);
     return mCleared;
@@ -134,12 +171,7 @@ private:
     if (ev.type == SelectionRequest) {
       std::this_thread::sleep_for(mAnswerDelay.load());
       const XSelectionRequestEvent& r = ev.xselectionrequest;
-      XSelectionEvent reply{};
-      reply.type = SelectionNotify;
-      reply.requestor = r.requestor;
-      reply.selection = r.selection;
-      reply.target = r.target;
-      reply.time = r.time;
+      Atom answered = None;
       // The selections it owns change on its own thread alone: the lock is not
       // held while the answer, of megabytes maybe, goes out, so that the test
       // asking what it heard meanwhile is not held up.
@@ -152,21 +184,29 @@ private:
       char* name = XGetAtomName(mDisplay, r.target);
       const std::string target = name ? name : "";
       if (name) XFree(name);
+      Answerer answerer;
+      {
+        std::lock_guard<std::mutex> guard(mMutex);
+        const auto found = mAnswerers.find(target);
+        if (found != mAnswerers.end()) answerer = found->second;
+      }
+      if (answerer) {
+        answerer(mDisplay, r);
+        XFlush(mDisplay);
+        return;
+      }
       if (target == "TARGETS") {
         std::vector<Atom> atoms;
         for (const auto& [t, bytes] : data) atoms.push_back(XInternAtom(mDisplay, t.c_str(), False));
         atoms.insert(atoms.end(), more.begin(), more.end());
         XChangeProperty(mDisplay, r.requestor, r.property, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
-        reply.property = r.property;
+        answered = r.property;
       } else if (data.count(target)) {
-        const std::string& bytes = data.at(target);
-        XChangeProperty(mDisplay, r.requestor, r.property, r.target, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-        reply.property = r.property;
+        PutAnswer(mDisplay, r, r.target, 8, data.at(target));
+        answered = r.property;
       }
-      XSendEvent(mDisplay, r.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
-      XFlush(mDisplay);
+      NotifySelection(mDisplay, r, answered);
     } else if (ev.type == SelectionClear) {
       std::lock_guard<std::mutex> guard(mMutex);
       mCleared = true;
@@ -221,6 +261,7 @@ private:
   size_t mQueued = 0, mDone = 0;
   std::map<Atom, std::map<std::string, std::string>> mOwned;  // the client's thread alone
   std::vector<Atom> mMoreTargets;
+  std::map<std::string, Answerer> mAnswerers;
   std::atomic<std::chrono::milliseconds> mAnswerDelay{std::chrono::milliseconds(0)};
   bool mCleared = false;
   std::map<std::string, std::vector<std::vector<long>>> mMessages;

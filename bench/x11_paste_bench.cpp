@@ -1,0 +1,103 @@
+// A paste from a misbehaving program on a real X server: what the longest
+// turn of the editor's loop takes while the clipboard reads the program's
+// answer, and how long the paste takes to end. Each case is one paste (its
+// size, then its data, as a command's handler asks them) from another
+// client: 16 MB of text, 16 MB of a flavour of ours, and an answer that
+// keeps growing while it is read.
+
+#include "tests/platform/X11ForeignClient.h"
+#include "tests/platform/XvfbServer.h"
+
+#include "gui/HfcClipboard.h"
+#include "platform/Clipboard.h"
+#include "platform/Clock.h"
+#include "platform/RunLoop.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr size_t kMostBytes = size_t{16} << 20;
+constexpr size_t kPieceBytes = 256 * 1024;
+constexpr uint32_t kSound = 0x70764564;  // 'pvEd'
+const char kSoundTarget[] = "application/x-pocketversal-flavor-70764564";
+
+// The program's answer to a request for the target of the case.
+xtest::CForeignClient::Answerer Answer(int64_t kind) {
+  if (kind == 2) {
+    return [](Display* d, const XSelectionRequestEvent& r) {
+      const std::string piece(kPieceBytes, 'y');
+      xtest::PutAnswer(d, r, r.target, 8, piece);
+      xtest::NotifySelection(d, r, r.property);
+      for (size_t sent = piece.size(); sent <= kMostBytes + piece.size(); sent += piece.size()) {
+        xtest::PutAnswer(d, r, r.target, 8, piece, true);
+        XSync(d, False);
+      }
+    };
+  }
+  std::string bytes;
+  if (kind == 0) {
+    while (bytes.size() + 7 <= kMostBytes) bytes += "abc\xC3\xA9\r\n";
+  } else {
+    bytes.assign(kMostBytes, 'x');
+  }
+  return [bytes](Display* d, const XSelectionRequestEvent& r) {
+    xtest::PutAnswer(d, r, r.target, 8, bytes);
+    xtest::NotifySelection(d, r, r.property);
+  };
+}
+
+void BM_PasteFromAMisbehavingOwner(benchmark::State& state) {
+  xtest::CXvfbServer server;
+  if (!server.Ok()) return state.SkipWithError(server.Why().c_str());
+  platform::SetMainThread();
+  setenv("DISPLAY", server.Name().c_str(), 1);
+  const char* target = state.range(0) == 0 ? "UTF8_STRING" : kSoundTarget;
+  const uint32_t flavor = state.range(0) == 0 ? xtest::kText : kSound;
+  xtest::CForeignClient owner(server.Name());
+  owner.AnswerWith({{target, Answer(state.range(0))}});
+  owner.Own("CLIPBOARD", {{"UTF8_STRING", ""}, {kSoundTarget, ""}});
+  double longest = 0, ended = 0;
+  std::vector<uint8_t> data(kMostBytes);
+  for (auto _ : state) {
+    uint64_t last = platform::MonotonicMicros();
+    uint64_t longestTurn = 0;
+    const uint64_t ticker = platform::AddTimer(0, 1, [&](uint64_t) {
+      const uint64_t now = platform::MonotonicMicros();
+      longestTurn = std::max(longestTurn, now - last);
+      last = now;
+    });
+    bool done = false;
+    const uint64_t start = platform::MonotonicMicros();
+    platform::AddTimer(0, 0, [&](uint64_t) {
+      CHfcClipboard clipboard;
+      const int size = clipboard.GetSize(flavor);
+      if (size > 0) clipboard.GetData(flavor, data.data(), size);
+      done = true;
+    });
+    const bool pasted = platform::RunUntil([&] { return done; }, 60'000'000);
+    platform::RemoveTimer(ticker);
+    if (!pasted) return state.SkipWithError("the paste never ended");
+    const double ms = static_cast<double>(platform::MonotonicMicros() - start) / 1000.0;
+    state.SetIterationTime(ms / 1000.0);
+    longest = std::max(longest, static_cast<double>(longestTurn) / 1000.0);
+    ended = std::max(ended, ms);
+  }
+  state.counters["longest_turn_ms"] = longest;
+  state.counters["ended_ms"] = ended;
+  unsetenv("DISPLAY");
+  platform::ClearClipboard();  // lets go of this server
+}
+BENCHMARK(BM_PasteFromAMisbehavingOwner)
+    ->ArgName("text16MB_flavor16MB_growing")
+    ->DenseRange(0, 2)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
