@@ -4,12 +4,12 @@
 // one drag from another client: a list of 100,000 files, one line of 10 MB
 // without an end, and 16 MB of a list that is no list.
 
+#include "bench/LoopTurns.h"
 #include "tests/platform/X11ForeignClient.h"
 #include "tests/platform/XvfbServer.h"
 
 #include "gui/HfcDrag.h"
 #include "gui/HfcWindow.h"
-#include "platform/Clock.h"
 #include "platform/RunLoop.h"
 #include "platform/X11WindowHost.h"
 
@@ -58,31 +58,20 @@ void BM_DropFromAMisbehavingSource(benchmark::State& state) {
   };
   const long copy = static_cast<long>(XInternAtom(d, "XdndActionCopy", False));
   const long uriList = static_cast<long>(XInternAtom(d, "text/uri-list", False));
-  double longest = 0, answered = 0;
+  benchsupport::SLoopFigures figures;
   for (auto _ : state) {
     const size_t finished = source.Messages("XdndFinished").size();
-    uint64_t last = platform::MonotonicMicros();
-    uint64_t longestTurn = 0;
-    const uint64_t ticker = platform::AddTimer(0, 1, [&](uint64_t) {
-      const uint64_t now = platform::MonotonicMicros();
-      longestTurn = std::max(longestTurn, now - last);
-      last = now;
-    });
-    const uint64_t start = platform::MonotonicMicros();
-    message("XdndEnter", 5L << 24, uriList, 0, 0);
-    message("XdndPosition", 0, (100L << 16) | 60, CurrentTime, copy);
-    message("XdndDrop", 0, CurrentTime, 0, 0);
-    const bool done =
-        platform::RunUntil([&] { return source.Messages("XdndFinished").size() > finished; }, 30'000'000);
-    platform::RemoveTimer(ticker);
-    if (!done) return state.SkipWithError("the drop was never answered");
-    const double ms = static_cast<double>(platform::MonotonicMicros() - start) / 1000.0;
-    state.SetIterationTime(ms / 1000.0);
-    longest = std::max(longest, static_cast<double>(longestTurn) / 1000.0);
-    answered = std::max(answered, ms);
+    const bool answered = benchsupport::RunIterationOnLoop(
+        state,
+        [&] {
+          message("XdndEnter", 5L << 24, uriList, 0, 0);
+          message("XdndPosition", 0, (100L << 16) | 60, CurrentTime, copy);
+          message("XdndDrop", 0, CurrentTime, 0, 0);
+        },
+        [&] { return source.Messages("XdndFinished").size() > finished; }, &figures);
+    if (!answered) return state.SkipWithError("the drop was never answered");
   }
-  state.counters["longest_turn_ms"] = longest;
-  state.counters["answered_ms"] = answered;
+  figures.Report(state, "answered_ms");
   window.OnDestroy();
   window.SetNativeWindow(nullptr);
   host.reset();

@@ -5,18 +5,19 @@
 // client: 16 MB of text, 16 MB of a flavour of ours, and an answer that
 // keeps growing while it is read.
 
+#include "bench/LoopTurns.h"
 #include "tests/platform/X11ForeignClient.h"
 #include "tests/platform/XvfbServer.h"
 
 #include "gui/HfcClipboard.h"
 #include "platform/Clipboard.h"
-#include "platform/Clock.h"
 #include "platform/RunLoop.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,40 +57,32 @@ void BM_PasteFromAMisbehavingOwner(benchmark::State& state) {
   xtest::CXvfbServer server;
   if (!server.Ok()) return state.SkipWithError(server.Why().c_str());
   platform::SetMainThread();
-  setenv("DISPLAY", server.Name().c_str(), 1);
+  setenv("DISPLAY", server.Name(), 1);
   const char* target = state.range(0) == 0 ? "UTF8_STRING" : kSoundTarget;
   const uint32_t flavor = state.range(0) == 0 ? xtest::kText : kSound;
-  xtest::CForeignClient owner(server.Name());
-  owner.AnswerWith({{target, Answer(state.range(0))}});
-  owner.Own("CLIPBOARD", {{"UTF8_STRING", ""}, {kSoundTarget, ""}});
-  double longest = 0, ended = 0;
+  auto owner = std::make_unique<xtest::CForeignClient>(server.Name());
+  owner->AnswerWith({{target, Answer(state.range(0))}});
+  owner->Own("CLIPBOARD", {{"UTF8_STRING", ""}, {kSoundTarget, ""}});
+  benchsupport::SLoopFigures figures;
   std::vector<uint8_t> data(kMostBytes);
   for (auto _ : state) {
-    uint64_t last = platform::MonotonicMicros();
-    uint64_t longestTurn = 0;
-    const uint64_t ticker = platform::AddTimer(0, 1, [&](uint64_t) {
-      const uint64_t now = platform::MonotonicMicros();
-      longestTurn = std::max(longestTurn, now - last);
-      last = now;
-    });
     bool done = false;
-    const uint64_t start = platform::MonotonicMicros();
-    platform::AddTimer(0, 0, [&](uint64_t) {
-      CHfcClipboard clipboard;
-      const int size = clipboard.GetSize(flavor);
-      if (size > 0) clipboard.GetData(flavor, data.data(), size);
-      done = true;
-    });
-    const bool pasted = platform::RunUntil([&] { return done; }, 60'000'000);
-    platform::RemoveTimer(ticker);
-    if (!pasted) return state.SkipWithError("the paste never ended");
-    const double ms = static_cast<double>(platform::MonotonicMicros() - start) / 1000.0;
-    state.SetIterationTime(ms / 1000.0);
-    longest = std::max(longest, static_cast<double>(longestTurn) / 1000.0);
-    ended = std::max(ended, ms);
+    const bool ended = benchsupport::RunIterationOnLoop(
+        state,
+        [&] {
+          // The paste command's handler.
+          platform::AddTimer(0, 0, [&](uint64_t) {
+            CHfcClipboard clipboard;
+            const int size = clipboard.GetSize(flavor);
+            if (size > 0) clipboard.GetData(flavor, data.data(), size);
+            done = true;
+          });
+        },
+        [&] { return done; }, &figures);
+    if (!ended) return state.SkipWithError("the paste never ended");
   }
-  state.counters["longest_turn_ms"] = longest;
-  state.counters["ended_ms"] = ended;
+  figures.Report(state, "ended_ms");
+  owner.reset();  // done writing into our window before it goes
   unsetenv("DISPLAY");
   platform::ClearClipboard();  // lets go of this server
 }

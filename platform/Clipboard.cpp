@@ -46,14 +46,12 @@ void Publish() {
 }
 
 // Runs the loop until a read that start begins is answered (the window
-// answers meanwhile); false, the read cancelled, when it never is.
-bool RunUntilAnswered(const std::function<uint64_t(std::function<void()> answered)>& start,
+// answers meanwhile); a read that never is is cancelled.
+void RunUntilAnswered(const std::function<uint64_t(std::function<void()> answered)>& start,
                       void (*cancel)(uint64_t)) {
   bool done = false;
   const uint64_t read = start([&done] { done = true; });
-  if (RunUntil([&done] { return done; }, kQuestionMicros)) return true;
-  cancel(read);
-  return false;
+  if (!RunUntil([&done] { return done; }, kQuestionMicros)) cancel(read);
 }
 
 // Lends the flavour to take, from the program that holds the display's

@@ -232,8 +232,9 @@ struct SClipboardConnection {
 
   void TakeAnswer(const XSelectionEvent& answer) {
     if (!read || read->turns || answer.target != read->target) {
-      // Late, after we stopped waiting: what it holds is not kept on our window.
-      if (answer.property != None) XDeleteProperty(display, window, answer.property);
+      // Late, after we stopped waiting: what it holds is not kept on our
+      // window (a read going on asked afresh, and the property is its own).
+      if (!read && answer.property != None) XDeleteProperty(display, window, answer.property);
       return;
     }
     RemoveTimer(read->deadline);
