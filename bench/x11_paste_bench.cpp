@@ -29,28 +29,10 @@ constexpr uint32_t kSound = 0x70764564;  // 'pvEd'
 const char kSoundTarget[] = "application/x-pocketversal-flavor-70764564";
 
 // The program's answer to a request for the target of the case.
-xtest::CForeignClient::Answerer Answer(int64_t kind) {
-  if (kind == 2) {
-    return [](Display* d, const XSelectionRequestEvent& r) {
-      const std::string piece(kPieceBytes, 'y');
-      xtest::PutAnswer(d, r, r.target, 8, piece);
-      xtest::NotifySelection(d, r, r.property);
-      for (size_t sent = piece.size(); sent <= kMostBytes + piece.size(); sent += piece.size()) {
-        xtest::PutAnswer(d, r, r.target, 8, piece, true);
-        XSync(d, False);
-      }
-    };
-  }
-  std::string bytes;
-  if (kind == 0) {
-    while (bytes.size() + 7 <= kMostBytes) bytes += "abc\xC3\xA9\r\n";
-  } else {
-    bytes.assign(kMostBytes, 'x');
-  }
-  return [bytes](Display* d, const XSelectionRequestEvent& r) {
-    xtest::PutAnswer(d, r, r.target, 8, bytes);
-    xtest::NotifySelection(d, r, r.property);
-  };
+xtest::Answerer Answer(int64_t kind) {
+  if (kind == 0) return xtest::AnswerBytes(xtest::TextCutByPieces(kMostBytes));
+  if (kind == 1) return xtest::AnswerBytes(std::string(kMostBytes, 'x'));
+  return xtest::AnswerGrowing(kPieceBytes, kMostBytes);
 }
 
 void BM_PasteFromAMisbehavingOwner(benchmark::State& state) {

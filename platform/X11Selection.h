@@ -1,8 +1,9 @@
 #pragma once
 // Moving data through X selections, for the clipboard and for drags: asking
-// an owner for a target and waiting for its answer, answering requests as an
-// owner, and the forms our data takes there (text as UTF-8 with LF line
-// ends, files as a URI list, other flavours under targets of our own).
+// an owner for a target and reading its answer a piece at each turn of the
+// run loop, answering requests as an owner, and the forms our data takes
+// there (text as UTF-8 with LF line ends, files as a URI list, other
+// flavours under targets of our own).
 
 #include <X11/Xlib.h>
 

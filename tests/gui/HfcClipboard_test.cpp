@@ -4,8 +4,8 @@
 #include "platform/Clock.h"
 #include "platform/HostEvent.h"
 #include "platform/RunLoop.h"
+#include "tests/platform/X11ClipboardDisplay.h"
 #include "tests/platform/X11ForeignClient.h"
-#include "tests/platform/XvfbServer.h"
 #include "tests/support/BoundedWait.h"
 #include "tests/support/ScopedEnvironment.h"
 
@@ -68,19 +68,8 @@ TEST_F(ClipboardTest, CustomClipboardFormatsAreFourCharacterTypes) {
 // A paste from another program on the display: the size, then the data, as
 // a command's handler asks them. They come from one read of the program's
 // answer, which runs over turns of the loop while the handler waits.
-class ClipboardOnADisplayTest : public ::testing::Test {
+class ClipboardOnADisplayTest : public xtest::CClipboardDisplayTest {
 protected:
-  void SetUp() override {
-    if (!server.Ok()) GTEST_SKIP() << server.Why();
-    platform::SetMainThread();
-    env.Set("DISPLAY", server.Name());
-  }
-  void TearDown() override {
-    platform::ClearClipboard();
-    env.Unset("DISPLAY");  // lets go of this test's server
-    platform::ClearClipboard();
-  }
-
   // What a paste command takes: the text's size, then that many bytes.
   std::string Paste() {
     std::string pasted = "(not run)";
@@ -97,8 +86,6 @@ protected:
   }
 
   static constexpr uint32_t kText = xtest::kText;
-  xtest::CXvfbServer server;
-  testsupport::CScopedEnvironment env;
 };
 
 TEST_F(ClipboardOnADisplayTest, APasteAsksTheOwnerOnceForItsData) {

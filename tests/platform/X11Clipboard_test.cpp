@@ -7,16 +7,15 @@
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/RunLoop.h"
+#include "tests/platform/X11ClipboardDisplay.h"
 #include "tests/platform/X11ForeignClient.h"
-#include "tests/platform/XvfbServer.h"
 #include "tests/support/BoundedWait.h"
-#include "tests/support/ScopedEnvironment.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,23 +24,8 @@ namespace {
 using xtest::kText;
 constexpr uint32_t kSound = 0x70764564;  // 'pvEd'
 
-class X11ClipboardTest : public ::testing::Test {
+class X11ClipboardTest : public xtest::CClipboardDisplayTest {
 protected:
-  void SetUp() override {
-    if (!server.Ok()) GTEST_SKIP() << server.Why();
-    platform::SetMainThread();
-    env.Set("DISPLAY", server.Name());
-  }
-  void TearDown() override {
-    platform::ClearClipboard();
-    // The clipboard keeps its display connection for the whole process. On
-    // no display it lets go of this test's server before the server ends,
-    // whose hung-up connection would otherwise wake every later pass of the
-    // run loop.
-    env.Unset("DISPLAY");
-    platform::ClearClipboard();
-  }
-
   bool Until(const std::function<bool()>& done) { return platform::RunUntil(done, 5'000'000); }
 
   // Runs the questions of a paste in a handler of the loop, as a command's
@@ -69,8 +53,6 @@ protected:
     return got;
   }
 
-  xtest::CXvfbServer server;
-  testsupport::CScopedEnvironment env;
 };
 
 TEST_F(X11ClipboardTest, AnotherProgramPastesWhatWeCopied) {
@@ -198,28 +180,11 @@ constexpr size_t kMostBytes = size_t{16} << 20;
 constexpr size_t kPieceBytes = 256 * 1024;
 const char kSoundTarget[] = "application/x-pocketversal-flavor-70764564";
 
-// Answers with the bytes under the target's own type.
-xtest::CForeignClient::Answerer Bytes(const std::string& bytes) {
-  return [bytes](Display* d, const XSelectionRequestEvent& r) {
-    xtest::PutAnswer(d, r, r.target, 8, bytes);
-    xtest::NotifySelection(d, r, r.property);
-  };
-}
-
-// "abc", e acute, CR LF over and over, so that the pieces of 256 KB cut it
-// after each of its seven bytes (256 KB is 1 more than a multiple of 7).
-std::string Text(size_t bytes) {
-  std::string text;
-  text.reserve(bytes);
-  while (text.size() + 7 <= bytes) text += "abc\xC3\xA9\r\n";
-  return text;
-}
-
 struct SHostileCase {
   const char* name;
   const char* what;
   const char* target;
-  xtest::CForeignClient::Answerer answer;
+  xtest::Answerer answer;
   platform::EClipboardRead result;
   size_t size;          // read: of the flavour
   size_t leastTurns;    // of the loop while the paste ran
@@ -229,14 +194,15 @@ struct SHostileCase {
 std::vector<SHostileCase> HostileCases() {
   using R = platform::EClipboardRead;
   return {
-      {"MostBytes", "16 MB of a flavour of ours, the most taken", kSoundTarget, Bytes(std::string(kMostBytes, 'x')), R::kRead,
-       kMostBytes, kMostBytes / kPieceBytes},
-      {"AByteLess", "a byte less", kSoundTarget, Bytes(std::string(kMostBytes - 1, 'x')), R::kRead, kMostBytes - 1,
+      {"MostBytes", "16 MB of a flavour of ours, the most taken", kSoundTarget,
+       xtest::AnswerBytes(std::string(kMostBytes, 'x')), R::kRead, kMostBytes, kMostBytes / kPieceBytes},
+      {"AByteLess", "a byte less", kSoundTarget, xtest::AnswerBytes(std::string(kMostBytes - 1, 'x')), R::kRead,
+       kMostBytes - 1, kMostBytes / kPieceBytes},
+      {"AByteMore", "a byte more: refused before it is read", kSoundTarget,
+       xtest::AnswerBytes(std::string(kMostBytes + 1, 'x')), R::kTooLarge, 0, 1},
+      {"MostText", "16 MB of text, its characters and line ends cut by the pieces", "UTF8_STRING",
+       xtest::AnswerBytes(xtest::TextCutByPieces(kMostBytes)), R::kRead, kMostBytes / 7 * 5,
        kMostBytes / kPieceBytes},
-      {"AByteMore", "a byte more: refused before it is read", kSoundTarget, Bytes(std::string(kMostBytes + 1, 'x')),
-       R::kTooLarge, 0, 1},
-      {"MostText", "16 MB of text, its characters and line ends cut by the pieces", "UTF8_STRING", Bytes(Text(kMostBytes)),
-       R::kRead, kMostBytes / 7 * 5, kMostBytes / kPieceBytes},
       {"NoAnswer", "an owner that never answers", "UTF8_STRING", [](Display*, const XSelectionRequestEvent&) {}, R::kNoAnswer, 0,
        100, true},
       {"Increments", "an answer in increments (INCR)", "UTF8_STRING",
@@ -250,16 +216,7 @@ std::vector<SHostileCase> HostileCases() {
       // Refused once it passes 16 MB, or, where the read catches up with
       // the writing, what was there by then.
       {"NeverEnds", "an answer that never ends: it grows while it is read", kSoundTarget,
-       [](Display* d, const XSelectionRequestEvent& r) {
-         const std::string piece(kPieceBytes, 'y');
-         xtest::PutAnswer(d, r, r.target, 8, piece);
-         xtest::NotifySelection(d, r, r.property);
-         for (size_t sent = piece.size(); sent <= kMostBytes + piece.size(); sent += piece.size()) {
-           xtest::PutAnswer(d, r, r.target, 8, piece, true);
-           XSync(d, False);
-         }
-       },
-       R::kTooLarge, 0, 1},
+       xtest::AnswerGrowing(kPieceBytes, kMostBytes), R::kTooLarge, 0, 1},
       {"SixteenBitText", "text in 16-bit units", "UTF8_STRING",
        [](Display* d, const XSelectionRequestEvent& r) {
          xtest::PutAnswer(d, r, r.target, 16, "abcd");

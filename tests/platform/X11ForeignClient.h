@@ -69,6 +69,41 @@ inline void PutAnswer(Display* d, const XSelectionRequestEvent& r, Atom type, in
   } while (at < bytes.size());
 }
 
+// A selection request's handler of the program: answers as it likes, or never.
+using Answerer = std::function<void(Display*, const XSelectionRequestEvent&)>;
+
+// Answers with the bytes under the target's own type.
+inline Answerer AnswerBytes(const std::string& bytes) {
+  return [bytes](Display* d, const XSelectionRequestEvent& r) {
+    PutAnswer(d, r, r.target, 8, bytes);
+    NotifySelection(d, r, r.property);
+  };
+}
+
+// An answer that never ends: a piece, then the requestor is told it is in,
+// then more pieces go on being appended until it is a piece beyond most.
+inline Answerer AnswerGrowing(size_t pieceBytes, size_t most) {
+  return [pieceBytes, most](Display* d, const XSelectionRequestEvent& r) {
+    const std::string piece(pieceBytes, 'y');
+    PutAnswer(d, r, r.target, 8, piece);
+    NotifySelection(d, r, r.property);
+    for (size_t sent = piece.size(); sent <= most + piece.size(); sent += piece.size()) {
+      PutAnswer(d, r, r.target, 8, piece, true);
+      XSync(d, False);
+    }
+  };
+}
+
+// UTF-8 text of at most the bytes: "abc", e acute, CR LF over and over, so
+// that pieces of 256 KB cut it after each of its seven bytes (256 KB is 1
+// more than a multiple of 7). As Mac Roman it is "abc\x8E\r" each time.
+inline std::string TextCutByPieces(size_t bytes) {
+  std::string text;
+  text.reserve(bytes);
+  while (text.size() + 7 <= bytes) text += "abc\xC3\xA9\r\n";
+  return text;
+}
+
 class CForeignClient {
 public:
   explicit CForeignClient(const char* displayName) {
@@ -113,8 +148,7 @@ public:
   // Answers selection requests this much later: a busy program.
   void AnswerAfter(std::chrono::milliseconds delay) { mAnswerDelay = delay; }
   // Handles the selection requests of the targets named instead (a
-  // misbehaving program: it answers as it likes, or never), on its thread.
-  using Answerer = std::function<void(Display*, const XSelectionRequestEvent&)>;
+  // misbehaving program), on its thread.
   void AnswerWith(std::map<std::string, Answerer> answerers) {
     std::lock_guard<std::mutex> guard(mMutex);
     mAnswerers = std::move(answerers);
