@@ -361,9 +361,10 @@ BENCHMARK(BM_EditorOpen)->Arg(1)->Arg(0)->Iterations(20)->UseManualTime()->Unit(
 // rest as a share of one core (the plug-in's own threads together, the
 // host's user-interface thread, which runs the editor's idle calls, and its
 // audio thread), the process's wake-ups a second, and for the first note
-// and the later ones (median) the time from the start of the note's block
-// until the instrument has it. The
-// threads' table of the last rest goes to standard error.
+// (median and 90th percentile: with eight rests the latest) and the later
+// ones (median) the time from the start of the note's block until the
+// instrument has it. The threads' table of the last rest goes to standard
+// error: a thread's share over its wake-ups is what one of its looks costs.
 void BM_PlayingHostAtRest(benchmark::State& state) {
   const int32_t frames = static_cast<int32_t>(state.range(0));
   const bool editorOpen = state.range(1) != 0;
@@ -456,14 +457,15 @@ void BM_PlayingHostAtRest(benchmark::State& state) {
   state.counters["audio_thread_pct"] = Median(audioShares);
   state.counters["wakeups_per_s"] = Median(wakeups);
   state.counters["first_note_ms"] = Median(firstNotes);
+  state.counters["first_note_p90_ms"] = Percentile(firstNotes, 0.9);
   state.counters["next_note_ms"] = Median(nextNotes);
   state.SetLabel(std::to_string(frames) + " frames at 48 kHz, editor " + (editorOpen ? "open" : "closed"));
   std::fprintf(stderr, "Threads at rest, %d frames, editor %s:\n%s", frames, editorOpen ? "open" : "closed",
                table.c_str());
 }
 BENCHMARK(BM_PlayingHostAtRest)
-    ->ArgsProduct({{64, 256, 1024}, {1, 0}})
-    ->Iterations(3)
+    ->ArgsProduct({{64, 256, 512, 1024}, {1, 0}})
+    ->Iterations(8)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
