@@ -104,28 +104,34 @@ void KnobBand(cairo_t* cr, double inner, double outer) {
   cairo_close_path(cr);
 }
 
+// The knob's scale lies in a band along its edge; the light face inside it
+// is wide enough to hold a five-glyph value ("+0000", 30 pixels from x 4)
+// on the face alone, clear of the band's dark ground.
+constexpr double kKnobFace = 15.0, kKnobOuter = 18.0;
+
 void PaintKnobBack(cairo_t* cr) {
   const double c = 18.5;
-  KnobBand(cr, 14.0, 18.0);
+  KnobBand(cr, kKnobFace, kKnobOuter);
   Rgb(cr, 0x2A2F3A);
   cairo_fill(cr);
   // The body: a disc lit from above, with a light face for the value text.
-  cairo_pattern_t* p = cairo_pattern_create_radial(c - 3, c - 5, 1, c, c, 12.5);
+  cairo_pattern_t* p = cairo_pattern_create_radial(c - 3, c - 5, 1, c, c, kKnobFace);
   cairo_pattern_add_color_stop_rgb(p, 0, 0.97, 0.97, 0.98);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.72, 0.74, 0.78);
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.76, 0.78, 0.82);
   cairo_set_source(cr, p);
-  cairo_arc(cr, c, c, 12.5, 0, 2 * kPi);
+  cairo_arc(cr, c, c, kKnobFace, 0, 2 * kPi);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
+  // The face's edge where the band leaves it open, below the value.
   cairo_set_line_width(cr, 1.0);
   Rgb(cr, 0x50566A);
-  cairo_arc(cr, c, c, 12.5, 0, 2 * kPi);
+  cairo_arc(cr, c, c, kKnobFace - 0.5, -kKnobEnd, 2 * kPi - kKnobStart);
   cairo_stroke(cr);
 }
 
 void PaintKnobMeter(cairo_t* cr) {
-  KnobBand(cr, 14.0, 18.0);
-  cairo_pattern_t* p = cairo_pattern_create_radial(18.5, 18.5, 14.0, 18.5, 18.5, 18.0);
+  KnobBand(cr, kKnobFace, kKnobOuter);
+  cairo_pattern_t* p = cairo_pattern_create_radial(18.5, 18.5, kKnobFace, 18.5, 18.5, kKnobOuter);
   cairo_pattern_add_color_stop_rgb(p, 0, 1.0, 0.62, 0.10);
   cairo_pattern_add_color_stop_rgb(p, 1, 1.0, 0.80, 0.35);
   cairo_set_source(cr, p);
@@ -133,19 +139,23 @@ void PaintKnobMeter(cairo_t* cr) {
   cairo_pattern_destroy(p);
 }
 
+// A light face in a dark frame that fills the image to its edges, so that
+// the box stands out by its frame from a light plane and by its face from
+// a dark one; the on state carries a tick scaled to the box.
 void PaintCheckBox(cairo_t* cr, int w, int frameHeight) {
   for (int f = 0; f < 2; ++f) {
     const int top = f * frameHeight;
-    Fill(cr, 1, top + 1, w - 2, frameHeight - 2, 0xF4F5F7);
-    Frame(cr, 1, top + 1, w - 2, frameHeight - 2, 0x3C4150);
+    Fill(cr, 0, top, w, frameHeight, 0xF4F5F7);
+    Frame(cr, 0, top, w, frameHeight, 0x14161C);
     if (f == 1) {
-      cairo_set_line_width(cr, 2.0);
+      const double u = w / 13.0;
+      cairo_set_line_width(cr, std::max(1.5, 2.0 * u));
       cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
       cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
       Rgb(cr, 0x1E3C8C);
-      cairo_move_to(cr, 3.5, top + 6.5);
-      cairo_line_to(cr, 5.5, top + 9.0);
-      cairo_line_to(cr, 9.5, top + 3.5);
+      cairo_move_to(cr, 3.5 * u, top + 6.5 * u);
+      cairo_line_to(cr, 5.5 * u, top + 9.0 * u);
+      cairo_line_to(cr, 9.5 * u, top + 3.5 * u);
       cairo_stroke(cr);
     }
   }
@@ -506,17 +516,23 @@ void LetterPanel(cairo_surface_t* s, const SWords& words, const SGlyphFont& font
 
 constexpr int kLegendBand = 8;
 
+// A switch's button: at rest a dark key inside a light rim, which sets it off
+// from the dark panel as a printed outline does (its dark face does so on a
+// light plane); lit, a light face fading to the scheme's colour inside a
+// dark frame.
+void SwitchButton(cairo_t* cr, int top, int w, int height, bool lit, int scheme) {
+  if (lit) {
+    Gradient(cr, 0, top, w, height, 0xE8ECF4, SchemeColour(scheme));
+  } else {
+    Gradient(cr, 0, top, w, height, 0x4A505E, 0x2C303A);
+  }
+  Frame(cr, 0, top, w, height, lit ? 0x14161C : 0xB4BCCA);
+}
+
 // The button fills the frame below the clear band.
 void PaintLegendSwitch(cairo_t* cr, int w, int frameHeight, int scheme) {
-  const unsigned colour = SchemeColour(scheme);
   for (int f = 0; f < 2; ++f) {
-    const int top = f * frameHeight + kLegendBand, height = frameHeight - kLegendBand;
-    if (f == 0) {
-      Gradient(cr, 0, top, w, height, 0x4A505E, 0x2C303A);
-    } else {
-      Gradient(cr, 0, top, w, height, 0xE8ECF4, colour);
-    }
-    Frame(cr, 0, top, w, height, 0x14161C);
+    SwitchButton(cr, f * frameHeight + kLegendBand, w, frameHeight - kLegendBand, f == 1, scheme);
   }
 }
 
@@ -547,15 +563,9 @@ void PaintAbout(cairo_surface_t* s, cairo_t* cr, int w, int h, const char* name,
 // Frame 0 rests; the others are lit, and with more than two frames a mark
 // steps along the bottom edge so that each frame is told apart.
 void PaintSwitch(cairo_t* cr, int w, int frameHeight, int frames, int scheme) {
-  const unsigned colour = SchemeColour(scheme);
   for (int f = 0; f < frames; ++f) {
     const int top = f * frameHeight;
-    if (f == 0) {
-      Gradient(cr, 0, top, w, frameHeight, 0x4A505E, 0x2C303A);
-    } else {
-      Gradient(cr, 0, top, w, frameHeight, 0xE8ECF4, colour);
-    }
-    Frame(cr, 0, top, w, frameHeight, 0x14161C);
+    SwitchButton(cr, top, w, frameHeight, f > 0, scheme);
     if (frames > 2 && w > 4 && frameHeight > 4) {
       const double mark = (w - 4.0) / frames;
       Fill(cr, 2 + f * mark, top + frameHeight - 3, std::max(1.0, mark), 1, f == 0 ? 0x8A92A0 : 0x14161C);

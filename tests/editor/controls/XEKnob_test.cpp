@@ -23,14 +23,15 @@ protected:
     return knob;
   }
   void Key(uint8_t ch, int32_t code) { host.Key(platform::EHostKeyEvent::kDown, ch, code, 0); }
-  // The meter's pixel on the ring's middle at the value's angle (layer coordinates).
+  // The meter's pixel on the ring's middle (its band runs from radius 15 to
+  // 18) at the value's angle (layer coordinates).
   uint32_t RingPixel(XEKnob* knob, float value) {
     const float range = static_cast<float>(knob->GetMaxIntValue() - knob->GetMinIntValue());
     return RingPixelAt(knob, 3.9880764f + (value - knob->GetMinIntValue()) * (-0.8203046f - 3.9880764f) / range);
   }
   uint32_t RingPixelAt(XEKnob* knob, float a) {
-    const int x = knob->mRect.left + static_cast<int>(std::lround(18.5 + 16.0 * std::cos(a)));
-    const int y = knob->mRect.top + static_cast<int>(std::lround(18.5 - 16.0 * std::sin(a)));
+    const int x = knob->mRect.left + static_cast<int>(std::lround(18.5 + 16.5 * std::cos(a)));
+    const int y = knob->mRect.top + static_cast<int>(std::lround(18.5 - 16.5 * std::sin(a)));
     return Pixel(knob, x, y);
   }
   // The lit ring is orange; the unlit one dark.

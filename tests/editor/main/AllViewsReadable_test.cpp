@@ -267,29 +267,6 @@ protected:
   }
 };
 
-// Texts still known to stand too faint, each on one view within one
-// rectangle of the window; any other faint text fails. The timbre and track
-// detune knobs' value ("+0000", 30 pixels) is wider than the knob's light
-// face and its last glyph falls on the face's rim.
-struct SOpenFaintText {
-  const char* view;
-  tagHfcRect area;
-};
-constexpr SOpenFaintText kOpenFaintTexts[] = {
-    {"Combination page 3 lower tab 2", {80, 285, 812, 323}},
-    {"SEQ page 3 lower tab 2", {80, 285, 812, 323}},
-};
-
-bool OpenFaintText(const std::string& view, int x, int y) {
-  for (const SOpenFaintText& open : kOpenFaintTexts) {
-    if (view == open.view && x >= open.area.left && x < open.area.right && y >= open.area.top &&
-        y < open.area.bottom) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // A tab's views to a case, so that the four run side by side.
 class AllViewsOfATab : public AllViewsTest, public ::testing::WithParamInterface<STab> {
 protected:
@@ -316,8 +293,7 @@ TEST_P(AllViewsOfATab, EveryTextOnEveryViewIsWholeAndReadable) {
     SCOPED_TRACE(view);
     const std::vector<CHfcWindowLayer*> layers = Layers(page);
     texttest::ExpectLegibleText([this] { return RedrawnWindow(); }, testsupport::CBrowserPageHost::kWidth,
-                                [&layers, &view](int x, int y) {
-                                  if (OpenFaintText(view, x, y)) return false;
+                                [&layers](int x, int y) {
                                   for (CHfcWindowLayer* layer : layers) {
                                     if (!texttest::ActiveArea(layer, x, y)) return false;
                                   }
@@ -326,12 +302,8 @@ TEST_P(AllViewsOfATab, EveryTextOnEveryViewIsWholeAndReadable) {
   });
 }
 
-// Off while the views hold what its failure lists (run it with
-// --gtest_also_run_disabled_tests): the front panel's switches (1.3:1, their
-// faces as dark as the panel) on every view, and the pages' check boxes and
-// switches at 1.3:1 to 2.1:1; with the panel's, 383 controls on the
-// Combination views, as many on SEQ's, 35 on Program's and 13 on Global's.
-TEST_P(AllViewsOfATab, DISABLED_EveryArrowAndSwitchOnEveryViewStandsOut) {
+// Every arrow and switch shown active stands out from what is around it.
+TEST_P(AllViewsOfATab, EveryArrowAndSwitchOnEveryViewStandsOut) {
   ExpectNothingFoundOnEveryView([this](const std::string& view, CTabPageLayer* page, SViewRenders& renders,
                                        std::vector<std::string>& findings) {
     InspectGraphics(view, page, renders, findings);
