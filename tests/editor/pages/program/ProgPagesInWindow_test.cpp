@@ -1,6 +1,7 @@
 // The Filter, Amp and AMS mixer pages in the editor's main window over the
-// simulated instrument: each in its place of the Program tab, and a selector
-// on a page opening its picker through the window.
+// simulated instrument: each in its place of the Program tab, made when
+// first shown while the window keeps the key tracks they show in order, and
+// a selector on a page opening its picker through the window.
 
 #include "editor/browsers/ParamBrowsers.h"
 #include "editor/controls/XESoundSelector.h"
