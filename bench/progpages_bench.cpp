@@ -57,7 +57,7 @@ void BM_OpenProgPage(benchmark::State& state, size_t index) {
   double seconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    CTabPageLayer* page = rows.pages[index].make(&world.synth, &world.w.window);
+    CTabPageLayer* page = rows.pages[index](&world.synth, &world.w.window);
     if (!page) {
       state.SkipWithError("the page cannot be made");
       break;
@@ -78,7 +78,7 @@ void BM_OpenProgPage(benchmark::State& state, size_t index) {
 void BM_SwitchProgPageLowerTabs(benchmark::State& state, size_t index) {
   SBenchWorld world;
   const SModeTabPages rows = ModeTabPages(Z52407BackgroundLayer::kGUIProg);
-  CTabPageLayer* page = rows.pages[index].make(&world.synth, &world.w.window);
+  CTabPageLayer* page = rows.pages[index](&world.synth, &world.w.window);
   auto* edit = dynamic_cast<EditTabPageLayerBase*>(page);
   const int tabs = page && page->mSublevelTab ? page->mSublevelTab->GetNumberOfPages() : 0;
   if (!edit || tabs < 2) {

@@ -15,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <X11/XKBlib.h>
@@ -74,6 +75,53 @@ std::vector<CX11WindowHost::SImpl*>& LiveHosts() {
   return hosts;
 }
 
+// A shared segment for a surface, attached to this process; no id (-1) for
+// none. Each is marked for removal as it is made: it goes once every process
+// attached to it has let it go.
+struct SSurfaceSegment {
+  int shmid = -1;
+  void* address = nullptr;
+  size_t bytes = 0;
+};
+
+// The segment the last surface let go, kept for the next one of its size: a
+// page of fresh memory costs far more the first time it is written (on some
+// machines about 15 ms for the editor's 1.9 MB) than a page written before,
+// and each new editor window would pay that again.
+std::mutex gSpareSegmentLock;
+SSurfaceSegment gSpareSegment;
+
+void DetachSegment(SSurfaceSegment& segment) {
+  if (segment.shmid >= 0) shmdt(segment.address);
+  segment = {};
+}
+
+// A segment of that size: the spare one where it fits, else a new one.
+SSurfaceSegment TakeSegment(size_t bytes) {
+  {
+    std::lock_guard<std::mutex> guard(gSpareSegmentLock);
+    SSurfaceSegment spare = std::exchange(gSpareSegment, {});
+    if (spare.shmid >= 0 && spare.bytes == bytes) return spare;
+    DetachSegment(spare);
+  }
+  SSurfaceSegment made;
+  made.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+  if (made.shmid < 0) return {};
+  made.address = shmat(made.shmid, nullptr, 0);
+  shmctl(made.shmid, IPC_RMID, nullptr);  // gone once both sides let go
+  if (made.address == reinterpret_cast<void*>(-1)) return {};
+  made.bytes = bytes;
+  return made;
+}
+
+// Keeps a segment no server uses any more as the spare, in place of the one
+// before.
+void KeepSegment(SSurfaceSegment segment) {
+  std::lock_guard<std::mutex> guard(gSpareSegmentLock);
+  DetachSegment(gSpareSegment);
+  gSpareSegment = segment;
+}
+
 }  // namespace
 
 struct CX11WindowHost::SImpl {
@@ -93,6 +141,7 @@ struct CX11WindowHost::SImpl {
   uint32_t* surface = nullptr;
   bool shmOffered = false;
   XShmSegmentInfo shm{};  // shmaddr set while a segment is attached
+  size_t segmentBytes = 0;
   // The request number of the last upload from the segment: the server reads
   // the pixels when it handles the request, after the call has returned.
   unsigned long lastUpload = 0;
@@ -154,7 +203,7 @@ struct CX11WindowHost::SImpl {
     if (shm.shmaddr) {
       if (!lost) XShmDetach(display, &shm);
       if (!lost) XSync(display, False);
-      shmdt(shm.shmaddr);
+      KeepSegment({shm.shmid, shm.shmaddr, segmentBytes});
       shm = {};
     }
     pixels.clear();
@@ -169,20 +218,20 @@ struct CX11WindowHost::SImpl {
                             static_cast<unsigned>(width), static_cast<unsigned>(height));
     if (!image) return false;
     const size_t bytes = static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(height);
-    shm.shmid = image->bytes_per_line == width * 4 ? shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600) : -1;
-    void* address = shm.shmid >= 0 ? shmat(shm.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
-    if (shm.shmid >= 0) shmctl(shm.shmid, IPC_RMID, nullptr);  // gone once both sides let go
-    if (address == reinterpret_cast<void*>(-1)) {
+    SSurfaceSegment segment = image->bytes_per_line == width * 4 ? TakeSegment(bytes) : SSurfaceSegment{};
+    if (segment.shmid < 0) {
       XDestroyImage(image);
       image = nullptr;
       shm = {};
       return false;
     }
-    shm.shmaddr = image->data = static_cast<char*>(address);
+    shm.shmid = segment.shmid;
+    shm.shmaddr = image->data = static_cast<char*>(segment.address);
     shm.readOnly = False;
+    segmentBytes = bytes;
     XShmAttach(display, &shm);
     if (Failed(display)) {  // a server on another machine, say
-      shmdt(shm.shmaddr);
+      DetachSegment(segment);
       image->data = nullptr;
       XDestroyImage(image);
       image = nullptr;

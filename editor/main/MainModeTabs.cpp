@@ -108,9 +108,7 @@ CTabControl* Z52407BackgroundLayer::CreateModeTab(int guiIndex) {
   // stands then.
   const SModeTabPages pages = ModeTabPages(guiIndex);
   for (size_t i = 0; i < pages.count; ++i) {
-    const SModePage& row = pages.pages[i];
-    tab->AddTabPageMaker(GetWindow(), [this, make = row.make, guiIndex] { return MakeModePage(make, guiIndex); });
-    if (row.withWindow) tab->GetTabPageLayer(tab->GetNumberOfPages() - 1);
+    tab->AddTabPageMaker(GetWindow(), [this, make = pages.pages[i], guiIndex] { return MakeModePage(make, guiIndex); });
   }
   return tab;
 }

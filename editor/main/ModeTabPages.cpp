@@ -41,46 +41,44 @@ CTabPageLayer* Make(Z52407::IRemoteSynth* synth, CHfcWindow* window) {
   return page;
 }
 
-constexpr SModePage kCombiPages[] = {
-    {Make<Z52407CombiPlayLayer>, false},        // play
-    {Make<CombiCommonLayer>, false},            // common
-    {Make<CombiTimbreParamLayer>, false},       // timbre parameters
-    {Make<CombiKeyVelZoneLayer>, false},        // key and velocity zones
-    {Make<CombiInsertFXLayer>, false},          // insert effects
-    {Make<CombiMasterFXLayer>, false},          // master effects
+constexpr ModePageFactory kCombiPages[] = {
+    Make<Z52407CombiPlayLayer>,       // play
+    Make<CombiCommonLayer>,           // common
+    Make<CombiTimbreParamLayer>,      // timbre parameters
+    Make<CombiKeyVelZoneLayer>,       // key and velocity zones
+    Make<CombiInsertFXLayer>,         // insert effects
+    Make<CombiMasterFXLayer>,         // master effects
 };
 
-constexpr SModePage kSeqPages[] = {
-    {Make<MultiPlayLayer>, false},              // play
-    {Make<MultiCommonLayer>, false},            // common
-    {Make<MultiTimbreParamLayer>, false},       // track parameters
-    {Make<MultiKeyVelZoneLayer>, false},        // key and velocity zones
-    {Make<MultiInsertFXLayer>, false},          // insert effects
-    {Make<MultiMasterFXLayer>, false},          // master effects
+constexpr ModePageFactory kSeqPages[] = {
+    Make<MultiPlayLayer>,             // play
+    Make<MultiCommonLayer>,           // common
+    Make<MultiTimbreParamLayer>,      // track parameters
+    Make<MultiKeyVelZoneLayer>,       // key and velocity zones
+    Make<MultiInsertFXLayer>,         // insert effects
+    Make<MultiMasterFXLayer>,         // master effects
 };
 
-// The Filter, Amp and AMS mixer pages keep each key track's break keys in
-// order as the instrument's changes arrive: they are made with the window.
-constexpr SModePage kProgPages[] = {
-    {Make<Z52407ProgPlayLayer>, false},         // play
-    {Make<ProgBasicLayer>, false},              // basic
-    {Make<ProgPitchLayer>, false},              // pitch
-    {Make<ProgFilterLayer>, true},              // filter
-    {Make<ProgAmpLayer>, true},                 // amp
-    {Make<ProgLFOsLayer>, false},               // LFOs
-    {Make<ProgAMSMixKTrkLayer>, true},          // AMS mixer and key track
-    {Make<ProgInsertFXLayer>, false},           // insert effects
-    {Make<ProgMasterFXLayer>, false},           // master effects
+constexpr ModePageFactory kProgPages[] = {
+    Make<Z52407ProgPlayLayer>,        // play
+    Make<ProgBasicLayer>,             // basic
+    Make<ProgPitchLayer>,             // pitch
+    Make<ProgFilterLayer>,            // filter
+    Make<ProgAmpLayer>,               // amp
+    Make<ProgLFOsLayer>,              // LFOs
+    Make<ProgAMSMixKTrkLayer>,        // AMS mixer and key track
+    Make<ProgInsertFXLayer>,          // insert effects
+    Make<ProgMasterFXLayer>,          // master effects
 };
 
-constexpr SModePage kGlobalPages[] = {
-    {Make<GlobalSoftwareSetupLayer>, false},    // software setup
-    {Make<Z52407GlobalSystemLayer>, false},     // system
-    {Make<GlobalMIDILayer>, false},             // MIDI
-    {Make<GlobalUserScaleLayer>, false},        // user scales
-    {Make<GlobalCategoryNameLayer>, false},     // category names
-    {Make<GlobalDrumKitLayer>, false},          // drum kits
-    {Make<GlobalArpeggioPatternLayer>, false},  // arpeggio patterns
+constexpr ModePageFactory kGlobalPages[] = {
+    Make<GlobalSoftwareSetupLayer>,   // software setup
+    Make<Z52407GlobalSystemLayer>,    // system
+    Make<GlobalMIDILayer>,            // MIDI
+    Make<GlobalUserScaleLayer>,       // user scales
+    Make<GlobalCategoryNameLayer>,    // category names
+    Make<GlobalDrumKitLayer>,         // drum kits
+    Make<GlobalArpeggioPatternLayer>, // arpeggio patterns
 };
 
 }  // namespace

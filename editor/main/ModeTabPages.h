@@ -2,10 +2,7 @@
 // The pages of the four mode tabs, in tab order: the file commands choose
 // their file types by a page's index, so the order is fixed. Each row makes
 // one page with the instrument, created over the mode tabs' large page
-// background on the editor window, or null when it cannot be made, and says
-// whether the window makes the page as it opens rather than when the page is
-// first shown: a page that corrects the instrument's values as their changes
-// arrive, shown or not.
+// background on the editor window, or null when it cannot be made.
 
 #include "model/SectionTypes.h"
 
@@ -19,13 +16,8 @@ class IRemoteSynth;
 
 using ModePageFactory = CTabPageLayer* (*)(Z52407::IRemoteSynth* synth, CHfcWindow* window);
 
-struct SModePage {
-  ModePageFactory make;
-  bool withWindow;
-};
-
 struct SModeTabPages {
-  const SModePage* pages;
+  const ModePageFactory* pages;
   size_t count;
 };
 

@@ -1,6 +1,7 @@
 #include "editor/main/Z52407BackgroundLayer.h"
 
 #include "editor/browsers/BlueBrowserData.h"
+#include "editor/pages/program/KeyTrackOrder.h"
 #include "editor/shell/CTabControl.h"
 #include "editor/shell/EditTabPageLayerBase.h"
 #include "editor/shell/ModalLayer.h"
@@ -74,6 +75,7 @@ bool Z52407BackgroundLayer::OnCreate() {
   mPendingPage = -1;
 
   CreateMainPanel();
+  if (mSynth) mKeyTrackOrder = std::make_unique<KeyTrackOrder>(mSynth);
   CreateMainEditTabs();
   CreateBlueBrowsers();
   CreateUtilitySwitch();
@@ -128,6 +130,7 @@ bool Z52407BackgroundLayer::OnDestroy() {
   if (mSynth && mBlueBrowserData) mSynth->UnadviseSink(mBlueBrowserData);
   if (mBlueBrowserData) mBlueBrowserData->mBrowsers.clear();
   Unsubscribe();
+  mKeyTrackOrder.reset();
   // The instrument's message boxes must not be parented to a window that is gone.
   if (mSynth) mSynth->SetParentWindow(nullptr);
   if (mPanelBrowserTabs) mPanelBrowserTabs->DeleteTabPageLayers();

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ class CHfcCtrlKnob;
 class CHfcCtrlSwitch;
 class CHfcCtrlWheel;
 class CombiMultiLayerBase;
+class KeyTrackOrder;
 struct MenuItemInfo;
 
 class Z52407BackgroundLayer : public BackgroundLayer {
@@ -218,6 +220,9 @@ protected:
 
   std::vector<Z52407::ISection*> mAdvisedSections;
   bool mSubscribedToSynth = false;
+  // Keeps the program's key tracks in order while the window is open, the
+  // pages that show them made or not.
+  std::unique_ptr<KeyTrackOrder> mKeyTrackOrder;
 
   // --- mode tabs ---
   virtual CTabControl* CreateCombiMainTab();

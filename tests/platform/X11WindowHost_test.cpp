@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,25 @@ TEST_F(X11WindowHostTest, PresentingRectanglesShowsThemAlone) {
       ASSERT_EQ(shown[static_cast<size_t>(y * 160 + x)], inside ? 0xFF8000u : old) << x << "," << y;
     }
   }
+}
+
+// A host made after another one went takes the shared memory that one let
+// go, and starts blank all the same; the window it shows takes what is
+// presented from it.
+TEST_F(X11WindowHostTest, ANewHostsSurfaceStartsBlankWhateverTheOneBeforeDrew) {
+  ASSERT_TRUE(host->UsesSharedMemory()) << "Xvfb on this machine offers MIT-SHM";
+  Paint(0x00336699);
+  host.reset();
+  host = CX11WindowHost::Create(parent, 160, 100, server.Name());
+  ASSERT_TRUE(host);
+  ASSERT_TRUE(host->UsesSharedMemory());
+  const platform::SPixelBuffer s = host->Surface();
+  ASSERT_EQ(160, s.width);
+  ASSERT_EQ(100, s.height);
+  EXPECT_EQ(static_cast<ptrdiff_t>(s.width) * s.height, std::count(s.pixels, s.pixels + s.width * s.height, 0u));
+  for (int i = 0; i < s.width * s.height; ++i) s.pixels[i] = 0x00FF8000;
+  host->Present();
+  EXPECT_TRUE(Until([&] { return Screen(host->WindowId(), 160, 100)[15999] == 0xFF8000u; }));
 }
 
 // The server reads a shared surface some time after the present returned:

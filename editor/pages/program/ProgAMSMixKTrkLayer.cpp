@@ -5,7 +5,6 @@
 #include "editor/controls/XEStaticText.h"
 #include "gui/controls/HfcCtrlSwitch.h"
 #include "editor/pages/program/CProgAMSMixerTabPageLayer.h"
-#include "editor/pages/program/KeyTrackOrder.h"
 #include "editor/shell/XEControlContainer.h"
 #include "gui/HfcControl.h"
 
@@ -93,5 +92,4 @@ void ProgAMSMixKTrkLayer::OnSectionParamChanged(Z52407::ISection* section, int32
   const bool own = section && section == GetParamSection(GetTargetMode(), id);
   if (own) UpdateMixerType(id);
   ProgEditLayer::OnSectionParamChanged(section, id);
-  if (own) keytrack::KeepOrder(this, {kKeyTrackLowIds[0], kKeyTrackLowIds[1]}, id);
 }

@@ -2,8 +2,8 @@
 // The Program AMS mixer and key-track page: for each oscillator a box with
 // its two AMS mixers' type lists and a picture of each mixer's signal flow,
 // which follows the type at once; three form-built sub-pages below (each
-// oscillator's mixers, the two common keyboard tracks), whose track break
-// keys are kept in order whoever changes them, shown or not.
+// oscillator's mixers, the two common keyboard tracks). The window keeps the
+// tracks' break keys in order (KeyTrackOrder), also before the page is made.
 
 #include "editor/pages/program/ProgEditLayer.h"
 
@@ -13,7 +13,6 @@ public:
   static constexpr int kMixerTypeIds[4] = {0x1000, 0x1100, 0x2000, 0x2100};
   static constexpr int kPictureId = 0x10840;  // + 2 x oscillator + mixer
   static constexpr int kPictureFrames = 7;
-  static constexpr int kKeyTrackLowIds[2] = {0x1200, 0x2200};  // center and high follow
 
   explicit ProgAMSMixKTrkLayer(Z52407::IRemoteSynth* synth);
 
@@ -21,8 +20,7 @@ public:
   void OnHfcCtrlIntValueChanged(CHfcControl* control, int value) override;
   void GetMenuItemInfoList(std::list<MenuItemInfo>& items) override;
   void UpdateControlStatus() override;
-  // At once, also while hidden: the pictures and the key order follow every
-  // change.
+  // At once, also while hidden: the pictures follow every change.
   void OnSectionParamChanged(Z52407::ISection* section, int32_t id) override;
 
 private:

@@ -6,7 +6,6 @@
 #include "editor/controls/XESoundSelector.h"
 #include "editor/controls/XEStaticText.h"
 #include "gui/controls/HfcCtrlSwitch.h"
-#include "editor/pages/program/KeyTrackOrder.h"
 #include "editor/shell/XEControlContainer.h"
 #include "gui/HfcControl.h"
 
@@ -93,13 +92,5 @@ void ProgAmpLayer::UpdateControlStatus() {
   const bool isDouble = GetOSCMode() == kDouble;
   for (const int id : {kEGGraphId + 1, kLevelId + kOSC2Offset, kPanId + kOSC2Offset}) {
     EnableIfPresent(id, isDouble);
-  }
-}
-
-void ProgAmpLayer::OnSectionParamChanged(Z52407::ISection* section, int32_t id) {
-  ProgEditLayer::OnSectionParamChanged(section, id);
-  // Only the section that owns the id in the page's mode speaks for it.
-  if (section && section == GetParamSection(GetTargetMode(), id)) {
-    keytrack::KeepOrder(this, {kKeyTrackLowId, kKeyTrackLowId + kOSC2Offset}, id);
   }
 }

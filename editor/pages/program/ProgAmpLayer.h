@@ -2,8 +2,8 @@
 // The Program Amp page: for each oscillator's amplifier its level, pan and
 // pan modulation beside the amp envelope graph, and four form-built
 // sub-pages below (key track and modulation, EG values, of each amp). The
-// amp key-track break keys of both amps are kept in order whoever changes
-// them, shown or not.
+// window keeps the amp key-track break keys in order (KeyTrackOrder), also
+// before the page is made.
 
 #include "editor/pages/program/ProgEditLayer.h"
 
@@ -17,7 +17,6 @@ public:
   static constexpr int kPanAMSSourceId = 0xF01;
   static constexpr int kPanAMSIntensityId = 0xF02;
   static constexpr int kUseDrumKitId = 0xF05;  // Amp1 only
-  static constexpr int kKeyTrackLowId = 0xE00;  // center and high follow
   static constexpr int kEGGraphId = 0x19200;    // + amp
 
   explicit ProgAmpLayer(Z52407::IRemoteSynth* synth);
@@ -25,8 +24,6 @@ public:
   bool OnCreate() override;
   void GetMenuItemInfoList(std::list<MenuItemInfo>& items) override;
   void UpdateControlStatus() override;
-  // At once, also while hidden: the key order follows every change.
-  void OnSectionParamChanged(Z52407::ISection* section, int32_t id) override;
 
 private:
   void CreateControls();

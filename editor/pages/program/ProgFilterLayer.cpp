@@ -5,7 +5,6 @@
 #include "editor/controls/XEControlCreater.h"
 #include "editor/controls/XEDropdownList.h"
 #include "editor/controls/XEStaticText.h"
-#include "editor/pages/program/KeyTrackOrder.h"
 #include "editor/shell/XEControlContainer.h"
 #include "gui/HfcBmp.h"
 #include "gui/HfcOffscreenContext.h"
@@ -139,7 +138,6 @@ void ProgFilterLayer::OnSectionParamChanged(Z52407::ISection* section, int32_t i
   const bool own = section && section == GetParamSection(GetTargetMode(), id);
   if (own) UpdateControls(id);
   ProgEditLayer::OnSectionParamChanged(section, id);
-  if (own) keytrack::KeepOrder(this, {kKeyTrackLowId, kKeyTrackLowId + kOSC2Offset}, id);
 }
 
 void ProgFilterLayer::OnPostSynchronizeControlWithParam(CHfcControl*, Z52407::ISection*, int id) {

@@ -3,8 +3,9 @@
 // filters with a picture of it, the filter EG as a graph, and per filter its
 // type and a response graph on which cutoff and resonance are dragged; eight
 // form-built sub-pages below. Filter B is usable only where the routing uses
-// it; the graphs and pictures follow every change at once, shown or not, and
-// the filter key-track break keys are kept in order.
+// it; the graphs and pictures follow every change at once, shown or not. The
+// window keeps the filter key-track break keys in order (KeyTrackOrder), also
+// before the page is made.
 
 #include "editor/pages/program/ProgEditLayer.h"
 
@@ -18,7 +19,6 @@ public:
   static constexpr int kFilterATypeId = 0x800;  // filter B: + 0x100
   static constexpr int kCutoffOffset = 6;       // from the type id
   static constexpr int kResonanceOffset = 7;
-  static constexpr int kKeyTrackLowId = 0xB00;  // center and high follow
   static constexpr int kEGGraphId = 0x19500;    // + oscillator
   static constexpr int kFilterGraphId = 0x19502;  // + 2 x oscillator + filter
   static constexpr int kRoutingCount = 4;
@@ -39,8 +39,8 @@ public:
   void OnRemoteSynthBankListChanged(Z52407::IRemoteSynth* synth, eMode mode,
                                     const Z52407::SSoundIndex& sound) override;
   void UpdateControlStatus() override;
-  // At once, also while hidden: the graphs, the pictures and the key order
-  // follow the section; the bound controls follow at the idle replay.
+  // At once, also while hidden: the graphs and the pictures follow the
+  // section; the bound controls follow at the idle replay.
   void OnSectionReinitialized(Z52407::ISection* section) override;
   void OnSectionParamChanged(Z52407::ISection* section, int32_t id) override;
   // The replay sets a control's enabled state from its parameter alone:
