@@ -48,11 +48,17 @@ void XESoundSelector::Draw(CHfcDrawContext* ctx) {
   HfcDrawBackground(ctx, mRect, mBackBmp, mBackX, mBackY);
   const int w = GetWidth(), h = GetHeight();
   if (mBoxBmp) {
-    if (mEnabled) {
-      ctx->CopyBmp(mRect.left, mRect.top, w, h, mBoxBmp, 0, 0);
-    } else {
-      ctx->CopyBmpAlpha(mRect.left, mRect.top, w, h, mBoxBmp, mDisabledAlpha, 0, 0);
-    }
+    const auto copy = [&](int x, int width, int fromX) {
+      if (mEnabled) {
+        ctx->CopyBmp(mRect.left + x, mRect.top, width, h, mBoxBmp, fromX, 0);
+      } else {
+        ctx->CopyBmpAlpha(mRect.left + x, mRect.top, width, h, mBoxBmp, mDisabledAlpha, fromX, 0);
+      }
+    };
+    // A selector narrowed to the room it has keeps the box's right edge.
+    const int edge = w < mBoxBmp->GetWidth() ? std::min(w, kRightEdge) : 0;
+    copy(0, w - edge, 0);
+    if (edge > 0) copy(w - edge, edge, mBoxBmp->GetWidth() - edge);
   }
   if (mFont) {
     const uint32_t colour = mEnabled ? mTextColor : HfcDisabledTextColour(mTextColor);

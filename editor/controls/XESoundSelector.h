@@ -46,6 +46,10 @@ public:
   uint32_t GetPressTime() const { return mPressTime; }
 
 private:
+  // Columns of the box's art kept at the right end of a narrowed selector: its
+  // frame and the face's shading beside it.
+  static constexpr int kRightEdge = 2;
+
   unsigned mKind = 0;
   tagHfcBmpFontInfo* mFont = nullptr;
   std::string mText;

@@ -122,7 +122,10 @@ void Z52407ProgPlayLayer::CreateOverViewControls() {
   AddOverviewControl(c.CreateSwitch(3, 14, "Switch_OscillatorMode_s", 4, kOSCModeSwitchId, 0), box, -1, -1, true);
   // Wide enough for the word, up to the selector beside it.
   AddOverviewControl(c.CreateStaticText(4, 31, 32, 13, "Assign", font, kTitleColour, 0, 0, -1), nullptr, -1, -1);
-  AddOverviewControl(c.CreateSoundSelector(37, 30, 9, 10, 2, 0), nullptr, eModeProgEdit, 2);
+  // The voice assignment's box ends with the Basic box, before the multisamples.
+  if (CHfcControl* assign = AddOverviewControl(c.CreateSoundSelector(37, 30, 9, 10, 2, 0), nullptr, eModeProgEdit, 2)) {
+    assign->Resize(box->mX + box->mWidth - assign->mRect.left, assign->GetHeight(), false);
+  }
   AddOverviewControl(c.CreateSwitch(3, 45, "Switch_CheckBox_Medium", 2, 12, 0), nullptr, eModeProgEdit, 12);
   AddOverviewControl(c.CreateStaticText(14, 45, 60, 13, "HalfDamper", font, kTitleColour, 0, 0, -1), nullptr, -1,
                      -1);

@@ -73,6 +73,26 @@ TEST_F(XESoundSelectorTest, APressGoesToTheHookAndIsAlwaysTaken) {
   EXPECT_FALSE(XESoundSelector().Create(nullptr, 1, 0));
 }
 
+TEST_F(XESoundSelectorTest, ANarrowedBoxEndsWithItsFrameAndDrawsNothingPastIt) {
+  // Style 10 is an 80-wide box; the same box whole gives the frame's colours.
+  XESoundSelector* whole = Own(factory.CreateSoundSelector(10, 10, 9, 10, 5, 0));
+  XESoundSelector* narrowed = Own(factory.CreateSoundSelector(10, 40, 9, 10, 6, 0));
+  ASSERT_NE(whole, nullptr);
+  ASSERT_NE(narrowed, nullptr);
+  ASSERT_EQ(whole->GetWidth(), 80);
+  const int y = 45;
+  const uint32_t untouched = Pixel(whole, 10 + 34, y);
+  for (int w : {32, 33, 34}) {
+    SCOPED_TRACE(w);
+    narrowed->Resize(w, narrowed->GetHeight(), true);
+    EXPECT_EQ(Pixel(narrowed, 10 + w - 1, y), Pixel(whole, 10 + 79, y - 30)) << "the right frame";
+    EXPECT_EQ(Pixel(narrowed, 10 + w - 2, y), Pixel(whole, 10 + 78, y - 30)) << "the face's shading beside it";
+    EXPECT_EQ(Pixel(narrowed, 10 + w - 3, y), Pixel(whole, 10 + w - 3, y - 30)) << "the face";
+  }
+  EXPECT_EQ(Pixel(narrowed, 10 + 34, y), untouched) << "nothing past the box";
+  EXPECT_EQ(Pixel(narrowed, 10 + 79, y), untouched);
+}
+
 TEST_F(XESoundSelectorTest, DisabledPictureWearsAWhiteVeil) {
   XEStaticBmp* picture = Own(factory.CreateStaticBmp(100, 100, 0, 0, "Knob_MeterBack", 3));
   ASSERT_NE(picture, nullptr);
