@@ -122,9 +122,9 @@ void CHfcVstEditor::CloseNow() {
 }
 
 void CHfcVstEditor::idle() {
-  // While the own timer runs it does the idle work; without a view a host
-  // click in progress does its own.
-  if (mIdleTimer || (!mView && mInHostClick)) return;
+  // While the own timer is installed it does the idle work; without a view a
+  // host click in progress does its own.
+  if (mOwnIdle || (!mView && mInHostClick)) return;
   OnIdle();
 }
 
@@ -305,50 +305,68 @@ bool CHfcVstEditor::SendMidiMessage(unsigned char status, unsigned char data1, u
 }
 
 bool CHfcVstEditor::MacInstallIdleTimer() {
-  if (!systemWindow || mIdleTimer) return mIdleTimer != 0;
+  if (!systemWindow || mOwnIdle) return mOwnIdle;
   mWakeHandler = platform::InstallCustomEventHandler(mWakeKind, [this](uint64_t) {
     NoteIdleActivity();
     return true;
   });
-  SetIdleRate(false, kFirstIdleMicros);
-  return mIdleTimer != 0;
+  mOwnIdle = true;
+  SetIdlePace(EIdlePace::kFull, kFirstIdleMicros);
+  return true;
 }
 
 void CHfcVstEditor::MacUninstallIdleTimer() {
   if (mIdleTimer) platform::RemoveTimer(mIdleTimer);
   mIdleTimer = 0;
+  mOwnIdle = false;
+  mPace = EIdlePace::kFull;
   // A wake posted meanwhile finds no handler and is dropped.
   if (mWakeHandler) platform::RemoveCustomEventHandler(mWakeHandler);
   mWakeHandler = 0;
   mWakeWanted.store(false);
 }
 
-void CHfcVstEditor::SetIdleRate(bool resting, uint64_t firstMicros) {
+void CHfcVstEditor::SetIdlePace(EIdlePace pace, uint64_t firstMicros) {
   if (mIdleTimer) platform::RemoveTimer(mIdleTimer);
-  mIdleResting = resting;
+  mIdleTimer = 0;
+  mPace = pace;
   mQuietTicks = 0;
-  mIdleTimer = platform::AddTimer(firstMicros, resting ? kRestIdleMicros : kIdleMicros,
-                                  [this](uint64_t) { MacIdle(); });
+  if (pace != EIdlePace::kStopped) {
+    mIdleTimer = platform::AddTimer(firstMicros, pace == EIdlePace::kFull ? kIdleMicros : kPollIdleMicros,
+                                    [this](uint64_t) { MacIdle(); });
+  }
   // Only a resting timer needs another thread's wake.
-  mWakeWanted.store(resting);
+  mWakeWanted.store(pace != EIdlePace::kFull);
 }
 
 void CHfcVstEditor::MacIdle() {
   if (!mView) return;
+  mWoken.store(false);
+  mPollWanted = false;
   OnIdle();
   const bool drew = mDrewSinceTick;
   mDrewSinceTick = false;
-  if (!mIdleTimer || mIdleResting) return;
-  mQuietTicks = drew ? 0 : mQuietTicks + 1;
-  if (mQuietTicks >= kQuietTicks) SetIdleRate(true, kRestIdleMicros);
+  if (!mOwnIdle) return;
+  const EIdlePace rest = mPollWanted ? EIdlePace::kPolling : EIdlePace::kStopped;
+  if (mPace == EIdlePace::kFull) {
+    mQuietTicks = drew ? 0 : mQuietTicks + 1;
+    if (mQuietTicks < kQuietTicks) return;
+  } else if (mPace == rest) {
+    return;
+  }
+  SetIdlePace(rest, kPollIdleMicros);
+  // A wake between the start of this tick and the rest found the timer at
+  // full rate and posted nothing: what it brought is shown now.
+  if (mWoken.load()) SetIdlePace(EIdlePace::kFull, 0);
 }
 
 void CHfcVstEditor::NoteIdleActivity() {
   mDrewSinceTick = true;
-  if (mIdleTimer && mIdleResting) SetIdleRate(false, 0);
+  if (mOwnIdle && mPace != EIdlePace::kFull) SetIdlePace(EIdlePace::kFull, 0);
 }
 
 void CHfcVstEditor::WakeIdle() {
+  mWoken.store(true);
   if (mWakeWanted.exchange(false)) platform::PostCustomEvent(mWakeKind, 0);
 }
 

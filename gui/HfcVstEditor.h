@@ -6,11 +6,12 @@
 // idle work: by a timer of its own or, when a subclass turns that off, from
 // the host's idle calls. The own timer ticks every 1/60 s (the first after
 // 1/6 s) while the window changes; after a second of ticks with nothing
-// drawn it slows to one tick in kRestIdleMicros, so an editor at rest costs the
-// process almost no wake-ups (a layer's work that draws nothing, such as a
-// queue it empties, still goes on at that pace), and it is back at full rate
-// as soon as something is drawn, input arrives or another thread calls
-// WakeIdle.
+// drawn it stops, so an editor at rest costs the process no wake-up at all.
+// It is back at full rate as soon as something is drawn, input arrives or
+// another thread calls WakeIdle (work queued for the window: the
+// instrument's notices, MIDI to show). A tick whose work reads a state that
+// changes without a notice calls KeepIdlePolling: then the resting timer
+// goes on at kPollIdleMicros instead of stopping, until no tick asks.
 //
 // A subclass sets the editor rectangle and the update method before the host
 // opens the editor, creates its layers in OnCreate, removes them in OnDestroy
@@ -91,20 +92,26 @@ public:
   void MacIdle();
   // Any thread: something waits for the next tick (MIDI to show, say); a
   // resting timer ticks at once and goes on at full rate.
-  void WakeIdle();
-  // The own timer ticks at its slow rate.
-  bool IsIdleResting() const { return mIdleTimer != 0 && mIdleResting; }
-  // Ticks in a row that drew nothing before the timer slows, and the slow
-  // timer's interval.
+  void WakeIdle() override;
+  // Loop thread, in a tick: the timer does not stop after this tick; resting,
+  // it ticks at kPollIdleMicros.
+  void KeepIdlePolling() override { mPollWanted = true; }
+  // The own timer ticks at its slow rate or has stopped.
+  bool IsIdleResting() const { return mOwnIdle && mPace != EIdlePace::kFull; }
+  // The own timer is installed but does not tick until something wakes it.
+  bool IsIdleStopped() const { return mOwnIdle && mPace == EIdlePace::kStopped; }
+  // Ticks in a row that drew nothing before the timer rests, and the resting
+  // timer's interval while a tick keeps asking to poll.
   static constexpr uint32_t kQuietTicks = 60;
-  static constexpr uint64_t kRestIdleMicros = 250'000;
+  static constexpr uint64_t kPollIdleMicros = 250'000;
 
   // Painting marks the window as changing.
   void AddUpdateRect(const tagHfcRect* rect) override;
 
   bool IsOpened() const { return mOpened; }
   bool IsActive() const { return mActive; }
-  bool HasIdleTimer() const { return mIdleTimer != 0; }
+  // The own timer drives the idle work (running or resting).
+  bool HasIdleTimer() const { return mOwnIdle; }
   void SetUseOwnIdleTimer(bool use) { mUseOwnIdleTimer = use; }
   void SetEditorRect(int w, int h) { HfcSetRect(&mEditorRect, 0, 0, w, h); }
   const tagHfcRect& GetEditorRect() const { return mEditorRect; }
@@ -132,24 +139,29 @@ private:
   bool EventInView(const SHfcRawMouseEvent* event, tagHfcPoint* local);
   // The press of a host click, to the capture holder (global point) or the window.
   void DispatchHostClick(int x, int y, bool doubleClick, bool release);
+  enum class EIdlePace { kFull, kPolling, kStopped };
   // Loop thread: the window changes; a resting timer goes back to full rate.
   void NoteIdleActivity();
-  // Starts the own timer anew at the slow or the full rate.
-  void SetIdleRate(bool resting, uint64_t firstMicros);
+  // Starts the own timer anew at that pace (none when stopped).
+  void SetIdlePace(EIdlePace pace, uint64_t firstMicros);
 
   platform::vst2::ERect mVstRect;
   int32_t mMouseState = 0;
   bool mEmbedded = false;  // between open and close, even when OnCreate failed
   bool mOpened = false;
   bool mActive = false;
-  uint64_t mIdleTimer = 0;
-  bool mIdleResting = false;
+  bool mOwnIdle = false;    // the own timer is installed
+  uint64_t mIdleTimer = 0;  // the running timer; 0 while stopped
+  EIdlePace mPace = EIdlePace::kFull;
   bool mDrewSinceTick = false;  // something was drawn or input came since the last tick
+  bool mPollWanted = false;     // the tick running asked to keep polling
   uint32_t mQuietTicks = 0;     // ticks in a row with nothing drawn since the one before
   // WakeIdle's event: posted once while the timer rests, handled on the loop.
   const uint32_t mWakeKind;
   uint64_t mWakeHandler = 0;
   std::atomic<bool> mWakeWanted{false};
+  // A wake came since the running tick began: work it may not have seen.
+  std::atomic<bool> mWoken{false};
   uint32_t mLastClickTime = 0;
   bool mInHostClick = false;
   int32_t mLastClickX = -1, mLastClickY = -1;

@@ -141,6 +141,16 @@ public:
   bool SetTimer(int ms);
   void KillTimer();
 
+  // For a window whose idle ticks stop while nothing changes (the VST
+  // editor's); a window idled at a steady pace ignores both.
+  // Any thread: work waits for the next idle tick (a notice queued, MIDI to
+  // show), which must come soon.
+  virtual void WakeIdle() {}
+  // Loop thread, during an idle tick: the tick read a state that changes
+  // without a notice (a connection under way, a progress window shown), so
+  // the ticks must go on, if slowly, until it no longer asks.
+  virtual void KeepIdlePolling() {}
+
   // Drag reception from the host: installed only while the drag service exists.
   bool MacInstallDragEventHandler();
   int MacUninstallDragEventHandler();

@@ -260,6 +260,10 @@ void Z524X7Vst::PostConnect() {
   }
 }
 
+void Z524X7Vst::WakeEditor() {
+  if (Z5X47VstEditor* editorObject = GetEditorObject()) editorObject->WakeIdle();
+}
+
 void Z524X7Vst::OnMidiPortsChanged(void* self) { static_cast<Z524X7Vst*>(self)->PostConnect(); }
 
 namespace {
@@ -297,6 +301,7 @@ void Z524X7Vst::OnAsyncEvent(int32_t type, int32_t) {
   // The host reads what it gave until the connection has put it back.
   HoldHostChunks();
   mConnecting.store(true);
+  WakeEditor();
   try {
     connected = mSynth->Connect(mHostStandalone, true);
     if (connected) RecallPendingProgram();

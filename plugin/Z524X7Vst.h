@@ -245,6 +245,9 @@ private:
   // that waited and transmits the recall to a connected instrument, the loop
   // running meanwhile.
   void SendHostBank();
+  // Message thread: a connection or a send begins, whose course the editor
+  // reads on its ticks: a resting editor ticks again.
+  void WakeEditor();
   // Reads the eight parameters from the model (the loop's lock held).
   void RefreshParameterCache();
   // Every call to the host passes here. A display update or automation asked

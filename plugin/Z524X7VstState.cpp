@@ -386,6 +386,7 @@ void Z524X7Vst::SendHostBank() {
     // The host reads what it gave while the transmission runs.
     if (mHeldChunks[false].empty() && !SaveChunk(false, mHeldChunks[false])) mHeldChunks[false].clear();
     mSendingBank = true;
+    WakeEditor();
     const bool sent = mSynth->TransmitRecall();
     mSendingBank = false;
     if (!sent) std::fprintf(stderr, "%s: the song's data could not be transmitted to the instrument\n", kEffectName);

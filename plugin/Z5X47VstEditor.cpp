@@ -52,7 +52,10 @@ bool Z5X47VstEditor::Initialize() {
       CHfcCriticalSectionLock guard(mMidiFifoGuard);
       mMidiFifo = std::make_unique<CMidiFifo>(kMidiRingSize);
     }
-    if (mSynth) mSynth->AdviseSink(this);
+    if (mSynth) {
+      mSynth->AdviseSink(this);
+      mSynth->AdviseMIDISink(this);
+    }
     mInitialized = true;
   }
   // The host is asked outside the loop's lock: it may call back.
@@ -72,7 +75,10 @@ bool Z5X47VstEditor::Initialize() {
 }
 
 bool Z5X47VstEditor::Uninitialize() {
-  if (mSynth) mSynth->UnadviseSink(this);
+  if (mSynth) {
+    mSynth->UnadviseMIDISink(this);
+    mSynth->UnadviseSink(this);
+  }
   {
     CHfcCriticalSectionLock guard(mMidiFifoGuard);
     mMidiFifo.reset();
@@ -96,6 +102,8 @@ bool Z5X47VstEditor::MidiIn(unsigned char status, unsigned char data1, unsigned 
   WakeIdle();
   return true;
 }
+
+void Z5X47VstEditor::OnRemoteSynthMIDIIn(Z52407::IRemoteSynth*, const void*, uint32_t) { WakeIdle(); }
 
 uint32_t Z5X47VstEditor::PendingMidi() {
   CHfcCriticalSectionLock guard(mMidiFifoGuard);

@@ -20,7 +20,9 @@
 
 class Z52407BackgroundLayer;
 
-class Z5X47VstEditor : public CHfcVstEditor, public Z52407::IRemoteSynthSink {
+class Z5X47VstEditor : public CHfcVstEditor,
+                       public Z52407::IRemoteSynthSink,
+                       public Z52407::IRemoteSynthMIDISink {
 public:
   // Entries of the MIDI ring; a push beyond them is dropped.
   static constexpr uint32_t kMidiRingSize = 1024;
@@ -53,6 +55,10 @@ public:
   void RemoveParamListener(CParamListener* listener);
   // Reports the marked host parameters 0-3 to every listener.
   void DoUpdate();
+
+  // The instrument's channel messages: the pages that follow them (a key
+  // chased, a zone's note) show them on the next tick, which this brings.
+  void OnRemoteSynthMIDIIn(Z52407::IRemoteSynth* synth, const void* bytes, uint32_t count) override;
 
   // The host's knob mode is ignored: the editor's knobs keep their own.
   int32_t setKnobMode(int32_t mode) override;

@@ -154,6 +154,13 @@ void BackgroundLayer::OnIdle(unsigned long ms) {
   }
   if (outermost && mModalBrowser && mModalBrowser->mDone) CloseModalBrowser();
   UpdateProgress();
+  // Neither a connection's course nor a progress window tells the window of
+  // its changes, and a finished box waits for a tick outside every nested
+  // run: the ticks read them while they last.
+  const bool boxWaits = (mAboutLayer && mAboutLayer->mDone) || (mModalBrowser && mModalBrowser->mDone);
+  if (mShownConnecting || mProgressLayer || boxWaits) {
+    if (CHfcWindow* window = GetWindow()) window->KeepIdlePolling();
+  }
   // A control may add or remove controls of this layer during its idle:
   // the list is read anew after each call, and a control idled once is not
   // idled again in this tick.

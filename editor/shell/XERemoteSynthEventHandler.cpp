@@ -65,12 +65,15 @@ void XERemoteSynthEventHandler::OnSectionParamChanged(ISection* section, int32_t
 }
 
 void XERemoteSynthEventHandler::PostEvent(int32_t type, void* a, int32_t b, int32_t c, int32_t d) {
-  CHfcCriticalSectionLock hold(mEventQueueLock);
-  if (mEventQueue.size() >= kMaxQueuedEvents) {
-    mEventQueue.pop_front();
-    mOverflowed = true;
+  {
+    CHfcCriticalSectionLock hold(mEventQueueLock);
+    if (mEventQueue.size() >= kMaxQueuedEvents) {
+      mEventQueue.pop_front();
+      mOverflowed = true;
+    }
+    mEventQueue.push_back({type, a, b, c, d});
   }
-  mEventQueue.push_back({type, a, b, c, d});
+  OnEventPosted();
 }
 
 size_t XERemoteSynthEventHandler::GetQueuedEventCount() {

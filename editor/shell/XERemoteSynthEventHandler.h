@@ -87,8 +87,11 @@ public:
   // Events were dropped from an undrained queue since the last drain.
   virtual void OnIdleEventQueueOverflow() {}
 
-  // Any thread: appends at the back, dropping the oldest event when full.
+  // Any thread: appends at the back, dropping the oldest event when full,
+  // then calls OnEventPosted.
   void PostEvent(int32_t type, void* a, int32_t b, int32_t c, int32_t d);
+  // An event waits for the owner's next drain (without the lock held).
+  virtual void OnEventPosted() {}
   // The owner's thread: handles every event, oldest first, each without the
   // lock held, so a handler may post events that this same call handles.
   void ProcessEventQueue();

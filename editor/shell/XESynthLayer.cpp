@@ -9,6 +9,7 @@
 #include "editor/shell/XEControlContainer.h"
 #include "editor/shell/XEUtilsSynth.h"
 #include "gui/HfcBmp.h"
+#include "gui/HfcWindow.h"
 #include "gui/controls/HfcCtrlCharEditText.h"
 #include "gui/controls/HfcCtrlSlideSwitch.h"
 #include "gui/controls/HfcCtrlSwitch.h"
@@ -83,6 +84,10 @@ bool XESynthLayer::Show(bool redraw) {
 }
 
 void XESynthLayer::OnIdle(unsigned long) { ProcessEventQueue(); }
+
+void XESynthLayer::OnEventPosted() {
+  if (CHfcWindow* window = GetWindow()) window->WakeIdle();
+}
 
 void XESynthLayer::OnRefresh() { XELayerBase::OnRefresh(); }
 

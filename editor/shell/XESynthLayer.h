@@ -62,6 +62,8 @@ public:
   bool OnDestroy() override;
   // The queued notices.
   void OnIdle(unsigned long ms) override;
+  // A notice, on whatever thread it came, wakes the window's idle ticks.
+  void OnEventPosted() override;
   void OnRefresh() override;
 
   // View to model.

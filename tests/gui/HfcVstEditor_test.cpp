@@ -145,7 +145,7 @@ TEST_F(HfcVstEditorTest, TheOwnTimerTicksAfterASixthOfASecondThenSixtyTimesASeco
   EXPECT_EQ(editor->idles, 2) << "no tick after close";
 }
 
-TEST_F(HfcVstEditorTest, TheOwnTimerSlowsAfterASecondOfTicksWithNothingDrawnAndNotBefore) {
+TEST_F(HfcVstEditorTest, TheOwnTimerStopsAfterASecondOfTicksWithNothingDrawnAndNotBefore) {
   Open();
   Pass(167'000);
   editor->control.Update(true, false);  // queued: shown by the next tick
@@ -153,17 +153,63 @@ TEST_F(HfcVstEditorTest, TheOwnTimerSlowsAfterASecondOfTicksWithNothingDrawnAndN
   for (uint32_t i = 1; i < CHfcVstEditor::kQuietTicks; ++i) Pass(kTickMicros);
   EXPECT_FALSE(editor->IsIdleResting()) << "one tick short of a quiet second";
   Pass(kTickMicros);
-  EXPECT_TRUE(editor->IsIdleResting());
-  // Resting, it ticks four times a second.
+  EXPECT_TRUE(editor->IsIdleStopped());
+  EXPECT_TRUE(editor->HasIdleTimer()) << "stopped, the timer still drives the idle work";
+  // At rest nothing ticks, an hour on.
   const int idles = editor->idles;
-  Pass(CHfcVstEditor::kRestIdleMicros - 1);
+  Pass(3'600'000'000);
+  EXPECT_EQ(editor->idles, idles);
+  effect->Dispatch(vst2::kEffEditIdle);
+  EXPECT_EQ(editor->idles, idles) << "the host's idle call leaves the work to the timer";
+  effect->Dispatch(vst2::kEffEditClose);
+  EXPECT_FALSE(editor->HasIdleTimer());
+}
+
+TEST_F(HfcVstEditorTest, ATickThatAsksToPollKeepsTheRestingTimerAtFourTicksASecondUntilNoneAsks) {
+  editor->polls = true;
+  RestTheTimer();
+  EXPECT_FALSE(editor->IsIdleStopped());
+  int idles = editor->idles;
+  Pass(CHfcVstEditor::kPollIdleMicros - 1);
   EXPECT_EQ(editor->idles, idles);
   Pass(1);
-  EXPECT_EQ(editor->idles, idles + 1);
+  EXPECT_EQ(editor->idles, ++idles);
+  Pass(CHfcVstEditor::kPollIdleMicros);
+  EXPECT_EQ(editor->idles, ++idles);
   EXPECT_TRUE(editor->IsIdleResting());
+  EXPECT_FALSE(editor->IsIdleStopped());
+  // The next tick that does not ask is the last.
+  editor->polls = false;
+  Pass(CHfcVstEditor::kPollIdleMicros);
+  EXPECT_EQ(editor->idles, ++idles);
+  EXPECT_TRUE(editor->IsIdleStopped());
+  Pass(60'000'000);
+  EXPECT_EQ(editor->idles, idles);
+  // A poll that begins at full rate goes on at the slow pace once quiet.
+  editor->polls = true;
+  editor->control.Update(true, false);
+  Pass(0);
+  for (uint32_t i = 0; i < CHfcVstEditor::kQuietTicks + 1; ++i) Pass(kTickMicros);
+  EXPECT_TRUE(editor->IsIdleResting());
+  EXPECT_FALSE(editor->IsIdleStopped());
   effect->Dispatch(vst2::kEffEditClose);
-  Pass(1'000'000);
-  EXPECT_EQ(editor->idles, idles + 1) << "no tick after close";
+}
+
+TEST_F(HfcVstEditorTest, AWakeFromAnotherThreadDuringTheTickThatStopsTheTimerIsNotLost) {
+  Open();
+  Pass(167'000);
+  for (uint32_t i = 1; i < CHfcVstEditor::kQuietTicks; ++i) Pass(kTickMicros);
+  ASSERT_FALSE(editor->IsIdleResting());
+  // The last quiet tick has read its work when another thread queues more:
+  // at full rate the wake posts nothing, so the tick must not stop.
+  editor->duringIdle = [this] { std::thread([this] { editor->WakeIdle(); }).join(); };
+  Pass(kTickMicros);
+  editor->duringIdle = nullptr;
+  EXPECT_FALSE(editor->IsIdleResting());
+  const int idles = editor->idles;
+  Pass(kTickMicros);
+  EXPECT_EQ(editor->idles, idles + 1) << "the ticks go on at full rate";
+  effect->Dispatch(vst2::kEffEditClose);
 }
 
 TEST_F(HfcVstEditorTest, ARectangleInputOrAWakeFromAnotherThreadBringsTheRestingTimerBackAtOnce) {

@@ -12,6 +12,7 @@
 #include "tests/gui/BmpFixtures.h"
 #include "tests/gui/WindowFixtures.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,8 @@ public:
   }
   void OnIdle() override {
     ++idles;
+    if (polls) KeepIdlePolling();
+    if (duringIdle) duringIdle();
     FlushUpdateRect();
   }
 
@@ -100,6 +103,8 @@ public:
   bool createOk = true;
   bool built = false;
   bool offscreen = false;
+  bool polls = false;                   // each tick asks to keep polling
+  std::function<void()> duringIdle;    // runs inside each tick
   int marginX = 0, marginY = 0;
   platform::COffscreenWindowHost* lastOffscreen = nullptr;
   int creates = 0, destroys = 0, idles = 0;

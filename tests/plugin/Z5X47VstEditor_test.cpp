@@ -8,9 +8,12 @@
 #include "tests/support/BoundedWait.h"
 
 #include "gui/HfcControl.h"
+#include "gui/controls/HfcCtrlKnob.h"
+#include "sections/RTCSectionImpl.h"
 #include "model/XEUtils.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -339,6 +342,63 @@ TEST_F(EditorObjectTest, PushesRacingUninitializeMeetTheRingOrNone) {
   stop = true;
   for (std::thread& thread : threads) thread.join();
   Tick();
+}
+
+// The editor at rest (its timer stopped), the instrument changes something
+// on its panel: the front panel shows it within one tick at full rate, as a
+// notice or the instrument's MIDI wakes the editor.
+TEST_F(EditorObjectTest, AChangeOnTheInstrumentWhileTheEditorRestsShowsWithinOneFastTick) {
+  ASSERT_TRUE(f.synth->Connect(false, false));
+  MakeEditor();
+  ASSERT_EQ(OpenByHost(), 1);
+  ASSERT_TRUE(editor->HasIdleTimer());
+  constexpr uint64_t kFastTickMicros = 1'000'000 / 60 + 1;
+  const auto pass = [this](uint64_t micros) {
+    f.testTime->Clock().Advance(micros);
+    platform::RunPending();
+  };
+  const auto rest = [&] {
+    for (int i = 0; i < 1000 && !editor->IsIdleStopped(); ++i) pass(kFastTickMicros);
+    return editor->IsIdleStopped();
+  };
+  auto* main = editor->GetMainLayer();
+  Z52407::ISection& rtc = *f.synth->GetRealtimeControl();
+  SParamDesc desc{};
+  ASSERT_TRUE(rtc.GetParamDesc(Z52407::rtc::kKnobA, &desc));
+  const int32_t cutoff = rtc.GetParamI(Z52407::rtc::kKnobA) == 100 ? 20 : 100;
+  struct SCase {
+    const char* name;
+    std::function<void()> change;
+    std::function<bool()> arrived;  // the instrument object has it
+    std::function<bool()> shown;    // the front panel shows it
+  };
+  const SCase cases[] = {
+      {"the cutoff knob turned: its controller, on the receive thread",
+       [&] {
+         f.instrument->PanelSend({0xB0, static_cast<uint8_t>(Z52407::rtc::RTCKNOBTABLE_PAGEA_CC[0]),
+                                  static_cast<uint8_t>(cutoff)});
+       },
+       [&] { return rtc.GetParamI(Z52407::rtc::kKnobA) == cutoff; },
+       [&] {
+         auto* knob = dynamic_cast<CHfcCtrlKnob*>(main->GetControlById(Z52407BackgroundLayer::kRealtimeKnobFirstId, 0));
+         return knob && knob->GetIntValue() == cutoff - desc.min;
+       }},
+      {"the mode changed: a notice without MIDI",
+       [&] { f.instrument->PanelModeChange(eModeGlobal); },
+       [&] { return f.synth->GetMode() == eModeGlobal; },
+       [&] { return main->GetGUIMode() == Z52407BackgroundLayer::kGUIGlobal; }},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(rest()) << "the editor at rest";
+    ASSERT_FALSE(c.shown());
+    // The test's clock stands still until the instrument object has it.
+    c.change();
+    ASSERT_TRUE(f.Pump(c.arrived, c.name));
+    pass(kFastTickMicros);
+    EXPECT_TRUE(c.shown()) << "shown within one tick";
+  }
+  Close();
 }
 
 }  // namespace
