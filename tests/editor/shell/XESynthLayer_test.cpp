@@ -480,6 +480,7 @@ TEST_F(XESynthLayerTest, NoticesFromOtherThreadsDuringTicksAndTearDown) {
   // the machine is loaded.
   constexpr int kRounds = 10;
   constexpr int kBurst = 50;
+  constexpr int kPerRound = 100;
   std::atomic<int> round{-1};
   std::vector<std::thread> threads;
   for (int t = 0; t < 3; ++t) {
@@ -513,7 +514,7 @@ TEST_F(XESynthLayerTest, NoticesFromOtherThreadsDuringTicksAndTearDown) {
     notifier.Advise(page.get());
     const int start = sent.load();
     round.store(r);
-    for (int tick = 0; tick < 20 || sent.load() < start + 100; ++tick) {
+    for (int tick = 0; tick < 20 || sent.load() < start + kPerRound; ++tick) {
       section.params[18].value = tick % 128;
       page->Idle(16);
     }
@@ -524,7 +525,9 @@ TEST_F(XESynthLayerTest, NoticesFromOtherThreadsDuringTicksAndTearDown) {
   }
   stop.store(true);
   for (std::thread& t : threads) t.join();
-  EXPECT_GT(sent.load(), 1000);
+  // Each round lasts until its notices came, which is all a loaded machine
+  // promises: the threads may have sent no more than that.
+  EXPECT_GE(sent.load(), kRounds * kPerRound);
 }
 
 }  // namespace
