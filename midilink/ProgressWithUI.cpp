@@ -117,12 +117,28 @@ int32_t ProgressWithUI::WaitOrPause(uint32_t timeoutMs, bool pause) {
   } else {
     // Other threads are never kept out while the answer is awaited.
     platform::CLoopReleased released;
-    if (!(pause ? mAnswer.Pause(timeoutMs) : mAnswer.Wait(timeoutMs))) NotifyEnd(kResultTimeout);
+    if (!(pause ? mAnswer.Pause(timeoutMs) : WaitForAnswer(timeoutMs))) NotifyEnd(kResultTimeout);
   }
   mLock.Lock();
   const int32_t result = mResult;
   mLock.Unlock();
   return result;
+}
+
+bool ProgressWithUI::WaitForAnswer(uint32_t timeoutMs) {
+  if (timeoutMs == XEvent::kInfinite) return mAnswer.Wait(timeoutMs);
+  // Without the window too the timeout counts from the last sign of progress:
+  // a dump that takes longer than the timeout to leave at the port's pace
+  // (a song's control data, a drum kit, at the 3,125 bytes a second of a MIDI
+  // cable) still gets its answer, and a link that stops moving still ends.
+  RecordActivity();
+  uint64_t deadlineMs = mLastActivityMs.load() + timeoutMs;
+  while (!mAnswer.WaitUntilMicros(deadlineMs * 1000)) {
+    const uint64_t laterMs = mLastActivityMs.load() + timeoutMs;
+    if (laterMs <= deadlineMs) return false;
+    deadlineMs = laterMs;
+  }
+  return true;
 }
 
 void ProgressWithUI::NotifyEnd(int32_t code) {

@@ -5,8 +5,8 @@
 // A wait is armed before the work that may end it starts (Arm), then waited
 // for (Wait): a result that arrives early is never lost. While the window is
 // shown and the waiting thread is the main thread the wait runs the window
-// modally, and its timeout counts from the last sign of progress; otherwise it
-// is a plain timed wait. Results: 0 success, 0x80000001 failure, 0x80000002
+// modally; otherwise it is a plain wait. Either way its timeout counts from
+// the last sign of progress. Results: 0 success, 0x80000001 failure, 0x80000002
 // cancelled, 0x80000004 timeout, or whatever NotifyEnd was given.
 
 #include "foundation/AsyncDispatch.h"
@@ -47,7 +47,8 @@ public:
 
   // Makes the next wait pending; modal asks for the window's modal run.
   void Arm(bool modal);
-  // Waits for NotifyEnd, the timeout (ms of the platform clock) or a cancel.
+  // Waits for NotifyEnd, the timeout (ms of the platform clock since the last
+  // sign of progress) or a cancel.
   int32_t Wait(uint32_t timeoutMs);
   // The same for a pause, which only NotifyEnd or a cancel cuts short.
   int32_t Pause(uint32_t ms);
@@ -64,6 +65,9 @@ public:
 private:
   const char* WindowTitle() const;
   int32_t WaitOrPause(uint32_t ms, bool pause);
+  // The plain wait for NotifyEnd; false when timeoutMs passed since the last
+  // sign of progress.
+  bool WaitForAnswer(uint32_t timeoutMs);
 
   CHfcCriticalSection mLock;
   bool mStandalone = false;

@@ -327,6 +327,7 @@ void Z524X7Vst::AfterMessagePass() {
     RefreshParameterCache();
   }
   SendHostBank();
+  SendHostProgram();
 }
 
 // --- Calls to the host ---

@@ -223,9 +223,18 @@ private:
   // Sends a program chunk, selects a program and puts the parameter values
   // the host set before connecting, in that order (the loop's lock held).
   void RecallPendingProgram();
+  // Whether what the host selects now would be overwritten on the instrument
+  // by what holds the link or waits for it (a connection, a bank or program
+  // chunk being sent or not sent yet), or no instrument is there: it is
+  // selected again afterwards (loop's lock).
+  bool LinkHeldForHost() const;
+  // Message thread, after a pass: sends a program chunk the host set while
+  // the link was held, once no bank waits, the loop running meanwhile.
+  void SendHostProgram();
   // Whether the model may hold other than the host's state (a connection
-  // bringing the instrument's data in, a bank waiting or being sent): the
-  // host then reads its chunks from mHeldChunks (loop's lock).
+  // bringing the instrument's data in, a bank waiting, a bank or program
+  // being sent): the host then reads its chunks from mHeldChunks (loop's
+  // lock).
   bool HoldsHostChunks() const;
   // Keeps both chunks as the model gives them now, the host's state.
   void HoldHostChunks();
@@ -280,9 +289,9 @@ private:
 
   std::vector<uint8_t> mProgramChunk;
   std::vector<uint8_t> mBankChunk;
-  // A program chunk the host set before the connection stood, and a program
-  // it selected after it (-1 none), which the connection would overwrite
-  // (loop's lock).
+  // A program chunk the host set that the instrument has not received yet,
+  // and a program it selected after it (-1 none), which the connection or
+  // the chunk's transmission would overwrite (loop's lock).
   std::vector<uint8_t> mPendingProgramChunk;
   // A bank chunk the host set while the message thread was busy, known to
   // load (loop's lock); answered to getChunk until taken.
@@ -295,7 +304,8 @@ private:
   // instrument's, put again once it stands (NaN none; loop's lock).
   float mRecallParams[kNumParams];
   std::atomic<bool> mBankToSend{false};
-  bool mSendingBank = false;  // message thread, read under the loop's lock
+  // The message thread sends the host's bank or program (read under the loop's lock).
+  bool mSendingHostState = false;
   int32_t mPendingProgram = -1;
   std::atomic<bool> mConnecting{false};
   bool mIsInstrument = false;

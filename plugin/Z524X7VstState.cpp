@@ -56,7 +56,7 @@ void Z524X7Vst::setProgram(int32_t program) {
   mSynth->PutCurSound(sound);
   // A connection would select the instrument's own program: the host's is
   // selected again once it stands, or once a transmission has ended.
-  mPendingProgram = mConnecting.load() || mSendingBank || !mSynth->GetConnected() ? program : -1;
+  mPendingProgram = LinkHeldForHost() ? program : -1;
   ForgetHeldChunks();
   RefreshParameterCache();
 }
@@ -124,8 +124,10 @@ void Z524X7Vst::setParameter(int32_t index, float value) {
 
 void Z524X7Vst::ApplyParameters() {
   mParamsPosted.store(false);
-  // A connection would overwrite the values with the instrument's own.
-  const bool recall = mConnecting.load() || mSynth == nullptr || !mSynth->GetConnected();
+  // A connection, or a program chunk sent after them, would overwrite the
+  // values with their own.
+  const bool recall = mSynth == nullptr || mConnecting.load() || !mSynth->GetConnected() ||
+                      !mPendingProgramChunk.empty();
   for (int32_t i = 0; i < kNumParams; ++i) {
     const float value = mPendingParams[i].exchange(NAN);
     if (std::isnan(value) || !PutParameter(i, value, false)) continue;
@@ -212,7 +214,10 @@ void Z524X7Vst::RecallPendingProgram() {
     std::istringstream stream(std::string(mPendingProgramChunk.begin(), mPendingProgramChunk.end()),
                               std::ios::binary);
     mPendingProgramChunk.clear();
-    mSynth->LoadStreamFromHost(stream, true, mHostRTAS);
+    if (!mSynth->LoadStreamFromHost(stream, true, mHostRTAS)) {
+      // The model holds it all the same, and gives it back to the host.
+      std::fprintf(stderr, "%s: the program could not be transmitted to the instrument\n", kEffectName);
+    }
   }
   if (mPendingProgram >= 0) {
     Z52407::SSoundIndex sound = mSynth->GetCurSound(true);
@@ -228,8 +233,26 @@ void Z524X7Vst::RecallPendingProgram() {
   RefreshParameterCache();
 }
 
+bool Z524X7Vst::LinkHeldForHost() const {
+  return mConnecting.load() || mSendingHostState || mBankToSend.load() || !mSynth->GetConnected() ||
+         !mPendingProgramChunk.empty();
+}
+
+void Z524X7Vst::SendHostProgram() {
+  platform::CLoopLock lock;
+  // A bank that waits sends it after itself.
+  if (mSynth == nullptr || mPendingProgramChunk.empty() || !mSynth->GetConnected() || mBankToSend.load()) return;
+  mSendingHostState = true;
+  // The host reads what it gave while the transmission runs.
+  for (const bool isPreset : {false, true}) {
+    if (mHeldChunks[isPreset].empty() && !SaveChunk(isPreset, mHeldChunks[isPreset])) mHeldChunks[isPreset].clear();
+  }
+  RecallPendingProgram();
+  mSendingHostState = false;
+}
+
 bool Z524X7Vst::HoldsHostChunks() const {
-  return mConnecting.load() || mSendingBank || !mWaitingBankChunk.empty();
+  return mConnecting.load() || mSendingHostState || !mWaitingBankChunk.empty();
 }
 
 void Z524X7Vst::HoldHostChunks() {
@@ -314,19 +337,23 @@ int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   const uint64_t length = Z52407::PersistStreamLength(stream);
   if (length > 0 && length < buffer.size()) buffer.resize(static_cast<size_t>(length));
   CheckHost();
-  // A connection or a transmission keeps the link: a program taken meanwhile
-  // is sent once it is free.
-  const bool linkBusy = mConnecting.load() || mSendingBank;
+  // The message thread holds the link (a connection, a transmission, a run of
+  // its own that may be talking to the instrument) or a bank waits for it: a
+  // transfer of this thread would meet the message thread's on the link and
+  // fail, and the program would look refused. It is taken at once and sent
+  // by the message thread when the link is free, after the bank.
+  const bool linkHeld = mConnecting.load() || mSendingHostState || mBankToSend.load() || platform::ModalDepth() > 0;
   // A chunk that does not load changes nothing and leaves nothing to recall.
-  const bool taken = !isPreset                 ? TakeBankChunk(stream)
-                     : linkBusy                ? mSynth->RecallStreamFromHost(stream, true, mHostRTAS)
-                                               : mSynth->LoadStreamFromHost(stream, true, mHostRTAS);
+  const bool taken = !isPreset  ? TakeBankChunk(stream)
+                     : linkHeld ? mSynth->RecallStreamFromHost(stream, true, mHostRTAS)
+                                : mSynth->LoadStreamFromHost(stream, true, mHostRTAS);
   if (!taken) return 0;
   // A connection would overwrite a program taken before it ends: the program
   // chunk is sent once more when the connection stands. A bank chunk is
   // recalled by the object itself, and replaces a program still waiting.
-  if (isPreset && (linkBusy || !mSynth->GetConnected())) {
+  if (isPreset && (linkHeld || !mSynth->GetConnected())) {
     mPendingProgramChunk = buffer;
+    if (linkHeld && mDisp) mDisp->NotifyEvent(this, kEventPass, 0, true);
   } else {
     mPendingProgramChunk.clear();
   }
@@ -345,7 +372,7 @@ int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
 bool Z524X7Vst::MessageThreadBusy() const {
   // At rest the message thread waits at the top of its loop; anywhere else it
   // runs something that may be reading or writing the image meanwhile.
-  return mConnecting.load() || mSendingBank || platform::ModalDepth() > 0;
+  return mConnecting.load() || mSendingHostState || platform::ModalDepth() > 0;
 }
 
 bool Z524X7Vst::TakeBankChunk(std::istream& stream) {
@@ -375,9 +402,9 @@ void Z524X7Vst::SendHostBank() {
       std::fprintf(stderr, "%s: the song's data did not load\n", kEffectName);
       return;
     }
-    mPendingProgramChunk.clear();
-    // The bank brought its own current sound.
-    mHeldChunks[true].clear();
+    // The bank brought its own current sound; a program chunk still pending
+    // came after the bank (its setChunk dropped one before) and follows it.
+    if (mPendingProgramChunk.empty()) mHeldChunks[true].clear();
     RefreshParameterCache();
     RequestDisplayUpdate();
   }
@@ -385,13 +412,13 @@ void Z524X7Vst::SendHostBank() {
   if (mSynth->GetConnected()) {
     // The host reads what it gave while the transmission runs.
     if (mHeldChunks[false].empty() && !SaveChunk(false, mHeldChunks[false])) mHeldChunks[false].clear();
-    mSendingBank = true;
+    mSendingHostState = true;
     WakeEditor();
     const bool sent = mSynth->TransmitRecall();
-    mSendingBank = false;
     if (!sent) std::fprintf(stderr, "%s: the song's data could not be transmitted to the instrument\n", kEffectName);
-    // What the host gave meanwhile follows the bank.
-    RecallPendingProgram();
+    // What the host gave meanwhile follows the bank, or the bank that waits.
+    if (!mBankToSend.load()) RecallPendingProgram();
+    mSendingHostState = false;
   }
   // What the host is to be told of it goes after another pass.
   mDisp->NotifyEvent(this, kEventPass, 0, true);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "persist/PersistStream.h"
+#include "platform/RunLoop.h"
 #include "synth/RemoteSynthImpl.h"
 
 namespace Z52407 {
@@ -77,7 +78,16 @@ bool CRemoteSynthImpl::LoadStream(std::istream& in, uint32_t index, bool noTrans
     case FTYPE_ALLDATA:
     case FTYPE_FILTERED:
     case FTYPE_PCG: taken = LoadWholeImage(load); break;
-    default: taken = LoadPart(load); break;
+    default: {
+      // A host's sound goes out with the progress window shown, as its bank
+      // does: the link is then the transfer's, and a sound the host selects
+      // meanwhile goes into the image, to be selected after it.
+      const bool shown = load.transmit && load.fromHost && platform::IsMainThread() && mLink->UIActivate();
+      if (shown) mLink->UIConfigure(kTransmitting, 1000, 1000, 0);
+      taken = LoadPart(load);
+      if (shown) mLink->UIDeactivate();
+      break;
+    }
   }
   if (!taken) mLastLoadError = kTransmissionFailed;
   return taken;

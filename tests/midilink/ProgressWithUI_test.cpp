@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -132,6 +134,49 @@ TEST_F(ProgressWithUITest, PlainWaitTimesOutOnTheClock) {
   done = true;
   advance.join();
   EXPECT_GE(clock.NowMicros() - start, 1'000'000u);
+}
+
+// Without the window too, the timeout counts from the last sign of progress:
+// a transfer that reports progress for longer than the timeout (a dump
+// leaving at a MIDI cable's pace) is still answered, and once the reports
+// stop the wait ends a timeout later, not a millisecond sooner.
+TEST_F(ProgressWithUITest, PlainWaitTimeoutCountsFromTheLastProgress) {
+  // Until the waiting thread waits for this deadline on the clock.
+  auto waitsFor = [&](uint64_t deadline) {
+    for (int i = 0; i < 10'000; ++i) {
+      if (clock.NextDeadline() == deadline) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  };
+  struct Case {
+    uint64_t answerAfterMs;  // after the last report
+    int32_t result;
+  };
+  for (const Case c : {Case{999, 0}, Case{1000, kResultTimeout}, Case{1001, kResultTimeout}}) {
+    SCOPED_TRACE(c.answerAfterMs);
+    progress->Arm(false);
+    auto wait = std::async(std::launch::async, [&] { return progress->Wait(1000); });
+    // A case that fails half-way still ends the wait.
+    struct SEnd {
+      ProgressWithUI& progress;
+      ~SEnd() { progress.NotifyEnd(kResultFailed); }
+    } end{*progress};
+    uint64_t last = clock.NowMicros();
+    ASSERT_TRUE(waitsFor(last + 1'000'000)) << "the wait never began";
+    // Three reports, 900 ms apart: 2.7 s in all, far beyond the timeout.
+    for (int i = 0; i < 3; ++i) {
+      clock.Advance(900'000);
+      progress->RecordActivity();
+      last = clock.NowMicros();
+    }
+    clock.Advance(100'000);  // past the deadline of the second report
+    ASSERT_TRUE(waitsFor(last + 1'000'000)) << "the wait does not count from the last report";
+    clock.Advance(c.answerAfterMs * 1000 - 100'000);
+    if (c.result == 0) progress->NotifyEnd(0);
+    ASSERT_EQ(std::future_status::ready, wait.wait_for(std::chrono::seconds(10))) << "the wait never ended";
+    EXPECT_EQ(c.result, wait.get());
+  }
 }
 
 // An answer that arrives between arming and waiting (a fast instrument) ends

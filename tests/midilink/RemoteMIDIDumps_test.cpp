@@ -396,6 +396,43 @@ TEST_F(RemoteMIDIDumpsTest, EverySingleRecordDumpHasItsLengthOnTheWire) {
   EXPECT_EQ(1577u, sent[1].size());
 }
 
+// At a MIDI cable's 3,125 bytes a second, records that take longer to leave
+// than their answer's timeout (waited for without the window) still arrive
+// and are answered: the song's control data takes 2.1 s, a drum kit 3.2 s.
+TEST_F(RemoteMIDIDumpsTest, RecordsSlowerToLeaveThanTheirTimeoutAreAnsweredAtACablesPace) {
+  struct Case {
+    const char* name;
+    uint32_t size;  // of the record
+    std::function<int32_t(IRemoteMIDI&, const Bytes&)> call;
+    std::function<bool(const Bytes&)> held;  // by the instrument
+  };
+  const Case cases[] = {
+      {"song control data", 5840,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendSongControlDump(6, d.data(), Size(d)); },
+       [&](const Bytes&) { return !sim->SongEmpty(6); }},
+      {"drum kit", kKit,
+       [](IRemoteMIDI& l, const Bytes& d) { return l.SendDrumkitDump(eBankID(0), 7, d.data(), Size(d), false); },
+       [&](const Bytes& d) { return sim->ReadImage(KitOffset(7), kKit) == d; }},
+  };
+  ASSERT_TRUE(sim->SongEmpty(6));
+  testsupport::CPassingTimeouts passing(time.Clock());
+  // At the cable's pace while the clock passes, whatever ends the case.
+  struct SCablePace {
+    explicit SCablePace(platform::CVirtualMidiDevice& d) : device(d) { device.SetPacing(platform::VirtualMidiPacing::Din()); }
+    ~SCablePace() { device.SetPacing(S::Config().pacing); }
+    platform::CVirtualMidiDevice& device;
+  } pace(sim->Device());
+  uint32_t seed = 700;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes data = PatternBytes(c.size, seed++);
+    const uint64_t start = time.Clock().NowMicros();
+    ASSERT_EQ(0, c.call(*link, data));
+    EXPECT_GT(time.Clock().NowMicros() - start, 2'000'000u) << "the record left faster than a cable takes it";
+    EXPECT_TRUE(c.held(data));
+  }
+}
+
 struct SongSetCase {
   const char* name;
   int32_t song;

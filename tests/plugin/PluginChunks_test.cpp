@@ -17,6 +17,7 @@
 
 #include "midilink/SysExMessages.h"
 #include "model/RemoteSynthLayout.h"
+#include "tests/plugin/CapturedStandardError.h"
 #include "tests/support/SetupSwitches.h"
 
 namespace {
@@ -183,6 +184,56 @@ TEST_F(PluginChunks, ABankChunkSetWhileTheConnectionReceivesIsKeptAndSentWhenItE
   EXPECT_LT(UntilTheInstrumentHolds(effect, second, songData, &held), kHostCallWhileSendingBound);
   EXPECT_TRUE(held);
   EXPECT_EQ(GetChunk(effect, false), song);
+}
+
+// A user who opens a bank, another, then a program file, each while the one
+// before is on its way or waits for the link, gets all three in that order:
+// the program over the last bank's current program, nothing refused, no
+// transmission failing on another's link.
+TEST_F(PluginChunks, AProgramSetWhileBanksAreSentIsTakenAndFollowsTheLastBank) {
+  std::string preset;
+  Bytes program;
+  {
+    CSimulatedInstrument first;
+    first.FillImage(50);
+    CPluginInstance effect(Open());
+    ASSERT_NE(effect.effect, nullptr);
+    ASSERT_TRUE(ResumeAndWaitForConnection(effect, first));
+    preset = GetChunk(effect, true);
+    program = first.ReadImage(kCurrentProgramOffset, kProgramSize);
+  }
+  ASSERT_FALSE(preset.empty());
+  std::string firstSong;
+  std::vector<Bytes> firstSongData;
+  SongOfAnInstrument(53, &firstSong, &firstSongData);
+  ASSERT_FALSE(firstSong.empty());
+
+  CSimulatedInstrument instrument;
+  instrument.FillImage(51);
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  ASSERT_TRUE(ResumeAndWaitForConnection(effect, instrument));
+  const std::string song = GetChunk(effect, false);
+  const Bytes kits = instrument.ReadImage(kDrumKitOffset, kDrumKitBytes);
+  ASSERT_FALSE(firstSongData[1] == kits);
+  instrument.FillImage(52);
+  ASSERT_FALSE(instrument.ReadImage(kCurrentProgramOffset, kProgramSize) == program);
+
+  // Slow answers: a transfer waits for the instrument long enough for a
+  // transfer of another thread to meet it on the link.
+  instrument.SetAnswerDelay(300);
+  testsupport::CCapturedStandardError error;
+  EXPECT_EQ(SetChunk(effect, firstSong, false), 1);
+  EXPECT_EQ(SetChunk(effect, song, false), 1);
+  EXPECT_EQ(SetChunk(effect, preset, true), 1);
+  // The drum kits go last of a bank, after its current program.
+  EXPECT_TRUE(testsupport::Eventually([&] {
+    return instrument.ReadImage(kDrumKitOffset, kDrumKitBytes) == kits &&
+           instrument.ReadImage(kCurrentProgramOffset, kProgramSize) == program;
+  }, 60));
+  EXPECT_EQ(GetChunk(effect, true), preset);
+  const std::string said = error.Text();
+  EXPECT_EQ(std::string::npos, said.find("could not be transmitted")) << said;
 }
 
 // Connected, a program chunk from another instance is sent to the
