@@ -188,6 +188,9 @@ void CManualClock::PassPauses(std::function<void()> settle) {
 
 bool CManualClock::PassToNextDeadline(const std::function<bool()>& atRest, uint64_t stepMicros) {
   std::unique_lock<std::mutex> guard(mMutex);
+  // With no step to make and nobody waiting for a deadline, no look at the
+  // world could move the clock: the look, which costs the processor, waits.
+  if (stepMicros == UINT64_MAX && EarliestWaiting() == UINT64_MAX) return false;
   if (!TakeTurn(guard, UINT64_MAX)) return false;
   guard.unlock();
   const bool rest = atRest();

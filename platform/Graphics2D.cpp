@@ -76,6 +76,28 @@ struct SBox {
   bool Empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
+// A premultiplied surface of w x h pixels over scratch words of the drawing
+// thread, kept from one paint to the next: a fresh surface of a window's size
+// at each paint costs fresh pages every time, under a sanitizer more than the
+// paint itself. Every pixel is written before the surface is read. Null when
+// cairo refuses the size.
+cairo_surface_t* ScratchSurface(std::vector<uint32_t>& words, int32_t w, int32_t h) {
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
+  if (stride <= 0 || h <= 0) return nullptr;
+  const size_t needed = static_cast<size_t>(stride) / sizeof(uint32_t) * static_cast<size_t>(h);
+  if (words.size() < needed) words.resize(needed);
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(words.data()),
+                                                                 CAIRO_FORMAT_ARGB32, w, h, stride);
+  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) return surface;
+  cairo_surface_destroy(surface);
+  return nullptr;
+}
+
+// The two scratch areas of a thread's drawing: an image's premultiplied copy,
+// and the area a paint on a straight buffer draws on (while the image's is in
+// use).
+thread_local std::vector<uint32_t> tImageScratch, tAreaScratch;
+
 struct SRgba {
   double r = 0, g = 0, b = 0, a = 0;
 };
@@ -209,11 +231,8 @@ public:
     if (!image.pixels || image.width <= 0 || image.height <= 0 || w == 0 || h == 0) return;
     if (w < 0) x += w, w = -w;
     if (h < 0) y += h, h = -h;
-    cairo_surface_t* src = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
-    if (cairo_surface_status(src) != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(src);
-      return;
-    }
+    cairo_surface_t* src = ScratchSurface(tImageScratch, image.width, image.height);
+    if (src == nullptr) return;
     uint32_t* out = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(src));
     const int32_t outStride = cairo_image_surface_get_stride(src);
     for (int32_t row = 0; row < image.height; ++row) {
@@ -354,7 +373,8 @@ private:
   void PaintStraight(SBox box, Draw& draw) {
     const int32_t w = box.x1 - box.x0;
     const int32_t h = box.y1 - box.y0;
-    cairo_surface_t* area = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_t* area = ScratchSurface(tAreaScratch, w, h);
+    if (area == nullptr) return;
     cairo_t* cr = cairo_create(area);
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
       cairo_destroy(cr);

@@ -159,7 +159,11 @@ TEST_F(ManualClockTest, APauseCutShortStopsAtTheStepWhereItsConditionHolds) {
 }
 
 TEST_F(ManualClockTest, PassingToTheNextDeadlineWaitsUntilTheWorldIsAtRest) {
-  EXPECT_FALSE(clock.PassToNextDeadline([] { return true; })) << "nobody waits";
+  // Nobody waits: no look at the world (which costs a passer its processor
+  // time while a test waits) could move the clock.
+  bool looked = false;
+  EXPECT_FALSE(clock.PassToNextDeadline([&] { return looked = true; })) << "nobody waits";
+  EXPECT_FALSE(looked) << "a look while nobody waits";
   auto waiter = WaitOnOtherThread(100'000);
   AwaitWaiter();
   EXPECT_TRUE(testsupport::SpinUntil([&] { return clock.WaiterCount() > 0; }, "a thread to wait on the clock"));

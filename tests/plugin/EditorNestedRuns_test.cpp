@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +45,7 @@
 #include "tests/support/SimulatedInstrument.h"
 #include "tests/support/TempConfigFolder.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestTime.h"
 
 namespace {
 
@@ -121,6 +123,10 @@ protected:
       Play(0x9F, 1, 1);
       return Received({0x9F, 1, 1});
     }));
+    // Connected. The cases run in real time, as a host drives the editor.
+    passing.reset();
+    ASSERT_TRUE(testTime->CatchUpWithTheSystemClock()) << "the connection's test time ran past the system clock";
+    testTime.reset();
     hostWindow = display.MakeWindow(0, 0, kPanelW, kPanelH);
   }
   void TearDown() override {
@@ -267,6 +273,10 @@ protected:
   testsupport::CScopedEnvironment environment;
   testsupport::CTempConfigFolder config;
   testsupport::CTestInstanceLock lock;
+  // The connection's pauses and timeouts are not what the cases show: they
+  // pass in test time, which ends once the plug-in is connected.
+  std::optional<testsupport::CTestTime> testTime{std::in_place, testsupport::CTestTime::BehindTheSystemClock()};
+  std::optional<testsupport::CPassingTimeouts> passing{std::in_place, testTime->Clock()};
   CSimulatedInstrument instrument;
   testsupport::CTestHost host;
   CParkedAlerts alerts;

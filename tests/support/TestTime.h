@@ -32,7 +32,8 @@ inline bool NothingDueNow(std::chrono::milliseconds longest = std::chrono::secon
 
 class CTestTime {
 public:
-  CTestTime() : mClock(platform::MonotonicMicros()) {
+  CTestTime() : CTestTime(platform::MonotonicMicros()) {}
+  explicit CTestTime(uint64_t startMicros) : mClock(startMicros) {
     mClock.PassPauses([] { NothingDueNow(); });
     platform::SetClockForTesting(&mClock);
   }
@@ -42,7 +43,34 @@ public:
 
   platform::CManualClock& Clock() { return mClock; }
 
+  // For a test whose start (a connection's pauses) may pass in test time and
+  // whose rest runs in real time: started this far behind the system clock,
+  // the test time may run that far ahead before the test hands back.
+  static constexpr uint64_t kHeadStartMicros = 3'600'000'000;
+  static uint64_t BehindTheSystemClock() {
+    const uint64_t now = SystemMicros();
+    return now > kHeadStartMicros ? now - kHeadStartMicros : 0;
+  }
+  // Moves the clock on to the system clock's reading, from where the system
+  // clock goes on once this object is gone: time never runs backwards.
+  // False (and the clock stays) when the test time ran past the system
+  // clock; only a start too close to it leads there.
+  bool CatchUpWithTheSystemClock() {
+    const uint64_t now = SystemMicros();
+    if (mClock.NowMicros() > now) return false;
+    mClock.Set(now);
+    return true;
+  }
+
 private:
+  // The system's clock whatever clock is installed; the platform's reads it
+  // the same way.
+  static uint64_t SystemMicros() {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+  }
+
   platform::CManualClock mClock;
 };
 
