@@ -457,11 +457,21 @@ intptr_t Z524X7Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, vo
   } else {
     // Whoever calls the editor is the host's user-interface thread.
     mHostThread.store(std::this_thread::get_id());
-    // The editor's window is the message thread's as well.
-    platform::CLoopLock lock;
-    ++tEditorCallDepth;
-    result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
-    --tEditorCallDepth;
+    // The editor's window is the message thread's as well. The host's idle
+    // call does not wait for it: while another thread holds the loop (the
+    // editor's own tick making a page, a transmission) it has nothing to add.
+    bool held = true;
+    if (opcode == kEffEditIdle) {
+      held = platform::TryLockLoop();
+    } else {
+      platform::LockLoop();
+    }
+    if (held) {
+      ++tEditorCallDepth;
+      result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+      --tEditorCallDepth;
+      platform::UnlockLoop();
+    }
   }
   if (opcode == kEffEditOpen && result != 0) {
     // The window's first open makes what it keeps for the process (its

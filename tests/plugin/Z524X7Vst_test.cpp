@@ -308,6 +308,31 @@ TEST_F(EffectTest, DisplayUpdatesReachTheHostOnItsOwnThreadOutsideTheLoopLock) {
   EXPECT_EQ(host.updatesElsewhere.load(), 0);
 }
 
+TEST_F(EffectTest, TheHostsIdleCallDoesNotWaitWhileAnotherThreadHoldsTheLoop) {
+  AEffect* e = Open("Test Host", 1);
+  ASSERT_NE(e, nullptr);
+  SClose close{e};
+  std::atomic<bool> held{false}, release{false}, idled{false};
+  std::thread holder([&] {
+    platform::CLoopLock lock;
+    held = true;
+    for (int i = 0; i < 1000 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  });
+  for (int i = 0; i < 1000 && !held; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(held.load()) << "the other thread never took the loop";
+  std::thread hostUi([&] {
+    Send(e, kEffEditIdle);
+    idled = true;
+  });
+  for (int i = 0; i < 200 && !idled; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(idled.load()) << "the host's idle call waited 2 s for the loop another thread held";
+  release = true;
+  holder.join();
+  hostUi.join();
+  // With the loop free the idle call runs as before.
+  Send(e, kEffEditIdle);
+}
+
 TEST_F(EffectTest, AutomationAskedOnThePlugInsThreadReachesTheHostOnItsThreadInItsOrder) {
   AEffect* e = Open("Test Host", 1);
   ASSERT_NE(e, nullptr);
