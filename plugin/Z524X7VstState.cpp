@@ -342,7 +342,7 @@ int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   // transfer of this thread would meet the message thread's on the link and
   // fail, and the program would look refused. It is taken at once and sent
   // by the message thread when the link is free, after the bank.
-  const bool linkHeld = mConnecting.load() || mSendingHostState || mBankToSend.load() || platform::ModalDepth() > 0;
+  const bool linkHeld = MessageThreadBusy() || mBankToSend.load();
   // A chunk that does not load changes nothing and leaves nothing to recall.
   const bool taken = !isPreset  ? TakeBankChunk(stream)
                      : linkHeld ? mSynth->RecallStreamFromHost(stream, true, mHostRTAS)
