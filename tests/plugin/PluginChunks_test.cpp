@@ -65,6 +65,15 @@ protected:
     *song = GetChunk(effect, false);
     *songData = SongData(instrument);
   }
+  // A program chunk of another instance, and the program it carries.
+  void ProgramOfAnInstrument(uint32_t seed, std::string* preset, Bytes* program) {
+    CSimulatedInstrument instrument;
+    instrument.FillImage(seed);
+    CPluginInstance effect(Open());
+    if (effect.effect == nullptr || !ResumeAndWaitForConnection(effect, instrument)) return;
+    *preset = GetChunk(effect, true);
+    *program = instrument.ReadImage(kCurrentProgramOffset, kProgramSize);
+  }
   static bool AskedForAProgramBank(const CSimulatedInstrument& instrument) {
     for (const Bytes& m : instrument.Received()) {
       if (m.size() > 7 && m[0] == 0xF0 && m[6] == Z52407::kSXDumpRequest && m[7] == Z52407::kDumpProgramBank) {
@@ -193,15 +202,7 @@ TEST_F(PluginChunks, ABankChunkSetWhileTheConnectionReceivesIsKeptAndSentWhenItE
 TEST_F(PluginChunks, AProgramSetWhileBanksAreSentIsTakenAndFollowsTheLastBank) {
   std::string preset;
   Bytes program;
-  {
-    CSimulatedInstrument first;
-    first.FillImage(50);
-    CPluginInstance effect(Open());
-    ASSERT_NE(effect.effect, nullptr);
-    ASSERT_TRUE(ResumeAndWaitForConnection(effect, first));
-    preset = GetChunk(effect, true);
-    program = first.ReadImage(kCurrentProgramOffset, kProgramSize);
-  }
+  ProgramOfAnInstrument(50, &preset, &program);
   ASSERT_FALSE(preset.empty());
   std::string firstSong;
   std::vector<Bytes> firstSongData;
@@ -249,15 +250,7 @@ class PluginProgramChunks : public PluginChunks, public ::testing::WithParamInte
 TEST_P(PluginProgramChunks, BecomesTheInstrumentsCurrentProgram) {
   std::string preset;
   Bytes program;
-  {
-    CSimulatedInstrument first;
-    first.FillImage(44);
-    CPluginInstance effect(Open());
-    ASSERT_NE(effect.effect, nullptr);
-    ASSERT_TRUE(ResumeAndWaitForConnection(effect, first));
-    preset = GetChunk(effect, true);
-    program = first.ReadImage(kCurrentProgramOffset, kProgramSize);
-  }
+  ProgramOfAnInstrument(44, &preset, &program);
   ASSERT_FALSE(preset.empty());
 
   CSimulatedInstrument second;
