@@ -103,10 +103,6 @@ bool CPluginMidiRouter::Start(Z52407::IRemoteSynth* synth, IAsyncDispatch* dispa
   mDispatch.store(dispatch, std::memory_order_release);
   PublishState();
   FollowSections(true);
-  {
-    std::lock_guard<std::mutex> lock(mWakeMutex);
-    mWoken = false;
-  }
   mRunning.store(true, std::memory_order_release);
   if (!mWorker.Run(this)) {
     mRunning.store(false, std::memory_order_release);
@@ -543,28 +539,11 @@ void CPluginMidiRouter::MidiInFromGUI(uint8_t status, uint8_t data1, uint8_t dat
   Wake();
 }
 
-void CPluginMidiRouter::Wake() {
-  {
-    std::lock_guard<std::mutex> lock(mWakeMutex);
-    mWoken = true;
-  }
-  mWakeCond.notify_one();
-}
+void CPluginMidiRouter::Wake() { mWake.Set(); }
 
 int CPluginMidiRouter::ThreadProc() {
   while (mRunning.load(std::memory_order_acquire)) {
-    {
-      std::unique_lock<std::mutex> lock(mWakeMutex);
-      if (!mWoken) {
-        const uint64_t wait = NextLookMicros();
-        if (wait == UINT64_MAX) {
-          mWakeCond.wait(lock);
-        } else {
-          platform::PollOnceForRealMicros(mWakeCond, lock, wait);
-        }
-      }
-      mWoken = false;
-    }
+    mWake.WaitForRealMicros(NextLookMicros());
     if (!mRunning.load(std::memory_order_acquire)) break;
     mPort.OnWorkerPass();
     DrainEditorRing();
@@ -594,13 +573,24 @@ uint64_t CPluginMidiRouter::NextLookMicros() {
   // Without the instrument the link refuses everything: nothing is late.
   if (!connected) return kRestMs * 1000u;
   if (waiting) return kPollMicros;
-  // At rest: a look now and then.
-  if (now - mActiveSince >= int64_t{kActiveMs} * 1000) return kRestMs * 1000u;
-  // Playing: just after the next block is due; while it is late, or before
-  // the rhythm is known, often.
-  const int64_t due = mBlockPeriod + kAfterBlockMicros - (now - mSeenEnd);
+  const bool resting = now - mActiveSince >= int64_t{kActiveMs} * 1000;
+  int64_t stride = 1;
+  if (resting) {
+    // Blocks whose rhythm is unknown, or that stopped without the host
+    // saying so: a look now and then.
+    if (mBlockPeriod == 0 || now - mSeenEnd >= int64_t{kRestMs} * 1000) return kRestMs * 1000u;
+    stride = RestStride(mBlockPeriod);
+  }
+  // Just after the next block (at rest the stride's) is due; while it is
+  // late, or before the rhythm is known, often.
+  const int64_t due = stride * mBlockPeriod + kAfterBlockMicros - (now - mSeenEnd);
   if (mBlockPeriod == 0 || due <= 0) return kPollMicros;
   return static_cast<uint64_t>(std::max<int64_t>(due, mBlockPeriod < kPollMicros ? kPollMicros : 0));
+}
+
+uint32_t CPluginMidiRouter::RestStride(int64_t periodMicros) {
+  if (periodMicros <= 0 || periodMicros >= kRestLookMicros) return 1;
+  return static_cast<uint32_t>((kRestLookMicros + periodMicros - 1) / periodMicros);
 }
 
 void CPluginMidiRouter::FollowBlocks(int64_t now) {

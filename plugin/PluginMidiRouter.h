@@ -35,13 +35,17 @@
 //    looked at within a fraction of a millisecond (no more often than every
 //    kPollMicros; every kPollMicros until the period is known, while a block
 //    is late, and while something waits to be sent);
-//  - at rest (no MIDI for kActiveMs, or no instrument): every kRestMs, so a
-//    host that plays on without MIDI costs a few looks a second. A wake-up
-//    costs the machine far more than a look, and the audio thread may not
-//    make the system call that would wake the worker at once: the first note
-//    after such a rest waits for the next look. A host that stops processing
-//    at rest (suspend, stop process) and starts again for the note finds the
-//    worker in step at once.
+//  - at rest (no MIDI for kActiveMs): still in step, but no more often
+//    than every kRestLookMicros (after each block where blocks are that
+//    long, after every few where they are shorter). The audio thread may not
+//    make the system call that would wake the worker at once, so the first
+//    note after a rest waits for the next look: within a block or two. A
+//    wake-up costs the machine far more than a look, and a few hundred of
+//    them a second are what a host that plays on without MIDI pays. While
+//    the blocks' rhythm is unknown, the blocks stop without the host saying
+//    so, or no instrument is there, it looks every kRestMs. A host that
+//    stops processing at rest (suspend, stop process) and starts again for
+//    the note finds the worker in step at once.
 // While the host does not process it sleeps until it is woken: by
 // the host starting to process, the editor's MIDI, an applied selection, the
 // instrument's connection, NoteWork or Stop. The host-bound events are
@@ -62,14 +66,13 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 #include "foundation/AsyncDispatch.h"
 #include "foundation/XThread.h"
 #include "platform/Vst2Abi.h"
+#include "platform/WakeEvent.h"
 #include "plugin/CHeldControllers.h"
 #include "plugin/CHeldNoteOffs.h"
 #include "plugin/CMidiFifo.h"
@@ -105,7 +108,8 @@ public:
   static constexpr int32_t kNoteRows = 17;
   // How often the worker looks at most while playing; how long after a
   // block's due end it looks; how long after the host's start or its last
-  // MIDI it keeps in step with the blocks; how often it looks at rest. Half a
+  // MIDI it keeps in step with every block; how often it looks at rest while
+  // the blocks keep no rhythm. Half a
   // millisecond: a note waits for a look half that long on average, and what
   // follows the look (the link's thread and the MIDI system's) takes a few
   // tenths more, so a note reaches the instrument within the millisecond; a
@@ -114,6 +118,9 @@ public:
   static constexpr uint32_t kAfterBlockMicros = 100;
   static constexpr uint32_t kActiveMs = 3000;
   static constexpr uint32_t kRestMs = 50;
+  // How often the worker looks at most at rest, in step with the blocks:
+  // two hundred wake-ups a second at most.
+  static constexpr int64_t kRestLookMicros = 5000;
   // Slots of the host and outbound rings kept for note-offs: a full ring
   // refuses other messages first, so no note hangs for a lost note-off.
   // A controller's value that finds no room waits in a table instead, where a
@@ -194,6 +201,9 @@ public:
   // True when everything the audio thread handed on has been sent and every
   // selection applied.
   bool Idle() const;
+  // At rest, the blocks between two looks when blocks come every
+  // periodMicros: the fewest that last kRestLookMicros.
+  static uint32_t RestStride(int64_t periodMicros);
   // Host and instrument messages lost so far: a full ring, or a link that
   // refused them (it takes none while it transfers); a controller's value
   // counts once a later value replaced it. Note-offs the link refused are
@@ -340,9 +350,7 @@ private:
 
   // Ends the worker's wait: the host's start, the editor's messages, an
   // applied selection, the connection, NoteWork and Stop.
-  std::mutex mWakeMutex;
-  std::condition_variable mWakeCond;
-  bool mWoken = false;
+  platform::CWakeEvent mWake;
   XThread mWorker;
   std::atomic<bool> mRunning{false};
 };

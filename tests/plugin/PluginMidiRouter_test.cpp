@@ -653,6 +653,41 @@ TEST_F(PluginMidiRouter, WhileTheHostPlaysTheWorkerLooksAboutOnceABlock) {
   EXPECT_LT(looks, 4 * kBlocks);
 }
 
+// A host that plays on without MIDI (this router was never told the host
+// started, and no block brought MIDI: it is at rest from the start) is still
+// looked at in step with its blocks, not only every kRestMs (4 looks for
+// these), so the first note after a rest is not left waiting.
+TEST_F(PluginMidiRouter, AtRestTheWorkerStillLooksAboutOnceABlock) {
+  constexpr int kBlocks = 40;
+  std::vector<float> left(240), right(240);
+  float* outputs[2] = {left.data(), right.data()};
+  auto next = std::chrono::steady_clock::now();
+  // The first blocks teach the worker their rhythm.
+  int before = 0;
+  for (int i = 0; i < kBlocks + 10; ++i) {
+    if (i == 10) before = port.passes.load();
+    next += std::chrono::milliseconds(5);
+    std::this_thread::sleep_until(next);
+    router.ProcessReplacing(outputs, 240);
+  }
+  const int looks = port.passes.load() - before;
+  EXPECT_GE(looks, kBlocks / 2);
+  EXPECT_LT(looks, 4 * kBlocks);
+}
+
+// At rest blocks shorter than the resting look are looked at every few: as
+// few as last it.
+TEST(PluginMidiRouterRest, BlocksBetweenLooksAreTheFewestThatLastTheRestingLook) {
+  constexpr int64_t kLook = CPluginMidiRouter::kRestLookMicros;
+  const std::vector<std::pair<int64_t, uint32_t>> cases = {
+      {0, 1},         {-1, 1},           {kLook + 1, 1},  {kLook, 1},
+      {kLook - 1, 2}, {kLook / 2, 2},    {kLook / 2 - 1, 3}, {1333, 4},
+      {1, static_cast<uint32_t>(kLook)}, {CPluginMidiRouter::kRestMs * 1000, 1}};
+  for (const auto& [period, stride] : cases) {
+    EXPECT_EQ(CPluginMidiRouter::RestStride(period), stride) << "blocks every " << period << " us";
+  }
+}
+
 TEST_F(PluginMidiRouter, EditorMessagesReachTheInstrumentThroughTheWorkerStampedNow) {
   router.MidiInFromGUI(0x92, 60, 64);
   router.MidiInFromGUI(0x82, 60, 64);
