@@ -573,14 +573,12 @@ uint64_t CPluginMidiRouter::NextLookMicros() {
   // Without the instrument the link refuses everything: nothing is late.
   if (!connected) return kRestMs * 1000u;
   if (waiting) return kPollMicros;
+  // Blocks that stopped without the host saying so, or, at rest, whose
+  // rhythm is unknown: a look now and then.
   const bool resting = now - mActiveSince >= int64_t{kActiveMs} * 1000;
-  int64_t stride = 1;
-  if (resting) {
-    // Blocks whose rhythm is unknown, or that stopped without the host
-    // saying so: a look now and then.
-    if (mBlockPeriod == 0 || now - mSeenEnd >= int64_t{kRestMs} * 1000) return kRestMs * 1000u;
-    stride = RestStride(mBlockPeriod);
-  }
+  if (mSeenIsBlock && now - mSeenEnd >= int64_t{kRestMs} * 1000) return kRestMs * 1000u;
+  if (resting && mBlockPeriod == 0) return kRestMs * 1000u;
+  const int64_t stride = resting ? RestStride(mBlockPeriod) : 1;
   // Just after the next block (at rest the stride's) is due; while it is
   // late, or before the rhythm is known, often.
   const int64_t due = stride * mBlockPeriod + kAfterBlockMicros - (now - mSeenEnd);

@@ -34,7 +34,8 @@
 //    kAfterBlockMicros after the next one is due, so what a block hands on is
 //    looked at within a fraction of a millisecond (no more often than every
 //    kPollMicros; every kPollMicros until the period is known, while a block
-//    is late, and while something waits to be sent);
+//    is late, and while something waits to be sent; every kRestMs once no
+//    block came for that long, without the host saying it stopped);
 //  - at rest (no MIDI for kActiveMs): still in step, but no more often
 //    than every kRestLookMicros (after each block where blocks are that
 //    long, after every few where they are shorter). The audio thread may not
@@ -108,8 +109,8 @@ public:
   static constexpr int32_t kNoteRows = 17;
   // How often the worker looks at most while playing; how long after a
   // block's due end it looks; how long after the host's start or its last
-  // MIDI it keeps in step with every block; how often it looks at rest while
-  // the blocks keep no rhythm. Half a
+  // MIDI it keeps in step with every block; how often it looks once the
+  // blocks stopped, or keep no rhythm at rest. Half a
   // millisecond: a note waits for a look half that long on average, and what
   // follows the look (the link's thread and the MIDI system's) takes a few
   // tenths more, so a note reaches the instrument within the millisecond; a

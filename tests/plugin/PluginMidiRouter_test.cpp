@@ -675,6 +675,30 @@ TEST_F(PluginMidiRouter, AtRestTheWorkerStillLooksAboutOnceABlock) {
   EXPECT_LT(looks, 4 * kBlocks);
 }
 
+// A host that stops sending blocks in the middle of playing, without saying
+// it stopped: the worker looks for the late block often for kRestMs, then
+// only every kRestMs (before, every kPollMicros until the playing time ran
+// out: 1,000 looks in these 500 ms), and the next block is looked at again.
+TEST_F(PluginMidiRouter, BlocksThatStopWithoutTheHostSayingSoAreLookedForNowAndThen) {
+  router.SetProcessing(true);
+  Block({{0x90, 60, 100, 0}});
+  std::vector<float> left(240), right(240);
+  float* outputs[2] = {left.data(), right.data()};
+  auto next = std::chrono::steady_clock::now();
+  for (int i = 0; i < 10; ++i) {
+    next += std::chrono::milliseconds(5);
+    std::this_thread::sleep_until(next);
+    router.ProcessReplacing(outputs, 240);
+  }
+  const int before = port.passes.load();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const int looks = port.passes.load() - before;
+  EXPECT_LT(looks, 200) << "looks while no block came";
+  EXPECT_GE(looks, 5);
+  Block({{0x80, 60, 0, 0}});
+  ASSERT_TRUE(model.WaitForSent(2));
+}
+
 // At rest blocks shorter than the resting look are looked at every few: as
 // few as last it.
 TEST(PluginMidiRouterRest, BlocksBetweenLooksAreTheFewestThatLastTheRestingLook) {
