@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -244,9 +245,9 @@ TEST_P(X11HostileOwnerTest, APasteEndsWhileTheLoopRuns) {
     normal.Own("CLIPBOARD", {{"UTF8_STRING", "before"}});
     ASSERT_EQ(PastedText(), (std::vector<uint8_t>{'b', 'e', 'f', 'o', 'r', 'e'}));
   }
-  xtest::CForeignClient hostile(server.Name());
-  hostile.AnswerWith({{c.target, c.answer}});
-  hostile.Own("CLIPBOARD", {{"UTF8_STRING", ""}, {kSoundTarget, ""}});
+  auto hostile = std::make_unique<xtest::CForeignClient>(server.Name());
+  hostile->AnswerWith({{c.target, c.answer}});
+  hostile->Own("CLIPBOARD", {{"UTF8_STRING", ""}, {kSoundTarget, ""}});
   ASSERT_TRUE(Until([&] { return platform::ClipboardFlavors() == std::vector<uint32_t>{kText, kSound}; }));
   const uint32_t flavor = std::string(c.target) == kSoundTarget ? kSound : kText;
   // The loop's turns while the paste runs: a timer of ours fires at each,
@@ -305,6 +306,10 @@ TEST_P(X11HostileOwnerTest, APasteEndsWhileTheLoopRuns) {
     for (size_t i = 0; i + 5 <= size && same; i += 5) same = std::memcmp(text.data() + i, "abc\x8E\r", 5) == 0;
     EXPECT_TRUE(same) << "as Mac Roman with CR line ends";
   }
+  // Gone before the next paste: an answer that goes on growing after the
+  // paste gave up ends first, or it would append to the next owner's answer
+  // of another type, an error that ends the test's process.
+  hostile.reset();
   xtest::CForeignClient normal(server.Name());
   normal.Own("CLIPBOARD", {{"UTF8_STRING", "after"}});
   EXPECT_EQ(PastedText(), (std::vector<uint8_t>{'a', 'f', 't', 'e', 'r'}));

@@ -81,30 +81,15 @@ inline Answerer AnswerBytes(const std::string& bytes) {
 }
 
 // An answer that never ends: a piece, then the requestor is told it is in,
-// then more pieces go on being appended until it is a piece beyond most, or
-// until the property is no longer its own.
+// then more pieces go on being appended until it is a piece beyond most.
 inline Answerer AnswerGrowing(size_t pieceBytes, size_t most) {
   return [pieceBytes, most](Display* d, const XSelectionRequestEvent& r) {
     const std::string piece(pieceBytes, 'y');
     PutAnswer(d, r, r.target, 8, piece);
     NotifySelection(d, r, r.property);
     for (size_t sent = piece.size(); sent <= most + piece.size(); sent += piece.size()) {
-      // Only while the property is still ours: once the requestor gave up,
-      // the next paste's owner may write another type there, and appending
-      // to that is an error. The grab keeps the look and the append whole.
-      XGrabServer(d);
-      Atom type = None;
-      int format = 0;
-      unsigned long items = 0, after = 0;
-      unsigned char* data = nullptr;
-      const bool ours = XGetWindowProperty(d, r.requestor, r.property, 0, 0, False, AnyPropertyType, &type, &format,
-                                           &items, &after, &data) == Success &&
-                        (type == None || (type == r.target && format == 8));
-      if (data != nullptr) XFree(data);
-      if (ours) PutAnswer(d, r, r.target, 8, piece, true);
-      XUngrabServer(d);
+      PutAnswer(d, r, r.target, 8, piece, true);
       XSync(d, False);
-      if (!ours) return;
     }
   };
 }
