@@ -40,7 +40,8 @@
 //    than every kRestLookMicros (after each block where blocks are that
 //    long, after every few where they are shorter). The audio thread may not
 //    make the system call that would wake the worker at once, so the first
-//    note after a rest waits for the next look: within a block or two. A
+//    note after a rest waits for the next look, a little over kRestLookMicros
+//    at most. A
 //    wake-up costs the machine far more than a look, and a few hundred of
 //    them a second are what a host that plays on without MIDI pays. While
 //    the blocks' rhythm is unknown, the blocks stop without the host saying
