@@ -41,13 +41,12 @@
 //    long, after every few where they are shorter). The audio thread may not
 //    make the system call that would wake the worker at once, so the first
 //    note after a rest waits for the next look, a little over kRestLookMicros
-//    at most. A
-//    wake-up costs the machine far more than a look, and a few hundred of
-//    them a second are what a host that plays on without MIDI pays. While
-//    the blocks' rhythm is unknown, the blocks stop without the host saying
-//    so, or no instrument is there, it looks every kRestMs. A host that
-//    stops processing at rest (suspend, stop process) and starts again for
-//    the note finds the worker in step at once.
+//    at most. A wake-up costs the machine far more than a look, and a few
+//    hundred of them a second are what a host that plays on without MIDI
+//    pays. While the blocks' rhythm is unknown, the blocks stop without the
+//    host saying so, or no instrument is there, it looks every kRestMs. A
+//    host that stops processing at rest (suspend, stop process) and starts
+//    again for the note finds the worker in step at once.
 // While the host does not process it sleeps until it is woken: by
 // the host starting to process, the editor's MIDI, an applied selection, the
 // instrument's connection, NoteWork or Stop. The host-bound events are
