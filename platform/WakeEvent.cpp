@@ -24,8 +24,8 @@ void CWakeEvent::Set() {
 bool CWakeEvent::WaitForRealMicros(uint64_t micros) {
   uint32_t expected = kClear;
   if (micros != 0 && mState.compare_exchange_strong(expected, kSleeping, std::memory_order_acq_rel)) {
-    // An absolute deadline on the monotonic clock: a wait cut short by a
-    // signal resumes towards the same end.
+    // The kernel takes an absolute deadline on the monotonic clock; a wait
+    // cut short by a signal simply ends, and the caller looks again.
     timespec deadline{};
     const timespec* until = nullptr;
     if (micros != kForever) {

@@ -76,6 +76,18 @@ protected:
     const int before = port.passes.load();
     testsupport::SpinUntil([&] { return port.passes.load() >= before + 2; }, "the worker to look once more");
   }
+  // Blocks of 240 frames every 5 ms of real time, as an audio device's
+  // clock gives them.
+  void PlayInRealTime(int blocks) {
+    std::vector<float> left(240), right(240);
+    float* outputs[2] = {left.data(), right.data()};
+    auto next = std::chrono::steady_clock::now();
+    for (int i = 0; i < blocks; ++i) {
+      next += std::chrono::milliseconds(5);
+      std::this_thread::sleep_until(next);
+      router.ProcessReplacing(outputs, 240);
+    }
+  }
   // Runs the message thread's part until everything handed on is done.
   // expectIdle false: the router holds something back for the clock; two of
   // the worker's looks, with the message thread's part run around them, show
@@ -640,14 +652,7 @@ TEST_F(PluginMidiRouter, WhileTheHostPlaysTheWorkerLooksAboutOnceABlock) {
   Block({{0x90, 60, 100, 0}});
   constexpr int kBlocks = 40;
   const int before = port.passes.load();
-  std::vector<float> left(240), right(240);
-  float* outputs[2] = {left.data(), right.data()};
-  auto next = std::chrono::steady_clock::now();
-  for (int i = 0; i < kBlocks; ++i) {
-    next += std::chrono::milliseconds(5);
-    std::this_thread::sleep_until(next);
-    router.ProcessReplacing(outputs, 240);
-  }
+  PlayInRealTime(kBlocks);
   const int looks = port.passes.load() - before;
   EXPECT_GE(looks, kBlocks / 2);
   EXPECT_LT(looks, 4 * kBlocks);
@@ -659,17 +664,9 @@ TEST_F(PluginMidiRouter, WhileTheHostPlaysTheWorkerLooksAboutOnceABlock) {
 // these), so the first note after a rest is not left waiting.
 TEST_F(PluginMidiRouter, AtRestTheWorkerStillLooksAboutOnceABlock) {
   constexpr int kBlocks = 40;
-  std::vector<float> left(240), right(240);
-  float* outputs[2] = {left.data(), right.data()};
-  auto next = std::chrono::steady_clock::now();
-  // The first blocks teach the worker their rhythm.
-  int before = 0;
-  for (int i = 0; i < kBlocks + 10; ++i) {
-    if (i == 10) before = port.passes.load();
-    next += std::chrono::milliseconds(5);
-    std::this_thread::sleep_until(next);
-    router.ProcessReplacing(outputs, 240);
-  }
+  PlayInRealTime(10);  // the first blocks teach the worker their rhythm
+  const int before = port.passes.load();
+  PlayInRealTime(kBlocks);
   const int looks = port.passes.load() - before;
   EXPECT_GE(looks, kBlocks / 2);
   EXPECT_LT(looks, 4 * kBlocks);
@@ -682,14 +679,7 @@ TEST_F(PluginMidiRouter, AtRestTheWorkerStillLooksAboutOnceABlock) {
 TEST_F(PluginMidiRouter, BlocksThatStopWithoutTheHostSayingSoAreLookedForNowAndThen) {
   router.SetProcessing(true);
   Block({{0x90, 60, 100, 0}});
-  std::vector<float> left(240), right(240);
-  float* outputs[2] = {left.data(), right.data()};
-  auto next = std::chrono::steady_clock::now();
-  for (int i = 0; i < 10; ++i) {
-    next += std::chrono::milliseconds(5);
-    std::this_thread::sleep_until(next);
-    router.ProcessReplacing(outputs, 240);
-  }
+  PlayInRealTime(10);
   const int before = port.passes.load();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const int looks = port.passes.load() - before;
@@ -704,9 +694,9 @@ TEST_F(PluginMidiRouter, BlocksThatStopWithoutTheHostSayingSoAreLookedForNowAndT
 TEST(PluginMidiRouterRest, BlocksBetweenLooksAreTheFewestThatLastTheRestingLook) {
   constexpr int64_t kLook = CPluginMidiRouter::kRestLookMicros;
   const std::vector<std::pair<int64_t, uint32_t>> cases = {
-      {0, 1},         {-1, 1},           {kLook + 1, 1},  {kLook, 1},
-      {kLook - 1, 2}, {kLook / 2, 2},    {kLook / 2 - 1, 3}, {1333, 4},
-      {1, static_cast<uint32_t>(kLook)}, {CPluginMidiRouter::kRestMs * 1000, 1}};
+      {0, 1},         {-1, 1},        {kLook + 1, 1},     {kLook, 1},
+      {kLook - 1, 2}, {kLook / 2, 2}, {kLook / 2 - 1, 3}, {1333, 4},
+      {1, static_cast<uint32_t>(kLook)},                  {CPluginMidiRouter::kRestMs * 1000, 1}};
   for (const auto& [period, stride] : cases) {
     EXPECT_EQ(CPluginMidiRouter::RestStride(period), stride) << "blocks every " << period << " us";
   }
