@@ -16,6 +16,10 @@
 #include "editor/controls/XEStaticText.h"
 #include "editor/shell/CTabPageLayer.h"
 #include "editor/shell/GraphManagers.h"
+#include "editor/shell/XESynthLayer.h"
+#include "gui/HfcBmp.h"
+#include "gui/controls/HfcCtrlCharEditText.h"
+#include "gui/controls/HfcEditTextEngine.h"
 #include "platform/RunLoop.h"
 #include "platform/VirtualMidi.h"
 #include "tests/editor/shell/FormModes.h"
@@ -246,6 +250,45 @@ TEST_F(FormPagesFlowTest, EveryLabelErasesFromTheContainerBeforeIt) {
   if (headers > 0) {
     EXPECT_GT(overHeaders, 0);
   }
+}
+
+// The text a page shows for a value.
+struct SPageText : XESynthLayer {
+  using XESynthLayer::ValueText;
+};
+
+// A value field shows every value of its parameter whole: each text within
+// the field's characters and its width.
+TEST_F(FormPagesFlowTest, EveryValueFieldHoldsEachTextOfItsParameter) {
+  const UIFormManager* forms = UIFormManager::GetInstance();
+  int fields = 0;
+  for (int f = 0; f < forms->GetLayerFormInfoCount(); ++f) {
+    const UI_FORMINFO& form = *forms->GetLayerFormInfoByIndex(f);
+    if (form.itemCount == 0) continue;
+    SCOPED_TRACE(testing::Message() << "form 0x" << std::hex << form.id);
+    Build(form);
+    for (CHfcControl* c : page->GetControls()) {
+      auto* field = dynamic_cast<CHfcCtrlCharEditText*>(c);
+      const int id = field ? BoundId(c) : -1;
+      if (id == -1) continue;
+      Z52407::ISection* section = page->GetParamSection(page->GetTargetMode(), id);
+      SParamDesc desc{};
+      if (!section || !section->GetParamDesc(id, &desc)) continue;
+      ++fields;
+      for (int v = desc.min; v <= desc.max; ++v) {
+        std::string text = SPageText::ValueText(desc, v);
+        field->SetPtrValue(text.data(), false);
+        const std::string shown = static_cast<const char*>(field->GetPtrValue());
+        const int width = HfcGetBmpTextWidth(field->GetEngine()->mFontInfo, text.c_str());
+        // One failure a field says enough.
+        if (shown == text && width <= field->GetWidth()) continue;
+        ADD_FAILURE() << "\"" << text << "\" of parameter 0x" << std::hex << id << " shows as \"" << shown << "\", "
+                      << std::dec << width << " pixels wide in a field of " << field->GetWidth();
+        break;
+      }
+    }
+  }
+  EXPECT_GT(fields, 0) << "no value field to check";
 }
 
 TEST_F(FormPagesFlowTest, APanelChangeReachesAFormBuiltControl) {
