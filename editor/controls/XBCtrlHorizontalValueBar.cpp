@@ -111,7 +111,7 @@ bool CXBCtrlHorizontalValueBar::IsBarArea(int x, int y) const {
 }
 
 bool CXBCtrlHorizontalValueBar::IsDisplayArea(int x, int y) const {
-  return x >= mDispX && x < mDispX + mDispLength * mCellWidth && y >= mDispY && y < mDispY + mCellHeight;
+  return x >= mDispX && x < mDispX + GetDispTextWidth() && y >= mDispY && y < mDispY + mCellHeight;
 }
 
 // Drawing ----------------------------------------------------------------------
@@ -178,7 +178,7 @@ void CXBCtrlHorizontalValueBar::DrawDisp(CHfcDrawContext* ctx) {
   const std::string text = mDispText.substr(0, kMaxDispChars);
   const uint32_t colour = mEnabled ? mTextColour : HfcDisabledTextColour(mTextColour);
   if (mProportional) {
-    ctx->DrawBmpTextProportional(dx, dy, text.c_str(), mDispLength * mCellWidth, mFontInfo, colour, false);
+    ctx->DrawBmpTextProportional(dx, dy, text.c_str(), GetDispTextWidth(), mFontInfo, colour, false);
   } else {
     ctx->DrawBmpText(dx, dy, text.c_str(), mDispLength, mFontBmp, mCellWidth, mCellHeight);
   }
@@ -192,7 +192,7 @@ void CXBCtrlHorizontalValueBar::DrawFocus(CHfcDrawContext* ctx) {
     r = l + mBarWidth + 5, b = t + mBarHeight + 5;
   } else if (mFocusIndex == kFocusDisp) {
     l = mRect.left + mDispX - 2, t = mRect.top + mDispY - 2;
-    r = l + mDispLength * mCellWidth + 2, b = t + mCellHeight + 2;
+    r = l + GetDispTextWidth() + 2, b = t + mCellHeight + 2;
   } else {
     return;
   }

@@ -98,6 +98,8 @@ public:
   int GetBarHeight() const { return mBarHeight; }
   int GetDispX() const { return mDispX; }
   int GetDispLength() const { return mDispLength; }
+  // The pixels the value's text is drawn within.
+  int GetDispTextWidth() const { return mDispLength * mCellWidth; }
   bool GetShowDisp() const { return mShowDisp; }
 
   // The lit part as [start, start + width) in bar pixels, always inside the

@@ -257,38 +257,61 @@ struct SPageText : XESynthLayer {
   using XESynthLayer::ValueText;
 };
 
-// A value field shows every value of its parameter whole: each text within
-// the field's characters and its width.
-TEST_F(FormPagesFlowTest, EveryValueFieldHoldsEachTextOfItsParameter) {
+// What a value's text takes on its control: the text as shown, its width in
+// pixels and the width it has there; false for a control that shows no text.
+struct SShownText {
+  std::string shown;
+  int width = 0, room = 0;
+};
+bool ShowText(CHfcControl* c, const std::string& text, SShownText* out) {
+  std::string given = text;
+  c->SetPtrValue(given.data(), false);
+  const CHfcEditTextEngine* engine = nullptr;
+  if (auto* field = dynamic_cast<CHfcCtrlCharEditText*>(c)) {
+    out->shown = static_cast<const char*>(field->GetPtrValue());
+    out->room = field->GetWidth();
+    engine = field->GetEngine();
+  } else if (auto* bar = dynamic_cast<CXBCtrlHorizontalValueBar*>(c)) {
+    out->shown = bar->GetDispText().substr(0, CXBCtrlHorizontalValueBar::kMaxDispChars);
+    out->room = bar->GetDispTextWidth();
+    engine = bar->GetEngine();
+  } else {
+    return false;
+  }
+  out->width = HfcGetBmpTextWidth(engine->mFontInfo, text.c_str());
+  return true;
+}
+
+// A value field or bar shows every value of its parameter whole: each text
+// within the control's characters and its width.
+TEST_F(FormPagesFlowTest, EveryValueTextFitsItsControl) {
   const UIFormManager* forms = UIFormManager::GetInstance();
-  int fields = 0;
+  int controls = 0;
   for (int f = 0; f < forms->GetLayerFormInfoCount(); ++f) {
     const UI_FORMINFO& form = *forms->GetLayerFormInfoByIndex(f);
     if (form.itemCount == 0) continue;
     SCOPED_TRACE(testing::Message() << "form 0x" << std::hex << form.id);
     Build(form);
     for (CHfcControl* c : page->GetControls()) {
-      auto* field = dynamic_cast<CHfcCtrlCharEditText*>(c);
-      const int id = field ? BoundId(c) : -1;
-      if (id == -1) continue;
-      Z52407::ISection* section = page->GetParamSection(page->GetTargetMode(), id);
+      const int id = BoundId(c);
+      const eMode mode = shelltest::ItemMode(form.id, id, page->GetTargetMode());
+      Z52407::ISection* section = id == -1 ? nullptr : page->GetParamSection(mode, id);
       SParamDesc desc{};
       if (!section || !section->GetParamDesc(id, &desc)) continue;
-      ++fields;
       for (int v = desc.min; v <= desc.max; ++v) {
-        std::string text = SPageText::ValueText(desc, v);
-        field->SetPtrValue(text.data(), false);
-        const std::string shown = static_cast<const char*>(field->GetPtrValue());
-        const int width = HfcGetBmpTextWidth(field->GetEngine()->mFontInfo, text.c_str());
-        // One failure a field says enough.
-        if (shown == text && width <= field->GetWidth()) continue;
-        ADD_FAILURE() << "\"" << text << "\" of parameter 0x" << std::hex << id << " shows as \"" << shown << "\", "
-                      << std::dec << width << " pixels wide in a field of " << field->GetWidth();
+        const std::string text = SPageText::ValueText(desc, v);
+        SShownText shown;
+        if (!ShowText(c, text, &shown)) break;
+        controls += v == desc.min;
+        if (shown.shown == text && shown.width <= shown.room) continue;
+        // One failure a control says enough.
+        ADD_FAILURE() << "\"" << text << "\" of parameter 0x" << std::hex << id << " shows as \"" << shown.shown
+                      << "\", " << std::dec << shown.width << " pixels wide in " << shown.room;
         break;
       }
     }
   }
-  EXPECT_GT(fields, 0) << "no value field to check";
+  EXPECT_GT(controls, 0) << "no value text to check";
 }
 
 TEST_F(FormPagesFlowTest, APanelChangeReachesAFormBuiltControl) {
