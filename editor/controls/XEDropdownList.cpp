@@ -56,6 +56,15 @@ bool XEDropdownList::GetItemText(std::string& out, int index) const {
   return true;
 }
 
+bool XEDropdownList::GetItemShortText(std::string& out, int index) const {
+  if (index < 0 || index >= GetItemCount()) {
+    out.clear();
+    return false;
+  }
+  out = mItems[index].shortText;
+  return true;
+}
+
 int XEDropdownList::ItemOf(int value) const {
   const int64_t i = static_cast<int64_t>(value) - mIntMin;
   return i >= 0 && i < GetItemCount() ? static_cast<int>(i) : -1;
@@ -108,14 +117,20 @@ void XEDropdownList::DrawText(CHfcDrawContext* ctx) {
   for (char& c : text) {
     if (!std::isprint(static_cast<unsigned char>(c))) c = ' ';
   }
-  int w = GetWidth() - mRightMargin;
-  int x = XETextX(mText.hAlign, mText.hOffset, &w, HfcGetBmpTextWidth(mText.font, text.c_str()));
-  if (x < 0) x = mText.hOffset;
-  // A text longer than the box stops inside its frame, never on it.
-  w = std::min(w, GetWidth() - kFrameWidth - x);
+  int x = 0, w = 0;
+  PlaceText(HfcGetBmpTextWidth(mText.font, text.c_str()), &x, &w);
   const int y = std::max(XETextY(mText.vAlign, mText.vOffset, GetHeight(), mText.font->textHeight), 0);
   const uint32_t colour = mEnabled ? mText.colour : HfcDisabledTextColour(mText.colour);
   ctx->DrawBmpTextProportional(mRect.left + x, mRect.top + y, text.c_str(), w, mText.font, colour, false);
+}
+
+void XEDropdownList::PlaceText(int textWidth, int* x, int* width) const {
+  int w = GetWidth() - mRightMargin;
+  int left = XETextX(mText.hAlign, mText.hOffset, &w, textWidth);
+  if (left < 0) left = mText.hOffset;
+  // A text longer than the box stops inside its frame, never on it.
+  *x = left;
+  *width = std::min(w, GetWidth() - kFrameWidth - left);
 }
 
 // The menu lists the values of the range that have an item; a range wider

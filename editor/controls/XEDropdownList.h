@@ -38,6 +38,11 @@ public:
   void DeleteAllItems();
   int GetItemCount() const { return static_cast<int>(mItems.size()); }
   bool GetItemText(std::string& out, int index) const;
+  // The text the closed box shows for the item.
+  bool GetItemShortText(std::string& out, int index) const;
+  // Where the closed box draws a text of that width, and the pixels it has
+  // there: a wider text is cut.
+  void PlaceText(int textWidth, int* x, int* width) const;
   int GetSelectedItemIndex() { return GetIntValue(); }
   // Stores minimum + index; an index outside the items shows nothing.
   void SetSelectedItemIndex(int index, bool redraw);

@@ -12,6 +12,7 @@
 #include "editor/controls/UIFormManager.h"
 #include "editor/controls/UIFormUtils.h"
 #include "editor/controls/XBCtrlHorizontalValueBar.h"
+#include "editor/controls/XEDropdownList.h"
 #include "editor/controls/XEStaticBmp.h"
 #include "editor/controls/XEStaticText.h"
 #include "editor/shell/CTabPageLayer.h"
@@ -22,6 +23,7 @@
 #include "gui/controls/HfcEditTextEngine.h"
 #include "platform/RunLoop.h"
 #include "platform/VirtualMidi.h"
+#include "tests/editor/controls/ReadableText.h"
 #include "tests/editor/shell/FormModes.h"
 #include "tests/editor/shell/ShellFixtures.h"
 #include "tests/support/BoundedWait.h"
@@ -257,6 +259,24 @@ struct SPageText : XESynthLayer {
   using XESynthLayer::ValueText;
 };
 
+// The pixels a text's ink covers from its start: a glyph's cell may end
+// in blank columns, which a control may cut unseen.
+int DrawnWidth(const tagHfcBmpFontInfo* font, const std::string& text) {
+  int pen = 0, right = 0;
+  for (const char ch : text) {
+    const int c = HfcGlyphIndex(ch);
+    for (int x = font->width[c] - 1; x >= 0; --x) {
+      bool ink = false;
+      for (int y = 0; y < font->cellHeight && !ink; ++y) ink = (font->bmp->GetPixel(x, c * font->cellHeight + y) >> 24) != 0;
+      if (!ink) continue;
+      right = std::max(right, pen + x + 1);
+      break;
+    }
+    pen += font->advance[c];
+  }
+  return right;
+}
+
 // What a value's text takes on its control: the text as shown, its width in
 // pixels and the width it has there; false for a control that shows no text.
 struct SShownText {
@@ -278,7 +298,7 @@ bool ShowText(CHfcControl* c, const std::string& text, SShownText* out) {
   } else {
     return false;
   }
-  out->width = HfcGetBmpTextWidth(engine->mFontInfo, text.c_str());
+  out->width = DrawnWidth(engine->mFontInfo, text);
   return true;
 }
 
@@ -292,12 +312,29 @@ TEST_F(FormPagesFlowTest, EveryValueTextFitsItsControl) {
     if (form.itemCount == 0) continue;
     SCOPED_TRACE(testing::Message() << "form 0x" << std::hex << form.id);
     Build(form);
+    texttest::ExpectTextsFit(page.get());
     for (CHfcControl* c : page->GetControls()) {
       const int id = BoundId(c);
       const eMode mode = shelltest::ItemMode(form.id, id, page->GetTargetMode());
       Z52407::ISection* section = id == -1 ? nullptr : page->GetParamSection(mode, id);
       SParamDesc desc{};
       if (!section || !section->GetParamDesc(id, &desc)) continue;
+      if (auto* list = dynamic_cast<XEDropdownList*>(c)) {
+        // The list's items are its parameter's values; the closed box
+        // shows their short texts.
+        ++controls;
+        std::string text;
+        for (int i = 0; list->GetItemShortText(text, i); ++i) {
+          const int width = DrawnWidth(list->GetFont(), text);
+          int x = 0, room = 0;
+          list->PlaceText(width, &x, &room);
+          if (width <= room) continue;
+          ADD_FAILURE() << "\"" << text << "\" of parameter 0x" << std::hex << id << " is " << std::dec << width
+                        << " pixels wide in a box with room for " << room;
+          break;
+        }
+        continue;
+      }
       for (int v = desc.min; v <= desc.max; ++v) {
         const std::string text = SPageText::ValueText(desc, v);
         SShownText shown;
