@@ -1,5 +1,6 @@
 #include "editor/controls/XEDropdownList.h"
 
+#include "editor/controls/FontManager.h"
 #include "gui/HfcBmp.h"
 #include "gui/HfcDrawContext.h"
 #include "gui/HfcPopupMenu.h"
@@ -117,11 +118,19 @@ void XEDropdownList::DrawText(CHfcDrawContext* ctx) {
   for (char& c : text) {
     if (!std::isprint(static_cast<unsigned char>(c))) c = ' ';
   }
-  int x = 0, w = 0;
-  PlaceText(HfcGetBmpTextWidth(mText.font, text.c_str()), &x, &w);
-  const int y = std::max(XETextY(mText.vAlign, mText.vOffset, GetHeight(), mText.font->textHeight), 0);
+  const STextLayout layout = LayoutText(text);
+  const int y = std::max(XETextY(mText.vAlign, mText.vOffset, GetHeight(), layout.font->textHeight), 0);
   const uint32_t colour = mEnabled ? mText.colour : HfcDisabledTextColour(mText.colour);
-  ctx->DrawBmpTextProportional(mRect.left + x, mRect.top + y, text.c_str(), w, mText.font, colour, false);
+  ctx->DrawBmpTextProportional(mRect.left + layout.x, mRect.top + y, text.c_str(), layout.width, layout.font, colour,
+                               false);
+}
+
+XEDropdownList::STextLayout XEDropdownList::LayoutText(const std::string& text) const {
+  STextLayout layout{mText.font, 0, 0};
+  PlaceText(HfcGetBmpTextWidth(layout.font, text.c_str()), &layout.x, &layout.width);
+  if (FontManager::mInstance) layout.font = FontManager::mInstance->FaceToFit(mText.font, text.c_str(), layout.width);
+  if (layout.font != mText.font) PlaceText(HfcGetBmpTextWidth(layout.font, text.c_str()), &layout.x, &layout.width);
+  return layout;
 }
 
 void XEDropdownList::PlaceText(int textWidth, int* x, int* width) const {

@@ -40,9 +40,13 @@ public:
   bool GetItemText(std::string& out, int index) const;
   // The text the closed box shows for the item.
   bool GetItemShortText(std::string& out, int index) const;
-  // Where the closed box draws a text of that width, and the pixels it has
-  // there: a wider text is cut.
-  void PlaceText(int textWidth, int* x, int* width) const;
+  // How the closed box draws a text: in its font, or its narrower face where
+  // the font does not fit; from x, within width pixels (a wider text is cut).
+  struct STextLayout {
+    tagHfcBmpFontInfo* font;
+    int x, width;
+  };
+  STextLayout LayoutText(const std::string& text) const;
   int GetSelectedItemIndex() { return GetIntValue(); }
   // Stores minimum + index; an index outside the items shows nothing.
   void SetSelectedItemIndex(int index, bool redraw);
@@ -64,6 +68,8 @@ public:
 private:
   // The item index of a value, or -1; computed in 64 bits.
   int ItemOf(int value) const;
+  // Where a text of that width starts and the pixels it has.
+  void PlaceText(int textWidth, int* x, int* width) const;
 
   int mRightMargin = 10;
   std::vector<stItem> mItems;

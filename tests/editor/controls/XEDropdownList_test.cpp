@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,35 @@ TEST_F(XEDropdownListTest, ALongTextStopsInsideTheFrame) {
                    Pixel(longer, 20 + frame - 1, 30 + y) != Pixel(empty, 20 + frame - 1, 60 + y);
   }
   EXPECT_TRUE(insideInked) << "the text runs up to the frame";
+}
+
+// A text wider than the box's room takes the font's narrower face; one that
+// fits keeps the font.
+TEST_F(XEDropdownListTest, ATextTooWideForTheBoxTakesTheNarrowerFace) {
+  XEDropdownList* list = Own(factory.CreateDropdownList(20, 30, 4, 9));
+  tagHfcBmpFontInfo* regular = Font(FontManager::FontName_Geneva9);
+  tagHfcBmpFontInfo* narrow = Font(FontManager::FontName_Geneva9_Narrow);
+  ASSERT_NE(regular, narrow);
+  const int room = list->LayoutText("").width;
+  // Texts of digits, points and blanks as wide as asked in the regular face.
+  const auto textOfWidth = [&](int width) {
+    for (int digits = 0; digits * regular->advance['0'] <= width; ++digits) {
+      for (int points = 0; points < 8; ++points) {
+        const int rest = width - digits * regular->advance['0'] - points * regular->advance['.'];
+        if (rest < 0 || rest % regular->advance[' '] != 0) continue;
+        return std::string(static_cast<size_t>(digits), '0') + std::string(static_cast<size_t>(points), '.') +
+               std::string(static_cast<size_t>(rest / regular->advance[' ']), ' ');
+      }
+    }
+    return std::string();
+  };
+  for (const auto& [width, face] : {std::pair{room - 1, regular}, {room, regular}, {room + 1, narrow}}) {
+    const std::string text = textOfWidth(width);
+    ASSERT_EQ(width, HfcGetBmpTextWidth(regular, text.c_str()));
+    const XEDropdownList::STextLayout layout = list->LayoutText(text);
+    EXPECT_EQ(face, layout.font) << width << " pixels in " << room;
+    EXPECT_EQ(room, layout.width);
+  }
 }
 
 TEST_F(XEDropdownListTest, SwitchListPartChoosesAnIndex) {

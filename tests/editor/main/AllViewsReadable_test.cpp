@@ -4,11 +4,16 @@
 // another control, not past the window's edge; and it stands out from what
 // is behind it. One window and instrument serve all the views.
 
+#include "editor/controls/XBCtrlHorizontalValueBar.h"
+#include "editor/controls/XEDropdownList.h"
 #include "editor/controls/XESoundSelector.h"
 #include "editor/controls/XEStaticText.h"
 #include "editor/controls/XEUpdownSelector.h"
 #include "editor/shell/EditTabPageLayerBase.h"
+#include "editor/shell/XESynthLayer.h"
 #include "gui/HfcBmp.h"
+#include "gui/controls/HfcCtrlCharEditText.h"
+#include "gui/controls/HfcEditTextEngine.h"
 #include "gui/controls/HfcCtrlSlideSwitch.h"
 #include "gui/controls/HfcCtrlSwitch.h"
 #include "tests/editor/controls/ReadableText.h"
@@ -18,6 +23,7 @@
 #include <algorithm>
 #include <map>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -68,6 +74,79 @@ tagHfcRect OnWindow(CHfcWindowLayer* layer, const CHfcControl* control) {
   const tagHfcRect& r = control->mRect;
   const int dx = layer->GetRect().left, dy = layer->GetRect().top;
   return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+// The pixels a text's ink covers from its start: a glyph's cell may end in
+// blank columns, which a control may cut unseen.
+int InkWidth(const tagHfcBmpFontInfo* font, const std::string& text) {
+  int pen = 0, right = 0;
+  for (const char ch : text) {
+    const int c = HfcGlyphIndex(ch);
+    for (int x = font->width[c] - 1; x >= 0; --x) {
+      bool ink = false;
+      for (int y = 0; y < font->cellHeight && !ink; ++y) ink = (font->bmp->GetPixel(x, c * font->cellHeight + y) >> 24) != 0;
+      if (!ink) continue;
+      right = std::max(right, pen + x + 1);
+      break;
+    }
+    pen += font->advance[c];
+  }
+  return right;
+}
+
+// The text a page shows for a value of a parameter.
+struct SPageText : XESynthLayer {
+  using XESynthLayer::ValueText;
+};
+
+// The play page's multisample rows say Mono or Stereo in fields of three
+// letters: abbreviated on purpose.
+bool AbbreviatedOnPurpose(const std::string& view, int paramId) {
+  const bool playPage = view == "Program page 1" || view.rfind("Program page 1 ", 0) == 0;
+  const int row = (paramId & 0xFFF) - 0x301;
+  return playPage && (paramId & ~0x1FFF) == 0 && row >= 0 && row < 4 * 6 && row % 6 == 0;
+}
+
+// How a text shows on a control that shows a value's text: as it stands,
+// its ink's width and the width it has there.
+struct SValueRoom {
+  std::string shown;
+  int ink = 0, room = 0;
+};
+
+// Each value text of a field or bar, or each choice of a list: what the
+// control makes of the text; false for a control that shows none.
+template <typename Visit>
+bool EachValueText(CHfcControl* control, const SParamDesc& desc, Visit visit) {
+  if (auto* list = dynamic_cast<XEDropdownList*>(control)) {
+    // The list's items are its parameter's values; the closed box shows
+    // their short texts.
+    std::string text;
+    for (int i = 0; list->GetItemShortText(text, i); ++i) {
+      const XEDropdownList::STextLayout layout = list->LayoutText(text);
+      if (!visit(text, SValueRoom{text, InkWidth(layout.font, text), layout.width})) break;
+    }
+    return true;
+  }
+  auto* field = dynamic_cast<CHfcCtrlCharEditText*>(control);
+  auto* bar = dynamic_cast<CXBCtrlHorizontalValueBar*>(control);
+  if (bar && (!bar->GetShowDisp() || bar->GetDispTextWidth() <= 0)) bar = nullptr;  // a bar without its text
+  if (!field && !bar) return false;
+  const CHfcEditTextEngine* engine = field ? field->GetEngine() : bar->GetEngine();
+  // Put back as it was: the view is drawn after.
+  std::string before = field ? static_cast<const char*>(field->GetPtrValue()) : bar->GetDispText();
+  for (int v = desc.min; v <= desc.max; ++v) {
+    std::string text = SPageText::ValueText(desc, v);
+    control->SetPtrValue(text.data(), false);
+    SValueRoom room;
+    room.shown = field ? static_cast<const char*>(field->GetPtrValue())
+                       : bar->GetDispText().substr(0, CXBCtrlHorizontalValueBar::kMaxDispChars);
+    room.ink = InkWidth(engine->mFontInfo, text);
+    room.room = field ? field->GetWidth() : bar->GetDispTextWidth();
+    if (!visit(text, room)) break;
+  }
+  control->SetPtrValue(before.data(), false);
+  return true;
 }
 
 // The four mode tabs and the number of views each has: its pages, and each
@@ -195,6 +274,33 @@ protected:
     }
   }
 
+  // Every value a field, bar or list of the view can show, shown whole: one
+  // line for each control that cuts one.
+  void InspectValueTexts(const std::string& view, CTabPageLayer* page, std::vector<std::string>& findings) {
+    for (CHfcWindowLayer* layer : Layers(page)) {
+      auto* bound = dynamic_cast<XESynthLayer*>(layer);
+      if (!bound) continue;
+      for (CHfcControl* control : layer->GetControls()) {
+        // A control of no size draws nothing.
+        if (!control->mVisible || control->GetWidth() <= 0 || control->GetHeight() <= 0) continue;
+        const SParamIdInfo info = bound->GetParameterIdByControl(control);
+        SParamDesc desc{};
+        if (!info.section || !info.section->GetParamDesc(info.paramId, &desc)) continue;
+        if (AbbreviatedOnPurpose(view, info.paramId)) continue;
+        EachValueText(control, desc, [&](const std::string& text, const SValueRoom& r) {
+          if (r.shown == text && r.ink <= r.room) return true;
+          std::ostringstream line;
+          line << view << ": control " << control->mId << "/" << control->mSubId << " (" << typeid(*control).name()
+               << ") shows \"" << text
+               << "\" of parameter 0x" << std::hex << info.paramId << std::dec << " as \"" << r.shown << "\", "
+               << r.ink << " wide in " << r.room;
+          findings.push_back(line.str());
+          return false;  // one value a control says enough
+        });
+      }
+    }
+  }
+
   // An arrow or a switch that says what it is by its picture alone, without
   // words of its own.
   static bool IsGraphic(const CHfcControl* control) {
@@ -290,6 +396,7 @@ TEST_P(AllViewsOfATab, EveryTextOnEveryViewIsWholeAndReadable) {
   ExpectNothingFoundOnEveryView([this](const std::string& view, CTabPageLayer* page, SViewRenders& renders,
                                        std::vector<std::string>& findings) {
     Inspect(view, page, renders, findings);
+    InspectValueTexts(view, page, findings);
     SCOPED_TRACE(view);
     const std::vector<CHfcWindowLayer*> layers = Layers(page);
     texttest::ExpectLegibleText([this] { return RedrawnWindow(); }, testsupport::CBrowserPageHost::kWidth,

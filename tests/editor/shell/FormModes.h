@@ -34,12 +34,4 @@ inline bool FormMode(int formId, eMode* mode) {
   return false;
 }
 
-// The mode a form item's parameter is bound in on its page: the play
-// page's quick oscillator tabs show the play data's oscillator volume, play
-// and solo among the edit buffer's parameters.
-inline eMode ItemMode(int formId, int paramId, eMode formMode) {
-  const bool quickOscillatorTab = formId == 0x40F || formId == 0x410;
-  return quickOscillatorTab && paramId >= 0x10B && paramId <= 0x110 ? eModeProgPlay : formMode;
-}
-
 }  // namespace shelltest

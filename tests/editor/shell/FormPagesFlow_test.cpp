@@ -12,18 +12,12 @@
 #include "editor/controls/UIFormManager.h"
 #include "editor/controls/UIFormUtils.h"
 #include "editor/controls/XBCtrlHorizontalValueBar.h"
-#include "editor/controls/XEDropdownList.h"
 #include "editor/controls/XEStaticBmp.h"
 #include "editor/controls/XEStaticText.h"
 #include "editor/shell/CTabPageLayer.h"
 #include "editor/shell/GraphManagers.h"
-#include "editor/shell/XESynthLayer.h"
-#include "gui/HfcBmp.h"
-#include "gui/controls/HfcCtrlCharEditText.h"
-#include "gui/controls/HfcEditTextEngine.h"
 #include "platform/RunLoop.h"
 #include "platform/VirtualMidi.h"
-#include "tests/editor/controls/ReadableText.h"
 #include "tests/editor/shell/FormModes.h"
 #include "tests/editor/shell/ShellFixtures.h"
 #include "tests/support/BoundedWait.h"
@@ -252,103 +246,6 @@ TEST_F(FormPagesFlowTest, EveryLabelErasesFromTheContainerBeforeIt) {
   if (headers > 0) {
     EXPECT_GT(overHeaders, 0);
   }
-}
-
-// The text a page shows for a value.
-struct SPageText : XESynthLayer {
-  using XESynthLayer::ValueText;
-};
-
-// The pixels a text's ink covers from its start: a glyph's cell may end
-// in blank columns, which a control may cut unseen.
-int DrawnWidth(const tagHfcBmpFontInfo* font, const std::string& text) {
-  int pen = 0, right = 0;
-  for (const char ch : text) {
-    const int c = HfcGlyphIndex(ch);
-    for (int x = font->width[c] - 1; x >= 0; --x) {
-      bool ink = false;
-      for (int y = 0; y < font->cellHeight && !ink; ++y) ink = (font->bmp->GetPixel(x, c * font->cellHeight + y) >> 24) != 0;
-      if (!ink) continue;
-      right = std::max(right, pen + x + 1);
-      break;
-    }
-    pen += font->advance[c];
-  }
-  return right;
-}
-
-// What a value's text takes on its control: the text as shown, its width in
-// pixels and the width it has there; false for a control that shows no text.
-struct SShownText {
-  std::string shown;
-  int width = 0, room = 0;
-};
-bool ShowText(CHfcControl* c, const std::string& text, SShownText* out) {
-  std::string given = text;
-  c->SetPtrValue(given.data(), false);
-  const CHfcEditTextEngine* engine = nullptr;
-  if (auto* field = dynamic_cast<CHfcCtrlCharEditText*>(c)) {
-    out->shown = static_cast<const char*>(field->GetPtrValue());
-    out->room = field->GetWidth();
-    engine = field->GetEngine();
-  } else if (auto* bar = dynamic_cast<CXBCtrlHorizontalValueBar*>(c)) {
-    out->shown = bar->GetDispText().substr(0, CXBCtrlHorizontalValueBar::kMaxDispChars);
-    out->room = bar->GetDispTextWidth();
-    engine = bar->GetEngine();
-  } else {
-    return false;
-  }
-  out->width = DrawnWidth(engine->mFontInfo, text);
-  return true;
-}
-
-// A value field or bar shows every value of its parameter whole: each text
-// within the control's characters and its width.
-TEST_F(FormPagesFlowTest, EveryValueTextFitsItsControl) {
-  const UIFormManager* forms = UIFormManager::GetInstance();
-  int controls = 0;
-  for (int f = 0; f < forms->GetLayerFormInfoCount(); ++f) {
-    const UI_FORMINFO& form = *forms->GetLayerFormInfoByIndex(f);
-    if (form.itemCount == 0) continue;
-    SCOPED_TRACE(testing::Message() << "form 0x" << std::hex << form.id);
-    Build(form);
-    texttest::ExpectTextsFit(page.get());
-    for (CHfcControl* c : page->GetControls()) {
-      const int id = BoundId(c);
-      const eMode mode = shelltest::ItemMode(form.id, id, page->GetTargetMode());
-      Z52407::ISection* section = id == -1 ? nullptr : page->GetParamSection(mode, id);
-      SParamDesc desc{};
-      if (!section || !section->GetParamDesc(id, &desc)) continue;
-      if (auto* list = dynamic_cast<XEDropdownList*>(c)) {
-        // The list's items are its parameter's values; the closed box
-        // shows their short texts.
-        ++controls;
-        std::string text;
-        for (int i = 0; list->GetItemShortText(text, i); ++i) {
-          const int width = DrawnWidth(list->GetFont(), text);
-          int x = 0, room = 0;
-          list->PlaceText(width, &x, &room);
-          if (width <= room) continue;
-          ADD_FAILURE() << "\"" << text << "\" of parameter 0x" << std::hex << id << " is " << std::dec << width
-                        << " pixels wide in a box with room for " << room;
-          break;
-        }
-        continue;
-      }
-      for (int v = desc.min; v <= desc.max; ++v) {
-        const std::string text = SPageText::ValueText(desc, v);
-        SShownText shown;
-        if (!ShowText(c, text, &shown)) break;
-        controls += v == desc.min;
-        if (shown.shown == text && shown.width <= shown.room) continue;
-        // One failure a control says enough.
-        ADD_FAILURE() << "\"" << text << "\" of parameter 0x" << std::hex << id << " shows as \"" << shown.shown
-                      << "\", " << std::dec << shown.width << " pixels wide in " << shown.room;
-        break;
-      }
-    }
-  }
-  EXPECT_GT(controls, 0) << "no value text to check";
 }
 
 TEST_F(FormPagesFlowTest, APanelChangeReachesAFormBuiltControl) {
