@@ -10,6 +10,7 @@
 // the web's accessibility rules define it) must reach 4.5:1.
 
 #include "editor/controls/FontManager.h"
+#include "editor/controls/XEDropdownList.h"
 #include "editor/controls/XEStaticText.h"
 #include "gui/HfcBmp.h"
 #include "gui/HfcWindowLayer.h"
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace texttest {
@@ -171,11 +173,48 @@ inline bool ActiveArea(CHfcWindowLayer* layer, int x, int y) {
   return true;
 }
 
-// Every visible caption and static text of the layer within its control.
+// The pixels a text's ink covers from its start: a glyph's cell may end in
+// blank columns, which a control may cut unseen.
+inline int InkWidth(const tagHfcBmpFontInfo* font, const std::string& text) {
+  int pen = 0, right = 0;
+  for (const char ch : text) {
+    const int c = HfcGlyphIndex(ch);
+    for (int x = font->width[c] - 1; x >= 0; --x) {
+      bool ink = false;
+      for (int y = 0; y < font->cellHeight && !ink; ++y) ink = (font->bmp->GetPixel(x, c * font->cellHeight + y) >> 24) != 0;
+      if (!ink) continue;
+      right = std::max(right, pen + x + 1);
+      break;
+    }
+    pen += font->advance[c];
+  }
+  return right;
+}
+
+// The first of the list's choices that its closed box cuts, said; empty when
+// the box shows each whole.
+inline std::string CutChoice(const XEDropdownList* list) {
+  std::string text;
+  for (int i = 0; list->GetItemShortText(text, i); ++i) {
+    const XEDropdownList::STextLayout layout = list->LayoutText(text);
+    const int ink = InkWidth(layout.font, text);
+    if (ink > layout.width) {
+      return "\"" + text + "\" is " + std::to_string(ink) + " wide in a box with room for " +
+             std::to_string(layout.width);
+    }
+  }
+  return {};
+}
+
+// Every visible caption and static text of the layer within its control, and
+// every choice of its lists within their boxes.
 inline void ExpectTextsFit(CHfcWindowLayer* layer) {
   int texts = 0;
   for (CHfcControl* control : layer->GetControls()) {
     if (!control->mVisible) continue;
+    if (const auto* list = dynamic_cast<const XEDropdownList*>(control)) {
+      EXPECT_EQ("", CutChoice(list)) << "a choice of list " << control->mId << "/" << control->mSubId;
+    }
     const tagHfcBmpFontInfo* font = nullptr;
     if (auto* text = dynamic_cast<XEStaticText*>(control)) font = text->GetFont();
     if (auto* caption = dynamic_cast<CHfcCtrlTextSwitch*>(control)) font = caption->GetFont();

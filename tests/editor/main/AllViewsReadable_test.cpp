@@ -76,24 +76,6 @@ tagHfcRect OnWindow(CHfcWindowLayer* layer, const CHfcControl* control) {
   return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
 
-// The pixels a text's ink covers from its start: a glyph's cell may end in
-// blank columns, which a control may cut unseen.
-int InkWidth(const tagHfcBmpFontInfo* font, const std::string& text) {
-  int pen = 0, right = 0;
-  for (const char ch : text) {
-    const int c = HfcGlyphIndex(ch);
-    for (int x = font->width[c] - 1; x >= 0; --x) {
-      bool ink = false;
-      for (int y = 0; y < font->cellHeight && !ink; ++y) ink = (font->bmp->GetPixel(x, c * font->cellHeight + y) >> 24) != 0;
-      if (!ink) continue;
-      right = std::max(right, pen + x + 1);
-      break;
-    }
-    pen += font->advance[c];
-  }
-  return right;
-}
-
 // The text a page shows for a value of a parameter.
 struct SPageText : XESynthLayer {
   using XESynthLayer::ValueText;
@@ -114,20 +96,10 @@ struct SValueRoom {
   int ink = 0, room = 0;
 };
 
-// Each value text of a field or bar, or each choice of a list: what the
-// control makes of the text; false for a control that shows none.
+// Each value text of a field or bar: what the control makes of the text;
+// false for a control that shows none.
 template <typename Visit>
 bool EachValueText(CHfcControl* control, const SParamDesc& desc, Visit visit) {
-  if (auto* list = dynamic_cast<XEDropdownList*>(control)) {
-    // The list's items are its parameter's values; the closed box shows
-    // their short texts.
-    std::string text;
-    for (int i = 0; list->GetItemShortText(text, i); ++i) {
-      const XEDropdownList::STextLayout layout = list->LayoutText(text);
-      if (!visit(text, SValueRoom{text, InkWidth(layout.font, text), layout.width})) break;
-    }
-    return true;
-  }
   auto* field = dynamic_cast<CHfcCtrlCharEditText*>(control);
   auto* bar = dynamic_cast<CXBCtrlHorizontalValueBar*>(control);
   if (bar && (!bar->GetShowDisp() || bar->GetDispTextWidth() <= 0)) bar = nullptr;  // a bar without its text
@@ -141,7 +113,7 @@ bool EachValueText(CHfcControl* control, const SParamDesc& desc, Visit visit) {
     SValueRoom room;
     room.shown = field ? static_cast<const char*>(field->GetPtrValue())
                        : bar->GetDispText().substr(0, CXBCtrlHorizontalValueBar::kMaxDispChars);
-    room.ink = InkWidth(engine->mFontInfo, text);
+    room.ink = texttest::InkWidth(engine->mFontInfo, text);
     room.room = field ? field->GetWidth() : bar->GetDispTextWidth();
     if (!visit(text, room)) break;
   }
@@ -274,8 +246,8 @@ protected:
     }
   }
 
-  // Every value a field, bar or list of the view can show, shown whole: one
-  // line for each control that cuts one.
+  // Every choice of a list and every value a field or bar of the view can
+  // show, shown whole: one line for each control that cuts one.
   void InspectValueTexts(const std::string& view, CTabPageLayer* page, std::vector<std::string>& findings) {
     for (CHfcWindowLayer* layer : Layers(page)) {
       auto* bound = dynamic_cast<XESynthLayer*>(layer);
@@ -283,6 +255,14 @@ protected:
       for (CHfcControl* control : layer->GetControls()) {
         // A control of no size draws nothing.
         if (!control->mVisible || control->GetWidth() <= 0 || control->GetHeight() <= 0) continue;
+        if (const auto* list = dynamic_cast<const XEDropdownList*>(control)) {
+          const std::string cut = texttest::CutChoice(list);
+          if (!cut.empty()) {
+            findings.push_back(view + ": list " + std::to_string(control->mId) + "/" + std::to_string(control->mSubId) +
+                               " cuts " + cut);
+          }
+          continue;
+        }
         const SParamIdInfo info = bound->GetParameterIdByControl(control);
         SParamDesc desc{};
         if (!info.section || !info.section->GetParamDesc(info.paramId, &desc)) continue;
