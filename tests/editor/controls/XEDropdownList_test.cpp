@@ -248,13 +248,15 @@ TEST_F(XEDropdownListTest, ATextTooWideForTheBoxTakesTheNarrowerFace) {
   ASSERT_NE(regular, narrow);
   const int room = list->LayoutText("").width;
   // Texts of digits, points and blanks as wide as asked in the regular face.
+  const int digit = regular->advance[HfcGlyphIndex('0')], point = regular->advance[HfcGlyphIndex('.')],
+            blank = regular->advance[HfcGlyphIndex(' ')];
   const auto textOfWidth = [&](int width) {
-    for (int digits = 0; digits * regular->advance['0'] <= width; ++digits) {
+    for (int digits = 0; digits * digit <= width; ++digits) {
       for (int points = 0; points < 8; ++points) {
-        const int rest = width - digits * regular->advance['0'] - points * regular->advance['.'];
-        if (rest < 0 || rest % regular->advance[' '] != 0) continue;
+        const int rest = width - digits * digit - points * point;
+        if (rest < 0 || rest % blank != 0) continue;
         return std::string(static_cast<size_t>(digits), '0') + std::string(static_cast<size_t>(points), '.') +
-               std::string(static_cast<size_t>(rest / regular->advance[' ']), ' ');
+               std::string(static_cast<size_t>(rest / blank), ' ');
       }
     }
     return std::string();
