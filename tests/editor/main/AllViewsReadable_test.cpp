@@ -6,6 +6,7 @@
 
 #include "editor/controls/XBCtrlHorizontalValueBar.h"
 #include "editor/controls/XEDropdownList.h"
+#include "editor/controls/XEKnob.h"
 #include "editor/controls/XESoundSelector.h"
 #include "editor/controls/XEStaticText.h"
 #include "editor/controls/XEUpdownSelector.h"
@@ -21,6 +22,7 @@
 #include "tests/gui/SnapshotCheck.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -96,27 +98,44 @@ struct SValueRoom {
   int ink = 0, room = 0;
 };
 
-// Each value text of a field or bar: what the control makes of the text;
-// false for a control that shows none.
+// Each value text of a field, bar or knob: what the control makes of the
+// text; false for a control that shows none.
 template <typename Visit>
 bool EachValueText(CHfcControl* control, const SParamDesc& desc, Visit visit) {
-  auto* field = dynamic_cast<CHfcCtrlCharEditText*>(control);
-  auto* bar = dynamic_cast<CXBCtrlHorizontalValueBar*>(control);
-  if (bar && (!bar->GetShowDisp() || bar->GetDispTextWidth() <= 0)) bar = nullptr;  // a bar without its text
-  if (!field && !bar) return false;
-  const CHfcEditTextEngine* engine = field ? field->GetEngine() : bar->GetEngine();
-  // Put back as it was: the view is drawn after.
-  std::string before = field ? static_cast<const char*>(field->GetPtrValue()) : bar->GetDispText();
+  std::function<SValueRoom(const std::string&)> measure;
+  std::string before;
+  if (auto* field = dynamic_cast<CHfcCtrlCharEditText*>(control)) {
+    before = static_cast<const char*>(field->GetPtrValue());
+    measure = [field](const std::string& text) {
+      return SValueRoom{static_cast<const char*>(field->GetPtrValue()),
+                        texttest::InkWidth(field->GetEngine()->mFontInfo, text), field->GetWidth()};
+    };
+  } else if (auto* bar = dynamic_cast<CXBCtrlHorizontalValueBar*>(control);
+             bar && bar->GetShowDisp() && bar->GetDispTextWidth() > 0) {
+    before = bar->GetDispText();
+    measure = [bar](const std::string& text) {
+      return SValueRoom{bar->GetDispText().substr(0, CXBCtrlHorizontalValueBar::kMaxDispChars),
+                        texttest::InkWidth(bar->GetEngine()->mFontInfo, text), bar->GetDispTextWidth()};
+    };
+  } else if (auto* knob = dynamic_cast<XEKnob*>(control); knob && knob->GetFontInfo()) {
+    before = static_cast<const char*>(knob->GetPtrValue());
+    // Centred under the knob, within the characters its text has.
+    measure = [knob](const std::string& text) {
+      const tagHfcBmpFontInfo* font = knob->GetFontInfo();
+      const int left = (knob->GetWidth() - HfcGetBmpTextWidth(font, text.c_str())) / 2 + 1;
+      const int room = std::min(knob->GetWidth() - left, knob->GetTextLength() * font->bmp->GetWidth());
+      return SValueRoom{static_cast<const char*>(knob->GetPtrValue()), texttest::InkWidth(font, text),
+                        left < 0 ? -1 : room};
+    };
+  } else {
+    return false;
+  }
   for (int v = desc.min; v <= desc.max; ++v) {
     std::string text = SPageText::ValueText(desc, v);
     control->SetPtrValue(text.data(), false);
-    SValueRoom room;
-    room.shown = field ? static_cast<const char*>(field->GetPtrValue())
-                       : bar->GetDispText().substr(0, CXBCtrlHorizontalValueBar::kMaxDispChars);
-    room.ink = texttest::InkWidth(engine->mFontInfo, text);
-    room.room = field ? field->GetWidth() : bar->GetDispTextWidth();
-    if (!visit(text, room)) break;
+    if (!visit(text, measure(text))) break;
   }
+  // Put back as it was: the view is drawn after.
   control->SetPtrValue(before.data(), false);
   return true;
 }
@@ -246,8 +265,8 @@ protected:
     }
   }
 
-  // Every choice of a list and every value a field or bar of the view can
-  // show, shown whole: one line for each control that cuts one.
+  // Every choice of a list and every value a field, bar or knob of the view
+  // can show, shown whole: one line for each control that cuts one.
   void InspectValueTexts(const std::string& view, CTabPageLayer* page, std::vector<std::string>& findings) {
     for (CHfcWindowLayer* layer : Layers(page)) {
       auto* bound = dynamic_cast<XESynthLayer*>(layer);
