@@ -2,7 +2,8 @@
 // tabs with each of its lower tabs, over the connected simulated instrument.
 // On each view every text is drawn whole: within its control, not under
 // another control, not past the window's edge; and it stands out from what
-// is behind it. One window and instrument serve all the views.
+// is behind it. Each value a field, bar or knob can show and each choice of
+// a list fits there too. One window and instrument serve all the views.
 
 #include "editor/controls/XBCtrlHorizontalValueBar.h"
 #include "editor/controls/XEDropdownList.h"
