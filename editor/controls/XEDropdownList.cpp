@@ -137,8 +137,8 @@ void XEDropdownList::PlaceText(int textWidth, int* x, int* width) const {
   int w = GetWidth() - mRightMargin;
   int left = XETextX(mText.hAlign, mText.hOffset, &w, textWidth);
   if (left < 0) left = mText.hOffset;
-  // A text longer than the box stops inside its frame, never on it.
   *x = left;
+  // A text longer than the box stops inside its frame, never on it.
   *width = std::min(w, GetWidth() - kFrameWidth - left);
 }
 
