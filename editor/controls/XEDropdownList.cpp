@@ -48,21 +48,18 @@ void XEDropdownList::DeleteAllItems() {
   mNeedsRedraw = true;
 }
 
-bool XEDropdownList::GetItemText(std::string& out, int index) const {
-  if (index < 0 || index >= GetItemCount()) {
-    out.clear();
-    return false;
-  }
-  out = mItems[index].text;
-  return true;
-}
+bool XEDropdownList::GetItemText(std::string& out, int index) const { return ItemPart(&stItem::text, out, index); }
 
 bool XEDropdownList::GetItemShortText(std::string& out, int index) const {
+  return ItemPart(&stItem::shortText, out, index);
+}
+
+bool XEDropdownList::ItemPart(std::string stItem::*part, std::string& out, int index) const {
   if (index < 0 || index >= GetItemCount()) {
     out.clear();
     return false;
   }
-  out = mItems[index].shortText;
+  out = mItems[index].*part;
   return true;
 }
 

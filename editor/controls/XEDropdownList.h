@@ -68,6 +68,8 @@ public:
 private:
   // The item index of a value, or -1; computed in 64 bits.
   int ItemOf(int value) const;
+  // One of the item's texts; empty and false for an index without an item.
+  bool ItemPart(std::string stItem::*part, std::string& out, int index) const;
   // Where a text of that width starts and the pixels it has.
   void PlaceText(int textWidth, int* x, int* width) const;
 
