@@ -73,6 +73,11 @@ bool Overlap(const tagHfcRect& a, const tagHfcRect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// Whether the control draws anything: shown, and of some size.
+bool Draws(const CHfcControl* control) {
+  return control->mVisible && control->GetWidth() > 0 && control->GetHeight() > 0;
+}
+
 tagHfcRect OnWindow(CHfcWindowLayer* layer, const CHfcControl* control) {
   const tagHfcRect& r = control->mRect;
   const int dx = layer->GetRect().left, dy = layer->GetRect().top;
@@ -100,9 +105,9 @@ struct SValueRoom {
 };
 
 // Each value text of a field, bar or knob: what the control makes of the
-// text; false for a control that shows none.
+// text; nothing for a control that shows none.
 template <typename Visit>
-bool EachValueText(CHfcControl* control, const SParamDesc& desc, Visit visit) {
+void EachValueText(CHfcControl* control, const SParamDesc& desc, Visit visit) {
   std::function<SValueRoom(const std::string&)> measure;
   std::string before;
   if (auto* field = dynamic_cast<CHfcCtrlCharEditText*>(control)) {
@@ -129,7 +134,7 @@ bool EachValueText(CHfcControl* control, const SParamDesc& desc, Visit visit) {
                         left < 0 ? -1 : room};
     };
   } else {
-    return false;
+    return;
   }
   for (int v = desc.min; v <= desc.max; ++v) {
     std::string text = SPageText::ValueText(desc, v);
@@ -138,7 +143,6 @@ bool EachValueText(CHfcControl* control, const SParamDesc& desc, Visit visit) {
   }
   // Put back as it was: the view is drawn after.
   control->SetPtrValue(before.data(), false);
-  return true;
 }
 
 // The four mode tabs and the number of views each has: its pages, and each
@@ -222,11 +226,7 @@ protected:
       const std::vector<CHfcControl*>& controls = layer->GetControls();
       for (size_t c = 0; c < controls.size(); ++c) {
         CHfcControl* control = controls[c];
-        // A control of no size draws nothing.
-        if (!control->mVisible || control->mRect.right <= control->mRect.left ||
-            control->mRect.bottom <= control->mRect.top) {
-          continue;
-        }
+        if (!Draws(control)) continue;
         const SDrawnText text = TextOf(layer, control);
         const std::string where = view + ": control " + std::to_string(control->mId) + "/" +
                                   std::to_string(control->mSubId) +
@@ -273,8 +273,7 @@ protected:
       auto* bound = dynamic_cast<XESynthLayer*>(layer);
       if (!bound) continue;
       for (CHfcControl* control : layer->GetControls()) {
-        // A control of no size draws nothing.
-        if (!control->mVisible || control->GetWidth() <= 0 || control->GetHeight() <= 0) continue;
+        if (!Draws(control)) continue;
         if (const auto* list = dynamic_cast<const XEDropdownList*>(control)) {
           const std::string cut = texttest::CutChoice(list);
           if (!cut.empty()) {
