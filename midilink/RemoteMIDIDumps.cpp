@@ -127,12 +127,14 @@ int32_t CRemoteMIDIImpl::SendCombiDump(eBankID bank, int32_t index, const void* 
   return r;
 }
 
+int32_t CRemoteMIDIImpl::SongTimbreDump(int32_t song, const void* bytes, bool showSent) {
+  return DumpSession(showSent ? kSXAskShowTX : kSXAsk, kCombiDumpLength,
+                     BuildDumpHeader(mGlobalChannel, kDumpSongTimbre, 0, song), 10, 0, bytes, layout::kCombiSize);
+}
+
 int32_t CRemoteMIDIImpl::SendSongTimbreDump(int32_t song, const void* bytes, uint32_t length) {
   if (!mConnected) return kResultFailed;
-  auto one = [this](int32_t s, const void* data) {
-    return DumpSession(kSXAskShowTX, kCombiDumpLength, BuildDumpHeader(mGlobalChannel, kDumpSongTimbre, 0, s), 10,
-                       0, data, layout::kCombiSize);
-  };
+  auto one = [this](int32_t s, const void* data) { return SongTimbreDump(s, data, true); };
   if (song >= 0) {
     if (!Holds(bytes, length, layout::kCombiSize)) return kResultFailed;
     return one(song, bytes);
@@ -182,8 +184,9 @@ int32_t CRemoteMIDIImpl::SendSongSetDump(int32_t song, const void* timbres, uint
   if (!Holds(control, controlLength, 6)) return kResultFailed;
   std::vector<uint8_t> ctrl(static_cast<const uint8_t*>(control),
                             static_cast<const uint8_t*>(control) + controlLength);
-  // One song from its record: control, timbres, events.
-  auto sendSong = [&](int32_t s, const uint8_t* record) {
+  // One song from its record: control, timbres, events. A song of the bank
+  // does not show its own dump leave: the window counts the songs instead.
+  auto sendSong = [&](int32_t s, const uint8_t* record, bool alone) {
     int32_t r;
     if (record[layout::kCombiSize] != 0) {  // marked empty
       r = SendSongControlDump(s, ctrl.data(), 1);
@@ -195,7 +198,7 @@ int32_t CRemoteMIDIImpl::SendSongSetDump(int32_t song, const void* timbres, uint
     }
     if (r == cannotServe || Failed(r)) return r;
     PauseKeepingLoop(100);
-    r = SendSongTimbreDump(s, record, layout::kCombiSize);
+    r = SongTimbreDump(s, record, alone);
     if (Failed(r)) return r;
     PauseKeepingLoop(100);
     return SendSongEventDump(s, events, eventsLength);
@@ -216,12 +219,13 @@ int32_t CRemoteMIDIImpl::SendSongSetDump(int32_t song, const void* timbres, uint
   }
   if (song >= 0) {
     if (!Holds(timbres, timbresLength, kSongRecordSize)) return kResultFailed;
-    return sendSong(song, records);
+    return sendSong(song, records, true);
   }
   if (!Holds(timbres, timbresLength, kSongCount * kSongRecordSize)) return kResultFailed;
   for (int32_t s = 0; s < static_cast<int32_t>(kSongCount); ++s) {
-    const int32_t r = sendSong(s, records + s * kSongRecordSize);
+    const int32_t r = sendSong(s, records + s * kSongRecordSize, false);
     if (Failed(r) && r != cannotServe) return r;
+    UIProgress(kSongCount, static_cast<uint32_t>(s) + 1, nullptr);
     PauseKeepingLoop(100);
   }
   // A song the instrument had nothing of (an empty one sent empty) is no

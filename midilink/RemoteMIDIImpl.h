@@ -200,6 +200,8 @@ private:
   int32_t CombiDump(int32_t bank, int32_t index, const uint8_t* bytes, uint32_t length, bool write);
   int32_t StoreRequest(uint8_t type, uint8_t bankByte, uint32_t timeoutMs);
   int32_t WriteRequest(uint8_t type, int32_t bank, int32_t index);
+  // One song's timbres; showSent shows the dump leave in the progress window.
+  int32_t SongTimbreDump(int32_t song, const void* bytes, bool showSent);
   // A dump answered by a result: the header, `size` bytes of data packed, F7.
   int32_t DumpSession(uint32_t flags, uint32_t txTotal, const Z52407::SysExBytes& header, uint32_t rxTotal,
                       uint32_t timeoutMs, const void* bytes, uint32_t size);

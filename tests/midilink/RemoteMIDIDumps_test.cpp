@@ -507,6 +507,36 @@ TEST_F(RemoteMIDIDumpsTest, ASongBankSkipsASongTheInstrumentHasNoDataForEvenTheL
   }
 }
 
+// The window follows the bank's songs, three dumps each: it stands at the
+// share of the songs gone so far and reaches 100 % with the last one, not
+// with the first song's dumps.
+TEST_F(RemoteMIDIDumpsTest, ASongBanksProgressFollowsItsSongs) {
+  const Bytes control = PatternBytes(40, 7);
+  const Bytes events = PatternBytes(30, 8);
+  const Bytes records(kSongCount * S::kSongRecordSize, 0);
+  const size_t beforeWindow = sim->Received().size();
+  ASSERT_TRUE(link->UIActivate());
+  ASSERT_TRUE(sim->WaitForReceived(beforeWindow + 1));  // the window's All Sound Off
+  ASSERT_TRUE(link->UIConfigure("SEQ Transmitting...", 1000, 1000, 0));
+  const size_t before = sim->Received().size();
+  std::vector<std::pair<int32_t, size_t>> shown;  // the percentage, the dumps arrived by then
+  presenter.OnChange = [&](platform::CHeadlessProgressWindow& window) {
+    shown.emplace_back(window.Percentage(), sim->Received().size() - before);
+  };
+  EXPECT_EQ(0, link->SendSongSetDump(-1, records.data(), Size(records), control.data(), Size(control), events.data(),
+                                     Size(events), false));
+  presenter.OnChange = nullptr;
+  link->UIDeactivate();
+  ASSERT_FALSE(shown.empty());
+  for (const auto& [percentage, dumps] : shown) {
+    const size_t songsBegun = (dumps + 2) / 3;
+    EXPECT_LE(percentage, static_cast<int32_t>(songsBegun * 100 / kSongCount) + 1)
+        << "with " << dumps << " dumps arrived";
+  }
+  EXPECT_EQ(100, shown.back().first);
+  EXPECT_EQ(3 * kSongCount, shown.back().second);
+}
+
 // Deleting a song is a one-byte control dump, and succeeds whatever the
 // instrument answers; a transfer that cannot run fails.
 TEST_F(RemoteMIDIDumpsTest, SongDeleteIsAOneByteControlDump) {
