@@ -142,11 +142,7 @@ void StartHostProgram() {
   editSynth();
   // The settings file (missing or damaged: the window's defaults), then the
   // window's settings applied without writing the file.
-  bool needsUser = false;
-  try {
-    needsUser = loadSettings(true);
-  } catch (...) {
-  }
+  const bool needsUser = loadSettingsAtStartUp();
   bool applied = true;
   try {
     applied = setupPressed(false);

@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <string>
 #include <sys/stat.h>
 
 namespace {
@@ -56,12 +58,19 @@ void PutString(std::vector<uint8_t>& bytes, size_t at, const std::string& text) 
 std::string GetString(const std::vector<uint8_t>& bytes, size_t at) {
   const auto* begin = reinterpret_cast<const char*>(bytes.data() + at);
   const size_t length = strnlen(begin, kSaveDataStringSize);
-  if (length == kSaveDataStringSize) throw TQBIfNotException("strnlen(field, 1024) < 1024", nullptr);
+  if (length == kSaveDataStringSize)
+    throw TQBIfNotException("strnlen(field, 1024) < 1024", "a name in it runs past its 1,024 bytes");
   return std::string(begin, length);
 }
 
-void Check(bool condition, const char* expression) {
-  if (!condition) throw TQBIfNotException(expression, nullptr);
+// The expression names the check; why says it in words, for the user.
+void Check(bool condition, const char* expression, const std::string& why) {
+  if (!condition) throw TQBIfNotException(expression, why.c_str());
+}
+
+// "its <what> is <value>, <where>".
+std::string Is(const char* what, int64_t value, const std::string& where) {
+  return std::string("its ") + what + " is " + std::to_string(value) + ", " + where;
 }
 
 void PutFormat(std::vector<uint8_t>& bytes, const platform::SAudioFormat& format) {
@@ -83,7 +92,8 @@ platform::SAudioFormat GetFormat(const std::vector<uint8_t>& bytes) {
                        &format.framesPerPacket, &format.bytesPerFrame, &format.channelsPerFrame,
                        &format.bitsPerChannel,  &format.reserved};
   for (size_t i = 0; i < 8; ++i) *words[i] = Get32(bytes, kFormatAt + 8 + 4 * i);
-  Check(std::isfinite(format.sampleRate) && format.sampleRate >= 0, "0 <= format.mSampleRate");
+  Check(std::isfinite(format.sampleRate) && format.sampleRate >= 0, "0 <= format.mSampleRate",
+        "its sample rate is no number of 0 or more");
   return format;
 }
 
@@ -109,8 +119,9 @@ MidiEntry GetEntry(const std::vector<uint8_t>& bytes, size_t at) {
   entry.endpoint = Get32(bytes, at + 32);
   entry.uniqueID2 = Get32(bytes, at + 36);
   entry.endpoint2 = Get32(bytes, at + 40);
-  Check(entry.exclusive <= 1, "entry.exclusive <= 1");
-  Check(entry.endpointCount >= 0 && entry.endpointCount <= 2, "0 <= entry.endpointCount <= 2");
+  Check(entry.exclusive <= 1, "entry.exclusive <= 1", Is("MIDI source's exclusive mark", entry.exclusive, "not 0 or 1"));
+  Check(entry.endpointCount >= 0 && entry.endpointCount <= 2, "0 <= entry.endpointCount <= 2",
+        Is("MIDI source's endpoint count", entry.endpointCount, "outside 0 to 2"));
   return entry;
 }
 
@@ -146,7 +157,8 @@ std::vector<uint8_t> EncodeSaveData(const SaveData& data) {
 
 SaveData DecodeSaveData(const std::vector<uint8_t>& read) {
   const size_t readLength = std::min(read.size(), kSaveDataSize);
-  Check(readLength >= kSaveDataShortestSize, "readLength >= (int)sizeof(SaveData)");
+  Check(readLength >= kSaveDataShortestSize, "readLength >= (int)sizeof(SaveData)",
+        "it holds " + std::to_string(readLength) + " bytes, fewer than the 9,444 of its shortest form");
   // What the file does not hold counts as zero.
   std::vector<uint8_t> bytes(kSaveDataSize, 0);
   std::copy(read.begin(), read.begin() + static_cast<std::ptrdiff_t>(readLength), bytes.begin());
@@ -163,13 +175,14 @@ SaveData DecodeSaveData(const std::vector<uint8_t>& read) {
   }
   data.bufferFrameSize = static_cast<int32_t>(Get32(bytes, kBufferFrameSizeAt));
   Check(data.bufferFrameSize >= 0 && data.bufferFrameSize <= kSaveDataLargestBufferFrameSize,
-        "0 <= bufferFrameSize <= 8192");
+        "0 <= bufferFrameSize <= 8192", Is("buffer size", data.bufferFrameSize, "outside 0 to 8,192 frames"));
   // Checked at both ends: a negative channel would be written before the
   // output map.
   data.startingChannel = static_cast<int32_t>(Get32(bytes, kStartingChannelAt));
   Check(data.startingChannel >= 0 && data.startingChannel <= kLargestStartingChannel &&
             data.startingChannel % 2 == 0,
-        "0 <= startingChannel <= 1022 && startingChannel % 2 == 0");
+        "0 <= startingChannel <= 1022 && startingChannel % 2 == 0",
+        Is("first output channel", data.startingChannel, "not an even number from 0 to 1,022"));
 
   if (data.tag == kSaveDataOldTag && readLength < kOldTagVersionedSize) {
     data.version = 1;
@@ -177,7 +190,8 @@ SaveData DecodeSaveData(const std::vector<uint8_t>& read) {
     data.version = 0;  // too short to say: read as the first version
   } else {
     data.version = static_cast<int32_t>(Get32(bytes, kVersionAt));
-    Check(data.version >= 1 && data.version <= kSaveDataVersion, "1 <= version <= 3");
+    Check(data.version >= 1 && data.version <= kSaveDataVersion, "1 <= version <= 3",
+          Is("version", data.version, "where this program knows 1 to 3"));
   }
 
   data.autoStop = false;
@@ -185,12 +199,14 @@ SaveData DecodeSaveData(const std::vector<uint8_t>& read) {
   data.knobMode = kKnobModeDefault;
   data.clockSourceID = 0;
   if (data.version >= 2) {
-    Check(bytes[kAutoStopAt] <= 1, "autoStop <= 1");
+    Check(bytes[kAutoStopAt] <= 1, "autoStop <= 1", Is("auto-stop mark", bytes[kAutoStopAt], "not 0 or 1"));
     data.autoStop = bytes[kAutoStopAt] == 1;
     data.stopPercentage = static_cast<int32_t>(Get32(bytes, kStopPercentageAt));
-    Check(data.stopPercentage >= 0 && data.stopPercentage <= 100, "0 <= stopCPUUsage <= 100");
+    Check(data.stopPercentage >= 0 && data.stopPercentage <= 100, "0 <= stopCPUUsage <= 100",
+          Is("stop percentage", data.stopPercentage, "outside 0 to 100"));
     data.knobMode = static_cast<int32_t>(Get32(bytes, kKnobModeAt));
-    Check(data.knobMode >= 0 && data.knobMode < kKnobModeCount, "0 <= knobMode < kKnobModeCount");
+    Check(data.knobMode >= 0 && data.knobMode < kKnobModeCount, "0 <= knobMode < kKnobModeCount",
+          Is("knob mode", data.knobMode, "outside 0 to " + std::to_string(kKnobModeCount - 1)));
   }
   if (data.version >= 3) data.clockSourceID = Get32(bytes, kClockSourceAt);
   return data;
@@ -216,9 +232,18 @@ SaveData ReadSettingsFile() {
   std::vector<uint8_t> bytes(kSaveDataSize);
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   const auto readLength = static_cast<size_t>(in.gcount());
-  if (readLength < 4) throw TQBIfNotException("readUnit == 1", nullptr);
+  if (readLength < 4)
+    throw TQBIfNotException("readUnit == 1", ("it holds " + std::to_string(readLength) + " bytes, too few for its tag").c_str());
   bytes.resize(readLength);
   return DecodeSaveData(bytes);
+}
+
+std::string KeepDamagedSettingsFile() {
+  const std::string path = SettingFilePath();
+  const std::string copy = path + ".damaged";
+  std::error_code error;
+  std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, error);
+  return error ? std::string() : copy;
 }
 
 void WriteSettingsFile(const SaveData& data) {

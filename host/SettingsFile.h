@@ -79,5 +79,11 @@ void getSettingFilePath(char* path);
 // Throws TQBNullException for "fp" (with the system's reason) when the file
 // cannot be read or written, TQBIfNotException for "readUnit == 1" when it
 // holds no tag and as DecodeSaveData does.
+// The refusals carry, as their message, why in words ("its knob mode is 7,
+// outside 0 to 2").
 SaveData ReadSettingsFile();
 void WriteSettingsFile(const SaveData& data);
+// Copies the file as it stands to the same path with ".damaged" added, so
+// that a later save does not take what it held; the copy's path, or empty
+// when it could not be made.
+std::string KeepDamagedSettingsFile();

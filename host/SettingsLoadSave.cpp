@@ -8,6 +8,9 @@
 #include "host/SettingsFile.h"
 #include "host/SettingsWindow.h"
 
+#include <filesystem>
+#include <string>
+
 namespace {
 
 void StoreSource(SaveDataSource& stored, const MidiEntry& entry, bool clock) {
@@ -86,7 +89,10 @@ bool loadSettings(bool alertWhenFormatChanged) {
     if (formatItem == 0) {
       GetDeviceFormat(deviceItem - 2, 0, format);
       attention = true;
-      if (alertWhenFormatChanged) ShowNoteAlert("Device format changed");
+      if (alertWhenFormatChanged) {
+        TQBAlert::MessageAlert("Device format changed\nThe output format stored in \"" + SettingFilePath() +
+                               "\" is not one that \"" + data.deviceName + "\" offers: its first format is used.");
+      }
     }
     SetFrameSizeControlByFrameSizeValue(device, format, static_cast<uint32_t>(data.bufferFrameSize));
     // The stored pair is checked against the pairs the format has.
@@ -144,4 +150,26 @@ bool loadSettings(bool alertWhenFormatChanged) {
     }
   }
   return attention;
+}
+
+bool loadSettingsAtStartUp() {
+  try {
+    return loadSettings(true);
+  } catch (const std::exception& failure) {
+    std::string path;
+    try {
+      path = SettingFilePath();
+    } catch (const TQBException&) {
+      return false;  // no folder to keep settings in: nothing was stored
+    }
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return false;  // nothing stored yet
+    std::string why;
+    if (const auto* known = dynamic_cast<const TQBException*>(&failure)) known->getErrorMessage(why);
+    if (why.empty()) why = failure.what();
+    const std::string copy = KeepDamagedSettingsFile();
+    TQBAlert::MessageAlert("The settings file could not be read: the default settings are used.\n\"" + path +
+                           "\": " + why + "." + (copy.empty() ? "" : "\nIt is kept as \"" + copy + "\"."));
+    return false;
+  }
 }

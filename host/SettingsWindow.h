@@ -106,6 +106,10 @@ void DeviceFormatChanged();
 // true when something stored was not found. Throws, before anything in the
 // window changes, when the file is missing, short or damaged.
 bool loadSettings(bool alertWhenFormatChanged);
+// The same at start-up, which goes on with the window's defaults when the
+// file does not load: a file that is there but cannot be read is named in a
+// note with why, and a copy of it is kept beside it (KeepDamagedSettingsFile).
+bool loadSettingsAtStartUp();
 // The applied settings into the settings file.
 void saveSettings();
 

@@ -14,7 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -409,7 +413,9 @@ TEST_F(SettingsWindowTest, AFormatNoLongerOfferedFallsBackToTheFirstWithANote) {
   EXPECT_TRUE(loadSettings(true));
   EXPECT_EQ(grabCRef(kSettingsStream).value, 1);
   ASSERT_EQ(mAlerts.Requests().size(), 1u);
-  EXPECT_EQ(mAlerts.Requests()[0].message, "Device format changed");
+  EXPECT_EQ(mAlerts.Requests()[0].message, "Device format changed\nThe output format stored in \"" +
+                                               SettingFilePath() +
+                                               "\" is not one that \"Null Card\" offers: its first format is used.");
   EXPECT_TRUE(loadSettings(false));
   EXPECT_EQ(mAlerts.Requests().size(), 1u);
 }
@@ -475,6 +481,62 @@ TEST_F(SettingsWindowTest, ARefusedFileChangesNothingInTheWindow) {
     EXPECT_EQ(getSettingWindow().All()[i].value, before[i].value) << i;
     EXPECT_EQ(getSettingWindow().All()[i].items.size(), before[i].items.size()) << i;
   }
+}
+
+// At start-up a file that is there but does not load is named once, with
+// why, the window keeps its defaults, and a copy of the file stays beside it
+// whatever a later save writes; no file at all is a first start and says
+// nothing.
+TEST_F(SettingsWindowTest, ADamagedFileAtStartUpIsNamedWithWhyAndKeptBesideIt) {
+  AddCard();
+  OpenWindow();
+  Choose(kSettingsOutput, 0, 2);
+  Press(kSettingsSet);
+  const std::vector<uint8_t> good = EncodeSaveData(ReadSettingsFile());
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> damage;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"cut short", [](auto& b) { b.resize(9000); }, "it holds 9000 bytes, fewer than the 9,444 of its shortest form"},
+      {"no tag", [](auto& b) { b.resize(3); }, "it holds 3 bytes, too few for its tag"},
+      {"knob mode", [](auto& b) { b[9456] = 7; }, "its knob mode is 7, outside 0 to 2"},
+      {"version", [](auto& b) { b[9444] = 9; }, "its version is 9, where this program knows 1 to 3"},
+      {"name", [](auto& b) { std::memset(b.data() + 4, 'a', 1024); }, "a name in it runs past its 1,024 bytes"},
+      {"inverted", [](auto& b) { for (uint8_t& byte : b) byte = static_cast<uint8_t>(~byte); },
+       "a name in it runs past its 1,024 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes = good;
+    c.damage(bytes);
+    std::ofstream(SettingFilePath(), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const size_t before = mAlerts.Requests().size();
+    EXPECT_FALSE(loadSettingsAtStartUp());
+    ASSERT_EQ(mAlerts.Requests().size(), before + 1);
+    const std::string& said = mAlerts.Requests().back().message;
+    EXPECT_EQ(said.rfind("The settings file could not be read: the default settings are used.\n\"" +
+                             SettingFilePath() + "\": ",
+                         0),
+              0u)
+        << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    EXPECT_NE(said.find("It is kept as \"" + SettingFilePath() + ".damaged\"."), std::string::npos) << said;
+    std::ifstream copy(SettingFilePath() + ".damaged", std::ios::binary);
+    EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(copy), {}), bytes);
+  }
+  // A save replaces the damaged file; its copy stays.
+  Press(kSettingsSet);
+  EXPECT_EQ(EncodeSaveData(ReadSettingsFile()), good);
+  EXPECT_TRUE(std::filesystem::exists(SettingFilePath() + ".damaged"));
+  // A good file and no file at all say nothing.
+  const size_t before = mAlerts.Requests().size();
+  EXPECT_FALSE(loadSettingsAtStartUp());
+  std::filesystem::remove(SettingFilePath());
+  EXPECT_FALSE(loadSettingsAtStartUp());
+  EXPECT_EQ(mAlerts.Requests().size(), before);
 }
 
 TEST_F(SettingsWindowTest, UnpluggingAChosenInputLeavesOnlyThatPopupEmpty) {
