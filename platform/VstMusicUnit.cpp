@@ -269,18 +269,24 @@ bool ReadChunkFile(const std::string& path, const char (&magic)[4], std::vector<
   in.seekg(0, std::ios::end);
   const std::streamoff total = in.tellg();
   in.seekg(0, std::ios::beg);
-  if (total < static_cast<std::streamoff>(kChunkFileHeaderBytes) || total > kMaxChunkFileBytes) {
+  uint8_t header[kChunkFileHeaderBytes] = {};
+  if (total >= static_cast<std::streamoff>(kChunkFileHeaderBytes)) in.read(reinterpret_cast<char*>(header), sizeof header);
+  if (total < static_cast<std::streamoff>(kChunkFileHeaderBytes) || !in || std::memcmp(header, magic, 4) != 0) {
     *why = "\"" + path + "\" is not a file of this kind.";
     return false;
   }
-  uint8_t header[kChunkFileHeaderBytes] = {};
-  in.read(reinterpret_cast<char*>(header), sizeof header);
-  if (!in || std::memcmp(header, magic, 4) != 0) {
-    *why = "\"" + path + "\" is not a file of this kind.";
+  if (total > static_cast<std::streamoff>(kMaxChunkFileBytes)) {
+    *why = "\"" + path + "\" is too large: it holds " + std::to_string(total) + " bytes, and a file of this kind at most " +
+           std::to_string(kMaxChunkFileBytes) + ".";
     return false;
   }
   const uint32_t size = uint32_t(header[4]) | uint32_t(header[5]) << 8 | uint32_t(header[6]) << 16 |
                         uint32_t(header[7]) << 24;
+  if (total == static_cast<std::streamoff>(kChunkFileHeaderBytes)) {
+    *why = "\"" + path + "\" holds no data: it ends after its " + std::to_string(kChunkFileHeaderBytes) +
+           "-byte header.";
+    return false;
+  }
   if (size == 0 || static_cast<std::streamoff>(size) != total - static_cast<std::streamoff>(kChunkFileHeaderBytes)) {
     *why = "\"" + path + "\" is cut short or damaged: it says " + std::to_string(size) + " bytes and holds " +
            std::to_string(total - static_cast<std::streamoff>(kChunkFileHeaderBytes)) + ".";
@@ -345,12 +351,12 @@ public:
   void BankOpen_velmorvstinterface1() override { Show(kOpenBank); }
   void ReservedSlot11_velmorvstinterface1() override {}
   void BankSaveAs_velmorvstinterface1() override { Show(kSaveBank); }
-  void PresetImport_velmorvstinterface1() override { Show(kImportProgram); }
-  void PresetExport_velmorvstinterface1() override { Show(kExportProgram); }
+  void PresetImport_velmorvstinterface1() override { Show(kImportPreset); }
+  void PresetExport_velmorvstinterface1() override { Show(kExportPreset); }
   void SetKnobMode_velmorvstinterface1(int32_t mode) override;
 
 private:
-  enum ECommand { kOpenBank, kSaveBank, kImportProgram, kExportProgram };
+  enum ECommand { kOpenBank, kSaveBank, kImportPreset, kExportPreset };
 
   void Show(ECommand command);
   void OnFileDialogTypeChosen(int32_t) override {}
@@ -564,13 +570,13 @@ void CUnitTable::Show(ECommand command) {
   if (mRun) return;  // the dialog shown first is answered first
   SFileDialogRequest request;
   const bool bank = command == kOpenBank || command == kSaveBank;
-  const bool save = command == kSaveBank || command == kExportProgram;
+  const bool save = command == kSaveBank || command == kExportPreset;
   request.kind = save ? EFileDialogKind::kSave : EFileDialogKind::kOpen;
-  static const char* const kTitles[] = {"Open Bank", "Save Bank As", "Import Program", "Export Program"};
+  static const char* const kTitles[] = {"Open Bank", "Save Bank As", "Import Preset", "Export Preset"};
   request.title = kTitles[command];
   request.clientName = mUnit.Name();
   request.types = {bank ? SFileDialogType{"pocketVERSAL bank", "*.pvbank"}
-                        : SFileDialogType{"pocketVERSAL program", "*.pvprog"}};
+                        : SFileDialogType{"pocketVERSAL preset", "*.pvprog"}};
   request.typeIndex = 0;
   if (save) {
     request.saveName = std::string("Untitled") + (bank ? kBankFileExtension : kProgramFileExtension);
@@ -586,18 +592,22 @@ void CUnitTable::OnFileDialogEnd(const SFileDialogAnswer& answer) {
   const bool bank = mCommand == kOpenBank || mCommand == kSaveBank;
   const int32_t index = bank ? 0 : 1;
   const auto& magic = bank ? kBankFileMagic : kProgramFileMagic;
-  const std::string what = bank ? "bank" : "program";
+  const std::string what = bank ? "bank" : "preset";
   std::string why;
-  if (mCommand == kOpenBank || mCommand == kImportProgram) {
-    const std::string title = bank ? "The bank could not be opened." : "The program could not be imported.";
+  if (mCommand == kOpenBank || mCommand == kImportPreset) {
+    const std::string title = bank ? "The bank could not be opened." : "The preset could not be imported.";
     std::vector<uint8_t> chunk;
     if (!ReadChunkFile(answer.path, magic, &chunk, &why)) return ShowFileError(title, why);
     if (mUnit.Send(vst2::kEffSetChunk, index, static_cast<intptr_t>(chunk.size()), chunk.data()) == 0) {
-      ShowFileError(title, "The plug-in did not take the " + what + " of \"" + answer.path + "\".");
+      char refusal[512] = {};
+      const intptr_t length = mUnit.Send(vst2::kEffVendorSpecific, kUnitAskChunkRefusal, sizeof refusal, refusal);
+      const std::string because =
+          length > 0 ? std::string(refusal, strnlen(refusal, sizeof refusal)) : std::string("it gave no reason");
+      ShowFileError(title, "The plug-in did not take the " + what + " of \"" + answer.path + "\": " + because + ".");
     }
     return;
   }
-  const std::string title = bank ? "The bank could not be saved." : "The program could not be exported.";
+  const std::string title = bank ? "The bank could not be saved." : "The preset could not be exported.";
   void* data = nullptr;
   const intptr_t size = mUnit.Send(vst2::kEffGetChunk, index, 0, &data);
   if (size <= 0 || data == nullptr || static_cast<uint64_t>(size) > kMaxChunkFileBytes) {

@@ -47,6 +47,11 @@ constexpr char kProgramFileMagic[4] = {'P', 'V', 'P', 'G'};
 constexpr size_t kChunkFileHeaderBytes = 8;
 // Larger files are not chunks of ours.
 constexpr uint32_t kMaxChunkFileBytes = 64u << 20;
+// The plug-in's vendor-specific call (index; value the size of the text
+// buffer at ptr) that says in words why it refused the last chunk it was
+// given: it writes the text with its terminator, cut to the buffer, and
+// answers the text's length; 0 when it has nothing to say.
+constexpr int32_t kUnitAskChunkRefusal = static_cast<int32_t>(FourCharCode("PVwy"));
 
 // The most MIDI events queued for one render cycle; more are refused.
 constexpr uint32_t kMusicUnitEventCapacity = 1024;

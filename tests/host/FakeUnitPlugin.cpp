@@ -5,6 +5,7 @@
 // automation parameters as its record says, and records what its host did
 // (FakeUnitRecord.h).
 #include "platform/Vst2Abi.h"
+#include "platform/VstMusicUnit.h"
 #include "platform/VstUnitControllers.h"
 #include "tests/host/FakeUnitRecord.h"
 
@@ -87,6 +88,11 @@ intptr_t Dispatch(vst2::AEffect* effect, int32_t opcode, int32_t index, intptr_t
     case vst2::kEffGetVendorVersion: return 0x01020300;
     case vst2::kEffSetEditKnobMode: gRecord.knobMode = static_cast<int32_t>(value); return 0;
     case vst2::kEffVendorSpecific:
+      if (index == platform::kUnitAskChunkRefusal) {
+        if (gRecord.refusal.empty()) return 0;
+        std::snprintf(static_cast<char*>(ptr), static_cast<size_t>(value), "%s", gRecord.refusal.c_str());
+        return static_cast<intptr_t>(gRecord.refusal.size());
+      }
       return index == platform::kUnitAskGlobalChannel && value == 0 ? gRecord.globalChannelAnswer : 0;
     case vst2::kEffGetProgram: return gRecord.program;
     case vst2::kEffGetProgramName:

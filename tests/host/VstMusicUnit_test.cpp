@@ -560,15 +560,19 @@ TEST_F(VstMusicUnitFilesTest, AProgramExportedAndImportedComesBackWholeAndNotAsA
   using T = IVELMORVST_velmorvstinterface1;
   Run(&T::PresetExport_velmorvstinterface1, folder / "none.pvprog");
   ASSERT_EQ(1u, alerts.Requests().size()) << "the plug-in had no program to export";
-  EXPECT_EQ("The program could not be exported.", alerts.Requests()[0].title);
+  EXPECT_EQ("The preset could not be exported.", alerts.Requests()[0].title);
   EXPECT_FALSE(std::filesystem::exists(folder / "none.pvprog"));
 
   fake->programChunk = {'p', 'r', 'o'};
   Run(&T::PresetExport_velmorvstinterface1, folder / "one.pvprog");
   EXPECT_EQ("Untitled.pvprog", dialogs.Requests().back().saveName);
+  // The dialogs carry the File menu's word for what they move.
+  EXPECT_EQ("Export Preset", dialogs.Requests().back().title);
+  EXPECT_EQ("pocketVERSAL preset", dialogs.Requests().back().types.at(0).name);
   EXPECT_EQ(std::string("PVPG\x03\0\0\0pro", 11), Read(folder / "one.pvprog"));
   fake->programChunk.clear();
   Run(&T::PresetImport_velmorvstinterface1, folder / "one.pvprog");
+  EXPECT_EQ("Import Preset", dialogs.Requests().back().title);
   EXPECT_EQ((std::vector<uint8_t>{'p', 'r', 'o'}), fake->programChunk);
 
   // A program file is no bank.
@@ -588,7 +592,8 @@ TEST_F(VstMusicUnitFilesTest, ADamagedFileIsReportedAndChangesNothing) {
   const SCase cases[] = {
       {std::string("PVBK\x04\0\0\0abc", 11), "cut short"},    // one byte short
       {std::string("PVBK\x04\0\0\0abcde", 13), "cut short"},  // one byte over
-      {std::string("PVBK\0\0\0\0", 8), "cut short"},         // no chunk at all
+      {std::string("PVBK\0\0\0\0", 8), "holds no data: it ends after its 8-byte header"},
+      {std::string("PVBK\0\0\0\0z", 9), "cut short or damaged: it says 0 bytes and holds 1"},
       {std::string("PVBK\x04\0\0", 7), "not a file"},        // no whole header
       {std::string("XXXX\x04\0\0\0abcd", 12), "not a file"},
   };
@@ -600,14 +605,31 @@ TEST_F(VstMusicUnitFilesTest, ADamagedFileIsReportedAndChangesNothing) {
     EXPECT_NE(std::string::npos, alerts.Requests().back().message.find(c.says)) << alerts.Requests().back().message;
     EXPECT_EQ((std::vector<uint8_t>{7, 7}), fake->bankChunk);
   }
+  // Larger than any file of ours: too large, by its size, from one byte
+  // above the limit on; one of another kind is not taken for one.
+  for (const auto& [magic, says] : {std::pair<std::string, std::string>{"PVBK", "is too large: it holds 67108865 bytes"},
+                                    {"XXXX", "is not a file of this kind"}}) {
+    const std::string large = folder.Put("large.pvbank", magic + std::string("\x04\0\0\0abcd", 8));
+    std::filesystem::resize_file(large, uint64_t{platform::kMaxChunkFileBytes} + 1);
+    const size_t alertsBefore = alerts.Requests().size();
+    Run(&T::BankOpen_velmorvstinterface1, large);
+    ASSERT_EQ(alertsBefore + 1, alerts.Requests().size());
+    EXPECT_NE(std::string::npos, alerts.Requests().back().message.find(says)) << alerts.Requests().back().message;
+  }
   // Exactly as long as it says loads.
   Run(&T::BankOpen_velmorvstinterface1, folder.Put("good.pvbank", std::string("PVBK\x04\0\0\0abcd", 12)));
   EXPECT_EQ((std::vector<uint8_t>{'a', 'b', 'c', 'd'}), fake->bankChunk);
 
+  // A refusal says the plug-in's reason, or that it gave none.
   fake->refuseChunks = true;
+  fake->refusal = "the instrument is playing a song";
   Run(&T::BankOpen_velmorvstinterface1, folder / "good.pvbank");
-  const std::string& said = alerts.Requests().back().message;
-  EXPECT_NE(std::string::npos, said.find("did not take")) << said;
+  EXPECT_EQ("The plug-in did not take the bank of \"" + folder / "good.pvbank" + "\": the instrument is playing a song.",
+            alerts.Requests().back().message);
+  fake->refusal.clear();
+  Run(&T::BankOpen_velmorvstinterface1, folder / "good.pvbank");
+  EXPECT_EQ("The plug-in did not take the bank of \"" + folder / "good.pvbank" + "\": it gave no reason.",
+            alerts.Requests().back().message);
 }
 
 TEST_F(VstMusicUnitFilesTest, ACancelledDialogDoesNothingAndASecondCommandWaitsForTheFirst) {
