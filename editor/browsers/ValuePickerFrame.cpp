@@ -64,9 +64,11 @@ XEDropdownList* ValuePickerFrame::AddCategoryMenu(XEControlCreater& factory, int
 }
 
 bool ValuePickerFrame::OnCreate() {
-  // No call of the base: a picker is not advised to the instrument, so its
-  // list changes only when it asks.
+  // No call of the base: a picker is not advised to the instrument, only to
+  // the section its list is made from.
   mRequestInitList = false;
+  mSource = GetParamSection(GetTargetMode(), mParameterId);
+  if (mSource) LinkWithParameter(mSource, mParameterId);
   XEControlCreater factory = Factory();
   int top = 21, height = 350;
   mVisibleLines = 25;
@@ -81,13 +83,7 @@ bool ValuePickerFrame::OnCreate() {
   mScrollBar->Enable(false);
   mScrollBar->SetPageSize(kScrollPage, false);
 
-  InitListControl();
-  if (const int index = FindValue(mInitialValue); index >= 0) {
-    // Marked directly: showing the current value is no pick.
-    mList->GetItem(index)->SetSelected(true);
-    mList->AutoScroll(std::min(index + kRowsBelowInitial, mList->GetNumItems() - 1), 0);
-  }
-  FollowList();
+  ListAnew(mInitialValue);
 
   mOKSwitch = browsers::AddFootSwitch(this, this, mBackBmp, mSkin.okStrip, browsers::kOKSwitchX, kIdOK, 1, true);
   mCancelSwitch =
@@ -107,6 +103,7 @@ bool ValuePickerFrame::OnDestroy() {
   mScrollBar = nullptr;
   mOKSwitch = mCancelSwitch = nullptr;
   mCategoryMenu = nullptr;
+  mSource = nullptr;
   return CTabPageLayer::OnDestroy();
 }
 
@@ -169,19 +166,63 @@ int ValuePickerFrame::FindValue(int value) const {
 
 void ValuePickerFrame::Select(int index) { mList->SetItemSelected(index, true); }
 
+void ValuePickerFrame::ListAnew(int shownValue) {
+  mListedChanges = mSourceChanges;
+  InitListControl();
+  if (const int index = FindValue(shownValue); index >= 0) {
+    // Marked directly: showing the current value is no pick.
+    Select(index);
+    mList->AutoScroll(std::min(index + kRowsBelowInitial, mList->GetNumItems() - 1), 0);
+  }
+  FollowList();
+}
+
+void ValuePickerFrame::TakeReplacedList() {
+  if (mSynth->GetAuditionState()) mSynth->EndAudition(true);
+  ListAnew(GetParamValue(GetTargetMode(), mParameterId));
+  ShowOK(mList->GetSelectedItem() != nullptr);
+}
+
+void ValuePickerFrame::CountSourceChange(const Z52407::ISection* section) {
+  if (section && section == mSource && !mWriting) ++mSourceChanges;
+}
+
+void ValuePickerFrame::OnSectionReinitialized(Z52407::ISection* section) {
+  CountSourceChange(section);
+  CTabPageLayer::OnSectionReinitialized(section);
+}
+
+void ValuePickerFrame::OnSectionParamPropsChanged(Z52407::ISection* section, int32_t id) {
+  if (id == mParameterId) CountSourceChange(section);
+  CTabPageLayer::OnSectionParamPropsChanged(section, id);
+}
+
 void ValuePickerFrame::FollowList() {
   if (mScrollBar && mList) mScrollBar->SetIntValue(mList->GetCurrentLine(), true);
 }
 
 // ---- picks, OK and Cancel
 
+void ValuePickerFrame::ShowOK(bool on) {
+  if (on) {
+    mOKSwitch->Enable(true);
+  } else {
+    mOKSwitch->Disable(true);
+  }
+  mOKSwitch->SetIntValue(on ? 1 : 0, true);
+}
+
 void ValuePickerFrame::Pick(CHfcCtrlListItem* item) {
+  // The next idle tick lists the new source; until then the old items stand
+  // for nothing the parameter means.
+  if (IsListReplaced()) return;
   mList->SetItemSelected(item->mIndex, true);
-  mOKSwitch->Enable(true);
-  mOKSwitch->SetIntValue(1, true);
+  ShowOK(true);
   // The audition keeps the state from before the first pick of this picker.
   if (!mSynth->GetAuditionState()) mSynth->BeginAudition(GetAuditionContex());
+  mWriting = true;
   OnItemSelected(item);
+  mWriting = false;
 }
 
 void ValuePickerFrame::OnItemSelected(CHfcCtrlListItem* item) { DoIt(item->mUser1); }
@@ -189,7 +230,7 @@ void ValuePickerFrame::OnItemSelected(CHfcCtrlListItem* item) { DoIt(item->mUser
 void ValuePickerFrame::DoIt(int value) { PutParamValue(GetTargetMode(), mParameterId, value); }
 
 void ValuePickerFrame::DoOK() {
-  if (!mList || !mList->GetSelectedItem()) return;
+  if (!mList || !mList->GetSelectedItem() || IsListReplaced()) return;
   mSynth->EndAudition(true);
   EndModal();
 }
@@ -281,7 +322,10 @@ void ValuePickerFrame::OnHfcCtrlIntValueChanged(CHfcControl* control, int value)
 }
 
 void ValuePickerFrame::OnIdle(unsigned long ms) {
-  if (mRequestInitList && mList) {
+  if (mList && IsListReplaced()) {
+    mRequestInitList = false;
+    TakeReplacedList();
+  } else if (mRequestInitList && mList) {
     mRequestInitList = false;
     const CHfcCtrlListItem* picked = mList->GetSelectedItem();
     const bool hadPick = picked != nullptr;
@@ -296,8 +340,7 @@ void ValuePickerFrame::OnIdle(unsigned long ms) {
     }
     if (!mList->GetSelectedItem()) {
       // The pick is gone from the list: nothing to keep.
-      mOKSwitch->Disable(true);
-      mOKSwitch->SetIntValue(0, true);
+      ShowOK(false);
       EndRunningAudition();
       mCancelSwitch->Enable(true);
       mCancelSwitch->SetIntValue(1, true);

@@ -6,13 +6,20 @@
 // keeps the last pick, Cancel, Escape or closing the veil takes the picks
 // back. The two skins (value lists and parameter values) share it.
 //
-// The frame never advises itself to the instrument or a section: the list
-// changes only on its own refresh requests, handled on the next idle tick.
+// The frame is advised on the section that owns its parameter and on nothing
+// else: its list changes on its own refresh requests, handled on the next
+// idle tick, and when the section replaces what the list was made from (it
+// was reinitialised, or the parameter's descriptor changed: another effect,
+// a drum-mode switch, a mono/stereo switch). The section tells it as the
+// change happens, so an item of the replaced list that is picked before the
+// next tick lists the new one is dropped, and so is OK: what the user picked
+// from stands for values the parameter no longer means.
 
 #include "editor/shell/CTabPageLayer.h"
 #include "model/SParamDesc.h"
 #include "sections/IRemoteSynth.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -81,6 +88,13 @@ public:
   // The list is rebuilt on the next idle tick, keeping the pick selected
   // while it is still listed.
   void RequestInitListControl() { mRequestInitList = true; }
+  // Whether the section replaced the list's source since the list was made.
+  bool IsListReplaced() const { return mSourceChanges != mListedChanges; }
+
+  // The section's notices, on the main thread as the change happens; a
+  // replacement that the picker's own write causes does not count.
+  void OnSectionReinitialized(Z52407::ISection* section) override;
+  void OnSectionParamPropsChanged(Z52407::ISection* section, int32_t id) override;
 
   int GetParameterId() const { return mParameterId; }
   int GetInitialValue() const { return mInitialValue; }
@@ -139,6 +153,16 @@ protected:
 
 private:
   void Pick(CHfcCtrlListItem* item);
+  // The list made anew from its source, the value marked as current (no
+  // pick) and scrolled to as on opening.
+  void ListAnew(int shownValue);
+  // The list of a replaced source made anew, showing the current value. A
+  // running audition ends keeping what the instrument holds: taking the
+  // picks back would put the old list's values over the change that
+  // replaced it.
+  void TakeReplacedList();
+  void CountSourceChange(const Z52407::ISection* section);
+  void ShowOK(bool on);
   // The first enabled item carrying value, or -1.
   int FindValue(int value) const;
   void Select(int index);
@@ -146,4 +170,10 @@ private:
   void FollowList();
 
   SSkin mSkin;
+  // The section that owns the parameter, advised while the page lives.
+  Z52407::ISection* mSource = nullptr;
+  // Replacements of the source seen, and their count when the list was made.
+  uint32_t mSourceChanges = 0;
+  uint32_t mListedChanges = 0;
+  bool mWriting = false;
 };

@@ -41,7 +41,14 @@ void AppendGraphIds(CTabPageLayer* page, SGraphIdList& list, const int* ids, int
   for (int i = 0; i < count; ++i) {
     const int id = ids[i];
     list.ids.push_back(id);
-    if (id != -1) CreateHiddenParamBar(page, id, list.base + i, lowest, highest, mode);
+    // One bar a key: a second graph of the page that lists the parameter in
+    // the same place (both oscillators' zones follow the oscillator mode)
+    // hears it through the first graph's bar, which every manager is offered.
+    // A bar of its own would take over the key's binding and leave the other
+    // bar behind the parameter.
+    if (id != -1 && !page->GetControlById(id, list.base + i)) {
+      CreateHiddenParamBar(page, id, list.base + i, lowest, highest, mode);
+    }
   }
 }
 

@@ -236,6 +236,7 @@ void EffectEditLayer::Rebuild() {
   mRebuildRequested = false;
   mLaidOutType = GetParamValue(GetTargetMode(), GetFXTypeParamId(mFXSlot));
   mLaidOutTable = section && ShowsTable();
+  mLaidOutReinits = mReinits;
   if (!section) return;
   if (mLaidOutTable) LayOut(section);
   StayAdvisedOn(section);
@@ -243,7 +244,12 @@ void EffectEditLayer::Rebuild() {
 
 bool EffectEditLayer::LaidOutForCurrentEffect() const {
   return GetFXSection() && mLaidOutType == GetParamValue(GetTargetMode(), GetFXTypeParamId(mFXSlot)) &&
-         mLaidOutTable == ShowsTable();
+         mLaidOutReinits == mReinits && mLaidOutTable == ShowsTable();
+}
+
+void EffectEditLayer::OnSectionReinitialized(Z52407::ISection* section) {
+  if (section && section == mAdvisedSection) ++mReinits;
+  EditTabPageLayerBase::OnSectionReinitialized(section);
 }
 
 void EffectEditLayer::OnHfcCtrlIntValueChanged(CHfcControl* control, int value) {

@@ -13,6 +13,8 @@
 #include "editor/shell/EditTabPageLayerBase.h"
 #include "foundation/HfcCriticalSection.h"
 
+#include <cstdint>
+
 class CHfcWindow;
 
 class EffectEditLayer : public EditTabPageLayerBase {
@@ -56,10 +58,13 @@ public:
   // The end of an audition rebuilds the page; its start changes nothing.
   void OnRemoteSynthAuditionStateChanged(Z52407::IRemoteSynth* synth, bool on) override;
   // A value a control reports after the slot's effect changed under it (its
-  // menu was open while the instrument changed the type) is dropped: its
-  // parameter means something else now, and the rebuild replaces it.
+  // menu was open while the instrument changed the type, even when the type
+  // came back) is dropped: its parameter means something else now, or
+  // belongs to a table laid out anew, and the rebuild replaces it.
   void OnHfcCtrlIntValueChanged(CHfcControl* control, int value) override;
   void OnHfcCtrlPtrValueChanged(CHfcControl* control, void* data) override;
+  // The slot's section tells of its reinitialisations as they happen.
+  void OnSectionReinitialized(Z52407::ISection* section) override;
 
 private:
   void RequestRebuild();
@@ -77,7 +82,10 @@ private:
   CHfcCriticalSection mRebuildLock;
   bool mRebuildRequested = false;
   Z52407::ISection* mAdvisedSection = nullptr;
-  // The slot's type and whether it showed its table, at the last layout.
+  // The slot's type, whether it showed its table and how often the slot's
+  // section had been reinitialised, at the last layout.
   int mLaidOutType = -1;
   bool mLaidOutTable = false;
+  uint32_t mLaidOutReinits = 0;
+  uint32_t mReinits = 0;
 };

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
 namespace {
@@ -23,17 +22,7 @@ constexpr int kProtectPrograms = static_cast<int>(0x80000205u);  // global, off/
 constexpr int kExtChannel = 2;            // external-control set
 constexpr int kGlobalArpPattern = 0x5400; // global: the pattern the arpeggio page shows
 
-class ParamPickers : public pickertest::CPickerTest {
-protected:
-  void SetUp() override {
-    CPickerTest::SetUp();
-    probe = std::make_unique<XESynthLayer>(f.synth.get());
-  }
-  int Value(eMode mode, int id) { return probe->GetParamValue(mode, id); }
-  void Put(eMode mode, int id, int value) { probe->PutParamValue(mode, id, value); }
-
-  std::unique_ptr<XESynthLayer> probe;
-};
+using ParamPickers = pickertest::CPickerTest;
 
 TEST_F(ParamPickers, TheListShowsTwentyFiveLinesFromTheTopInTheParameterSkin) {
   ASSERT_TRUE(Open(new ParamBrowser(f.synth.get(), eModeProgPlay, kArpPattern, "Select Parameter"), kParamLayout));

@@ -127,10 +127,24 @@ protected:
     f.FlushShortMessages();
     return f.instrument->ParamValue(kind, id);
   }
+  // Only the flush's own sensing arrived since the mark.
+  bool NothingSentSince(size_t mark) {
+    f.FlushShortMessages();
+    const auto received = f.instrument->Received();
+    for (size_t i = mark; i < received.size(); ++i) {
+      if (received[i] != std::vector<uint8_t>{0xFE}) return false;
+    }
+    return true;
+  }
+
+  // A value as it stands in the editor's image, and the editor's put.
+  int Value(eMode mode, int id) { return probe.GetParamValue(mode, id); }
+  void Put(eMode mode, int id, int value) { probe.PutParamValue(mode, id, value); }
 
   RemoteSynthFixture f;
   testsupport::CBrowserPageHost host{f.synth.get(), PV_BUNDLE_DIR};
   ValuePickerFrame* picker = nullptr;
+  XESynthLayer probe{f.synth.get()};
 };
 
 }  // namespace pickertest

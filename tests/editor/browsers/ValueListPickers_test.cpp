@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -40,30 +39,11 @@ std::vector<int> Range(int first, int last) {
 
 class ValueListPickers : public CPickerTest {
 protected:
-  // A value as it stands in the editor's image.
-  int Value(eMode mode, int id) { return Probe(mode)->GetParamValue(mode, id); }
-  void Put(eMode mode, int id, int value) { Probe(mode)->PutParamValue(mode, id, value); }
-  XESynthLayer* Probe(eMode) {
-    if (!probe) probe = std::make_unique<XESynthLayer>(f.synth.get());
-    return probe.get();
-  }
   int AuditionNotices(bool on) {
     int n = 0;
     for (const auto& notice : f.recorder.Of("audition")) n += notice.a == on;
     return n;
   }
-
-  // Only the flush's own sensing arrived since the mark.
-  bool NothingSentSince(size_t mark) {
-    f.FlushShortMessages();
-    const auto received = f.instrument->Received();
-    for (size_t i = mark; i < received.size(); ++i) {
-      if (received[i] != std::vector<uint8_t>{0xFE}) return false;
-    }
-    return true;
-  }
-
-  std::unique_ptr<XESynthLayer> probe;
 };
 
 TEST_F(ValueListPickers, OpeningShowsTheCurrentValueScrolledFifteenRowsAheadWithoutWriting) {

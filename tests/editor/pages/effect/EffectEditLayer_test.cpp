@@ -14,7 +14,11 @@
 #include "sections/SoundRecords.h"
 
 #include <optional>
+#include <ostream>
+#include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace effecttest {
 namespace {
@@ -429,32 +433,51 @@ T* BoundTo(EffectEditLayer* page, int id) {
 }
 
 // The user opens a list of the effect; while its menu is open the
-// instrument's panel changes the slot's effect and the editor ticks; then the
-// user picks an item of the old effect's list. The choice is dropped, in the
-// editor and on the instrument: the parameter belongs to another effect now.
-// The click arrives as the window host delivers it, inside a handler of the
-// loop, and the tick inside the menu's nested run, as on the desktop.
-TEST_F(EffectPageTest, AChoiceInTheListOfAnEffectReplacedWhileItsMenuWasOpenIsDropped) {
-  constexpr int kFirstParam = 0x500, kOldType = 1, kNewType = 2, kChosen = 1;
-  EffectEditLayer* page = OpenIFX1With(kOldType);
+// instrument's panel changes what the slot shows and the editor ticks; then
+// the user picks an item of the old list. The choice is dropped, in the
+// editor and on the instrument: the parameter belongs to another effect now,
+// to an effect laid out anew, or to a slot a double-size effect before it
+// hides. The click arrives as the window host delivers it, inside a handler
+// of the loop, and the tick inside the menu's nested run, as on the desktop.
+struct SReplacedUnderMenu {
+  const char* name;
+  int slot;
+  int list;                  // the slot's first parameter, a list
+  std::vector<int> before;   // the types of IFX1, IFX2, ... put first
+  std::vector<std::pair<int, int>> changes;  // the panel's type changes, in order
+};
+
+void PrintTo(const SReplacedUnderMenu& c, std::ostream* out) { *out << c.name; }
+
+class EffectReplacedUnderMenu : public EffectPageTest, public testing::WithParamInterface<SReplacedUnderMenu> {};
+
+TEST_P(EffectReplacedUnderMenu, AChoiceInTheOldListIsDropped) {
+  constexpr int kChosen = 1;
+  const SReplacedUnderMenu& c = GetParam();
+  for (size_t i = 0; i < c.before.size(); ++i) Put(kIFX1Type + static_cast<int>(i), c.before[i]);
+  EffectEditLayer* page = Open(c.slot);
   ASSERT_NE(nullptr, page);
-  auto* list = BoundTo<XEDropdownList>(page, kFirstParam);
-  ASSERT_NE(nullptr, list) << "the first parameter of effect type 1 is a list";
-  int newEffectsValue = -1;
+  Tick();
+  auto* list = BoundTo<XEDropdownList>(page, c.list);
+  ASSERT_NE(nullptr, list) << "the slot's first parameter is a list";
+  int newValue = -1;
   bool menuRan = false;
   host.menus.Play = [&](platform::CMenuTracker& t) {
     menuRan = true;
-    f.instrument->PanelParamChange(eModeProgPlay, kIFX1Type, kNewType);
-    ASSERT_TRUE(RemoteSynthFixture::Pump([&] { return page->GetParamValue(eModeProgPlay, kIFX1Type) == kNewType; }))
-        << "the instrument's new type in the editor";
+    for (const auto& [id, type] : c.changes) {
+      f.instrument->PanelParamChange(eModeProgPlay, id, type);
+      ASSERT_TRUE(RemoteSynthFixture::Pump([&, id = id, type = type] {
+        return page->GetParamValue(eModeProgPlay, id) == type;
+      })) << "the instrument's type " << type << " in the editor";
+    }
     bool ticked = false;
     platform::AddTimer(0, 0, [&](uint64_t) {
       page->Idle(16);
       ticked = true;
     });
     ASSERT_TRUE(RemoteSynthFixture::Pump([&] { return ticked; })) << "the editor's tick during the menu";
-    newEffectsValue = page->GetParamValue(eModeProgPlay, kFirstParam);
-    ASSERT_NE(kChosen, newEffectsValue);
+    newValue = page->GetParamValue(eModeProgPlay, c.list);
+    ASSERT_NE(kChosen, newValue);
     int x = 0, y = 0;
     ASSERT_TRUE(t.ItemCentre(0, kChosen, &x, &y));
     t.Pointer({platform::EHostPointerEvent::kMoved, x, y});
@@ -469,11 +492,19 @@ TEST_F(EffectPageTest, AChoiceInTheListOfAnEffectReplacedWhileItsMenuWasOpenIsDr
   ASSERT_TRUE(RemoteSynthFixture::Pump([&] { return clicked; })) << "the click delivered";
   host.menus.Play = nullptr;
   ASSERT_TRUE(menuRan);
-  EXPECT_EQ(newEffectsValue, page->GetParamValue(eModeProgPlay, kFirstParam));
-  EXPECT_EQ(std::nullopt, InstrumentValue(kFirstParam)) << "nothing sent for the new effect's parameter";
+  EXPECT_EQ(newValue, page->GetParamValue(eModeProgPlay, c.list));
+  EXPECT_EQ(std::nullopt, InstrumentValue(c.list)) << "nothing sent for the parameter";
   Tick();
-  EXPECT_FALSE(page->IsRebuildRequested()) << "rebuilt for the new effect at the next tick";
+  EXPECT_FALSE(page->IsRebuildRequested()) << "rebuilt at the next tick";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, EffectReplacedUnderMenu,
+    testing::Values(SReplacedUnderMenu{"AnotherEffect", Z52407::eFX_IFX1, 0x500, {1}, {{kIFX1Type, 2}}},
+                    SReplacedUnderMenu{"AnotherEffectAndBack", Z52407::eFX_IFX1, 0x500, {1}, {{kIFX1Type, 2}, {kIFX1Type, 1}}},
+                    SReplacedUnderMenu{"ADoubleSizeEffectBefore", Z52407::eFX_IFX2, 0x600, {kStereoLimiter, 1},
+                                       {{kIFX1Type, kFirstDoubleSize}}}),
+    [](const testing::TestParamInfo<SReplacedUnderMenu>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace effecttest
