@@ -39,7 +39,7 @@ bool CMIDIOut::Open(const MIDIDevKey* key, int32_t a, int32_t b, int32_t capacit
   mWake.Create();
   mWake.Reset();
   mOpen = true;
-  if (!mThread.Run(this)) {
+  if (!mThread.Run(this, "pv-link-sender")) {
     Close();
     return false;
   }
