@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/ThreadName.h"
+
 XThread::~XThread() { Join(); }
 
 void XThread::Join() {
@@ -11,13 +13,17 @@ void XThread::Join() {
   }
 }
 
-bool XThread::Run(IXThreadProc* proc) {
+bool XThread::Run(IXThreadProc* proc, const char* name) {
   Join();
-  mStarted = pthread_create(&mThread, nullptr, &XThread::threadentry, proc) == 0;
+  mProc = proc;
+  mName = name;
+  mStarted = pthread_create(&mThread, nullptr, &XThread::threadentry, this) == 0;
   return mStarted;
 }
 
 void* XThread::threadentry(void* arg) {
-  const int result = static_cast<IXThreadProc*>(arg)->ThreadProc();
+  const auto* self = static_cast<const XThread*>(arg);
+  platform::NameThisThread(self->mName);
+  const int result = self->mProc->ThreadProc();
   return reinterpret_cast<void*>(static_cast<intptr_t>(result));
 }

@@ -22,8 +22,9 @@ public:
   ~XThread();
 
   // Joins an earlier thread of this object, then starts proc->ThreadProc() on a
-  // new thread. False when the thread could not be created.
-  bool Run(IXThreadProc* proc);
+  // new thread that carries the name (15 characters are kept). False when the
+  // thread could not be created.
+  bool Run(IXThreadProc* proc, const char* name);
   // Waits for the thread to end; nothing happens when none was started.
   void Join();
 
@@ -32,4 +33,7 @@ private:
 
   pthread_t mThread{};
   bool mStarted = false;  // pthread_t has no null value of its own
+  // What the new thread reads first; the object outlives its thread.
+  IXThreadProc* mProc = nullptr;
+  const char* mName = nullptr;
 };

@@ -23,7 +23,7 @@ bool CRemoteMIDIImpl::PrepareConnect(IRemoteMIDICallback* callback, bool standal
   mWake.Reset();
   mDone.Reset();
   mRunning = true;
-  if (!mWorker.Run(this)) {
+  if (!mWorker.Run(this, "pv-link-session")) {
     mRunning = false;
   }
   mConnected = false;

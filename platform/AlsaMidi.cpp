@@ -14,6 +14,7 @@
 #include "platform/AlsaMidiCodec.h"
 #include "platform/Clock.h"
 #include "platform/MidiNotices.h"
+#include "platform/ThreadName.h"
 #include "platform/MidiWirePacer.h"
 
 namespace platform {
@@ -106,8 +107,14 @@ struct AlsaMidi::Impl {
 
   void Start() {
     Rescan();
-    rxThread = std::thread([this] { RxLoop(); });
-    txThread = std::thread([this] { TxLoop(); });
+    rxThread = std::thread([this] {
+      NameThisThread("pv-midi-receive");
+      RxLoop();
+    });
+    txThread = std::thread([this] {
+      NameThisThread("pv-midi-send");
+      TxLoop();
+    });
   }
 
   // --- the other clients' ports ---------------------------------------------

@@ -1,6 +1,7 @@
 #include "platform/MessageThread.h"
 
 #include "platform/RunLoop.h"
+#include "platform/ThreadName.h"
 
 #include <condition_variable>
 #include <limits>
@@ -24,6 +25,7 @@ bool CMessageThread::Start() {
   bool ready = false;
   try {
     mThread = std::thread([&] {
+      NameThisThread("pv-messages");
       SetMainThread();
       // The event only wakes the loop; the tasks run between passes.
       const uint64_t handler = InstallCustomEventHandler(mWakeKind, [](uint64_t) { return true; });

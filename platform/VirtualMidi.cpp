@@ -12,6 +12,7 @@
 
 #include "platform/Clock.h"
 #include "platform/MidiNotices.h"
+#include "platform/ThreadName.h"
 #include "platform/MidiUniqueIds.h"
 
 namespace platform {
@@ -106,8 +107,14 @@ struct VirtualMidi::Impl {
   std::thread rxThread, txThread;
 
   Impl() {
-    rxThread = std::thread([this] { RxLoop(); });
-    txThread = std::thread([this] { TxLoop(); });
+    rxThread = std::thread([this] {
+      NameThisThread("pv-midi-receive");
+      RxLoop();
+    });
+    txThread = std::thread([this] {
+      NameThisThread("pv-midi-send");
+      TxLoop();
+    });
   }
 
   ~Impl() {

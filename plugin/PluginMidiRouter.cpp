@@ -104,7 +104,7 @@ bool CPluginMidiRouter::Start(Z52407::IRemoteSynth* synth, IAsyncDispatch* dispa
   PublishState();
   FollowSections(true);
   mRunning.store(true, std::memory_order_release);
-  if (!mWorker.Run(this)) {
+  if (!mWorker.Run(this, "pv-midi-router")) {
     mRunning.store(false, std::memory_order_release);
     return false;
   }

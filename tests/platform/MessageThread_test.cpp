@@ -9,7 +9,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
+
+#include <pthread.h>
 
 namespace {
 
@@ -20,12 +23,16 @@ TEST(MessageThread, CallsRunOnTheThreadWhichIsTheMainThread) {
   EXPECT_FALSE(platform::IsMainThread());
   std::thread::id ranOn;
   bool main = false;
+  char name[32] = {};
   ASSERT_TRUE(thread.Call([&] {
     ranOn = std::this_thread::get_id();
     main = platform::IsMainThread();
+    pthread_getname_np(pthread_self(), name, sizeof name);
   }));
   EXPECT_NE(ranOn, std::this_thread::get_id());
   EXPECT_TRUE(main);
+  // A user tells it from the host's threads in top -H or a debugger.
+  EXPECT_EQ(std::string(name), "pv-messages");
   thread.Stop();
   EXPECT_FALSE(thread.IsRunning());
   EXPECT_FALSE(thread.Call([] {}));

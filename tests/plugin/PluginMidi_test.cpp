@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
 #include <algorithm>
+#include <fstream>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "tests/support/SetupSwitches.h"
@@ -19,6 +24,35 @@ using testsupport::Eventually;
 using Bytes = CSimulatedInstrument::Bytes;
 
 using PluginMidi = testsupport::PluginHostTest;
+
+// The names the threads of this process carry now.
+std::set<std::string> ThreadNames() {
+  std::set<std::string> names;
+  DIR* tasks = opendir("/proc/self/task");
+  if (tasks == nullptr) return names;
+  while (const dirent* task = readdir(tasks)) {
+    if (task->d_name[0] == '.') continue;
+    std::ifstream comm(std::string("/proc/self/task/") + task->d_name + "/comm");
+    std::string name;
+    if (std::getline(comm, name)) names.insert(name);
+  }
+  closedir(tasks);
+  return names;
+}
+
+// A user tells the plug-in's threads apart in top -H or a debugger: the
+// router's worker, the link's sender, the MIDI system's receiver and the
+// message thread each carry a name of their own, not the host's.
+TEST_F(PluginMidi, ThePluginsThreadsCarryTheirNames) {
+  CSimulatedInstrument instrument;
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  ASSERT_TRUE(ResumeAndWaitForConnection(effect, instrument));
+  const std::set<std::string> names = ThreadNames();
+  for (const char* name : {"pv-midi-router", "pv-link-sender", "pv-midi-receive", "pv-messages"}) {
+    EXPECT_EQ(names.count(name), 1u) << name;
+  }
+}
 
 TEST_F(PluginMidi, TheHostsNotesReachTheInstrumentAfterConnecting) {
   CSimulatedInstrument instrument;

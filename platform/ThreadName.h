@@ -1,0 +1,20 @@
+#pragma once
+// Names the calling thread, so that a user tells the program's threads apart
+// in top -H or a debugger instead of seeing the host's name on each.
+
+#include <pthread.h>
+
+#include <cstring>
+
+namespace platform {
+
+// The system keeps 15 characters of a name; a longer one is cut there.
+inline constexpr size_t kThreadNameChars = 15;
+
+inline void NameThisThread(const char* name) {
+  char kept[kThreadNameChars + 1] = {};
+  std::strncpy(kept, name, kThreadNameChars);
+  pthread_setname_np(pthread_self(), kept);
+}
+
+}  // namespace platform
