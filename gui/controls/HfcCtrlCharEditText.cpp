@@ -12,12 +12,15 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
 constexpr int kEditFocusIndex = 1;
 constexpr int kFocusMargin = 3;
+// A hand that moves this little between press and release still clicks.
+constexpr int kClickSlop = 3;
 
 }  // namespace
 
@@ -258,6 +261,15 @@ void CHfcCtrlCharEditText::StopEditing() {
 
 void CHfcCtrlCharEditText::LeaveEdit() { StopEditing(); }
 
+void CHfcCtrlCharEditText::CommitEdit() {
+  if (mEditing) OnHfcEditTextEngineReturn(mEngine);
+}
+
+void CHfcCtrlCharEditText::EditAllSelected() {
+  EnterEdit(mText);
+  mEngine->SetSelection(0, mEngine->GetLength());
+}
+
 void CHfcCtrlCharEditText::Commit() {
   if (mListener) mListener->OnHfcCtrlPtrValueChanged(this, const_cast<char*>(mEngine->GetText()));
 }
@@ -338,13 +350,15 @@ bool CHfcCtrlCharEditText::OnHfcMouseLButtonDown(CHfcMouse* mouse, int x, int y,
   if (mListener && mListener->OnHfcCtrlMouseLButtonDown(this, x, y, mods)) return true;
   mLastDeltaTime = HfcGetSystemTimeMs();
   if (mEditing) {
+    mClickPending = false;
     mEngine->MouseLButtonDown(mouse, x, y, mods);
     SetMouseCapture();
     return true;
   }
   mLastValue = GetIntValue();
   mAccumulator = mLastValue;
-  mAnchor = {x, y};
+  mAnchor = mPressPoint = {x, y};
+  mClickPending = mClickEdits && mDoubleClickEdits;
   SetMouseCapture();
   if (mTakeFocusOnClick) {
     SetFocus(0);
@@ -370,6 +384,7 @@ bool CHfcCtrlCharEditText::OnHfcMouseMove(CHfcMouse* mouse, int x, int y, int mo
     mAnchor = {x, y};
     return true;
   }
+  if (std::abs(x - mPressPoint.x) > kClickSlop || std::abs(y - mPressPoint.y) > kClickSlop) mClickPending = false;
   if (mEditing) {
     mEngine->MouseMove(mouse, x, y, mods);
   } else if (const int d = mAnchor.y - y; d != 0) {
@@ -379,6 +394,7 @@ bool CHfcCtrlCharEditText::OnHfcMouseMove(CHfcMouse* mouse, int x, int y, int mo
     const int v = static_cast<int>(clamped);
     if (v != mLastValue) {
       mLastValue = v;
+      mClickPending = false;  // a drag that changed the value is no click
       if (mListener) mListener->OnHfcCtrlIntValueChanged(this, v);
     }
   }
@@ -396,8 +412,11 @@ bool CHfcCtrlCharEditText::OnHfcMouseLButtonUp(CHfcMouse*, int x, int y, int mod
     ReleaseMouseCapture();
     return true;
   }
+  const bool click = mClickPending && !mEditing && HasMouseCapture();
+  mClickPending = false;
   if (mListener && mListener->OnHfcCtrlMouseLButtonUp(this, x, y, mods)) return true;
   ReleaseMouseCapture();
+  if (click) EditAllSelected();
   return true;
 }
 
@@ -408,8 +427,7 @@ bool CHfcCtrlCharEditText::OnHfcMouseLButtonDoubleClick(CHfcMouse* mouse, int x,
   }
   if (mListener && mListener->OnHfcCtrlMouseLButtonDoubleClick(this, x, y, mods)) return true;
   if (mDoubleClickEdits) {
-    EnterEdit(mText);
-    mEngine->SetSelection(0, mEngine->GetLength());
+    EditAllSelected();
     return true;
   }
   return OnHfcMouseLButtonDown(mouse, x, y, mods);
@@ -424,6 +442,7 @@ bool CHfcCtrlCharEditText::OnHfcMouseLostCapture(CHfcMouse* mouse) {
     if (mEditing) mEngine->MouseLostCapture(mouse);
     return true;
   }
+  mClickPending = false;
   if (mListener) mListener->OnHfcCtrlMouseLostCapture(this);
   mEngine->MouseLostCapture(mouse);
   return true;

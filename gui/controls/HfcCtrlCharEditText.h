@@ -8,7 +8,8 @@
 //
 // Create gives the plain behaviour (drag in steps, begin and end of edit);
 // CreateEx and CreateEx2 the extended one (drag by a factor with
-// acceleration, double click edits, the mouse reaches the engine).
+// acceleration, double click edits, the mouse reaches the engine). With
+// mClickEdits a click that does not drag edits too, as a double click does.
 
 #include "gui/HfcControl.h"
 #include "gui/controls/HfcEditTextEngine.h"
@@ -93,6 +94,9 @@ public:
   bool EnterEdit(const char* text);
   // Leaves without committing.
   void LeaveEdit();
+  // While editing, ends the edit as Return does: the listener hears the
+  // text shown, so that whoever reads the field next reads what was typed.
+  void CommitEdit();
   void SetSelection(int start, int end);
   void SetSelectionAll();
   void SetCursorPos(int pos, int);
@@ -107,6 +111,7 @@ public:
   bool OnMouseLostCaptureEx(CHfcMouse*);
 
   bool mDoubleClickEdits = true;
+  bool mClickEdits = false;  // extended behaviour, with mDoubleClickEdits
   bool mLeaveOnFocusLoss = true;
 
 private:
@@ -125,6 +130,8 @@ private:
   void StoreEx(const tagHfcCtrlCharEditTextParamEx& p);
   bool CreateCommon(const SCommon& c, EForm form, int id, int sub, const tagHfcCtrlCharEditTextParamEx2* ex2);
   void StopEditing();
+  // Edit mode with the whole text selected, as a double click opens it.
+  void EditAllSelected();
   void Commit();
   void DrawBackground(CHfcDrawContext* ctx);
   void DrawText(CHfcDrawContext* ctx);
@@ -149,6 +156,8 @@ private:
   bool mExtended = false;
   bool mEditing = false;
   tagHfcPoint mAnchor = {0, 0};
+  tagHfcPoint mPressPoint = {0, 0};
+  bool mClickPending = false;  // pressed, not yet dragged: the release edits
   int mDragValue = 0;
   int mLastValue = 0;
   double mAccumulator = 0.0;

@@ -196,6 +196,100 @@ TEST_F(CCharEditTextTest, OnlyEditingDrawsTheFocusFrameWhereADoubleClickEdits) {
   EXPECT_NE(Pixel(&stepped, stepped.mRect.left - 1, stepped.mRect.top - 1), steppedBare);
 }
 
+// Where a click edits, a press and a release that did not drag open the
+// edit with the whole text selected, as a double click does; the keys then
+// land in the field, which shows its focus frame.
+TEST_F(CCharEditTextTest, AClickThatDoesNotDragEditsWhereClicksEdit) {
+  struct SCase {
+    const char* name;
+    bool clickEdits, doubleClickEdits, listenerTakesPress;
+    int max;     // the value range 0..max
+    int dx, dy;  // from press to release, with shift: one unit a pixel
+    bool edits;
+  };
+  const SCase cases[] = {
+      {"a click", true, true, false, 100, 0, 0, true},
+      {"a hand moving 3 pixels", true, true, false, 100, 3, 0, true},
+      {"a drag of 4 pixels", true, true, false, 100, 4, 0, false},
+      {"a hand moving 3 pixels up and left", true, true, false, 100, -3, 0, true},
+      {"a drag of 4 pixels to the left", true, true, false, 100, -4, 0, false},
+      {"a drag that changed the value", true, true, false, 100, 0, -1, false},
+      {"a pixel up where no value can change", true, true, false, 0, 0, -1, true},
+      {"clicks do not edit", false, true, false, 100, 0, 0, false},
+      {"display only", true, false, false, 100, 0, 0, false},
+      {"the listener takes the press", true, true, true, 100, 0, 0, false},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CHfcCtrlCharEditText one;
+    auto p = Ex2();
+    p.max = c.max;
+    p.fineDragFactor = 1.0;
+    ASSERT_TRUE(one.CreateEx2(&p, 1, 0));
+    one.mClickEdits = c.clickEdits;
+    one.mDoubleClickEdits = c.doubleClickEdits;
+    Place(&one);
+    one.SetPtrValue(const_cast<char*>("abc"), false);
+    const int frameX = one.mRect.left - 1, frameY = one.mRect.top - 1;
+    const uint32_t bare = Pixel(&one, frameX, frameY);
+    rec.takeMouse = c.listenerTakesPress;
+    Down(25, 34);
+    Move(25 + c.dx, 34 + c.dy, kHfcModShift);
+    Up(25 + c.dx, 34 + c.dy, kHfcModShift);
+    rec.takeMouse = false;
+    EXPECT_EQ(one.IsEditing(), c.edits);
+    if (c.edits) {
+      EXPECT_TRUE(one.IsFocused());
+      EXPECT_EQ(one.GetEngine()->GetSelectionStart(), 0);
+      EXPECT_EQ(one.GetEngine()->GetSelectionEnd(), 3) << "the whole text is selected";
+      EXPECT_NE(Pixel(&one, frameX, frameY), bare) << "the focus frame shows";
+      rec.Take();
+      Type("Live");
+      Key(13, platform::kHostKeyReturn);
+      EXPECT_EQ(rec.Take(), Log{"ptr Live"}) << "typing replaced the selected text";
+    }
+    one.Destroy();
+    rec.Take();
+  }
+}
+
+// A second click into the text being edited puts the caret where it lands.
+TEST_F(CCharEditTextTest, AClickIntoTheEditedTextPutsTheCaretThere) {
+  auto p = Ex2();
+  ASSERT_TRUE(field.CreateEx2(&p, 1, 0));
+  field.mClickEdits = true;
+  Place(&field);
+  field.SetPtrValue(const_cast<char*>("ab"), false);
+  Down(25, 34);
+  Up(25, 34);
+  ASSERT_TRUE(field.IsEditing());
+  Down(26, 34);  // between a and b
+  Up(26, 34);
+  ASSERT_TRUE(field.IsEditing());
+  Type("x");
+  EXPECT_STREQ(field.GetEngine()->GetText(), "axb");
+}
+
+// The owner that reads the field (a dialog's OK) first ends its edit: the
+// listener hears the text shown, once; a field not being edited says nothing.
+TEST_F(CCharEditTextTest, CommitEditEndsTheEditAsReturnDoes) {
+  auto p = Ex2();
+  ASSERT_TRUE(field.CreateEx2(&p, 1, 0));
+  Place(&field);
+  field.SetPtrValue(const_cast<char*>("ab"), false);
+  field.CommitEdit();
+  EXPECT_EQ(rec.Take(), Log{}) << "nothing is being typed";
+  Double(25, 34);
+  Type("xy");
+  rec.Take();
+  field.CommitEdit();
+  EXPECT_EQ(rec.Take(), Log{"ptr xy"});
+  EXPECT_FALSE(field.IsEditing());
+  EXPECT_FALSE(field.IsFocused());
+  field.CommitEdit();
+  EXPECT_EQ(rec.Take(), Log{}) << "the edit has ended";
+}
+
 TEST_F(CCharEditTextTest, EscAndAClickElsewhereDoNotCommit) {
   auto p = Ex2();
   ASSERT_TRUE(field.CreateEx2(&p, 1, 0));
