@@ -1,5 +1,7 @@
 #include "platform/Graphics2D.h"
 
+#include "platform/Utf8Char.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -453,18 +455,10 @@ std::string Utf8ToMacRoman(const std::string& utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<uint8_t>(utf8[i]);
-    const size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
-    uint32_t unicode = length == 1 ? lead : length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu : lead & 0x07u;
-    bool ok = length > 0 && i + length <= utf8.size();
-    for (size_t k = 1; ok && k < length; ++k) {
-      const auto next = static_cast<uint8_t>(utf8[i + k]);
-      ok = (next & 0xC0) == 0x80;
-      unicode = (unicode << 6) | (next & 0x3Fu);
-    }
-    i += ok ? length : 1;
-    if (ok && unicode == 0) continue;
-    const uint8_t byte = ok ? UnicodeToMacRoman(unicode) : 0;
+    const SUtf8Char c = ReadUtf8Char(utf8.data() + i, utf8.size() - i);
+    i += c.length;
+    if (c.ok && c.unicode == 0) continue;
+    const uint8_t byte = c.ok ? UnicodeToMacRoman(c.unicode) : 0;
     out.push_back(byte ? static_cast<char>(byte) : '?');
   }
   return out;

@@ -2,6 +2,7 @@
 
 #include "platform/Graphics2D.h"
 #include "platform/RunLoop.h"
+#include "platform/Utf8Char.h"
 
 #include <X11/Xatom.h>
 
@@ -247,6 +248,29 @@ std::string Latin1ToUtf8(const uint8_t* latin, size_t size) {
   return out;
 }
 
+// How many of the bytes read so far turn into text that no byte after them
+// changes, read character by character as the conversion reads them: up to a
+// character whose bytes the piece cut, and up to a CR whose LF may still
+// come, however many NULs (which the text drops) stand between them.
+size_t SettledText(const std::vector<uint8_t>& read, bool latin) {
+  const auto* bytes = reinterpret_cast<const char*>(read.data());
+  size_t at = 0;
+  size_t lineEnd = read.size();  // a CR not yet followed by a character that stays
+  while (at < read.size()) {
+    SUtf8Char c;
+    if (latin) {
+      c.unicode = read[at];
+      c.ok = true;
+    } else {
+      c = ReadUtf8Char(bytes + at, read.size() - at);
+    }
+    if (c.cut) break;
+    if (!c.ok || c.unicode != 0) lineEnd = c.ok && c.unicode == '\r' ? at : read.size();
+    at += c.length;
+  }
+  return std::min(at, lineEnd);
+}
+
 }  // namespace
 
 std::vector<Atom> TargetsOfFlavors(Display* display, const SX11Targets& names, const std::vector<uint32_t>& flavors) {
@@ -318,15 +342,7 @@ void TakeFromTarget(const SX11Targets& names, Atom target, size_t size, bool com
   }
   // STRING is Latin-1; plain text is ASCII, and UTF-8 in practice where it is not.
   const bool latin = target == names.string;
-  size_t whole = read->size();
-  if (!complete) {
-    // Up to the lead byte of a character the piece may have cut, and before
-    // a CR whose LF may come next.
-    size_t lead = whole;
-    while (!latin && lead > 0 && whole - lead < 3 && ((*read)[lead - 1] & 0xC0) == 0x80) --lead;
-    if (!latin && lead > 0 && (*read)[lead - 1] >= 0xC0) whole = lead - 1;
-    if (whole > 0 && (*read)[whole - 1] == '\r') --whole;
-  }
+  const size_t whole = complete ? read->size() : SettledText(*read, latin);
   const std::vector<uint8_t> text =
       latin ? TextFromUtf8(Latin1ToUtf8(read->data(), whole))
             : TextFromUtf8(std::string(reinterpret_cast<const char*>(read->data()), whole));

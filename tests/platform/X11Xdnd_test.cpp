@@ -22,6 +22,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -347,6 +348,58 @@ TEST_F(X11XdndTest, ASourceThatNeverAnswersCostsOneSecondWithoutStoppingTheWindo
     EXPECT_LT(waited, 5000.0) << types;
     EXPECT_LT(longestGap, 250.0) << types;
     Message("XdndLeave", 0, 0, 0, 0, from);
+  }
+}
+
+// A drag of many flavours of ours: the first sixteen it offers are read, its
+// text counted among them, and the rest left; each arrives as an item.
+TEST_F(X11XdndTest, TheFirstSixteenFlavoursADragOffersAreRead) {
+  constexpr size_t kMostRead = 16;
+  xtest::CForeignClient source(server.Name());
+  const Window from = source.WindowId();
+  const long copy = static_cast<long>(A("XdndActionCopy"));
+  struct SCase {
+    bool text;
+    size_t ours;
+  };
+  const SCase cases[] = {{false, kMostRead - 1}, {false, kMostRead},     {false, kMostRead + 1},
+                         {true, kMostRead - 2},  {true, kMostRead - 1},  {true, kMostRead}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE((c.text ? "text and " : "") + std::to_string(c.ours) + " flavours of ours");
+    std::map<std::string, std::string> data;
+    std::vector<Atom> offered;
+    std::vector<std::pair<uint32_t, std::string>> expected;
+    if (c.text) {
+      data["UTF8_STRING"] = "some text";
+      offered.push_back(A("UTF8_STRING"));
+      expected.emplace_back(kText, "some text");
+    }
+    for (uint32_t flavor = 1; flavor <= c.ours; ++flavor) {
+      const std::string name = platform::FlavorTargetName(flavor);
+      data[name] = "the data of flavour " + std::to_string(flavor);
+      offered.push_back(A(name.c_str()));
+      expected.emplace_back(flavor, data[name]);
+    }
+    if (expected.size() > kMostRead) expected.resize(kMostRead);
+    source.Own("XdndSelection", data);
+    source.Do([&](Display* s) {
+      XChangeProperty(s, from, XInternAtom(s, "XdndTypeList", False), XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(offered.data()), static_cast<int>(offered.size()));
+    });
+    receiver.drops.clear();
+    const size_t finished = source.Messages("XdndFinished").size();
+    Message("XdndEnter", 5L << 24 | 1, static_cast<long>(offered[0]), static_cast<long>(offered[1]),
+            static_cast<long>(offered[2]), from);
+    Message("XdndPosition", 0, (100L << 16) | 60, CurrentTime, copy, from);
+    Message("XdndDrop", 0, CurrentTime, 0, 0, from);
+    ASSERT_TRUE(Until([&] { return source.Messages("XdndFinished").size() > finished; }));
+    ASSERT_EQ(receiver.drops.size(), 1u);
+    std::vector<std::pair<uint32_t, std::string>> read;
+    for (const auto& item : receiver.drops[0].items) {
+      ASSERT_EQ(item.size(), 1u);
+      read.emplace_back(item[0].type, std::string(item[0].data.begin(), item[0].data.end()));
+    }
+    EXPECT_EQ(read, expected);
   }
 }
 
