@@ -1,6 +1,6 @@
 // Opening the plug-in's editor as a host does, to the first flush of its
 // window: the host's open builds the main window over the remote-instrument
-// object, and the first idle tick draws it whole and flushes it to the view.
+// object, draws it whole and flushes it to the view before it returns.
 // The view is offscreen; the close after each open is not timed.
 
 #include <benchmark/benchmark.h>
@@ -31,7 +31,6 @@ void BM_OpenEditorToFirstFlush(benchmark::State& state) {
     void* hostWindow = reinterpret_cast<void*>(uintptr_t{0x1234});
     for (auto _ : state) {
       effect.dispatcher(platform::vst2::kEffEditOpen, 0, 0, hostWindow, 0);
-      editor->OnIdle();
       benchmark::DoNotOptimize(editor->view->Surface().pixels);
       state.PauseTiming();
       effect.dispatcher(platform::vst2::kEffEditClose, 0, 0, nullptr, 0);

@@ -77,8 +77,15 @@ bool CHfcVstEditor::open(void* window) {
     mOpened = true;
     if (CHfcMouse::sm_pInstance) CHfcMouse::sm_pInstance->MacAddEventListener(this);
   }
-  // The view shows the layers from the start, as a first draw event would.
-  Update(nullptr);
+  // The view shows the layers whole and drawn from the start: the idle work,
+  // where layers draw what they put off (a new layer all of itself), runs
+  // once now rather than at the timer's first tick 1/6 s on, which would
+  // leave the host's window empty meanwhile.
+  if (mView) {
+    AddUpdateRect(nullptr);
+    OnIdle();
+    FlushUpdateRect();
+  }
   if (mUseOwnIdleTimer) MacInstallIdleTimer();
   return true;
 }

@@ -38,7 +38,9 @@ public:
 
   // The host's calls.
   bool getRect(platform::vst2::ERect** rect) override;
-  // Embeds the editor in the host's window (an X11 window id); true in every case.
+  // Embeds the editor in the host's window (an X11 window id) and shows it
+  // drawn: the idle work runs once before the call returns, the timer's
+  // ticks follow. True in every case.
   // While the close of a view is still pending, the same view moves into the
   // new window; false when it cannot.
   bool open(void* window) override;

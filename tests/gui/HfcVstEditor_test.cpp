@@ -129,20 +129,42 @@ TEST_F(HfcVstEditorTest, WithoutAHostWindowThereIsNoViewAndNoTimer) {
 
 TEST_F(HfcVstEditorTest, TheOwnTimerTicksAfterASixthOfASecondThenSixtyTimesASecond) {
   Open();
+  EXPECT_EQ(editor->idles, 1) << "the open's own idle work";
   Pass(166'000);
-  EXPECT_EQ(editor->idles, 0);
-  Pass(1'000);
-  EXPECT_EQ(editor->idles, 1);
-  Pass(16'000);
   EXPECT_EQ(editor->idles, 1);
   Pass(1'000);
   EXPECT_EQ(editor->idles, 2);
+  Pass(16'000);
+  EXPECT_EQ(editor->idles, 2);
+  Pass(1'000);
+  EXPECT_EQ(editor->idles, 3);
   // The host's idle calls leave the work to the timer.
   for (int i = 0; i < 3; ++i) effect->Dispatch(vst2::kEffEditIdle);
-  EXPECT_EQ(editor->idles, 2);
+  EXPECT_EQ(editor->idles, 3);
   effect->Dispatch(vst2::kEffEditClose);
   Pass(1'000'000);
-  EXPECT_EQ(editor->idles, 2) << "no tick after close";
+  EXPECT_EQ(editor->idles, 3) << "no tick after close";
+}
+
+// What the idle work draws (a layer's drawing put off until then) is on the
+// view when the host's open returns, without a tick of the timer; without a
+// view nothing runs.
+TEST_F(HfcVstEditorTest, TheOpenRunsTheIdleWorkOnceAndShowsWhatItDrew) {
+  const auto red = guitest::Filled(20, 10, 0xFFFF0000u);
+  editor->duringIdle = [&] {
+    editor->background.GetBuffer()->CopyBmp(5, 5, 20, 10, red.get(), 0, 0);
+    tagHfcRect r = {5, 5, 25, 15};
+    editor->AddUpdateRect(&r);
+  };
+  Open();
+  EXPECT_EQ(editor->idles, 1);
+  const std::vector<uint32_t> shown = editor->lastOffscreen->Snapshot();
+  EXPECT_EQ(shown[6 * kEditorW + 6], 0xFFFF0000u) << "drawn in the idle work";
+  EXPECT_EQ(shown[0], 0xFF000030u) << "the layers around it";
+  effect->Dispatch(vst2::kEffEditClose);
+  ASSERT_EQ(effect->Dispatch(vst2::kEffEditOpen, 0, 0, nullptr), 1);
+  EXPECT_EQ(editor->idles, 1) << "no view, no idle work";
+  effect->Dispatch(vst2::kEffEditClose);
 }
 
 TEST_F(HfcVstEditorTest, TheOwnTimerStopsAfterASecondOfTicksWithNothingDrawnAndNotBefore) {
@@ -264,8 +286,9 @@ TEST_F(HfcVstEditorTest, AWakeAtFullRateOrAfterCloseChangesNothing) {
   // The editor opens again with its timer at full rate.
   Open();
   EXPECT_FALSE(editor->IsIdleResting());
+  EXPECT_EQ(editor->idles, resting + 1) << "the open's own idle work";
   Pass(167'000);
-  EXPECT_EQ(editor->idles, resting + 1);
+  EXPECT_EQ(editor->idles, resting + 2);
   effect->Dispatch(vst2::kEffEditClose);
 }
 
@@ -273,10 +296,11 @@ TEST_F(HfcVstEditorTest, WithoutTheOwnTimerEachHostIdleRunsTheIdleWorkOnce) {
   editor->SetUseOwnIdleTimer(false);
   Open();
   EXPECT_FALSE(editor->HasIdleTimer());
+  EXPECT_EQ(editor->idles, 1) << "the open's own idle work";
   for (int i = 0; i < 3; ++i) effect->Dispatch(vst2::kEffEditIdle);
-  EXPECT_EQ(editor->idles, 3);
+  EXPECT_EQ(editor->idles, 4);
   Pass(1'000'000);
-  EXPECT_EQ(editor->idles, 3);
+  EXPECT_EQ(editor->idles, 4);
 }
 
 TEST_F(HfcVstEditorTest, QueuedRectanglesReachTheViewOnTheNextTick) {

@@ -1,11 +1,14 @@
 // The plug-in's editor object: the MIDI it queues for the front panel and
 // hands over on the idle tick (from any thread, and only while it is
 // initialised), the idle timer it leaves to the RTAS wrapper's idle calls,
-// the product name, the host parameters it reports, and the main layer it
-// builds on each open and tears down on each close, with whatever lies above it.
+// the product name, the host parameters it reports, the main layer it
+// builds on each open and tears down on each close, with whatever lies above
+// it, and the front panel the host's window shows drawn as the open returns.
 
 #include "tests/plugin/EditorObjectFixture.h"
+#include "tests/plugin/HostDisplay.h"
 #include "tests/support/BoundedWait.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include "gui/HfcControl.h"
 #include "gui/controls/HfcCtrlKnob.h"
@@ -13,7 +16,9 @@
 #include "model/XEUtils.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -155,7 +160,7 @@ TEST_F(EditorObjectTest, EachOpenBuildsANewMainLayerAndEachCloseDestroysItWithEv
     EXPECT_EQ(editor->GetLayerByIndex(0), editor->Main());
     EXPECT_TRUE(editor->Main()->IsVisible());
     // The main layer with the pages of its mode tabs that are on show, which
-    // the first tick makes.
+    // the open makes.
     Tick();
     const int mainLayers = editor->GetLayerCount();
     EXPECT_GT(mainLayers, 1);
@@ -398,6 +403,56 @@ TEST_F(EditorObjectTest, AChangeOnTheInstrumentWhileTheEditorRestsShowsWithinOne
     pass(kFastTickMicros);
     EXPECT_TRUE(c.shown()) << "shown within one tick";
   }
+  Close();
+}
+
+// The editor object in a host's window on a virtual display of the test's
+// own, as the plug-in opens it: its view is a child window on the display.
+class CEditorOnX11 : public CTestVstEditor {
+public:
+  using CTestVstEditor::CTestVstEditor;
+
+protected:
+  std::unique_ptr<platform::IWindowHost> CreateView(void* hostWindow, int w, int h) override {
+    return CHfcVstEditor::CreateView(hostWindow, w, h);
+  }
+};
+
+// The host opens the editor: when the call returns, the X server has the
+// front panel drawn whole in the host's window, before any tick of the
+// editor's timer or idle call of the host (nothing runs the loop here), and
+// the ticks that follow have nothing of it left to draw.
+TEST_F(EditorObjectTest, TheHostsWindowShowsTheWholeFrontPanelAsTheOpenReturns) {
+  constexpr int kW = 812, kH = 600;
+  testsupport::CHostDisplay display(kW + 50, kH + 50);
+  if (!display.Ok()) GTEST_SKIP() << display.Why();
+  testsupport::CScopedEnvironment environment;
+  environment.Set("DISPLAY", display.Name());
+  const testsupport::SRgbImage reference =
+      testsupport::ReadPngRgb(PV_BUNDLE_DIR "/Contents/Resources/Background_Base.png");
+  ASSERT_EQ(reference.width, kW);
+  ASSERT_TRUE(f.synth->Connect(false, false));
+  editor = new CEditorOnX11(effect.get(), f.synth.get());
+  ASSERT_TRUE(editor->Initialize());
+  const uint64_t host = display.MakeWindow(0, 0, kW, kH);
+  ASSERT_EQ(effect->dispatcher(vst2::kEffEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(host)), 0),
+            1);
+  ASSERT_TRUE(editor->HasIdleTimer());
+  // What the editor drew, as the display shows it.
+  const auto drawn = [&] {
+    const platform::SPixelBuffer surface = editor->GetNativeWindow()->Surface();
+    testsupport::SRgbImage image{kW, kH, {}};
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) image.pixels.push_back(surface.pixels[y * surface.rowBytes / 4 + x] & 0xFFFFFF);
+    }
+    return image;
+  };
+  const testsupport::SRgbImage atOpen = drawn();
+  EXPECT_GT(testsupport::FrameMatch(atOpen, 0, 0, reference), 0.9) << "the editor drew the front panel";
+  EXPECT_TRUE(testsupport::SpinUntil([&] { return display.Shown(host, kW, kH).pixels == atOpen.pixels; },
+                                     "the display to show what the editor drew at its open"));
+  for (int tick = 0; tick < 3; ++tick) Tick();
+  EXPECT_TRUE(drawn().pixels == atOpen.pixels) << "the ticks after the open drew the panel anew";
   Close();
 }
 
