@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -73,10 +74,16 @@ bool IsHiddenBar(const CHfcControl* c) {
   return typeid(*c) == typeid(CXBCtrlHorizontalValueBar) && c->GetWidth() == 0 && c->GetHeight() == 0;
 }
 
+// One bar for each parameter and key: graphs of a page that list the same
+// parameter in the same place share one.
 int BarsOf(const std::vector<SGraphIdList*>& lists) {
-  int n = 0;
-  for (const SGraphIdList* list : lists) n += static_cast<int>(std::count_if(list->ids.begin(), list->ids.end(), [](int id) { return id != -1; }));
-  return n;
+  std::set<std::pair<int, int>> bars;
+  for (const SGraphIdList* list : lists) {
+    for (size_t i = 0; i < list->ids.size(); ++i) {
+      if (list->ids[i] != -1) bars.emplace(list->ids[i], list->base + static_cast<int>(i));
+    }
+  }
+  return static_cast<int>(bars.size());
 }
 
 class FormPagesFlowTest : public shelltest::CSkinnedShellTest {
