@@ -135,7 +135,9 @@ Message SearchMessage() { return {0xF0, kManufacturer, 0x40, kModel, 0x7F, 0x1E,
 
 Message ExclusiveModeMessage(uint8_t subModel, int32_t channel, bool enter) {
   Message m = Header(channel, subModel, 0x00);
-  m.insert(m.end(), {0x00, static_cast<uint8_t>(enter ? 0x01 : 0x00), 0xF7});
+  m.push_back(0x00);
+  m.push_back(enter ? 0x01 : 0x00);
+  m.push_back(0xF7);
   return m;
 }
 

@@ -161,6 +161,22 @@ std::vector<std::string> CParamTable::FormatFaults(const TABLEDESC& table, unsig
   return faults;
 }
 
+const SParamDesc* CParamTable::FirstValueOutsideRange(const void* record, int32_t* value) const {
+  for (const SParamDesc& entry : mEntries) {
+    // Numbers only: an enumeration reads an unknown code as its first item.
+    const bool number = entry.ptype == 5 || entry.ptype == 9 || entry.ptype == 10;
+    if (!number || entry.id < 0 || (entry.flags & kOutsideRecord) != 0) continue;
+    const auto* accessor = dynamic_cast<const IAccessorI*>(entry.accessor);
+    if (accessor == nullptr) continue;
+    const int32_t read = accessor->Get(record, entry.offset);
+    if (read < entry.min || read > entry.max) {
+      if (value != nullptr) *value = read;
+      return &entry;
+    }
+  }
+  return nullptr;
+}
+
 int32_t CParamTable::GetIndex(int32_t id) const {
   const auto found = std::lower_bound(mIdIndex.begin(), mIdIndex.end(), id,
                                       [](const auto& pair, int32_t key) { return pair.first < key; });

@@ -598,7 +598,9 @@ void CUnitTable::OnFileDialogEnd(const SFileDialogAnswer& answer) {
     const std::string title = bank ? "The bank could not be opened." : "The preset could not be imported.";
     std::vector<uint8_t> chunk;
     if (!ReadChunkFile(answer.path, magic, &chunk, &why)) return ShowFileError(title, why);
-    if (mUnit.Send(vst2::kEffSetChunk, index, static_cast<intptr_t>(chunk.size()), chunk.data()) == 0) {
+    const auto size = static_cast<intptr_t>(chunk.size());
+    if (mUnit.Send(vst2::kEffVendorSpecific, kUnitCheckFileChunk, size, chunk.data()) == 1 ||
+        mUnit.Send(vst2::kEffSetChunk, index, size, chunk.data()) == 0) {
       char refusal[512] = {};
       const intptr_t length = mUnit.Send(vst2::kEffVendorSpecific, kUnitAskChunkRefusal, sizeof refusal, refusal);
       const std::string because =

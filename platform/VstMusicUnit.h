@@ -52,6 +52,12 @@ constexpr uint32_t kMaxChunkFileBytes = 64u << 20;
 // given: it writes the text with its terminator, cut to the buffer, and
 // answers the text's length; 0 when it has nothing to say.
 constexpr int32_t kUnitAskChunkRefusal = static_cast<int32_t>(FourCharCode("PVwy"));
+// The plug-in's vendor-specific call (index; value the chunk's size, ptr its
+// bytes) that checks a chunk read from a file before it is given with
+// kEffSetChunk, as the plug-in checks its own files (a host's chunk it takes
+// as the host kept it): 1 when it does not load, with why kept for
+// kUnitAskChunkRefusal; 0 otherwise, as from a plug-in that knows no such call.
+constexpr int32_t kUnitCheckFileChunk = static_cast<int32_t>(FourCharCode("PVfc"));
 
 // The most MIDI events queued for one render cycle; more are refused.
 constexpr uint32_t kMusicUnitEventCapacity = 1024;

@@ -126,8 +126,11 @@ public:
   int32_t keysRequired() override { return 1; }
   // The standalone program asks for the instrument's global channel, on which
   // it puts its hardware controllers (kUnitAskGlobalChannel): the channel plus
-  // one, 0 while the instrument is not connected. Nothing else is answered.
-  int32_t vendorSpecific(int32_t index, intptr_t value, void*, float) override;
+  // one, 0 while the instrument is not connected; why the last chunk was
+  // refused (kUnitAskChunkRefusal); and whether a chunk read from a file
+  // loads as the editor's own files do (kUnitCheckFileChunk). Nothing else
+  // is answered.
+  int32_t vendorSpecific(int32_t index, intptr_t value, void* ptr, float) override;
   void suspend() override;
   void resume() override;
   int32_t startProcess() override;
@@ -250,6 +253,8 @@ private:
   // once, loaded or waiting, and wakes the message thread to send it; false
   // when it does not load.
   bool TakeBankChunk(std::istream& stream);
+  // setChunk's refusal: keeps why for kUnitAskChunkRefusal, answers 0.
+  int32_t Refuse(std::string why);
   // Message thread, after a pass, at the top of its loop: loads a bank chunk
   // that waited and transmits the recall to a connected instrument, the loop
   // running meanwhile.
@@ -293,6 +298,8 @@ private:
   // and a program it selected after it (-1 none), which the connection or
   // the chunk's transmission would overwrite (loop's lock).
   std::vector<uint8_t> mPendingProgramChunk;
+  // Why setChunk refused the last chunk it refused, in words.
+  std::string mChunkRefusal;
   // A bank chunk the host set while the message thread was busy, known to
   // load (loop's lock); answered to getChunk until taken.
   std::vector<uint8_t> mWaitingBankChunk;

@@ -2,14 +2,18 @@
 // answers to the host (names, category, pins, canDo).
 #include "plugin/Z524X7Vst.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <sstream>
+#include <string>
 
 #include "foundation/HfcSystem.h"
 #include "platform/RunLoop.h"
+#include "platform/VstMusicUnit.h"
 #include "platform/VstUnitControllers.h"
 
 using namespace platform::vst2;
@@ -162,7 +166,21 @@ int32_t Z524X7Vst::canDo(const char* text) {
   return 0;
 }
 
-int32_t Z524X7Vst::vendorSpecific(int32_t index, intptr_t value, void*, float) {
+int32_t Z524X7Vst::vendorSpecific(int32_t index, intptr_t value, void* ptr, float) {
+  if (index == platform::kUnitAskChunkRefusal) {
+    platform::CLoopLock lock;
+    if (ptr == nullptr || value <= 0 || mChunkRefusal.empty()) return 0;
+    CopyBounded(static_cast<char*>(ptr), static_cast<size_t>(value), mChunkRefusal.c_str());
+    return static_cast<int32_t>(std::min(mChunkRefusal.size(), static_cast<size_t>(value) - 1));
+  }
+  if (index == platform::kUnitCheckFileChunk) {
+    platform::CLoopLock lock;
+    if (ptr == nullptr || value <= 0 || value > kMaxChunkBytes || mSynth == nullptr) return 0;
+    std::istringstream stream(std::string(static_cast<const char*>(ptr), static_cast<size_t>(value)), std::ios::binary);
+    if (mSynth->StreamLoads(stream, true)) return 0;
+    Refuse("its data does not load (" + mSynth->GetLastLoadError() + ")");
+    return 1;
+  }
   if (index != platform::kUnitAskGlobalChannel || value != platform::kUnitAskGlobalChannelValue) return 0;
   platform::CLoopLock lock;
   if (mSynth == nullptr || !mSynth->GetConnected()) return 0;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sstream>
+#include <string>
 #include <utility>
 
 #include "foundation/Parameter.h"
@@ -316,9 +317,18 @@ int32_t Z524X7Vst::getChunk(void** data, bool isPreset) {
   return static_cast<int32_t>(buffer.size());
 }
 
+int32_t Z524X7Vst::Refuse(std::string why) {
+  mChunkRefusal = std::move(why);
+  return 0;
+}
+
 int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   platform::CLoopLock lock;
-  if (data == nullptr || byteSize <= 0 || byteSize > kMaxChunkBytes) return 0;
+  if (data == nullptr || byteSize <= 0) return Refuse("it holds no data");
+  if (byteSize > kMaxChunkBytes) {
+    return Refuse("it holds " + std::to_string(byteSize) + " bytes, more than the " + std::to_string(kMaxChunkBytes) +
+                  " it takes");
+  }
   std::vector<uint8_t>& buffer = isPreset ? mProgramChunk : mBankChunk;
   const auto* bytes = static_cast<const uint8_t*>(data);
   if (mInert) {
@@ -326,8 +336,8 @@ int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
     buffer.assign(bytes, bytes + byteSize);
     return 1;
   }
-  if (mSynth == nullptr) return 0;
-  if (mSynth->GetMode() == eModeMulti && mSynth->GetSongRunning()) return 0;
+  if (mSynth == nullptr) return Refuse("the plug-in did not start");
+  if (mSynth->GetMode() == eModeMulti && mSynth->GetSongRunning()) return Refuse("the instrument is playing a song");
   // The values set before the chunk give way to it.
   ApplyPendingParameters();
   buffer.assign(bytes, bytes + byteSize);
@@ -347,7 +357,8 @@ int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   const bool taken = !isPreset  ? TakeBankChunk(stream)
                      : linkHeld ? mSynth->RecallStreamFromHost(stream, true, mHostRTAS)
                                 : mSynth->LoadStreamFromHost(stream, true, mHostRTAS);
-  if (!taken) return 0;
+  if (!taken) return Refuse("its data does not load (" + mSynth->GetLastLoadError() + ")");
+  mChunkRefusal.clear();
   // A connection would overwrite a program taken before it ends: the program
   // chunk is sent once more when the connection stands. A bank chunk is
   // recalled by the object itself, and replaces a program still waiting.
@@ -379,7 +390,7 @@ bool Z524X7Vst::TakeBankChunk(std::istream& stream) {
   if (MessageThreadBusy()) {
     // Loaded now, it would mix with what is being received or sent: it waits,
     // known to load, and replaces one waiting before it.
-    if (!mSynth->StreamLoads(stream)) return false;
+    if (!mSynth->StreamLoads(stream, false)) return false;
     mWaitingBankChunk = mBankChunk;
   } else {
     if (!mSynth->RecallStreamFromHost(stream, false, mHostRTAS)) return false;

@@ -159,8 +159,10 @@ public:
   // program its caller sends later with LoadStreamFromHost. False, with
   // nothing changed and nothing left to recall, when it does not load.
   virtual bool RecallStreamFromHost(std::istream& in, bool isPreset, bool rtasHost) = 0;
-  // Whether the stream loads; nothing changes.
-  virtual bool StreamLoads(std::istream& in) = 0;
+  // Whether the stream loads; nothing changes. asFile checks it as a file
+  // is checked (LoadFile): a program with a number outside its parameter's
+  // range does not load; a host's chunk is taken as the host gave it.
+  virtual bool StreamLoads(std::istream& in, bool asFile) = 0;
   // Main thread: transmits a recall left pending to the connected
   // instrument, the run loop running meanwhile, and clears it. True when
   // nothing was pending or it was sent.

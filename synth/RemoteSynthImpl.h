@@ -128,7 +128,7 @@ public:
                    uint32_t* err) override;
   bool LoadStreamFromHost(std::istream& in, bool isPreset, bool rtasHost) override;
   bool RecallStreamFromHost(std::istream& in, bool isPreset, bool rtasHost) override;
-  bool StreamLoads(std::istream& in) override;
+  bool StreamLoads(std::istream& in, bool asFile) override;
   bool TransmitRecall() override;
   bool SaveStream(std::ostream& out, FTYPE type, uint32_t index) override;
   bool LoadFile(const char* path, uint32_t index) override;
@@ -339,8 +339,10 @@ private:
   // --- Loading and saving ---
   struct SLoad;
   // Reads a stream into a copy of the image (load.candidate); false when it
-  // does not load.
-  bool ReadStream(std::istream& in, uint32_t index, SLoad& load, CDirtyFlagSet& dirty);
+  // does not load or, for a file (asFile), brings a current program with a
+  // number outside its parameter's range. dirty takes the flags of what it
+  // changed only when it is read.
+  bool ReadStream(std::istream& in, uint32_t index, bool asFile, SLoad& load, CDirtyFlagSet& dirty);
   bool LoadWholeImage(SLoad& load);
   bool LoadPart(SLoad& load);
   bool LoadGMProgramSelection(SLoad& load);

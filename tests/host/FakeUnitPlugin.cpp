@@ -88,6 +88,7 @@ intptr_t Dispatch(vst2::AEffect* effect, int32_t opcode, int32_t index, intptr_t
     case vst2::kEffGetVendorVersion: return 0x01020300;
     case vst2::kEffSetEditKnobMode: gRecord.knobMode = static_cast<int32_t>(value); return 0;
     case vst2::kEffVendorSpecific:
+      if (index == platform::kUnitCheckFileChunk) return gRecord.refuseFileChunks ? 1 : 0;
       if (index == platform::kUnitAskChunkRefusal) {
         if (gRecord.refusal.empty()) return 0;
         std::snprintf(static_cast<char*>(ptr), static_cast<size_t>(value), "%s", gRecord.refusal.c_str());

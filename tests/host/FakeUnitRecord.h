@@ -36,6 +36,7 @@ struct SFakeUnitRecord {
   std::vector<uint8_t> bankChunk{'b', 'a', 'n', 'k'};
   std::vector<uint8_t> programChunk;  // none until one is set
   bool refuseChunks = false;
+  bool refuseFileChunks = false;  // its check of a file's chunk says it does not load
   std::string refusal;  // why it says it refused a chunk; empty: it says nothing
   // What it answers about the instrument, and its automation parameters.
   intptr_t globalChannelAnswer = 0;  // the channel plus one; 0 none

@@ -630,6 +630,15 @@ TEST_F(VstMusicUnitFilesTest, ADamagedFileIsReportedAndChangesNothing) {
   Run(&T::BankOpen_velmorvstinterface1, folder / "good.pvbank");
   EXPECT_EQ("The plug-in did not take the bank of \"" + folder / "good.pvbank" + "\": it gave no reason.",
             alerts.Requests().back().message);
+  // A file's chunk the plug-in's own check refuses is never set.
+  fake->refuseChunks = false;
+  fake->refuseFileChunks = true;
+  fake->refusal = "its data does not load (the program's parameter 0414 (byte 94) holds 128, outside 0 to 127)";
+  fake->bankChunk = {7, 7};
+  Run(&T::BankOpen_velmorvstinterface1, folder / "good.pvbank");
+  EXPECT_EQ((std::vector<uint8_t>{7, 7}), fake->bankChunk);
+  EXPECT_EQ("The plug-in did not take the bank of \"" + folder / "good.pvbank" + "\": " + fake->refusal + ".",
+            alerts.Requests().back().message);
 }
 
 TEST_F(VstMusicUnitFilesTest, ACancelledDialogDoesNothingAndASecondCommandWaitsForTheFirst) {

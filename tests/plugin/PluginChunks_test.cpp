@@ -11,12 +11,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "midilink/SysExMessages.h"
 #include "model/RemoteSynthLayout.h"
+#include "platform/VstMusicUnit.h"
 #include "tests/plugin/CapturedStandardError.h"
 #include "tests/support/SetupSwitches.h"
 
@@ -135,9 +137,46 @@ TEST_F(PluginChunks, ADamagedChunkIsRefusedAndTheInstrumentKeepsItsData) {
   damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x5A);
   EXPECT_EQ(SetChunk(effect, damaged, false), 0);
   EXPECT_EQ(SetChunk(effect, damaged.substr(0, damaged.size() - 1), false), 0);
+  // The standalone program asks why, to tell its user: the reason in words,
+  // cut to the buffer it gives and ended there.
+  char why[64];
+  std::memset(why, 'x', sizeof why);
+  const intptr_t length = effect.Send(platform::vst2::kEffVendorSpecific, platform::kUnitAskChunkRefusal, sizeof why, why);
+  EXPECT_EQ(std::string(why).rfind("its data does not load (", 0), 0u) << why;
+  EXPECT_EQ(length, static_cast<intptr_t>(std::string(why).size()));
+  char small[8];
+  EXPECT_EQ(effect.Send(platform::vst2::kEffVendorSpecific, platform::kUnitAskChunkRefusal, sizeof small, small), 7);
+  EXPECT_STREQ(small, "its dat");
   // Nothing was left to recall: connecting receives the instrument's data.
   ASSERT_TRUE(ResumeAndWaitForConnection(effect, instrument));
   EXPECT_TRUE(SongData(instrument) == before);
+}
+
+// A chunk read from a file is checked as the editor's own files are: the
+// program of an instrument's varied memory passes, the same with its bytes
+// inverted (the sizes intact) does not, and why names the first value
+// outside its range. A host's chunk of it is taken as the host kept it.
+TEST_F(PluginChunks, AFilesProgramWithValuesOutsideTheirRangesFailsTheFileCheck) {
+  std::string preset;
+  Bytes program;
+  ProgramOfAnInstrument(45, &preset, &program);
+  ASSERT_FALSE(preset.empty());
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  auto check = [&](std::string& chunk) {
+    return effect.Send(platform::vst2::kEffVendorSpecific, platform::kUnitCheckFileChunk,
+                       static_cast<intptr_t>(chunk.size()), chunk.data());
+  };
+  EXPECT_EQ(check(preset), 0);
+  std::string inverted = preset;
+  const size_t at = inverted.find(std::string(program.begin(), program.end()));
+  ASSERT_NE(at, std::string::npos);
+  for (size_t i = at; i < at + program.size(); ++i) inverted[i] = static_cast<char>(~inverted[i]);
+  EXPECT_EQ(check(inverted), 1);
+  char why[256] = {};
+  effect.Send(platform::vst2::kEffVendorSpecific, platform::kUnitAskChunkRefusal, sizeof why, why);
+  EXPECT_EQ(std::string(why).rfind("its data does not load (the program's parameter ", 0), 0u) << why;
+  EXPECT_EQ(SetChunk(effect, inverted, true), 1);
 }
 
 TEST_F(PluginChunks, ABankChunkSetWhileConnectedIsTakenAtOnceAndSentInTheBackground) {

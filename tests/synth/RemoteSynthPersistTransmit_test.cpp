@@ -268,7 +268,7 @@ TEST_F(RemoteSynthPersistTransmit, HostChunkTakenAsARecallWhileConnected) {
   damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x5A);
   const Bytes before(synth.Image().bytes, synth.Image().bytes + kImageSize);
   std::istringstream checkDamaged(damaged);
-  EXPECT_FALSE(synth.StreamLoads(checkDamaged));
+  EXPECT_FALSE(synth.StreamLoads(checkDamaged, false));
   std::istringstream recallDamaged(damaged);
   EXPECT_FALSE(synth.RecallStreamFromHost(recallDamaged, false, false));
   EXPECT_FALSE(synth.GetRecallPending());
@@ -276,7 +276,7 @@ TEST_F(RemoteSynthPersistTransmit, HostChunkTakenAsARecallWhileConnected) {
 
   size_t first = f.Mark();
   std::istringstream check(chunk);
-  EXPECT_TRUE(synth.StreamLoads(check));
+  EXPECT_TRUE(synth.StreamLoads(check, false));
   EXPECT_EQ(0, std::memcmp(before.data(), synth.Image().bytes, kImageSize));
   std::istringstream recall(chunk);
   EXPECT_TRUE(synth.RecallStreamFromHost(recall, false, false));

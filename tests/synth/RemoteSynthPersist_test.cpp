@@ -15,6 +15,8 @@
 
 #include "persist/PersistStream.h"
 #include "persist/PersistTypes.h"
+#include "sections/ProgramTables.h"
+#include "synth/PresetImage.h"
 #include "tests/persist/PersistSamples.h"
 #include "tests/persist/PersistTestImage.h"
 #include "tests/support/TestBytes.h"
@@ -350,6 +352,63 @@ TEST_F(RemoteSynthPersist, RefusedLoadsChangeNothing) {
   // A load that succeeds leaves no reason behind.
   EXPECT_TRUE(Load(synth, whole).ok);
   EXPECT_EQ(synth.GetLastLoadError(), "");
+}
+
+// A program file whose numbers lie outside their parameters' ranges is
+// refused, saying which value: one value one above its range (a send level
+// of 128 of 0-127), and a host chunk kept in a file whose bytes were all
+// inverted. A host's chunk itself is taken as the host gave it. The limit is
+// pinned from both sides, and the programs the object itself holds (the
+// initial one, the preset GM ones) all load.
+TEST_F(RemoteSynthPersist, AProgramFileWithAValueOutsideItsRangeIsRefusedNamingIt) {
+  constexpr uint32_t kSendLevel = 94;  // parameter 0414, bits 0-7, 0-127
+  uint8_t* program = synth.Image().At(kCurrentProgramOffset);
+  for (const uint8_t level : {uint8_t{126}, uint8_t{127}}) {
+    program[kSendLevel] = level;
+    EXPECT_TRUE(Load(synth, Save(synth, FTYPE_CURPROG)).ok) << int{level};
+    std::istringstream chunk(Save(synth, FTYPE_HOSTPROG));
+    EXPECT_TRUE(synth.StreamLoads(chunk, true)) << int{level};
+  }
+  program[kSendLevel] = 128;
+  const std::string file = Save(synth, FTYPE_CURPROG);
+  const std::string chunk = Save(synth, FTYPE_HOSTPROG);
+  program[kSendLevel] = 0;
+  const Bytes before = ImageBytes(synth);
+  EXPECT_FALSE(Load(synth, file).ok);
+  EXPECT_EQ(synth.GetLastLoadError(), "the program's parameter 0414 (byte 94) holds 128, outside 0 to 127");
+  const std::string path = f.config.Path() + "/loud.pvl";
+  std::ofstream(path, std::ios::binary) << file;
+  EXPECT_FALSE(synth.LoadFile(path.c_str(), 0));
+  EXPECT_EQ(synth.GetLastLoadError(), "the program's parameter 0414 (byte 94) holds 128, outside 0 to 127");
+  std::istringstream checked(chunk);
+  EXPECT_FALSE(synth.StreamLoads(checked, true));
+  EXPECT_EQ(synth.GetLastLoadError(), "the program's parameter 0414 (byte 94) holds 128, outside 0 to 127");
+  EXPECT_TRUE(ImageHolds(synth, before));
+  std::istringstream fromHost(chunk);
+  EXPECT_TRUE(synth.LoadStreamFromHost(fromHost, true, false));
+  EXPECT_EQ(128, synth.Image().At(kCurrentProgramOffset)[kSendLevel]);
+
+  // Every data byte inverted, the sizes intact.
+  std::string inverted = Save(synth, FTYPE_HOSTPROG);
+  const std::string record(reinterpret_cast<const char*>(program), kProgramSize);
+  const size_t at = inverted.find(record);
+  ASSERT_NE(at, std::string::npos);
+  for (size_t i = at; i < at + kProgramSize; ++i) inverted[i] = static_cast<char>(~inverted[i]);
+  std::istringstream damaged(inverted);
+  EXPECT_FALSE(synth.StreamLoads(damaged, true));
+  EXPECT_EQ(synth.GetLastLoadError().rfind("the program's parameter ", 0), 0u) << synth.GetLastLoadError();
+
+  // What the object holds of its own.
+  const std::pair<const uint8_t*, uint32_t> presets[] = {{VINITCHUNK_PROG_GM_CAPITAL(), kGMCapitalCount},
+                                                         {VINITCHUNK_PROG_GM_VARIATION(), kGMVariationCount},
+                                                         {VINITCHUNK_PROG_GMD(), kGMDrumProgramCount},
+                                                         {INITCHUNK_PROG().bytes, 1}};
+  for (const auto& [records, count] : presets) {
+    for (uint32_t i = 0; i < count; ++i) {
+      std::memcpy(program, records + i * kProgramSize, kProgramSize);
+      EXPECT_TRUE(Load(synth, Save(synth, FTYPE_CURPROG)).ok) << i << ": " << synth.GetLastLoadError();
+    }
+  }
 }
 
 // The host's chunks cut and damaged, through the object: each is taken or
