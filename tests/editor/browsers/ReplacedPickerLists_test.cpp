@@ -141,10 +141,14 @@ TEST_P(ReplacedPickerList, APickFromTheOldListIsDroppedAndTheNewListTakesPicks) 
   ClickItem(next);
   EXPECT_EQ(nextValue, Value(c.mode, c.id)) << "a pick from the new list lands";
   EXPECT_FALSE(NothingSentSince(mark));
-  ClickOK();
+  EXPECT_TRUE(f.synth->GetAuditionState()) << "heard under an audition of its own";
+  // The OK that kept nothing leaves the picker open as before it: closed by
+  // the veil, it takes the new list's pick back.
+  ClickVeil();
   host.Tick();
   EXPECT_FALSE(host.IsOpen());
-  EXPECT_EQ(nextValue, Value(c.mode, c.id));
+  EXPECT_FALSE(f.synth->GetAuditionState());
+  EXPECT_EQ(replaced, Value(c.mode, c.id));
   EXPECT_TRUE(audition) << "no audition ran before the picker";
 }
 
