@@ -230,7 +230,11 @@ void ValuePickerFrame::OnItemSelected(CHfcCtrlListItem* item) { DoIt(item->mUser
 void ValuePickerFrame::DoIt(int value) { PutParamValue(GetTargetMode(), mParameterId, value); }
 
 void ValuePickerFrame::DoOK() {
-  if (!mList || !mList->GetSelectedItem() || IsListReplaced()) return;
+  if (!mList || !mList->GetSelectedItem() || IsListReplaced()) {
+    // Nothing kept: the picker stays open, and closing it later cancels.
+    mOKDone = false;
+    return;
+  }
   mSynth->EndAudition(true);
   EndModal();
 }

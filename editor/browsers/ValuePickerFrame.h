@@ -59,7 +59,9 @@ public:
   // The audition context under which a pick is heard.
   virtual Z52407::AUDCTX GetAuditionContex() const { return Z52407::eAudCurrentSound; }
   virtual void OnItemSelected(CHfcCtrlListItem* item);
-  // With a selected item: ends the audition keeping the pick, and the page.
+  // With a selected item of a list that is still current: ends the
+  // audition keeping the pick, and the page. Otherwise nothing is done, and
+  // the OK counts as not given.
   virtual void DoOK();
   virtual void DoCancel() = 0;
   // Writes a picked value to the parameter (sent to the instrument).

@@ -23,6 +23,17 @@ namespace pickertest {
 
 // The arpeggio pattern of program play (0-644), which several pickers edit.
 inline constexpr int kArpPattern = 0x0300;
+// Program edit: the oscillator mode (2 drums), and oscillator 1's sample
+// switch, mono/stereo choice and multisample (a drum kit in drums).
+inline constexpr int kOscMode = 0x0000;
+inline constexpr int kOsc1SampleOn = 0x0300;
+inline constexpr int kOsc1MonoStereo = 0x0301;
+inline constexpr int kOsc1Sample = 0x0302;
+// Drum kits, key 0, layer 1: the layer's switch, its sample's mono/stereo
+// kind and the sample number.
+inline constexpr int kKitLayerSwitch = 0x000D;
+inline constexpr int kKitSampleKind = 0x000E;
+inline constexpr int kKitSample = 0x000F;
 
 inline const testsupport::SBrowserPageLayout kRedLayout{"Background_RedBrowser", "Tab_RedBrowser", 80170, true};
 inline const testsupport::SBrowserPageLayout kParamLayout{"Background_ParamBrowser", "Tab_ParamBrowser", 80171, true};

@@ -17,23 +17,24 @@
 
 #include <numeric>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
 
+using pickertest::kKitLayerSwitch;
+using pickertest::kKitSample;
+using pickertest::kKitSampleKind;
+using pickertest::kOsc1MonoStereo;
+using pickertest::kOsc1Sample;
+using pickertest::kOsc1SampleOn;
+using pickertest::kOscMode;
 using pickertest::kParamLayout;
 using pickertest::kRedLayout;
 
 constexpr int kIFX1Type = 0x400;
 constexpr int kStereoLimiter = 3;
 constexpr int kIFX1Param6 = 0x506;  // a long list of the Stereo Limiter
-constexpr int kOscMode = 0x0000;    // program edit: 2 drums
-constexpr int kOsc1SampleOn = 0x0300;
-constexpr int kOsc1MonoStereo = 0x0301;
-constexpr int kOsc1Sample = 0x0302;
-constexpr int kKitLayerSwitch = 0x000D;  // drum kits, key 0, layer 1
-constexpr int kKitSampleKind = 0x000E;
-constexpr int kKitSample = 0x000F;
 
 // A value the editor puts, or one the instrument's panel changes (a drum
 // kit's parameter of key 0 in the kit the editor shows when kit is set).
@@ -141,10 +142,14 @@ TEST_P(ReplacedPickerList, APickFromTheOldListIsDroppedAndTheNewListTakesPicks) 
   ClickItem(next);
   EXPECT_EQ(nextValue, Value(c.mode, c.id)) << "a pick from the new list lands";
   EXPECT_FALSE(NothingSentSince(mark));
-  ClickOK();
+  EXPECT_TRUE(f.synth->GetAuditionState()) << "heard under an audition of its own";
+  // The OK that kept nothing leaves the picker open as before it: closed by
+  // the veil, it takes the new list's pick back.
+  ClickVeil();
   host.Tick();
   EXPECT_FALSE(host.IsOpen());
-  EXPECT_EQ(nextValue, Value(c.mode, c.id));
+  EXPECT_FALSE(f.synth->GetAuditionState());
+  EXPECT_EQ(replaced, Value(c.mode, c.id));
   EXPECT_TRUE(audition) << "no audition ran before the picker";
 }
 

@@ -21,15 +21,15 @@ namespace {
 
 using pickertest::CPickerTest;
 using pickertest::kArpPattern;
+using pickertest::kKitLayerSwitch;
+using pickertest::kKitSample;
+using pickertest::kKitSampleKind;
+using pickertest::kOsc1MonoStereo;
+using pickertest::kOsc1Sample;
+using pickertest::kOsc1SampleOn;
+using pickertest::kOscMode;
 
 constexpr int kRiff = 0x0112;        // program play, 0-383
-constexpr int kOscMode = 0x0000;     // program edit: 2 drums
-constexpr int kOsc1Sample = 0x0302;  // program edit: multisample, or drum kit in drums
-constexpr int kOsc1MonoStereo = 0x0301;
-constexpr int kOsc1SampleOn = 0x0300;
-constexpr int kKitSample = 0x000F;   // drum kits, key 0, layer 1: sample number
-constexpr int kKitSampleKind = 0x000E;
-constexpr int kKitLayerSwitch = 0x000D;
 
 std::vector<int> Range(int first, int last) {
   std::vector<int> out(static_cast<size_t>(last - first + 1));

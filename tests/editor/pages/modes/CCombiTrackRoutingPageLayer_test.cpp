@@ -110,6 +110,38 @@ TEST_P(RoutingPageTest, AnEnableListAlreadyGivenIsKept) {
   EXPECT_EQ(&own, BusSelect(2)->GetEnableParameterList());
 }
 
+// The instrument's panel sets a timbre's Bus Select (in Combination edit,
+// under its code) to L/R, then to DKit. The editor keeps what the instrument
+// sent, and reads and shows DKit as L/R while the timbre's program is no
+// drum program, whose kit would route nothing; once the timbre plays a drum
+// program, it reads and shows DKit.
+TEST_P(RoutingPageTest, DKitFromTheInstrumentReadsAsLRUntilTheTimbrePlaysADrumProgram) {
+  const eMode mode = GetParam().mode;
+  const eMode kind = mode == eModeCombiPlay ? eModeCombiEdit : mode;
+  constexpr int kLR = 1, kDKit = 0;
+  ProgramMode(5, kDrums);
+  ProgramMode(6, 0);
+  PanelSets(kind, ProgramId(0), 6);
+  Build();
+  const int bus = ProgramId(0) | 0x34;
+  Z52407::ISection* timbre = nullptr;
+  ASSERT_TRUE(f.synth->GetEditBuffer(mode)->FindSectionByPID(bus, &timbre));
+  PanelSets(kind, bus, kLR);
+  Replay();
+  EXPECT_EQ(kLR, BusSelect(0)->GetIntValue());
+  f.instrument->PanelParamChange(kind, bus, kDKit);
+  ASSERT_TRUE(RemoteSynthFixture::Pump(
+      [&] { return timbre->GetParamI_AvoidToCallISectionsPrepareParamDesc(bus) == kDKit; }, "DKit stored"));
+  Replay();
+  EXPECT_EQ(kDKit, InstrumentValue(kind, bus));
+  EXPECT_EQ(kLR, EditorValue(mode, bus)) << "read as L/R for a program that is no drum program";
+  EXPECT_EQ(kLR, BusSelect(0)->GetIntValue());
+  PanelSets(kind, ProgramId(0), 5);
+  Replay();
+  EXPECT_EQ(kDKit, EditorValue(mode, bus)) << "a drum program's kit routes";
+  EXPECT_EQ(kDKit, BusSelect(0)->GetIntValue());
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, RoutingPageTest,
                          ::testing::Values(SRoutingCase{"Combination", eModeCombiPlay, kCombiRoutingForm, 0x500},
                                            SRoutingCase{"Multi", eModeMulti, kMultiRoutingForm, 0x400}),

@@ -10,7 +10,6 @@
 #include "model/ISoundSection.h"
 #include "tests/editor/pages/program/ProgPageFixture.h"
 
-#include <iomanip>
 #include <string>
 #include <utility>
 #include <vector>
