@@ -98,7 +98,7 @@ int32_t CMIDIOut::SendLong(const void* bytes, uint32_t length) {
 // disconnect) would otherwise be lost whenever the close wins the race with the
 // sending thread: whatever is already due still leaves, later events do not.
 void CMIDIOut::SendDueEvents() {
-  const int64_t now = static_cast<int64_t>(LinkNowMs()) * 1000;
+  const int64_t now = LinkNowMicros();
   pthread_mutex_lock(&mSendLock.mMutex);
   int64_t due = 0;
   EventQueue::Event event;
@@ -112,9 +112,8 @@ int CMIDIOut::ThreadProc() {
   while (mOpen) {
     int64_t due = 0;
     const bool queued = mQueue.peeknext(&due);
-    const int64_t now = static_cast<int64_t>(LinkNowMs()) * 1000;
-    const int64_t delayMs = queued ? (due - now) / 1000 : 0;
-    if (queued && delayMs <= 0) {
+    const int64_t now = LinkNowMicros();
+    if (queued && due <= now) {
       pthread_mutex_lock(&mSendLock.mMutex);
       EventQueue::Event event;
       if (mQueue.pop(&event)) {
@@ -126,10 +125,11 @@ int CMIDIOut::ThreadProc() {
     if (mSleepHook) {
       mSleepHook(now, queued ? std::optional<int64_t>(due) : std::nullopt);
     }
-    // A push wakes the thread at once; otherwise it sleeps until the
-    // millisecond of the head's due time.
+    // A push wakes the thread at once; otherwise it sleeps until the head's
+    // due time, to the microsecond: a message sent in the millisecond before
+    // it would reach the instrument early.
     if (queued) {
-      mWake.WaitUntilMicros(static_cast<uint64_t>(due) / 1000 * 1000);
+      mWake.WaitUntilMicros(static_cast<uint64_t>(due));
     } else {
       mWake.Wait(XEvent::kInfinite);
     }

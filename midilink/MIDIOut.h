@@ -5,8 +5,9 @@
 // message never lands inside a system-exclusive message on the wire.
 //
 // Time stamps are in the link's form (LinkTimeStampNow, midilink/TransferClock.h):
-// microseconds of a 32-bit millisecond count; a stamp is placed at the moment
-// nearest to now, so the count's wrap changes neither order nor due time.
+// microseconds of a 32-bit millisecond count, sent when the clock reads them
+// to the microsecond; a stamp is placed at the moment nearest to now, so the
+// count's wrap changes neither order nor due time.
 
 #include "foundation/MIDIDevKey.h"
 #include "foundation/XEvent.h"

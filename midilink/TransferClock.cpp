@@ -4,6 +4,8 @@
 
 uint64_t LinkNowMs() { return platform::MonotonicMicros() / 1000; }
 
+int64_t LinkNowMicros() { return static_cast<int64_t>(platform::MonotonicMicros()); }
+
 int64_t LinkTimeStampNow() { return int64_t{static_cast<uint32_t>(LinkNowMs())} * 1000; }
 
 int64_t LinkTimeStampToMicros(int64_t timeStamp) {

@@ -6,6 +6,9 @@
 
 // Milliseconds of the monotonic clock, never wrapping.
 uint64_t LinkNowMs();
+// The same clock in microseconds: the output queue sends each message once
+// it reads the message's stamp, not a whole millisecond ahead of it.
+int64_t LinkNowMicros();
 
 // The time stamp the link gives its own channel messages: the millisecond count
 // cut to 32 bits, times 1000, in microseconds. It wraps about every 71.6

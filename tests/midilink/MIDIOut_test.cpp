@@ -168,6 +168,29 @@ TEST_F(MIDIOutTest, PastEventGoesAtOnceAndAFutureOneWhenTheClockGetsThere) {
   EXPECT_EQ((std::vector<int>{2, 1}), Tags(WaitReceived(2)));
 }
 
+// A stamp between two milliseconds is due at its microsecond, not at the
+// millisecond before it: a message stamped 1 us on is kept that long, and
+// one 999 us on goes neither sooner nor later, from a clock on a whole
+// millisecond and from one between two.
+TEST_F(MIDIOutTest, AnEventIsSentAtTheMicrosecondOfItsStamp) {
+  for (const uint64_t offset : {0u, 400u}) {
+    clock.Advance(offset);
+    for (const int64_t ahead : {1, 500, 999}) {
+      const uint64_t start = clock.NowMicros();
+      const size_t before = Received().size();
+      const uint8_t tag = static_cast<uint8_t>(ahead % 128);
+      ASSERT_EQ(0, Send(static_cast<int64_t>(start) + ahead, tag));
+      // The thread sleeps until the stamp; the clock's move short of it
+      // wakes nobody.
+      ASSERT_TRUE(WaitAsleep(start, start + static_cast<uint64_t>(ahead))) << "sent early, " << ahead << " us on";
+      clock.Advance(static_cast<uint64_t>(ahead) - 1);
+      EXPECT_EQ(Received().size(), before) << "sent before its stamp, " << ahead << " us on from " << offset;
+      clock.Advance(1);
+      EXPECT_EQ(Tags(WaitReceived(before + 1)).back(), tag) << ahead;
+    }
+  }
+}
+
 // The link's stamps count milliseconds in 32 bits: events stamped on either
 // side of the wrap keep their order and fall due on time.
 TEST_F(MIDIOutTest, StampsAcrossThe32BitWrapKeepOrderAndDueTime) {
