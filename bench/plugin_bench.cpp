@@ -12,6 +12,9 @@
 // with 32 events of one kind a block: notes, controllers, pitch bend,
 // channel pressure, bank selects with program changes, or automation.
 //
+// The block that ends the router's worker's rest, beside an ordinary block
+// with the same note: the audio thread's one system call, the wake.
+//
 // Instantiation, as a host pays it: a fresh process loads the bundle's
 // shared object, calls its entry and opens the effect (pluginhost_probe); the
 // CPU time of the loading and of the entry with the open, all threads, each
@@ -21,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -60,7 +64,7 @@ public:
 class CNullModel : public CSectionOwner {
 public:
   bool RTMIDIOut(int64_t, const void*, uint32_t, eChgSource) override { return true; }
-  // A connected instrument: the router's worker looks every millisecond.
+  // A connected instrument: the router sends to it.
   bool GetConnected() override { return true; }
 };
 
@@ -75,12 +79,14 @@ std::vector<CHostEvents::Event> NoteEvents() {
 }
 
 // Times each block on its own; the mean, the 99.9th percentile and the worst
-// block, also as shares of the block's time.
+// block, also as shares of the block's time. `between` runs untimed before
+// each block.
 template <typename Block>
-void TimeBlocks(benchmark::State& state, Block block) {
+void TimeBlocks(benchmark::State& state, Block block, const std::function<void()>& between = {}) {
   std::vector<double> times;
   times.reserve(static_cast<size_t>(state.max_iterations));
   for (auto _ : state) {
+    if (between) between();
     const auto start = std::chrono::steady_clock::now();
     block();
     const double micros =
@@ -151,6 +157,36 @@ void BM_BlockWith32EventsToTheSimulatedInstrument(benchmark::State& state) {
   platform::SetProgressWindowPresenter(nullptr);
 }
 BENCHMARK(BM_BlockWith32EventsToTheSimulatedInstrument)->UseManualTime()->Iterations(5000);
+
+// One note a block, a millisecond apart. Argument 1: the worker rests after
+// each look (no active time), so the block's note ends a rest and the audio
+// thread wakes it, a system call; it sleeps before each block. Argument 0:
+// the notes keep the worker in step with the blocks, and no block wakes it.
+void BM_BlockThatWakesTheWorker(benchmark::State& state) {
+  const bool wakes = state.range(0) != 0;
+  CNullPort port;
+  CNullModel model;
+  CPluginMidiRouter router(port, wakes ? 0 : CPluginMidiRouter::kActiveMs);
+  router.Start(&model, nullptr);
+  router.SetSampleRate(48000.0f);
+  CHostEvents note({{0x92, 60, 100, 0}});
+  std::vector<float> left(kFrames), right(kFrames);
+  float* outputs[2] = {left.data(), right.data()};
+  TimeBlocks(
+      state,
+      [&] {
+        router.ProcessEvents(note.List());
+        router.ProcessReplacing(outputs, kFrames);
+      },
+      [&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+        while (wakes && !router.Resting() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        std::this_thread::sleep_until(until);
+      });
+  router.Stop();
+  state.SetLabel(wakes ? "the block wakes the resting worker" : "an ordinary block, the worker in step");
+}
+BENCHMARK(BM_BlockThatWakesTheWorker)->Arg(1)->Arg(0)->UseManualTime()->Iterations(5000);
 
 intptr_t Host(platform::vst2::AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
   return opcode == platform::vst2::kHostVersion ? platform::vst2::kVstVersion : 0;

@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -175,9 +176,13 @@ public:
 
   // One block of the host's audio thread with these events, a frame apart.
   void Play(const std::vector<Msg>& messages, int32_t frames = 64) {
-    if (!messages.empty()) {
-      std::vector<CHostEvents::Event> list;
-      for (const Msg& m : messages) list.push_back({m[0], m[1], m[2], static_cast<int32_t>(list.size())});
+    std::vector<CHostEvents::Event> list;
+    for (const Msg& m : messages) list.push_back({m[0], m[1], m[2], static_cast<int32_t>(list.size())});
+    PlayEvents(list, frames);
+  }
+  // One block with these events at their own frames.
+  void PlayEvents(const std::vector<CHostEvents::Event>& list, int32_t frames) {
+    if (!list.empty()) {
       CHostEvents events(list);
       effect->Send(vst2::kEffProcessEvents, 0, 0, events.List());
     }
@@ -357,14 +362,17 @@ BENCHMARK(BM_EditorOpen)->Arg(1)->Arg(0)->Iterations(20)->UseManualTime()->Unit(
 // 1) or nothing (0); the instrument is connected. Each iteration lets the
 // router settle into its rest (no MIDI for longer than its active time),
 // measures 3 s with no MIDI passing, then plays a note in a block, and five
-// more notes 0.2 s apart. Reported: the CPU of each thread over the
-// rest as a share of one core (the plug-in's own threads together, the
-// host's user-interface thread, which runs the editor's idle calls, and its
-// audio thread), the process's wake-ups a second, and for the first note
-// (median and 90th percentile: with eight rests the latest) and the later
-// ones (median) the time from the start of the note's block until the
-// instrument has it. The threads' table of the last rest goes to standard
-// error: a thread's share over its wake-ups is what one of its looks costs.
+// more notes 0.2 s apart, each at a random frame of its block. Reported: the
+// CPU of each thread over the rest as a share of one core (the plug-in's own
+// threads together, the host's user-interface thread, which runs the
+// editor's idle calls, and its audio thread), the wake-ups a second of the
+// plug-in's threads, of its message thread alone (whose connection timer
+// wakes it every 2 s) and of the whole process, and for the first note
+// (median, 90th percentile and the latest) and the later ones (median and
+// the earliest) how long after its due time (its block's start plus its
+// frame) the instrument has it; a note that came early counts below 0. The
+// threads' table of the last rest goes to standard error: a thread's share
+// over its wake-ups is what one of its looks costs.
 void BM_PlayingHostAtRest(benchmark::State& state) {
   const int32_t frames = static_cast<int32_t>(state.range(0));
   const bool editorOpen = state.range(1) != 0;
@@ -376,6 +384,7 @@ void BM_PlayingHostAtRest(benchmark::State& state) {
   std::atomic<bool> running{true};
   std::atomic<pid_t> audioThread{0};
   std::atomic<int> noteWanted{0};  // the note for the next block: > 0 on, < 0 off, 0 none
+  std::atomic<int32_t> noteFrame{0};  // the frame of the note in its block
   std::atomic<int64_t> noteBlockStart{0};
   const auto period = std::chrono::nanoseconds(static_cast<int64_t>(frames * 1e9 / 48000.0));
   std::thread audio([&] {
@@ -385,7 +394,7 @@ void BM_PlayingHostAtRest(benchmark::State& state) {
       const int note = noteWanted.exchange(0);
       const Clock::time_point start = Clock::now();
       if (note > 0) {
-        editor.Play({{0x90, static_cast<uint8_t>(note), 100}}, frames);
+        editor.PlayEvents({{0x90, static_cast<uint8_t>(note), 100, noteFrame.load()}}, frames);
         noteBlockStart.store(start.time_since_epoch().count());
       } else if (note < 0) {
         editor.Play({{0x80, static_cast<uint8_t>(-note), 0}}, frames);
@@ -400,9 +409,13 @@ void BM_PlayingHostAtRest(benchmark::State& state) {
     if (editorOpen) return editor.IdleFor(d, std::chrono::milliseconds(33));
     std::this_thread::sleep_for(d);  // a host sends no idle calls to a closed editor
   };
-  // A note through the audio thread; the time from its block's start until
-  // the instrument has it, in ms (0 when it never came).
+  // A note through the audio thread at a random frame of its block; the time
+  // from when it is due until the instrument has it, in ms (NaN when it never
+  // came).
+  std::mt19937 random(static_cast<uint32_t>(frames));
   const auto playNote = [&](uint8_t key) {
+    const int32_t frame = std::uniform_int_distribution<int32_t>(0, frames - 1)(random);
+    noteFrame.store(frame);
     noteBlockStart.store(0);
     noteWanted.store(key);
     const Clock::time_point asked = Clock::now();
@@ -414,10 +427,11 @@ void BM_PlayingHostAtRest(benchmark::State& state) {
     const int64_t blockStart = noteBlockStart.load();
     idleFor(std::chrono::milliseconds(20));
     noteWanted.store(-key);
-    if (blockStart == 0 || !received) return 0.0;
-    return Seconds(arrived - Clock::time_point(Clock::duration(blockStart))) * 1e3;
+    if (blockStart == 0 || !received) return std::nan("");
+    const double dueMs = frame * 1e3 / 48000.0;
+    return Seconds(arrived - Clock::time_point(Clock::duration(blockStart))) * 1e3 - dueMs;
   };
-  std::vector<double> plugin, gui, audioShares, wakeups, firstNotes, nextNotes;
+  std::vector<double> plugin, gui, audioShares, pluginWakeups, messageWakeups, wakeups, firstNotes, nextNotes;
   std::string table;
   uint8_t key = 40;
   const pid_t self = getpid();
@@ -428,7 +442,7 @@ void BM_PlayingHostAtRest(benchmark::State& state) {
     idleFor(std::chrono::seconds(3));
     const double wall = Seconds(Clock::now() - start);
     const auto shares = benchsupport::ThreadShares(before, benchsupport::ThreadTimes(self), wall);
-    double pluginShare = 0.0, wakes = 0.0;
+    double pluginShare = 0.0, pluginWakes = 0.0, messageWakes = 0.0, wakes = 0.0;
     for (const auto& [tid, share] : shares) {
       wakes += share.wakeupsPerSecond;
       if (tid == self) {
@@ -437,9 +451,13 @@ void BM_PlayingHostAtRest(benchmark::State& state) {
         audioShares.push_back(share.percent);
       } else {
         pluginShare += share.percent;
+        pluginWakes += share.wakeupsPerSecond;
+        if (share.name == "pv-messages") messageWakes += share.wakeupsPerSecond;
       }
     }
     plugin.push_back(pluginShare);
+    pluginWakeups.push_back(pluginWakes);
+    messageWakeups.push_back(messageWakes);
     wakeups.push_back(wakes);
     table = benchsupport::Describe(shares);
     state.SetIterationTime(pluginShare / 100.0);
@@ -455,17 +473,27 @@ void BM_PlayingHostAtRest(benchmark::State& state) {
   state.counters["plugin_threads_pct"] = Median(plugin);
   state.counters["host_ui_thread_pct"] = Median(gui);
   state.counters["audio_thread_pct"] = Median(audioShares);
+  state.counters["plugin_wakeups_per_s"] = Median(pluginWakeups);
+  state.counters["message_thread_wakeups_per_s"] = Median(messageWakeups);
   state.counters["wakeups_per_s"] = Median(wakeups);
-  state.counters["first_note_ms"] = Median(firstNotes);
-  state.counters["first_note_p90_ms"] = Percentile(firstNotes, 0.9);
-  state.counters["next_note_ms"] = Median(nextNotes);
+  // Notes that never came (NaN) count as the latest.
+  for (auto* notes : {&firstNotes, &nextNotes}) {
+    for (double& ms : *notes) {
+      if (std::isnan(ms)) ms = 1e9;
+    }
+  }
+  state.counters["first_note_late_ms"] = Median(firstNotes);
+  state.counters["first_note_late_p90_ms"] = Percentile(firstNotes, 0.9);
+  state.counters["first_note_late_max_ms"] = Percentile(firstNotes, 1.0);
+  state.counters["next_note_late_ms"] = Median(nextNotes);
+  state.counters["next_note_late_min_ms"] = nextNotes.empty() ? 0.0 : *std::min_element(nextNotes.begin(), nextNotes.end());
   state.SetLabel(std::to_string(frames) + " frames at 48 kHz, editor " + (editorOpen ? "open" : "closed"));
   std::fprintf(stderr, "Threads at rest, %d frames, editor %s:\n%s", frames, editorOpen ? "open" : "closed",
                table.c_str());
 }
 BENCHMARK(BM_PlayingHostAtRest)
-    ->ArgsProduct({{64, 256, 512, 1024}, {1, 0}})
-    ->Iterations(8)
+    ->ArgsProduct({{32, 64, 256, 1024}, {1, 0}})
+    ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

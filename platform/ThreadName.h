@@ -4,7 +4,8 @@
 
 #include <pthread.h>
 
-#include <cstring>
+#include <cstddef>
+#include <string_view>
 
 namespace platform {
 
@@ -13,7 +14,7 @@ inline constexpr size_t kThreadNameChars = 15;
 
 inline void NameThisThread(const char* name) {
   char kept[kThreadNameChars + 1] = {};
-  std::strncpy(kept, name, kThreadNameChars);
+  std::string_view(name).substr(0, kThreadNameChars).copy(kept, kThreadNameChars);
   pthread_setname_np(pthread_self(), kept);
 }
 

@@ -42,9 +42,10 @@ int64_t RealMicrosNow() {
       .count();
 }
 
-int64_t WholeMillisecondsNow() {
-  return static_cast<int64_t>(platform::MonotonicMicros() / 1000 * 1000);
-}
+int64_t MicrosNow() { return static_cast<int64_t>(platform::MonotonicMicros()); }
+
+// The model stamps its own program changes so.
+int64_t WholeMillisecondsNow() { return MicrosNow() / 1000 * 1000; }
 
 // Microseconds per frame; 0 when the rate cannot time anything.
 float MicrosPerFrame(float rate) {
@@ -83,8 +84,9 @@ struct CPluginMidiRouter::SState {
   }
 };
 
-CPluginMidiRouter::CPluginMidiRouter(IPluginMidiPort& port)
+CPluginMidiRouter::CPluginMidiRouter(IPluginMidiPort& port, uint32_t activeMs)
     : mPort(port),
+      mActiveMicros(int64_t{activeMs} * 1000),
       mHostEventList(new uint8_t[sizeof(SHostEventList)]()),
       mHostEvents(new VstMidiEvent[kRingCapacity]) {
   for (auto& pair : mBankSelect) pair.store(kPairNone);
@@ -143,16 +145,16 @@ void CPluginMidiRouter::FollowSections(bool on) {
 }
 
 void CPluginMidiRouter::SetProcessing(bool on) {
-  // The first block after a start is as near as the next after a block.
+  // Blocks before a start say nothing of the rhythm after it.
   if (on) mStarted.store(true, std::memory_order_release);
   mProcessing.store(on, std::memory_order_release);
-  // Starting, the worker begins to look; stopping, it takes a last look and
-  // then sleeps.
+  // The worker looks again: what it does next depends on this.
   Wake();
 }
 
 void CPluginMidiRouter::NoteWork() {
-  if (!Processing()) Wake();
+  mWorkNoted.fetch_add(1, std::memory_order_release);
+  WakeIfResting();
 }
 
 bool CPluginMidiRouter::Idle() const {
@@ -248,7 +250,7 @@ int32_t CPluginMidiRouter::ProcessEvents(const VstEvents* events) {
   return 1;
 }
 
-void CPluginMidiRouter::StartBlock() { mBlockTime.store(WholeMillisecondsNow(), std::memory_order_release); }
+void CPluginMidiRouter::StartBlock() { mBlockTime.store(MicrosNow(), std::memory_order_release); }
 
 void CPluginMidiRouter::Process() {
   StartBlock();
@@ -272,6 +274,7 @@ void CPluginMidiRouter::ProcessReplacing(float** outputs, int32_t frames) {
   }
   DrainInstrumentRing();
   EndBlock();
+  if (mOutbound.Count() != 0) WakeIfResting();
 }
 
 void CPluginMidiRouter::DrainHostRing(int32_t frames) {
@@ -308,9 +311,9 @@ bool CPluginMidiRouter::RouteHostEvent(const tagMidiData& event, const SState& s
   // Offsets past the block are clamped into it: the host meant this block.
   const uint32_t last = frames > 0 ? static_cast<uint32_t>(frames - 1) : 0;
   const float frame = static_cast<float>(std::min(event.time, last));
-  // Blocks start on whole milliseconds, so the first messages of a block that
-  // follows within the same millisecond would be stamped before the last ones
-  // of the block before, and the link sends by stamp: a note-off and the next
+  // A block may start before the last offsets of the block before are due
+  // (a host that runs ahead of its device, or one that sends blocks late
+  // and then at once), and the link sends by stamp: a note-off and the next
   // note-on of one key would swap. No host message is stamped before the one
   // sent ahead of it, so they leave in the host's order.
   const int64_t time = std::max(GetBlockTime() + static_cast<int64_t>(frame * factor), mLastHostStamp);
@@ -430,7 +433,7 @@ void CPluginMidiRouter::SendOrHold(uint8_t status, uint8_t data1, uint8_t data2,
 
 void CPluginMidiRouter::ReleaseNoteOffs() {
   mLinkNoteOffs.Release([this](uint8_t status, uint8_t note, uint8_t velocity) {
-    return SendHostMessage(status, note, velocity, static_cast<int64_t>(platform::MonotonicMicros()));
+    return SendHostMessage(status, note, velocity, MicrosNow());
   });
 }
 
@@ -468,7 +471,9 @@ void CPluginMidiRouter::DrainOutbound() {
     if (mAwaitingSelections) {
       // The model's program change went out stamped with a whole millisecond
       // no later than this one; what the host sent after it, stamped earlier,
-      // would overtake it in the link.
+      // would overtake it in the link. Stamped with that millisecond it is
+      // due at once, after the change, and the next selection need not wait
+      // for the clock to pass it.
       mAwaitingSelections = false;
       mAfterSelectionStamp = WholeMillisecondsNow();
     }
@@ -541,10 +546,33 @@ void CPluginMidiRouter::MidiInFromGUI(uint8_t status, uint8_t data1, uint8_t dat
 
 void CPluginMidiRouter::Wake() { mWake.Set(); }
 
+// The fence pairs with the worker's in Rest: either the worker sees what was
+// handed on before it sleeps, or this sees it resting. Only the first to see
+// it resting wakes it, and the wake enters the kernel only while it sleeps.
+void CPluginMidiRouter::WakeIfResting() {
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  if (mResting.load(std::memory_order_relaxed) && mResting.exchange(false, std::memory_order_acq_rel)) mWake.Set();
+}
+
+void CPluginMidiRouter::Rest() {
+  mResting.store(true, std::memory_order_relaxed);
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  if (mOutbound.Count() == 0 && mWorkNoted.load(std::memory_order_acquire) == mWorkNotedSeen) {
+    mWake.WaitForRealMicros(platform::CWakeEvent::kForever);
+  }
+  mResting.store(false, std::memory_order_release);
+}
+
 int CPluginMidiRouter::ThreadProc() {
   while (mRunning.load(std::memory_order_acquire)) {
-    mWake.WaitForRealMicros(NextLookMicros());
+    const uint64_t wait = NextLookMicros();
+    if (wait == platform::CWakeEvent::kForever) {
+      Rest();
+    } else {
+      mWake.WaitForRealMicros(wait);
+    }
     if (!mRunning.load(std::memory_order_acquire)) break;
+    mWorkNotedSeen = mWorkNoted.load(std::memory_order_acquire);
     mPort.OnWorkerPass();
     DrainEditorRing();
     DrainOutbound();
@@ -555,7 +583,7 @@ int CPluginMidiRouter::ThreadProc() {
     ReleaseNoteOffs();
     if (!mLinkNoteOffs.Any()) {
       mDropped.fetch_add(mLinkHeld.Release([this](uint8_t status, uint8_t data1, uint8_t data2) {
-        return SendHostMessage(status, data1, data2, static_cast<int64_t>(platform::MonotonicMicros()));
+        return SendHostMessage(status, data1, data2, MicrosNow());
       }), std::memory_order_relaxed);
     }
   }
@@ -566,29 +594,26 @@ uint64_t CPluginMidiRouter::NextLookMicros() {
   const int64_t now = RealMicrosNow();
   FollowBlocks(now);
   const bool connected = mConnected.load(std::memory_order_acquire);
-  const bool waiting = mOutbound.Count() != 0 || SelectionsPending() || mLinkNoteOffs.Any() || mLinkHeld.Any();
-  // Without the host's blocks nothing comes unannounced; what the link
-  // refused goes again once the instrument takes messages, which wakes us.
-  if (!Processing() && !(connected && waiting)) return UINT64_MAX;
+  // A selection waits for its millisecond, or what the link refused goes
+  // again as soon as it takes messages; without the instrument that is once
+  // the instrument comes, which wakes us.
+  const bool handed = mOutbound.Count() != 0 || SelectionsPending();
+  const bool refused = mLinkNoteOffs.Any() || mLinkHeld.Any();
+  if (handed || (connected && refused)) return kPollMicros;
+  // Without the host's blocks nothing comes unannounced; while it plays on
+  // without MIDI, or its blocks stopped without its saying so, the block
+  // that hands us something ends the rest.
+  if (!Processing()) return platform::CWakeEvent::kForever;
+  if (now - mActiveSince >= mActiveMicros || now - mSeenEnd >= int64_t{kRestMs} * 1000) {
+    return platform::CWakeEvent::kForever;
+  }
   // Without the instrument the link refuses everything: nothing is late.
   if (!connected) return kRestMs * 1000u;
-  if (waiting) return kPollMicros;
-  // Blocks that stopped without the host saying so, or, at rest, whose
-  // rhythm is unknown: a look now and then.
-  const bool resting = now - mActiveSince >= int64_t{kActiveMs} * 1000;
-  if (mSeenIsBlock && now - mSeenEnd >= int64_t{kRestMs} * 1000) return kRestMs * 1000u;
-  if (resting && mBlockPeriod == 0) return kRestMs * 1000u;
-  const int64_t stride = resting ? RestStride(mBlockPeriod) : 1;
-  // Just after the next block (at rest the stride's) is due; while it is
-  // late, or before the rhythm is known, often.
-  const int64_t due = stride * mBlockPeriod + kAfterBlockMicros - (now - mSeenEnd);
+  // Just after the next block is due; while it is late, or before the rhythm
+  // is known, often.
+  const int64_t due = mBlockPeriod + kAfterBlockMicros - (now - mSeenEnd);
   if (mBlockPeriod == 0 || due <= 0) return kPollMicros;
   return static_cast<uint64_t>(std::max<int64_t>(due, mBlockPeriod < kPollMicros ? kPollMicros : 0));
-}
-
-uint32_t CPluginMidiRouter::RestStride(int64_t periodMicros) {
-  if (periodMicros <= 0 || periodMicros >= kRestLookMicros) return 1;
-  return static_cast<uint32_t>((kRestLookMicros + periodMicros - 1) / periodMicros);
 }
 
 void CPluginMidiRouter::FollowBlocks(int64_t now) {
@@ -612,9 +637,9 @@ void CPluginMidiRouter::FollowBlocks(int64_t now) {
     mSeenEnd = end;
     mSeenIsBlock = true;
   }
-  // The host's start and its MIDI make the worker keep in step with the
-  // blocks for a while: the next note is near.
-  if (started || withMidi != mBlocksWithMidiSeen) mActiveSince = now;
+  // The host's MIDI makes the worker keep in step with the blocks for a
+  // while: the next note is near.
+  if (withMidi != mBlocksWithMidiSeen) mActiveSince = now;
   mBlocksWithMidiSeen = withMidi;
 }
 
@@ -624,7 +649,7 @@ void CPluginMidiRouter::DrainEditorRing() {
     tagMidiData event;
     if (!mEditorRing.Pop(&event)) return;
     CountNote(event.status & 0x0F, event.status, event.data1, event.data2);
-    Forward(event.status, event.data1, event.data2, WholeMillisecondsNow(), eChgSourceEditorMIDI);
+    Forward(event.status, event.data1, event.data2, MicrosNow(), eChgSourceEditorMIDI);
   }
 }
 

@@ -4,53 +4,51 @@
 //
 //  - host ring: filled by ProcessEvents, drained at the start of each
 //    ProcessReplacing; every message leaves in the host's order through the
-//    outbound ring, stamped with the block time plus its frame offset, and
-//    bank selects and program changes choose sounds in that same order;
+//    outbound ring, stamped with the block's start plus its frame offset, to
+//    the microsecond, and bank selects and program changes choose sounds in
+//    that same order;
 //  - outbound ring: filled by the audio thread, drained by the worker thread,
 //    which sends the messages to the instrument and hands program selections
 //    to the message thread, holding back what follows a selection until the
 //    message thread has applied it. The link sends by stamp, and the model
 //    stamps its program change with the whole millisecond it is made in: a
 //    selection waits until that millisecond reaches every stamp sent before
-//    it, and what follows it is stamped no earlier than its application, so
-//    the instrument hears everything in the host's order;
+//    it, and what follows it is stamped no earlier than the whole
+//    millisecond of its application, so the instrument hears everything in
+//    the host's order;
 //  - editor ring: filled by MidiInFromGUI, drained by the worker thread;
 //  - instrument ring: filled by OnRTMIDIIn on the MIDI receive thread while the
 //    instrument's MIDI is to reach the host, drained at the end of each
 //    ProcessReplacing into the host's MIDI events.
 //
 // Threads. The audio thread never allocates, never takes a lock and never
-// enters the kernel: it reads the instrument's state from atomics the message
-// thread publishes (PublishState, on the instrument's notices and its
-// sections' changes), keeps the bank-select state and the note counters in
-// atomics, and hands everything else on through rings made whole at
-// construction. Nobody wakes the worker from the audio thread, so while the
-// host processes (SetProcessing; a router never told takes the host for
-// processing) the worker looks at the outbound ring on its own, whatever
-// clock a test installs (a polling rate of the clock, platform/Clock.h):
-//  - playing: for kActiveMs after the host started or a block brought MIDI,
-//    in step with the host's blocks: each block notes the real time it
-//    ended, the worker learns the blocks' period from them and sleeps until
-//    kAfterBlockMicros after the next one is due, so what a block hands on is
-//    looked at within a fraction of a millisecond (no more often than every
-//    kPollMicros; every kPollMicros until the period is known, while a block
-//    is late, and while something waits to be sent; every kRestMs once no
-//    block came for that long, without the host saying it stopped);
-//  - at rest (no MIDI for kActiveMs): still in step, but no more often
-//    than every kRestLookMicros (after each block where blocks are that
-//    long, after every few where they are shorter). The audio thread may not
-//    make the system call that would wake the worker at once, so the first
-//    note after a rest waits for the next look, a little over kRestLookMicros
-//    at most. A wake-up costs the machine far more than a look, and a few
-//    hundred of them a second are what a host that plays on without MIDI
-//    pays. While the blocks' rhythm is unknown, the blocks stop without the
-//    host saying so, or no instrument is there, it looks every kRestMs. A
-//    host that stops processing at rest (suspend, stop process) and starts
-//    again for the note finds the worker in step at once.
-// While the host does not process it sleeps until it is woken: by
-// the host starting to process, the editor's MIDI, an applied selection, the
-// instrument's connection, NoteWork or Stop. The host-bound events are
-// allocated once.
+// waits: it reads the instrument's state from atomics the message thread
+// publishes (PublishState, on the instrument's notices and its sections'
+// changes), keeps the bank-select state and the note counters in atomics,
+// and hands everything else on through rings made whole at construction.
+// Its one system call: a block that hands the worker something (a message
+// in the outbound ring, or NoteWork) while the worker rests ends the rest
+// with one non-blocking wake, once per rest. The worker
+//  - rests, sleeping until woken, whenever nothing is due by a clock: while
+//    the host plays on without MIDI (for the active time, kActiveMs, after
+//    the last block that brought MIDI), when its blocks stopped without its
+//    saying so (none for kRestMs), and while it does not process;
+//  - while MIDI flows, keeps in step with the host's blocks: each block
+//    notes the real time it ended, the worker learns the blocks' period from
+//    them and sleeps until kAfterBlockMicros after the next one is due, so
+//    what a block hands on is looked at within a fraction of a millisecond
+//    without a wake from the audio thread (no more often than every
+//    kPollMicros; every kPollMicros until the period is known and while a
+//    block is late; every kRestMs without the instrument, whose link takes
+//    nothing);
+//  - looks every kPollMicros while something waits to be sent: a selection
+//    for its millisecond, or what the link refused while the instrument is
+//    there (without it, the instrument's coming wakes the worker).
+// Its rhythm is real time whatever clock a test installs (a polling rate of
+// the clock, platform/Clock.h). Other threads wake it at once: the host
+// starting or stopping to process, the editor's MIDI, an applied selection,
+// the instrument's connection and Stop. The host-bound events are allocated
+// once.
 //
 // Use by the effect: construct it with the effect as its port; Start on the
 // dispatcher's owner thread once the remote-instrument object exists, and make
@@ -91,8 +89,8 @@ public:
   // Any thread: shows a message in the editor (its MidiIn); nothing while
   // there is no editor.
   virtual void ShowInEditor(uint8_t status, uint8_t data1, uint8_t data2) = 0;
-  // Worker thread, at each of its looks (after each block while the host
-  // plays, after NoteWork at rest): the port hands on what the audio thread left for
+  // Worker thread, at each of its looks (after each block while MIDI flows,
+  // after NoteWork at rest): the port hands on what the audio thread left for
   // it, so that nothing else has to look on a timer of its own.
   virtual void OnWorkerPass() = 0;
 };
@@ -107,21 +105,18 @@ public:
   // Rows of the note counters: one per MIDI channel and one more that only
   // NoteOn and NoteOff reach.
   static constexpr int32_t kNoteRows = 17;
-  // How often the worker looks at most while playing; how long after a
-  // block's due end it looks; how long after the host's start or its last
-  // MIDI it keeps in step with every block; how often it looks once the
-  // blocks stopped, or keep no rhythm at rest. Half a
-  // millisecond: a note waits for a look half that long on average, and what
-  // follows the look (the link's thread and the MIDI system's) takes a few
-  // tenths more, so a note reaches the instrument within the millisecond; a
-  // look in step with the blocks comes sooner.
+  // How often the worker looks at most while MIDI flows; how long after a
+  // block's due end it looks; how long after the host's last MIDI it keeps
+  // in step with every block; how long without blocks it takes them for
+  // stopped, and how often it looks while MIDI flows without the
+  // instrument. Half a millisecond: a note waits for a look half that long
+  // on average, and what follows the look (the link's thread and the MIDI
+  // system's) takes a few tenths more, so a note reaches the instrument
+  // within the millisecond; a look in step with the blocks comes sooner.
   static constexpr uint32_t kPollMicros = 500;
   static constexpr uint32_t kAfterBlockMicros = 100;
   static constexpr uint32_t kActiveMs = 3000;
   static constexpr uint32_t kRestMs = 50;
-  // How often the worker looks at most at rest, in step with the blocks:
-  // two hundred wake-ups a second at most.
-  static constexpr int64_t kRestLookMicros = 5000;
   // Slots of the host and outbound rings kept for note-offs: a full ring
   // refuses other messages first, so no note hangs for a lost note-off.
   // A controller's value that finds no room waits in a table instead, where a
@@ -129,7 +124,9 @@ public:
   // room: the last value always reaches the instrument.
   static constexpr uint32_t kNoteOffReserve = 128;
 
-  explicit CPluginMidiRouter(IPluginMidiPort& port);
+  // activeMs: how long after the host's last MIDI the worker keeps in step
+  // with its blocks before it rests.
+  explicit CPluginMidiRouter(IPluginMidiPort& port, uint32_t activeMs = kActiveMs);
   CPluginMidiRouter(const CPluginMidiRouter&) = delete;
   CPluginMidiRouter& operator=(const CPluginMidiRouter&) = delete;
   ~CPluginMidiRouter() override;  // stops first
@@ -161,9 +158,8 @@ public:
   void SetProcessing(bool on);
   bool Processing() const { return mProcessing.load(std::memory_order_acquire); }
   // Something the port hands on at the worker's look waits (a parameter the
-  // host set): while the host processes the worker's next look finds it, and
-  // this does nothing, so the audio thread may call it; otherwise no audio
-  // thread runs, and the worker is woken for it.
+  // host set): the worker's next look finds it, and a resting worker is
+  // woken for it. Any thread, the audio thread among them.
   void NoteWork();
   // The accumulating process call: only starts a new block time.
   void Process();
@@ -197,14 +193,13 @@ public:
   int32_t GetNoteInfo(int32_t note, uint32_t rowMask) const;
   // A bank-select pair: MSB in the high byte, LSB in the low; 0xFF none.
   uint16_t GetBankSelect(int32_t track) const;
-  // The start of the current block in microseconds, on whole milliseconds.
+  // The start of the current block in microseconds.
   int64_t GetBlockTime() const { return mBlockTime.load(std::memory_order_acquire); }
   // True when everything the audio thread handed on has been sent and every
   // selection applied.
   bool Idle() const;
-  // At rest, the blocks between two looks when blocks come every
-  // periodMicros: the fewest that last kRestLookMicros.
-  static uint32_t RestStride(int64_t periodMicros);
+  // True while the worker rests: it sleeps until something wakes it.
+  bool Resting() const { return mResting.load(std::memory_order_acquire); }
   // Host and instrument messages lost so far: a full ring, or a link that
   // refused them (it takes none while it transfers); a controller's value
   // counts once a later value replaced it. Note-offs the link refused are
@@ -240,8 +235,13 @@ private:
 
   int ThreadProc() override;
   void Wake();
-  // Worker: how long to wait before the next look; UINT64_MAX until woken.
+  // Audio thread (and NoteWork's callers): ends the worker's rest, when it
+  // rests, after something was handed to it.
+  void WakeIfResting();
+  // Worker: how long to wait before the next look; kForever to rest.
   uint64_t NextLookMicros();
+  // Worker: sleeps until woken, unless something was handed on meanwhile.
+  void Rest();
   // Worker: takes in the blocks that came since the last look.
   void FollowBlocks(int64_t now);
   void StartBlock();
@@ -316,10 +316,17 @@ private:
   bool mSeenIsBlock = false;
   int64_t mBlockPeriod = 0;
   // Blocks that brought host MIDI (audio thread), the count the worker last
-  // saw, and when it last saw them come or the host start (worker only).
+  // saw, and when it last saw them come (worker only).
   std::atomic<uint32_t> mBlocksWithMidi{0};
   uint32_t mBlocksWithMidiSeen = 0;
   int64_t mActiveSince = INT64_MIN / 2;
+  const int64_t mActiveMicros;
+  // NoteWork's calls, and the count at the worker's last look (worker only).
+  std::atomic<uint32_t> mWorkNoted{0};
+  uint32_t mWorkNotedSeen = 0;
+  // The worker rests, or is about to: whoever hands it something ends the
+  // rest (and clears this) once.
+  std::atomic<bool> mResting{false};
   // The instrument's link takes messages (published by the message thread).
   std::atomic<bool> mConnected{false};
   // The host calls the audio thread's entries, and has started to since the
@@ -349,8 +356,9 @@ private:
   std::unique_ptr<uint8_t[]> mHostEventList;
   std::unique_ptr<platform::vst2::VstMidiEvent[]> mHostEvents;
 
-  // Ends the worker's wait: the host's start, the editor's messages, an
-  // applied selection, the connection, NoteWork and Stop.
+  // Ends the worker's wait: a block or NoteWork that ends its rest, the
+  // host's start, the editor's messages, an applied selection, the
+  // connection and Stop.
   platform::CWakeEvent mWake;
   XThread mWorker;
   std::atomic<bool> mRunning{false};

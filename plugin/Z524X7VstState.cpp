@@ -117,8 +117,8 @@ void Z524X7Vst::setParameter(int32_t index, float value) {
   mPendingParams[index].store(value);
   mParamCache[index].store(value);
   // The MIDI router's worker sees it at its next look and wakes the message
-  // thread for it: while the host processes nothing here may lock or wake a
-  // thread, and the worker looks on its own; otherwise it is woken.
+  // thread for it: nothing here may lock, and a resting worker is woken with
+  // the one non-blocking wake the audio thread may make.
   mParamsPosted.store(true);
   mMidi.NoteWork();
 }

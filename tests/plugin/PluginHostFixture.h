@@ -54,10 +54,11 @@ protected:
     testTime.reset();
   }
 
-  // One block of the host's audio thread with these events, a frame apart.
-  static void Play(CPluginInstance& effect, const std::vector<Msg>& messages) {
+  // One block of the host's audio thread with these events, `apart` frames
+  // apart.
+  static void Play(CPluginInstance& effect, const std::vector<Msg>& messages, int32_t apart = 1) {
     std::vector<CHostEvents::Event> list;
-    for (const Msg& m : messages) list.push_back({m[0], m[1], m[2], static_cast<int32_t>(list.size())});
+    for (const Msg& m : messages) list.push_back({m[0], m[1], m[2], apart * static_cast<int32_t>(list.size())});
     CHostEvents events(list);
     effect.Send(platform::vst2::kEffProcessEvents, 0, 0, events.List());
     float left[64], right[64];

@@ -483,11 +483,16 @@ TEST_F(PluginHostState, RandomHostCallsFromTwoThreadsReadBackWhatTheySet) {
   CPluginInstance effect(Open());
   ASSERT_NE(effect.effect, nullptr);
   ASSERT_TRUE(ResumeAndWaitForConnection(effect, instrument));
+  // The clock stands still while the test calls the host's entries: the
+  // connection's last note-off, a frame into its block, falls due first, and
+  // the notes below come at their block's start, so no note waits in the
+  // link for a clock that does not move.
+  testTime->Clock().Advance(1'000);
 
   std::atomic<bool> stop{false};
   std::thread audio([&] {
     for (uint8_t note = 0; !stop; note = static_cast<uint8_t>((note + 1) & 0x7F)) {
-      Play(effect, {{0x91, note, 90}, {0x81, note, 0}});
+      Play(effect, {{0x91, note, 90}, {0x81, note, 0}}, 0);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   });

@@ -232,6 +232,28 @@ TEST_F(PluginMidiRouterOrder, AHundredThousandBlocksOfMixedEventsReachTheInstrum
   EXPECT_EQ(router.Dropped(), 0u);
 }
 
+// The first note after a rest, in test time: the block that brings it wakes
+// the resting worker, and the instrument has it once the clock reaches its
+// due time (the block's start plus its offset) and not a microsecond before.
+// The block starts between two milliseconds: on whole milliseconds, the note
+// left at once, half a millisecond early.
+TEST_F(PluginMidiRouterOrder, TheFirstNoteAfterARestLeavesAtItsDueTime) {
+  const uint8_t on = static_cast<uint8_t>(0x90 | ((global + 1) & 0x0F));
+  platform::CManualClock& clock = f.testTime->Clock();
+  clock.Set((clock.NowMicros() / 1000 + 1) * 1000 + 400);
+  const size_t before = f.Mark();
+  testsupport::SpinUntil([&] { return router.Resting(); }, "the worker to rest");
+  ASSERT_TRUE(testsupport::NothingDueNow());
+  ProcessBlock({{on, 60, 100, 24}});  // 24 frames at 48 kHz: due 500 us on
+  ASSERT_TRUE(testsupport::RunLoopUntil([&] { return router.Idle(); }, "the worker to hand the note on"));
+  clock.Advance(499);
+  ASSERT_TRUE(testsupport::NothingDueNow());
+  EXPECT_EQ(f.instrument->Received().size(), before) << "the note left before its due time";
+  clock.Advance(1);
+  ASSERT_TRUE(f.instrument->WaitForReceived(before + 1));
+  EXPECT_EQ(f.instrument->Received()[before], (CSimulatedInstrument::Bytes{on, 60, 100}));
+}
+
 // A sink whose call waits until the test lets it go.
 class CHeldSink : public IRTMIDISink {
 public:

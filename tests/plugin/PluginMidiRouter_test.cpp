@@ -27,8 +27,8 @@ using Event = CHostEvents::Event;
 
 namespace {
 
-constexpr uint64_t kClockStart = 7'000'500;  // the block time is 7,000,000
-constexpr int64_t kBlockTime = 7'000'000;
+constexpr uint64_t kClockStart = 7'000'500;  // half a millisecond into one
+constexpr int64_t kBlockTime = 7'000'500;
 
 class PluginMidiRouter : public ::testing::Test {
 protected:
@@ -75,6 +75,14 @@ protected:
   void WaitForLook() {
     const int before = port.passes.load();
     testsupport::SpinUntil([&] { return port.passes.load() >= before + 2; }, "the worker to look once more");
+  }
+  // Until the worker rests, and a wake-up it had in store (the instrument's
+  // connection at the start) was spent on a look.
+  void WaitForRest() {
+    for (int round = 0; round < 2; ++round) {
+      testsupport::SpinUntil([&] { return router.Resting(); }, "the worker to rest");
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   }
   // Blocks of 240 frames every 5 ms of real time, as an audio device's
   // clock gives them.
@@ -142,23 +150,29 @@ TEST_F(PluginMidiRouter, TenNotesInABlockAreStampedByTheirOffsets) {
   EXPECT_EQ(router.GetBlockTime(), kBlockTime);
 }
 
-TEST_F(PluginMidiRouter, EachBlockTakesTheClockOnWholeMilliseconds) {
+// A note is due at its block's start plus its offset, to the microsecond: a
+// block kept on whole milliseconds sent the notes of a random offset up to a
+// millisecond before their time.
+TEST_F(PluginMidiRouter, EachBlockTakesTheClockToTheMicrosecond) {
   router.SetSampleRate(48000.0f);
   Block({{0x90, 60, 1, 48}});
-  clock.Advance(1'333);  // 7,001,833: the next block starts at 7,001,000
+  clock.Advance(1'333);
   Block({{0x90, 61, 1, 0}});
+  clock.Advance(1);
+  Block({{0x90, 62, 1, 1}});
   const auto sent = SentSince(kBlockTime);
-  ASSERT_EQ(sent.size(), 2u);
+  ASSERT_EQ(sent.size(), 3u);
   EXPECT_EQ(sent[0].back(), 1'000);
-  EXPECT_EQ(sent[1].back(), 1'000);
+  EXPECT_EQ(sent[1].back(), 1'333);
+  EXPECT_EQ(sent[2].back(), 1'354);
 }
 
-TEST_F(PluginMidiRouter, ABlockWithinTheSameMillisecondSendsNothingBeforeTheBlockBefore) {
+TEST_F(PluginMidiRouter, ABlockThatStartsBeforeTheBlockBeforeIsDueSendsNothingBeforeIt) {
   router.SetSampleRate(48000.0f);
-  // The first block ends 1,312 us after its start; the next begins 1,333 us
-  // later, on the same whole millisecond as its clock: 7,001,000.
+  // The first block's last offset is due 1,312 us after its start; a host
+  // running ahead of its device sends the next 1,000 us later.
   Block({{0x90, 60, 100, 0}, {0x80, 60, 0, 63}});
-  clock.Advance(1'333);
+  clock.Advance(1'000);
   Block({{0x90, 60, 100, 0}, {0x80, 60, 0, 1}, {0x90, 62, 100, 63}});
   const auto sent = SentSince(kBlockTime);
   ASSERT_EQ(sent.size(), 5u);
@@ -364,6 +378,8 @@ TEST_F(PluginMidiRouter, ProgramChangeOnOtherGlobalChannelFollowsThePublishedCha
   Publish(eModeProgPlay);
   Block({{0xC0, 3, 0, 0}});
   Block({{0xC9, 4, 0, 0}});
+  // The selection waits for the whole millisecond after the message's stamp.
+  clock.Advance(500);
   Settle();
   EXPECT_EQ(model.selections, (std::vector<CRouterModel::Selection>{{-1, 1, 4}}));
   ASSERT_EQ(model.sent.size(), 1u);
@@ -444,9 +460,10 @@ TEST_F(PluginMidiRouter, ModeChangeForgetsTheBankSelectOfThatMode) {
 
 TEST_F(PluginMidiRouter, AProgramChangeWaitsUntilTheNotesBeforeItAreDue) {
   router.SetSampleRate(48000.0f);
-  // The note leaves stamped 10,416 us into the block; the model stamps its
-  // program change with the whole millisecond it is made in, so it is made
-  // once that millisecond is past the note's stamp.
+  // The note leaves stamped 10,416 us into the block, which began half a
+  // millisecond into one; the model stamps its program change with the whole
+  // millisecond it is made in, so it is made once that millisecond is past
+  // the note's stamp.
   CHostEvents list({{0x90, 60, 100, 500}, {0xC0, 9, 0, 1000}});
   router.ProcessEvents(list.List());
   float left[1024], right[1024];
@@ -457,7 +474,7 @@ TEST_F(PluginMidiRouter, AProgramChangeWaitsUntilTheNotesBeforeItAreDue) {
   EXPECT_TRUE(model.selections.empty());
   ASSERT_EQ(model.sent.size(), 1u);
   EXPECT_EQ(model.sent[0].time, kBlockTime + 10'416);
-  clock.Advance(11'000 - 501);  // one microsecond short of the 11th millisecond
+  clock.Advance(11'000 - 501);  // one microsecond short of the 11th whole millisecond
   Settle(false);
   EXPECT_TRUE(model.selections.empty());
   clock.Advance(1);
@@ -470,14 +487,15 @@ TEST_F(PluginMidiRouter, WhatFollowsAProgramChangeWaitsUntilItIsAppliedAndIsStam
   Block({{0x90, 61, 100, 0}});
   EXPECT_TRUE(router.SelectionsPending());
   EXPECT_TRUE(model.sent.empty());
-  // The model's program change goes out stamped when it is applied, 3 ms on;
-  // the note, stamped at its block's start, would overtake it in the link.
+  // The model's program change goes out stamped with the whole millisecond
+  // it is applied in, 3 ms on; the note, stamped at its block's start, would
+  // overtake it in the link.
   clock.Advance(3'000);
   Settle();
   ASSERT_EQ(model.selections.size(), 1u);
   ASSERT_EQ(model.sent.size(), 1u);
   EXPECT_EQ(model.sent[0].bytes, (std::vector<uint8_t>{0x90, 61, 100}));
-  EXPECT_EQ(model.sent[0].time, kBlockTime + 3'000);
+  EXPECT_EQ(model.sent[0].time, (kBlockTime + 3'000) / 1'000 * 1'000);
 }
 
 TEST_F(PluginMidiRouter, AFullHostRingKeepsRoomForNoteOffsAndCountsWhatItDrops) {
@@ -659,46 +677,42 @@ TEST_F(PluginMidiRouter, WhileTheHostPlaysTheWorkerLooksAboutOnceABlock) {
 }
 
 // A host that plays on without MIDI (this router was never told the host
-// started, and no block brought MIDI: it is at rest from the start) is still
-// looked at in step with its blocks, not only every kRestMs (4 looks for
-// these), so the first note after a rest is not left waiting.
-TEST_F(PluginMidiRouter, AtRestTheWorkerStillLooksAboutOnceABlock) {
-  constexpr int kBlocks = 40;
-  PlayInRealTime(10);  // the first blocks teach the worker their rhythm
+// started, and no block brought MIDI: it is at rest from the start) costs the
+// worker no look at all, not one every few blocks; the block that brings a
+// note wakes it, and the note goes on.
+TEST_F(PluginMidiRouter, AtRestTheWorkerSleepsWhileTheHostPlaysOnUntilABlockHandsItANote) {
+  WaitForRest();
   const int before = port.passes.load();
-  PlayInRealTime(kBlocks);
-  const int looks = port.passes.load() - before;
-  EXPECT_GE(looks, kBlocks / 2);
-  EXPECT_LT(looks, 4 * kBlocks);
+  PlayInRealTime(50);
+  EXPECT_EQ(port.passes.load() - before, 0) << "looks while the host played on without MIDI";
+  EXPECT_TRUE(router.Resting());
+  Block({{0x90, 60, 100, 0}});
+  ASSERT_TRUE(model.WaitForSent(1));
 }
 
 // A host that stops sending blocks in the middle of playing, without saying
-// it stopped: the worker looks for the late block often for kRestMs, then
-// only every kRestMs (before, every kPollMicros until the playing time ran
-// out: 1,000 looks in these 500 ms), and the next block is looked at again.
-TEST_F(PluginMidiRouter, BlocksThatStopWithoutTheHostSayingSoAreLookedForNowAndThen) {
+// it stopped: the worker looks for the late block for kRestMs, then rests
+// (it looked every kRestMs before), and the next block wakes it.
+TEST_F(PluginMidiRouter, BlocksThatStopWithoutTheHostSayingSoLeaveTheWorkerAtRest) {
   router.SetProcessing(true);
   Block({{0x90, 60, 100, 0}});
   PlayInRealTime(10);
+  WaitForRest();  // once no block came for kRestMs
   const int before = port.passes.load();
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  const int looks = port.passes.load() - before;
-  EXPECT_LT(looks, 200) << "looks while no block came";
-  EXPECT_GE(looks, 5);
+  std::this_thread::sleep_for(std::chrono::milliseconds(8 * CPluginMidiRouter::kRestMs));
+  EXPECT_EQ(port.passes.load() - before, 0) << "looks while no block came";
   Block({{0x80, 60, 0, 0}});
   ASSERT_TRUE(model.WaitForSent(2));
 }
 
-// At rest blocks shorter than the resting look are looked at every few: as
-// few as last it.
-TEST(PluginMidiRouterRest, BlocksBetweenLooksAreTheFewestThatLastTheRestingLook) {
-  constexpr int64_t kLook = CPluginMidiRouter::kRestLookMicros;
-  const std::vector<std::pair<int64_t, uint32_t>> cases = {
-      {0, 1},         {-1, 1},        {kLook + 1, 1},     {kLook, 1},
-      {kLook - 1, 2}, {kLook / 2, 2}, {kLook / 2 - 1, 3}, {1333, 4},
-      {1, static_cast<uint32_t>(kLook)},                  {CPluginMidiRouter::kRestMs * 1000, 1}};
-  for (const auto& [period, stride] : cases) {
-    EXPECT_EQ(CPluginMidiRouter::RestStride(period), stride) << "blocks every " << period << " us";
+// At rest a parameter the host set wakes the worker, whose look hands it on.
+TEST_F(PluginMidiRouter, WorkNotedAtRestWakesTheWorker) {
+  for (bool processing : {true, false}) {
+    router.SetProcessing(processing);
+    WaitForRest();
+    const int before = port.passes.load();
+    router.NoteWork();
+    testsupport::SpinUntil([&] { return port.passes.load() > before; }, "the worker to look for the noted work");
   }
 }
 

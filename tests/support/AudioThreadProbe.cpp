@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdarg>
 #include <cstdlib>
 #include <mutex>
 #include <new>
@@ -15,6 +19,7 @@ namespace {
 thread_local bool tWatched = false;
 std::atomic<uint64_t> gAllocations{0};
 std::atomic<uint64_t> gLocks{0};
+std::atomic<uint64_t> gSystemCalls{0};
 
 void* CountedAlloc(std::size_t size) {
   if (tWatched) gAllocations.fetch_add(1, std::memory_order_relaxed);
@@ -56,17 +61,20 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 namespace {
 
 using MutexFn = int (*)(pthread_mutex_t*);
+using SyscallFn = long (*)(long, ...);
 std::atomic<MutexFn> gRealLock{nullptr};
 std::atomic<MutexFn> gRealTryLock{nullptr};
+std::atomic<SyscallFn> gRealSyscall{nullptr};
 thread_local bool tResolving = false;
 
 // The next definitions after ours; looking them up may take a lock itself,
 // which then passes untaken (only the first call of the process gets here).
-MutexFn Real(std::atomic<MutexFn>& slot, const char* name) {
-  MutexFn fn = slot.load(std::memory_order_acquire);
+template <class Fn>
+Fn Real(std::atomic<Fn>& slot, const char* name) {
+  Fn fn = slot.load(std::memory_order_acquire);
   if (fn == nullptr && !tResolving) {
     tResolving = true;
-    fn = reinterpret_cast<MutexFn>(dlsym(RTLD_NEXT, name));
+    fn = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
     tResolving = false;
     slot.store(fn, std::memory_order_release);
   }
@@ -88,18 +96,31 @@ int pthread_mutex_trylock(pthread_mutex_t* mutex) {
   const MutexFn fn = Real(gRealTryLock, "pthread_mutex_trylock");
   return fn != nullptr ? fn(mutex) : 0;
 }
+// The kernel takes six words at most; whatever the call's own number of
+// arguments, passing six on is what the C library's syscall does.
+long syscall(long number, ...) noexcept {
+  if (tWatched) gSystemCalls.fetch_add(1, std::memory_order_relaxed);
+  va_list list;
+  va_start(list, number);
+  long a[6];
+  for (long& word : a) word = va_arg(list, long);
+  va_end(list);
+  const SyscallFn fn = Real(gRealSyscall, "syscall");
+  return fn != nullptr ? fn(number, a[0], a[1], a[2], a[3], a[4], a[5]) : -1;
+}
 }
 #endif
 
 namespace testsupport {
 
 SProbeCounts operator-(const SProbeCounts& after, const SProbeCounts& before) {
-  return {after.allocations - before.allocations, after.locks - before.locks};
+  return {after.allocations - before.allocations, after.locks - before.locks,
+          after.systemCalls - before.systemCalls};
 }
 
 void WatchThisThread(bool watched) { tWatched = watched; }
 
-SProbeCounts ProbeCounts() { return {gAllocations.load(), gLocks.load()}; }
+SProbeCounts ProbeCounts() { return {gAllocations.load(), gLocks.load(), gSystemCalls.load()}; }
 
 void ExpectTheProbeSeesAWatchedThread() {
   const SProbeCounts counted = RunWatched([] {
@@ -107,10 +128,14 @@ void ExpectTheProbeSeesAWatchedThread() {
     { std::lock_guard<std::mutex> lock(mutex); }
     auto* box = new std::vector<int>(3);
     delete box;
+    EXPECT_EQ(syscall(SYS_getpid), getpid());
   });
   EXPECT_GE(counted.allocations, 2u);
   if (kProbeCountsLocks) {
     EXPECT_EQ(counted.locks, 1u);
+  }
+  if (kProbeCountsSystemCalls) {
+    EXPECT_EQ(counted.systemCalls, 1u);
   }
 }
 

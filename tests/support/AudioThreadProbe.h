@@ -1,9 +1,11 @@
 #pragma once
-// What a watched thread allocates and which locks it takes, for the tests
-// that hold the audio thread to its rules: it may neither allocate nor take
-// a lock. Linking AudioThreadProbe.cpp replaces the whole program's
-// allocator and its mutex lock calls, so a program that links it is one of
-// its own and links it directly, never through a library.
+// What a watched thread allocates, which locks it takes and which system
+// calls it makes through syscall(), for the tests that hold the audio thread
+// to its rules: it may neither allocate nor take a lock, and its one system
+// call is the wake (a futex call) that ends a sleeping helper's rest.
+// Linking AudioThreadProbe.cpp replaces the whole program's allocator, its
+// mutex lock calls and syscall(), so a program that links it is one of its
+// own and links it directly, never through a library.
 //
 // Every thread is unwatched until it says otherwise; the counts are totals
 // over all watched threads since the program began.
@@ -19,12 +21,14 @@ namespace testsupport {
 struct SProbeCounts {
   uint64_t allocations = 0;
   uint64_t locks = 0;
+  uint64_t systemCalls = 0;
 };
 SProbeCounts operator-(const SProbeCounts& after, const SProbeCounts& before);
 
-// Whether the lock calls are counted: the race detector keeps them for
-// itself, so under it only allocations are.
+// Whether the lock calls and the system calls are counted: the race
+// detector keeps them for itself, so under it only allocations are.
 inline constexpr bool kProbeCountsLocks = !kUnderThreadSanitizer;
+inline constexpr bool kProbeCountsSystemCalls = !kUnderThreadSanitizer;
 
 // Watches the calling thread, or stops watching it.
 void WatchThisThread(bool watched);
