@@ -14,69 +14,23 @@
 #include "model/IGlobalArraySection.h"
 #include "model/ISound.h"
 #include "model/XEUtils.h"
-#include "platform/RunLoop.h"
-#include "platform/X11WindowHost.h"
 #include "synth/RemoteSynthImage.h"
 
-#include <chrono>
-#include <functional>
-#include <memory>
 #include <string>
-#include <thread>
-#include <vector>
 
-// Last, with Xlib's event type renamed: the framework has an XEvent of its own.
-#define XEvent XlibEvent
-#include "tests/platform/X11WindowManager.h"
-
-#include <X11/Xutil.h>
+// Last: Xlib's macros follow it.
+#include "tests/editor/FieldsOnX11.h"
 
 namespace {
 
 using namespace browsertest;
 using namespace Z52407::layout;
 
-constexpr int kW = testsupport::CBrowserPageHost::kWidth;
-constexpr int kH = testsupport::CBrowserPageHost::kHeight;
-// The outer ring of a dialog field's focus frame, as the factory colours it.
-constexpr uint32_t kFocusFrame = 0x4e62db;
-
-class DialogFieldsOnX11 : public SoundBrowserTest {
+class DialogFieldsOnX11 : public fieldtest::CFieldsOnX11<SoundBrowserTest> {
 protected:
   void SetUp() override {
-    SoundBrowserTest::SetUp();
-    if (HasFatalFailure()) return;
+    CFieldsOnX11::SetUp();
     XEUtils::mProductName = "pocketVERSAL Editor";
-    if (!server.Ok()) GTEST_SKIP() << server.Why();
-    if (!manager.Ok()) GTEST_SKIP() << manager.Why();
-    d = server.Dpy();
-    top = xtest::MakeManagedHostWindow(d, 30, 30, kW, kH);
-    ASSERT_NE(0u, top);
-    x11 = platform::CX11WindowHost::Create(top, kW, kH, server.Name());
-    ASSERT_TRUE(x11);
-    host.UseNativeWindow(x11.get());
-  }
-  void TearDown() override {
-    host.Close();
-    host.UseNativeWindow(nullptr);
-    SoundBrowserTest::TearDown();
-  }
-  // The editor's run loop and idle ticks, each drawing to the display what
-  // changed as the editor's idle does, at a user's pace until the condition
-  // holds (10 s at most, which only a hang reaches).
-  bool Within(const std::function<bool()>& done) {
-    for (int i = 0; i < 1000; ++i) {
-      platform::RunPending();
-      host.Tick();
-      host.window.FlushUpdateRect();
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
-  }
-  void Pause(int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    Within([&] { return std::chrono::steady_clock::now() >= end; });
   }
   bool Open(CTabPageLayer* page) {
     if (!host.Open(page, {})) return false;
@@ -90,40 +44,6 @@ protected:
     std::string text = static_cast<const char*>(field->GetPtrValue());
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
-  }
-
-  // One click of the user at (dx, dy) of the control; the host then takes
-  // the keyboard's focus for its own window, as hosts do on a click.
-  void Click(const CHfcControl* control, int dx, int dy) {
-    int x = 0, y = 0;
-    testsupport::CBrowserPageHost::WindowPoint(control, dx, dy, &x, &y);
-    xtest::MovePointerInto(d, top, x, y);
-    XTestFakeButtonEvent(d, 1, True, CurrentTime);
-    XTestFakeButtonEvent(d, 1, False, CurrentTime);
-    XSync(d, False);
-    Pause(60);
-    XSetInputFocus(d, top, RevertToParent, CurrentTime);
-    Pause(60);
-  }
-  // The user's keys, then time for the editor to take them.
-  void Type(std::initializer_list<KeySym> keys) {
-    xtest::TypeKeys(d, keys);
-    Pause(100);
-  }
-  // What the display shows at (dx, dy) of the control.
-  uint32_t ShownAt(const CHfcControl* control, int dx, int dy) {
-    int x = 0, y = 0;
-    testsupport::CBrowserPageHost::WindowPoint(control, dx, dy, &x, &y);
-    XImage* img = XGetImage(d, x11->WindowId(), x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!img) return 0;
-    const uint32_t pixel = static_cast<uint32_t>(XGetPixel(img, 0, 0)) & 0xFFFFFF;
-    XDestroyImage(img);
-    return pixel;
-  }
-  // The field's focus frame is shown.
-  bool Framed(const CHfcControl* field) {
-    XSync(d, False);
-    return ShownAt(field, -2, field->GetHeight() / 2) == kFocusFrame;
   }
 
   // The item's record in the editor's image and on the instrument.
@@ -148,12 +68,6 @@ protected:
     auto* page = new RenameBrowser(f.synth.get(), RenameBrowser::kKindExtControl, "Rename External Setup");
     return Open(page) ? page : nullptr;
   }
-
-  xtest::CXvfbServer server{kW + 100, kH + 100};
-  xtest::CX11WindowManager manager{server};
-  Display* d = nullptr;
-  Window top = 0;
-  std::unique_ptr<platform::CX11WindowHost> x11;
 };
 
 TEST_F(DialogFieldsOnX11, ADoubleClickTheNameAndReturnThenReturnForOKRename) {
