@@ -97,6 +97,7 @@ CHfcCtrlCharEditText* XEControlCreater::CreateTextEdit(int x, int y, int w, int 
   field->Resize(drawn - 4, frame->GetHeight() - 4, false);
   field->mTakeFocusOnClick = !displayOnly;
   field->mDoubleClickEdits = !displayOnly;
+  field->mClickEdits = !displayOnly;
   return Created(std::move(field), true);
 }
 

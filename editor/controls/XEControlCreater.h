@@ -47,7 +47,9 @@ public:
   XEStaticText* CreateLabel(int x, int y, const std::string& text, int w, int h, int kind, int hAlign, int vAlign,
                             int id);
 
-  // Text fields of the sizes the factory knows; inset by their 2-pixel focus margin.
+  // Text fields of the sizes the factory knows; inset by their 2-pixel focus
+  // margin. Unless display only, one click puts the field's text under the
+  // keys, whole and selected, as a double click does.
   CHfcCtrlCharEditText* CreateTextEdit(int x, int y, int w, int h, int maxCharacters, int id, bool displayOnly,
                                        int textAlign, int subId);
   CHfcCtrlCharEditText* CreateTextEdit(int x, int y, int w, int h, int id, bool displayOnly);

@@ -11,6 +11,7 @@
 #include "editor/shell/GraphManagers.h"
 #include "editor/shell/ModalLayer.h"
 #include "editor/shell/SoundSelectorBrowsers.h"
+#include "foundation/HfcGeometry.h"
 #include "gui/HfcBmp.h"
 #include "gui/HfcKeyFocus.h"
 #include "gui/HfcWindow.h"
@@ -187,6 +188,13 @@ void CTabPageLayer::OnIdle(unsigned long ms) {
 
 bool CTabPageLayer::PreMouseLButtonDown(CHfcMouse* mouse, int x, int y, int mods) {
   if (mSynth && mSynth->GetAuditionState()) mSynth->EndAudition(false);
+  const CHfcControl* ok = mAnswerOK;
+  if (mModal && ok && ok->mVisible && ok->mEnabled && HfcRectHolds(ok->mRect, x, y)) {
+    // A field's listener may change the page's controls: walk a copy.
+    for (CHfcControl* control : std::vector<CHfcControl*>(GetControls())) {
+      if (auto* field = dynamic_cast<CHfcCtrlCharEditText*>(control)) field->CommitEdit();
+    }
+  }
   return CHfcWindowLayer::PreMouseLButtonDown(mouse, x, y, mods);
 }
 

@@ -46,7 +46,9 @@ public:
   // Idle time for every control in a layer, the keys back to a modal page
   // that nobody holds them for, then the queued notices.
   void OnIdle(unsigned long ms) override;
-  // Any press first ends a running audition without keeping it.
+  // Any press first ends a running audition without keeping it. A press on
+  // the page's OK switch first ends the typing in a field as Return does, so
+  // that OK reads the text the field shows.
   bool PreMouseLButtonDown(CHfcMouse* mouse, int x, int y, int mods) override;
 
   // Shows the host tab control and the page, which takes the keys; nothing

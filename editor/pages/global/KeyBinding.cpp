@@ -7,8 +7,7 @@
 #include <vector>
 
 void EndTypedEdit(CHfcControl* control) {
-  auto* field = dynamic_cast<CHfcCtrlCharEditText*>(control);
-  if (field && field->IsEditing()) field->OnHfcEditTextEngineReturn(field->GetEngine());
+  if (auto* field = dynamic_cast<CHfcCtrlCharEditText*>(control)) field->CommitEdit();
 }
 
 void RebindControlsToKey(XESynthLayer& layer, int key) {

@@ -284,17 +284,29 @@ TEST_F(WriteBrowserTest, ANewCategoryRenamesTheSubCategoriesAndKeepsThePosition)
   EXPECT_EQ(expected, shown);
 }
 
-TEST_F(WriteBrowserTest, TheNumberFieldTakesNoDoubleClick) {
-  ASSERT_NE(nullptr, OpenWrite());
-  CHfcCtrlCharEditText* number = Field(WriteBrowser::kIdNumber);
-  int x = 0, y = 0;
-  testsupport::CBrowserPageHost::WindowPoint(number, 10, 5, &x, &y);
-  host.DoubleClick(x, y);
-  EXPECT_FALSE(number->IsEditing());
-  CHfcCtrlCharEditText* name = Field(WriteBrowser::kIdName);
-  testsupport::CBrowserPageHost::WindowPoint(name, 10, 5, &x, &y);
-  host.DoubleClick(x, y);
-  EXPECT_TRUE(name->IsEditing()) << "the name field does";
+// One click opens the number field's typing with its whole text selected;
+// the dialog takes the field's double click, which leaves it so.
+TEST_F(WriteBrowserTest, TheNumberFieldTypesAfterAClickOrADoubleClick) {
+  for (const int clicks : {1, 2}) {
+    SCOPED_TRACE(clicks);
+    ASSERT_NE(nullptr, OpenWrite());
+    CHfcCtrlCharEditText* number = Field(WriteBrowser::kIdNumber);
+    int x = 0, y = 0;
+    testsupport::CBrowserPageHost::WindowPoint(number, 10, 5, &x, &y);
+    if (clicks == 2) {
+      host.DoubleClick(x, y);
+    } else {
+      host.Click(x, y);
+    }
+    ASSERT_TRUE(number->IsEditing());
+    EXPECT_EQ(0, number->GetEngine()->GetSelectionStart());
+    EXPECT_EQ(number->GetEngine()->GetLength(), number->GetEngine()->GetSelectionEnd());
+    host.Type("7");
+    host.Key(13, platform::kHostKeyReturn);
+    EXPECT_EQ(7, number->GetIntValue());
+    EXPECT_EQ("007 P1-7", Text(number).substr(0, 8));
+    host.Close();
+  }
 }
 
 TEST_F(WriteBrowserTest, CancelWritesNothing) {

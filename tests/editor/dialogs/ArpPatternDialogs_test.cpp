@@ -126,18 +126,25 @@ TEST_F(ArpPatternDialogsTest, CopyStepCopiesTheSpanSafelyAndDropsStepsBeyond48) 
     const char* last;
     const char* to;
     int first, count, destination;  // 0-based; steps that arrive
+    bool oneClick = false;  // the destination typed after one click, OK pressed without Return
   } const cases[] = {
       {"1~4 to 3, overlapping forwards", "1", "4", "3", 0, 4, 2},
       {"5~8 to 2, overlapping backwards", "5", "8", "2", 4, 4, 1},
       {"40~48 to 45: only four arrive", "40", "48", "45", 39, 4, 44},
+      {"1~4 to 3, typed after one click, no Return", "1", "4", "3", 0, 4, 2, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_NE(nullptr, Open(new ARPCopyStepsBrowser(f.synth.get(), 0, "Copy Step")));
     TypeInto(ARPCopyStepsBrowser::kIdLast, c.last);
     TypeInto(ARPCopyStepsBrowser::kIdFirst, c.from);
-    TypeInto(ARPCopyStepsBrowser::kIdDestination, c.to);
-    EXPECT_EQ(c.to, Text(Field(ARPCopyStepsBrowser::kIdDestination))) << "a typed step shows as typed";
+    if (c.oneClick) {
+      host.ClickControl(Field(ARPCopyStepsBrowser::kIdDestination));
+      host.Type(c.to);
+    } else {
+      TypeInto(ARPCopyStepsBrowser::kIdDestination, c.to);
+      EXPECT_EQ(c.to, Text(Field(ARPCopyStepsBrowser::kIdDestination))) << "a typed step shows as typed";
+    }
     const Bytes before = PatternBytes(kCurrentPattern);
     const size_t first = f.Mark();
     PressOK();
