@@ -155,6 +155,9 @@ void IClock::WaitOnce(std::condition_variable& cv, std::unique_lock<std::mutex>&
 // --- CManualClock -------------------------------------------------------------
 
 CManualClock::~CManualClock() {
+  // A test that ends with it still installed: the system's clock takes its
+  // place before it goes.
+  if (ClockOf(g_clockInstalled.load()) == this) SetClockForTesting(nullptr);
   std::unique_lock<std::mutex> guard(mMutex);
   mClosing = true;
   WakeUpTo(guard, UINT64_MAX);

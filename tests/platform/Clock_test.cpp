@@ -305,6 +305,19 @@ TEST(ClockOverrideTest, AManualClockTakenAwayLetsItsWaitersGo) {
   }
 }
 
+// A test that destroys its manual clock while it is still installed: the
+// system's clock takes its place, and the next installation is as any.
+TEST(ClockOverrideTest, AManualClockDestroyedWhileInstalledGivesWayToTheSystemClock) {
+  auto gone = std::make_unique<CManualClock>(UINT64_MAX / 2);
+  platform::SetClockForTesting(gone.get());
+  gone.reset();
+  EXPECT_LT(platform::MonotonicMicros(), UINT64_MAX / 2);
+  CManualClock next(kStart);
+  platform::SetClockForTesting(&next);
+  EXPECT_EQ(kStart, platform::MonotonicMicros());
+  platform::SetClockForTesting(nullptr);
+}
+
 // Threads read the time while the test installs clocks and destroys each
 // once it has taken it away: no thread reads one that is gone (under a
 // thread checker, no read races with the clock's end).
