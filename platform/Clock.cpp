@@ -7,7 +7,49 @@
 
 namespace platform {
 namespace {
-std::atomic<IClock*> g_clockOverride{nullptr};
+// The installed clock (null: the system's) and which of two counts its calls
+// take, in one word so that both are read together: the low bit is the
+// count's (a clock's address is even). Each installation takes the count the
+// one before it did not, so that the calls through the clock replaced can be
+// waited for while those through the new one go on.
+std::atomic<uintptr_t> g_clockInstalled{0};
+std::atomic<uint32_t> g_clockCalls[2];            // calls in flight through the clock of each count
+std::atomic<bool> g_waitingForClockCalls{false};  // an installation waits for a count to fall to zero
+
+IClock* ClockOf(uintptr_t word) { return reinterpret_cast<IClock*>(word & ~uintptr_t{1}); }
+
+// A call that reads the time or waits through the installed clock, counted in
+// flight while this lives; with no clock installed nothing is counted.
+class CClockCall {
+public:
+  CClockCall() {
+    for (;;) {
+      const uintptr_t word = g_clockInstalled.load();
+      mClock = ClockOf(word);
+      if (mClock == nullptr) return;
+      mCalls = &g_clockCalls[word & 1];
+      mCalls->fetch_add(1);
+      // Still installed once counted: whoever replaces it waits for this call.
+      if (g_clockInstalled.load() == word) return;
+      Leave();
+    }
+  }
+  ~CClockCall() {
+    if (mClock != nullptr) Leave();
+  }
+  CClockCall(const CClockCall&) = delete;
+  CClockCall& operator=(const CClockCall&) = delete;
+
+  IClock* Clock() const { return mClock; }
+
+private:
+  void Leave() {
+    if (mCalls->fetch_sub(1) == 1 && g_waitingForClockCalls.load()) mCalls->notify_all();
+  }
+
+  IClock* mClock = nullptr;
+  std::atomic<uint32_t>* mCalls = nullptr;
+};
 
 // The longest real-time wait made at once: far beyond any deadline the
 // product sets, and short enough never to overflow the standard library's
@@ -25,7 +67,8 @@ uint64_t SystemMicros() {
 
 // One wait; false when the deadline had passed already.
 bool WaitOnce(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, uint64_t deadline, bool pause) {
-  IClock* clock = g_clockOverride.load(std::memory_order_acquire);
+  const CClockCall call;
+  IClock* clock = call.Clock();
   const uint64_t now = clock != nullptr ? clock->NowMicros() : SystemMicros();
   if (now >= deadline) return false;
   if (clock != nullptr) {
@@ -46,13 +89,25 @@ bool WaitOnClock(std::condition_variable& cv, std::unique_lock<std::mutex>& lock
 }  // namespace
 
 uint64_t MonotonicMicros() {
-  if (const IClock* clock = g_clockOverride.load(std::memory_order_acquire)) {
-    return clock->NowMicros();
-  }
-  return SystemMicros();
+  const CClockCall call;
+  return call.Clock() != nullptr ? call.Clock()->NowMicros() : SystemMicros();
 }
 
-void SetClockForTesting(IClock* clock) { g_clockOverride.store(clock, std::memory_order_release); }
+void SetClockForTesting(IClock* clock) {
+  static std::mutex installing;
+  const std::lock_guard<std::mutex> one(installing);
+  const uintptr_t old = g_clockInstalled.load();
+  IClock* replaced = ClockOf(old);
+  if (replaced == clock) return;
+  if (clock != nullptr) clock->OnInstalled(true);
+  g_clockInstalled.store(reinterpret_cast<uintptr_t>(clock) | ((old & 1) ^ 1));
+  if (replaced == nullptr) return;
+  replaced->OnInstalled(false);
+  std::atomic<uint32_t>& calls = g_clockCalls[old & 1];
+  g_waitingForClockCalls.store(true);
+  for (uint32_t inFlight = calls.load(); inFlight != 0; inFlight = calls.load()) calls.wait(inFlight);
+  g_waitingForClockCalls.store(false);
+}
 
 void WaitOnceUntilMicros(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
                          uint64_t deadlineMicros) {
@@ -74,7 +129,7 @@ void PollOnceForRealMicros(std::condition_variable& cv, std::unique_lock<std::mu
 }
 
 void SleepUntilMicros(uint64_t deadlineMicros) {
-  if (g_clockOverride.load(std::memory_order_acquire) == nullptr) {
+  if (ClockOf(g_clockInstalled.load()) == nullptr) {
     const timespec deadline{static_cast<time_t>(deadlineMicros / 1000000u),
                             static_cast<long>(deadlineMicros % 1000000u * 1000u)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
@@ -100,6 +155,9 @@ void IClock::WaitOnce(std::condition_variable& cv, std::unique_lock<std::mutex>&
 // --- CManualClock -------------------------------------------------------------
 
 CManualClock::~CManualClock() {
+  // A test that ends with it still installed: the system's clock takes its
+  // place before it goes.
+  if (ClockOf(g_clockInstalled.load()) == this) SetClockForTesting(nullptr);
   std::unique_lock<std::mutex> guard(mMutex);
   mClosing = true;
   WakeUpTo(guard, UINT64_MAX);
@@ -109,7 +167,7 @@ CManualClock::~CManualClock() {
 void CManualClock::WaitOnce(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
                             uint64_t deadlineMicros, bool pause) {
   std::unique_lock<std::mutex> guard(mMutex);
-  if (NowMicros() >= deadlineMicros || mClosing) return;
+  if (NowMicros() >= deadlineMicros || !LetsWait()) return;
   if (pause && mPassPauses) {
     // One step of the pause: the world settles at the present time, then the
     // clock moves to the next deadline due no later than the pause's end.
@@ -118,7 +176,7 @@ void CManualClock::WaitOnce(std::condition_variable& cv, std::unique_lock<std::m
     Waiter waiter{deadlineMicros, [] {}};
     mWaiters.push_back(&waiter);
     lock.unlock();
-    if (TakeTurn(guard, deadlineMicros)) {
+    if (TakeTurn(guard, deadlineMicros, true)) {
       const std::function<void()> settle = mSettle;
       guard.unlock();
       if (settle) settle();
@@ -147,11 +205,20 @@ void CManualClock::WaitOnce(std::condition_variable& cv, std::unique_lock<std::m
   lock.lock();
 }
 
-bool CManualClock::TakeTurn(std::unique_lock<std::mutex>& guard, uint64_t untilMicros) {
-  mWoken.wait(guard, [&] { return !mMoving || NowMicros() >= untilMicros || mClosing; });
-  if (mMoving || NowMicros() >= untilMicros || mClosing) return false;
+bool CManualClock::TakeTurn(std::unique_lock<std::mutex>& guard, uint64_t untilMicros, bool pause) {
+  const auto over = [&] { return NowMicros() >= untilMicros || mClosing || (pause && mTakenAway); };
+  mWoken.wait(guard, [&] { return !mMoving || over(); });
+  if (mMoving || over()) return false;
   mMoving = true;
   return true;
+}
+
+void CManualClock::OnInstalled(bool installed) {
+  std::unique_lock<std::mutex> guard(mMutex);
+  mTakenAway = !installed;
+  if (installed) return;
+  mWoken.notify_all();  // pauses waiting for their turn
+  WakeUpTo(guard, UINT64_MAX);
 }
 
 void CManualClock::EndTurn() {

@@ -53,11 +53,17 @@ public:
   // clock that moves on its own.
   virtual void WaitOnce(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
                         uint64_t deadlineMicros, bool pause);
+  // Told when it is put in place (true) and taken away (false). Taken away,
+  // a clock whose waits last until it moves lets its waiters go, and lets no
+  // wait begin until it is put in place again.
+  virtual void OnInstalled(bool /*installed*/) {}
 };
 
 // Installs a substitute clock for the whole process (null restores the system
-// clock). Only for tests; the caller keeps the object alive while installed
-// and installs it while no thread waits on the clock it replaces.
+// clock). Only for tests; the caller keeps the object alive while installed.
+// Other threads may read the time and wait meanwhile: the clock replaced lets
+// its waiters go, and once this returns no thread is in a call to it any
+// more, so that it may be destroyed. One thread installs at a time.
 void SetClockForTesting(IClock* clock);
 
 // A substitute clock that only moves when told to. A thread waiting for a
@@ -86,6 +92,9 @@ public:
   uint64_t NowMicros() const override { return mNow.load(std::memory_order_acquire); }
   void WaitOnce(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, uint64_t deadlineMicros,
                 bool pause) override;
+  // Taken away, it wakes whoever waits on it, as its end does; it still moves
+  // when told to.
+  void OnInstalled(bool installed) override;
 
   void Advance(uint64_t micros);
   void Set(uint64_t micros);
@@ -113,8 +122,11 @@ private:
   // deadline by then.
   void MoveTo(std::unique_lock<std::mutex>& guard, uint64_t micros);
   // Makes the calling thread the one that moves the clock (mutex held, let go
-  // meanwhile); false when the clock reached untilMicros, or closes, first.
-  bool TakeTurn(std::unique_lock<std::mutex>& guard, uint64_t untilMicros);
+  // meanwhile); false when the clock reached untilMicros, or closes, first,
+  // or, for a pause, no longer lets threads wait on it.
+  bool TakeTurn(std::unique_lock<std::mutex>& guard, uint64_t untilMicros, bool pause = false);
+  // Whether a thread may wait on it now (mutex held).
+  bool LetsWait() const { return !mClosing && !mTakenAway; }
   // Lets another thread move the clock (mutex held).
   void EndTurn();
   // Lets go of a waiter once the clock is done waking it (mutex held, and let
@@ -134,6 +146,7 @@ private:
   bool mPassPauses = false;
   bool mMoving = false;  // a thread moves the clock, settling included
   bool mClosing = false;
+  bool mTakenAway = false;  // no longer the installed clock
 };
 
 }  // namespace platform

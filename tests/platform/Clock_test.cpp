@@ -11,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -231,6 +232,116 @@ TEST_F(ManualClockTest, DestroyingTheClockWakesWhoeverStillWaitsOnIt) {
   platform::SetClockForTesting(&clock);
   other.reset();
   EXPECT_TRUE(waiter.get());
+}
+
+// A clock whose reading waits until the test opens it: a call held inside it.
+class CGateClock : public platform::IClock {
+public:
+  uint64_t NowMicros() const override {
+    std::unique_lock<std::mutex> lock(mMutex);
+    ++mInside;
+    mChanged.notify_all();
+    testsupport::AwaitCondition(mChanged, lock, [this] { return mOpen; }, "the test to open the clock");
+    --mInside;
+    return kStart;
+  }
+  void AwaitInside() const {
+    std::unique_lock<std::mutex> lock(mMutex);
+    testsupport::AwaitCondition(mChanged, lock, [this] { return mInside > 0; }, "a thread to read the clock");
+  }
+  void Open() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mOpen = true;
+    mChanged.notify_all();
+  }
+
+private:
+  mutable std::mutex mMutex;
+  mutable std::condition_variable mChanged;
+  mutable int mInside = 0;
+  bool mOpen = false;
+};
+
+// A clock taken away may be destroyed at once: taking it away waits for the
+// calls still inside it.
+TEST(ClockOverrideTest, TakingAClockAwayWaitsForTheCallsStillInsideIt) {
+  CGateClock gate;
+  platform::SetClockForTesting(&gate);
+  auto reader = std::async(std::launch::async, [] { return platform::MonotonicMicros(); });
+  gate.AwaitInside();
+  auto takenAway = std::async(std::launch::async, [] { platform::SetClockForTesting(nullptr); });
+  EXPECT_EQ(std::future_status::timeout, takenAway.wait_for(std::chrono::milliseconds(200)))
+      << "taken away while a thread read it";
+  gate.Open();
+  EXPECT_EQ(std::future_status::ready, takenAway.wait_for(testsupport::kWaitBound));
+  EXPECT_EQ(kStart, reader.get());
+  EXPECT_NE(kStart, platform::MonotonicMicros()) << "the system's clock again";
+}
+
+// A manual clock taken away lets go of the threads that wait on it, a timed
+// wait or a pause, before it is destroyed: they go on with the clock
+// installed then.
+TEST(ClockOverrideTest, AManualClockTakenAwayLetsItsWaitersGo) {
+  constexpr uint64_t kSecond = 1'000'000;
+  for (const bool pause : {false, true}) {
+    SCOPED_TRACE(pause ? "a pause" : "a timed wait");
+    CManualClock clock(0);
+    platform::SetClockForTesting(&clock);
+    std::mutex mutex;
+    std::condition_variable cv;
+    auto waiter = std::async(std::launch::async, [&] {
+      std::unique_lock<std::mutex> lock(mutex);
+      const auto never = [] { return false; };
+      return pause ? platform::PauseUntilMicros(cv, lock, kSecond, never)
+                   : platform::WaitUntilMicros(cv, lock, kSecond, never);
+    });
+    ASSERT_TRUE(testsupport::SpinUntil([&] { return clock.WaiterCount() > 0; }, "a thread to wait on the clock"));
+    platform::SetClockForTesting(nullptr);
+    // Its deadline lies behind the system's clock, which has run a second at least.
+    ASSERT_EQ(std::future_status::ready, waiter.wait_for(testsupport::kWaitBound)) << "still waiting";
+    EXPECT_FALSE(waiter.get());
+    EXPECT_EQ(0u, clock.NowMicros());
+    EXPECT_EQ(0u, clock.WaiterCount());
+  }
+}
+
+// A test that destroys its manual clock while it is still installed: the
+// system's clock takes its place, and the next installation is as any.
+TEST(ClockOverrideTest, AManualClockDestroyedWhileInstalledGivesWayToTheSystemClock) {
+  auto gone = std::make_unique<CManualClock>(UINT64_MAX / 2);
+  platform::SetClockForTesting(gone.get());
+  gone.reset();
+  EXPECT_LT(platform::MonotonicMicros(), UINT64_MAX / 2);
+  CManualClock next(kStart);
+  platform::SetClockForTesting(&next);
+  EXPECT_EQ(kStart, platform::MonotonicMicros());
+  platform::SetClockForTesting(nullptr);
+}
+
+// Threads read the time while the test installs clocks and destroys each
+// once it has taken it away: no thread reads one that is gone (under a
+// thread checker, no read races with the clock's end).
+TEST(ClockOverrideTest, ClocksComeAndGoWhileOtherThreadsReadTheTime) {
+  std::atomic<bool> stop{false};
+  std::atomic<uint64_t> lastRead{0};
+  std::vector<std::thread> readers;
+  for (int i = 0; i < 3; ++i) {
+    readers.emplace_back([&] {
+      while (!stop.load()) lastRead.store(platform::MonotonicMicros());
+    });
+  }
+  for (uint64_t round = 1; round <= 50; ++round) {
+    // Far ahead of the system's clock, so that a read of this clock is known.
+    const uint64_t start = round * (uint64_t{1} << 56);
+    auto clock = std::make_unique<CManualClock>(start);
+    platform::SetClockForTesting(clock.get());
+    const bool read = testsupport::SpinUntil([&] { return lastRead.load() == start; }, "a thread to read the new clock");
+    platform::SetClockForTesting(nullptr);
+    clock.reset();
+    if (!read) break;
+  }
+  stop = true;
+  for (std::thread& t : readers) t.join();
 }
 
 }  // namespace
