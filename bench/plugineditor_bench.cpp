@@ -355,6 +355,119 @@ void BM_EditorOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorOpen)->Arg(1)->Arg(0)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The host's audio thread at real-time pace: an empty block of 64 frames at
+// 48 kHz once a period, on the steady rhythm an audio device's clock gives,
+// from Start until Stop.
+class CHostAudio {
+public:
+  explicit CHostAudio(CEditorOnDisplay& editor) : mEditor(editor) {}
+  ~CHostAudio() { Stop(); }
+  void Start() {
+    mRunning.store(true);
+    mThread = std::thread([this] {
+      const auto period = std::chrono::nanoseconds(static_cast<int64_t>(64 * 1e9 / 48000.0));
+      Clock::time_point next = Clock::now();
+      while (mRunning.load()) {
+        mEditor.Play({});
+        next += period;
+        std::this_thread::sleep_until(next);
+      }
+    });
+  }
+  void Stop() {
+    mRunning.store(false);
+    if (mThread.joinable()) mThread.join();
+  }
+
+private:
+  CEditorOnDisplay& mEditor;
+  std::atomic<bool> mRunning{false};
+  std::thread mThread;
+};
+
+// The host opens the editor while its audio thread plays (CHostAudio) and
+// its user-interface thread sends the editor's idle 30 times a second, shows
+// it a while and closes it; the argument 1 makes a new instance of the
+// effect before each open (its first open), 0 opens the same one again. Each
+// sample is the time from the return of effEditOpen until the X server holds
+// the front panel's pixels in the host's window, looked at without pause
+// (a panel there at the first look counts that look's own time, the round
+// trip to a server that first handles what the editor sent); beside it the
+// effEditOpen call's own time and the share of opens whose panel the first
+// look found.
+void BM_EditorOpenToPixels(benchmark::State& state) {
+  const bool newInstance = state.range(0) != 0;
+  CEditorOnDisplay editor(true);
+  if (!editor.Ok()) return state.SkipWithError(editor.Why().c_str());
+  static const testsupport::SRgbImage reference =
+      testsupport::ReadPngRgb(PV_BUNDLE_DIR "/Contents/Resources/Background_Base.png");
+  // The panel's frame, two pixels deep, read as four strips: a look costs a
+  // few milliseconds on a busy machine, where the whole window's would cost
+  // tens of them.
+  struct SStrip {
+    int x, y, w, h;
+  };
+  const SStrip strips[] = {{0, 0, kPanelW, 2}, {0, kPanelH - 2, kPanelW, 2}, {0, 2, 2, kPanelH - 4},
+                           {kPanelW - 2, 2, 2, kPanelH - 4}};
+  const auto panelShown = [&] {
+    int inFrame = 0, same = 0;
+    for (const SStrip& s : strips) {
+      const testsupport::SRgbImage shown = editor.display.Shown(editor.window, s.x, s.y, s.w, s.h);
+      for (int y = 0; y < shown.height; ++y) {
+        for (int x = 0; x < shown.width; ++x) same += shown.At(x, y) == reference.At(s.x + x, s.y + y);
+      }
+      inFrame += s.w * s.h;
+    }
+    return same > 0.9 * inFrame;
+  };
+  editor.effect->Send(vst2::kEffStartProcess);
+  CHostAudio audio(editor);
+  audio.Start();
+  std::vector<double> toPixels, opens;
+  int firstLooks = 0;
+  for (auto _ : state) {
+    editor.CloseEditor();
+    if (newInstance) {
+      audio.Stop();
+      editor.DropEffect();
+      if (!editor.MakeEffect()) return state.SkipWithError(editor.Why().c_str());
+      editor.effect->Send(vst2::kEffStartProcess);
+      audio.Start();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (panelShown()) return state.SkipWithError("the closed editor's panel still shows");
+    const Clock::time_point asked = Clock::now();
+    const intptr_t opened =
+        editor.effect->Send(vst2::kEffEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(editor.window)));
+    const Clock::time_point returned = Clock::now();
+    if (opened != 1) return state.SkipWithError("the editor did not open");
+    Clock::time_point nextIdle = returned + std::chrono::milliseconds(33);
+    bool shown = panelShown();
+    firstLooks += shown ? 1 : 0;
+    while (!shown && Clock::now() - returned < std::chrono::seconds(5)) {
+      if (Clock::now() >= nextIdle) {
+        editor.effect->Send(vst2::kEffEditIdle);
+        nextIdle += std::chrono::milliseconds(33);
+      }
+      shown = panelShown();
+    }
+    const double ms = Seconds(Clock::now() - returned) * 1e3;
+    if (!shown) return state.SkipWithError("the front panel never showed");
+    toPixels.push_back(ms);
+    opens.push_back(Seconds(returned - asked) * 1e3);
+    state.SetIterationTime(ms / 1e3);
+    editor.IdleFor(std::chrono::milliseconds(300), std::chrono::milliseconds(33));
+  }
+  audio.Stop();
+  state.counters["median_ms"] = Median(toPixels);
+  state.counters["max_ms"] = Percentile(toPixels, 1.0);
+  state.counters["open_call_median_ms"] = Median(opens);
+  state.counters["open_call_max_ms"] = Percentile(opens, 1.0);
+  state.counters["found_at_first_look"] = static_cast<double>(firstLooks) / std::max<size_t>(toPixels.size(), 1);
+  state.SetLabel(newInstance ? "a new instance each time" : "the same instance again");
+}
+BENCHMARK(BM_EditorOpenToPixels)->Arg(0)->Arg(1)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // A host that plays: its audio thread calls processReplacing once a period
 // (blocks of the first argument's frames at 48 kHz, on a steady rhythm as an
 // audio device's clock gives it), its user-interface thread sends the
