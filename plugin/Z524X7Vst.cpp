@@ -304,8 +304,8 @@ void Z524X7Vst::OnAsyncEvent(int32_t type, int32_t) {
   WakeEditor();
   try {
     connected = mSynth->Connect(mHostStandalone, true);
-    // What the host set after a bank that waits follows the bank.
     ReportRecallFailure();
+    // What the host set after a bank that waits follows the bank.
     if (connected && !mBankToSend.load()) RecallPendingProgram();
   } catch (...) {
     std::cout << "Exception at RemoteSynth::Connection()" << std::endl;

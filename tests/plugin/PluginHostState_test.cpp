@@ -591,6 +591,29 @@ TEST_P(PluginHostBankWhileConnecting, ReadsBackWhatTheHostGaveAndTheInstrumentEn
   ExpectState(wanted.back(), effect, kEGRelease);
 }
 
+// The host hands back what it read, over and over, from a bank given in the
+// connection's start-up until the connection and the bank's transmission
+// have ended: it reads the same again each time.
+TEST_F(PluginHostBankWhileConnecting, TheChunksReadBackAsTheHostHandsThemBack) {
+  UseRealTime();  // the connection runs while the host calls
+  ASSERT_TRUE(testsupport::StoreShortSong(false));
+  std::string bank;
+  {
+    CPluginInstance atRest(Open());
+    ASSERT_NE(atRest.effect, nullptr);
+    atRest.Send(kEffSetProgram, 0, 7);
+    bank = GetChunk(atRest, false);
+  }
+  CSimulatedInstrument instrument;
+  instrument.FillImage(63);
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  ASSERT_TRUE(ResumeUntilTheStartUpPausesInMulti(effect, instrument));
+  EXPECT_EQ(SetChunk(effect, bank, false), 1);
+  EXPECT_TRUE(UntilConnected(effect, &instrument, [&] { HandBack(effect); }));
+  EXPECT_EQ(Program(effect), 7);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, PluginHostBankWhileConnecting,
                          ::testing::Values(eConnecting::kInTheStartUpsPause, eConnecting::kWhileItReceives),
                          [](const auto& info) {
