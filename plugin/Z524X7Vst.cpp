@@ -304,13 +304,15 @@ void Z524X7Vst::OnAsyncEvent(int32_t type, int32_t) {
   WakeEditor();
   try {
     connected = mSynth->Connect(mHostStandalone, true);
-    if (connected) RecallPendingProgram();
+    ReportRecallFailure();
+    // What the host set after a bank that waits follows the bank.
+    if (connected && !mBankToSend.load()) RecallPendingProgram();
   } catch (...) {
     std::cout << "Exception at RemoteSynth::Connection()" << std::endl;
   }
   mConnecting.store(false);
   mConnectPosted.store(false);
-  if (connected) {
+  if (connected && !mBankToSend.load()) {
     // What the host set while the recall ran reached the instrument itself.
     mPendingProgram = -1;
     std::fill(std::begin(mRecallParams), std::end(mRecallParams), NAN);
@@ -318,6 +320,12 @@ void Z524X7Vst::OnAsyncEvent(int32_t type, int32_t) {
     // A port that appeared while the attempt ran was never looked at, and its
     // notice found this attempt still posted.
     PostConnect();
+  }
+}
+
+void Z524X7Vst::ReportRecallFailure() {
+  if (mSynth->TakeRecallFailure()) {
+    std::fprintf(stderr, "%s: the song's data could not be transmitted to the instrument\n", kEffectName);
   }
 }
 

@@ -255,6 +255,9 @@ private:
   bool TakeBankChunk(std::istream& stream);
   // setChunk's refusal: keeps why for kUnitAskChunkRefusal, answers 0.
   int32_t Refuse(std::string why);
+  // Message thread, after a recall was sent (by the connection or after it):
+  // says on standard error when it did not reach the instrument whole.
+  void ReportRecallFailure();
   // Message thread, after a pass, at the top of its loop: loads a bank chunk
   // that waited and transmits the recall to a connected instrument, the loop
   // running meanwhile.
@@ -262,8 +265,15 @@ private:
   // Message thread: a connection or a send begins, whose course the editor
   // reads on its ticks: a resting editor ticks again.
   void WakeEditor();
-  // Reads the eight parameters from the model (the loop's lock held).
+  // Reads the eight parameters from the model (the loop's lock held), unless
+  // a bank waits; CacheParameters whatever waits.
   void RefreshParameterCache();
+  void CacheParameters();
+  // Puts the bank that waits into the model and, over it, what the host set
+  // after it (a program chunk, a program, parameter values), and keeps the
+  // program and the values the host reads until its next call, whatever
+  // else reaches the model. False when the bank does not load (loop's lock).
+  bool LoadWaitingBank();
   // Every call to the host passes here. A display update or automation asked
   // for off the host's thread, or under the loop's lock, waits for
   // SendHeldHostCalls, automation in its order.
@@ -301,8 +311,10 @@ private:
   // Why setChunk refused the last chunk it refused, in words.
   std::string mChunkRefusal;
   // A bank chunk the host set while the message thread was busy, known to
-  // load (loop's lock); answered to getChunk until taken.
+  // load, and the program it selects with what the host set after it (loop's
+  // lock).
   std::vector<uint8_t> mWaitingBankChunk;
+  int32_t mWaitingBankProgram = 0;
   // The host's chunks while the model may not hold them, by isPreset: the
   // model's when that began, or as the host gave them since; empty when the
   // model gives them again (loop's lock).

@@ -33,6 +33,8 @@ int32_t Z524X7Vst::getProgram() {
   // A connection under way rewrites the model with the instrument's state
   // before the host's program is selected again.
   if (mPendingProgram >= 0) return mPendingProgram;
+  // While a bank waits the model may hold what the connection brings in.
+  if (!mWaitingBankChunk.empty()) return mWaitingBankProgram;
   return mSynth != nullptr ? mSynth->GetCurSound(true).program : 0;
 }
 
@@ -49,16 +51,22 @@ void Z524X7Vst::setProgram(int32_t program) {
     return;
   }
   if (mSynth->GetMode() == eModeMulti && mSynth->GetSongRunning()) return;
-  // The values set before belong to the program that was playing.
+  // The values set before belong to the program that was playing, and go
+  // with it: the new program brings its own.
   ApplyPendingParameters();
+  std::fill(std::begin(mRecallParams), std::end(mRecallParams), NAN);
   curProgram = program;
-  Z52407::SSoundIndex sound = mSynth->GetCurSound(true);
-  sound.program = static_cast<uint8_t>(program & 0xFF);
-  mSynth->PutCurSound(sound);
   // A connection would select the instrument's own program: the host's is
   // selected again once it stands, or once a transmission has ended.
   mPendingProgram = LinkHeldForHost() ? program : -1;
   ForgetHeldChunks();
+  if (!mWaitingBankChunk.empty()) {
+    LoadWaitingBank();
+    return;
+  }
+  Z52407::SSoundIndex sound = mSynth->GetCurSound(true);
+  sound.program = static_cast<uint8_t>(program & 0xFF);
+  mSynth->PutCurSound(sound);
   RefreshParameterCache();
 }
 
@@ -125,15 +133,21 @@ void Z524X7Vst::setParameter(int32_t index, float value) {
 
 void Z524X7Vst::ApplyParameters() {
   mParamsPosted.store(false);
-  // A connection, or a program chunk sent after them, would overwrite the
-  // values with their own.
+  // A connection, or a bank or program chunk sent after them, would
+  // overwrite the values with their own.
   const bool recall = mSynth == nullptr || mConnecting.load() || !mSynth->GetConnected() ||
-                      !mPendingProgramChunk.empty();
+                      !mPendingProgramChunk.empty() || mBankToSend.load();
+  bool changed = false;
   for (int32_t i = 0; i < kNumParams; ++i) {
     const float value = mPendingParams[i].exchange(NAN);
     if (std::isnan(value) || !PutParameter(i, value, false)) continue;
     if (recall) mRecallParams[i] = value;
-    ForgetHeldChunks();
+    changed = true;
+  }
+  if (changed) ForgetHeldChunks();
+  if (changed && !mWaitingBankChunk.empty()) {
+    LoadWaitingBank();
+    return;
   }
   RefreshParameterCache();
 }
@@ -148,11 +162,17 @@ bool Z524X7Vst::PutParameter(int32_t index, float value, bool evenIfHeld) {
 }
 
 void Z524X7Vst::RefreshParameterCache() {
+  // While a bank waits the model may hold what the connection brings in: the
+  // values stand as the bank and the host's calls after it gave them.
+  if (mWaitingBankChunk.empty()) CacheParameters();
+}
+
+void Z524X7Vst::CacheParameters() {
   for (int32_t i = 0; i < kNumParams; ++i) {
     SParamDesc desc{};
     if (!std::isnan(mPendingParams[i].load()) || !ParameterDesc(i, &desc)) continue;
-    // While a connection brings the instrument's values in, the host's stand.
-    if (mConnecting.load() && !std::isnan(mRecallParams[i])) continue;
+    // Until the instrument has taken the host's value again, the host's stands.
+    if (!std::isnan(mRecallParams[i])) continue;
     const int32_t value = mSynth->GetAutomation()->GetParamI(desc.id);
     mParamCache[i].store(CParameter::RegulateFromInt(value, desc.max - desc.min + 1, desc.min));
   }
@@ -301,13 +321,10 @@ int32_t Z524X7Vst::getChunk(void** data, bool isPreset) {
   if (HoldsHostChunks()) {
     // The host's state, whatever the connection or the send does meanwhile.
     std::vector<uint8_t>& held = mHeldChunks[isPreset];
-    if (held.empty()) {
-      if (!isPreset && !mWaitingBankChunk.empty()) {
-        held = mWaitingBankChunk;
-      } else if (!SaveChunk(isPreset, held)) {
-        return 0;
-      }
-    }
+    // While a bank waits, the model takes it and the host's calls after it
+    // again first: the connection may have brought the instrument's in.
+    if (held.empty() && !mWaitingBankChunk.empty()) LoadWaitingBank();
+    if (held.empty() && !SaveChunk(isPreset, held)) return 0;
     buffer = held;
   } else if (!SaveChunk(isPreset, buffer)) {
     return 0;
@@ -371,14 +388,45 @@ int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   // The chunk carries its own program and values.
   mPendingProgram = -1;
   std::fill(std::begin(mRecallParams), std::end(mRecallParams), NAN);
-  mHeldChunks[isPreset] = buffer;
-  mHeldChunks[!isPreset].clear();
   mSetChunkCount = mSetChunkBase;
+  // What the host read before gives way to the chunk.
+  ForgetHeldChunks();
+  if (!mWaitingBankChunk.empty()) {
+    LoadWaitingBank();
+    return 1;
+  }
+  // A program is held as the model gives it back, whatever the version it
+  // came in: one form from now on, whether a connection takes the model over
+  // meanwhile or not. A bank loaded here is held when something begins that
+  // may take the model over.
+  if (isPreset && !SaveChunk(true, mHeldChunks[true])) mHeldChunks[true].clear();
   RefreshParameterCache();
   return 1;
 }
 
 // --- The song's bank, sent in the background ---
+
+bool Z524X7Vst::LoadWaitingBank() {
+  std::istringstream bank(std::string(mWaitingBankChunk.begin(), mWaitingBankChunk.end()), std::ios::binary);
+  if (!mSynth->RecallStreamFromHost(bank, false, mHostRTAS)) return false;
+  // What the host set after the bank, in the order the recall puts it.
+  if (!mPendingProgramChunk.empty()) {
+    std::istringstream program(std::string(mPendingProgramChunk.begin(), mPendingProgramChunk.end()),
+                               std::ios::binary);
+    mSynth->RecallStreamFromHost(program, true, mHostRTAS);
+  }
+  if (mPendingProgram >= 0) {
+    Z52407::SSoundIndex sound = mSynth->GetCurSound(true);
+    sound.program = static_cast<uint8_t>(mPendingProgram);
+    mSynth->PutCurSound(sound);
+  }
+  for (int32_t i = 0; i < kNumParams; ++i) {
+    if (!std::isnan(mRecallParams[i])) PutParameter(i, mRecallParams[i], true);
+  }
+  mWaitingBankProgram = mSynth->GetCurSound(true).program;
+  CacheParameters();
+  return true;
+}
 
 bool Z524X7Vst::MessageThreadBusy() const {
   // At rest the message thread waits at the top of its loop; anywhere else it
@@ -406,17 +454,14 @@ void Z524X7Vst::SendHostBank() {
   platform::CLoopLock lock;
   if (mSynth == nullptr || !mBankToSend.exchange(false)) return;
   if (!mWaitingBankChunk.empty()) {
-    const std::vector<uint8_t> waiting = std::move(mWaitingBankChunk);
+    // Whatever the connection or a run of the message thread left in the
+    // model, it now holds the bank and what the host set after it.
+    const bool loaded = LoadWaitingBank();
     mWaitingBankChunk.clear();
-    std::istringstream stream(std::string(waiting.begin(), waiting.end()), std::ios::binary);
-    if (!mSynth->RecallStreamFromHost(stream, false, mHostRTAS)) {
+    if (!loaded) {
       std::fprintf(stderr, "%s: the song's data did not load\n", kEffectName);
       return;
     }
-    // The bank brought its own current sound; a program chunk still pending
-    // came after the bank (its setChunk dropped one before) and follows it.
-    if (mPendingProgramChunk.empty()) mHeldChunks[true].clear();
-    RefreshParameterCache();
     RequestDisplayUpdate();
   }
   // Not connected, the next connection sends it.
@@ -425,8 +470,8 @@ void Z524X7Vst::SendHostBank() {
     if (mHeldChunks[false].empty() && !SaveChunk(false, mHeldChunks[false])) mHeldChunks[false].clear();
     mSendingHostState = true;
     WakeEditor();
-    const bool sent = mSynth->TransmitRecall();
-    if (!sent) std::fprintf(stderr, "%s: the song's data could not be transmitted to the instrument\n", kEffectName);
+    mSynth->TransmitRecall();
+    ReportRecallFailure();
     // What the host gave meanwhile follows the bank, or the bank that waits.
     if (!mBankToSend.load()) RecallPendingProgram();
     mSendingHostState = false;

@@ -167,6 +167,9 @@ public:
   // instrument, the run loop running meanwhile, and clears it. True when
   // nothing was pending or it was sent.
   virtual bool TransmitRecall() = 0;
+  // Whether a recall sent since the last call (by a connection or by
+  // TransmitRecall) did not reach the instrument whole; clears it.
+  virtual bool TakeRecallFailure() = 0;
   // index: the bank, drum kit or pattern (5-644) of a single-item kind.
   virtual bool SaveStream(std::ostream& out, FTYPE type, uint32_t index) = 0;
   virtual bool LoadFile(const char* path, uint32_t index) = 0;

@@ -188,6 +188,8 @@ int32_t CRemoteSynthImpl::SendRecall() {
   const auto sent = std::make_unique<CHUNK_REMOTESYNTH>(*mImage);
   const int32_t result = HandleSendAll_withSoftwareSetup(*sent, "Transmitting...", false);
   if (result >= 0 && mImage->Mode() != eModeMulti) mRtc.RestoreStat(&mRecallStat, 255);
+  // Not retried, whoever sent it: whoever asked for it says so.
+  if (result < 0) mRecallFailed = true;
   mRecallPending = false;
   return result;
 }

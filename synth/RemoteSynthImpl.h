@@ -28,6 +28,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "foundation/AsyncDispatch.h"
@@ -130,6 +131,7 @@ public:
   bool RecallStreamFromHost(std::istream& in, bool isPreset, bool rtasHost) override;
   bool StreamLoads(std::istream& in, bool asFile) override;
   bool TransmitRecall() override;
+  bool TakeRecallFailure() override { return std::exchange(mRecallFailed, false); }
   bool SaveStream(std::ostream& out, FTYPE type, uint32_t index) override;
   bool LoadFile(const char* path, uint32_t index) override;
   bool SaveFile(const char* path, FTYPE type, uint32_t index) override;
@@ -416,6 +418,7 @@ private:
   bool mSettled = false;
   bool mStandalone = false;
   bool mRecallPending = false;
+  bool mRecallFailed = false;
   std::string mLastLoadError;
   // See IsCurrentProgramKnown.
   std::atomic<bool> mCurrentProgramKnown{true};

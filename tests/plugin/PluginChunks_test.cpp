@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "midilink/SysExMessages.h"
 #include "model/RemoteSynthLayout.h"
 #include "platform/VstMusicUnit.h"
 #include "tests/plugin/CapturedStandardError.h"
@@ -75,14 +74,6 @@ protected:
     if (effect.effect == nullptr || !ResumeAndWaitForConnection(effect, instrument)) return;
     *preset = GetChunk(effect, true);
     *program = instrument.ReadImage(kCurrentProgramOffset, kProgramSize);
-  }
-  static bool AskedForAProgramBank(const CSimulatedInstrument& instrument) {
-    for (const Bytes& m : instrument.Received()) {
-      if (m.size() > 7 && m[0] == 0xF0 && m[6] == Z52407::kSXDumpRequest && m[7] == Z52407::kDumpProgramBank) {
-        return true;
-      }
-    }
-    return false;
   }
   // Sets the bank chunk and says how long the host waited for the answer.
   static Clock::duration TimedSetBank(CPluginInstance& effect, const std::string& bytes, intptr_t* answer) {
@@ -274,6 +265,59 @@ TEST_F(PluginChunks, AProgramSetWhileBanksAreSentIsTakenAndFollowsTheLastBank) {
   EXPECT_EQ(GetChunk(effect, true), preset);
   const std::string said = error.Text();
   EXPECT_EQ(std::string::npos, said.find("could not be transmitted")) << said;
+}
+
+// The host closes the plug-in while its bank is on its way to the
+// instrument, sent by the connection or after it: the instrument has not
+// taken the whole song, and the plug-in says so either way; a transmission
+// that ends says nothing.
+struct SRecallEnd {
+  const char* name;
+  bool beforeResume;
+  bool closedOnTheWay;
+};
+
+TEST_F(PluginChunks, ABankThatDoesNotReachTheInstrumentWholeIsReportedWhoeverSendsIt) {
+  UseRealTime();  // the host closes while the transmission runs
+  std::string song;
+  {
+    CPluginInstance effect(Open());
+    ASSERT_NE(effect.effect, nullptr);
+    song = GetChunk(effect, false);
+  }
+  ASSERT_FALSE(song.empty());
+  const SRecallEnd ends[] = {
+      {"sent by the connection, closed on the way", true, true},
+      {"sent after the connection, closed on the way", false, true},
+      {"sent by the connection to the end", true, false},
+  };
+  for (const SRecallEnd& end : ends) {
+    SCOPED_TRACE(end.name);
+    CSimulatedInstrument instrument;
+    instrument.FillImage(56);
+    testsupport::CCapturedStandardError error;
+    {
+      CPluginInstance effect(Open());
+      ASSERT_NE(effect.effect, nullptr);
+      if (end.beforeResume) {
+        EXPECT_EQ(SetChunk(effect, song, false), 1);
+        effect.Send(kEffSetSampleRate, 0, 0, nullptr, 48000.0f);
+        effect.Send(kEffSetBlockSize, 0, 64);
+        effect.Send(kEffMainsChanged, 0, 1);
+      } else {
+        ASSERT_TRUE(ResumeAndWaitForConnection(effect, instrument));
+        EXPECT_EQ(SetChunk(effect, song, false), 1);
+      }
+      if (end.closedOnTheWay) {
+        ASSERT_TRUE(testsupport::Eventually(
+            [&] { return ReceivedSysEx(instrument, Z52407::kSXDump, Z52407::kDumpProgramBank); }));
+      } else {
+        ASSERT_TRUE(ResumeAndWaitForConnection(effect, instrument));
+      }
+    }
+    const std::string said = error.Text();
+    EXPECT_EQ(said.find("could not be transmitted") != std::string::npos, end.closedOnTheWay) << said;
+  }
 }
 
 // Connected, a program chunk from another instance is sent to the

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "midilink/SysExMessages.h"
 #include "tests/plugin/PluginHost.h"
 #include "tests/plugin/PluginRouterDoubles.h"
 #include "tests/plugin/TestInstanceLock.h"
@@ -81,6 +82,18 @@ protected:
                               const std::vector<CSimulatedInstrument::Bytes>& wanted) {
     const auto received = instrument.Received();
     return std::search(received.begin(), received.end(), wanted.begin(), wanted.end()) != received.end();
+  }
+  // Whether the instrument received a message of the function whose byte 7
+  // is type: a program bank's dump request while a synchronisation receives,
+  // its dump while a transmission runs.
+  static bool ReceivedSysEx(const CSimulatedInstrument& instrument, uint8_t function, uint8_t type) {
+    for (const CSimulatedInstrument::Bytes& m : instrument.Received()) {
+      if (m.size() > 7 && m[0] == 0xF0 && m[6] == function && m[7] == type) return true;
+    }
+    return false;
+  }
+  static bool AskedForAProgramBank(const CSimulatedInstrument& instrument) {
+    return ReceivedSysEx(instrument, Z52407::kSXDumpRequest, Z52407::kDumpProgramBank);
   }
   // Resumes the effect and waits until its connection to the instrument has
   // ended its synchronisation. The link sends nothing of the host's while it

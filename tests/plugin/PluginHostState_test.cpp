@@ -10,6 +10,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -17,14 +19,17 @@
 #include <vector>
 
 #include "midilink/SysExMessages.h"
+#include "model/RemoteSynthLayout.h"
 #include "model/SectionTypes.h"
 #include "sections/RTCSectionImpl.h"
+#include "tests/support/SetupSwitches.h"
 
 namespace {
 
 using namespace platform::vst2;
 using testsupport::CPluginInstance;
 using testsupport::Eventually;
+using namespace Z52407::layout;
 
 class PluginHostState : public testsupport::PluginHostTest {
 protected:
@@ -75,6 +80,11 @@ protected:
   template <typename Check>
   static bool ThroughTheConnection(CPluginInstance& effect, const CSimulatedInstrument* instrument, Check check) {
     Resume(effect);
+    return UntilConnected(effect, instrument, check);
+  }
+  // The same from now on, the effect resumed.
+  template <typename Check>
+  static bool UntilConnected(CPluginInstance& effect, const CSimulatedInstrument* instrument, Check check) {
     // An attempt that finds nothing ends within moments.
     constexpr int kRoundsWithoutInstrument = 12;
     const auto pause = std::chrono::milliseconds(instrument == nullptr ? 50 : 10);
@@ -327,6 +337,27 @@ TEST_F(PluginHostState, AParameterSetBeforeTheConnectionReachesTheInstrumentOnce
   EXPECT_FLOAT_EQ(Parameter(effect, kEGRelease), value);
 }
 
+// setParameter, then setProgram, before the connection: the program brings
+// its own value, which the host reads at once, and the value set before it
+// goes with the program it left, never to come back once connected.
+TEST_F(PluginHostState, AParameterSetBeforeAProgramChangeGoesWithTheProgramItLeft) {
+  constexpr int32_t kEGRelease = 3;
+  constexpr uint8_t kValue = 102;
+  constexpr int32_t kProgram = 45;
+  CSimulatedInstrument instrument;
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  SetParameter(effect, kEGRelease, kValue / 127.0f);
+  effect.Send(kEffSetProgram, 0, kProgram);
+  const float own = Parameter(effect, kEGRelease);
+  ASSERT_NE(std::lround(own * 127.0f), kValue);
+  EXPECT_TRUE(ThroughTheConnection(effect, &instrument, [&] { EXPECT_FLOAT_EQ(Parameter(effect, kEGRelease), own); }));
+  EXPECT_TRUE(Eventually([&] { return LastProgramChange(instrument) == kProgram; }, 10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FLOAT_EQ(Parameter(effect, kEGRelease), own);
+  EXPECT_NE(LastControlValue(instrument, 72), kValue);
+}
+
 // setProgram while the connection's start-up pauses in multi mode: the
 // program reaches the instrument as a program change in program mode, never
 // as a song select.
@@ -383,11 +414,11 @@ struct SHostState {
 class PluginHostSession : public PluginHostState {
 protected:
   static constexpr int32_t kKnob = 1;  // Filter Resonance
-  static SHostState Read(CPluginInstance& effect) {
-    return {GetChunk(effect, false), GetChunk(effect, true), Program(effect), Parameter(effect, kKnob)};
+  static SHostState Read(CPluginInstance& effect, int32_t knob = kKnob) {
+    return {GetChunk(effect, false), GetChunk(effect, true), Program(effect), Parameter(effect, knob)};
   }
-  static void ExpectState(const SHostState& wanted, CPluginInstance& effect) {
-    const SHostState read = Read(effect);
+  static void ExpectState(const SHostState& wanted, CPluginInstance& effect, int32_t knob = kKnob) {
+    const SHostState read = Read(effect, knob);
     EXPECT_TRUE(read.bank == wanted.bank);
     EXPECT_TRUE(read.preset == wanted.preset);
     EXPECT_EQ(read.program, wanted.program);
@@ -471,6 +502,124 @@ TEST_F(PluginHostSession, ASongSavedWithoutTheInstrumentAndReopenedHoldsTheSameC
     if (HasFailure()) return;
   }
 }
+
+// A bank the host gives while the connection runs, as a host does that opens
+// a song right after it starts processing, and its calls after it: from each
+// call on, the host reads back what an instance at rest answers to the same
+// calls, whatever the connection brings into the model meanwhile, through the
+// connection and after it; the instrument ends with the bank, the program and
+// the value.
+enum class eConnecting { kInTheStartUpsPause, kWhileItReceives };
+
+class PluginHostBankWhileConnecting : public PluginHostSession,
+                                      public ::testing::WithParamInterface<eConnecting> {
+protected:
+  static constexpr int32_t kEGRelease = 3;  // controller 72
+  static constexpr int32_t kProgram = 45;
+  static constexpr uint8_t kValue = 102;
+  // A program chunk whose header gives another version of the format, which
+  // loads all the same.
+  static std::string OfAnotherVersion(std::string preset) {
+    preset[10] = 0x40;
+    return preset;
+  }
+  // The host hands its chunks back as it read them: it reads the same again.
+  static void HandBack(CPluginInstance& effect) {
+    for (const bool isPreset : {false, true}) {
+      const std::string read = GetChunk(effect, isPreset);
+      EXPECT_EQ(SetChunk(effect, read, isPreset), 1);
+      EXPECT_TRUE(GetChunk(effect, isPreset) == read) << isPreset;
+    }
+  }
+};
+
+TEST_P(PluginHostBankWhileConnecting, ReadsBackWhatTheHostGaveAndTheInstrumentEndsWithIt) {
+  UseRealTime();  // the connection runs while the host calls
+  // The song holds program bank A and the current program.
+  ASSERT_TRUE(testsupport::StoreShortSong(false));
+  constexpr uint32_t kSeed = 61;
+  std::string bank, preset;
+  ChunksOfAnInstrument(kSeed, 9, &bank, &preset);
+  const std::pair<const char*, std::function<void(CPluginInstance&)>> calls[] = {
+      {"the bank", [&](CPluginInstance& effect) { EXPECT_EQ(SetChunk(effect, bank, false), 1); }},
+      {"a program chunk of another version",
+       [&](CPluginInstance& effect) { EXPECT_EQ(SetChunk(effect, OfAnotherVersion(preset), true), 1); }},
+      {"a program", [&](CPluginInstance& effect) { effect.Send(kEffSetProgram, 0, kProgram); }},
+      {"a value", [&](CPluginInstance& effect) { SetParameter(effect, kEGRelease, kValue / 127.0f); }},
+  };
+  std::vector<SHostState> wanted;
+  {
+    CPluginInstance atRest(Open());
+    ASSERT_NE(atRest.effect, nullptr);
+    for (const auto& [name, call] : calls) {
+      call(atRest);
+      wanted.push_back(Read(atRest, kEGRelease));
+    }
+  }
+  ASSERT_EQ(wanted[2].program, kProgram);
+  ASSERT_FLOAT_EQ(wanted[3].parameter, kValue / 127.0f);
+
+  CSimulatedInstrument instrument;
+  instrument.FillImage(kSeed + 1);
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  if (GetParam() == eConnecting::kInTheStartUpsPause) {
+    ASSERT_TRUE(ResumeUntilTheStartUpPausesInMulti(effect, instrument));
+  } else {
+    // Slow answers keep the synchronisation going for a while.
+    instrument.SetAnswerDelay(400);
+    Resume(effect);
+    ASSERT_TRUE(Eventually([&] { return AskedForAProgramBank(instrument); }));
+  }
+  for (size_t i = 0; i < std::size(calls); ++i) {
+    SCOPED_TRACE(calls[i].first);
+    calls[i].second(effect);
+    ExpectState(wanted[i], effect, kEGRelease);
+    ExpectState(wanted[i], effect, kEGRelease);
+  }
+  instrument.SetAnswerDelay(0);
+  EXPECT_TRUE(UntilConnected(effect, &instrument, [&] { ExpectState(wanted.back(), effect, kEGRelease); }));
+
+  CSimulatedInstrument source;
+  source.FillImage(kSeed);
+  const uint32_t stored = kProgramBankOffset + kProgram * kProgramSize;
+  const auto program = source.ReadImage(stored, kProgramSize);
+  EXPECT_TRUE(Eventually([&] {
+    return instrument.ReadImage(stored, kProgramSize) == program &&
+           LastProgramChange(instrument) == kProgram && LastControlValue(instrument, 72) == kValue;
+  }, 60)) << LastProgramChange(instrument) << " " << LastControlValue(instrument, 72);
+  ExpectState(wanted.back(), effect, kEGRelease);
+}
+
+// The host hands back what it read, over and over, from a bank given in the
+// connection's start-up until the connection and the bank's transmission
+// have ended: it reads the same again each time.
+TEST_F(PluginHostBankWhileConnecting, TheChunksReadBackAsTheHostHandsThemBack) {
+  UseRealTime();  // the connection runs while the host calls
+  ASSERT_TRUE(testsupport::StoreShortSong(false));
+  std::string bank;
+  {
+    CPluginInstance atRest(Open());
+    ASSERT_NE(atRest.effect, nullptr);
+    atRest.Send(kEffSetProgram, 0, 7);
+    bank = GetChunk(atRest, false);
+  }
+  CSimulatedInstrument instrument;
+  instrument.FillImage(63);
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  ASSERT_TRUE(ResumeUntilTheStartUpPausesInMulti(effect, instrument));
+  EXPECT_EQ(SetChunk(effect, bank, false), 1);
+  EXPECT_TRUE(UntilConnected(effect, &instrument, [&] { HandBack(effect); }));
+  EXPECT_EQ(Program(effect), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PluginHostBankWhileConnecting,
+                         ::testing::Values(eConnecting::kInTheStartUpsPause, eConnecting::kWhileItReceives),
+                         [](const auto& info) {
+                           return std::string(info.param == eConnecting::kInTheStartUpsPause ? "InTheStartUpsPause"
+                                                                                             : "WhileItReceives");
+                         });
 
 // Random host calls on the host's user-interface thread while its audio
 // thread plays notes: after each call, what the host reads back agrees with
