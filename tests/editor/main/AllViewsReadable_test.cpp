@@ -610,5 +610,31 @@ TEST_F(AllViewsTest, TheMendedPagesAsDrawn) {
   }
 }
 
+// The pages whose texts and boxes were cut, with the widest values their
+// parameters take (the longest effect names among them), as drawn.
+TEST_F(AllViewsTest, ThePagesWithTheirWidestValuesAsDrawn) {
+  const struct {
+    int gui;
+    eMode mode;
+    int page, lower;
+    const char* file;
+  } views[] = {{Main::kGUICombi, eModeCombiPlay, 2, 0, "combi_timbre_midi_osc_widest.png"},
+               {Main::kGUICombi, eModeCombiPlay, 2, 1, "combi_timbre_pitch_other_widest.png"},
+               {Main::kGUIProg, eModeProgPlay, 0, 0, "prog_play_widest.png"},
+               {Main::kGUIProg, eModeProgPlay, 5, 0, "prog_lfo_widest.png"}};
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.file);
+    InstrumentSelects(v.mode);
+    EditTabPageLayerBase* page = ShowView(v.gui, v.page, v.lower);
+    ASSERT_NE(nullptr, page);
+    const std::vector<SFormerValue> former = ShowWidestValues(page);
+    guitest::ExpectMatchesReference(RedrawnWindow(), testsupport::CBrowserPageHost::kWidth,
+                                    testsupport::CBrowserPageHost::kHeight,
+                                    std::string(PV_EDITORMAIN_REFERENCE_DIR) + "/" + v.file,
+                                    [](int, int) { return false; });
+    PutBack(former);
+  }
+}
+
 }  // namespace
 }  // namespace paneltest
