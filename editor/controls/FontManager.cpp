@@ -3,7 +3,10 @@
 #include "editor/controls/FontInfoRecords.h"
 #include "editor/controls/ResourceManager.h"
 
+#include "gui/HfcBmp.h"
+
 #include <iterator>
+#include <utility>
 
 const char* const FontManager::FontName_W4H9 = "TextW4H9";
 const char* const FontManager::FontName_Geneva9 = "FontGeneva9";
@@ -101,4 +104,22 @@ tagHfcBmpFontInfo* FontManager::FaceToFit(tagHfcBmpFontInfo* font, const char* t
   if (!narrowName) return font;
   tagHfcBmpFontInfo* narrow = GetBmpFontInfo(narrowName);
   return narrow && narrow->bmp ? narrow : font;
+}
+
+FontManager::SFittedText FontManager::FitText(tagHfcBmpFontInfo* font, std::string text, int width) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  SFittedText fitted{FaceToFit(font, text.c_str(), width), std::move(text)};
+  if (!fitted.font || width <= 0 || HfcGetBmpTextWidth(fitted.font, fitted.text.c_str()) <= width) return fitted;
+  // A tab stop parts a value from its gloss in a second column (a note sign
+  // from its length in words): a box too narrow for both shows the value.
+  if (const size_t tab = fitted.text.find('\r'); tab != std::string::npos) {
+    return FitText(font, fitted.text.substr(0, tab), width);
+  }
+  // The blanks before the ellipsis would only part it from the words.
+  do {
+    fitted.text.pop_back();
+    while (!fitted.text.empty() && fitted.text.back() == ' ') fitted.text.pop_back();
+  } while (!fitted.text.empty() && HfcGetBmpTextWidth(fitted.font, (fitted.text + kEllipsis).c_str()) > width);
+  fitted.text += kEllipsis;
+  return fitted;
 }

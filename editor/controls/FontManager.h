@@ -43,6 +43,17 @@ public:
   // fits or has no narrower face, else its narrower face of the same size.
   tagHfcBmpFontInfo* FaceToFit(tagHfcBmpFontInfo* font, const char* text, int width);
 
+  // A text as it stands within a width: without its trailing blanks, whole
+  // in the face that fits it; where not even the narrower face does, as much
+  // of it as fits there ended with an ellipsis, so that the reader sees it is
+  // shortened rather than losing its end unseen.
+  struct SFittedText {
+    tagHfcBmpFontInfo* font;
+    std::string text;
+  };
+  static constexpr const char* kEllipsis = "...";
+  SFittedText FitText(tagHfcBmpFontInfo* font, std::string text, int width);
+
   static FontManager* mInstance;
 
   FontManager(const FontManager&) = delete;

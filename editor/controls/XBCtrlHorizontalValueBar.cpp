@@ -1,6 +1,7 @@
 #include "editor/controls/XBCtrlHorizontalValueBar.h"
 
 #include "editor/controls/ResourceManager.h"
+#include "editor/controls/XENarrowedArt.h"
 #include "foundation/HfcSystem.h"
 #include "gui/HfcBmp.h"
 #include "gui/HfcDrawContext.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -140,10 +142,22 @@ void CXBCtrlHorizontalValueBar::GetLitSpan(int* start, int* width) const {
   *width = static_cast<int>(b - a);
 }
 
+int CXBCtrlHorizontalValueBar::GetDispTextWidth() const {
+  const int cells = mDispLength * mCellWidth;
+  if (!mBarBackBmp || GetWidth() >= mBarBackBmp->GetWidth()) return cells;
+  return std::max(0, std::min(cells, GetWidth() - mDispX - kXEArtRightEdge));
+}
+
+FontManager::SFittedText CXBCtrlHorizontalValueBar::DrawnDispText() const {
+  std::string text = mDispText.substr(0, kMaxDispChars);
+  if (!mFontInfo || !FontManager::mInstance) return {mFontInfo, text};
+  return FontManager::mInstance->FitText(mFontInfo, std::move(text), GetDispTextWidth());
+}
+
 void CXBCtrlHorizontalValueBar::Draw(CHfcDrawContext* ctx) {
   if (!ctx || !mVisible) return;
   const int l = mRect.left, t = mRect.top;
-  const int w = mBarBackBmp ? mBarBackBmp->GetWidth() : GetWidth();
+  const int w = mBarBackBmp ? std::min(mBarBackBmp->GetWidth(), GetWidth()) : GetWidth();
   const int h = mBarBackBmp ? mBarBackBmp->GetHeight() : GetHeight();
   ctx->ClearRect(l, t, GetWidth(), GetHeight());
   ctx->CopyBmp(l, t, w, h, mBackBmp, mBackX, mBackY);
@@ -155,7 +169,11 @@ void CXBCtrlHorizontalValueBar::Draw(CHfcDrawContext* ctx) {
 void CXBCtrlHorizontalValueBar::DrawBar(CHfcDrawContext* ctx) {
   const float alpha = mEnabled ? 1.0f : mDisabledAlpha;
   const int l = mRect.left, t = mRect.top;
-  if (mBarBackBmp) ctx->CopyBmpAlpha(l, t, GetWidth(), GetHeight(), mBarBackBmp, alpha, 0, 0);
+  if (mBarBackBmp) {
+    XEDrawNarrowedArt(GetWidth(), mBarBackBmp->GetWidth(), [&](int x, int width, int fromX) {
+      ctx->CopyBmpAlpha(l + x, t, width, GetHeight(), mBarBackBmp, alpha, fromX, 0);
+    });
+  }
   const int bx = l + mBarX, by = t + mBarY + 1;
   if (mUseMinImage && mIntValue == mIntMin) {
     ResourceManager* cache = ResourceManager::GetInstance();
@@ -175,11 +193,12 @@ void CXBCtrlHorizontalValueBar::DrawDisp(CHfcDrawContext* ctx) {
     mEditEngine->Draw(ctx, dx, dy, mRect.right - dx, mCellHeight);
     return;
   }
-  const std::string text = mDispText.substr(0, kMaxDispChars);
   const uint32_t colour = mEnabled ? mTextColour : HfcDisabledTextColour(mTextColour);
   if (mProportional) {
-    ctx->DrawBmpTextProportional(dx, dy, text.c_str(), GetDispTextWidth(), mFontInfo, colour, false);
+    const FontManager::SFittedText shown = DrawnDispText();
+    ctx->DrawBmpTextProportional(dx, dy, shown.text.c_str(), GetDispTextWidth(), shown.font, colour, false);
   } else {
+    const std::string text = mDispText.substr(0, kMaxDispChars);
     ctx->DrawBmpText(dx, dy, text.c_str(), mDispLength, mFontBmp, mCellWidth, mCellHeight);
   }
 }

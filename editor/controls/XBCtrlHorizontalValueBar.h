@@ -10,6 +10,7 @@
 //
 // Points are local to the control. Focus parts: 0x400 the bar, 1 the text.
 
+#include "editor/controls/FontManager.h"
 #include "gui/HfcControl.h"
 #include "gui/controls/HfcEditTextEngine.h"
 
@@ -98,8 +99,11 @@ public:
   int GetBarHeight() const { return mBarHeight; }
   int GetDispX() const { return mDispX; }
   int GetDispLength() const { return mDispLength; }
-  // The pixels the value's text is drawn within.
-  int GetDispTextWidth() const { return mDispLength * mCellWidth; }
+  // The pixels the value's text is drawn within: its characters' cells, and
+  // on a bar narrower than its picture no further than its frame.
+  int GetDispTextWidth() const;
+  // The value's text as it is drawn within them, and its face.
+  FontManager::SFittedText DrawnDispText() const;
   bool GetShowDisp() const { return mShowDisp; }
 
   // The lit part as [start, start + width) in bar pixels, always inside the

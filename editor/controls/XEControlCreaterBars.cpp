@@ -93,6 +93,8 @@ CXBCtrlHorizontalValueBar* XEControlCreater::CreateHorizontalValueBar(int x, int
   if (!back || !bar || !font || (useMinImage && !Image("HorizontalValueBar_RND"))) return nullptr;
   tagXBCtrlHorizontalValueBarParamEx2 r{};
   r.x = x + mOriginX, r.y = y + mOriginY;
+  // A bar narrower than its picture keeps its width; the picture is narrowed.
+  r.width = w->width < back->GetWidth() ? w->width : 0;
   r.backX = x, r.backY = y, r.backBmp = mBackBmp;
   r.barX = 2, r.barY = 1, r.barWidth = w->barWidth, r.barHeight = w->barHeight, r.barBmp = bar;
   r.dispX = w->dispX, r.dispY = w->dispY, r.dispLength = w->dispLength;

@@ -112,8 +112,10 @@ void XEDropdownList::DrawText(CHfcDrawContext* ctx) {
   const int i = ItemOf(mIntValue);
   if (i < 0 || !mText.font) return;
   std::string text = mItems[i].shortText;
+  // The value fonts draw the sharp, flat and note signs at 0x19-0x1E; any
+  // other control character (a tab stop) shows as a blank.
   for (char& c : text) {
-    if (!std::isprint(static_cast<unsigned char>(c))) c = ' ';
+    if (!std::isprint(static_cast<unsigned char>(c)) && (c < 0x19 || c > 0x1E)) c = ' ';
   }
   const STextLayout layout = LayoutText(text);
   const int y = std::max(XETextY(mText.vAlign, mText.vOffset, GetHeight(), layout.font->textHeight), 0);

@@ -1,6 +1,7 @@
 #include "editor/controls/XESoundSelector.h"
 
 #include "editor/controls/FontManager.h"
+#include "editor/controls/XENarrowedArt.h"
 #include "foundation/HfcSystem.h"
 #include "gui/HfcBmp.h"
 #include "gui/HfcDrawContext.h"
@@ -43,6 +44,11 @@ std::string XESoundSelector::ShownText() const {
   return mText.substr(std::min(colon + 2, mText.size()));
 }
 
+FontManager::SFittedText XESoundSelector::DrawnText() const {
+  if (!FontManager::mInstance) return {mFont, ShownText()};
+  return FontManager::mInstance->FitText(mFont, ShownText(), TextRoom());
+}
+
 void XESoundSelector::Draw(CHfcDrawContext* ctx) {
   if (!ctx || !mVisible) return;
   HfcDrawBackground(ctx, mRect, mBackBmp, mBackX, mBackY);
@@ -56,15 +62,13 @@ void XESoundSelector::Draw(CHfcDrawContext* ctx) {
       }
     };
     // A selector narrowed to the room it has keeps the box's right edge.
-    const int edge = w < mBoxBmp->GetWidth() ? std::min(w, kRightEdge) : 0;
-    copy(0, w - edge, 0);
-    if (edge > 0) copy(w - edge, edge, mBoxBmp->GetWidth() - edge);
+    XEDrawNarrowedArt(w, mBoxBmp->GetWidth(), copy);
   }
   if (mFont) {
     const uint32_t colour = mEnabled ? mTextColor : HfcDisabledTextColour(mTextColor);
-    const std::string shown = ShownText();
-    ctx->DrawBmpTextProportional(mRect.left + mTextInset, mRect.top + (h - mFont->textHeight) / 2, shown.c_str(),
-                                 w - 2 * mTextInset, mFont, colour, false);
+    const FontManager::SFittedText shown = DrawnText();
+    ctx->DrawBmpTextProportional(mRect.left + mTextInset, mRect.top + (h - shown.font->textHeight) / 2,
+                                 shown.text.c_str(), TextRoom(), shown.font, colour, false);
   }
   if (IsFocused()) DrawFocus(ctx);
 }

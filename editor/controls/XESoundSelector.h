@@ -3,6 +3,7 @@
 // program, combination, kit, pattern or parameter by name. It does nothing
 // by itself on a press: the page reacts in its listener's press hook.
 
+#include "editor/controls/FontManager.h"
 #include "gui/HfcControl.h"
 
 #include <cstdint>
@@ -38,6 +39,10 @@ public:
   // The text as drawn: with the name-only flag, what follows the first ':'
   // and the character after it, never reading past the end.
   std::string ShownText() const;
+  // The width the text has between the insets.
+  int TextRoom() const { return GetWidth() - 2 * mTextInset; }
+  // The shown text as it is drawn within that width, and its face.
+  FontManager::SFittedText DrawnText() const;
   unsigned GetKind() const { return mKind; }
   // Another kind for a box whose value changes meaning (a multisample or a
   // drum kit by the oscillator mode).
@@ -46,10 +51,6 @@ public:
   uint32_t GetPressTime() const { return mPressTime; }
 
 private:
-  // Columns of the box's art kept at the right end of a narrowed selector: its
-  // frame and the face's shading beside it.
-  static constexpr int kRightEdge = 2;
-
   unsigned mKind = 0;
   tagHfcBmpFontInfo* mFont = nullptr;
   std::string mText;

@@ -7,6 +7,7 @@
 #include "gui/controls/HfcStrip.h"
 
 #include <algorithm>
+#include <utility>
 
 bool XEStaticText::Create(SXEStaticText* param, int id, int subId) {
   if (!param || !param->font) return false;
@@ -24,8 +25,12 @@ bool XEStaticText::Create(SXEStaticText* param, int id, int subId) {
 }
 
 void XEStaticText::FitText() {
-  mFont = FontManager::mInstance ? FontManager::mInstance->FaceToFit(mRegularFont, mText.c_str(), GetWidth())
-                                 : mRegularFont;
+  if (!FontManager::mInstance) {
+    mFont = mRegularFont, mShown = mText;
+    return;
+  }
+  FontManager::SFittedText fitted = FontManager::mInstance->FitText(mRegularFont, mText, GetWidth());
+  mFont = fitted.font, mShown = std::move(fitted.text);
 }
 
 void XEStaticText::SetPtrValue(void* text, bool) {
@@ -49,11 +54,11 @@ void XEStaticText::Draw(CHfcDrawContext* ctx) {
     ctx->ClearRect(mRect.left, mRect.top, w, e);
   }
   int width = w;
-  const int tw = HfcGetBmpTextWidth(mFont, mText.c_str());
+  const int tw = HfcGetBmpTextWidth(mFont, mShown.c_str());
   const int x = mHAlign == 1 ? (w - tw) / 2 + mXOffset : XETextX(mHAlign, mXOffset, &width, tw);
   const int y = XETextY(mVAlign, mYOffset, GetHeight(), mFont->textHeight);
   const uint32_t colour = mEnabled ? mTextColor : HfcDisabledTextColour(mTextColor);
-  ctx->DrawBmpTextProportional(mRect.left + std::max(x, 0), mRect.top + std::max(y, 0), mText.c_str(), width, mFont,
+  ctx->DrawBmpTextProportional(mRect.left + std::max(x, 0), mRect.top + std::max(y, 0), mShown.c_str(), width, mFont,
                                colour, false);
 }
 

@@ -36,6 +36,9 @@ public:
   // The face the text is drawn in: the label's font, or its narrower face
   // where only that fits the text within the label.
   tagHfcBmpFontInfo* GetFont() const { return mFont; }
+  // The text as drawn in that face: ended with an ellipsis where not even
+  // the narrower face holds it whole.
+  const std::string& ShownText() const { return mShown; }
   int GetHAlign() const { return mHAlign; }
   int GetVAlign() const { return mVAlign; }
   int GetBackX() const { return mBackX; }
@@ -52,6 +55,7 @@ private:
   tagHfcBmpFontInfo* mRegularFont = nullptr;
   tagHfcBmpFontInfo* mFont = nullptr;
   std::string mText;
+  std::string mShown;
   unsigned mTextColor = 0;
   int mHAlign = 1, mVAlign = 1;
   int mXOffset = 0, mYOffset = 0;

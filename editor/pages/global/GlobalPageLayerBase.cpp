@@ -79,9 +79,10 @@ CHfcControl* GlobalPageLayerBase::Place(CHfcControl* control) {
 CHfcControl* GlobalPageLayerBase::Label(XEControlCreater& creater, int x, int y, const std::string& text, int width,
                                         int kind, int id) {
   XEStaticText* label = creater.CreateLabel(x, y, text, width, 13, kind, 0, 1, id);
-  if (label && label->GetFont()) {
-    const int needed = HfcGetBmpTextWidth(label->GetFont(), text.c_str());
-    if (needed > label->GetWidth()) label->mRect.right = label->mRect.left + needed;
+  // The page's own labels are given the room their words need.
+  if (label && label->ShownText() != text) {
+    label->mRect.right = label->mRect.left + HfcGetBmpTextWidth(label->GetFont(), text.c_str());
+    label->SetPtrValue(const_cast<char*>(text.c_str()), false);
   }
   return Place(label);
 }

@@ -41,6 +41,7 @@ int PictureWidth(const char* name) {
 // The multisample rows of an oscillator: High, Mid-High, Mid-Low, Low.
 constexpr int kMultisampleRowY[2][4] = {{6, 21, 36, 51}, {66, 81, 96, 111}};
 constexpr int kRowY[2] = {6, 66};
+constexpr int kAMSMixerRowPitch = 11;  // the AMS mixer box's rows
 
 // The lower tabs, in tab order.
 enum class ETabClass { kForm, kQuickOSC, kMixer };
@@ -208,9 +209,14 @@ void Z52407ProgPlayLayer::CreateOverViewControls() {
   box = AddBox(kZoneAMSMixer, "Container_ProgPlay_Overview_EQ", 449 + lfo2Width + lfoWidth, 6, &c);
   AddBoxTitle(&c, box, "AMS Mixer", 50);
   constexpr int kMixerTypes[4] = {0x1000, 0x2000, 0x1100, 0x2100};
+  // Each row ends with the box, before the effects, and where the next row
+  // starts: the rows share their frames, the next row's top closing the one
+  // above, the box's edge the last.
   for (int i = 0; i < 4; ++i) {
-    AddOverviewControl(c.CreateSoundSelector(0, 13 + 11 * i, 9, 10, kMixerTypes[i], 0), nullptr, eModeProgEdit,
-                       kMixerTypes[i]);
+    if (CHfcControl* type = AddOverviewControl(c.CreateSoundSelector(0, 13 + kAMSMixerRowPitch * i, 9, 10, kMixerTypes[i], 0),
+                                               nullptr, eModeProgEdit, kMixerTypes[i])) {
+      type->Resize(box->mWidth, kAMSMixerRowPitch, false);
+    }
   }
 }
 

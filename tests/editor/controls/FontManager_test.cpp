@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using FontManagerTest = arttest::CSkinnedTest;
@@ -74,6 +76,37 @@ TEST_F(FontManagerTest, TheParameterFontHasANarrowerFaceToo) {
   tagHfcBmpFontInfo* narrow = Font("FontHelvB11Narrow");
   ExpectTheNarrowerFaceFits(bold, narrow, "Velocity");
   ASSERT_LT(HfcGetBmpTextWidth(narrow, "Velocity"), HfcGetBmpTextWidth(bold, "Velocity") - 1);
+}
+
+// A text not even the narrower face holds is shortened in that face and
+// ends with an ellipsis within the width; at the narrower face's own width it
+// stands whole. Blanks at its end count for nothing.
+TEST_F(FontManagerTest, AnOverlongTextEndsWithAnEllipsis) {
+  tagHfcBmpFontInfo* font = Font("FontGeneva9");
+  tagHfcBmpFontInfo* narrow = Font("FontGeneva9Narrow");
+  ASSERT_NE(font, nullptr);
+  const std::string words = "D02 : Guitar Amp Model + Parametric 4-Band EQ";
+  const int tight = HfcGetBmpTextWidth(narrow, words.c_str());
+  FontManager* fonts = FontManager::mInstance;
+  for (const int width : {tight + 1, tight}) {
+    const FontManager::SFittedText whole = fonts->FitText(font, words, width);
+    EXPECT_EQ(whole.font, narrow) << width;
+    EXPECT_EQ(whole.text, words) << width;
+  }
+  for (const int width : {tight - 1, 131, 20}) {
+    SCOPED_TRACE(width);
+    const FontManager::SFittedText cut = fonts->FitText(font, words, width);
+    EXPECT_EQ(cut.font, narrow);
+    ASSERT_GT(cut.text.size(), 3u);
+    EXPECT_EQ(cut.text.substr(cut.text.size() - 3), "...");
+    EXPECT_EQ(words.rfind(cut.text.substr(0, cut.text.size() - 3), 0), 0u) << cut.text << " begins the words";
+    EXPECT_NE(cut.text[cut.text.size() - 4], ' ') << "no blank before the ellipsis";
+    EXPECT_LE(HfcGetBmpTextWidth(narrow, cut.text.c_str()), width);
+  }
+  const int piano = HfcGetBmpTextWidth(font, "Acoustic Piano");
+  const FontManager::SFittedText padded = fonts->FitText(font, "Acoustic Piano          ", piano);
+  EXPECT_EQ(padded.font, font);
+  EXPECT_EQ(padded.text, "Acoustic Piano");
 }
 
 TEST_F(FontManagerTest, UnknownNamesHaveNoFont) {

@@ -60,6 +60,35 @@ TEST_F(XEControlCreaterBarsTest, OriginAndDisplayFlagFromTheRange) {
   }
 }
 
+// The 88 bar on the 96 picture: the picture's left part and its last two
+// columns (the frame and the face's shading), so that it ends with its frame
+// at its own width; its value text stays inside that frame, a text too long
+// for the room ending with an ellipsis.
+TEST_F(XEControlCreaterBarsTest, ANarrowedBarEndsWithItsFrameAndKeepsItsTextInside) {
+  CXBCtrlHorizontalValueBar* narrowed = Own(factory.CreateHorizontalValueBar(10, 20, 88, 0, 127, 0, 1, false));
+  CXBCtrlHorizontalValueBar* whole = Own(factory.CreateHorizontalValueBar(10, 50, 96, 0, 127, 0, 2, false));
+  ASSERT_NE(narrowed, nullptr);
+  ASSERT_NE(whole, nullptr);
+  narrowed->SetIntValue(0, false);
+  whole->SetIntValue(0, false);
+  const std::vector<uint32_t> a = Drawn(narrowed), b = Drawn(whole);
+  ASSERT_EQ(a.size(), 88u * 13);
+  for (int y = 0; y < 13; ++y) {
+    SCOPED_TRACE(y);
+    EXPECT_EQ(a[y * 88 + 87], b[y * 96 + 95]) << "the frame";
+    EXPECT_EQ(a[y * 88 + 86], b[y * 96 + 94]) << "the shading beside it";
+    EXPECT_EQ(a[y * 88 + 60], b[y * 96 + 60]) << "the face";
+  }
+  EXPECT_EQ(narrowed->GetDispTextWidth(), 88 - 63 - 2);
+  narrowed->SetPtrValue(const_cast<char*>("KeyOff"), false);
+  const FontManager::SFittedText shown = narrowed->DrawnDispText();
+  ASSERT_GT(shown.text.size(), 3u);
+  EXPECT_EQ(shown.text.substr(shown.text.size() - 3), "...");
+  EXPECT_LE(HfcGetBmpTextWidth(shown.font, shown.text.c_str()), narrowed->GetDispTextWidth());
+  narrowed->SetPtrValue(const_cast<char*>("127"), false);
+  EXPECT_EQ(narrowed->DrawnDispText().text, "127") << "a value that fits stands whole";
+}
+
 TEST_F(XEControlCreaterBarsTest, ValueBarWidthsTable) {
   struct SCase {
     int width;
@@ -83,7 +112,9 @@ TEST_F(XEControlCreaterBarsTest, ValueBarWidthsTable) {
     ASSERT_NE(bar, nullptr) << c.width;
     EXPECT_EQ(bar->mRect.left, 13);
     EXPECT_EQ(bar->mRect.top, 24);
-    EXPECT_EQ(bar->GetWidth(), Image(c.back)->GetWidth()) << c.width;
+    // A bar narrower than its picture keeps its own width.
+    EXPECT_EQ(bar->GetWidth(), c.width);
+    EXPECT_LE(bar->GetWidth(), Image(c.back)->GetWidth()) << c.width;
     EXPECT_EQ(bar->GetHeight(), Image(c.back)->GetHeight()) << c.width;
     EXPECT_EQ(bar->GetBarWidth(), c.barWidth) << c.width;
     EXPECT_EQ(bar->GetBarHeight(), c.barHeight) << c.width;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using ctltest::Log;
@@ -91,6 +93,37 @@ TEST_F(XESoundSelectorTest, ANarrowedBoxEndsWithItsFrameAndDrawsNothingPastIt) {
   }
   EXPECT_EQ(Pixel(narrowed, 10 + 34, y), untouched) << "nothing past the box";
   EXPECT_EQ(Pixel(narrowed, 10 + 79, y), untouched);
+}
+
+// An effect's name longer than its box ends with an ellipsis inside it,
+// drawn as that shortened text would be.
+TEST_F(XESoundSelectorTest, ANameTooLongForItsBoxEndsWithAnEllipsis) {
+  XESoundSelector* cut = Own(factory.CreateSoundSelector(10, 10, 2, 10, 5, 0));
+  XESoundSelector* shown = Own(factory.CreateSoundSelector(10, 40, 2, 10, 6, 0));
+  ASSERT_NE(cut, nullptr);
+  ASSERT_NE(shown, nullptr);
+  cut->SetPtrValue(const_cast<char*>("D02 : Guitar Amp Model + Parametric 4-Band EQ"), true);
+  const FontManager::SFittedText drawn = cut->DrawnText();
+  ASSERT_GT(drawn.text.size(), 3u);
+  EXPECT_EQ(drawn.text.substr(drawn.text.size() - 3), "...");
+  EXPECT_LE(HfcGetBmpTextWidth(drawn.font, drawn.text.c_str()), cut->TextRoom());
+  shown->SetPtrValue(const_cast<char*>(drawn.text.c_str()), true);
+  for (int x = 0; x < cut->GetWidth(); ++x) {
+    for (int y = 0; y < cut->GetHeight(); ++y) {
+      ASSERT_EQ(Pixel(cut, 10 + x, 10 + y), Pixel(shown, 10 + x, 40 + y)) << x << "," << y;
+    }
+  }
+}
+
+// A label's words too long even for the narrower face likewise.
+TEST_F(XESoundSelectorTest, ALabelTooLongEndsWithAnEllipsis) {
+  XEStaticText* label = Own(factory.CreateLabel(10, 10, "Exciter - Limiter", 40, 0, 0, 0, 0, 4));
+  ASSERT_NE(label, nullptr);
+  const std::string& shown = label->ShownText();
+  ASSERT_GT(shown.size(), 3u);
+  EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+  EXPECT_LE(HfcGetBmpTextWidth(label->GetFont(), shown.c_str()), 40);
+  EXPECT_STREQ(static_cast<const char*>(label->GetPtrValue()), "Exciter - Limiter") << "the text is kept whole";
 }
 
 TEST_F(XESoundSelectorTest, DisabledPictureWearsAWhiteVeil) {

@@ -5,10 +5,12 @@
 // is behind it. Each value a field, bar or knob can show and each choice of
 // a list fits there too. One window and instrument serve all the views.
 
+#include "editor/controls/FontManager.h"
 #include "editor/controls/XBCtrlHorizontalValueBar.h"
 #include "editor/controls/XEDropdownList.h"
 #include "editor/controls/XEKnob.h"
 #include "editor/controls/XESoundSelector.h"
+#include "editor/controls/XEStaticBmp.h"
 #include "editor/controls/XEStaticText.h"
 #include "editor/controls/XEUpdownSelector.h"
 #include "editor/shell/EditTabPageLayerBase.h"
@@ -43,7 +45,49 @@ struct SDrawnText {
   const tagHfcBmpFontInfo* font = nullptr;
   std::string words;
   tagHfcRect ink{};
+  int room = 0;  // the width the control gives it
+  bool inSight = true;  // whole, or shortened so that the reader sees it
 };
+
+// A text shortened so that the reader sees it.
+bool EndsWithEllipsis(const std::string& text) {
+  const std::string ellipsis = FontManager::kEllipsis;
+  return text.size() > ellipsis.size() && text.compare(text.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0;
+}
+
+// Blanks at the end of a text show nothing.
+std::string WithoutTrailingBlanks(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// Whether a text shown for the words is them, their value without the gloss
+// a tab stop parts from it, or as much as fits ended with an ellipsis.
+bool ShownInSight(const std::string& shown, const std::string& words) {
+  const std::string whole = WithoutTrailingBlanks(words);
+  return shown == whole || shown == WithoutTrailingBlanks(whole.substr(0, whole.find('\r'))) ||
+         EndsWithEllipsis(shown);
+}
+
+
+// Whether the control is a label that shows whole the words the text shows
+// (or the start it keeps before its ellipsis): a wide title over the same
+// words in a narrower label.
+bool SaysWhole(CHfcControl* control, std::string words) {
+  const auto* label = dynamic_cast<const XEStaticText*>(control);
+  if (!label) return false;
+  if (EndsWithEllipsis(words)) words.resize(words.size() - std::string(FontManager::kEllipsis).size());
+  return !EndsWithEllipsis(label->ShownText()) && label->ShownText().rfind(words, 0) == 0;
+}
+
+// Two pictures shown in a switch's frames and taking no input, the one laid
+// on the other on purpose (a filter's type on its routing diagram).
+bool StackedPictures(const CHfcControl* below, const CHfcControl* above) {
+  const auto picture = [](const CHfcControl* c) {
+    return dynamic_cast<const CHfcCtrlSwitch*>(c) && !dynamic_cast<const CHfcCtrlTextSwitch*>(c) && !c->mListener;
+  };
+  return picture(below) && picture(above);
+}
 
 // The text a control draws, empty for a control without one.
 SDrawnText TextOf(CHfcWindowLayer* layer, CHfcControl* control) {
@@ -52,21 +96,32 @@ SDrawnText TextOf(CHfcWindowLayer* layer, CHfcControl* control) {
   if (auto* text = dynamic_cast<XEStaticText*>(control)) {
     t.font = text->GetFont();
     hAlign = text->GetHAlign();
-    t.words = static_cast<const char*>(text->GetPtrValue());
+    t.words = text->ShownText();
+    t.inSight = ShownInSight(t.words, static_cast<const char*>(text->GetPtrValue()));
   } else if (auto* caption = dynamic_cast<CHfcCtrlTextSwitch*>(control)) {
     t.font = caption->GetFont();
     const void* words = caption->GetPtrValue();
     if (words) t.words = static_cast<const char*>(words);
   } else if (auto* box = dynamic_cast<XESoundSelector*>(control)) {
-    t.words = box->ShownText();
+    const FontManager::SFittedText drawn = box->DrawnText();
+    t.font = drawn.font;
+    t.words = drawn.text;
+    t.inSight = ShownInSight(t.words, box->ShownText());
+    t.room = box->TextRoom();
   }
   if (!t.font || t.words.empty()) return {};
   const tagHfcRect& r = control->mRect;
+  if (t.room == 0) t.room = r.right - r.left;
   const int width = HfcGetBmpTextWidth(t.font, t.words.c_str());
   const int left = hAlign == 1 ? (r.left + r.right - width) / 2 : hAlign == 2 ? r.right - width : r.left;
   const int dx = layer->GetRect().left, dy = layer->GetRect().top;
   t.ink = {left + dx, r.top + dy, left + width + dx, r.top + t.font->textHeight + dy};
   return t;
+}
+
+std::string Span(const tagHfcRect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
 }
 
 bool Overlap(const tagHfcRect& a, const tagHfcRect& b) {
@@ -119,9 +174,9 @@ void EachValueText(CHfcControl* control, const SParamDesc& desc, Visit visit) {
   } else if (auto* bar = dynamic_cast<CXBCtrlHorizontalValueBar*>(control);
              bar && bar->GetShowDisp() && bar->GetDispTextWidth() > 0) {
     before = bar->GetDispText();
-    measure = [bar](const std::string& text) {
-      return SValueRoom{bar->GetDispText().substr(0, CXBCtrlHorizontalValueBar::kMaxDispChars),
-                        texttest::InkWidth(bar->GetEngine()->mFontInfo, text), bar->GetDispTextWidth()};
+    measure = [bar](const std::string&) {
+      const FontManager::SFittedText drawn = bar->DrawnDispText();
+      return SValueRoom{drawn.text, texttest::InkWidth(drawn.font, drawn.text), bar->GetDispTextWidth()};
     };
   } else if (auto* knob = dynamic_cast<XEKnob*>(control); knob && knob->GetFontInfo()) {
     before = static_cast<const char*>(knob->GetPtrValue());
@@ -235,21 +290,20 @@ protected:
         const tagHfcRect box = OnWindow(layer, control);
         const tagHfcRect window{0, 0, w, h};
         if (!Overlap(box, window)) continue;
-        const auto span = [](const tagHfcRect& r) {
-          return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
-                 std::to_string(r.bottom);
-        };
         if (box.right > w || box.bottom > h || box.left < 0 || box.top < 0) {
-          findings.push_back(where + " is cut by the window's edge at " + span(box));
+          findings.push_back(where + " is cut by the window's edge at " + Span(box));
         } else if (const tagHfcRect& room = layer->GetRect(); box.right > room.right || box.bottom > room.bottom ||
                                                               box.left < room.left || box.top < room.top) {
-          findings.push_back(where + " at " + span(box) + " is cut by its page's edge at " + span(room));
+          findings.push_back(where + " at " + Span(box) + " is cut by its page's edge at " + Span(room));
         }
         if (text.words.empty()) continue;
         const std::string& said = where;
-        if (text.ink.right - text.ink.left > control->mRect.right - control->mRect.left) {
+        if (!text.inSight) {
+          findings.push_back(said + " is shortened without a sign");
+        }
+        if (text.ink.right - text.ink.left > text.room) {
           findings.push_back(said + " is " + std::to_string(text.ink.right - text.ink.left) + " wide in " +
-                             std::to_string(control->mRect.right - control->mRect.left));
+                             std::to_string(text.room));
         }
         // Drawn later: later in its layer, or in a layer above.
         for (size_t l2 = l; l2 < layers.size(); ++l2) {
@@ -257,13 +311,117 @@ protected:
           for (size_t c2 = l2 == l ? c + 1 : 0; c2 < above.size(); ++c2) {
             CHfcControl* other = above[c2];
             if (!other->mVisible || other == control || !Overlap(text.ink, OnWindow(layers[l2], other))) continue;
-            if (!PaintsOver(renders, other, text.ink)) continue;
-            findings.push_back(said + " is covered by control " + std::to_string(other->mId) + "/" +
-                               std::to_string(other->mSubId));
+            if (!PaintsOver(renders, other, text.ink) || SaysWhole(other, text.words)) continue;
+            findings.push_back(said + " at " + Span(text.ink) + " is covered by control " + std::to_string(other->mId) +
+                               "/" + std::to_string(other->mSubId) + " at " + Span(OnWindow(layers[l2], other)));
           }
         }
       }
     }
+  }
+
+  // Every control of the view's pages whole: within each page and within
+  // the pictures of its page that it stands on, which its frame takes its
+  // background from, and not painted over by a control drawn after it.
+  void InspectControls(const std::string& view, CTabPageLayer* page, SViewRenders& renders,
+                       std::vector<std::string>& findings) {
+    const std::vector<CHfcWindowLayer*> layers = Layers(page);
+    const auto name = [](const CHfcControl* c) {
+      return "control " + std::to_string(c->mId) + "/" + std::to_string(c->mSubId) + " (" + typeid(*c).name() + ")";
+    };
+    const auto isPicture = [](const CHfcControl* c) { return dynamic_cast<const XEStaticBmp*>(c) != nullptr; };
+    // The panel below the pages is not theirs.
+    for (size_t l = 1; l < layers.size(); ++l) {
+      const std::vector<CHfcControl*>& controls = layers[l]->GetControls();
+      for (size_t c = 0; c < controls.size(); ++c) {
+        CHfcControl* control = controls[c];
+        // A label's words are checked as words, wherever its blank room lies.
+        if (!Draws(control) || isPicture(control) || dynamic_cast<const XEStaticText*>(control)) continue;
+        const tagHfcRect box = OnWindow(layers[l], control);
+        for (size_t up = 1; up < l; ++up) {
+          const tagHfcRect& room = layers[up]->GetRect();
+          if (box.left < room.left || box.top < room.top || box.right > room.right || box.bottom > room.bottom) {
+            findings.push_back(view + ": " + name(control) + " runs past the page it lies on");
+          }
+        }
+        // Every pixel on a picture when it stands on one.
+        std::vector<tagHfcRect> under;
+        for (size_t p = 0; p < c; ++p) {
+          if (Draws(controls[p]) && isPicture(controls[p]) && Overlap(box, OnWindow(layers[l], controls[p]))) {
+            under.push_back(OnWindow(layers[l], controls[p]));
+          }
+        }
+        int bare = 0;
+        for (int y = box.top; y < box.bottom && !under.empty(); ++y) {
+          for (int x = box.left; x < box.right; ++x) {
+            bare += std::none_of(under.begin(), under.end(), [x, y](const tagHfcRect& r) {
+              return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+            });
+          }
+        }
+        if (bare > 0) {
+          findings.push_back(view + ": " + name(control) + " has " + std::to_string(bare) +
+                             " pixels off the pictures it stands on");
+        }
+        for (size_t l2 = l; l2 < layers.size(); ++l2) {
+          const std::vector<CHfcControl*>& above = layers[l2]->GetControls();
+          for (size_t c2 = l2 == l ? c + 1 : 0; c2 < above.size(); ++c2) {
+            CHfcControl* other = above[c2];
+            const tagHfcRect over = OnWindow(layers[l2], other);
+            if (!Draws(other) || isPicture(other) || !Overlap(box, over) || StackedPictures(control, other)) continue;
+            const tagHfcRect both{std::max(box.left, over.left), std::max(box.top, over.top),
+                                  std::min(box.right, over.right), std::min(box.bottom, over.bottom)};
+            if (PaintsOver(renders, other, both)) {
+              findings.push_back(view + ": " + name(control) + " at " + Span(box) + " is painted over by " + name(other) +
+                                 " at " + Span(over));
+            }
+          }
+        }
+      }
+    }
+  }
+
+  // A parameter's value as it was before a view changed it.
+  struct SFormerValue {
+    Z52407::ISection* section;
+    int paramId, value;
+  };
+
+  // The instrument's memory as varied as the view can show: each control's
+  // parameter at the value whose text is the widest, an effect slot at the
+  // longest name of its list. Twice, for the controls the first values show.
+  // The values it replaced, first changed first.
+  std::vector<SFormerValue> ShowWidestValues(CTabPageLayer* page) {
+    std::vector<SFormerValue> former;
+    const tagHfcBmpFontInfo* font = FontManager::mInstance->GetBmpFontInfo(FontManager::FontName_Geneva9);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (CHfcWindowLayer* layer : Layers(page)) {
+        auto* bound = dynamic_cast<XESynthLayer*>(layer);
+        if (!bound) continue;
+        for (CHfcControl* control : layer->GetControls()) {
+          const SParamIdInfo info = bound->GetParameterIdByControl(control);
+          SParamDesc desc{};
+          if (!info.section || !info.section->GetParamDesc(info.paramId, &desc) || desc.min > desc.max) continue;
+          int widest = desc.min, width = -1;
+          for (int v = desc.min; v <= desc.max; ++v) {
+            const int w = HfcGetBmpTextWidth(font, SPageText::ValueText(desc, v).c_str());
+            if (w > width) width = w, widest = v;
+          }
+          former.push_back({info.section, info.paramId, info.section->GetParamI(info.paramId)});
+          info.section->PutParamI(info.paramId, widest);
+        }
+      }
+      Tick();
+      Tick();
+    }
+    return former;
+  }
+
+  // The values as they were, so that each view starts from the same memory.
+  void PutBack(const std::vector<SFormerValue>& former) {
+    for (auto it = former.rbegin(); it != former.rend(); ++it) it->section->PutParamI(it->paramId, it->value);
+    Tick();
+    Tick();
   }
 
   // Every choice of a list and every value a field, bar or knob of the view
@@ -287,7 +445,9 @@ protected:
         if (!info.section || !info.section->GetParamDesc(info.paramId, &desc)) continue;
         if (AbbreviatedOnPurpose(view, info.paramId)) continue;
         EachValueText(control, desc, [&](const std::string& text, const SValueRoom& r) {
-          if (r.shown == text && r.ink <= r.room) return true;
+          if (ShownInSight(WithoutTrailingBlanks(r.shown), text) && r.ink <= r.room) {
+            return true;
+          }
           std::ostringstream line;
           line << view << ": control " << control->mId << "/" << control->mSubId << " (" << typeid(*control).name()
                << ") shows \"" << text
@@ -395,16 +555,25 @@ TEST_P(AllViewsOfATab, EveryTextOnEveryViewIsWholeAndReadable) {
   ExpectNothingFoundOnEveryView([this](const std::string& view, CTabPageLayer* page, SViewRenders& renders,
                                        std::vector<std::string>& findings) {
     Inspect(view, page, renders, findings);
+    InspectControls(view, page, renders, findings);
     InspectValueTexts(view, page, findings);
-    SCOPED_TRACE(view);
-    const std::vector<CHfcWindowLayer*> layers = Layers(page);
-    texttest::ExpectLegibleText([this] { return RedrawnWindow(); }, testsupport::CBrowserPageHost::kWidth,
-                                [&layers](int x, int y) {
-                                  for (CHfcWindowLayer* layer : layers) {
-                                    if (!texttest::ActiveArea(layer, x, y)) return false;
-                                  }
-                                  return true;
-                                });
+    {
+      SCOPED_TRACE(view);
+      const std::vector<CHfcWindowLayer*> layers = Layers(page);
+      texttest::ExpectLegibleText([this] { return RedrawnWindow(); }, testsupport::CBrowserPageHost::kWidth,
+                                  [&layers](int x, int y) {
+                                    for (CHfcWindowLayer* layer : layers) {
+                                      if (!texttest::ActiveArea(layer, x, y)) return false;
+                                    }
+                                    return true;
+                                  });
+    }
+    // Once more with the widest values the view's parameters can take.
+    const std::vector<SFormerValue> former = ShowWidestValues(page);
+    SViewRenders widest;
+    Inspect(view + " with its widest values", page, widest, findings);
+    InspectControls(view + " with its widest values", page, widest, findings);
+    PutBack(former);
   });
 }
 
@@ -438,6 +607,32 @@ TEST_F(AllViewsTest, TheMendedPagesAsDrawn) {
                                     testsupport::CBrowserPageHost::kHeight,
                                     std::string(PV_EDITORMAIN_REFERENCE_DIR) + "/" + v.file,
                                     [](int, int) { return false; });
+  }
+}
+
+// The pages whose texts and boxes were cut, with the widest values their
+// parameters take (the longest effect names among them), as drawn.
+TEST_F(AllViewsTest, ThePagesWithTheirWidestValuesAsDrawn) {
+  const struct {
+    int gui;
+    eMode mode;
+    int page, lower;
+    const char* file;
+  } views[] = {{Main::kGUICombi, eModeCombiPlay, 2, 0, "combi_timbre_midi_osc_widest.png"},
+               {Main::kGUICombi, eModeCombiPlay, 2, 1, "combi_timbre_pitch_other_widest.png"},
+               {Main::kGUIProg, eModeProgPlay, 0, 0, "prog_play_widest.png"},
+               {Main::kGUIProg, eModeProgPlay, 5, 0, "prog_lfo_widest.png"}};
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.file);
+    InstrumentSelects(v.mode);
+    EditTabPageLayerBase* page = ShowView(v.gui, v.page, v.lower);
+    ASSERT_NE(nullptr, page);
+    const std::vector<SFormerValue> former = ShowWidestValues(page);
+    guitest::ExpectMatchesReference(RedrawnWindow(), testsupport::CBrowserPageHost::kWidth,
+                                    testsupport::CBrowserPageHost::kHeight,
+                                    std::string(PV_EDITORMAIN_REFERENCE_DIR) + "/" + v.file,
+                                    [](int, int) { return false; });
+    PutBack(former);
   }
 }
 

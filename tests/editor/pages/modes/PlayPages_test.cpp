@@ -242,7 +242,7 @@ TEST_P(PlayPagesTest, TheOverviewBoxesLeadToTheirEditPages) {
   } boxes[] = {{677 + 110, 6 + 0, 4, 2},  {677 + 110, 6 + 68, 4, 6},  {677 + 110, 6 + 69, 4, 0},
                {677 + 110, 6 + 72, 4, 0}, {677 + 110, 6 + 73, 5, 1},  {677 + 110, 6 + 87, 5, 2},
                {677 + 110, 6 + 98, 5, 2}, {677 + 110, 6 + 99, 5, 0},  {677 + 110, 6 + 104, 5, 0},
-               {677 + 110, 6 + 105, 5, 3}, {677 + 110, 6 + 117, 5, 3}, {677 + 124, 6 + 50, 4, 5},
+               {677 + 110, 6 + 105, 5, 3}, {677 + 110, 6 + 121, 5, 3}, {677 + 124, 6 + 50, 4, 5},
                {551, 7, 1, 1},            {560, 66 + 56, 1, 1}};
   for (const auto& b : boxes) {
     int page = -1, subPage = -1;
@@ -251,7 +251,7 @@ TEST_P(PlayPagesTest, TheOverviewBoxesLeadToTheirEditPages) {
     EXPECT_EQ(b.subPage, subPage) << b.x << "," << b.y;
   }
   int page = -1, subPage = -1;
-  EXPECT_FALSE(BoxTarget(Page(), 677 + 110, 6 + 118, &page, &subPage)) << "below the box";
+  EXPECT_FALSE(BoxTarget(Page(), 677 + 110, 6 + 122, &page, &subPage)) << "below the box";
   EXPECT_FALSE(BoxTarget(Page(), 676, 20, &page, &subPage)) << "between the boxes";
   EXPECT_FALSE(BoxTarget(Page(), 12, 40, &page, &subPage)) << "a track row";
 
