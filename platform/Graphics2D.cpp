@@ -455,6 +455,11 @@ std::string Utf8ToMacRoman(const std::string& utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
+    if (static_cast<uint8_t>(utf8[i]) < 0x80) {  // ASCII, most text: a character of its own
+      if (utf8[i] != 0) out.push_back(utf8[i]);
+      ++i;
+      continue;
+    }
     const SUtf8Char c = ReadUtf8Char(utf8.data() + i, utf8.size() - i);
     i += c.length;
     if (c.ok && c.unicode == 0) continue;

@@ -254,7 +254,10 @@ std::string Latin1ToUtf8(const uint8_t* latin, size_t size) {
 // come, however many NULs (which the text drops) stand between them.
 size_t SettledText(const std::vector<uint8_t>& read, bool latin) {
   const auto* bytes = reinterpret_cast<const char*>(read.data());
-  size_t at = 0;
+  // What comes before an ASCII character other than NUL and CR is settled:
+  // the character is one of its own and stays. Only the rest is read.
+  size_t at = read.size();
+  while (at > 0 && (read[at - 1] >= 0x80 || read[at - 1] == 0 || read[at - 1] == '\r')) --at;
   size_t lineEnd = read.size();  // a CR not yet followed by a character that stays
   while (at < read.size()) {
     SUtf8Char c;
