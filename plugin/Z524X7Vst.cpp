@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <iostream>
 #include <vector>
 
@@ -13,6 +14,10 @@
 #include "platform/RunLoop.h"
 #include "plugin/Z5X47VstEditor.h"
 #include "synth/RemoteSynthImpl.h"
+
+// This shared object's handle, which the C++ runtime pairs with the exit
+// handlers it registers.
+extern void* __dso_handle;
 
 using namespace platform::vst2;
 
@@ -41,8 +46,13 @@ SLiveEffects& LiveEffects() {
 // Exit handlers run in the reverse order of their registration, the
 // destructors of function-local statics among them: registered after
 // everything the message thread uses was made, the handler runs before any
-// of it is destroyed.
-void StopAtExitFromNowOn() { std::atexit(&Z524X7Vst::StopAllAtExit); }
+// of it is destroyed. It is registered for this shared object, as the
+// destructors are, so that it runs when the host unloads us and never after:
+// a sanitizer's own atexit keeps a handler past the unload and calls into
+// code that is gone.
+void StopAtExitFromNowOn() {
+  __cxxabiv1::__cxa_atexit([](void*) { Z524X7Vst::StopAllAtExit(); }, nullptr, &__dso_handle);
+}
 
 }  // namespace
 
