@@ -169,12 +169,16 @@ void Z524X7Vst::RefreshParameterCache() {
 
 void Z524X7Vst::CacheParameters() {
   for (int32_t i = 0; i < kNumParams; ++i) {
+    // Read before the host's pending value is looked at: a value the host
+    // sets meanwhile changes the cache, and the model's older value must not
+    // replace it.
+    float cached = mParamCache[i].load();
     SParamDesc desc{};
     if (!std::isnan(mPendingParams[i].load()) || !ParameterDesc(i, &desc)) continue;
     // Until the instrument has taken the host's value again, the host's stands.
     if (!std::isnan(mRecallParams[i])) continue;
     const int32_t value = mSynth->GetAutomation()->GetParamI(desc.id);
-    mParamCache[i].store(CParameter::RegulateFromInt(value, desc.max - desc.min + 1, desc.min));
+    mParamCache[i].compare_exchange_strong(cached, CParameter::RegulateFromInt(value, desc.max - desc.min + 1, desc.min));
   }
 }
 

@@ -73,6 +73,7 @@ void CCombiTrackRoutingPageLayer::InitBusSelectDropdownList() {
 }
 
 void CCombiTrackRoutingPageLayer::UpdateBusSelectDropdownList() {
+  const auto before = mDKitBusEnable;
   mDKitBusEnable.fill(true);
   Z52407::ISoundSection* buffer = mSynth ? mSynth->GetEditBuffer(GetTargetMode()) : nullptr;
   if (!buffer) return;
@@ -85,5 +86,11 @@ void CCombiTrackRoutingPageLayer::UpdateBusSelectDropdownList() {
     // A program number that names no program is no drum program either.
     const bool known = XEUtils::Int2BankProg(timbre->GetParamI(first), &bank, &program, eModeProgPlay);
     if (!known || mSynth->GetProgramMode(bank, program) != kDrumsOSCMode) mDKitBusEnable[t] = false;
+    // DKit reads as L/R for a program that is no drum program: when the
+    // timbre's program changes that, the Bus Select shows the value anew,
+    // though the value itself did not change.
+    if (mDKitBusEnable[t] != before[t]) {
+      if (CHfcControl* list = GetControlById(first | kBusSelectOffset, 0)) SynchronizeControlWithParam(list, false);
+    }
   }
 }

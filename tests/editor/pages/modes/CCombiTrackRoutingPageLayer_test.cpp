@@ -47,9 +47,14 @@ protected:
     return dynamic_cast<XEDropdownList*>(page->GetControlById(ProgramId(t) | 0x34, 0));
   }
   // Bank A's program p has the oscillator mode in the editor's image.
+  // Program p of bank A in the editor's memory and the instrument's alike: a
+  // program the instrument sends again keeps its mode.
   void ProgramMode(int p, int mode) {
     f.synth->GetProgramFromStorage(Z52407::eBankA, p)->bytes[Z52407::layout::kProgramOscModeByte] =
         static_cast<uint8_t>(mode);
+    f.instrument->WriteImage(Z52407::layout::kProgramBankOffset + static_cast<uint32_t>(p) * Z52407::layout::kProgramSize +
+                                 Z52407::layout::kProgramOscModeByte,
+                             {static_cast<uint8_t>(mode)});
   }
   // The enabled state of each item of timbre t's Bus Select menu, as the
   // user opens it.
@@ -137,9 +142,14 @@ TEST_P(RoutingPageTest, DKitFromTheInstrumentReadsAsLRUntilTheTimbrePlaysADrumPr
   EXPECT_EQ(kLR, EditorValue(mode, bus)) << "read as L/R for a program that is no drum program";
   EXPECT_EQ(kLR, BusSelect(0)->GetIntValue());
   PanelSets(kind, ProgramId(0), 5);
-  Replay();
+  // The program's notices reach the page on the ticks that follow.
+  EXPECT_TRUE(RemoteSynthFixture::Pump(
+      [&] {
+        Replay();
+        return BusSelect(0)->GetIntValue() == kDKit;
+      },
+      "the page's Bus Select showing DKit"));
   EXPECT_EQ(kDKit, EditorValue(mode, bus)) << "a drum program's kit routes";
-  EXPECT_EQ(kDKit, BusSelect(0)->GetIntValue());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RoutingPageTest,
