@@ -546,17 +546,17 @@ void CPluginMidiRouter::MidiInFromGUI(uint8_t status, uint8_t data1, uint8_t dat
 
 void CPluginMidiRouter::Wake() { mWake.Set(); }
 
-// The fence pairs with the worker's in Rest: either the worker sees what was
-// handed on before it sleeps, or this sees it resting. Only the first to see
-// it resting wakes it, and the wake enters the kernel only while it sleeps.
+// The exchange pairs with the worker's in Rest: the two are ordered on the
+// one flag, so either the worker's reads the work handed on before this one
+// (and it does not sleep), or this one finds it resting. Only the first to
+// find it resting wakes it, and the wake enters the kernel only while it
+// sleeps.
 void CPluginMidiRouter::WakeIfResting() {
-  std::atomic_thread_fence(std::memory_order_seq_cst);
-  if (mResting.load(std::memory_order_relaxed) && mResting.exchange(false, std::memory_order_acq_rel)) mWake.Set();
+  if (mResting.exchange(false, std::memory_order_acq_rel)) mWake.Set();
 }
 
 void CPluginMidiRouter::Rest() {
-  mResting.store(true, std::memory_order_relaxed);
-  std::atomic_thread_fence(std::memory_order_seq_cst);
+  mResting.exchange(true, std::memory_order_acq_rel);
   if (mOutbound.Count() == 0 && mWorkNoted.load(std::memory_order_acquire) == mWorkNotedSeen) {
     mWake.WaitForRealMicros(platform::CWakeEvent::kForever);
   }
