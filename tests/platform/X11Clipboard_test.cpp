@@ -10,6 +10,7 @@
 #include "tests/platform/X11ClipboardDisplay.h"
 #include "tests/platform/X11ForeignClient.h"
 #include "tests/support/BoundedWait.h"
+#include "tests/support/ThreadSanitizer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -277,7 +278,8 @@ TEST_P(X11HostileOwnerTest, APasteEndsWhileTheLoopRuns) {
       result = r;
       size = data.size();
     });
-    testsupport::RunLoopUntil([&] { return result.has_value(); }, "the paste's read to end");
+    testsupport::RunLoopUntil([&] { return result.has_value(); }, "the paste's read to end",
+                              testsupport::kWaitBound * testsupport::kTransferSlowdown);
     platform::RemoveTimer(ticker);
     // The questions of the paste that follow in the handler take what it read.
     size_t asked = 0;

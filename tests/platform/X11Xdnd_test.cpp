@@ -11,6 +11,7 @@
 #include "tests/platform/UriListCases.h"
 #include "tests/platform/X11ForeignClient.h"
 #include "tests/platform/XvfbServer.h"
+#include "tests/support/ThreadSanitizer.h"
 
 #include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
@@ -71,7 +72,7 @@ protected:
 
   bool Until(const std::function<bool()>& done) {
     XSync(d, False);
-    return platform::RunUntil(done, kWait);
+    return platform::RunUntil(done, kWait * testsupport::kTransferSlowdown);
   }
 
   Atom A(const char* name) { return XInternAtom(d, name, False); }

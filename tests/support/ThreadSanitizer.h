@@ -15,4 +15,7 @@
 
 namespace testsupport {
 inline constexpr bool kUnderThreadSanitizer = PV_UNDER_TSAN != 0;
+// How many times longer a large transfer byte by byte may take under it (a
+// clipboard or drop of megabytes), beside the suite's other tests.
+inline constexpr int kTransferSlowdown = kUnderThreadSanitizer ? 6 : 1;
 }  // namespace testsupport
