@@ -14,8 +14,8 @@
 #include "platform/AlsaMidiCodec.h"
 #include "platform/Clock.h"
 #include "platform/MidiNotices.h"
-#include "platform/ThreadName.h"
 #include "platform/MidiWirePacer.h"
+#include "platform/ThreadName.h"
 
 namespace platform {
 namespace {
@@ -107,14 +107,8 @@ struct AlsaMidi::Impl {
 
   void Start() {
     Rescan();
-    rxThread = std::thread([this] {
-      NameThisThread("pv-midi-receive");
-      RxLoop();
-    });
-    txThread = std::thread([this] {
-      NameThisThread("pv-midi-send");
-      TxLoop();
-    });
+    rxThread = StartNamedThread("pv-midi-receive", [this] { RxLoop(); });
+    txThread = StartNamedThread("pv-midi-send", [this] { TxLoop(); });
   }
 
   // --- the other clients' ports ---------------------------------------------

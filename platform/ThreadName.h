@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <string_view>
+#include <thread>
+#include <utility>
 
 namespace platform {
 
@@ -16,6 +18,15 @@ inline void NameThisThread(const char* name) {
   char kept[kThreadNameChars + 1] = {};
   std::string_view(name).substr(0, kThreadNameChars).copy(kept, kThreadNameChars);
   pthread_setname_np(pthread_self(), kept);
+}
+
+// A thread that carries its name from its first step.
+template <typename Body>
+std::thread StartNamedThread(const char* name, Body body) {
+  return std::thread([name, body = std::move(body)]() mutable {
+    NameThisThread(name);
+    body();
+  });
 }
 
 }  // namespace platform

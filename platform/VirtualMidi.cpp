@@ -12,8 +12,8 @@
 
 #include "platform/Clock.h"
 #include "platform/MidiNotices.h"
-#include "platform/ThreadName.h"
 #include "platform/MidiUniqueIds.h"
+#include "platform/ThreadName.h"
 
 namespace platform {
 namespace {
@@ -107,14 +107,8 @@ struct VirtualMidi::Impl {
   std::thread rxThread, txThread;
 
   Impl() {
-    rxThread = std::thread([this] {
-      NameThisThread("pv-midi-receive");
-      RxLoop();
-    });
-    txThread = std::thread([this] {
-      NameThisThread("pv-midi-send");
-      TxLoop();
-    });
+    rxThread = StartNamedThread("pv-midi-receive", [this] { RxLoop(); });
+    txThread = StartNamedThread("pv-midi-send", [this] { TxLoop(); });
   }
 
   ~Impl() {
