@@ -588,14 +588,24 @@ TEST_P(AllViewsOfATab, EveryArrowAndSwitchOnEveryViewStandsOut) {
 INSTANTIATE_TEST_SUITE_P(Tabs, AllViewsOfATab, ::testing::ValuesIn(kTabs),
                          [](const ::testing::TestParamInfo<STab>& info) { return std::string(info.param.name); });
 
+// A view kept as a reference image: its mode tab, the instrument's mode,
+// its page and lower tab, and the image's file.
+struct SDrawnView {
+  int gui;
+  eMode mode;
+  int page, lower;
+  const char* file;
+};
+
+// The window as the user sees it, pixel for pixel against the image.
+void ExpectDrawnAsReference(const std::vector<uint32_t>& window, const char* file) {
+  guitest::ExpectMatchesReference(window, testsupport::CBrowserPageHost::kWidth, testsupport::CBrowserPageHost::kHeight,
+                                  std::string(PV_EDITORMAIN_REFERENCE_DIR) + "/" + file, [](int, int) { return false; });
+}
+
 // The pages whose words and pictures were mended, one of each mode, as drawn.
 TEST_F(AllViewsTest, TheMendedPagesAsDrawn) {
-  const struct {
-    int gui;
-    eMode mode;
-    int page, lower;
-    const char* file;
-  } views[] = {{Main::kGUICombi, eModeCombiPlay, 5, 0, "combi_master_fx.png"},
+  const SDrawnView views[] = {{Main::kGUICombi, eModeCombiPlay, 5, 0, "combi_master_fx.png"},
                {Main::kGUISeq, eModeMulti, 2, 2, "seq_track_param_filter_amp.png"},
                {Main::kGUIProg, eModeProgPlay, 1, 0, "prog_basic.png"},
                {Main::kGUIGlobal, eModeGlobal, 2, 0, "global_midi.png"}};
@@ -603,22 +613,14 @@ TEST_F(AllViewsTest, TheMendedPagesAsDrawn) {
     SCOPED_TRACE(v.file);
     InstrumentSelects(v.mode);
     ASSERT_NE(nullptr, ShowView(v.gui, v.page, v.lower));
-    guitest::ExpectMatchesReference(RedrawnWindow(), testsupport::CBrowserPageHost::kWidth,
-                                    testsupport::CBrowserPageHost::kHeight,
-                                    std::string(PV_EDITORMAIN_REFERENCE_DIR) + "/" + v.file,
-                                    [](int, int) { return false; });
+    ExpectDrawnAsReference(RedrawnWindow(), v.file);
   }
 }
 
 // The pages whose texts and boxes were cut, with the widest values their
 // parameters take (the longest effect names among them), as drawn.
 TEST_F(AllViewsTest, ThePagesWithTheirWidestValuesAsDrawn) {
-  const struct {
-    int gui;
-    eMode mode;
-    int page, lower;
-    const char* file;
-  } views[] = {{Main::kGUICombi, eModeCombiPlay, 2, 0, "combi_timbre_midi_osc_widest.png"},
+  const SDrawnView views[] = {{Main::kGUICombi, eModeCombiPlay, 2, 0, "combi_timbre_midi_osc_widest.png"},
                {Main::kGUICombi, eModeCombiPlay, 2, 1, "combi_timbre_pitch_other_widest.png"},
                {Main::kGUIProg, eModeProgPlay, 0, 0, "prog_play_widest.png"},
                {Main::kGUIProg, eModeProgPlay, 5, 0, "prog_lfo_widest.png"}};
@@ -628,10 +630,7 @@ TEST_F(AllViewsTest, ThePagesWithTheirWidestValuesAsDrawn) {
     EditTabPageLayerBase* page = ShowView(v.gui, v.page, v.lower);
     ASSERT_NE(nullptr, page);
     const std::vector<SFormerValue> former = ShowWidestValues(page);
-    guitest::ExpectMatchesReference(RedrawnWindow(), testsupport::CBrowserPageHost::kWidth,
-                                    testsupport::CBrowserPageHost::kHeight,
-                                    std::string(PV_EDITORMAIN_REFERENCE_DIR) + "/" + v.file,
-                                    [](int, int) { return false; });
+    ExpectDrawnAsReference(RedrawnWindow(), v.file);
     PutBack(former);
   }
 }
