@@ -161,11 +161,13 @@ std::vector<std::string> CParamTable::FormatFaults(const TABLEDESC& table, unsig
   return faults;
 }
 
-const SParamDesc* CParamTable::FirstValueOutsideRange(const void* record, int32_t* value) const {
-  for (const SParamDesc& entry : mEntries) {
+const SParamDesc* CParamTable::FirstValueOutsideRange(const void* record, int32_t* value, uint32_t from) const {
+  for (size_t position = from; position < mEntries.size(); ++position) {
+    const SParamDesc& entry = mEntries[position];
     // Numbers only: an enumeration reads an unknown code as its first item.
     const bool number = entry.ptype == 5 || entry.ptype == 9 || entry.ptype == 10;
-    if (!number || entry.id < 0 || (entry.flags & kOutsideRecord) != 0) continue;
+    // Only -1 is no parameter: the global record's ids have their top bit set.
+    if (!number || entry.id == -1 || (entry.flags & kOutsideRecord) != 0) continue;
     const auto* accessor = dynamic_cast<const IAccessorI*>(entry.accessor);
     if (accessor == nullptr) continue;
     const int32_t read = accessor->Get(record, entry.offset);

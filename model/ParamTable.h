@@ -48,11 +48,11 @@ class CParamTable {
   // share it); -1 for ids not in the index, which leaves out labels and every
   // entry with PTYPE or ATYPE 0.
   int32_t GetIndex(int32_t id) const;
-  // The first numeric entry whose value in the record (of the table's
-  // record size) lies outside its min..max, with that value; null when every
-  // one lies inside. Enumerations, texts and values kept outside the record
-  // are not looked at.
-  const SParamDesc* FirstValueOutsideRange(const void* record, int32_t* value) const;
+  // The first numeric entry from position `from` on whose value in the
+  // record (of the table's record size) lies outside its min..max, with that
+  // value; null when every one lies inside. Enumerations, texts and values
+  // kept outside the record are not looked at.
+  const SParamDesc* FirstValueOutsideRange(const void* record, int32_t* value, uint32_t from = 0) const;
 
   class CParamTablePool {
    public:

@@ -4,6 +4,7 @@
 // of the image then transmits just those parts. One set serves one load:
 // nothing clears a flag once it is set.
 
+#include <cstdint>
 #include <vector>
 
 class CDirtyFlagSet {
@@ -28,4 +29,12 @@ public:
   // The current program, combination or song, a selection, the mode byte or
   // the realtime-control state.
   bool mCurrent = false;
+
+  // Every block of the image the load stored, changed or not: what its owner
+  // holds to the parameters' ranges when the data came from a file.
+  struct SSpan {
+    uint32_t offset;
+    uint32_t length;
+  };
+  std::vector<SSpan> mStored;
 };

@@ -19,8 +19,10 @@ void CImageStaging::add(uint32_t imageOffset, const uint8_t* data, uint32_t leng
 }
 
 void CImageStaging::commit(uint8_t* image, CDirtyFlagSet& dirty) const {
+  dirty.mStored.reserve(dirty.mStored.size() + mBlocks.size());
   for (const Block& block : mBlocks) {
     if (block.bytes.empty()) continue;
+    dirty.mStored.push_back({block.offset, static_cast<uint32_t>(block.bytes.size())});
     uint8_t* target = image + block.offset;
     if (std::memcmp(target, block.bytes.data(), block.bytes.size()) == 0) continue;
     std::memcpy(target, block.bytes.data(), block.bytes.size());

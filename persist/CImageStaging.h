@@ -17,7 +17,8 @@ public:
   void add(uint32_t imageOffset, std::vector<uint8_t> bytes, Part part, uint32_t bank = 0);
   void add(uint32_t imageOffset, const uint8_t* data, uint32_t length, Part part, uint32_t bank = 0);
 
-  // Stores every block in the order added; allocates nothing and cannot fail.
+  // Stores every block in the order added and lists it in dirty.mStored. It
+  // allocates before it stores anything, and cannot fail once it stores.
   void commit(uint8_t* image, CDirtyFlagSet& dirty) const;
 
   bool empty() const { return mBlocks.empty(); }

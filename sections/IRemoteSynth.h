@@ -160,7 +160,7 @@ public:
   // nothing changed and nothing left to recall, when it does not load.
   virtual bool RecallStreamFromHost(std::istream& in, bool isPreset, bool rtasHost) = 0;
   // Whether the stream loads; nothing changes. asFile checks it as a file
-  // is checked (LoadFile): a program with a number outside its parameter's
+  // is checked (LoadFile): a record with a number outside its parameter's
   // range does not load; a host's chunk is taken as the host gave it.
   virtual bool StreamLoads(std::istream& in, bool asFile) = 0;
   // Main thread: transmits a recall left pending to the connected

@@ -341,9 +341,9 @@ private:
   // --- Loading and saving ---
   struct SLoad;
   // Reads a stream into a copy of the image (load.candidate); false when it
-  // does not load or, for a file (asFile), brings a current program with a
-  // number outside its parameter's range. dirty takes the flags of what it
-  // changed only when it is read.
+  // does not load or, for a file (asFile), brings a record with a number
+  // outside its parameter's range. dirty takes the flags of what it changed
+  // only when it is read.
   bool ReadStream(std::istream& in, uint32_t index, bool asFile, SLoad& load, CDirtyFlagSet& dirty);
   bool LoadWholeImage(SLoad& load);
   bool LoadPart(SLoad& load);

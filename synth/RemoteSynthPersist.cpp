@@ -5,16 +5,14 @@
 // transmission fails, leaves the image, the selections and the modes as they
 // were. A save writes from the image without changing any of its bytes.
 
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
-#include "model/ParamTable.h"
 #include "persist/PersistStream.h"
-#include "sections/ProgEditSectionImpl.h"
-#include "sections/ProgramTables.h"
+#include "sections/ImageRecordTables.h"
 #include "platform/RunLoop.h"
 #include "synth/RemoteSynthImpl.h"
 
@@ -31,22 +29,6 @@ constexpr size_t kLongestAutoLoadPath = 256;
 constexpr uint8_t kSoundModeOf[5] = {eModeCombiPlay, eModeCombiPlay, eModeProgPlay, eModeProgPlay, eModeMulti};
 
 bool IsUserProgramBank(uint32_t bank) { return bank < kUserProgramBankCount; }
-
-// A program whose values lie outside what their parameters hold is none the
-// instrument made (a damaged file, or one made elsewhere) and is not sent to
-// it: the first such value in words, or empty when there is none.
-std::string ProgramValueFault(const uint8_t* program, uint8_t modelId) {
-  for (const TABLEDESC* table : {&TABLEDESC_PROGPLAY, &TABLEDESC_PROGEDIT}) {
-    int32_t value = 0;
-    const SParamDesc* entry = CParamTable::GetInstance(*table, modelId)->FirstValueOutsideRange(program, &value);
-    if (entry == nullptr) continue;
-    char fault[160];
-    std::snprintf(fault, sizeof fault, "the program's parameter %04X (byte %u) holds %d, outside %d to %d",
-                  static_cast<unsigned>(entry->id), entry->offset, value, entry->min, entry->max);
-    return fault;
-  }
-  return {};
-}
 
 // Opens a data file for a load; false, with the reason, when it cannot be read.
 bool OpenForLoad(const char* path, std::ifstream& in, std::string& reason) {
@@ -80,13 +62,18 @@ bool CRemoteSynthImpl::ReadStream(std::istream& in, uint32_t index, bool asFile,
   // (the flags of what it changed are the caller's only once it is taken).
   CDirtyFlagSet read;
   if (!PersistLoadStream(in, mModelId, &load.params, read, &mLastLoadError)) return false;
-  // A host's chunk is what the host kept of the instrument's data: taken as
-  // it came, so that its song is never lost.
-  if (asFile && load.params.type == FTYPE_CURPROG) {
-    const std::string fault = ProgramValueFault(load.At(kCurrentProgramOffset), mModelId);
-    if (!fault.empty()) {
-      mLastLoadError = fault;
-      return false;
+  // A file whose values lie outside what their parameters hold is none the
+  // instrument made (a damaged file, or one made elsewhere) and is not sent
+  // to it. A host's chunk is what the host kept of the instrument's data:
+  // taken as it came, so that its song is never lost.
+  if (asFile) {
+    const auto* image = reinterpret_cast<const uint8_t*>(load.candidate.get());
+    for (const CDirtyFlagSet::SSpan& span : read.mStored) {
+      std::string fault = FirstValueOutsideItsRange(image, span.offset, span.length, mModelId);
+      if (!fault.empty()) {
+        mLastLoadError = std::move(fault);
+        return false;
+      }
     }
   }
   dirty = read;

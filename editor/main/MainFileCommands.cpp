@@ -206,8 +206,11 @@ void BackgroundLayer::OnHfcFileDialogAction(CHfcFileDialog* dialog, int action, 
     if (!synth->SaveFile(path.c_str(), type, selection)) ShowFileError(failure);
   } else if (!PersistFindStreamType(path.c_str(), nullptr, &format)) {
     ShowFileError("Error: Invalid data file");
-  } else if (!(select ? synth->SelectFileName(path.c_str(), selection) : synth->LoadFile(path.c_str(), selection))) {
-    ShowFileError(failure);
+  } else if (select ? !synth->SelectFileName(path.c_str(), selection) : !synth->LoadFile(path.c_str(), selection)) {
+    // A refused load says why, so that the user knows what is wrong with
+    // the file.
+    const std::string why = select ? std::string() : synth->GetLastLoadError();
+    ShowFileError(why.empty() ? failure : (std::string(failure) + ": " + why + ".").c_str());
   }
 }
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,9 +59,11 @@ protected:
   // The bank chunk an instance takes from an instrument filled with the
   // seed's pattern, and what the instrument holds of it; empty when the
   // instance did not connect.
-  void SongOfAnInstrument(uint32_t seed, std::string* song, std::vector<Bytes>* songData) {
+  void SongOfAnInstrument(uint32_t seed, std::string* song, std::vector<Bytes>* songData,
+                          const std::function<void(CSimulatedInstrument&)>& change = {}) {
     CSimulatedInstrument instrument;
     instrument.FillImage(seed);
+    if (change) change(instrument);
     CPluginInstance effect(Open());
     if (effect.effect == nullptr || !ResumeAndWaitForConnection(effect, instrument)) return;
     *song = GetChunk(effect, false);
@@ -166,8 +169,34 @@ TEST_F(PluginChunks, AFilesProgramWithValuesOutsideTheirRangesFailsTheFileCheck)
   EXPECT_EQ(check(inverted), 1);
   char why[256] = {};
   effect.Send(platform::vst2::kEffVendorSpecific, platform::kUnitAskChunkRefusal, sizeof why, why);
-  EXPECT_EQ(std::string(why).rfind("its data does not load (the program's parameter ", 0), 0u) << why;
+  EXPECT_EQ(std::string(why).rfind("its data does not load (the current program: parameter ", 0), 0u) << why;
   EXPECT_EQ(SetChunk(effect, inverted, true), 1);
+}
+
+// The same for a bank: the song of an instrument's varied memory passes the
+// check, the same song with a drum kit's sample kind of 2 (of 0-1) does not,
+// and why names it; as a host's chunk it is taken.
+TEST_F(PluginChunks, AFilesBankWithAValueOutsideItsRangeFailsTheFileCheck) {
+  std::string song, damaged;
+  std::vector<Bytes> songData;
+  SongOfAnInstrument(46, &song, &songData);
+  SongOfAnInstrument(46, &damaged, &songData, [](CSimulatedInstrument& instrument) {
+    instrument.WriteImage(kDrumKitOffset + 3 * kDrumKitSize + 25, {2});
+  });
+  ASSERT_FALSE(song.empty());
+  ASSERT_FALSE(damaged.empty());
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  auto check = [&](std::string& chunk) {
+    return effect.Send(platform::vst2::kEffVendorSpecific, platform::kUnitCheckFileChunk,
+                       static_cast<intptr_t>(chunk.size()), chunk.data());
+  };
+  EXPECT_EQ(check(song), 0);
+  EXPECT_EQ(check(damaged), 1);
+  char why[256] = {};
+  effect.Send(platform::vst2::kEffVendorSpecific, platform::kUnitAskChunkRefusal, sizeof why, why);
+  EXPECT_STREQ(why, "its data does not load (drum kit 003: parameter 000E (byte 25) holds 2, outside 0 to 1)");
+  EXPECT_EQ(SetChunk(effect, damaged, false), 1);
 }
 
 TEST_F(PluginChunks, ABankChunkSetWhileConnectedIsTakenAtOnceAndSentInTheBackground) {

@@ -8,7 +8,7 @@
 #include "platform/Clock.h"
 #include "synth/RemoteSynthImage.h"
 #include "tests/support/InstrumentSections.h"
-#include "tests/support/ProgramValues.h"
+#include "tests/support/RecordValues.h"
 
 namespace layout = Z52407::layout;
 using namespace Z52407;
@@ -92,8 +92,8 @@ void CSimulatedInstrument::FillImage(uint32_t seed) {
     x = x * 1664525u + 1013904223u + i;
     mImage[i] = static_cast<uint8_t>(x >> 24);
   }
-  // Its programs hold only values an instrument can hold.
-  testsupport::BringProgramsIntoRange(mImage.data());
+  // Its records hold only values an instrument can hold.
+  testsupport::BringIntoRange(mImage.data());
   mImage[layout::kModeOffset] = mConfig.mode;
   mImage[layout::kGlobalChannelOffset] = mChannel;
   mSections->MemoryReplaced();

@@ -77,7 +77,7 @@ public:
   Bytes ReadImage(uint32_t offset, uint32_t length) const;
   void WriteImage(uint32_t offset, const Bytes& bytes);
   // A pattern in every byte that depends on seed and the offset, with the
-  // programs' numbers brought into their parameters' ranges; the mode and the
+  // records' numbers brought into their parameters' ranges; the mode and the
   // global channel stay.
   void FillImage(uint32_t seed);
   uint8_t Mode() const;

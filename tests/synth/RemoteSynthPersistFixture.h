@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "persist/PersistTypes.h"
-#include "tests/support/ProgramValues.h"
+#include "tests/support/RecordValues.h"
 #include "tests/support/TestBytes.h"
 #include "tests/synth/RemoteSynthFixture.h"
 
@@ -24,7 +24,7 @@ inline void Scribble(CTestRemoteSynth& synth, uint32_t seed) {
   using namespace Z52407::layout;
   const std::vector<uint8_t> bytes = testsupport::PatternBytes(kProgramSelectionOffset, seed);
   std::memcpy(synth.Image().bytes, bytes.data(), bytes.size());
-  testsupport::BringProgramsIntoRange(synth.Image().bytes);
+  testsupport::BringIntoRange(synth.Image().bytes);
   synth.Image().At(kGlobalChannelOffset)[0] = 0;
   const uint8_t selections[24] = {1, 5, 0, 0, 0, 0, 0, 0, 2, 7, 0, 0, 0, 0, 0, 0, 0, 3, 4, 0, 0, 0, 0, 0};
   std::memcpy(synth.Image().At(kProgramSelectionOffset), selections, sizeof selections);

@@ -15,10 +15,20 @@
 
 #include "persist/PersistStream.h"
 #include "persist/PersistTypes.h"
+#include "catalogue/FxCatalogue.h"
+#include "model/Accessor.h"
+#include "model/ParamTable.h"
+#include "sections/ArpPatternTable.h"
+#include "sections/DrumKitTable.h"
+#include "sections/GlobalTables.h"
+#include "sections/ProgEditPcmTable.h"
 #include "sections/ProgramTables.h"
+#include "sections/SoundTables.h"
+#include "sections/TimbreTables.h"
 #include "synth/PresetImage.h"
 #include "tests/persist/PersistSamples.h"
 #include "tests/persist/PersistTestImage.h"
+#include "tests/support/RecordValues.h"
 #include "tests/support/TestBytes.h"
 #include "tests/synth/RemoteSynthFixture.h"
 #include "tests/synth/RemoteSynthPersistFixture.h"
@@ -362,6 +372,7 @@ TEST_F(RemoteSynthPersist, RefusedLoadsChangeNothing) {
 // initial one, the preset GM ones) all load.
 TEST_F(RemoteSynthPersist, AProgramFileWithAValueOutsideItsRangeIsRefusedNamingIt) {
   constexpr uint32_t kSendLevel = 94;  // parameter 0414, bits 0-7, 0-127
+  const std::string kLoudSend = "the current program: parameter 0414 (byte 94) holds 128, outside 0 to 127";
   uint8_t* program = synth.Image().At(kCurrentProgramOffset);
   for (const uint8_t level : {uint8_t{126}, uint8_t{127}}) {
     program[kSendLevel] = level;
@@ -375,14 +386,14 @@ TEST_F(RemoteSynthPersist, AProgramFileWithAValueOutsideItsRangeIsRefusedNamingI
   program[kSendLevel] = 0;
   const Bytes before = ImageBytes(synth);
   EXPECT_FALSE(Load(synth, file).ok);
-  EXPECT_EQ(synth.GetLastLoadError(), "the program's parameter 0414 (byte 94) holds 128, outside 0 to 127");
+  EXPECT_EQ(synth.GetLastLoadError(), kLoudSend);
   const std::string path = f.config.Path() + "/loud.pvl";
   std::ofstream(path, std::ios::binary) << file;
   EXPECT_FALSE(synth.LoadFile(path.c_str(), 0));
-  EXPECT_EQ(synth.GetLastLoadError(), "the program's parameter 0414 (byte 94) holds 128, outside 0 to 127");
+  EXPECT_EQ(synth.GetLastLoadError(), kLoudSend);
   std::istringstream checked(chunk);
   EXPECT_FALSE(synth.StreamLoads(checked, true));
-  EXPECT_EQ(synth.GetLastLoadError(), "the program's parameter 0414 (byte 94) holds 128, outside 0 to 127");
+  EXPECT_EQ(synth.GetLastLoadError(), kLoudSend);
   EXPECT_TRUE(ImageHolds(synth, before));
   std::istringstream fromHost(chunk);
   EXPECT_TRUE(synth.LoadStreamFromHost(fromHost, true, false));
@@ -396,7 +407,7 @@ TEST_F(RemoteSynthPersist, AProgramFileWithAValueOutsideItsRangeIsRefusedNamingI
   for (size_t i = at; i < at + kProgramSize; ++i) inverted[i] = static_cast<char>(~inverted[i]);
   std::istringstream damaged(inverted);
   EXPECT_FALSE(synth.StreamLoads(damaged, true));
-  EXPECT_EQ(synth.GetLastLoadError().rfind("the program's parameter ", 0), 0u) << synth.GetLastLoadError();
+  EXPECT_EQ(synth.GetLastLoadError().rfind("the current program: parameter ", 0), 0u) << synth.GetLastLoadError();
 
   // What the object holds of its own.
   const std::pair<const uint8_t*, uint32_t> presets[] = {{VINITCHUNK_PROG_GM_CAPITAL(), kGMCapitalCount},
@@ -408,6 +419,123 @@ TEST_F(RemoteSynthPersist, AProgramFileWithAValueOutsideItsRangeIsRefusedNamingI
       std::memcpy(program, records + i * kProgramSize, kProgramSize);
       EXPECT_TRUE(Load(synth, Save(synth, FTYPE_CURPROG)).ok) << i << ": " << synth.GetLastLoadError();
     }
+  }
+}
+
+// Every kind of file is held to its parameters' ranges: one value of a
+// record the kind carries at its parameter's limit loads, one step beyond it
+// is refused naming the record, the parameter, its byte and its range, and
+// the image stays as it was. An effect slot's values are those of its type.
+TEST_F(RemoteSynthPersist, EveryKindOfFileWithAValueOutsideItsRangeIsRefusedNamingIt) {
+  constexpr uint32_t kIFX1 = 24, kTFX = 544;  // effect sets in a sound record
+  constexpr uint32_t kTimbres = 664, kTimbreSize = 44;
+  constexpr int32_t kCompressor = 1;  // its wet/dry: 0-100, bits 1-7 of its block's byte 0
+  const uint32_t program = kProgramBankOffset, combi = kCombiBankOffset;
+  struct Case {
+    FTYPE type;
+    uint32_t index;
+    uint32_t record;  // in the image
+    uint32_t at;      // the table's bytes in the record
+    const TABLEDESC* table;  // null: the slot's effect type, the set at `at`
+    int32_t fxType;          // the slot's type first, -1 none
+    int32_t id;
+    int32_t inside, outside;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {FTYPE_ALLDATA, 0, kGlobalOffset, 0, &TABLEDESC_GLOBAL, -1, static_cast<int32_t>(0x80000102), 7, 8,
+       "the global settings: parameter 80000102 (byte 2) holds 8, outside 0 to 7"},
+      {FTYPE_PCG, 0, kGlobalOffset, 0, &TABLEDESC_GLOBAL, -1, static_cast<int32_t>(0x80000102), 7, 8,
+       "the global settings: parameter 80000102 (byte 2) holds 8, outside 0 to 7"},
+      {FTYPE_FILTERED, 0, program + 5 * kProgramSize, PROG_OSC_PART, &TABLEDESC_PROGEDITPCM, -1, 0x0008, 6, 7,
+       "program A005: parameter 0F08 (byte 642) holds 7, outside 2 to 6"},
+      {FTYPE_ALLPROG, 0, program + 511 * kProgramSize, PROG_OSC_PART, &TABLEDESC_PROGEDITPCM, -1, 0x0008, 2, 1,
+       "program D127: parameter 0F08 (byte 642) holds 1, outside 2 to 6"},
+      {FTYPE_BANKPROG, 1, program + 133 * kProgramSize, kIFX1, &TABLEARRAY_FX[kCompressor], kCompressor, 9, 100, 101,
+       "program B005, IFX1: parameter 0009 \"Wet/Dry\" (byte 24) holds 101, outside 0 to 100"},
+      {FTYPE_CURPROG, 0, kCurrentProgramOffset, kIFX1 + 76, nullptr, -1, 0, 134, 135,
+       "the current program, IFX2: the effect type (byte 164) holds 135, outside 0 to 134"},
+      {FTYPE_HOSTPROG, 0, kCurrentProgramOffset, 0, &TABLEDESC_PROGPLAY, -1, 0x0414, 127, 128,
+       "the current program: parameter 0414 (byte 94) holds 128, outside 0 to 127"},
+      {FTYPE_HOSTBANK, 0, combi + 200 * kCombiSize, 0, &TABLEDESC_COMBIPLAY, -1, 0x1514, 127, 128,
+       "combination B072: parameter 1514 (byte 94) holds 128, outside 0 to 127"},
+      {FTYPE_ALLCOMBI, 0, combi + 383 * kCombiSize, kTFX, &TABLEARRAY_FX[kCompressor], kCompressor, 9, 100, 101,
+       "combination C127, TFX: parameter 0009 \"Wet/Dry\" (byte 544) holds 101, outside 0 to 100"},
+      {FTYPE_BANKCOMBI, 2, combi + 256 * kCombiSize, kTimbres + 15 * kTimbreSize, &TABLEDESC_COMBIPLAYTRK, -1,
+       0x0002, 127, 128, "combination C000, timbre 16: parameter 0002 (byte 1329) holds 128, outside 0 to 127"},
+      {FTYPE_CURCOMBI, 0, kCurrentCombiOffset, kTimbres, &TABLEDESC_COMBIPLAYTRK, -1, 0x0002, 127, 128,
+       "the current combination, timbre 1: parameter 0002 (byte 669) holds 128, outside 0 to 127"},
+      {FTYPE_HOSTCOMBI, 0, kCurrentCombiOffset, 0, &TABLEDESC_COMBIPLAY, -1, 0x1514, 127, 128,
+       "the current combination: parameter 1514 (byte 94) holds 128, outside 0 to 127"},
+      {FTYPE_ALLSONG, 0, kSongBankOffset + 127 * kSongSize, 0, &TABLEDESC_MULTI, -1, 0x1414, 127, 128,
+       "song 127: parameter 1414 (byte 94) holds 128, outside 0 to 127"},
+      {FTYPE_CURSONG, 0, kCurrentSongTimbresOffset, kTimbres + 7 * kTimbreSize, &TABLEDESC_MULTITRK, -1, 0x0002,
+       127, 128, "the current song, timbre 8: parameter 0002 (byte 977) holds 128, outside 0 to 127"},
+      {FTYPE_HOSTSONG, 0, kCurrentSongTimbresOffset, 0, &TABLEDESC_MULTI, -1, 0x1414, 127, 128,
+       "the current song: parameter 1414 (byte 94) holds 128, outside 0 to 127"},
+      {FTYPE_ALLDRUMKIT, 0, kDrumKitOffset, 0, &TABLEDESC_DRUMKIT(), -1, 0x000E, 1, 2,
+       "drum kit 000: parameter 000E (byte 25) holds 2, outside 0 to 1"},
+      {FTYPE_DRUMKIT, 47, kDrumKitOffset + 47 * kDrumKitSize, 0, &TABLEDESC_DRUMKIT(), -1, 0x7F12, -99, -100,
+       "drum kit 047: parameter 7F12 (byte 8664) holds -100, outside -99 to 99"},
+      {FTYPE_ALLARPPAT, 0, kArpPatternOffset, 0, &TABLEDESC_ARPPATTERN, -1, 0x0002, 48, 49,
+       "arpeggio pattern U000: parameter 0002 (byte 25) holds 49, outside 1 to 48"},
+      {FTYPE_ARPPAT, 644, kArpPatternOffset + 639 * kArpPatternSize, 0, &TABLEDESC_ARPPATTERN, -1, 0x0002, 1, 0,
+       "arpeggio pattern U639: parameter 0002 (byte 25) holds 0, outside 1 to 48"},
+  };
+  Scribble(synth, 21);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    uint8_t* record = synth.Image().At(c.record);
+    auto put = [&](int32_t value) {
+      if (c.table == nullptr) {
+        record[c.at + 64] = static_cast<uint8_t>(value);
+        return;
+      }
+      const CParamTable* table = CParamTable::GetInstance(*c.table, 0);
+      const SParamDesc* entry = table->GetAt(static_cast<uint32_t>(table->GetIndex(c.id)));
+      ASSERT_NE(entry, nullptr);
+      static_cast<const IAccessorI*>(entry->accessor)->Put(record + c.at, entry->offset, value);
+    };
+    if (c.fxType >= 0) record[c.at + 64] = static_cast<uint8_t>(c.fxType);
+    put(c.inside);
+    // The rest of the record as an instrument holds it (an effect's block
+    // as its type has it).
+    testsupport::BringIntoRange(synth.Image().bytes, c.record + c.at, 1);
+    const std::string good = Save(synth, c.type, c.index);
+    put(c.outside);
+    const std::string bad = Save(synth, c.type, c.index);
+    put(c.inside);
+    EXPECT_TRUE(Load(synth, good, c.index).ok) << synth.GetLastLoadError();
+    const Bytes before = ImageBytes(synth);
+    const LoadResult refused = Load(synth, bad, c.index);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_FALSE(refused.dirty.isDirty());
+    EXPECT_EQ(synth.GetLastLoadError(), c.refusal);
+    EXPECT_TRUE(ImageHolds(synth, before));
+    // The standalone program's check of a file's host chunk.
+    if (c.type >= FTYPE_HOSTBANK && c.type <= FTYPE_HOSTSONG) {
+      std::istringstream checkedGood(good), checkedBad(bad);
+      EXPECT_TRUE(synth.StreamLoads(checkedGood, true)) << synth.GetLastLoadError();
+      EXPECT_FALSE(synth.StreamLoads(checkedBad, true));
+      EXPECT_EQ(synth.GetLastLoadError(), c.refusal);
+    }
+  }
+}
+
+// What the object holds of its own, saved as a file of each kind that
+// carries it, loads: the initial records of every kind, the preset drum
+// kits and the GM programs (above).
+TEST_F(RemoteSynthPersist, TheInitialRecordsOfEveryKindLoad) {
+  for (const FTYPE type : {FTYPE_ALLDATA, FTYPE_PCG})
+    EXPECT_TRUE(Load(synth, Save(synth, type)).ok) << type << ": " << synth.GetLastLoadError();
+  for (uint32_t kit = 0; kit < kGMDrumKitCount; ++kit) {
+    std::memcpy(synth.Image().At(kDrumKitOffset), VINITCHUNK_DRUMKIT() + kit * kDrumKitSize, kDrumKitSize);
+    EXPECT_TRUE(Load(synth, Save(synth, FTYPE_DRUMKIT, 0)).ok) << kit << ": " << synth.GetLastLoadError();
+  }
+  for (uint32_t pattern = 0; pattern < ARPPATTERN_PRESETS; ++pattern) {
+    std::memcpy(synth.Image().At(kArpPatternOffset), VINITCHUNK_ARPPATTERN_ROM() + pattern * kArpPatternSize,
+                kArpPatternSize);
+    EXPECT_TRUE(Load(synth, Save(synth, FTYPE_ARPPAT, 5), 5).ok) << pattern << ": " << synth.GetLastLoadError();
   }
 }
 

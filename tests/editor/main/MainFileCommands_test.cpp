@@ -12,6 +12,7 @@
 #include "persist/PersistStream.h"
 #include "platform/FileDialog.h"
 #include "sections/SetupRecord.h"
+#include "tests/support/RecordValues.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
 
@@ -39,6 +40,8 @@ protected:
     env.Set("HOME", home.Path());
     platform::SetFileDialogPresenter(&files);
     FrontPanelTest::SetUp();
+    // The data an instrument holds: a file of anything else is refused.
+    testsupport::BringIntoRange(f.synth->Image().bytes);
   }
   void TearDown() override {
     FrontPanelTest::TearDown();
@@ -201,6 +204,34 @@ TEST_F(FileCommandTest, ExportWritesThePcgAndImportReadsIt) {
   EXPECT_EQ(Offered(), (Names{"All Files (*.PCG)"}));
   Confirm(folder / "all.PCG");
   EXPECT_TRUE(Messages().empty());
+}
+
+// A file with a value its parameter cannot hold (an oscillator's bits of
+// 2-6 holding 7) is refused: the message box names the record, the
+// parameter, its byte and its range; nothing is loaded or sent.
+TEST_F(FileCommandTest, AFileWithAValueOutsideItsRangeIsRefusedSayingWhich) {
+  Mode(eModeProgPlay);
+  constexpr uint32_t kOscByte = 642;  // bits 0-4, 2 to 6
+  uint8_t* record = f.synth->GetProgramFromStorage(static_cast<eBankID>(1), 7)->bytes;
+  const uint8_t kept = record[kOscByte];
+  record[kOscByte] = static_cast<uint8_t>((kept & 0xE0) | 7);
+  const std::string path = Saved("bank.PVLbpr", FTYPE_ALLPROG);
+  record[kOscByte] = kept;
+  const std::vector<uint8_t> image(f.synth->Image().bytes, f.synth->Image().bytes + sizeof f.synth->Image().bytes);
+  // What the instrument received, its link's keep-alive aside.
+  auto data = [&] {
+    f.FlushShortMessages();
+    std::vector<std::vector<uint8_t>> messages = f.instrument->Received();
+    std::erase_if(messages, [](const std::vector<uint8_t>& m) { return m.size() == 1 && m[0] >= 0xF8; });
+    return messages;
+  };
+  const size_t received = data().size();
+  main.RunFileCommand(kLoad, -1);
+  Confirm(path);
+  EXPECT_EQ(Messages(), (Names{"Load Error: program B007: parameter 0F08 (byte 642) holds 7, outside 2 to 6."}));
+  EXPECT_EQ(f.alerts.Requests().back().kind, platform::EAlertKind::kStop);
+  EXPECT_TRUE(std::equal(image.begin(), image.end(), f.synth->Image().bytes));
+  EXPECT_EQ(data().size(), received);
 }
 
 TEST_F(FileCommandTest, AForeignFileIsRefusedAndNothingIsLoaded) {
