@@ -78,6 +78,17 @@ protected:
     *preset = GetChunk(effect, true);
     *program = instrument.ReadImage(kCurrentProgramOffset, kProgramSize);
   }
+  // The standalone program's check of a chunk read from a file: 1 refused.
+  static intptr_t CheckFileChunk(CPluginInstance& effect, std::string& chunk) {
+    return effect.Send(platform::vst2::kEffVendorSpecific, platform::kUnitCheckFileChunk,
+                       static_cast<intptr_t>(chunk.size()), chunk.data());
+  }
+  // Why the plug-in refused the last chunk it refused.
+  static std::string Refusal(CPluginInstance& effect) {
+    char why[256] = {};
+    effect.Send(platform::vst2::kEffVendorSpecific, platform::kUnitAskChunkRefusal, sizeof why, why);
+    return why;
+  }
   // Sets the bank chunk and says how long the host waited for the answer.
   static Clock::duration TimedSetBank(CPluginInstance& effect, const std::string& bytes, intptr_t* answer) {
     const auto start = Clock::now();
@@ -157,19 +168,14 @@ TEST_F(PluginChunks, AFilesProgramWithValuesOutsideTheirRangesFailsTheFileCheck)
   ASSERT_FALSE(preset.empty());
   CPluginInstance effect(Open());
   ASSERT_NE(effect.effect, nullptr);
-  auto check = [&](std::string& chunk) {
-    return effect.Send(platform::vst2::kEffVendorSpecific, platform::kUnitCheckFileChunk,
-                       static_cast<intptr_t>(chunk.size()), chunk.data());
-  };
-  EXPECT_EQ(check(preset), 0);
+  EXPECT_EQ(CheckFileChunk(effect, preset), 0);
   std::string inverted = preset;
   const size_t at = inverted.find(std::string(program.begin(), program.end()));
   ASSERT_NE(at, std::string::npos);
   for (size_t i = at; i < at + program.size(); ++i) inverted[i] = static_cast<char>(~inverted[i]);
-  EXPECT_EQ(check(inverted), 1);
-  char why[256] = {};
-  effect.Send(platform::vst2::kEffVendorSpecific, platform::kUnitAskChunkRefusal, sizeof why, why);
-  EXPECT_EQ(std::string(why).rfind("its data does not load (the current program: parameter ", 0), 0u) << why;
+  EXPECT_EQ(CheckFileChunk(effect, inverted), 1);
+  const std::string why = Refusal(effect);
+  EXPECT_EQ(why.rfind("its data does not load (the current program: parameter ", 0), 0u) << why;
   EXPECT_EQ(SetChunk(effect, inverted, true), 1);
 }
 
@@ -187,15 +193,9 @@ TEST_F(PluginChunks, AFilesBankWithAValueOutsideItsRangeFailsTheFileCheck) {
   ASSERT_FALSE(damaged.empty());
   CPluginInstance effect(Open());
   ASSERT_NE(effect.effect, nullptr);
-  auto check = [&](std::string& chunk) {
-    return effect.Send(platform::vst2::kEffVendorSpecific, platform::kUnitCheckFileChunk,
-                       static_cast<intptr_t>(chunk.size()), chunk.data());
-  };
-  EXPECT_EQ(check(song), 0);
-  EXPECT_EQ(check(damaged), 1);
-  char why[256] = {};
-  effect.Send(platform::vst2::kEffVendorSpecific, platform::kUnitAskChunkRefusal, sizeof why, why);
-  EXPECT_STREQ(why, "its data does not load (drum kit 003: parameter 000E (byte 25) holds 2, outside 0 to 1)");
+  EXPECT_EQ(CheckFileChunk(effect, song), 0);
+  EXPECT_EQ(CheckFileChunk(effect, damaged), 1);
+  EXPECT_EQ(Refusal(effect), "its data does not load (drum kit 003: parameter 000E (byte 25) holds 2, outside 0 to 1)");
   EXPECT_EQ(SetChunk(effect, damaged, false), 1);
 }
 
