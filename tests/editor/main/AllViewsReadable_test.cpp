@@ -6,6 +6,7 @@
 // a list fits there too. One window and instrument serve all the views.
 
 #include "editor/controls/FontManager.h"
+#include "editor/controls/ResourceManager.h"
 #include "editor/controls/XBCtrlHorizontalValueBar.h"
 #include "editor/controls/XEDropdownList.h"
 #include "editor/controls/XEKnob.h"
@@ -13,7 +14,9 @@
 #include "editor/controls/XEStaticBmp.h"
 #include "editor/controls/XEStaticText.h"
 #include "editor/controls/XEUpdownSelector.h"
+#include "editor/pages/program/MasterFXLayerBase.h"
 #include "editor/shell/EditTabPageLayerBase.h"
+#include "editor/shell/XEControlContainer.h"
 #include "editor/shell/XESynthLayer.h"
 #include "gui/HfcBmp.h"
 #include "gui/controls/HfcCtrlCharEditText.h"
@@ -25,6 +28,7 @@
 #include "tests/gui/SnapshotCheck.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -633,6 +637,149 @@ TEST_F(AllViewsTest, ThePagesWithTheirWidestValuesAsDrawn) {
     ExpectDrawnAsReference(RedrawnWindow(), v.file);
     PutBack(former);
   }
+}
+
+// The master-effect pages of the three modes: the row of each effect, its
+// name, check box and type side by side, the names' letters on the line of
+// their types', and the level boxes under them.
+class MasterFXPagesTest : public AllViewsTest {
+protected:
+  // Controls side by side keep at least the space the effect rows give
+  // between the check box and the type.
+  static constexpr int kSpaceBetween = 2;
+
+  // The window row of the foot of the ink the control draws for "00": the
+  // line its letters stand on.
+  int Baseline(CTabPageLayer* page, CHfcControl* control) {
+    const std::string before = static_cast<const char*>(control->GetPtrValue());
+    std::string probe = "00", none;
+    control->SetPtrValue(probe.data(), false);
+    const std::vector<uint32_t> with = RedrawnWindow();
+    control->SetPtrValue(none.data(), false);
+    const std::vector<uint32_t> without = RedrawnWindow();
+    std::string back = before;
+    control->SetPtrValue(back.data(), false);
+    const tagHfcRect r = OnWindow(page, control);
+    const int w = testsupport::CBrowserPageHost::kWidth;
+    int foot = -1;
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) {
+        if (with[static_cast<size_t>(y) * w + x] != without[static_cast<size_t>(y) * w + x]) foot = y;
+      }
+    }
+    return foot;
+  }
+
+  static std::string Name(const CHfcControl* c) {
+    const auto* label = dynamic_cast<const XEStaticText*>(c);
+    return label ? "\"" + label->ShownText() + "\"" : std::string(typeid(*c).name()) + " " + std::to_string(c->mId);
+  }
+
+  // No label's plate over another control, controls side by side kept
+  // apart, and each label beside a type with its letters on the type's line.
+  void InspectRows(const std::string& view, CTabPageLayer* page, std::vector<std::string>& findings) {
+    const std::vector<CHfcControl*>& controls = page->GetControls();
+    for (size_t i = 0; i < controls.size(); ++i) {
+      CHfcControl* a = controls[i];
+      if (!Draws(a)) continue;
+      const tagHfcRect ra = OnWindow(page, a);
+      const bool aLabel = dynamic_cast<XEStaticText*>(a) != nullptr;
+      CHfcControl* type = nullptr;  // beside a label: the nearest type on its rows
+      for (size_t j = 0; j < controls.size(); ++j) {
+        CHfcControl* b = controls[j];
+        if (j == i || !Draws(b)) continue;
+        const tagHfcRect rb = OnWindow(page, b);
+        const bool bLabel = dynamic_cast<XEStaticText*>(b) != nullptr;
+        const bool sameRows = ra.top < rb.bottom && rb.top < ra.bottom;
+        if (aLabel && Overlap(ra, rb) && (!bLabel || i < j)) {
+          findings.push_back(view + ": the plate of " + Name(a) + " at " + Span(ra) + " lies over " + Name(b) +
+                             " at " + Span(rb));
+        } else if (sameRows && ra.right <= rb.left && rb.left - ra.right < kSpaceBetween) {
+          findings.push_back(view + ": " + Name(a) + " at " + Span(ra) + " is " + std::to_string(rb.left - ra.right) +
+                             " from " + Name(b) + " at " + Span(rb));
+        }
+        if (aLabel && dynamic_cast<XESoundSelector*>(b) && sameRows && rb.left > ra.left &&
+            (!type || b->mRect.left < type->mRect.left)) {
+          type = b;
+        }
+      }
+      if (!type) continue;
+      const int nameLine = Baseline(page, a), typeLine = Baseline(page, type);
+      if (nameLine < 0 || std::abs(nameLine - typeLine) > 1) {
+        findings.push_back(view + ": " + Name(a) + " stands on row " + std::to_string(nameLine) + ", its type on row " +
+                           std::to_string(typeLine));
+      }
+    }
+  }
+
+  // What is wrong with the page as it stands, one line each.
+  void InspectPage(const std::string& view, MasterFXLayerBase* page, std::vector<std::string>& findings) {
+    InspectRows(view, page, findings);
+    const std::vector<CHfcControl*>& controls = page->GetControls();
+    // Where a hidden control sat the routing picture behind it shows, as if
+    // the control had never been there.
+    CHfcBmp* routing = ResourceManager::GetInstance()->LoadImage("Container_MasterFX_Routing");
+    const XEControlContainer* behind = nullptr;
+    for (int i = 0; page->GetContainerByIndex(i); ++i) {
+      if (page->GetContainerByIndex(i)->mBackBmp == routing) behind = page->GetContainerByIndex(i);
+    }
+    ASSERT_NE(nullptr, behind) << view;
+    const std::vector<uint32_t> shown = RedrawnWindow();
+    const int w = testsupport::CBrowserPageHost::kWidth;
+    for (CHfcControl* c : controls) {
+      if (c->mVisible) continue;
+      const tagHfcRect r = OnWindow(page, c);
+      int stray = 0;
+      for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+          const int px = x - page->GetRect().left - behind->mX, py = y - page->GetRect().top - behind->mY;
+          const bool onPicture = px >= 0 && py >= 0 && px < routing->GetWidth() && py < routing->GetHeight();
+          stray += !onPicture || ((shown[static_cast<size_t>(y) * w + x] ^ routing->GetPixel(px, py)) & 0xFFFFFF) != 0;
+        }
+      }
+      if (stray > 0) {
+        findings.push_back(view + ": hidden " + Name(c) + " at " + Span(r) + " leaves " + std::to_string(stray) +
+                           " pixels other than the routing picture");
+      }
+    }
+  }
+};
+
+TEST_F(MasterFXPagesTest, TheRowsLineUpAndNothingOverlapsWhateverTheEffects) {
+  const SDrawnView views[] = {{Main::kGUICombi, eModeCombiPlay, 5, 0, "Combination"},
+                              {Main::kGUISeq, eModeMulti, 5, 0, "SEQ"},
+                              {Main::kGUIProg, eModeProgPlay, 8, 0, "Program"}};
+  std::vector<std::string> findings;
+  for (const SDrawnView& v : views) {
+    InstrumentSelects(v.mode);
+    auto* page = dynamic_cast<MasterFXLayerBase*>(ShowView(v.gui, v.page, v.lower));
+    ASSERT_NE(nullptr, page) << v.file;
+    const auto put = [&](int index, int value) {
+      const int id = page->GetParamId(index);
+      page->GetParamSection(v.mode, id)->PutParamI(id, value);
+    };
+    InspectPage(std::string(v.file) + " as opened", page, findings);
+    // The longest names, a double-size MFX1 among them, which hides MFX2 and
+    // the second return.
+    const std::vector<SFormerValue> former = ShowWidestValues(page);
+    ASSERT_FALSE(page->GetControlById(page->GetParamId(MasterFXLayerBase::kReturn2), 0)->mVisible) << v.file;
+    InspectPage(std::string(v.file) + " with a double-size MFX1", page, findings);
+    // Two single-size effects in the chain, everything on and turned up.
+    for (const auto& [index, value] :
+         {std::pair{MasterFXLayerBase::kMFX1Type, int{Z52407::kLastSingleSizeFxType}},
+          std::pair{MasterFXLayerBase::kMFX2Type, 100}, std::pair{MasterFXLayerBase::kChain, 1},
+          std::pair{MasterFXLayerBase::kMFX1Switch, 1}, std::pair{MasterFXLayerBase::kMFX2Switch, 1},
+          std::pair{MasterFXLayerBase::kReturn1, 127}, std::pair{MasterFXLayerBase::kReturn2, 64}}) {
+      put(index, value);
+    }
+    Tick();
+    Tick();
+    InspectPage(std::string(v.file) + " with two effects chained", page, findings);
+    PutBack(former);
+  }
+  std::string all;
+  for (const std::string& f : findings) all += f + "\n";
+  EXPECT_TRUE(findings.empty()) << findings.size() << " findings:\n" << all;
 }
 
 }  // namespace
