@@ -495,6 +495,20 @@ protected:
     }
   }
 
+  // Every text of the view stands out from what is behind it, but in a
+  // control shown inactive.
+  void ExpectLegible(const std::string& view, CTabPageLayer* page) {
+    SCOPED_TRACE(view);
+    const std::vector<CHfcWindowLayer*> layers = Layers(page);
+    texttest::ExpectLegibleText([this] { return RedrawnWindow(); }, testsupport::CBrowserPageHost::kWidth,
+                                [&layers](int x, int y) {
+                                  for (CHfcWindowLayer* layer : layers) {
+                                    if (!texttest::ActiveArea(layer, x, y)) return false;
+                                  }
+                                  return true;
+                                });
+  }
+
   // Shows a page of a mode's tab and, where it has them, one of its lower tabs.
   EditTabPageLayerBase* ShowView(int gui, int pageIndex, int lower) {
     ClickTabPage(gui, pageIndex);
@@ -557,22 +571,15 @@ TEST_P(AllViewsOfATab, EveryTextOnEveryViewIsWholeAndReadable) {
     Inspect(view, page, renders, findings);
     InspectControls(view, page, renders, findings);
     InspectValueTexts(view, page, findings);
-    {
-      SCOPED_TRACE(view);
-      const std::vector<CHfcWindowLayer*> layers = Layers(page);
-      texttest::ExpectLegibleText([this] { return RedrawnWindow(); }, testsupport::CBrowserPageHost::kWidth,
-                                  [&layers](int x, int y) {
-                                    for (CHfcWindowLayer* layer : layers) {
-                                      if (!texttest::ActiveArea(layer, x, y)) return false;
-                                    }
-                                    return true;
-                                  });
-    }
-    // Once more with the widest values the view's parameters can take.
+    ExpectLegible(view, page);
+    // Once more with the widest values the view's parameters can take: the
+    // effect pages then show the tables of effects, of double size in the
+    // slots that take one (theirs are the longest names).
     const std::vector<SFormerValue> former = ShowWidestValues(page);
     SViewRenders widest;
     Inspect(view + " with its widest values", page, widest, findings);
     InspectControls(view + " with its widest values", page, widest, findings);
+    ExpectLegible(view + " with its widest values", page);
     PutBack(former);
   });
 }
