@@ -153,10 +153,13 @@ bool AbbreviatedOnPurpose(const std::string& view, int paramId) {
 }
 
 // How a text shows on a control that shows a value's text: as it stands,
-// its ink's width and the width it has there.
+// its ink's width and the width it has there. A control laid out on a grid
+// of ours (a bar narrowed from its picture) gives every value its room: none
+// is shortened there.
 struct SValueRoom {
   std::string shown;
   int ink = 0, room = 0;
+  bool wholeOnly = false;
 };
 
 // Each value text of a field, bar or knob: what the control makes of the
@@ -176,7 +179,8 @@ void EachValueText(CHfcControl* control, const SParamDesc& desc, Visit visit) {
     before = bar->GetDispText();
     measure = [bar](const std::string&) {
       const FontManager::SFittedText drawn = bar->DrawnDispText();
-      return SValueRoom{drawn.text, texttest::InkWidth(drawn.font, drawn.text), bar->GetDispTextWidth()};
+      return SValueRoom{drawn.text, texttest::InkWidth(drawn.font, drawn.text), bar->GetDispTextWidth(),
+                        bar->IsNarrowed()};
     };
   } else if (auto* knob = dynamic_cast<XEKnob*>(control); knob && knob->GetFontInfo()) {
     before = static_cast<const char*>(knob->GetPtrValue());
@@ -445,9 +449,9 @@ protected:
         if (!info.section || !info.section->GetParamDesc(info.paramId, &desc)) continue;
         if (AbbreviatedOnPurpose(view, info.paramId)) continue;
         EachValueText(control, desc, [&](const std::string& text, const SValueRoom& r) {
-          if (ShownInSight(WithoutTrailingBlanks(r.shown), text) && r.ink <= r.room) {
-            return true;
-          }
+          const std::string shown = WithoutTrailingBlanks(r.shown);
+          const bool inSight = r.wholeOnly ? shown == WithoutTrailingBlanks(text) : ShownInSight(shown, text);
+          if (inSight && r.ink <= r.room) return true;
           std::ostringstream line;
           line << view << ": control " << control->mId << "/" << control->mSubId << " (" << typeid(*control).name()
                << ") shows \"" << text
