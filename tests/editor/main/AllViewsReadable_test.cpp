@@ -65,12 +65,24 @@ std::string WithoutTrailingBlanks(std::string text) {
   return text;
 }
 
-// Whether a text shown for the words is them, their value without the gloss
-// a tab stop parts from it, or as much as fits ended with an ellipsis.
+// A value and the gloss a tab stop parts from it closed up, a blank of the
+// value's between them at most; the words as they are without a tab stop.
+std::string ClosedUp(const std::string& words) {
+  const size_t tab = words.find('\r');
+  if (tab == std::string::npos) return words;
+  const std::string value = WithoutTrailingBlanks(words.substr(0, tab));
+  const size_t gloss = words.find_first_not_of(" \r", tab);
+  if (gloss == std::string::npos) return value;
+  return value + (words[value.size()] == ' ' ? " " : "") + words.substr(gloss);
+}
+
+// Whether a text shown for the words is them, their value and its gloss
+// closed up, their value without the gloss where not even that fits, or as
+// much as fits ended with an ellipsis.
 bool ShownInSight(const std::string& shown, const std::string& words) {
   const std::string whole = WithoutTrailingBlanks(words);
-  return shown == whole || shown == WithoutTrailingBlanks(whole.substr(0, whole.find('\r'))) ||
-         EndsWithEllipsis(shown);
+  return shown == whole || shown == ClosedUp(whole) ||
+         shown == WithoutTrailingBlanks(whole.substr(0, whole.find('\r'))) || EndsWithEllipsis(shown);
 }
 
 
@@ -156,14 +168,22 @@ bool AbbreviatedOnPurpose(const std::string& view, int paramId) {
   return playPage && (paramId & ~0x1FFF) == 0 && row >= 0 && row < 4 * 6 && row % 6 == 0;
 }
 
+// The kind of a name box that shows its parameter's value text.
+constexpr unsigned kValueTextKind = 9;
+
 // How a text shows on a control that shows a value's text: as it stands,
-// its ink's width and the width it has there.
+// its ink's width and the width it has there. A control laid out on a grid
+// of ours (a bar narrowed from its picture) gives every value its room: none
+// is shortened there. A box whose room holds a value and its gloss closed up
+// shows both.
 struct SValueRoom {
   std::string shown;
   int ink = 0, room = 0;
+  bool wholeOnly = false;
+  bool glossFits = false;
 };
 
-// Each value text of a field, bar or knob: what the control makes of the
+// Each value text of a field, bar, knob or value box: what the control makes of the
 // text; nothing for a control that shows none.
 template <typename Visit>
 void EachValueText(CHfcControl* control, const SParamDesc& desc, Visit visit) {
@@ -180,7 +200,8 @@ void EachValueText(CHfcControl* control, const SParamDesc& desc, Visit visit) {
     before = bar->GetDispText();
     measure = [bar](const std::string&) {
       const FontManager::SFittedText drawn = bar->DrawnDispText();
-      return SValueRoom{drawn.text, texttest::InkWidth(drawn.font, drawn.text), bar->GetDispTextWidth()};
+      return SValueRoom{drawn.text, texttest::InkWidth(drawn.font, drawn.text), bar->GetDispTextWidth(),
+                        bar->IsNarrowed()};
     };
   } else if (auto* knob = dynamic_cast<XEKnob*>(control); knob && knob->GetFontInfo()) {
     before = static_cast<const char*>(knob->GetPtrValue());
@@ -191,6 +212,15 @@ void EachValueText(CHfcControl* control, const SParamDesc& desc, Visit visit) {
       const int room = std::min(knob->GetWidth() - left, knob->GetTextLength() * font->bmp->GetWidth());
       return SValueRoom{static_cast<const char*>(knob->GetPtrValue()), texttest::InkWidth(font, text),
                         left < 0 ? -1 : room};
+    };
+  } else if (auto* box = dynamic_cast<XESoundSelector*>(control); box && box->GetKind() == kValueTextKind) {
+    before = static_cast<const char*>(box->GetPtrValue());
+    measure = [box](const std::string& text) {
+      const FontManager::SFittedText drawn = box->DrawnText();
+      const std::string closed = ClosedUp(WithoutTrailingBlanks(text));
+      const tagHfcBmpFontInfo* face = FontManager::mInstance->FaceToFit(drawn.font, closed.c_str(), box->TextRoom());
+      return SValueRoom{drawn.text, texttest::InkWidth(drawn.font, drawn.text), box->TextRoom(), false,
+                        HfcGetBmpTextWidth(face, closed.c_str()) <= box->TextRoom()};
     };
   } else {
     return;
@@ -428,7 +458,7 @@ protected:
     Tick();
   }
 
-  // Every choice of a list and every value a field, bar or knob of the view
+  // Every choice of a list and every value a field, bar, knob or value box of the view
   // can show, shown whole: one line for each control that cuts one.
   void InspectValueTexts(const std::string& view, CTabPageLayer* page, std::vector<std::string>& findings) {
     for (CHfcWindowLayer* layer : Layers(page)) {
@@ -449,9 +479,12 @@ protected:
         if (!info.section || !info.section->GetParamDesc(info.paramId, &desc)) continue;
         if (AbbreviatedOnPurpose(view, info.paramId)) continue;
         EachValueText(control, desc, [&](const std::string& text, const SValueRoom& r) {
-          if (ShownInSight(WithoutTrailingBlanks(r.shown), text) && r.ink <= r.room) {
-            return true;
-          }
+          const std::string shown = WithoutTrailingBlanks(r.shown);
+          const bool glossLost = r.glossFits && text.find('\r') != std::string::npos &&
+                                 shown == WithoutTrailingBlanks(text.substr(0, text.find('\r')));
+          const bool inSight =
+              r.wholeOnly ? shown == WithoutTrailingBlanks(text) : ShownInSight(shown, text) && !glossLost;
+          if (inSight && r.ink <= r.room) return true;
           std::ostringstream line;
           line << view << ": control " << control->mId << "/" << control->mSubId << " (" << typeid(*control).name()
                << ") shows \"" << text
@@ -497,6 +530,20 @@ protected:
       findings.push_back(view + ": control " + std::to_string(control->mId) + "/" + std::to_string(control->mSubId) +
                          " (" + typeid(*control).name() + ") stands at " + std::to_string(contrast) + ":1");
     }
+  }
+
+  // Every text of the view stands out from what is behind it, but in a
+  // control shown inactive.
+  void ExpectLegible(const std::string& view, CTabPageLayer* page) {
+    SCOPED_TRACE(view);
+    const std::vector<CHfcWindowLayer*> layers = Layers(page);
+    texttest::ExpectLegibleText([this] { return RedrawnWindow(); }, testsupport::CBrowserPageHost::kWidth,
+                                [&layers](int x, int y) {
+                                  for (CHfcWindowLayer* layer : layers) {
+                                    if (!texttest::ActiveArea(layer, x, y)) return false;
+                                  }
+                                  return true;
+                                });
   }
 
   // Shows a page of a mode's tab and, where it has them, one of its lower tabs.
@@ -561,22 +608,15 @@ TEST_P(AllViewsOfATab, EveryTextOnEveryViewIsWholeAndReadable) {
     Inspect(view, page, renders, findings);
     InspectControls(view, page, renders, findings);
     InspectValueTexts(view, page, findings);
-    {
-      SCOPED_TRACE(view);
-      const std::vector<CHfcWindowLayer*> layers = Layers(page);
-      texttest::ExpectLegibleText([this] { return RedrawnWindow(); }, testsupport::CBrowserPageHost::kWidth,
-                                  [&layers](int x, int y) {
-                                    for (CHfcWindowLayer* layer : layers) {
-                                      if (!texttest::ActiveArea(layer, x, y)) return false;
-                                    }
-                                    return true;
-                                  });
-    }
-    // Once more with the widest values the view's parameters can take.
+    ExpectLegible(view, page);
+    // Once more with the widest values the view's parameters can take: the
+    // effect pages then show the tables of effects, of double size in the
+    // slots that take one (theirs are the longest names).
     const std::vector<SFormerValue> former = ShowWidestValues(page);
     SViewRenders widest;
     Inspect(view + " with its widest values", page, widest, findings);
     InspectControls(view + " with its widest values", page, widest, findings);
+    ExpectLegible(view + " with its widest values", page);
     PutBack(former);
   });
 }
