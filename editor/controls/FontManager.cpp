@@ -111,9 +111,19 @@ FontManager::SFittedText FontManager::FitText(tagHfcBmpFontInfo* font, std::stri
   SFittedText fitted{FaceToFit(font, text.c_str(), width), std::move(text)};
   if (!fitted.font || width <= 0 || HfcGetBmpTextWidth(fitted.font, fitted.text.c_str()) <= width) return fitted;
   // A tab stop parts a value from its gloss in a second column (a note sign
-  // from its length in words): a box too narrow for both shows the value.
+  // from its length in words): a box too narrow for the columns closes them
+  // up, keeping one blank of the value's at most, and one too narrow for
+  // that shows the value.
   if (const size_t tab = fitted.text.find('\r'); tab != std::string::npos) {
-    return FitText(font, fitted.text.substr(0, tab), width);
+    std::string value = fitted.text.substr(0, tab);
+    const bool blank = !value.empty() && value.back() == ' ';
+    while (!value.empty() && value.back() == ' ') value.pop_back();
+    if (const size_t gloss = fitted.text.find_first_not_of(" \r", tab); gloss != std::string::npos) {
+      std::string closed = value + (blank ? " " : "") + fitted.text.substr(gloss);
+      tagHfcBmpFontInfo* face = FaceToFit(font, closed.c_str(), width);
+      if (HfcGetBmpTextWidth(face, closed.c_str()) <= width) return {face, std::move(closed)};
+    }
+    return FitText(font, std::move(value), width);
   }
   // The blanks before the ellipsis would only part it from the words.
   do {

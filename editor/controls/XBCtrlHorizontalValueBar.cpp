@@ -142,9 +142,11 @@ void CXBCtrlHorizontalValueBar::GetLitSpan(int* start, int* width) const {
   *width = static_cast<int>(b - a);
 }
 
+bool CXBCtrlHorizontalValueBar::IsNarrowed() const { return mBarBackBmp && GetWidth() < mBarBackBmp->GetWidth(); }
+
 int CXBCtrlHorizontalValueBar::GetDispTextWidth() const {
   const int cells = mDispLength * mCellWidth;
-  if (!mBarBackBmp || GetWidth() >= mBarBackBmp->GetWidth()) return cells;
+  if (!IsNarrowed()) return cells;
   return std::max(0, std::min(cells, GetWidth() - mDispX - kXEArtRightEdge));
 }
 

@@ -99,6 +99,8 @@ public:
   int GetBarHeight() const { return mBarHeight; }
   int GetDispX() const { return mDispX; }
   int GetDispLength() const { return mDispLength; }
+  // Drawn narrower than its picture: the picture's left part and its frame.
+  bool IsNarrowed() const;
   // The pixels the value's text is drawn within: its characters' cells, and
   // on a bar narrower than its picture no further than its frame.
   int GetDispTextWidth() const;

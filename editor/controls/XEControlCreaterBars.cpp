@@ -8,6 +8,7 @@
 #include "editor/controls/Z63ZoneSlopeBar.h"
 #include "gui/HfcBmp.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -93,11 +94,14 @@ CXBCtrlHorizontalValueBar* XEControlCreater::CreateHorizontalValueBar(int x, int
   if (!back || !bar || !font || (useMinImage && !Image("HorizontalValueBar_RND"))) return nullptr;
   tagXBCtrlHorizontalValueBarParamEx2 r{};
   r.x = x + mOriginX, r.y = y + mOriginY;
-  // A bar narrower than its picture keeps its width; the picture is narrowed.
-  r.width = w->width < back->GetWidth() ? w->width : 0;
+  // A bar narrower than its picture keeps its width; the picture is narrowed,
+  // and the bar gives up the columns it loses, so that its value keeps the
+  // picture's room for its text.
+  const int narrowing = std::max(back->GetWidth() - w->width, 0);
+  r.width = narrowing > 0 ? w->width : 0;
   r.backX = x, r.backY = y, r.backBmp = mBackBmp;
-  r.barX = 2, r.barY = 1, r.barWidth = w->barWidth, r.barHeight = w->barHeight, r.barBmp = bar;
-  r.dispX = w->dispX, r.dispY = w->dispY, r.dispLength = w->dispLength;
+  r.barX = 2, r.barY = 1, r.barWidth = w->barWidth - narrowing, r.barHeight = w->barHeight, r.barBmp = bar;
+  r.dispX = w->dispX - narrowing, r.dispY = w->dispY, r.dispLength = w->dispLength;
   r.fontBmp = font->bmp;
   r.minValue = minimum, r.maxValue = maximum;
   ValueBarOrigin(minimum, maximum, originValue, &r.originValue, &r.dispFlags);

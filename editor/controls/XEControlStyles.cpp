@@ -33,7 +33,11 @@ constexpr SXELabelKind kLabelKinds[] = {
     {"FontHelvB11", 0xff000000},           // 4 parameter
     {"FontGeneva9", 0xff000000},           // 5 value
     {"FontGeneva9", 0xff000000},           // 6 value
-    {"FontGeneva9", 0xffbf00bf},           // 7 a value that stands out
+    // 7 a value that stands out, on the effect pages' light plane: magenta,
+    // a shade darker than 0xffbf00bf, which stands at 3.7:1 to 3.4:1 on the
+    // plane's shading where labels lie (0xffd4d9e1 to 0xffc9cfd8); this one
+    // reaches 4.5:1 down to the plane's last row of labels.
+    {"FontGeneva9", 0xff9e009e},
 };
 
 constexpr SXEDropdownStyle kDropdowns[] = {
@@ -63,7 +67,9 @@ constexpr SXEDropdownSwitchStyle kDropdownSwitches[] = {
 
 constexpr SXESoundSelectorStyle kSoundSelectors[] = {
     {"SoundSelector_LCD_108X13", "FontGeneva9", 4, false},
-    {"SoundSelector_LCD_40X13", "FontGeneva9", 5, false},
+    // The 40-pixel box shows a note value with its length in words: its text
+    // runs to two pixels from its frame, the room "\x1A3(1/24)" needs.
+    {"SoundSelector_LCD_40X13", "FontGeneva9", 2, false},
     {"SoundSelector_LCD_65X13", "FontGeneva9", 2, false},
     {"SoundSelector_LCD_79X13", "FontGeneva9", 4, true},
     {"SoundSelector_LCD_96X13", "FontGeneva9", 4, true},

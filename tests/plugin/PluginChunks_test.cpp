@@ -9,18 +9,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "model/RemoteSynthLayout.h"
 #include "platform/VstMusicUnit.h"
+#include "synth/RemoteSynthImage.h"
 #include "tests/plugin/CapturedStandardError.h"
 #include "tests/support/SetupSwitches.h"
+#include "tests/support/TestBytes.h"
 
 namespace {
 
@@ -383,6 +389,159 @@ TEST_P(PluginProgramChunks, BecomesTheInstrumentsCurrentProgram) {
 INSTANTIATE_TEST_SUITE_P(Cases, PluginProgramChunks,
                          ::testing::Values(ProgramChunkCase{"WhileConnected", false},
                                            ProgramChunkCase{"BeforeConnecting", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A whole bank as the factory setup saves it, from one instrument into
+// another, set before the plug-in connects, while its connection receives or
+// while it is connected: every program and combination bank, the songs, the
+// drum kits, the patterns and the current sounds arrive; the global data is
+// no part of a bank, and the receiving instrument keeps its own.
+enum class BankTime { kBeforeConnecting, kWhileConnecting, kWhileConnected };
+struct WholeBankCase {
+  const char* name;
+  BankTime when;
+};
+
+void PrintTo(const WholeBankCase& c, std::ostream* out) { *out << c.name; }
+
+class PluginWholeBank : public PluginChunks, public ::testing::WithParamInterface<WholeBankCase> {
+protected:
+  // The factory setup: everything goes into the song.
+  void SetUp() override { PluginHostTest::SetUp(); }
+
+  struct SRange {
+    const char* what;
+    uint32_t offset, size;
+  };
+  static constexpr SRange kBankRanges[] = {
+      {"program banks", kProgramBankOffset, kProgramBankBytes},
+      {"combination banks", kCombiBankOffset, kCombiBankBytes},
+      {"drum kits", kDrumKitOffset, kDrumKitBytes},
+      {"arpeggio patterns", kArpPatternOffset, kArpPatternBytes},
+      {"current program", kCurrentProgramOffset, kProgramSize},
+      {"current combination", kCurrentCombiOffset, kCombiSize},
+      {"current song", kCurrentSongTimbresOffset, kSongTimbreSetSize},
+  };
+
+  // Songs in use with control data of their own (the track in byte 1, the
+  // tempo word in bytes 4 and 5) and events.
+  static void UseSongs(CSimulatedInstrument& instrument, std::initializer_list<int32_t> songs, uint32_t seed) {
+    for (const int32_t s : songs) {
+      Bytes control = testsupport::PatternBytes(64, seed + static_cast<uint32_t>(s));
+      control[1] &= 0x0F;
+      instrument.SetSong(s, control, testsupport::PatternBytes(24, seed + 1000 + static_cast<uint32_t>(s)));
+    }
+  }
+  // A song as the instrument reports it to an editor, which is what a bank
+  // can hold of it: nothing when it answers without a control record (no
+  // song), else its timbres, its track and its tempo word. Every bank sends
+  // the editor's own minimal events.
+  static Bytes ReportedSong(const CSimulatedInstrument& instrument, uint32_t song) {
+    const Bytes control = instrument.SongControl(static_cast<int32_t>(song));
+    if (control.empty()) return {};
+    Bytes held = instrument.ReadImage(kSongBankOffset + song * kSongSize, kSongTimbreSetSize);
+    held.insert(held.end(), {static_cast<uint8_t>(control[1] & 0x0F), control[4], control[5]});
+    return held;
+  }
+  // What a bank holds of an instrument: the ranges above, then each song.
+  static std::vector<Bytes> Held(const CSimulatedInstrument& instrument) {
+    std::vector<Bytes> held;
+    for (const SRange& r : kBankRanges) held.push_back(instrument.ReadImage(r.offset, r.size));
+    for (uint32_t s = 0; s < kSongCount; ++s) held.push_back(ReportedSong(instrument, s));
+    return held;
+  }
+  static std::string What(size_t item) {
+    return item < std::size(kBankRanges) ? kBankRanges[item].what
+                                         : "song " + std::to_string(item - std::size(kBankRanges));
+  }
+  // Where two byte strings first differ, for a message that stays short.
+  static std::string FirstDifference(const Bytes& a, const Bytes& b) {
+    if (a.size() != b.size()) return std::to_string(a.size()) + " bytes against " + std::to_string(b.size());
+    const auto at = std::mismatch(a.begin(), a.end(), b.begin());
+    return "first difference at byte " + std::to_string(at.first - a.begin());
+  }
+  // The patterns go last; a note played after them waits for the
+  // transmission's end.
+  static void WaitForTheLastBlock(CPluginInstance& effect, const CSimulatedInstrument& instrument) {
+    ASSERT_TRUE(testsupport::Eventually(
+        [&] { return ReceivedSysEx(instrument, Z52407::kSXDump, Z52407::kDumpArpPatternAll); }))
+        << "the bank's last block";
+    ASSERT_TRUE(PlayUntilHeard(effect, instrument, 2)) << "the end of the bank's transmission";
+  }
+};
+
+TEST_P(PluginWholeBank, EverythingABankHoldsArrivesAndTheGlobalDataStays) {
+  CSimulatedInstrument first;
+  first.FillImage(61);
+  // Song 0 is the one selected, as in a fresh editor: the current song is its
+  // timbres, as on an instrument that has just selected it.
+  UseSongs(first, {0, 1, 9, 63, 64, 126, 127}, 610);
+  first.WriteImage(kCurrentSongTimbresOffset, first.ReadImage(kSongBankOffset, kSongTimbreSetSize));
+  std::string bank;
+  {
+    CPluginInstance effect(Open());
+    ASSERT_NE(effect.effect, nullptr);
+    ASSERT_TRUE(ResumeAndWaitForConnection(effect, first)) << "the first instrument's connection";
+    bank = GetChunk(effect, false);
+  }
+  ASSERT_FALSE(bank.empty());
+  // Unplugged, it keeps its memory to compare with; the next connection
+  // finds the other instrument on the same port names.
+  first.Vanish();
+  const std::vector<Bytes> sent = Held(first);
+
+  CSimulatedInstrument second;
+  second.FillImage(62);
+  // Songs the bank does not use are emptied, those it uses overwritten.
+  UseSongs(second, {2, 9, 100, 127}, 620);
+  // Its memory-protect switches are those it reports with its mode, which
+  // the editor sends back in their place.
+  second.WriteImage(kGlobalOffset + kGlobalStateByte, {CSimulatedInstrument::Config().state.state2});
+  const Bytes global = second.ReadImage(kGlobalOffset, kGlobalSize);
+  const std::vector<Bytes> before = Held(second);
+  for (size_t i = 0; i < sent.size(); ++i) {
+    if (!sent[i].empty() && sent[i] == before[i]) ADD_FAILURE() << What(i) << " is the same before the bank";
+  }
+
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  switch (GetParam().when) {
+    case BankTime::kBeforeConnecting:
+      EXPECT_EQ(SetChunk(effect, bank, false), 1);
+      ASSERT_TRUE(ResumeAndWaitForConnection(effect, second)) << "the connection that sends the bank";
+      break;
+    case BankTime::kWhileConnecting:
+      // Slow answers keep the connection's reception going for a while.
+      second.SetAnswerDelay(400);
+      effect.Send(kEffSetSampleRate, 0, 0, nullptr, 48000.0f);
+      effect.Send(kEffSetBlockSize, 0, 64);
+      effect.Send(kEffMainsChanged, 0, 1);
+      ASSERT_TRUE(testsupport::Eventually([&] { return AskedForAProgramBank(second); }))
+          << "the reception of the connection";
+      EXPECT_EQ(SetChunk(effect, bank, false), 1);
+      second.SetAnswerDelay(0);
+      WaitForTheLastBlock(effect, second);
+      break;
+    case BankTime::kWhileConnected:
+      ASSERT_TRUE(ResumeAndWaitForConnection(effect, second)) << "the connection";
+      EXPECT_EQ(SetChunk(effect, bank, false), 1);
+      WaitForTheLastBlock(effect, second);
+      break;
+  }
+  if (HasFatalFailure()) return;
+
+  const std::vector<Bytes> arrived = Held(second);
+  for (size_t i = 0; i < sent.size(); ++i) {
+    EXPECT_TRUE(sent[i] == arrived[i]) << What(i) << ": " << FirstDifference(sent[i], arrived[i]);
+  }
+  const Bytes kept = second.ReadImage(kGlobalOffset, kGlobalSize);
+  EXPECT_TRUE(kept == global) << "global data: " << FirstDifference(global, kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PluginWholeBank,
+                         ::testing::Values(WholeBankCase{"BeforeConnecting", BankTime::kBeforeConnecting},
+                                           WholeBankCase{"WhileConnecting", BankTime::kWhileConnecting},
+                                           WholeBankCase{"WhileConnected", BankTime::kWhileConnected}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

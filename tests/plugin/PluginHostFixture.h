@@ -103,9 +103,14 @@ protected:
     effect.Send(platform::vst2::kEffSetSampleRate, 0, 0, nullptr, 48000.0f);
     effect.Send(platform::vst2::kEffSetBlockSize, 0, 64);
     effect.Send(platform::vst2::kEffMainsChanged, 0, 1);
+    return PlayUntilHeard(effect, instrument, 1);
+  }
+  // Plays a short note of this key until the instrument has heard it: what
+  // the link sends of its own (a connection's, a transmission's) goes first.
+  static bool PlayUntilHeard(CPluginInstance& effect, const CSimulatedInstrument& instrument, uint8_t key) {
     return Eventually([&] {
-      Play(effect, {{0x9F, 1, 1}, {0x8F, 1, 0}});
-      return ReceivedInOrder(instrument, {{0x9F, 1, 1}, {0x8F, 1, 0}});
+      Play(effect, {{0x9F, key, 1}, {0x8F, key, 0}});
+      return ReceivedInOrder(instrument, {{0x9F, key, 1}, {0x8F, key, 0}});
     });
   }
 

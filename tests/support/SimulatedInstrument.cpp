@@ -120,6 +120,12 @@ bool CSimulatedInstrument::SongEmpty(int32_t song) const {
   return song < 0 || song >= static_cast<int32_t>(kSongCount) || mSongs[song].empty;
 }
 
+CSimulatedInstrument::Bytes CSimulatedInstrument::SongControl(int32_t song) const {
+  std::lock_guard<std::mutex> lock(mMutex);
+  if (song < 0 || song >= static_cast<int32_t>(kSongCount) || mSongs[song].empty) return {};
+  return mSongs[song].control;
+}
+
 std::optional<int32_t> CSimulatedInstrument::ParamValue(uint8_t kind, int32_t id) const {
   std::lock_guard<std::mutex> lock(mMutex);
   auto it = mParams.find({kind, id});

@@ -85,6 +85,8 @@ public:
   // A song with control and event data (no longer empty).
   void SetSong(int32_t song, const Bytes& control, const Bytes& events);
   bool SongEmpty(int32_t song) const;
+  // A song's control data as it was last set or dumped; empty for an empty song.
+  Bytes SongControl(int32_t song) const;
   // The last value of each parameter received or changed on the panel.
   std::optional<int32_t> ParamValue(uint8_t kind, int32_t id) const;
   std::optional<int32_t> DrumkitParamValue(uint32_t kit, uint32_t key, int32_t parameter) const;

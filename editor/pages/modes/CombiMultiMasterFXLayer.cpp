@@ -8,7 +8,6 @@ namespace {
 
 constexpr int kCombiChainForm = 1084;
 constexpr int kMultiChainForm = 1097;
-constexpr tagHfcPoint kRowLabel = {5, 4};
 
 // The ids by GetParamId's index, MFX ids from mfx, TFX ids from tfx.
 int MasterFXId(int index, int mfx, int tfx) {
@@ -20,7 +19,7 @@ int MasterFXId(int index, int mfx, int tfx) {
 }  // namespace
 
 CombiMasterFXLayer::CombiMasterFXLayer(Z52407::IRemoteSynth* synth)
-    : MasterFXLayerBase(synth, eModeCombiPlay, kCombiChainForm, 0, kRowLabel) {}
+    : MasterFXLayerBase(synth, eModeCombiPlay, kCombiChainForm, 0) {}
 
 int CombiMasterFXLayer::GetParamId(int index) const { return MasterFXId(index, 0x1B00, 0x1E00); }
 
@@ -30,7 +29,7 @@ void CombiMasterFXLayer::GetMenuItemInfoList(std::list<MenuItemInfo>& items) {
 }
 
 MultiMasterFXLayer::MultiMasterFXLayer(Z52407::IRemoteSynth* synth)
-    : MasterFXLayerBase(synth, eModeMulti, kMultiChainForm, 0, kRowLabel) {}
+    : MasterFXLayerBase(synth, eModeMulti, kMultiChainForm, 0) {}
 
 int MultiMasterFXLayer::GetParamId(int index) const { return MasterFXId(index, 0x1A00, 0x1D00); }
 

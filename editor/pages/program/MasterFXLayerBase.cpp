@@ -21,6 +21,13 @@ struct SEffectRow {
   int x, y;  // on the Combination and SEQ pages
   int switchParam, typeParam, labelParam;
 };
+// A row: its check box, then its type's box, both 2 below the row's top.
+constexpr int kSwitchX = 36, kTypeX = 51, kControlsY = 2;
+// The row's name on a plate of its own left of the check box and clear of
+// it, the name beside the box; its top as the boxes', which sets its
+// letters on the line of the type's.
+constexpr int kRowLabelWidth = 70, kRowLabelGap = 3;
+constexpr int kRowLabelX = kSwitchX - kRowLabelGap - kRowLabelWidth;
 // The MFX2 label is hidden and shown with MFX2's switch.
 constexpr SEffectRow kEffectRows[] = {
     {"MFX1", 82, 28, MasterFXLayerBase::kMFX1Switch, MasterFXLayerBase::kMFX1Type, -1},
@@ -33,11 +40,15 @@ struct SLevelBox {
   int x, y;
   int param, labelParam;
 };
+// The returns' boxes 4 apart, so that their names, each nearly as wide as
+// its box, stay apart.
 constexpr SLevelBox kLevelBoxes[] = {
     {"Return 1", 303, 74, MasterFXLayerBase::kReturn1, -1},
-    {"Return 2", 354, 74, MasterFXLayerBase::kReturn2, MasterFXLayerBase::kReturn2Label},
+    {"Return 2", 357, 74, MasterFXLayerBase::kReturn2, MasterFXLayerBase::kReturn2Label},
     {"Master", 648, 38, MasterFXLayerBase::kMaster, -1},
 };
+// A box's name over its knob, its plate ending where the knob's begins.
+constexpr int kBoxLabelY = 1, kBoxKnobY = 13;
 
 constexpr int kSlots[MasterFXLayerBase::kEffectPages] = {Z52407::eFX_MFX1, Z52407::eFX_MFX2, Z52407::eFX_TFX};
 constexpr int kTypeParams[MasterFXLayerBase::kEffectPages] = {MasterFXLayerBase::kMFX1Type,
@@ -45,9 +56,8 @@ constexpr int kTypeParams[MasterFXLayerBase::kEffectPages] = {MasterFXLayerBase:
 
 }  // namespace
 
-MasterFXLayerBase::MasterFXLayerBase(Z52407::IRemoteSynth* synth, eMode mode, int chainFormId, int shift,
-                                     tagHfcPoint rowLabel)
-    : EditTabPageLayerBase(synth, mode), mChainFormId(chainFormId), mShift(shift), mRowLabel(rowLabel) {}
+MasterFXLayerBase::MasterFXLayerBase(Z52407::IRemoteSynth* synth, eMode mode, int chainFormId, int shift)
+    : EditTabPageLayerBase(synth, mode), mChainFormId(chainFormId), mShift(shift) {}
 
 bool MasterFXLayerBase::Create(CHfcWindow* window) { return CreateOnMainTabBackground(this, window); }
 
@@ -59,15 +69,20 @@ bool MasterFXLayerBase::OnCreate() {
   for (const SEffectRow& r : kEffectRows) {
     FXPagePanel row(this, "Container_FxSel", r.x + mShift, r.y, 200, 17);
     const int switchId = GetParamId(r.switchParam), typeId = GetParamId(r.typeParam);
-    PlaceOnPage(this, row.factory.CreateLabel(mRowLabel.x, mRowLabel.y, r.name, 70, 0, 2, 0, 0, GetParamId(r.labelParam)));
-    PlaceBound(this, row.factory.CreateSwitch(36, 2, "Switch_CheckBox", 2, switchId, 0), mode, switchId);
-    PlaceBound(this, row.factory.CreateSoundSelector(51, 2, 2, 6, typeId, 0), mode, typeId);
+    // Its plate is cut from the body it stands on, as it reaches out of its row.
+    PlaceOnPage(this, body.factory.CreateLabel(row.x + kRowLabelX - body.x, row.y + kControlsY - body.y, r.name,
+                                               kRowLabelWidth, 0, 2, 2, 0, GetParamId(r.labelParam)));
+    PlaceBound(this, row.factory.CreateSwitch(kSwitchX, kControlsY, "Switch_CheckBox", 2, switchId, 0), mode,
+               switchId);
+    PlaceBound(this, row.factory.CreateSoundSelector(kTypeX, kControlsY, 2, 6, typeId, 0), mode, typeId);
   }
   for (const SLevelBox& b : kLevelBoxes) {
     FXPagePanel box(this, "Container_FxKnob", b.x + mShift, b.y);
     const int id = GetParamId(b.param);
-    PlaceOnPage(this, box.factory.CreateLabel(0, 2, b.name, box.width, 0, 2, 1, 0, GetParamId(b.labelParam)));
-    PlaceBound(this, box.factory.CreateKnob((box.width - 36) / 2, 13, 0, 127, 0, false, 2, id, false), mode, id);
+    PlaceOnPage(this,
+                box.factory.CreateLabel(0, kBoxLabelY, b.name, box.width, 0, 2, 1, 0, GetParamId(b.labelParam)));
+    PlaceBound(this, box.factory.CreateKnob((box.width - 36) / 2, kBoxKnobY, 0, 127, 0, false, 2, id, false), mode,
+               id);
   }
   FXPagePanel routing(this, "Container_MasterFX_Routing", 29 + mShift, 17);
   CreateSublevelTab();
@@ -106,7 +121,7 @@ void MasterFXLayerBase::OnPostDrawBackground(CHfcOffscreenContext* buffer) {
   if (Z52407::GetFXSize(GetParamValue(GetTargetMode(), GetParamId(kMFX1Type))) == 2) {
     draw("Image_MFX2_Line", 29, 55);
   } else if (GetParamValue(GetTargetMode(), GetParamId(kChain)) == 1) {
-    draw("Image_MFX_Routing_MFX1ToMFX2", 71, 35);
+    draw("Image_MFX_Routing_MFX1ToMFX2", 71, 42);
   }
 }
 

@@ -8,7 +8,6 @@
 // form and how far right its panel lies.
 
 #include "editor/shell/EditTabPageLayerBase.h"
-#include "foundation/HfcGeometry.h"
 
 class CHfcWindow;
 class EffectEditLayer;
@@ -35,9 +34,8 @@ public:
   };
 
   // shift: how far right of the Combination and SEQ pages' places the
-  // panel's controls lie; rowLabel: where an effect row's label lies in its
-  // row, which the pages of the modes place differently.
-  MasterFXLayerBase(Z52407::IRemoteSynth* synth, eMode mode, int chainFormId, int shift, tagHfcPoint rowLabel);
+  // panel's controls lie.
+  MasterFXLayerBase(Z52407::IRemoteSynth* synth, eMode mode, int chainFormId, int shift);
 
   using CTabPageLayer::Create;
   // Over "Background_MainTab_Large"; false when the picture or the layer
@@ -60,6 +58,5 @@ private:
 
   const int mChainFormId;
   const int mShift;
-  const tagHfcPoint mRowLabel;
   EffectEditLayer* mMasterFXEditLayer[kEffectPages] = {};
 };

@@ -7,7 +7,7 @@ constexpr int kPanelShift = 20;
 }
 
 ProgMasterFXLayer::ProgMasterFXLayer(Z52407::IRemoteSynth* synth)
-    : MasterFXLayerBase(synth, eModeProgPlay, kChainFormId, kPanelShift, {6, 3}) {}
+    : MasterFXLayerBase(synth, eModeProgPlay, kChainFormId, kPanelShift) {}
 
 int ProgMasterFXLayer::GetParamId(int index) const {
   static constexpr int kIds[] = {kMFX1TypeId, kMFX2TypeId, kTFXTypeId, 0xA02, 0xA03, 0xD01, 0xA04,

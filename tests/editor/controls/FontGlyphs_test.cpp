@@ -101,8 +101,27 @@ TEST(FontGlyphs, LettersThatWereMistakenDifferClearly) {
   }
 }
 
+// Whether a glyph draws a closed ring: blanks in a row between two pixels of
+// ink, each with ink above and below it.
+bool HasRing(const art::SGlyph& glyph) {
+  const std::vector<std::string> rows = Ink(glyph);
+  const auto ink = [&rows](size_t row, size_t col) { return col < rows[row].size() && rows[row][col] == '#'; };
+  for (size_t row = 1; row + 1 < rows.size(); ++row) {
+    for (size_t left = rows[row].find('#'); left != std::string::npos; left = rows[row].find('#', left + 1)) {
+      const size_t right = rows[row].find('#', left + 1);
+      if (right == std::string::npos || right == left + 1) continue;
+      bool closed = true;
+      for (size_t col = left + 1; col < right; ++col) closed = closed && ink(row - 1, col) && ink(row + 1, col);
+      if (closed) return true;
+    }
+  }
+  return false;
+}
+
 // The note signs run from the 32nd at 0x19 to the whole note at 0x1E, as
-// the tempo-sync lists write them: the 32nd has a stem, the whole note none.
+// the tempo-sync lists write them: the 32nd has a stem, the whole note none
+// and an open head, a ring the reader sees (two bars of two pixels read as
+// a blank or two dots, leaving "(1/1)" without its sign).
 TEST(FontGlyphs, NoteSignsRunFromThe32ndToTheWholeNote) {
   for (size_t i = 0; i < art::FontCount(); ++i) {
     const art::SFont& f = art::Fonts()[i];
@@ -116,6 +135,7 @@ TEST(FontGlyphs, NoteSignsRunFromThe32ndToTheWholeNote) {
     };
     EXPECT_GT(upperInk(0x19), 0) << f.name;
     EXPECT_EQ(upperInk(0x1E), 0) << f.name;
+    EXPECT_TRUE(HasRing(font.glyphs[0x1E])) << f.name;
   }
 }
 

@@ -109,6 +109,36 @@ TEST_F(FontManagerTest, AnOverlongTextEndsWithAnEllipsis) {
   EXPECT_EQ(padded.text, "Acoustic Piano");
 }
 
+// A value and its gloss past a tab stop: whole in their columns where they
+// fit; closed up, a blank of the value's between them at most, in a box too
+// narrow for the columns; the value alone in one too narrow for that.
+TEST_F(FontManagerTest, AValueAndItsGlossCloseUpBeforeTheGlossGoes) {
+  tagHfcBmpFontInfo* font = Font("FontGeneva9");
+  tagHfcBmpFontInfo* narrow = Font("FontGeneva9Narrow");
+  ASSERT_NE(narrow, nullptr);
+  FontManager* fonts = FontManager::mInstance;
+  struct SCase {
+    const char* words;
+    const char* closed;
+    const char* value;
+  } cases[] = {{"\x1B  \r       (1/8)", "\x1B (1/8)", "\x1B"},
+               {"\x1A" "3\r       (1/24)", "\x1A" "3(1/24)", "\x1A" "3"},
+               {"Cutoff \r\r\r(CC#74)", "Cutoff (CC#74)", "Cutoff"}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.closed);
+    const int columns = HfcGetBmpTextWidth(font, c.words);
+    EXPECT_EQ(fonts->FitText(font, c.words, columns).text, c.words);
+    const int tight = HfcGetBmpTextWidth(narrow, c.closed);
+    ASSERT_LT(tight, columns);
+    for (const int width : {tight + 1, tight}) {
+      const FontManager::SFittedText closed = fonts->FitText(font, c.words, width);
+      EXPECT_EQ(closed.text, c.closed) << width;
+      EXPECT_LE(HfcGetBmpTextWidth(closed.font, closed.text.c_str()), width);
+    }
+    EXPECT_EQ(fonts->FitText(font, c.words, tight - 1).text, c.value);
+  }
+}
+
 TEST_F(FontManagerTest, UnknownNamesHaveNoFont) {
   EXPECT_EQ(Font("FontGeneva"), nullptr);
   EXPECT_EQ(Font(""), nullptr);

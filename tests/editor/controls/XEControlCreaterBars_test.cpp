@@ -62,8 +62,9 @@ TEST_F(XEControlCreaterBarsTest, OriginAndDisplayFlagFromTheRange) {
 
 // The 88 bar on the 96 picture: the picture's left part and its last two
 // columns (the frame and the face's shading), so that it ends with its frame
-// at its own width; its value text stays inside that frame, a text too long
-// for the room ending with an ellipsis.
+// at its own width; the bar gives up the eight columns, the value text keeps
+// the picture's room inside that frame, a text too long for it ending with an
+// ellipsis.
 TEST_F(XEControlCreaterBarsTest, ANarrowedBarEndsWithItsFrameAndKeepsItsTextInside) {
   CXBCtrlHorizontalValueBar* narrowed = Own(factory.CreateHorizontalValueBar(10, 20, 88, 0, 127, 0, 1, false));
   CXBCtrlHorizontalValueBar* whole = Own(factory.CreateHorizontalValueBar(10, 50, 96, 0, 127, 0, 2, false));
@@ -79,8 +80,12 @@ TEST_F(XEControlCreaterBarsTest, ANarrowedBarEndsWithItsFrameAndKeepsItsTextInsi
     EXPECT_EQ(a[y * 88 + 86], b[y * 96 + 94]) << "the shading beside it";
     EXPECT_EQ(a[y * 88 + 60], b[y * 96 + 60]) << "the face";
   }
-  EXPECT_EQ(narrowed->GetDispTextWidth(), 88 - 63 - 2);
+  EXPECT_TRUE(narrowed->IsNarrowed());
+  EXPECT_FALSE(whole->IsNarrowed());
+  EXPECT_EQ(narrowed->GetDispTextWidth(), 96 - 63 - 2);
   narrowed->SetPtrValue(const_cast<char*>("KeyOff"), false);
+  EXPECT_EQ(narrowed->DrawnDispText().text, "KeyOff") << "the widest word of the delay's list";
+  narrowed->SetPtrValue(const_cast<char*>("88888888"), false);
   const FontManager::SFittedText shown = narrowed->DrawnDispText();
   ASSERT_GT(shown.text.size(), 3u);
   EXPECT_EQ(shown.text.substr(shown.text.size() - 3), "...");
@@ -100,10 +105,10 @@ TEST_F(XEControlCreaterBarsTest, ValueBarWidthsTable) {
       {30, "HorizontalValueBarBack_30X10_0C", 26, 8, false, 0, 0},
       {39, "HorizontalValueBarBack_39X4_0C", 35, 3, false, 0, 0},
       {67, "HorizontalValueBarBack_67X13_0C", 63, 11, false, 0, 0},
-      {88, "HorizontalValueBarBack_96X13_5C", 55, 11, true, 63, 5},
+      {88, "HorizontalValueBarBack_96X13_5C", 47, 11, true, 55, 5},
       {96, "HorizontalValueBarBack_96X13_4C", 63, 11, true, 71, 4},
       {103, "HorizontalValueBarBack_103X13", 63, 11, true, 71, 5},
-      {146, "HorizontalValueBarBack_154X13_5C", 113, 11, true, 121, 4},
+      {146, "HorizontalValueBarBack_154X13_5C", 105, 11, true, 113, 4},
       {154, "HorizontalValueBarBack_154X13_4C", 121, 11, true, 129, 4},
   };
   factory.mOriginX = 3, factory.mOriginY = 4;
@@ -132,7 +137,7 @@ TEST_F(XEControlCreaterBarsTest, ValueBarWidthsTable) {
   }
 }
 
-// The 88-pixel bar shows five characters from x 63 over the 96-pixel back;
+// The 88-pixel bar shows five characters from x 55 over the 96-pixel back;
 // the 30-pixel bar shows none.
 TEST_F(XEControlCreaterBarsTest, ValueTextPlaceByWidth) {
   CXBCtrlHorizontalValueBar* bar = Own(factory.CreateHorizontalValueBar(10, 20, 88, 0, 127, 0, 1, false));
@@ -143,8 +148,8 @@ TEST_F(XEControlCreaterBarsTest, ValueTextPlaceByWidth) {
   const std::vector<uint32_t> five = Drawn(bar);
   const std::vector<int> text = DifferingColumns(empty, five, bar->GetWidth());
   ASSERT_FALSE(text.empty());
-  EXPECT_GE(text.front(), 63);
-  EXPECT_LE(text.front(), 64);
+  EXPECT_GE(text.front(), 55);
+  EXPECT_LE(text.front(), 56);
   const std::vector<int> fifth = DifferingColumns(four, five, bar->GetWidth());
   ASSERT_FALSE(fifth.empty()) << "the fifth character is drawn";
   EXPECT_GT(fifth.front(), text.front() + 8);

@@ -72,7 +72,7 @@ TEST_F(XEControlCreaterTest, GoldenValues) {
        .font = "FontGeneva10ForLabel", .colour = 0xff000000},
       {.what = "label of kind 7",
        .make = [](XEControlCreater& f) { return f.CreateLabel(5, 35, "Key", 60, 0, 7, 0, 0, 13); },
-       .font = "FontGeneva9", .colour = 0xffbf00bf},
+       .font = "FontGeneva9", .colour = 0xff9e009e},
       {.what = "static text in a font nobody registered",
        .make = [](XEControlCreater& f) {
          return f.CreateStaticText(5, 50, 60, 0, "x", "FontNobodyRegistered", 0xff000000, 0, 0, 14);
@@ -177,7 +177,7 @@ TEST_F(XEControlCreaterTest, LabelKindsChooseFontAndColour) {
   } cases[] = {{0, "FontGeneva9", 0xff000000},  {1, "FontArialB12", 0xff000000},
                {2, "FontHelvB11", 0xff000000},  {3, "FontGeneva10ForLabel", 0xff000000},
                {4, "FontHelvB11", 0xff000000},  {5, "FontGeneva9", 0xff000000},
-               {6, "FontGeneva9", 0xff000000},  {7, "FontGeneva9", 0xffbf00bf}};
+               {6, "FontGeneva9", 0xff000000},  {7, "FontGeneva9", 0xff9e009e}};
   for (const SCase& c : cases) {
     XEStaticText* label = Own(factory.CreateLabel(0, 20 * c.kind, "x", 40, 0, c.kind, 0, 0, 1));
     ASSERT_NE(label, nullptr) << c.kind;

@@ -6,6 +6,7 @@
 // a list fits there too. One window and instrument serve all the views.
 
 #include "editor/controls/FontManager.h"
+#include "editor/controls/ResourceManager.h"
 #include "editor/controls/XBCtrlHorizontalValueBar.h"
 #include "editor/controls/XEDropdownList.h"
 #include "editor/controls/XEKnob.h"
@@ -13,7 +14,9 @@
 #include "editor/controls/XEStaticBmp.h"
 #include "editor/controls/XEStaticText.h"
 #include "editor/controls/XEUpdownSelector.h"
+#include "editor/pages/program/MasterFXLayerBase.h"
 #include "editor/shell/EditTabPageLayerBase.h"
+#include "editor/shell/XEControlContainer.h"
 #include "editor/shell/XESynthLayer.h"
 #include "gui/HfcBmp.h"
 #include "gui/controls/HfcCtrlCharEditText.h"
@@ -25,6 +28,7 @@
 #include "tests/gui/SnapshotCheck.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -61,12 +65,24 @@ std::string WithoutTrailingBlanks(std::string text) {
   return text;
 }
 
-// Whether a text shown for the words is them, their value without the gloss
-// a tab stop parts from it, or as much as fits ended with an ellipsis.
+// A value and the gloss a tab stop parts from it closed up, a blank of the
+// value's between them at most; the words as they are without a tab stop.
+std::string ClosedUp(const std::string& words) {
+  const size_t tab = words.find('\r');
+  if (tab == std::string::npos) return words;
+  const std::string value = WithoutTrailingBlanks(words.substr(0, tab));
+  const size_t gloss = words.find_first_not_of(" \r", tab);
+  if (gloss == std::string::npos) return value;
+  return value + (words[value.size()] == ' ' ? " " : "") + words.substr(gloss);
+}
+
+// Whether a text shown for the words is them, their value and its gloss
+// closed up, their value without the gloss where not even that fits, or as
+// much as fits ended with an ellipsis.
 bool ShownInSight(const std::string& shown, const std::string& words) {
   const std::string whole = WithoutTrailingBlanks(words);
-  return shown == whole || shown == WithoutTrailingBlanks(whole.substr(0, whole.find('\r'))) ||
-         EndsWithEllipsis(shown);
+  return shown == whole || shown == ClosedUp(whole) ||
+         shown == WithoutTrailingBlanks(whole.substr(0, whole.find('\r'))) || EndsWithEllipsis(shown);
 }
 
 
@@ -152,14 +168,22 @@ bool AbbreviatedOnPurpose(const std::string& view, int paramId) {
   return playPage && (paramId & ~0x1FFF) == 0 && row >= 0 && row < 4 * 6 && row % 6 == 0;
 }
 
+// The kind of a name box that shows its parameter's value text.
+constexpr unsigned kValueTextKind = 9;
+
 // How a text shows on a control that shows a value's text: as it stands,
-// its ink's width and the width it has there.
+// its ink's width and the width it has there. A control laid out on a grid
+// of ours (a bar narrowed from its picture) gives every value its room: none
+// is shortened there. A box whose room holds a value and its gloss closed up
+// shows both.
 struct SValueRoom {
   std::string shown;
   int ink = 0, room = 0;
+  bool wholeOnly = false;
+  bool glossFits = false;
 };
 
-// Each value text of a field, bar or knob: what the control makes of the
+// Each value text of a field, bar, knob or value box: what the control makes of the
 // text; nothing for a control that shows none.
 template <typename Visit>
 void EachValueText(CHfcControl* control, const SParamDesc& desc, Visit visit) {
@@ -176,7 +200,8 @@ void EachValueText(CHfcControl* control, const SParamDesc& desc, Visit visit) {
     before = bar->GetDispText();
     measure = [bar](const std::string&) {
       const FontManager::SFittedText drawn = bar->DrawnDispText();
-      return SValueRoom{drawn.text, texttest::InkWidth(drawn.font, drawn.text), bar->GetDispTextWidth()};
+      return SValueRoom{drawn.text, texttest::InkWidth(drawn.font, drawn.text), bar->GetDispTextWidth(),
+                        bar->IsNarrowed()};
     };
   } else if (auto* knob = dynamic_cast<XEKnob*>(control); knob && knob->GetFontInfo()) {
     before = static_cast<const char*>(knob->GetPtrValue());
@@ -187,6 +212,15 @@ void EachValueText(CHfcControl* control, const SParamDesc& desc, Visit visit) {
       const int room = std::min(knob->GetWidth() - left, knob->GetTextLength() * font->bmp->GetWidth());
       return SValueRoom{static_cast<const char*>(knob->GetPtrValue()), texttest::InkWidth(font, text),
                         left < 0 ? -1 : room};
+    };
+  } else if (auto* box = dynamic_cast<XESoundSelector*>(control); box && box->GetKind() == kValueTextKind) {
+    before = static_cast<const char*>(box->GetPtrValue());
+    measure = [box](const std::string& text) {
+      const FontManager::SFittedText drawn = box->DrawnText();
+      const std::string closed = ClosedUp(WithoutTrailingBlanks(text));
+      const tagHfcBmpFontInfo* face = FontManager::mInstance->FaceToFit(drawn.font, closed.c_str(), box->TextRoom());
+      return SValueRoom{drawn.text, texttest::InkWidth(drawn.font, drawn.text), box->TextRoom(), false,
+                        HfcGetBmpTextWidth(face, closed.c_str()) <= box->TextRoom()};
     };
   } else {
     return;
@@ -424,7 +458,7 @@ protected:
     Tick();
   }
 
-  // Every choice of a list and every value a field, bar or knob of the view
+  // Every choice of a list and every value a field, bar, knob or value box of the view
   // can show, shown whole: one line for each control that cuts one.
   void InspectValueTexts(const std::string& view, CTabPageLayer* page, std::vector<std::string>& findings) {
     for (CHfcWindowLayer* layer : Layers(page)) {
@@ -445,9 +479,12 @@ protected:
         if (!info.section || !info.section->GetParamDesc(info.paramId, &desc)) continue;
         if (AbbreviatedOnPurpose(view, info.paramId)) continue;
         EachValueText(control, desc, [&](const std::string& text, const SValueRoom& r) {
-          if (ShownInSight(WithoutTrailingBlanks(r.shown), text) && r.ink <= r.room) {
-            return true;
-          }
+          const std::string shown = WithoutTrailingBlanks(r.shown);
+          const bool glossLost = r.glossFits && text.find('\r') != std::string::npos &&
+                                 shown == WithoutTrailingBlanks(text.substr(0, text.find('\r')));
+          const bool inSight =
+              r.wholeOnly ? shown == WithoutTrailingBlanks(text) : ShownInSight(shown, text) && !glossLost;
+          if (inSight && r.ink <= r.room) return true;
           std::ostringstream line;
           line << view << ": control " << control->mId << "/" << control->mSubId << " (" << typeid(*control).name()
                << ") shows \"" << text
@@ -493,6 +530,20 @@ protected:
       findings.push_back(view + ": control " + std::to_string(control->mId) + "/" + std::to_string(control->mSubId) +
                          " (" + typeid(*control).name() + ") stands at " + std::to_string(contrast) + ":1");
     }
+  }
+
+  // Every text of the view stands out from what is behind it, but in a
+  // control shown inactive.
+  void ExpectLegible(const std::string& view, CTabPageLayer* page) {
+    SCOPED_TRACE(view);
+    const std::vector<CHfcWindowLayer*> layers = Layers(page);
+    texttest::ExpectLegibleText([this] { return RedrawnWindow(); }, testsupport::CBrowserPageHost::kWidth,
+                                [&layers](int x, int y) {
+                                  for (CHfcWindowLayer* layer : layers) {
+                                    if (!texttest::ActiveArea(layer, x, y)) return false;
+                                  }
+                                  return true;
+                                });
   }
 
   // Shows a page of a mode's tab and, where it has them, one of its lower tabs.
@@ -557,22 +608,15 @@ TEST_P(AllViewsOfATab, EveryTextOnEveryViewIsWholeAndReadable) {
     Inspect(view, page, renders, findings);
     InspectControls(view, page, renders, findings);
     InspectValueTexts(view, page, findings);
-    {
-      SCOPED_TRACE(view);
-      const std::vector<CHfcWindowLayer*> layers = Layers(page);
-      texttest::ExpectLegibleText([this] { return RedrawnWindow(); }, testsupport::CBrowserPageHost::kWidth,
-                                  [&layers](int x, int y) {
-                                    for (CHfcWindowLayer* layer : layers) {
-                                      if (!texttest::ActiveArea(layer, x, y)) return false;
-                                    }
-                                    return true;
-                                  });
-    }
-    // Once more with the widest values the view's parameters can take.
+    ExpectLegible(view, page);
+    // Once more with the widest values the view's parameters can take: the
+    // effect pages then show the tables of effects, of double size in the
+    // slots that take one (theirs are the longest names).
     const std::vector<SFormerValue> former = ShowWidestValues(page);
     SViewRenders widest;
     Inspect(view + " with its widest values", page, widest, findings);
     InspectControls(view + " with its widest values", page, widest, findings);
+    ExpectLegible(view + " with its widest values", page);
     PutBack(former);
   });
 }
@@ -633,6 +677,149 @@ TEST_F(AllViewsTest, ThePagesWithTheirWidestValuesAsDrawn) {
     ExpectDrawnAsReference(RedrawnWindow(), v.file);
     PutBack(former);
   }
+}
+
+// The master-effect pages of the three modes: the row of each effect, its
+// name, check box and type side by side, the names' letters on the line of
+// their types', and the level boxes under them.
+class MasterFXPagesTest : public AllViewsTest {
+protected:
+  // Controls side by side keep at least the space the effect rows give
+  // between the check box and the type.
+  static constexpr int kSpaceBetween = 2;
+
+  // The window row of the foot of the ink the control draws for "00": the
+  // line its letters stand on.
+  int Baseline(CTabPageLayer* page, CHfcControl* control) {
+    const std::string before = static_cast<const char*>(control->GetPtrValue());
+    std::string probe = "00", none;
+    control->SetPtrValue(probe.data(), false);
+    const std::vector<uint32_t> with = RedrawnWindow();
+    control->SetPtrValue(none.data(), false);
+    const std::vector<uint32_t> without = RedrawnWindow();
+    std::string back = before;
+    control->SetPtrValue(back.data(), false);
+    const tagHfcRect r = OnWindow(page, control);
+    const int w = testsupport::CBrowserPageHost::kWidth;
+    int foot = -1;
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) {
+        if (with[static_cast<size_t>(y) * w + x] != without[static_cast<size_t>(y) * w + x]) foot = y;
+      }
+    }
+    return foot;
+  }
+
+  static std::string Name(const CHfcControl* c) {
+    const auto* label = dynamic_cast<const XEStaticText*>(c);
+    return label ? "\"" + label->ShownText() + "\"" : std::string(typeid(*c).name()) + " " + std::to_string(c->mId);
+  }
+
+  // No label's plate over another control, controls side by side kept
+  // apart, and each label beside a type with its letters on the type's line.
+  void InspectRows(const std::string& view, CTabPageLayer* page, std::vector<std::string>& findings) {
+    const std::vector<CHfcControl*>& controls = page->GetControls();
+    for (size_t i = 0; i < controls.size(); ++i) {
+      CHfcControl* a = controls[i];
+      if (!Draws(a)) continue;
+      const tagHfcRect ra = OnWindow(page, a);
+      const bool aLabel = dynamic_cast<XEStaticText*>(a) != nullptr;
+      CHfcControl* type = nullptr;  // beside a label: the nearest type on its rows
+      for (size_t j = 0; j < controls.size(); ++j) {
+        CHfcControl* b = controls[j];
+        if (j == i || !Draws(b)) continue;
+        const tagHfcRect rb = OnWindow(page, b);
+        const bool bLabel = dynamic_cast<XEStaticText*>(b) != nullptr;
+        const bool sameRows = ra.top < rb.bottom && rb.top < ra.bottom;
+        if (aLabel && Overlap(ra, rb) && (!bLabel || i < j)) {
+          findings.push_back(view + ": the plate of " + Name(a) + " at " + Span(ra) + " lies over " + Name(b) +
+                             " at " + Span(rb));
+        } else if (sameRows && ra.right <= rb.left && rb.left - ra.right < kSpaceBetween) {
+          findings.push_back(view + ": " + Name(a) + " at " + Span(ra) + " is " + std::to_string(rb.left - ra.right) +
+                             " from " + Name(b) + " at " + Span(rb));
+        }
+        if (aLabel && dynamic_cast<XESoundSelector*>(b) && sameRows && rb.left > ra.left &&
+            (!type || b->mRect.left < type->mRect.left)) {
+          type = b;
+        }
+      }
+      if (!type) continue;
+      const int nameLine = Baseline(page, a), typeLine = Baseline(page, type);
+      if (nameLine < 0 || std::abs(nameLine - typeLine) > 1) {
+        findings.push_back(view + ": " + Name(a) + " stands on row " + std::to_string(nameLine) + ", its type on row " +
+                           std::to_string(typeLine));
+      }
+    }
+  }
+
+  // What is wrong with the page as it stands, one line each.
+  void InspectPage(const std::string& view, MasterFXLayerBase* page, std::vector<std::string>& findings) {
+    InspectRows(view, page, findings);
+    const std::vector<CHfcControl*>& controls = page->GetControls();
+    // Where a hidden control sat the routing picture behind it shows, as if
+    // the control had never been there.
+    CHfcBmp* routing = ResourceManager::GetInstance()->LoadImage("Container_MasterFX_Routing");
+    const XEControlContainer* behind = nullptr;
+    for (int i = 0; page->GetContainerByIndex(i); ++i) {
+      if (page->GetContainerByIndex(i)->mBackBmp == routing) behind = page->GetContainerByIndex(i);
+    }
+    ASSERT_NE(nullptr, behind) << view;
+    const std::vector<uint32_t> shown = RedrawnWindow();
+    const int w = testsupport::CBrowserPageHost::kWidth;
+    for (CHfcControl* c : controls) {
+      if (c->mVisible) continue;
+      const tagHfcRect r = OnWindow(page, c);
+      int stray = 0;
+      for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+          const int px = x - page->GetRect().left - behind->mX, py = y - page->GetRect().top - behind->mY;
+          const bool onPicture = px >= 0 && py >= 0 && px < routing->GetWidth() && py < routing->GetHeight();
+          stray += !onPicture || ((shown[static_cast<size_t>(y) * w + x] ^ routing->GetPixel(px, py)) & 0xFFFFFF) != 0;
+        }
+      }
+      if (stray > 0) {
+        findings.push_back(view + ": hidden " + Name(c) + " at " + Span(r) + " leaves " + std::to_string(stray) +
+                           " pixels other than the routing picture");
+      }
+    }
+  }
+};
+
+TEST_F(MasterFXPagesTest, TheRowsLineUpAndNothingOverlapsWhateverTheEffects) {
+  const SDrawnView views[] = {{Main::kGUICombi, eModeCombiPlay, 5, 0, "Combination"},
+                              {Main::kGUISeq, eModeMulti, 5, 0, "SEQ"},
+                              {Main::kGUIProg, eModeProgPlay, 8, 0, "Program"}};
+  std::vector<std::string> findings;
+  for (const SDrawnView& v : views) {
+    InstrumentSelects(v.mode);
+    auto* page = dynamic_cast<MasterFXLayerBase*>(ShowView(v.gui, v.page, v.lower));
+    ASSERT_NE(nullptr, page) << v.file;
+    const auto put = [&](int index, int value) {
+      const int id = page->GetParamId(index);
+      page->GetParamSection(v.mode, id)->PutParamI(id, value);
+    };
+    InspectPage(std::string(v.file) + " as opened", page, findings);
+    // The longest names, a double-size MFX1 among them, which hides MFX2 and
+    // the second return.
+    const std::vector<SFormerValue> former = ShowWidestValues(page);
+    ASSERT_FALSE(page->GetControlById(page->GetParamId(MasterFXLayerBase::kReturn2), 0)->mVisible) << v.file;
+    InspectPage(std::string(v.file) + " with a double-size MFX1", page, findings);
+    // Two single-size effects in the chain, everything on and turned up.
+    for (const auto& [index, value] :
+         {std::pair{MasterFXLayerBase::kMFX1Type, int{Z52407::kLastSingleSizeFxType}},
+          std::pair{MasterFXLayerBase::kMFX2Type, 100}, std::pair{MasterFXLayerBase::kChain, 1},
+          std::pair{MasterFXLayerBase::kMFX1Switch, 1}, std::pair{MasterFXLayerBase::kMFX2Switch, 1},
+          std::pair{MasterFXLayerBase::kReturn1, 127}, std::pair{MasterFXLayerBase::kReturn2, 64}}) {
+      put(index, value);
+    }
+    Tick();
+    Tick();
+    InspectPage(std::string(v.file) + " with two effects chained", page, findings);
+    PutBack(former);
+  }
+  std::string all;
+  for (const std::string& f : findings) all += f + "\n";
+  EXPECT_TRUE(findings.empty()) << findings.size() << " findings:\n" << all;
 }
 
 }  // namespace

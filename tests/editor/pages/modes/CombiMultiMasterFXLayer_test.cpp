@@ -93,11 +93,13 @@ TEST_P(MasterFXPageTest, EveryControlIsBoundToItsModesIds) {
     EXPECT_EQ(ids[i], page->GetParameterIdByControl(control).paramId) << i;
   }
   EXPECT_NE(nullptr, page->GetControlById(ids[12], 0)) << "the Return 2 label";
-  // The MFX2 row's label 5 right of and 4 below its row's corner at (82, 57).
+  // The MFX2 row's label, 70 wide, ends 3 left of the row's check box at
+  // (82 + 36, 57 + 2), its top the check box's.
   CHfcControl* mfx2Label = page->GetControlById(ids[11], 0);
   ASSERT_NE(nullptr, mfx2Label) << "the MFX2 label";
-  EXPECT_EQ(82 + 5, mfx2Label->mRect.left);
-  EXPECT_EQ(57 + 4, mfx2Label->mRect.top);
+  EXPECT_EQ(82 + 36 - 3, mfx2Label->mRect.right);
+  EXPECT_EQ(70, mfx2Label->GetWidth());
+  EXPECT_EQ(57 + 2, mfx2Label->mRect.top);
 
   CTabControl* lower = page->mSublevelTab;
   ASSERT_EQ(4, lower->GetNumberOfPages());
@@ -150,10 +152,10 @@ TEST_P(MasterFXPageTest, TheChainFormAndTheChainsPicture) {
 
   Put(GetParam().mfx, 3);
   Put(GetParam().mfx + 6, 0);
-  EXPECT_FALSE(Shows("Image_MFX_Routing_MFX1ToMFX2", 71, 35));
+  EXPECT_FALSE(Shows("Image_MFX_Routing_MFX1ToMFX2", 71, 42));
   EXPECT_FALSE(Shows("Image_MFX2_Line", 29, 55));
   Put(GetParam().mfx + 6, 1);
-  EXPECT_TRUE(Shows("Image_MFX_Routing_MFX1ToMFX2", 71, 35));
+  EXPECT_TRUE(Shows("Image_MFX_Routing_MFX1ToMFX2", 71, 42));
   // A double-size MFX1 draws its line instead.
   Put(GetParam().mfx, kDoubleSizeType);
   EXPECT_TRUE(Shows("Image_MFX2_Line", 29, 55));

@@ -60,7 +60,7 @@ TEST_F(ProgMasterFXTest, EachControlLiesAtItsPlaceBoundToItsParameter) {
   const struct {
     int id;
     int boxLeft, boxTop;
-  } knobs[] = {{0xA04, 323, 74}, {0xA05, 374, 74}, {0xD02, 668, 38}};
+  } knobs[] = {{0xA04, 323, 74}, {0xA05, 377, 74}, {0xD02, 668, 38}};
   for (const auto& k : knobs) {
     auto* knob = dynamic_cast<XEKnob*>(page->GetControlById(k.id, 0));
     ASSERT_NE(nullptr, knob) << k.id;
@@ -75,10 +75,12 @@ TEST_F(ProgMasterFXTest, EachControlLiesAtItsPlaceBoundToItsParameter) {
     ASSERT_NE(nullptr, label) << text;
     EXPECT_STREQ(text, static_cast<const char*>(label->GetPtrValue()));
   }
-  // The MFX2 row's label 6 right of and 3 below its row's corner at (102, 57).
+  // The MFX2 row's label, 70 wide, ends 3 left of the row's check box at
+  // (102 + 36, 57 + 2), its top the check box's.
   const CHfcControl* mfx2Label = page->GetControlById(0xA03 + kParamLabelIdOffset, 0);
-  EXPECT_EQ(102 + 6, mfx2Label->mRect.left);
-  EXPECT_EQ(57 + 3, mfx2Label->mRect.top);
+  EXPECT_EQ(102 + 36 - 3, mfx2Label->mRect.right);
+  EXPECT_EQ(70, mfx2Label->GetWidth());
+  EXPECT_EQ(57 + 2, mfx2Label->mRect.top);
 }
 
 TEST_F(ProgMasterFXTest, TheLowerTabHoldsTheChainAndThreeEffectPages) {
@@ -124,17 +126,17 @@ TEST_F(ProgMasterFXTest, TheOverlayShowsTheChainOrADoubleSizeMFX1) {
   Put(kPlay, 0xA01, kStereoLimiter);
   Put(kPlay, 0xA06, 0);
   Tick();
-  EXPECT_FALSE(Shows("Image_MFX_Routing_MFX1ToMFX2", 91, 35));
+  EXPECT_FALSE(Shows("Image_MFX_Routing_MFX1ToMFX2", 91, 42));
   EXPECT_FALSE(Shows("Image_MFX2_Line", 49, 55));
   PanelChange(kPlay, 0xA06, 1);
   Tick();
-  EXPECT_TRUE(Shows("Image_MFX_Routing_MFX1ToMFX2", 91, 35));
+  EXPECT_TRUE(Shows("Image_MFX_Routing_MFX1ToMFX2", 91, 42));
   ClickLowerTab(page, 2);
   ASSERT_FALSE(FX(1)->GetControls().empty());
   Put(kPlay, 0xA00, kDoubleSize);
   Tick();
   EXPECT_TRUE(Shows("Image_MFX2_Line", 49, 55));
-  EXPECT_FALSE(Shows("Image_MFX_Routing_MFX1ToMFX2", 91, 35)) << "not while MFX1 takes MFX2's place";
+  EXPECT_FALSE(Shows("Image_MFX_Routing_MFX1ToMFX2", 91, 42)) << "not while MFX1 takes MFX2's place";
   EXPECT_TRUE(FX(1)->GetControls().empty());
   // MFX2's controls are hidden with their labels while MFX1 takes its place.
   const int mfx2[] = {0xA01, 0xA03, 0xA05, 0xA03 + kParamLabelIdOffset, 0xA05 + kParamLabelIdOffset};
@@ -143,11 +145,11 @@ TEST_F(ProgMasterFXTest, TheOverlayShowsTheChainOrADoubleSizeMFX1) {
   Tick();
   for (const int id : mfx2) EXPECT_TRUE(page->GetControlById(id, 0)->mVisible) << std::hex << id;
   EXPECT_FALSE(Shows("Image_MFX2_Line", 49, 55));
-  EXPECT_TRUE(Shows("Image_MFX_Routing_MFX1ToMFX2", 91, 35)) << "the chain is on";
+  EXPECT_TRUE(Shows("Image_MFX_Routing_MFX1ToMFX2", 91, 42)) << "the chain is on";
   EXPECT_FALSE(FX(1)->GetControls().empty());
   PanelChange(kPlay, 0xA06, 0);
   Tick();
-  EXPECT_FALSE(Shows("Image_MFX_Routing_MFX1ToMFX2", 91, 35));
+  EXPECT_FALSE(Shows("Image_MFX_Routing_MFX1ToMFX2", 91, 42));
 }
 
 TEST_F(ProgMasterFXTest, ClicksSendTheChangeAndThePanelMovesTheControl) {
