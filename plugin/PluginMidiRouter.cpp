@@ -622,11 +622,11 @@ uint64_t CPluginMidiRouter::NextLookMicros() {
   const bool refused = mLinkNoteOffs.Any() || mLinkHeld.Any();
   if (handed || (connected && refused)) return kPollMicros;
   const uint64_t look = NextLookForBlocks(now, connected);
-  // The editor hears of a message just after its time, when the link's
-  // thread has sent it.
+  // The editor hears of a message once the link's thread and the MIDI
+  // system's have passed it on, a few tenths of a millisecond after its time.
   SOutbound shown;
   if (!mToShow.Peek(&shown)) return look;
-  const int64_t due = std::max<int64_t>(shown.time - MicrosNow(), 0) + kAfterBlockMicros;
+  const int64_t due = std::max<int64_t>(shown.time - MicrosNow(), 0) + kPollMicros;
   return std::min(look, static_cast<uint64_t>(due));
 }
 

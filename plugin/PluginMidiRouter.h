@@ -50,8 +50,8 @@
 //  - looks every kPollMicros while something waits to be sent: a selection
 //    for its millisecond, or what the link refused while the instrument is
 //    there (without it, the instrument's coming wakes the worker);
-//  - looks kAfterBlockMicros after the due time of a message it sent on and
-//    has not shown yet.
+//  - looks kPollMicros after the due time of a message it sent on and has
+//    not shown yet.
 // Its rhythm is real time whatever clock a test installs (a polling rate of
 // the clock, platform/Clock.h). Other threads wake it at once: the host
 // starting or stopping to process, the editor's MIDI, an applied selection,
