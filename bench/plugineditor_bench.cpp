@@ -525,8 +525,10 @@ void BM_PlayingHostAtRest(benchmark::State& state) {
       const int note = noteWanted.exchange(0);
       const Clock::time_point start = Clock::now();
       if (note > 0) {
-        editor.PlayEvents({{0x90, static_cast<uint8_t>(note), 100, noteFrame.load()}}, frames);
+        // Known before the block: the note may reach the instrument while
+        // this thread waits for its processor after the block.
         noteBlockStart.store(start.time_since_epoch().count());
+        editor.PlayEvents({{0x90, static_cast<uint8_t>(note), 100, noteFrame.load()}}, frames);
       } else if (note < 0) {
         editor.Play({{0x80, static_cast<uint8_t>(-note), 0}}, frames);
       } else {
