@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -120,7 +121,7 @@ public:
     const uint8_t key = mProbeKey++;
     if (instrument && !WaitFor([&] {
           Play({{0x9F, key, 1}, {0x8F, key, 0}});
-          return Received(0x9F, key);
+          return ReceivedAt(0x9F, key).has_value();
         })) {
       mWhy = "the plug-in did not connect to the instrument";
       return false;
@@ -191,11 +192,30 @@ public:
     effect->effect->processReplacing(effect->effect, nullptr, outputs, std::min(frames, kMaxFrames));
   }
 
-  bool Received(uint8_t status, uint8_t data1) const {
-    for (const auto& m : instrument->Received()) {
-      if (m.size() == 3 && m[0] == status && m[1] == data1) return true;
+  // When the instrument had the first message with this status and first
+  // data byte, by its own record; none while it has none.
+  std::optional<Clock::time_point> ReceivedAt(uint8_t status, uint8_t data1) const {
+    const std::vector<CSimulatedInstrument::Bytes> heard = instrument->Received();
+    const std::vector<uint64_t> times = instrument->ReceivedTimes();  // read after: none missing
+    for (size_t i = 0; i < heard.size(); ++i) {
+      const CSimulatedInstrument::Bytes& m = heard[i];
+      if (m.size() == 3 && m[0] == status && m[1] == data1) {
+        return Clock::time_point(std::chrono::microseconds(times[i]));
+      }
     }
-    return false;
+    return std::nullopt;
+  }
+  // The same, looked for without pause for up to two seconds. The time is
+  // the instrument's, not that of the look that found it: this thread looks
+  // as the host's user-interface thread, and the X server drawing what the
+  // editor sent may hold its processor for milliseconds.
+  std::optional<Clock::time_point> WaitForArrival(uint8_t status, uint8_t data1) const {
+    const Clock::time_point start = Clock::now();
+    std::optional<Clock::time_point> at;
+    while (!(at = ReceivedAt(status, data1)) && Clock::now() - start < std::chrono::seconds(2)) {
+      std::this_thread::yield();
+    }
+    return at;
   }
 
   template <typename Done>
@@ -259,8 +279,7 @@ void BM_EditorAtRest(benchmark::State& state) {
     if (!withInstrument) continue;
     const Clock::time_point played = Clock::now();
     editor.Play({{0x90, note, 100}});
-    while (!editor.Received(0x90, note) && Clock::now() - played < std::chrono::seconds(2)) std::this_thread::yield();
-    notes.push_back(Seconds(Clock::now() - played) * 1e3);
+    notes.push_back(Seconds(editor.WaitForArrival(0x90, note).value_or(Clock::now()) - played) * 1e3);
     editor.Play({{0x80, note, 0}});
     ++note;
     // The panel shows the note, and the router follows the blocks a while:
@@ -297,8 +316,7 @@ void BM_FirstNoteAfterRest(benchmark::State& state) {
     }
     const Clock::time_point played = Clock::now();
     editor.Play({{0x90, note, 100}});
-    while (!editor.Received(0x90, note) && Clock::now() - played < std::chrono::seconds(2)) std::this_thread::yield();
-    const double ms = Seconds(Clock::now() - played) * 1e3;
+    const double ms = Seconds(editor.WaitForArrival(0x90, note).value_or(Clock::now()) - played) * 1e3;
     samples.push_back(ms);
     state.SetIterationTime(ms / 1e3);
     editor.Play({{0x80, note, 0}});
@@ -507,8 +525,10 @@ void BM_PlayingHostAtRest(benchmark::State& state) {
       const int note = noteWanted.exchange(0);
       const Clock::time_point start = Clock::now();
       if (note > 0) {
-        editor.PlayEvents({{0x90, static_cast<uint8_t>(note), 100, noteFrame.load()}}, frames);
+        // Known before the block: the note may reach the instrument while
+        // this thread waits for its processor after the block.
         noteBlockStart.store(start.time_since_epoch().count());
+        editor.PlayEvents({{0x90, static_cast<uint8_t>(note), 100, noteFrame.load()}}, frames);
       } else if (note < 0) {
         editor.Play({{0x80, static_cast<uint8_t>(-note), 0}}, frames);
       } else {
@@ -531,18 +551,13 @@ void BM_PlayingHostAtRest(benchmark::State& state) {
     noteFrame.store(frame);
     noteBlockStart.store(0);
     noteWanted.store(key);
-    const Clock::time_point asked = Clock::now();
-    bool received = false;
-    while (!(received = editor.Received(0x90, key)) && Clock::now() - asked < std::chrono::seconds(2)) {
-      std::this_thread::yield();
-    }
-    const Clock::time_point arrived = Clock::now();
+    const std::optional<Clock::time_point> arrived = editor.WaitForArrival(0x90, key);
     const int64_t blockStart = noteBlockStart.load();
     idleFor(std::chrono::milliseconds(20));
     noteWanted.store(-key);
-    if (blockStart == 0 || !received) return std::nan("");
+    if (blockStart == 0 || !arrived) return std::nan("");
     const double dueMs = frame * 1e3 / 48000.0;
-    return Seconds(arrived - Clock::time_point(Clock::duration(blockStart))) * 1e3 - dueMs;
+    return Seconds(*arrived - Clock::time_point(Clock::duration(blockStart))) * 1e3 - dueMs;
   };
   std::vector<double> plugin, gui, audioShares, pluginWakeups, messageWakeups, wakeups, firstNotes, nextNotes;
   std::string table;

@@ -119,6 +119,7 @@ void CPluginMidiRouter::Stop() {
     mWorker.Join();
   }
   mOutbound.Clear();
+  mToShow.Clear();
   mLinkHeld.Release([](uint8_t, uint8_t, uint8_t) { return true; });
   mLinkNoteOffs.Release([](uint8_t, uint8_t, uint8_t) { return true; });
   mLastSentStamp = INT64_MIN;
@@ -403,7 +404,7 @@ void CPluginMidiRouter::Forward(uint8_t status, uint8_t data1, uint8_t data2, in
       synth->RTMIDIOut(time, bytes, length, source);
     }
   }
-  mPort.ShowInEditor(status, data1, data2);
+  ShowWhenDue(status, data1, data2, time);
 }
 
 bool CPluginMidiRouter::SendHostMessage(uint8_t status, uint8_t data1, uint8_t data2, int64_t time) {
@@ -427,8 +428,27 @@ void CPluginMidiRouter::SendOrHold(uint8_t status, uint8_t data1, uint8_t data2,
       mDropped.fetch_add(1, std::memory_order_relaxed);
     }
   }
-  // Shown once on its way: the editor's drawing keeps the note waiting for nothing.
-  mPort.ShowInEditor(status, data1, data2);
+  ShowWhenDue(status, data1, data2, time);
+}
+
+// Even a message due at once is shown at a later look: the link's thread,
+// woken for it just now, goes first.
+void CPluginMidiRouter::ShowWhenDue(uint8_t status, uint8_t data1, uint8_t data2, int64_t time) {
+  // A full ring shows its oldest early rather than lose one.
+  SOutbound oldest;
+  if (mToShow.Count() == mToShow.Capacity() && mToShow.Pop(&oldest)) {
+    mPort.ShowInEditor(oldest.status, oldest.data1, oldest.data2);
+  }
+  mToShow.Push(SOutbound{time, kOutMessage, status, data1, data2});
+}
+
+void CPluginMidiRouter::ShowDue() {
+  const int64_t now = MicrosNow();
+  SOutbound item;
+  while (mToShow.Peek(&item) && item.time <= now) {
+    mToShow.Pop(nullptr);
+    mPort.ShowInEditor(item.status, item.data1, item.data2);
+  }
 }
 
 void CPluginMidiRouter::ReleaseNoteOffs() {
@@ -574,6 +594,7 @@ int CPluginMidiRouter::ThreadProc() {
     if (!mRunning.load(std::memory_order_acquire)) break;
     mWorkNotedSeen = mWorkNoted.load(std::memory_order_acquire);
     mPort.OnWorkerPass();
+    ShowDue();
     DrainEditorRing();
     DrainOutbound();
     // What the link refused goes again as it takes messages once more.
@@ -600,6 +621,16 @@ uint64_t CPluginMidiRouter::NextLookMicros() {
   const bool handed = mOutbound.Count() != 0 || SelectionsPending();
   const bool refused = mLinkNoteOffs.Any() || mLinkHeld.Any();
   if (handed || (connected && refused)) return kPollMicros;
+  const uint64_t look = NextLookForBlocks(now, connected);
+  // The editor hears of a message once the link's thread and the MIDI
+  // system's have passed it on, a few tenths of a millisecond after its time.
+  SOutbound shown;
+  if (!mToShow.Peek(&shown)) return look;
+  const int64_t due = std::max<int64_t>(shown.time - MicrosNow(), 0) + kPollMicros;
+  return std::min(look, static_cast<uint64_t>(due));
+}
+
+uint64_t CPluginMidiRouter::NextLookForBlocks(int64_t now, bool connected) const {
   // Without the host's blocks nothing comes unannounced; while it plays on
   // without MIDI, or its blocks stopped without its saying so, the block
   // that hands us something ends the rest.

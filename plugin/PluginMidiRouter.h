@@ -17,6 +17,12 @@
 //    millisecond of its application, so the instrument hears everything in
 //    the host's order;
 //  - editor ring: filled by MidiInFromGUI, drained by the worker thread;
+//  - shown ring (worker only): what the worker sent on, shown in the editor
+//    at its first look once it is due. A resting editor starts drawing the
+//    moment it hears of a message, and its drawing, woken by the worker,
+//    tends to run on the worker's processor, where the link's sending thread
+//    waits for the message's time: heard of sooner, the first note after a
+//    rest would wait for the editor's first drawing, several milliseconds;
 //  - instrument ring: filled by OnRTMIDIIn on the MIDI receive thread while the
 //    instrument's MIDI is to reach the host, drained at the end of each
 //    ProcessReplacing into the host's MIDI events.
@@ -43,7 +49,9 @@
 //    nothing);
 //  - looks every kPollMicros while something waits to be sent: a selection
 //    for its millisecond, or what the link refused while the instrument is
-//    there (without it, the instrument's coming wakes the worker).
+//    there (without it, the instrument's coming wakes the worker);
+//  - looks kPollMicros after the due time of a message it sent on and has
+//    not shown yet.
 // Its rhythm is real time whatever clock a test installs (a polling rate of
 // the clock, platform/Clock.h). Other threads wake it at once: the host
 // starting or stopping to process, the editor's MIDI, an applied selection,
@@ -87,7 +95,8 @@ public:
   // process-events call). The list is the router's and valid during the call.
   virtual void SendEventsToHost(platform::vst2::VstEvents* events) = 0;
   // Any thread: shows a message in the editor (its MidiIn); nothing while
-  // there is no editor.
+  // there is no editor. The router's worker calls it for a message it sent
+  // on once the message is due.
   virtual void ShowInEditor(uint8_t status, uint8_t data1, uint8_t data2) = 0;
   // Worker thread, at each of its looks (after each block while MIDI flows,
   // after NoteWork at rest): the port hands on what the audio thread left for
@@ -240,6 +249,8 @@ private:
   void WakeIfResting();
   // Worker: how long to wait before the next look; kForever to rest.
   uint64_t NextLookMicros();
+  // Worker: the same, by the host's blocks alone.
+  uint64_t NextLookForBlocks(int64_t now, bool connected) const;
   // Worker: sleeps until woken, unless something was handed on meanwhile.
   void Rest();
   // Worker: takes in the blocks that came since the last look.
@@ -263,6 +274,11 @@ private:
   // value is held while the link refuses it.
   void SendOrHold(uint8_t status, uint8_t data1, uint8_t data2, int64_t time);
   void ReleaseNoteOffs();
+  // Worker: shows a message sent on at the first look once the clock has
+  // reached its stamp, after those before it; ShowDue shows those whose time
+  // has come.
+  void ShowWhenDue(uint8_t status, uint8_t data1, uint8_t data2, int64_t time);
+  void ShowDue();
   void StoreBankSelect(int32_t track, uint8_t controller, uint8_t value);
   void CountNote(int32_t row, uint8_t status, uint8_t note, uint8_t velocity);
   void QueueSelection(int32_t track, uint8_t bank, uint8_t program, int64_t time);
@@ -290,6 +306,9 @@ private:
   CHeldControllers mHostHeld;
   CHeldControllers mLinkHeld;
   CHeldNoteOffs mLinkNoteOffs;  // worker only
+  // Messages sent on and not yet due, to show in the editor (worker only;
+  // kind unused).
+  CSpscRing<SOutbound> mToShow{kRingCapacity};
   // Program selections from the worker for the message thread:
   // status = track + 1 (0: the current sound of the single modes), data1 = bank
   // (0xFF: keep the current bank), data2 = program.

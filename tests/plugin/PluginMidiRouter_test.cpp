@@ -194,7 +194,28 @@ TEST_F(PluginMidiRouter, HostMessagesGoOnWithTheirLengthAndSourceAndAreShown) {
   // A status without a short length (0xF0) is shown but not sent.
   EXPECT_EQ(bytes, (std::vector<std::vector<uint8_t>>{
                        {0x90, 60, 100}, {0xC3, 5}, {0xD1, 7}, {0xE2, 1, 64}, {0xF8}, {0xF3, 4}}));
+  ASSERT_TRUE(port.WaitForShown(7));
   EXPECT_EQ(port.Shown().size(), 7u);
+}
+
+// The editor hears of a host's note once it is due, not as the worker sends
+// it on: the drawing that wakes a resting editor would take the processor
+// from the link's thread, which waits for the note's time.
+TEST_F(PluginMidiRouter, TheEditorHearsOfANoteOnceItIsDue) {
+  router.SetSampleRate(48000.0f);
+  Block({{0x90, 60, 100, 24}, {0x80, 60, 0, 48}});  // due 500 us and 1,000 us on
+  ASSERT_TRUE(model.WaitForSent(2));
+  clock.Advance(499);
+  WaitForLook();
+  EXPECT_TRUE(port.Shown().empty()) << "shown before its due time";
+  clock.Advance(1);
+  ASSERT_TRUE(port.WaitForShown(1));
+  clock.Advance(499);
+  WaitForLook();
+  EXPECT_EQ(port.Shown(), (std::vector<Msg>{{0x90, 60, 100}}));
+  clock.Advance(1);
+  ASSERT_TRUE(port.WaitForShown(2));
+  EXPECT_EQ(port.Shown(), (std::vector<Msg>{{0x90, 60, 100}, {0x80, 60, 0}}));
 }
 
 TEST_F(PluginMidiRouter, OutputIsSilenceAndOddOutputArraysAreSafe) {

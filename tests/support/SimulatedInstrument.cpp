@@ -232,6 +232,11 @@ std::vector<CSimulatedInstrument::Bytes> CSimulatedInstrument::Received() const 
   return mReceived;
 }
 
+std::vector<uint64_t> CSimulatedInstrument::ReceivedTimes() const {
+  std::lock_guard<std::mutex> lock(mMutex);
+  return mReceivedTimes;
+}
+
 std::vector<CSimulatedInstrument::Bytes> CSimulatedInstrument::Sent() const {
   std::lock_guard<std::mutex> lock(mMutex);
   return mSent;
@@ -276,9 +281,11 @@ void CSimulatedInstrument::OnPackets(const uint8_t* bytes, size_t length) {
 }
 
 void CSimulatedInstrument::OnMIDIShort(IMIDIIn*, int64_t, const void* bytes, uint32_t length) {
+  const uint64_t at = platform::MonotonicMicros();  // not held up by a reader of the record
   const auto* b = static_cast<const uint8_t*>(bytes);
   std::lock_guard<std::mutex> lock(mMutex);
   mReceived.emplace_back(b, b + length);
+  mReceivedTimes.push_back(at);
   if (length >= 2 && b[0] == 0xF3) mCurrentSong = b[1] & 0x7F;
   mChanged.notify_all();
 }
@@ -288,10 +295,12 @@ void CSimulatedInstrument::OnMIDILong(IMIDIIn*, int64_t, const void* bytes, uint
   if (length != 0 && b[0] == 0xF0) mCollecting.clear();
   mCollecting.insert(mCollecting.end(), b, b + length);
   if (mCollecting.empty() || mCollecting.back() != 0xF7) return;
+  const uint64_t at = platform::MonotonicMicros();
   Bytes message;
   message.swap(mCollecting);
   std::lock_guard<std::mutex> lock(mMutex);
   mReceived.push_back(message);
+  mReceivedTimes.push_back(at);
   Handle(message);
   mChanged.notify_all();
 }

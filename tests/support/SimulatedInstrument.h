@@ -127,6 +127,9 @@ public:
   // --- What happened ---
   // Every complete message received, SysEx and short, in order.
   std::vector<Bytes> Received() const;
+  // When each message of Received() was complete, in the same order, on
+  // platform::MonotonicMicros.
+  std::vector<uint64_t> ReceivedTimes() const;
   // Every message sent, as it left (after the faults).
   std::vector<Bytes> Sent() const;
   bool WaitForReceived(size_t count, uint32_t timeoutMs = 10000) const;
@@ -181,6 +184,7 @@ private:
   CMIDIFramer mFramer;  // used on the transmit thread only
   Bytes mCollecting;
   std::vector<Bytes> mReceived;
+  std::vector<uint64_t> mReceivedTimes;
   std::vector<Bytes> mSent;
 
   uint32_t mDelayMs = 0;
