@@ -149,8 +149,12 @@ std::string SRecordTable::Place() const {
     place += text;
   }
   if (part) {
-    place += std::string(", ") + part;
-    if (partNumber >= 0) place += " " + std::to_string(partNumber);
+    place += ", ";
+    place += part;
+    if (partNumber >= 0) {
+      place += ' ';
+      place += std::to_string(partNumber);
+    }
   }
   return place;
 }
