@@ -873,5 +873,34 @@ TEST_F(EffectRowsTest, TheInsertEffectRowsLineUpAndNothingOverlapsWhateverTheEff
   ExpectNothingFound(findings);
 }
 
+// The Program play page's Basic box: each name beside its check box or its
+// selector, its letters on the line of the selector beside it and of the
+// multisample row across, whatever the values.
+TEST_F(EffectRowsTest, TheProgramPlayPagesBasicRowsLineUp) {
+  InstrumentSelects(eModeProgPlay);
+  EditTabPageLayerBase* page = ShowView(Main::kGUIProg, 0, 0);
+  ASSERT_NE(nullptr, page);
+  std::vector<CHfcControl*> rows;
+  for (CHfcControl* c : page->GetControls()) {
+    const auto* label = dynamic_cast<const XEStaticText*>(c);
+    if (label && (label->ShownText() == "Assign" || label->ShownText() == "HalfDamper")) rows.push_back(c);
+  }
+  ASSERT_EQ(2u, rows.size());
+  // The voice assignment and the half-damper switch, then OSC1's third and
+  // fourth multisample rows beside them.
+  for (const auto& [id, subId] : {std::pair{2, 0}, std::pair{12, 0}, std::pair{0x30C, 1}, std::pair{0x30D, 1},
+                                  std::pair{0x30E, 1}, std::pair{0x312, 1}, std::pair{0x313, 1}, std::pair{0x314, 1}}) {
+    CHfcControl* c = page->GetControlById(id, subId);
+    ASSERT_NE(nullptr, c) << id;
+    rows.push_back(c);
+  }
+  std::vector<std::string> findings;
+  InspectRows("Program page 1 as opened", page, rows, findings);
+  const std::vector<SFormerValue> former = ShowWidestValues(page);
+  InspectRows("Program page 1 with its widest values", page, rows, findings);
+  PutBack(former);
+  ExpectNothingFound(findings);
+}
+
 }  // namespace
 }  // namespace paneltest
