@@ -2,6 +2,7 @@
 
 #include "editor/controls/UIFormManager.h"
 #include "editor/controls/XBCtrlFxRoutingGraph.h"
+#include "editor/controls/XEStaticText.h"
 #include "editor/pages/effect/EffectEditLayer.h"
 #include "editor/pages/modes/CCombiTrackRoutingPageLayer.h"
 #include "editor/pages/modes/ModesPageGroups.h"
