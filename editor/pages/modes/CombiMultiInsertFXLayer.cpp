@@ -2,7 +2,6 @@
 
 #include "editor/controls/UIFormManager.h"
 #include "editor/controls/XBCtrlFxRoutingGraph.h"
-#include "editor/controls/XESoundSelector.h"
 #include "editor/controls/XEStaticText.h"
 #include "editor/pages/effect/EffectEditLayer.h"
 #include "editor/pages/modes/CCombiTrackRoutingPageLayer.h"
@@ -12,10 +11,8 @@
 #include "editor/shell/CTabControl.h"
 #include "editor/shell/FxRoutingGraphManager.h"
 #include "editor/shell/XEControlContainer.h"
-#include "gui/controls/HfcCtrlSwitch.h"
 #include "model/ISection.h"
 
-#include <string>
 
 namespace {
 
@@ -66,11 +63,7 @@ void CombiMultiInsertFXLayerBase::CreateSetupControls() {
     const int y = 27 + kRowStep * (k - 1);
     XEControlContainer* row = modespages::AddGroup(this, "Container_FxSel", 414, y, 200, 17, false);
     XEControlCreater creater = modespages::GroupCreater(*row);
-    const int switchId = b + kSwitchOffset + k - 1;
-    PlaceOnPage(this, creater.CreateLabel(420 - 414, 3, "IFX" + std::to_string(k), 70, 0, 2, 0, 1,
-                                          switchId + kParamLabelIdOffset));
-    PlaceBound(this, creater.CreateSwitch(450 - 414, 2, "Switch_CheckBox", 2, switchId, 0), m, switchId);
-    PlaceBound(this, creater.CreateSoundSelector(465 - 414, 2, 2, 6, b + k - 1, 0), m, b + k - 1);
+    PlaceInsertEffectRow(this, creater, m, k, b + kSwitchOffset + k - 1, b + k - 1);
   }
   // The picture draws what the manager's hidden bars carry.
   auto* graph = modespages::GroupCreater(*body).CreateFxRoutingGraph(59 - 9, 27 - 25, 695, 1, RoutingGraphId());

@@ -11,6 +11,7 @@
 
 #include <list>
 
+
 class CHfcControl;
 class CHfcWindow;
 class CTabPageLayer;
@@ -30,6 +31,20 @@ public:
 // A mode tab's page created over the whole "Background_MainTab_Large";
 // false when the picture or the layer cannot be made.
 bool CreateOnMainTabBackground(CTabPageLayer* page, CHfcWindow* window);
+
+// An effect's row on its "Container_FxSel" panel: its check box, then its
+// type's box, both 2 below the row's top; its name is the page's to place.
+struct SEffectRowLayout {
+  static constexpr int kSwitchX = 36, kTypeX = 51, kControlsY = 2;
+};
+// The row's check box and type's box from the row panel's factory, bound in
+// the mode.
+void PlaceEffectRowControls(EditTabPageLayerBase* page, XEControlCreater& row, eMode mode, int switchId, int typeId);
+// An insert effect's row: its name "IFX" and its number (1-5) in the room
+// the row leaves left of the check box, shown and hidden with the check box,
+// then the check box and the type's box.
+void PlaceInsertEffectRow(EditTabPageLayerBase* page, XEControlCreater& row, eMode mode, int number, int switchId,
+                          int typeId);
 
 // Added without redraw, listened to by the page and shown; null is skipped.
 // Returns the control.

@@ -3,14 +3,12 @@
 #include "editor/controls/ResourceManager.h"
 #include "editor/controls/UIFormManager.h"
 #include "editor/controls/XEKnob.h"
-#include "editor/controls/XESoundSelector.h"
 #include "editor/controls/XEStaticText.h"
 #include "editor/pages/effect/EffectEditLayer.h"
 #include "editor/pages/program/FXPagePanels.h"
 #include "editor/shell/CTabControl.h"
 #include "gui/HfcBmp.h"
 #include "gui/HfcOffscreenContext.h"
-#include "gui/controls/HfcCtrlSwitch.h"
 #include "model/ISection.h"
 #include "sections/SoundRecords.h"
 
@@ -21,13 +19,12 @@ struct SEffectRow {
   int x, y;  // on the Combination and SEQ pages
   int switchParam, typeParam, labelParam;
 };
-// A row: its check box, then its type's box, both 2 below the row's top.
-constexpr int kSwitchX = 36, kTypeX = 51, kControlsY = 2;
 // The row's name on a plate of its own left of the check box and clear of
 // it, the name beside the box; its top as the boxes', which sets its
 // letters on the line of the type's.
 constexpr int kRowLabelWidth = 70, kRowLabelGap = 3;
-constexpr int kRowLabelX = kSwitchX - kRowLabelGap - kRowLabelWidth;
+constexpr int kRowLabelX = SEffectRowLayout::kSwitchX - kRowLabelGap - kRowLabelWidth;
+constexpr int kControlsY = SEffectRowLayout::kControlsY;
 // The MFX2 label is hidden and shown with MFX2's switch.
 constexpr SEffectRow kEffectRows[] = {
     {"MFX1", 82, 28, MasterFXLayerBase::kMFX1Switch, MasterFXLayerBase::kMFX1Type, -1},
@@ -72,9 +69,7 @@ bool MasterFXLayerBase::OnCreate() {
     // Its plate is cut from the body it stands on, as it reaches out of its row.
     PlaceOnPage(this, body.factory.CreateLabel(row.x + kRowLabelX - body.x, row.y + kControlsY - body.y, r.name,
                                                kRowLabelWidth, 0, 2, 2, 0, GetParamId(r.labelParam)));
-    PlaceBound(this, row.factory.CreateSwitch(kSwitchX, kControlsY, "Switch_CheckBox", 2, switchId, 0), mode,
-               switchId);
-    PlaceBound(this, row.factory.CreateSoundSelector(kTypeX, kControlsY, 2, 6, typeId, 0), mode, typeId);
+    PlaceEffectRowControls(this, row.factory, mode, switchId, typeId);
   }
   for (const SLevelBox& b : kLevelBoxes) {
     FXPagePanel box(this, "Container_FxKnob", b.x + mShift, b.y);

@@ -5,7 +5,6 @@
 #include "editor/controls/XEControlCreater.h"
 #include "editor/controls/XBCtrlFxRoutingGraph.h"
 #include "editor/controls/XBCtrlHorizontalValueBar.h"
-#include "editor/controls/XESoundSelector.h"
 #include "editor/controls/XEStaticText.h"
 #include "editor/pages/effect/EffectEditLayer.h"
 #include "editor/pages/program/FXPagePanels.h"
@@ -16,7 +15,6 @@
 #include "gui/controls/HfcCtrlSwitch.h"
 #include "model/ISection.h"
 
-#include <string>
 
 namespace {
 
@@ -43,12 +41,7 @@ void ProgInsertFXLayer::CreateIFXControls() {
   FXPagePanel body(this, "Container_Base", 9, 25, 518, 101);
   for (int k = 1; k <= kIFXCount; ++k) {
     FXPagePanel row(this, "Container_FxSel", 164, 27 + kRowStep * (k - 1));
-    const int switchId = kIFXSwitchId + k - 1;
-    PlaceOnPage(this, row.factory.CreateLabel(6, 3, "IFX" + std::to_string(k), 70, 0, 2, 0, 1,
-                                              switchId + kParamLabelIdOffset));
-    PlaceBound(this, row.factory.CreateSwitch(36, 2, "Switch_CheckBox", 2, switchId, 0), eModeProgPlay, switchId);
-    PlaceBound(this, row.factory.CreateSoundSelector(51, 2, 2, 6, kIFXTypeId + k - 1, 0), eModeProgPlay,
-               kIFXTypeId + k - 1);
+    PlaceInsertEffectRow(this, row.factory, eModeProgPlay, k, kIFXSwitchId + k - 1, kIFXTypeId + k - 1);
   }
   // The routing picture draws what the manager's hidden bars carry; it is no
   // parameter of its own.

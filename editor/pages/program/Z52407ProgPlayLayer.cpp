@@ -121,14 +121,17 @@ void Z52407ProgPlayLayer::CreateOverViewControls() {
   XEControlContainer* box = AddBox(kZoneBasic, "Container_ProgPlay_Overview_Basic", 10, 6, &c);
   AddBoxTitle(&c, box, "Basic", 50);
   AddOverviewControl(c.CreateSwitch(3, 14, "Switch_OscillatorMode_s", 4, kOSCModeSwitchId, 0), box, -1, -1, true);
-  // Wide enough for the word, up to the selector beside it.
-  AddOverviewControl(c.CreateStaticText(4, 31, 32, 13, "Assign", font, kTitleColour, 0, 0, -1), nullptr, -1, -1);
+  // Wide enough for the word, a space short of the selector beside it; the
+  // word and the selector's text on the line of the third multisample row's.
+  AddOverviewControl(c.CreateStaticText(4, 32, 31, 13, "Assign", font, kTitleColour, 0, 0, -1), nullptr, -1, -1);
   // The voice assignment's box ends with the Basic box, before the multisamples.
-  if (CHfcControl* assign = AddOverviewControl(c.CreateSoundSelector(37, 30, 9, 10, 2, 0), nullptr, eModeProgEdit, 2)) {
+  if (CHfcControl* assign = AddOverviewControl(c.CreateSoundSelector(37, 28, 9, 10, 2, 0), nullptr, eModeProgEdit, 2)) {
     assign->Resize(box->mX + box->mWidth - assign->mRect.left, assign->GetHeight(), false);
   }
-  AddOverviewControl(c.CreateSwitch(3, 45, "Switch_CheckBox_Medium", 2, 12, 0), nullptr, eModeProgEdit, 12);
-  AddOverviewControl(c.CreateStaticText(14, 45, 60, 13, "HalfDamper", font, kTitleColour, 0, 0, -1), nullptr, -1,
+  // The word a space from its check box and from the fourth multisample row
+  // and, as long as it is, within the box; on that row's line.
+  AddOverviewControl(c.CreateSwitch(2, 45, "Switch_CheckBox_Medium", 2, 12, 0), nullptr, eModeProgEdit, 12);
+  AddOverviewControl(c.CreateStaticText(14, 47, 57, 13, "HalfDamper", font, kTitleColour, 0, 0, -1), nullptr, -1,
                      -1);
 
   box = AddBox(kZonePitchEG, "Container_ProgPlay_Overview_FEG", 10, 66, &c);

@@ -59,8 +59,10 @@ TEST_F(ProgInsertFXTest, EachControlLiesAtItsPlaceBoundToItsParameter) {
     auto* label = dynamic_cast<XEStaticText*>(page->GetControlById(0x404 + k + kParamLabelIdOffset, 0));
     ASSERT_NE(nullptr, label) << k;
     EXPECT_EQ("IFX" + std::to_string(k), static_cast<const char*>(label->GetPtrValue()));
+    // Level with the boxes, its plate ending 2 short of the check box at 200.
     EXPECT_EQ(170, label->mRect.left);
-    EXPECT_EQ(30 + 18 * (k - 1), label->mRect.top);
+    EXPECT_EQ(198, label->mRect.right);
+    EXPECT_EQ(29 + 18 * (k - 1), label->mRect.top);
   }
   auto* graph = dynamic_cast<CXBCtrlFxRoutingGraph*>(page->GetControlById(ProgInsertFXLayer::kRoutingGraphId, 0));
   ASSERT_NE(nullptr, graph);
