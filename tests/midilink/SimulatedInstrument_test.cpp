@@ -60,12 +60,14 @@ private:
     mGot.emplace_back(static_cast<const uint8_t*>(b), static_cast<const uint8_t*>(b) + n);
     mCv.notify_all();
   }
-  CoreMIDIOut mOut;
-  CCoreMIDIIn mIn;
+  // The received messages outlive the ports: the input port closes first,
+  // which waits for a delivery in progress on the receive thread.
   std::mutex mMutex;
   std::condition_variable mCv;
   std::vector<Bytes> mGot;
   size_t mRead = 0;
+  CoreMIDIOut mOut;
+  CCoreMIDIIn mIn;
 };
 
 class SimulatedInstrumentTest : public ::testing::Test {
