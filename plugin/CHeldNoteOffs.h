@@ -32,8 +32,11 @@ public:
     slot = (status & 0xF0) == 0x90 ? kNoteOnZero : static_cast<uint8_t>(velocity & 0x7F);
   }
 
-  // Hands every held note-off, by channel and note, to send(status, note,
-  // velocity), which answers whether it took it; a refused one stays held.
+  // Hands the held note-offs, by channel and note, to send(status, note,
+  // velocity), which answers whether it took it. The first refused one stops
+  // the release and it and those after it stay held: a link that starts
+  // taking messages again in the middle of a release would otherwise take
+  // the later ones before the earlier.
   template <class Send>
   void Release(Send&& send) {
     if (mCount == 0) return;
@@ -43,7 +46,7 @@ public:
         if (slot == kEmpty) continue;
         const bool noteOnZero = slot == kNoteOnZero;
         const uint8_t status = static_cast<uint8_t>((noteOnZero ? 0x90 : 0x80) | channel);
-        if (!send(status, note, noteOnZero ? uint8_t{0} : slot)) continue;
+        if (!send(status, note, noteOnZero ? uint8_t{0} : slot)) return;
         mSlots[channel][note] = kEmpty;
         --mCount;
       }

@@ -57,13 +57,15 @@ private:
   void Answer(const Bytes& message);
 
   Config mConfig;
-  std::unique_ptr<platform::CVirtualMidiDevice> mBefore;
-  std::unique_ptr<platform::CVirtualMidiDevice> mPort;
-  std::unique_ptr<platform::CVirtualMidiDevice> mAfter;
   std::mutex mMutex;
   Bytes mPartial;
   std::vector<Bytes> mReceived;
   uint8_t mChannel;
+  // Last, so that they close first: closing a port waits for a delivery in
+  // progress, which fills the members above.
+  std::unique_ptr<platform::CVirtualMidiDevice> mBefore;
+  std::unique_ptr<platform::CVirtualMidiDevice> mPort;
+  std::unique_ptr<platform::CVirtualMidiDevice> mAfter;
 };
 
 }  // namespace testsupport
