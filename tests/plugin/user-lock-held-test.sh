@@ -8,15 +8,27 @@ set -uo pipefail
 folder="/tmp/pocketVERSAL-$(id -u)"
 lock="$folder/com.tavo.pocketversal.plugin.lock"
 mkdir -m 700 "$folder" 2>/dev/null
-# Holds the lock until killed; exits at once when a host of the user's holds
-# it already, which serves as well.
-( exec 9>>"$lock" && flock -n 9 && exec sleep 600 ) &
+# Holds the lock until killed, and says so in a file once it holds it; exits
+# at once when a host of the user's holds it already, which serves as well.
+# Nothing probes the lock while the holder may be taking it: a probe's own
+# instant of holding would make the holder's try fail and leave the lock free.
+held=$(mktemp)
+rm -f "$held"
+( exec 9>>"$lock" && flock -n 9 && : > "$held" && exec sleep 600 ) &
 holder=$!
-trap 'kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null' EXIT
-for _ in $(seq 100); do
-  flock -n "$lock" true || break
+trap 'kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null; rm -f "$held"' EXIT
+# Bounded: the holder either writes the file or ends within moments.
+for _ in $(seq 600); do
+  [ -e "$held" ] && break
+  kill -0 "$holder" 2>/dev/null || break
   sleep 0.05
 done
+if [ ! -e "$held" ] && kill -0 "$holder" 2>/dev/null; then
+  echo "FAILED: the holder neither took the user's lock $lock nor ended within 30 s"
+  exit 1
+fi
+# The holder is settled: it holds the lock, or it ended because another
+# process held it; the probe may now look without racing it.
 if flock -n "$lock" true; then
   echo "FAILED: nothing holds the user's lock $lock"
   exit 1
