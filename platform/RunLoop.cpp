@@ -230,10 +230,10 @@ void HandleEvent(Loop& loop, const Event& event) {
   }
 }
 
-// Fires the due timer with the earliest due time; false when none is due.
-// The timer is chosen under the loop's lock, so one that a thread holding
+// Fires the due timer with the earliest due time among those added before
+// addedBefore; false when none is due. The timer is chosen under the loop's lock, so one that a thread holding
 // the lock removed is never fired afterwards.
-bool FireOneDueTimer(Loop& loop, uint64_t now) {
+bool FireOneDueTimer(Loop& loop, uint64_t now, uint64_t addedBefore) {
   CHandling handling;
   uint64_t ref = 0;
   std::shared_ptr<TimerCallback> callback;
@@ -241,7 +241,7 @@ bool FireOneDueTimer(Loop& loop, uint64_t now) {
     std::lock_guard<std::mutex> lock(loop.mutex);
     auto due = loop.timers.end();
     for (auto it = loop.timers.begin(); it != loop.timers.end(); ++it) {
-      if (it->second.dueMicros <= now &&
+      if (it->first < addedBefore && it->second.dueMicros <= now &&
           (due == loop.timers.end() || it->second.dueMicros < due->second.dueMicros)) {
         due = it;
       }
@@ -510,7 +510,16 @@ int32_t RunPending() {
     }
   }
   const uint64_t now = MonotonicMicros();
-  while (FireOneDueTimer(loop, now)) ++handled;
+  // A timer that a timer of this pass adds fires at the next pass, even
+  // when the clock has not moved since (test time, or the same microsecond):
+  // "at the next turn" then holds, and one that re-adds itself at no delay
+  // cannot hold the pass forever.
+  uint64_t addedBefore;
+  {
+    std::lock_guard<std::mutex> lock(loop.mutex);
+    addedBefore = loop.nextRef;
+  }
+  while (FireOneDueTimer(loop, now, addedBefore)) ++handled;
   handled += RunDeferred(loop);
   return handled;
 }

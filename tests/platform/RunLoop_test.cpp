@@ -99,6 +99,38 @@ TEST_F(RunLoopTest, EventsPostedDuringAPassWaitForTheNextPass) {
   EXPECT_EQ(handled, 2);
 }
 
+// A timer added at no delay by a timer fires at the next pass, never in the
+// pass that added it, though test time stands still: a piece of work that
+// waits for a turn of its own gets one, and a timer that adds itself again
+// cannot hold a pass forever. One added before the pass's timers began (by
+// an event of the pass) still fires in it.
+TEST_F(RunLoopTest, ATimerAddedByATimerWaitsForTheNextPass) {
+  platform::CManualClock clock(1'000'000);
+  platform::SetClockForTesting(&clock);
+  int chained = 0;
+  std::function<void()> addAnother = [&] {
+    Timer(0, 0, [&](uint64_t) {
+      ++chained;
+      addAnother();
+    });
+  };
+  addAnother();
+  int fromAnEvent = 0;
+  Install([&](uint64_t) {
+    Timer(0, 0, [&](uint64_t) { ++fromAnEvent; });
+    return true;
+  });
+  platform::PostCustomEvent(kKind, 1);
+  EXPECT_EQ(platform::RunPending(), 3);  // the event, the first link and the event's timer
+  EXPECT_EQ(chained, 1);
+  EXPECT_EQ(fromAnEvent, 1);
+  for (int pass = 2; pass <= 4; ++pass) {
+    EXPECT_EQ(platform::RunPending(), 1);
+    EXPECT_EQ(chained, pass);
+  }
+  EXPECT_EQ(clock.NowMicros(), 1'000'000u);
+}
+
 TEST_F(RunLoopTest, TimerFiresAfterItsDelayThenEveryInterval) {
   platform::CManualClock clock(1'000'000);
   platform::SetClockForTesting(&clock);
