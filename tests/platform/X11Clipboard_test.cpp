@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -236,6 +237,14 @@ std::vector<SHostileCase> HostileCases() {
   };
 }
 
+// The processor time the calling thread has used: what a turn costs the
+// loop, whatever else a busy machine runs meanwhile.
+std::chrono::nanoseconds ThreadProcessorTime() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
 class X11HostileOwnerTest : public X11ClipboardTest, public ::testing::WithParamInterface<SHostileCase> {};
 
 TEST_P(X11HostileOwnerTest, APasteEndsWhileTheLoopRuns) {
@@ -251,35 +260,41 @@ TEST_P(X11HostileOwnerTest, APasteEndsWhileTheLoopRuns) {
   hostile->Own("CLIPBOARD", {{"UTF8_STRING", ""}, {kSoundTarget, ""}});
   ASSERT_TRUE(Until([&] { return platform::ClipboardFlavors() == std::vector<uint32_t>{kText, kSound}; }));
   const uint32_t flavor = std::string(c.target) == kSoundTarget ? kSound : kText;
-  // The loop's turns while the paste runs: a timer of ours fires at each,
-  // and moves test time on by 10 ms where the wait passes in test time.
-  std::optional<platform::CManualClock> testTime;
-  if (c.silent) {
-    testTime.emplace(platform::MonotonicMicros());
-    platform::SetClockForTesting(&*testTime);
-  }
+  // The paste's waits pass in test time, which stands still unless the
+  // owner is one that never answers: a busy machine may take its time over
+  // an answer of 16 MB. The loop's turns while the paste runs: a timer of
+  // ours fires at each, and moves test time on by 10 ms where the wait is
+  // to pass.
+  platform::CManualClock testTime(platform::MonotonicMicros());
+  platform::SetClockForTesting(&testTime);
   size_t turns = 0;
-  std::chrono::steady_clock::time_point last;
-  std::chrono::steady_clock::duration longest{};
+  std::chrono::nanoseconds last{};
+  std::chrono::nanoseconds longest{};
   std::optional<platform::EClipboardRead> result;
   size_t size = 0;
   bool pasted = false;
   std::vector<uint8_t> text;
   InAHandler([&] {
-    last = std::chrono::steady_clock::now();
-    const uint64_t ticker = platform::AddTimer(0, 1, [&](uint64_t) {
-      const auto now = std::chrono::steady_clock::now();
-      longest = std::max(longest, now - last);
-      last = now;
-      ++turns;
-      if (testTime) testTime->Advance(10'000);
-    });
+    last = ThreadProcessorTime();
+    uint64_t ticker = 0;
+    std::function<void()> tickAtTheNextTurn = [&] {
+      ticker = platform::AddTimer(0, 0, [&](uint64_t) {
+        const auto now = ThreadProcessorTime();
+        longest = std::max(longest, now - last);
+        last = now;
+        ++turns;
+        if (c.silent) testTime.Advance(10'000);
+        tickAtTheNextTurn();
+      });
+    };
+    tickAtTheNextTurn();
     platform::ReadClipboardFlavor(flavor, [&](platform::EClipboardRead r, const std::vector<uint8_t>& data) {
       result = r;
       size = data.size();
     });
+    // 16 MB through the display's server on a busy machine: a generous bound.
     testsupport::RunLoopUntil([&] { return result.has_value(); }, "the paste's read to end",
-                              testsupport::kWaitBound * testsupport::kTransferSlowdown);
+                              std::chrono::minutes(1) * testsupport::kTransferSlowdown);
     platform::RemoveTimer(ticker);
     // The questions of the paste that follow in the handler take what it read.
     size_t asked = 0;
@@ -289,7 +304,7 @@ TEST_P(X11HostileOwnerTest, APasteEndsWhileTheLoopRuns) {
     text.resize(size);
     EXPECT_TRUE(platform::GetClipboardFlavorData(kText, text.data(), &asked));
   });
-  if (testTime) platform::SetClockForTesting(nullptr);
+  platform::SetClockForTesting(nullptr);
   ASSERT_TRUE(result.has_value());
   if (c.result == platform::EClipboardRead::kTooLarge && *result == platform::EClipboardRead::kRead) {
     EXPECT_LE(size, kMostBytes) << "what came by the end of the read";
@@ -300,9 +315,12 @@ TEST_P(X11HostileOwnerTest, APasteEndsWhileTheLoopRuns) {
   EXPECT_EQ(pasted, *result == platform::EClipboardRead::kRead);
   EXPECT_EQ(std::string(platform::ClipboardReadProblem(*result)).empty(), pasted);
   EXPECT_GE(turns, c.leastTurns) << "the loop ran between the pieces";
-  // A turn reads a piece, some tens of milliseconds here under a sanitizer;
-  // one that read the whole answer took seconds.
-  EXPECT_LT(longest, std::chrono::seconds(1)) << "the longest turn";
+  // A turn reads a piece, some tens of milliseconds of the loop's processor
+  // time here under a sanitizer (a third of a second where it turns the
+  // whole text at its end); one that read the whole answer took seconds.
+  // Processor time, not the clock's: a busy machine may leave the loop
+  // waiting for a processor between any two instructions.
+  EXPECT_LT(longest, std::chrono::seconds(1)) << "the longest turn, in the loop's processor time";
   if (flavor == kText && pasted) {
     bool same = text.size() == c.size;
     for (size_t i = 0; i + 5 <= size && same; i += 5) same = std::memcmp(text.data() + i, "abc\x8E\r", 5) == 0;

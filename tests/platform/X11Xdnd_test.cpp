@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Clock.h"
 #include "platform/RunLoop.h"
 #include "platform/UriListReader.h"
 #include "platform/X11Selection.h"
@@ -11,6 +12,7 @@
 #include "tests/platform/UriListCases.h"
 #include "tests/platform/X11ForeignClient.h"
 #include "tests/platform/XvfbServer.h"
+#include "tests/support/BoundedWait.h"
 #include "tests/support/ThreadSanitizer.h"
 
 #include <X11/Xatom.h>
@@ -21,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -70,9 +73,28 @@ protected:
     XSync(d, False);
   }
 
-  bool Until(const std::function<bool()>& done) {
+  void TearDown() override {
+    if (testTime) platform::SetClockForTesting(nullptr);
+  }
+
+  // Bounded in real time, whatever clock the window reads.
+  bool Until(const std::function<bool()>& done, const std::string& what = "the other program's XDND message") {
     XSync(d, False);
-    return platform::RunUntil(done, kWait * testsupport::kTransferSlowdown);
+    return testsupport::RunLoopUntil(done, what,
+                                     std::chrono::milliseconds(kWait / 1000 * testsupport::kTransferSlowdown));
+  }
+
+  // The window's wait for a drag's data passes in test time from here on:
+  // a source that answers is read to its end however long a busy machine
+  // takes over it, and a test that needs the wait to pass moves the clock.
+  // The window's own timers stand still as well, so a test that sends a
+  // drag (the host's watch of the pointer) keeps real time.
+  platform::CManualClock& UseTestTime() {
+    if (!testTime) {
+      testTime.emplace(platform::MonotonicMicros());
+      platform::SetClockForTesting(&*testTime);
+    }
+    return *testTime;
   }
 
   Atom A(const char* name) { return XInternAtom(d, name, False); }
@@ -87,6 +109,7 @@ protected:
   Window parent = 0;
   std::unique_ptr<CX11WindowHost> host;
   SReceiver receiver;
+  std::optional<platform::CManualClock> testTime;
 };
 
 long Aware(Display* d, Window w) {
@@ -122,6 +145,7 @@ TEST_F(X11XdndTest, TheWindowTakesDropsOnlyWhileItHasAReceiver) {
 // move and leave with the files as items of their own and the text in Mac
 // Roman, and the drop's answer is the action it chose.
 TEST_F(X11XdndTest, FilesAndTextDroppedFromAnotherProgramReachTheReceiver) {
+  UseTestTime();
   xtest::CForeignClient source(server.Name());
   source.Own("XdndSelection", {{"text/uri-list", "# from a file manager\r\nfile:///tmp/My%20Sounds/bank%231.syx\r\n"
                                                  "file://somehost/home/a.mid\r\nhttp://example.org/x\r\n"},
@@ -162,6 +186,7 @@ TEST_F(X11XdndTest, FilesAndTextDroppedFromAnotherProgramReachTheReceiver) {
 // A file manager's URI list, whatever its line ends: each file is an item,
 // and a line whose path would hold a NUL, raw or escaped, is left out.
 TEST_F(X11XdndTest, UriListsSplitOnEveryLineEndAndNeverPassANul) {
+  UseTestTime();
   xtest::CForeignClient source(server.Name());
   const Window from = source.WindowId();
   const long copy = static_cast<long>(A("XdndActionCopy"));
@@ -183,6 +208,7 @@ TEST_F(X11XdndTest, UriListsSplitOnEveryLineEndAndNeverPassANul) {
 // A drop the receiver does not take is answered as refused; a drag that
 // leaves is heard leaving; a drag of nothing we can read is not accepted.
 TEST_F(X11XdndTest, RefusedDropsLeavingDragsAndUnreadableDrags) {
+  UseTestTime();
   xtest::CForeignClient source(server.Name());
   source.Own("XdndSelection", {{"UTF8_STRING", "x"}, {"image/png", "\x89PNG"}});
   const Window from = source.WindowId();
@@ -218,6 +244,7 @@ TEST_F(X11XdndTest, RefusedDropsLeavingDragsAndUnreadableDrags) {
 // file more and the list is refused whole: nothing to read, not accepted.
 // (The list is larger than a piece of an answer: it is read in two.)
 TEST_F(X11XdndTest, ADropOfTheMostFilesArrivesWholeAndOneMoreIsRefused) {
+  UseTestTime();
   const size_t most = platform::CUriListReader::kMostPaths;
   xtest::CForeignClient source(server.Name());
   const Window from = source.WindowId();
@@ -263,6 +290,7 @@ TEST_F(X11XdndTest, ADropOfTheMostFilesArrivesWholeAndOneMoreIsRefused) {
 // in pieces as every large answer is, arrives whole. (How long the loop's
 // turns are meanwhile: bench/x11_drop_bench.cpp.)
 TEST_F(X11XdndTest, AnEndlessLineOrGarbageGivesNoFileAndALargeTextArrivesWhole) {
+  UseTestTime();
   xtest::CForeignClient source(server.Name());
   const Window from = source.WindowId();
   const long copy = static_cast<long>(A("XdndActionCopy"));
@@ -300,14 +328,20 @@ TEST_F(X11XdndTest, AnEndlessLineOrGarbageGivesNoFileAndALargeTextArrivesWhole) 
 
 // A source that offers many flavours of ours and never answers for any:
 // the window goes on handling everything else meanwhile, and the position
-// is answered (refused: nothing came) about a second after it came, however
-// many flavours were offered. The bounds only catch waits of the old length
-// (a second for each flavour).
+// is answered (refused: nothing came) a second after the window asked for
+// the data, however many flavours were offered. The wait passes in test
+// time, which moves on 10 ms at each look of the test's loop once the
+// source was asked, up to a second and a half: a window that stopped while
+// it waited, or waited a second for each flavour, never answers.
 TEST_F(X11XdndTest, ASourceThatNeverAnswersCostsOneSecondWithoutStoppingTheWindow) {
+  constexpr uint64_t kLookMicros = 10'000;
+  constexpr uint64_t kMostMicros = 1'500'000;
+  platform::CManualClock& clock = UseTestTime();
   const Window from = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
   XSetSelectionOwner(d, A("XdndSelection"), from, CurrentTime);  // this connection never answers
   const long copy = static_cast<long>(A("XdndActionCopy"));
   for (const size_t types : {size_t{20}, size_t{4096}}) {
+    SCOPED_TRACE(std::to_string(types) + " flavours");
     std::vector<std::string> names;
     for (size_t i = 0; i < types; ++i) {
       char name[64];
@@ -322,39 +356,40 @@ TEST_F(X11XdndTest, ASourceThatNeverAnswersCostsOneSecondWithoutStoppingTheWindo
                     reinterpret_cast<const unsigned char*>(atoms.data()), static_cast<int>(types));
     Message("XdndEnter", 5L << 24 | 1, static_cast<long>(atoms[0]), static_cast<long>(atoms[1]),
             static_cast<long>(atoms[2]), from);
-    const auto start = std::chrono::steady_clock::now();
     Message("XdndPosition", 0, (100L << 16) | 60, CurrentTime, copy, from);
-    // The loop's turns while the drag's data is awaited: the longest gap
-    // between two ticks of a 1 ms timer.
-    auto last = std::chrono::steady_clock::now();
-    double longestGap = 0;
-    const uint64_t ticker = platform::AddTimer(0, 1000, [&](uint64_t) {
-      const auto now = std::chrono::steady_clock::now();
-      longestGap = std::max(longestGap, std::chrono::duration<double, std::milli>(now - last).count());
-      last = now;
-    });
-    XEvent status{};
-    const bool answered = platform::RunUntil(
+    // The clock stands still until the window has asked for the data, so
+    // its wait began at the time the request is seen.
+    std::optional<uint64_t> asked;
+    std::optional<uint64_t> answered;
+    XEvent event{};
+    ASSERT_TRUE(Until(
         [&] {
-          while (XCheckTypedWindowEvent(d, from, ClientMessage, &status)) {
-            if (status.xclient.message_type == A("XdndStatus")) return true;
+          if (!asked) {
+            if (XCheckTypedWindowEvent(d, from, SelectionRequest, &event)) asked = clock.NowMicros();
+            return false;
           }
+          while (XCheckTypedWindowEvent(d, from, ClientMessage, &event)) {
+            if (event.xclient.message_type != A("XdndStatus")) continue;
+            answered = clock.NowMicros();
+            return true;
+          }
+          if (clock.NowMicros() - *asked < kMostMicros) clock.Advance(kLookMicros);
           return false;
         },
-        30'000'000);
-    platform::RemoveTimer(ticker);
-    const double waited = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    ASSERT_TRUE(answered) << types;
-    EXPECT_EQ(status.xclient.data.l[1] & 1, 0) << "nothing came: not accepted";
-    EXPECT_LT(waited, 5000.0) << types;
-    EXPECT_LT(longestGap, 250.0) << types;
+        "the answer to the position of a drag whose source never answers"));
+    EXPECT_EQ(event.xclient.data.l[1] & 1, 0) << "nothing came: not accepted";
+    EXPECT_GE(*answered - *asked, 1'000'000u) << "in test time";
     Message("XdndLeave", 0, 0, 0, 0, from);
+    // What the window asked of the source meanwhile is not answered.
+    while (XCheckTypedWindowEvent(d, from, SelectionRequest, &event)) {
+    }
   }
 }
 
 // A drag of many flavours of ours: the first sixteen it offers are read, its
 // text counted among them, and the rest left; each arrives as an item.
 TEST_F(X11XdndTest, TheFirstSixteenFlavoursADragOffersAreRead) {
+  UseTestTime();
   constexpr size_t kMostRead = 16;
   xtest::CForeignClient source(server.Name());
   const Window from = source.WindowId();
