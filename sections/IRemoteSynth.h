@@ -181,6 +181,11 @@ public:
   // Whether a recall sent since the last call (by a connection or by
   // TransmitRecall) did not reach the instrument whole; clears it.
   virtual bool TakeRecallFailure() = 0;
+  // Main thread: what of the host's the instrument lacks, for the user to
+  // read where he looks (two lines): a transmission of the host's bank or
+  // program failed and none has reached the instrument whole since; empty
+  // when nothing is missing.
+  virtual std::string GetHostDataMissing() = 0;
   // index: the bank, drum kit or pattern (5-644) of a single-item kind.
   virtual bool SaveStream(std::ostream& out, FTYPE type, uint32_t index) = 0;
   virtual bool LoadFile(const char* path, uint32_t index) = 0;

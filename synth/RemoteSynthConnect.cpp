@@ -192,8 +192,10 @@ int32_t CRemoteSynthImpl::SendRecall() {
   const auto sent = std::make_unique<CHUNK_REMOTESYNTH>(*mImage);
   const int32_t result = HandleSendAll_withSoftwareSetup(*sent, "Transmitting...", false);
   if (result >= 0 && mImage->Mode() != eModeMulti) mRtc.RestoreStat(&mRecallStat, 255);
-  // Not retried, whoever sent it: whoever asked for it says so.
+  // Not retried, whoever sent it: whoever asked for it says so, and the
+  // user reads it until a bank of the host's reaches the instrument whole.
   if (result < 0) mRecallFailed = true;
+  mHostDataMissing = result < 0 ? kHostBankMissing : "";
   mRecallPending = false;
   return result;
 }

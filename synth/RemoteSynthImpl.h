@@ -135,6 +135,7 @@ public:
   void ForgetKeptHostBank() override { mKeptHostBank.reset(); }
   bool TransmitRecall() override;
   bool TakeRecallFailure() override { return std::exchange(mRecallFailed, false); }
+  std::string GetHostDataMissing() override { return mHostDataMissing; }
   bool SaveStream(std::ostream& out, FTYPE type, uint32_t index) override;
   bool LoadFile(const char* path, uint32_t index) override;
   bool SaveFile(const char* path, FTYPE type, uint32_t index) override;
@@ -431,6 +432,10 @@ private:
   bool mStandalone = false;
   bool mRecallPending = false;
   bool mRecallFailed = false;
+  // See GetHostDataMissing, and what it says.
+  std::string mHostDataMissing;
+  static constexpr const char* kHostBankMissing = "The song's data could not be transmitted\nto the instrument.";
+  static constexpr const char* kHostProgramMissing = "The song's program could not be transmitted\nto the instrument.";
   std::unique_ptr<SKeptLoad, SKeptLoadDelete> mKeptHostBank;
   std::string mLastLoadError;
   // See IsCurrentProgramKnown.

@@ -493,8 +493,14 @@ bool CRemoteSynthImpl::LoadStreamFromHost(std::istream& in, bool isPreset, bool 
   CDirtyFlagSet dirty;
   // A chunk that does not load leaves nothing to recall: the instrument's
   // own data is then received on connecting, not overwritten.
-  if (!LoadStream(in, 0, false, true, dirty)) return false;
+  if (!LoadStream(in, 0, false, true, dirty)) {
+    if (mLastLoadError == kTransmissionFailed) mHostDataMissing = isPreset ? kHostProgramMissing : kHostBankMissing;
+    return false;
+  }
   if (!isPreset && (!mConnected || mNowInitializing) && (!rtasHost || dirty.isDirty())) mRecallPending = true;
+  // Sent whole: a bank brings everything of the host's, a program itself.
+  const bool sent = mConnected && (isPreset || !mNowInitializing);
+  if (sent && (!isPreset || mHostDataMissing == kHostProgramMissing)) mHostDataMissing.clear();
   return true;
 }
 
