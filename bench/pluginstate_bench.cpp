@@ -124,6 +124,16 @@ private:
   std::map<std::string, std::vector<double>> mTimes;
 };
 
+// Times one call, counted among the iteration's calls and all of them.
+template <typename Call>
+void Timed(const char* kind, Call call, CCallTimes& iteration, CCallTimes& all) {
+  const auto start = Clock::now();
+  call();
+  const double ms = MillisSince(start);
+  iteration.Add(kind, ms);
+  all.Add(kind, ms);
+}
+
 // What the song holds of the instrument.
 CSimulatedInstrument::Bytes SongData(const CSimulatedInstrument& instrument) {
   using namespace Z52407::layout;
@@ -153,13 +163,7 @@ void BM_ChunkCallsDuringABackgroundSend(benchmark::State& state) {
   for (auto _ : state) {
     instrument.FillImage(++seed);
     CCallTimes send;
-    auto timed = [&](const char* kind, auto call) {
-      const auto start = Clock::now();
-      call();
-      const double ms = MillisSince(start);
-      send.Add(kind, ms);
-      all.Add(kind, ms);
-    };
+    auto timed = [&](const char* kind, auto call) { Timed(kind, call, send, all); };
     timed("setChunk_bank", [&] { SetChunk(e, bank, false); });
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     timed("setChunk_program", [&] { SetChunk(e, preset, true); });
@@ -259,13 +263,7 @@ void BM_HostCallsWhileABankWaitsAndTheHostAutomates(benchmark::State& state) {
     // A second after the resume, as a host that opens a song.
     std::this_thread::sleep_until(resumed + std::chrono::seconds(1));
     CCallTimes calls;
-    auto timed = [&](const char* kind, auto call) {
-      const auto start = Clock::now();
-      call();
-      const double ms = MillisSince(start);
-      calls.Add(kind, ms);
-      all.Add(kind, ms);
-    };
+    auto timed = [&](const char* kind, auto call) { Timed(kind, call, calls, all); };
     timed("setChunk_bank", [&] { SetChunk(e, bank, false); });
     std::atomic<bool> stop{false};
     std::thread audio([&] {
