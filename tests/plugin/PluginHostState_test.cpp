@@ -24,6 +24,7 @@
 #include "model/SectionTypes.h"
 #include "sections/RTCSectionImpl.h"
 #include "tests/support/SetupSwitches.h"
+#include "tests/support/ThreadSanitizer.h"
 
 namespace {
 
@@ -623,12 +624,12 @@ TEST_F(PluginHostBankWhileConnecting, TheChunksReadBackAsTheHostHandsThemBack) {
 TEST_F(PluginHostBankWhileConnecting, HostCallsAnswerWhileTheHostAutomatesEveryBlock) {
   using Clock = std::chrono::steady_clock;
   // Far above what these calls take under a sanitizer on a loaded machine
-  // (the bank chunk is saved whole, a second there); the benchmark gives the
-  // figures.
-  constexpr auto kCallBound = std::chrono::seconds(10);
+  // (the bank chunk is saved whole, a second there, three under the thread
+  // sanitizer); the benchmark gives the figures.
+  constexpr auto kCallBound = std::chrono::seconds(10 * testsupport::kTransferSlowdown);
   // A call still waiting this long is frozen: the automation stops, which
   // frees it, and the test says so.
-  constexpr auto kFrozen = std::chrono::seconds(30);
+  constexpr auto kFrozen = std::chrono::seconds(30 * testsupport::kTransferSlowdown);
   UseRealTime();  // the connection and the transmission run while the host calls
   constexpr uint32_t kSeed = 64;
   std::string bank, preset;
@@ -700,7 +701,7 @@ TEST_F(PluginHostBankWhileConnecting, HostCallsAnswerWhileTheHostAutomatesEveryB
   audio.join();
   std::fprintf(stderr, "slowest host call while the bank waited and was sent: %s, %.1f ms\n", slowestCall.c_str(),
                std::chrono::duration<double, std::milli>(slowest).count());
-  EXPECT_FALSE(frozen) << slowestCall << " was still waiting after 30 s";
+  EXPECT_FALSE(frozen) << slowestCall << " was still waiting after " << kFrozen.count() << " s";
   EXPECT_TRUE(held) << "the instrument never held the bank";
   EXPECT_LT(slowest, kCallBound) << slowestCall;
 }
