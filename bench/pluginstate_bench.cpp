@@ -9,12 +9,19 @@
 //
 // And a bank chunk set into a fresh instance that the host has not resumed
 // yet, as a host does when it opens a song.
+//
+// And the host's calls while a bank waits: the host opens a song (the factory
+// setup's whole bank) as it starts processing, while the plug-in connects,
+// and its automation sets a parameter from the audio thread every block of 64
+// frames at 48 kHz, through the connection and the bank's transmission. The
+// counters give the slowest and the median of each call.
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <string>
@@ -24,7 +31,9 @@
 #include "platform/VirtualMidi.h"
 #include "plugin/CAtomicInstance.h"
 #include "plugin/Z524X7Vst.h"
+#include "midilink/SysExMessages.h"
 #include "model/RemoteSynthLayout.h"
+#include "model/SectionTypes.h"
 #include "tests/plugin/PluginRouterDoubles.h"
 #include "tests/support/SetupSwitches.h"
 #include "tests/support/SimulatedInstrument.h"
@@ -115,6 +124,16 @@ private:
   std::map<std::string, std::vector<double>> mTimes;
 };
 
+// Times one call, counted among the iteration's calls and all of them.
+template <typename Call>
+void Timed(const char* kind, Call call, CCallTimes& iteration, CCallTimes& all) {
+  const auto start = Clock::now();
+  call();
+  const double ms = MillisSince(start);
+  iteration.Add(kind, ms);
+  all.Add(kind, ms);
+}
+
 // What the song holds of the instrument.
 CSimulatedInstrument::Bytes SongData(const CSimulatedInstrument& instrument) {
   using namespace Z52407::layout;
@@ -144,13 +163,7 @@ void BM_ChunkCallsDuringABackgroundSend(benchmark::State& state) {
   for (auto _ : state) {
     instrument.FillImage(++seed);
     CCallTimes send;
-    auto timed = [&](const char* kind, auto call) {
-      const auto start = Clock::now();
-      call();
-      const double ms = MillisSince(start);
-      send.Add(kind, ms);
-      all.Add(kind, ms);
-    };
+    auto timed = [&](const char* kind, auto call) { Timed(kind, call, send, all); };
     timed("setChunk_bank", [&] { SetChunk(e, bank, false); });
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     timed("setChunk_program", [&] { SetChunk(e, preset, true); });
@@ -202,5 +215,107 @@ void BM_SetBankChunkBeforeResume(benchmark::State& state) {
   all.Report(state);
 }
 BENCHMARK(BM_SetBankChunkBeforeResume)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// Whether the instrument has received a mode change into multi mode: the
+// connection's start-up pauses there for seconds.
+bool InTheStartUpsPause(const CSimulatedInstrument& instrument) {
+  for (const CSimulatedInstrument::Bytes& m : instrument.Received()) {
+    if (m.size() > 7 && m[0] == 0xF0 && m[6] == Z52407::kSXModeChange && m[7] == eModeMulti) return true;
+  }
+  return false;
+}
+
+void BM_HostCallsWhileABankWaitsAndTheHostAutomates(benchmark::State& state) {
+  using namespace Z52407::layout;
+  CBenchInstance instance;
+  std::string bank;
+  CSimulatedInstrument::Bytes programs, patterns;
+  {
+    CSimulatedInstrument source;
+    source.FillImage(9);
+    AEffect* e = QF8EditorCreateEffectInstance(Host);
+    if (e != nullptr && ResumeAndConnect(e, source)) bank = GetChunk(e, false);
+    if (e != nullptr) Send(e, kEffClose);
+    programs = source.ReadImage(kProgramBankOffset, kProgramBankBytes);
+    patterns = source.ReadImage(kArpPatternOffset, kArpPatternBytes);
+  }
+  if (bank.empty()) {
+    state.SkipWithError("no bank chunk");
+    return;
+  }
+  CCallTimes all;
+  uint32_t seed = 200;
+  for (auto _ : state) {
+    CSimulatedInstrument instrument;
+    instrument.FillImage(++seed);
+    AEffect* e = QF8EditorCreateEffectInstance(Host);
+    if (e == nullptr) {
+      state.SkipWithError("no effect");
+      break;
+    }
+    Send(e, kEffSetSampleRate, 0, 0, nullptr, 48000.0f);
+    Send(e, kEffSetBlockSize, 0, 64);
+    Send(e, kEffMainsChanged, 0, 1);
+    const auto resumed = Clock::now();
+    while (!InTheStartUpsPause(instrument) && MillisSince(resumed) < 20'000.0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // A second after the resume, as a host that opens a song.
+    std::this_thread::sleep_until(resumed + std::chrono::seconds(1));
+    CCallTimes calls;
+    auto timed = [&](const char* kind, auto call) { Timed(kind, call, calls, all); };
+    timed("setChunk_bank", [&] { SetChunk(e, bank, false); });
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+      float left[64], right[64];
+      float* outputs[2] = {left, right};
+      for (int block = 0; !stop; ++block) {
+        e->setParameter(e, 3, static_cast<float>(block % 128) / 127.0f);
+        e->processReplacing(e, nullptr, outputs, 64);
+        std::this_thread::sleep_for(std::chrono::microseconds(1333));
+      }
+    });
+    const auto began = Clock::now();
+    for (int round = 0; instrument.ReadImage(kProgramBankOffset, kProgramBankBytes) != programs ||
+                        instrument.ReadImage(kArpPatternOffset, kArpPatternBytes) != patterns;
+         ++round) {
+      if (MillisSince(began) > 300'000.0) {
+        state.SkipWithError("the instrument never held the bank");
+        break;
+      }
+      timed("getProgram", [&] { Send(e, kEffGetProgram); });
+      timed("getProgramName", [&] {
+        char name[64];
+        Send(e, kEffGetProgramName, 0, 0, name);
+      });
+      timed("getProgramNameIndexed", [&] {
+        char name[64];
+        Send(e, kEffGetProgramNameIndexed, round % 128, 0, name);
+      });
+      timed("getParamDisplay", [&] {
+        char text[64];
+        Send(e, kEffGetParamDisplay, 3, 0, text);
+      });
+      timed("editIdle", [&] { Send(e, kEffEditIdle); });
+      if (round % 10 == 0) {
+        timed("setProgram", [&] { Send(e, kEffSetProgram, 0, 9); });
+        timed("getChunk_program", [&] { GetChunk(e, true); });
+        timed("getChunk_bank", [&] { GetChunk(e, false); });
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    state.counters["send_s"] = MillisSince(began) / 1000.0;
+    stop = true;
+    audio.join();
+    state.SetIterationTime(calls.Slowest() / 1000.0);
+    Send(e, kEffMainsChanged, 0, 0);
+    Send(e, kEffClose);
+  }
+  all.Report(state);
+}
+BENCHMARK(BM_HostCallsWhileABankWaitsAndTheHostAutomates)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

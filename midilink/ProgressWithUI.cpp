@@ -88,6 +88,15 @@ void ProgressWithUI::NotifyPos(uint32_t range, uint32_t value, const char* secon
 
 void ProgressWithUI::RecordActivity() { mLastActivityMs = LinkNowMs(); }
 
+void ProgressWithUI::EndSending() {
+  // Recorded first: a waiter that finds nothing sent any more finds the
+  // moment it left.
+  RecordActivity();
+  mSending = false;
+}
+
+uint64_t ProgressWithUI::TimeoutFromMs() const { return mSending ? LinkNowMs() : mLastActivityMs.load(); }
+
 void ProgressWithUI::Arm(bool modal) {
   mLock.Lock();
   // The modal run belongs to the main thread's loop; any other thread waits plainly.
@@ -132,9 +141,9 @@ bool ProgressWithUI::WaitForAnswer(uint32_t timeoutMs) {
   // (a song's control data, a drum kit, at the 3,125 bytes a second of a MIDI
   // cable) still gets its answer, and a link that stops moving still ends.
   RecordActivity();
-  uint64_t deadlineMs = mLastActivityMs.load() + timeoutMs;
+  uint64_t deadlineMs = TimeoutFromMs() + timeoutMs;
   while (!mAnswer.WaitUntilMicros(deadlineMs * 1000)) {
-    const uint64_t laterMs = mLastActivityMs.load() + timeoutMs;
+    const uint64_t laterMs = TimeoutFromMs() + timeoutMs;
     if (laterMs <= deadlineMs) return false;
     deadlineMs = laterMs;
   }
@@ -163,7 +172,7 @@ void ProgressWithUI::OnAsyncTimer(int32_t id) {
   if (id != mTimerId) {
     return;
   }
-  if (LinkNowMs() >= mLastActivityMs.load() + mTimeoutMs) {
+  if (LinkNowMs() >= TimeoutFromMs() + mTimeoutMs) {
     NotifyEnd(kResultTimeout);
   }
 }

@@ -44,11 +44,18 @@ public:
   void NotifyPos(uint32_t range, uint32_t value, const char* secondLine);
   // Any thread: a sign of progress, which restarts the inactivity timeout.
   void RecordActivity();
+  // Any thread: our side is handing a request over (the link's worker has
+  // not sent it yet, or the MIDI system has not taken all of it). Until
+  // EndSending the timeout does not run: time our own threads take, late on
+  // a loaded machine, is no time the instrument had the request. EndSending
+  // is a sign of progress, from which the timeout counts.
+  void BeginSending() { mSending = true; }
+  void EndSending();
 
   // Makes the next wait pending; modal asks for the window's modal run.
   void Arm(bool modal);
   // Waits for NotifyEnd, the timeout (ms of the platform clock since the last
-  // sign of progress) or a cancel.
+  // sign of progress, while nothing is being sent) or a cancel.
   int32_t Wait(uint32_t timeoutMs);
   // The same for a pause, which only NotifyEnd or a cancel cuts short.
   int32_t Pause(uint32_t ms);
@@ -68,6 +75,9 @@ private:
   // The plain wait for NotifyEnd; false when timeoutMs passed since the last
   // sign of progress.
   bool WaitForAnswer(uint32_t timeoutMs);
+  // Where the timeout counts from: the last sign of progress, or now while
+  // a request is being sent.
+  uint64_t TimeoutFromMs() const;
 
   CHfcCriticalSection mLock;
   bool mStandalone = false;
@@ -81,6 +91,7 @@ private:
   uint32_t mOffset = 0;
   uint32_t mTimeoutMs = 0;
   std::atomic<uint64_t> mLastActivityMs{0};
+  std::atomic<bool> mSending{false};
   int32_t mResult = 0;
   bool mModal = false;
   std::atomic<bool> mCancelled{false};

@@ -44,6 +44,9 @@ int32_t CRemoteMIDIImpl::RunBegunSession(uint32_t flags, uint32_t timeoutMs) {
     timeout = timeoutMs != 0 ? timeoutMs : (flags & (kSXShowTX | kSXShowRX)) ? 10000 : 1000;
   }
   mDone.Reset();
+  // The answer's timeout counts from the moment the message has left, however
+  // late the worker gets to it.
+  if (flags & kSXSend) mSession.Progress().BeginSending();
   mWake.Set();
   if (timeout != 0) {
     r = mSession.Progress().Wait(timeout);
@@ -80,6 +83,7 @@ int CRemoteMIDIImpl::ThreadProc() {
       // A stop may fold into the wake of a session that a handler of its own
       // wait disconnects: the session must still learn that nothing went out.
       mWorkerResult = kResultFailed;
+      mSession.Progress().EndSending();
       mDone.Set();
       break;
     }
@@ -107,6 +111,7 @@ int CRemoteMIDIImpl::ThreadProc() {
       }
       pthread_mutex_unlock(&out->SendLock().mMutex);
     }
+    if (flags & kSXSend) mSession.Progress().EndSending();
     mWorkerResult = r;
     mDone.Set();
   }

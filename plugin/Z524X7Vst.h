@@ -269,11 +269,15 @@ private:
   // a bank waits; CacheParameters whatever waits.
   void RefreshParameterCache();
   void CacheParameters();
-  // Puts the bank that waits into the model and, over it, what the host set
-  // after it (a program chunk, a program, parameter values), and keeps the
-  // program and the values the host reads until its next call, whatever
-  // else reaches the model. False when the bank does not load (loop's lock).
-  bool LoadWaitingBank();
+  // Puts the bank that waits into the model, as it was read when it came,
+  // and, over it, what the host set after it (a program chunk, a program,
+  // parameter values), and keeps the program and the values the host reads
+  // until its next call, whatever else reaches the model; take leaves it to
+  // be sent, otherwise it is what the host reads while it waits. False when
+  // no bank waits or it does not load (loop's lock).
+  bool LoadWaitingBank(bool take);
+  // The bank waits no more (loop's lock).
+  void ForgetWaitingBank();
   // Every call to the host passes here. A display update or automation asked
   // for off the host's thread, or under the loop's lock, waits for
   // SendHeldHostCalls, automation in its order.
@@ -310,10 +314,10 @@ private:
   std::vector<uint8_t> mPendingProgramChunk;
   // Why setChunk refused the last chunk it refused, in words.
   std::string mChunkRefusal;
-  // A bank chunk the host set while the message thread was busy, known to
-  // load, and the program it selects with what the host set after it (loop's
-  // lock).
-  std::vector<uint8_t> mWaitingBankChunk;
+  // Whether a bank chunk the host set while the message thread was busy
+  // waits (the remote-instrument object keeps it, read), and the program it
+  // selects with what the host set after it (loop's lock).
+  bool mBankWaiting = false;
   int32_t mWaitingBankProgram = 0;
   // The host's chunks while the model may not hold them, by isPreset: the
   // model's when that began, or as the host gave them since; empty when the

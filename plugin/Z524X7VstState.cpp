@@ -34,7 +34,7 @@ int32_t Z524X7Vst::getProgram() {
   // before the host's program is selected again.
   if (mPendingProgram >= 0) return mPendingProgram;
   // While a bank waits the model may hold what the connection brings in.
-  if (!mWaitingBankChunk.empty()) return mWaitingBankProgram;
+  if (mBankWaiting) return mWaitingBankProgram;
   return mSynth != nullptr ? mSynth->GetCurSound(true).program : 0;
 }
 
@@ -60,8 +60,8 @@ void Z524X7Vst::setProgram(int32_t program) {
   // selected again once it stands, or once a transmission has ended.
   mPendingProgram = LinkHeldForHost() ? program : -1;
   ForgetHeldChunks();
-  if (!mWaitingBankChunk.empty()) {
-    LoadWaitingBank();
+  if (mBankWaiting) {
+    LoadWaitingBank(false);
     return;
   }
   Z52407::SSoundIndex sound = mSynth->GetCurSound(true);
@@ -144,11 +144,11 @@ void Z524X7Vst::ApplyParameters() {
     if (recall) mRecallParams[i] = value;
     changed = true;
   }
+  // While a bank waits the values wait beside it (mRecallParams) and the host
+  // reads them from the cache: the bank is not put into the model again for
+  // them, which a host that automates every block would have repeat without
+  // end. The chunks are taken with them when next asked for.
   if (changed) ForgetHeldChunks();
-  if (changed && !mWaitingBankChunk.empty()) {
-    LoadWaitingBank();
-    return;
-  }
   RefreshParameterCache();
 }
 
@@ -164,7 +164,7 @@ bool Z524X7Vst::PutParameter(int32_t index, float value, bool evenIfHeld) {
 void Z524X7Vst::RefreshParameterCache() {
   // While a bank waits the model may hold what the connection brings in: the
   // values stand as the bank and the host's calls after it gave them.
-  if (mWaitingBankChunk.empty()) CacheParameters();
+  if (!mBankWaiting) CacheParameters();
 }
 
 void Z524X7Vst::CacheParameters() {
@@ -277,7 +277,7 @@ void Z524X7Vst::SendHostProgram() {
 }
 
 bool Z524X7Vst::HoldsHostChunks() const {
-  return mConnecting.load() || mSendingHostState || !mWaitingBankChunk.empty();
+  return mConnecting.load() || mSendingHostState || mBankWaiting;
 }
 
 void Z524X7Vst::HoldHostChunks() {
@@ -327,7 +327,7 @@ int32_t Z524X7Vst::getChunk(void** data, bool isPreset) {
     std::vector<uint8_t>& held = mHeldChunks[isPreset];
     // While a bank waits, the model takes it and the host's calls after it
     // again first: the connection may have brought the instrument's in.
-    if (held.empty() && !mWaitingBankChunk.empty()) LoadWaitingBank();
+    if (held.empty() && mBankWaiting) LoadWaitingBank(false);
     if (held.empty() && !SaveChunk(isPreset, held)) return 0;
     buffer = held;
   } else if (!SaveChunk(isPreset, buffer)) {
@@ -395,8 +395,8 @@ int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   mSetChunkCount = mSetChunkBase;
   // What the host read before gives way to the chunk.
   ForgetHeldChunks();
-  if (!mWaitingBankChunk.empty()) {
-    LoadWaitingBank();
+  if (mBankWaiting) {
+    LoadWaitingBank(false);
     return 1;
   }
   // A program is held as the model gives it back, whatever the version it
@@ -410,9 +410,9 @@ int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
 
 // --- The song's bank, sent in the background ---
 
-bool Z524X7Vst::LoadWaitingBank() {
-  std::istringstream bank(std::string(mWaitingBankChunk.begin(), mWaitingBankChunk.end()), std::ios::binary);
-  if (!mSynth->RecallStreamFromHost(bank, false, mHostRTAS)) return false;
+bool Z524X7Vst::LoadWaitingBank(bool take) {
+  // As it was read when it came: nothing reads it again.
+  if (!mSynth->RecallKeptHostBank(take, mHostRTAS)) return false;
   // What the host set after the bank, in the order the recall puts it.
   if (!mPendingProgramChunk.empty()) {
     std::istringstream program(std::string(mPendingProgramChunk.begin(), mPendingProgramChunk.end()),
@@ -432,6 +432,11 @@ bool Z524X7Vst::LoadWaitingBank() {
   return true;
 }
 
+void Z524X7Vst::ForgetWaitingBank() {
+  mSynth->ForgetKeptHostBank();
+  mBankWaiting = false;
+}
+
 bool Z524X7Vst::MessageThreadBusy() const {
   // At rest the message thread waits at the top of its loop; anywhere else it
   // runs something that may be reading or writing the image meanwhile.
@@ -440,13 +445,16 @@ bool Z524X7Vst::MessageThreadBusy() const {
 
 bool Z524X7Vst::TakeBankChunk(std::istream& stream) {
   if (MessageThreadBusy()) {
-    // Loaded now, it would mix with what is being received or sent: it waits,
-    // known to load, and replaces one waiting before it.
-    if (!mSynth->StreamLoads(stream, false)) return false;
-    mWaitingBankChunk = mBankChunk;
+    // Loaded now, it would mix with what is being received or sent: it is
+    // read once and waits, and replaces one waiting before it. A recall left
+    // by a bank before it gives way to it: the connection synchronises
+    // instead, and this bank is sent once, when it is taken.
+    if (!mSynth->KeepHostBank(stream)) return false;
+    mBankWaiting = true;
+    mSynth->SetRecallPending(false);
   } else {
     if (!mSynth->RecallStreamFromHost(stream, false, mHostRTAS)) return false;
-    mWaitingBankChunk.clear();
+    ForgetWaitingBank();
   }
   mBankToSend.store(true);
   if (mDisp) mDisp->NotifyEvent(this, kEventPass, 0, true);
@@ -457,11 +465,12 @@ void Z524X7Vst::SendHostBank() {
   if (!mBankToSend.load()) return;
   platform::CLoopLock lock;
   if (mSynth == nullptr || !mBankToSend.exchange(false)) return;
-  if (!mWaitingBankChunk.empty()) {
+  if (mBankWaiting) {
     // Whatever the connection or a run of the message thread left in the
-    // model, it now holds the bank and what the host set after it.
-    const bool loaded = LoadWaitingBank();
-    mWaitingBankChunk.clear();
+    // model, it now holds the bank and what the host set after it, left to
+    // be sent.
+    const bool loaded = LoadWaitingBank(true);
+    ForgetWaitingBank();
     if (!loaded) {
       std::fprintf(stderr, "%s: the song's data did not load\n", kEffectName);
       return;

@@ -163,6 +163,17 @@ public:
   // is checked (LoadFile): a record with a number outside its parameter's
   // range does not load; a host's chunk is taken as the host gave it.
   virtual bool StreamLoads(std::istream& in, bool asFile) = 0;
+  // A host's bank that must wait (the link is busy): KeepHostBank reads it
+  // once and keeps what it brings, replacing one kept before; false, with
+  // the one kept before still kept, when it does not load. RecallKeptHostBank
+  // puts what it brings into the image over what the image holds then, as
+  // RecallStreamFromHost does, without reading it again, as often as asked;
+  // asRecall leaves it to be sent as a recall, otherwise it is only in the
+  // image (what the host reads while the bank waits). False when none is
+  // kept. ForgetKeptHostBank drops it.
+  virtual bool KeepHostBank(std::istream& in) = 0;
+  virtual bool RecallKeptHostBank(bool asRecall, bool rtasHost) = 0;
+  virtual void ForgetKeptHostBank() = 0;
   // Main thread: transmits a recall left pending to the connected
   // instrument, the run loop running meanwhile, and clears it. True when
   // nothing was pending or it was sent.
@@ -170,6 +181,11 @@ public:
   // Whether a recall sent since the last call (by a connection or by
   // TransmitRecall) did not reach the instrument whole; clears it.
   virtual bool TakeRecallFailure() = 0;
+  // Main thread: what of the host's the instrument lacks, for the user to
+  // read where he looks (two lines): a transmission of the host's bank or
+  // program failed and none has reached the instrument whole since; empty
+  // when nothing is missing.
+  virtual std::string GetHostDataMissing() = 0;
   // index: the bank, drum kit or pattern (5-644) of a single-item kind.
   virtual bool SaveStream(std::ostream& out, FTYPE type, uint32_t index) = 0;
   virtual bool LoadFile(const char* path, uint32_t index) = 0;

@@ -50,9 +50,11 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool sync) {
   const bool activated = mLink->UIActivate();
   mSettled = true;
   mStandalone = standalone;
-  // What a synchronisation that does not complete gives back.
+  // What a synchronisation that does not complete gives back. Kept whether a
+  // recall is pending or not: a recall that a newer bank of the host's
+  // replaces while the start-up runs gives way to a synchronisation.
   std::unique_ptr<CHUNK_REMOTESYNTH> held;
-  if (sync && !mRecallPending) held = std::make_unique<CHUNK_REMOTESYNTH>(*mImage);
+  if (sync) held = std::make_unique<CHUNK_REMOTESYNTH>(*mImage);
   // The image is not re-initialised: it holds what a host or the user put
   // there (a song saved while nothing was found must keep it), and a
   // synchronisation replaces what it receives.
@@ -83,7 +85,8 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool sync) {
     SendLocalControl(0);
     mLocalControlMemory = 2;
   }
-  if (sync && !SynchroniseOrRecall() && held) {
+  bool received = false;
+  if (sync && !SynchroniseOrRecall(&received) && received) {
     // A half-received image is not the instrument's: the object gives up
     // the connection and keeps what it held before.
     {
@@ -161,8 +164,9 @@ void CRemoteSynthImpl::SendLocalControl(uint8_t value) {
   mLink->SendShortMsg(static_cast<int64_t>(platform::MonotonicMicros() / 1000 * 1000), message, 3);
 }
 
-bool CRemoteSynthImpl::SynchroniseOrRecall() {
+bool CRemoteSynthImpl::SynchroniseOrRecall(bool* received) {
   int32_t result = 0;
+  *received = !mRecallPending;
   if (mRecallPending) {
     result = SendRecall();
   } else {
@@ -188,8 +192,10 @@ int32_t CRemoteSynthImpl::SendRecall() {
   const auto sent = std::make_unique<CHUNK_REMOTESYNTH>(*mImage);
   const int32_t result = HandleSendAll_withSoftwareSetup(*sent, "Transmitting...", false);
   if (result >= 0 && mImage->Mode() != eModeMulti) mRtc.RestoreStat(&mRecallStat, 255);
-  // Not retried, whoever sent it: whoever asked for it says so.
+  // Not retried, whoever sent it: whoever asked for it says so, and the
+  // user reads it until a bank of the host's reaches the instrument whole.
   if (result < 0) mRecallFailed = true;
+  mHostDataMissing = result < 0 ? kHostBankMissing : "";
   mRecallPending = false;
   return result;
 }

@@ -130,8 +130,12 @@ public:
   bool LoadStreamFromHost(std::istream& in, bool isPreset, bool rtasHost) override;
   bool RecallStreamFromHost(std::istream& in, bool isPreset, bool rtasHost) override;
   bool StreamLoads(std::istream& in, bool asFile) override;
+  bool KeepHostBank(std::istream& in) override;
+  bool RecallKeptHostBank(bool asRecall, bool rtasHost) override;
+  void ForgetKeptHostBank() override { mKeptHostBank.reset(); }
   bool TransmitRecall() override;
   bool TakeRecallFailure() override { return std::exchange(mRecallFailed, false); }
+  std::string GetHostDataMissing() override { return mHostDataMissing; }
   bool SaveStream(std::ostream& out, FTYPE type, uint32_t index) override;
   bool LoadFile(const char* path, uint32_t index) override;
   bool SaveFile(const char* path, FTYPE type, uint32_t index) override;
@@ -345,6 +349,14 @@ private:
   // outside its parameter's range. dirty takes the flags of what it changed
   // only when it is read.
   bool ReadStream(std::istream& in, uint32_t index, bool asFile, SLoad& load, CDirtyFlagSet& dirty);
+  // Takes a load that was read: transmits it when connected (unless
+  // noTransmit), then adopts it; false when a transmission failed.
+  bool TakeLoad(SLoad& load, bool noTransmit, bool fromHost, CDirtyFlagSet& dirty);
+  // A host's bank read once (KeepHostBank): the load and what it stored.
+  struct SKeptLoad;
+  struct SKeptLoadDelete {
+    void operator()(SKeptLoad* kept) const;
+  };
   bool LoadWholeImage(SLoad& load);
   bool LoadPart(SLoad& load);
   bool LoadGMProgramSelection(SLoad& load);
@@ -363,7 +375,8 @@ private:
   void RunStartUpSequence();
   void SendLocalControl(uint8_t value);
   // Receives everything, or transmits a pending recall; false when it failed.
-  bool SynchroniseOrRecall();
+  // received: whether it received.
+  bool SynchroniseOrRecall(bool* received);
   // Transmits the image as a recall, restores the realtime controls the
   // recall kept and clears it whatever the result; the transfer's result.
   int32_t SendRecall();
@@ -419,6 +432,11 @@ private:
   bool mStandalone = false;
   bool mRecallPending = false;
   bool mRecallFailed = false;
+  // See GetHostDataMissing, and what it says.
+  std::string mHostDataMissing;
+  static constexpr const char* kHostBankMissing = "The song's data could not be transmitted\nto the instrument.";
+  static constexpr const char* kHostProgramMissing = "The song's program could not be transmitted\nto the instrument.";
+  std::unique_ptr<SKeptLoad, SKeptLoadDelete> mKeptHostBank;
   std::string mLastLoadError;
   // See IsCurrentProgramKnown.
   std::atomic<bool> mCurrentProgramKnown{true};

@@ -86,10 +86,50 @@ bool CRemoteSynthImpl::StreamLoads(std::istream& in, bool asFile) {
   return ReadStream(in, 0, asFile, load, dirty);
 }
 
+// A host's bank as it was read: the candidate and which of its blocks the
+// stream stored.
+struct CRemoteSynthImpl::SKeptLoad {
+  SLoad load;
+  CDirtyFlagSet read;
+};
+
+void CRemoteSynthImpl::SKeptLoadDelete::operator()(SKeptLoad* kept) const { delete kept; }
+
+bool CRemoteSynthImpl::KeepHostBank(std::istream& in) {
+  std::unique_ptr<SKeptLoad, SKeptLoadDelete> kept(new SKeptLoad);
+  if (!ReadStream(in, 0, false, kept->load, kept->read)) return false;
+  mKeptHostBank = std::move(kept);
+  return true;
+}
+
+bool CRemoteSynthImpl::RecallKeptHostBank(bool asRecall, bool rtasHost) {
+  if (!mKeptHostBank) return false;
+  const SKeptLoad& kept = *mKeptHostBank;
+  // What the stream stored, over what the image holds now (a connection may
+  // have received the instrument's data since): the same as reading it again.
+  // A PCG file lists no blocks and is taken whole, as it was read.
+  SLoad load;
+  load.candidate = std::make_unique<CHUNK_REMOTESYNTH>(kept.load.params.type == FTYPE_PCG ? *kept.load.candidate
+                                                                                         : *mImage);
+  for (const CDirtyFlagSet::SSpan& span : kept.read.mStored) {
+    std::memcpy(load.At(span.offset), kept.load.candidate->At(span.offset), span.length);
+  }
+  load.params = kept.load.params;
+  load.params.image = load.candidate.get();
+  CDirtyFlagSet dirty = kept.read;
+  if (!TakeLoad(load, true, true, dirty)) return false;
+  if (asRecall && (!rtasHost || dirty.isDirty())) mRecallPending = true;
+  return true;
+}
+
 bool CRemoteSynthImpl::LoadStream(std::istream& in, uint32_t index, bool noTransmit, bool fromHost,
                                   CDirtyFlagSet& dirty) {
   SLoad load;
   if (!ReadStream(in, index, !fromHost, load, dirty)) return false;
+  return TakeLoad(load, noTransmit, fromHost, dirty);
+}
+
+bool CRemoteSynthImpl::TakeLoad(SLoad& load, bool noTransmit, bool fromHost, CDirtyFlagSet& dirty) {
   load.dirty = &dirty;
   load.transmit = mConnected && !noTransmit;
   load.fromHost = fromHost;
@@ -453,8 +493,14 @@ bool CRemoteSynthImpl::LoadStreamFromHost(std::istream& in, bool isPreset, bool 
   CDirtyFlagSet dirty;
   // A chunk that does not load leaves nothing to recall: the instrument's
   // own data is then received on connecting, not overwritten.
-  if (!LoadStream(in, 0, false, true, dirty)) return false;
+  if (!LoadStream(in, 0, false, true, dirty)) {
+    if (mLastLoadError == kTransmissionFailed) mHostDataMissing = isPreset ? kHostProgramMissing : kHostBankMissing;
+    return false;
+  }
   if (!isPreset && (!mConnected || mNowInitializing) && (!rtasHost || dirty.isDirty())) mRecallPending = true;
+  // Sent whole: a bank brings everything of the host's, a program itself.
+  const bool sent = mConnected && (isPreset || !mNowInitializing);
+  if (sent && (!isPreset || mHostDataMissing == kHostProgramMissing)) mHostDataMissing.clear();
   return true;
 }
 

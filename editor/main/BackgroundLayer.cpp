@@ -158,7 +158,9 @@ void BackgroundLayer::OnIdle(unsigned long ms) {
   // its changes, and a finished box waits for a tick outside every nested
   // run: the ticks read them while they last.
   const bool boxWaits = (mAboutLayer && mAboutLayer->mDone) || (mModalBrowser && mModalBrowser->mDone);
-  if (mShownConnecting || mProgressLayer || boxWaits) {
+  // A box that only says what the instrument lacks changes with an exchange,
+  // whose progress brings the ticks.
+  if (mShownConnecting || mProgressRuns || boxWaits) {
     if (CHfcWindow* window = GetWindow()) window->KeepIdlePolling();
   }
   // A control may add or remove controls of this layer during its idle:
@@ -199,9 +201,17 @@ void BackgroundLayer::CloseAboutBox() {
 
 void BackgroundLayer::UpdateProgress() {
   platform::SShownProgress progress;
-  if (!platform::ShownProgress(&progress)) {
-    CloseProgress();
-    return;
+  mProgressRuns = platform::ShownProgress(&progress);
+  if (!mProgressRuns) {
+    // Between exchanges the box says what of the host's the instrument
+    // lacks, a failed transmission having said it only where a host's user
+    // does not look; it goes once the instrument has it.
+    const std::string missing = mSynth ? mSynth->GetHostDataMissing() : std::string();
+    if (missing.empty()) {
+      CloseProgress();
+      return;
+    }
+    progress = {std::string(), missing, ProgressLayer::kNoBar};
   }
   if (!mProgressLayer && GetWindow()) {
     // In the middle of the page area, clear of the panel's controls.

@@ -188,6 +188,7 @@ protected:
   ProgressLayer* mProgressLayer = nullptr;       // the progress shown; null while none runs
   bool mModeChangePending = false;
   bool mShownConnecting = false;                 // the LCD shows a connection being made
+  bool mProgressRuns = false;                    // a progress window is shown
   bool mBlueBrowsersDirty = false;
   BlueBrowserData* mBlueBrowserData = nullptr;   // made by the main window, owned here
   CTabControl* mPanelBrowserTabs = nullptr;      // sound-browser pages on the panel itself; none here
@@ -203,7 +204,8 @@ private:
   void ShowFileError(const char* message);
   void RunCommand(const XECommand& command);
   void CloseAboutBox();
-  // Shows the progress of an exchange with the instrument while one runs.
+  // Shows the progress of an exchange with the instrument while one runs,
+  // and between exchanges what of the host's the instrument lacks.
   void UpdateProgress();
   void CloseProgress();
 };

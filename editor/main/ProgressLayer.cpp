@@ -7,7 +7,8 @@
 #include <string>
 
 namespace {
-constexpr uint32_t kBoxColour = 0xF0202430;
+// Opaque: the panel's texts behind it must not show through what it says.
+constexpr uint32_t kBoxColour = 0xFF202430;
 constexpr uint32_t kFrameColour = 0xFF8890A0;
 constexpr uint32_t kTextColour = 0xFFE0E4EC;
 constexpr uint32_t kBarColour = 0xFF6C8CD0;
@@ -45,6 +46,10 @@ void ProgressLayer::OnRefresh() {
       buffer->DrawBmpTextProportional(kInset, kInset + i * kLineHeight, lines[i].c_str(), w - 2 * kInset, font,
                                       kTextColour, false);
     }
+  }
+  if (mShown.percentage == kNoBar) {
+    CopyToWindow(false);
+    return;
   }
   const int barTop = h - kInset - kBarHeight, barWidth = w - 2 * kInset;
   buffer->SetBrushColor(kBarTrackColour);

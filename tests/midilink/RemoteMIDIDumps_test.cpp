@@ -433,6 +433,25 @@ TEST_F(RemoteMIDIDumpsTest, RecordsSlowerToLeaveThanTheirTimeoutAreAnsweredAtACa
   }
 }
 
+// A record whose bytes our side hands over later than its answer's timeout
+// (here the MIDI system takes the first packet of the current program over
+// 1.7 s, as a loaded machine may be late to run the link's worker or the
+// system's threads) is answered and taken all the same: the instrument had
+// the request for no time yet, and the timeout counts from its leaving.
+TEST_F(RemoteMIDIDumpsTest, ARecordOurSideIsLateToHandOverIsStillAnswered) {
+  testsupport::CPassingTimeouts passing(time.Clock());
+  struct SSlowPace {
+    explicit SSlowPace(platform::CVirtualMidiDevice& d) : device(d) { device.SetPacing({600, 0}); }
+    ~SSlowPace() { device.SetPacing(S::Config().pacing); }
+    platform::CVirtualMidiDevice& device;
+  } pace(sim->Device());
+  const Bytes program = PatternBytes(L::kProgramSize, 710);
+  const uint64_t start = time.Clock().NowMicros();
+  EXPECT_EQ(0, link->SendCurProgDump(program.data(), Size(program)));
+  EXPECT_GT(time.Clock().NowMicros() - start, 1'700'000u) << "the first packet left within the answer's timeout";
+  EXPECT_TRUE(sim->ReadImage(L::kCurrentProgramOffset, L::kProgramSize) == program);
+}
+
 struct SongSetCase {
   const char* name;
   int32_t song;

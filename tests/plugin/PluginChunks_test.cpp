@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "model/RemoteSynthLayout.h"
+#include "model/SectionTypes.h"
 #include "platform/VstMusicUnit.h"
 #include "synth/RemoteSynthImage.h"
 #include "tests/plugin/CapturedStandardError.h"
@@ -298,6 +299,56 @@ TEST_F(PluginChunks, AProgramSetWhileBanksAreSentIsTakenAndFollowsTheLastBank) {
            instrument.ReadImage(kCurrentProgramOffset, kProgramSize) == program;
   }, 60));
   EXPECT_EQ(GetChunk(effect, true), preset);
+  const std::string said = error.Text();
+  EXPECT_EQ(std::string::npos, said.find("could not be transmitted")) << said;
+}
+
+// A host that opens a song as it starts processing gives the bank in the
+// connection's start-up, then the song's program chunk: the instrument
+// receives each block of the bank once, then the program, and nothing is
+// said of a failure.
+TEST_F(PluginChunks, ABankGivenInTheConnectionsStartUpIsSentOnce) {
+  UseRealTime();  // the start-up's real pause
+  std::string preset;
+  Bytes program;
+  ProgramOfAnInstrument(57, &preset, &program);
+  std::string song;
+  std::vector<Bytes> songData;
+  SongOfAnInstrument(58, &song, &songData);
+  ASSERT_FALSE(preset.empty());
+  ASSERT_FALSE(song.empty());
+
+  CSimulatedInstrument instrument;
+  instrument.FillImage(59);
+  testsupport::CCapturedStandardError error;
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  effect.Send(kEffSetSampleRate, 0, 0, nullptr, 48000.0f);
+  effect.Send(kEffSetBlockSize, 0, 64);
+  effect.Send(kEffMainsChanged, 0, 1);
+  // The start-up pauses for seconds in multi mode, before it synchronises.
+  ASSERT_TRUE(testsupport::Eventually([&] {
+    for (const Bytes& m : instrument.Received()) {
+      if (m.size() > 7 && m[0] == 0xF0 && m[6] == Z52407::kSXModeChange && m[7] == eModeMulti) return true;
+    }
+    return false;
+  }, 20)) << "the start-up's pause in multi mode";
+  EXPECT_EQ(SetChunk(effect, song, false), 1);
+  EXPECT_EQ(SetChunk(effect, preset, true), 1);
+  // The program follows the bank: its own dump into its place comes last.
+  ASSERT_TRUE(testsupport::Eventually([&] { return ReceivedSysEx(instrument, Z52407::kSXDump, Z52407::kDumpProgram); }))
+      << "the program after the bank";
+  auto dumps = [&](uint8_t type) {
+    size_t count = 0;
+    for (const Bytes& m : instrument.Received()) count += m.size() > 7 && m[0] == 0xF0 && m[6] == Z52407::kSXDump && m[7] == type;
+    return count;
+  };
+  EXPECT_EQ(dumps(Z52407::kDumpProgramBank), 1u) << "program bank A";
+  EXPECT_EQ(dumps(Z52407::kDumpDrumkitBank), 2u) << "the two banks of drum kits";
+  // The program took its place in program bank A.
+  EXPECT_TRUE(instrument.ReadImage(kDrumKitOffset, kDrumKitBytes) == songData[1]);
+  EXPECT_TRUE(instrument.ReadImage(kCurrentProgramOffset, kProgramSize) == program);
+  effect.Close();
   const std::string said = error.Text();
   EXPECT_EQ(std::string::npos, said.find("could not be transmitted")) << said;
 }

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "model/SectionTypes.h"
 #include "sections/RTCSectionImpl.h"
 #include "tests/support/SetupSwitches.h"
+#include "tests/support/ThreadSanitizer.h"
 
 namespace {
 
@@ -612,6 +614,96 @@ TEST_F(PluginHostBankWhileConnecting, TheChunksReadBackAsTheHostHandsThemBack) {
   EXPECT_EQ(SetChunk(effect, bank, false), 1);
   EXPECT_TRUE(UntilConnected(effect, &instrument, [&] { HandBack(effect); }));
   EXPECT_EQ(Program(effect), 7);
+}
+
+// A host opens a song (the factory setup's whole bank) as it starts
+// processing, while the plug-in connects, and its automation sets a
+// parameter from the audio thread every block of 64 frames: the calls of its
+// user interface answer promptly all the while, through the connection and
+// the bank's transmission, and the instrument ends with the bank.
+TEST_F(PluginHostBankWhileConnecting, HostCallsAnswerWhileTheHostAutomatesEveryBlock) {
+  using Clock = std::chrono::steady_clock;
+  // Far above what these calls take under a sanitizer on a loaded machine
+  // (the bank chunk is saved whole, a second there, three under the thread
+  // sanitizer); the benchmark gives the figures.
+  constexpr auto kCallBound = std::chrono::seconds(10 * testsupport::kTransferSlowdown);
+  // A call still waiting this long is frozen: the automation stops, which
+  // frees it, and the test says so.
+  constexpr auto kFrozen = std::chrono::seconds(30 * testsupport::kTransferSlowdown);
+  UseRealTime();  // the connection and the transmission run while the host calls
+  constexpr uint32_t kSeed = 64;
+  std::string bank, preset;
+  ChunksOfAnInstrument(kSeed, 9, &bank, &preset);
+  // The program banks go first, the patterns last.
+  CSimulatedInstrument::Bytes programs, kits, patterns;
+  {
+    // Unplugged before the instrument the plug-in is to find comes.
+    CSimulatedInstrument source;
+    source.FillImage(kSeed);
+    programs = source.ReadImage(kProgramBankOffset, kProgramBankBytes);
+    kits = source.ReadImage(kDrumKitOffset, kDrumKitBytes);
+    patterns = source.ReadImage(kArpPatternOffset, kArpPatternBytes);
+  }
+
+  CSimulatedInstrument instrument;
+  instrument.FillImage(kSeed + 1);
+  ASSERT_FALSE(instrument.ReadImage(kProgramBankOffset, kProgramBankBytes) == programs);
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  ASSERT_TRUE(ResumeUntilTheStartUpPausesInMulti(effect, instrument));
+  EXPECT_EQ(SetChunk(effect, bank, false), 1);
+
+  std::atomic<bool> stop{false};
+  std::atomic<bool> frozen{false};
+  std::atomic<Clock::rep> callBegan{0};  // of the host call in progress; 0 none
+  std::thread audio([&] {
+    float left[64], right[64];
+    float* outputs[2] = {left, right};
+    for (int block = 0; !stop; ++block) {
+      SetParameter(effect, kEGRelease, static_cast<float>(block % 128) / 127.0f);
+      effect.effect->processReplacing(effect.effect, nullptr, outputs, 64);
+      const Clock::rep began = callBegan.load();
+      if (began != 0 && Clock::now() - Clock::time_point(Clock::duration(began)) > kFrozen) {
+        frozen = true;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(1333));
+    }
+  });
+  Clock::duration slowest{};
+  std::string slowestCall;
+  auto timed = [&](const char* name, auto call) {
+    const auto start = Clock::now();
+    callBegan = start.time_since_epoch().count();
+    call();
+    callBegan = 0;
+    if (Clock::now() - start > slowest) {
+      slowest = Clock::now() - start;
+      slowestCall = name;
+    }
+  };
+  int round = 0;
+  const bool held = Eventually([&] {
+    timed("getProgram", [&] { Program(effect); });
+    timed("getProgramName", [&] { effect.Text(kEffGetProgramName); });
+    timed("getParamDisplay", [&] { effect.Text(kEffGetParamDisplay, kEGRelease); });
+    timed("editIdle", [&] { effect.Send(kEffEditIdle); });
+    // A host saves its song now and then; each save takes the whole bank.
+    if (round++ % 10 == 0) {
+      timed("getChunk of the program", [&] { GetChunk(effect, true); });
+      timed("getChunk of the bank", [&] { GetChunk(effect, false); });
+    }
+    return frozen || (instrument.ReadImage(kProgramBankOffset, kProgramBankBytes) == programs &&
+                      instrument.ReadImage(kDrumKitOffset, kDrumKitBytes) == kits &&
+                      instrument.ReadImage(kArpPatternOffset, kArpPatternBytes) == patterns);
+  });
+  stop = true;
+  audio.join();
+  std::fprintf(stderr, "slowest host call while the bank waited and was sent: %s, %.1f ms\n", slowestCall.c_str(),
+               std::chrono::duration<double, std::milli>(slowest).count());
+  EXPECT_FALSE(frozen) << slowestCall << " was still waiting after " << kFrozen.count() << " s";
+  EXPECT_TRUE(held) << "the instrument never held the bank";
+  EXPECT_LT(slowest, kCallBound) << slowestCall;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PluginHostBankWhileConnecting,

@@ -4,16 +4,20 @@
 
 #include "tests/editor/main/MainLCDFixture.h"
 
+#include "editor/controls/FontManager.h"
 #include "editor/main/ProgressLayer.h"
 #include "editor/shell/XEUtilsSynth.h"
 #include "gui/controls/HfcCtrlCharEditText.h"
 #include "model/ISoundSection.h"
 #include "model/XEUtils.h"
+#include "persist/PersistTypes.h"
 #include "platform/ProgressWindow.h"
 #include "platform/WindowHost.h"
+#include "tests/editor/controls/ReadableText.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -410,6 +414,60 @@ TEST_F(ConnectionLCDTest, WhileConnectingAndReceivingTheWindowSaysSo) {
   EXPECT_NE("---", Shown(Main::kProgramNumberId));
   EXPECT_TRUE(Enabled(Main::kTempoId));
   EXPECT_EQ(nullptr, ShownProgress());
+}
+
+// The host's bank whose transmission fails on the way while the plug-in goes
+// on is said on the panel, in the progress box without its bar, once the
+// exchange has ended, and again when the editor opens anew, until a bank of
+// the host's reaches the instrument whole.
+TEST_F(ConnectionLCDTest, AHostsBankThatDidNotReachTheInstrumentIsSaidOnThePanelUntilItDoes) {
+  constexpr const char* kMissing = "The song's data could not be transmitted\nto the instrument.";
+  std::stringstream song;
+  ASSERT_TRUE(f.synth->SaveStream(song, Z52407::FTYPE_FILTERED, 0));
+  ASSERT_TRUE(f.synth->RecallStreamFromHost(song, false, false));
+  Tick();
+  EXPECT_EQ(nullptr, ShownProgress()) << "nothing failed yet";
+  // The link's mode and state, the start-up's global request and four mode
+  // changes, then the recall's mode and state pass; its global block fails.
+  f.instrument->FailRequestAfter(7, 0x01);
+  ASSERT_TRUE(f.synth->Connect(false, true));
+  ASSERT_TRUE(f.synth->TakeRecallFailure());
+  Tick();
+  const ProgressLayer* box = ShownProgress();
+  ASSERT_NE(nullptr, box) << "the failure on the panel";
+  EXPECT_EQ(kMissing, box->Shown().text);
+  EXPECT_EQ(ProgressLayer::kNoBar, box->Shown().percentage);
+  // Each line whole in the box (a program's notice too), and readable.
+  const tagHfcBmpFontInfo* font = FontManager::mInstance->GetBmpFontInfo(FontManager::FontName_HelvB11);
+  ASSERT_NE(nullptr, font);
+  for (const char* line : {"The song's data could not be transmitted", "The song's program could not be transmitted",
+                           "to the instrument."}) {
+    EXPECT_LE(texttest::InkWidth(font, line), ProgressLayer::kWidth - 16) << line;
+  }
+  const tagHfcRect inBox = box->GetRect();
+  texttest::ExpectLegibleText([this] { return RedrawnWindow(); }, testsupport::CBrowserPageHost::kWidth,
+                              [&](int x, int y) {
+                                return x >= inBox.left && x < inBox.right && y >= inBox.top && y < inBox.bottom;
+                              });
+  {
+    SCOPED_TRACE("the editor opened anew");
+    main.Destroy();
+    Z52407BackgroundLayer reopened{&effect, f.synth.get()};
+    ASSERT_TRUE(reopened.Create(&host.window));
+    reopened.Show(false);
+    Tick();
+    box = ShownProgress();
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(kMissing, box->Shown().text);
+    // The host's bank again, sent whole.
+    song.clear();
+    song.seekg(0);
+    ASSERT_TRUE(f.synth->RecallStreamFromHost(song, false, false));
+    EXPECT_TRUE(f.synth->TransmitRecall());
+    Tick();
+    EXPECT_EQ(nullptr, ShownProgress()) << "the instrument holds the bank";
+    reopened.Destroy();
+  }
 }
 
 // A search that finds no instrument says so again once it has ended.
