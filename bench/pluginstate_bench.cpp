@@ -119,6 +119,16 @@ private:
   std::map<std::string, std::vector<double>> mTimes;
 };
 
+// Times one call and adds it to the iteration's times and the run's.
+template <class Call>
+void TimeCall(const char* kind, Call call, CCallTimes& iteration, CCallTimes& run) {
+  const auto start = Clock::now();
+  call();
+  const double ms = MillisSince(start);
+  iteration.Add(kind, ms);
+  run.Add(kind, ms);
+}
+
 // What the song holds of the instrument.
 CSimulatedInstrument::Bytes SongData(const CSimulatedInstrument& instrument) {
   using namespace Z52407::layout;
@@ -148,13 +158,7 @@ void BM_ChunkCallsDuringABackgroundSend(benchmark::State& state) {
   for (auto _ : state) {
     instrument.FillImage(++seed);
     CCallTimes send;
-    auto timed = [&](const char* kind, auto call) {
-      const auto start = Clock::now();
-      call();
-      const double ms = MillisSince(start);
-      send.Add(kind, ms);
-      all.Add(kind, ms);
-    };
+    auto timed = [&](const char* kind, auto call) { TimeCall(kind, call, send, all); };
     timed("setChunk_bank", [&] { SetChunk(e, bank, false); });
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     timed("setChunk_program", [&] { SetChunk(e, preset, true); });
@@ -223,13 +227,7 @@ void BM_HostCallsWhileConnecting(benchmark::State& state) {
       break;
     }
     CCallTimes connect;
-    auto timed = [&](const char* kind, auto call) {
-      const auto start = Clock::now();
-      call();
-      const double ms = MillisSince(start);
-      connect.Add(kind, ms);
-      all.Add(kind, ms);
-    };
+    auto timed = [&](const char* kind, auto call) { TimeCall(kind, call, connect, all); };
     const bool connected = ResumeAndConnect(e, instrument, [&] {
       char text[kProgramNameBytes];
       timed("getProgramName", [&] { Send(e, kEffGetProgramName, 0, 0, text); });
