@@ -8,7 +8,8 @@
 // counters give the slowest and the median of each kind over the run.
 //
 // And a bank chunk set into a fresh instance that the host has not resumed
-// yet, as a host does when it opens a song.
+// yet, as a host does when it opens a song; and the host's calls from its
+// user interface while the plug-in connects.
 //
 // And the host's calls while a bank waits: the host opens a song (the factory
 // setup's whole bank) as it starts processing, while the plug-in connects,
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -83,8 +85,9 @@ private:
 };
 
 // Resumes the effect and waits until its connection stands: the host's notes
-// reach the instrument only then.
-bool ResumeAndConnect(AEffect* e, const CSimulatedInstrument& instrument) {
+// reach the instrument only then. `eachRound` runs before each look.
+bool ResumeAndConnect(AEffect* e, const CSimulatedInstrument& instrument,
+                      const std::function<void()>& eachRound = {}) {
   Send(e, kEffSetSampleRate, 0, 0, nullptr, 48000.0f);
   Send(e, kEffSetBlockSize, 0, 64);
   Send(e, kEffMainsChanged, 0, 1);
@@ -93,6 +96,7 @@ bool ResumeAndConnect(AEffect* e, const CSimulatedInstrument& instrument) {
   float left[64], right[64];
   float* outputs[2] = {left, right};
   for (int i = 0; i < 12000; ++i) {
+    if (eachRound) eachRound();
     Send(e, kEffProcessEvents, 0, 0, marker.List());
     e->processReplacing(e, nullptr, outputs, 64);
     const auto received = instrument.Received();
@@ -317,5 +321,41 @@ BENCHMARK(BM_HostCallsWhileABankWaitsAndTheHostAutomates)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+// The calls a host makes from its user interface while the plug-in connects
+// to the instrument and receives its data: each waits at most for the step
+// of the message thread in progress, never for the instrument. Every call is
+// timed on its own; the iteration's time is its slowest call.
+void BM_HostCallsWhileConnecting(benchmark::State& state) {
+  CBenchInstance instance;
+  CCallTimes all;
+  for (auto _ : state) {
+    CSimulatedInstrument instrument;
+    instrument.FillImage(3);
+    AEffect* e = QF8EditorCreateEffectInstance(Host);
+    if (e == nullptr) {
+      state.SkipWithError("the plug-in did not open");
+      break;
+    }
+    CCallTimes connect;
+    auto timed = [&](const char* kind, auto call) { Timed(kind, call, connect, all); };
+    const bool connected = ResumeAndConnect(e, instrument, [&] {
+      char text[kProgramNameBytes];
+      timed("getProgramName", [&] { Send(e, kEffGetProgramName, 0, 0, text); });
+      timed("getParamDisplay", [&] { Send(e, kEffGetParamDisplay, 0, 0, text); });
+      timed("getProgram", [&] { Send(e, kEffGetProgram); });
+      timed("getProgramNameIndexed", [&] { Send(e, kEffGetProgramNameIndexed, 3, 0, text); });
+    });
+    Send(e, kEffMainsChanged, 0, 0);
+    Send(e, kEffClose);
+    if (!connected) {
+      state.SkipWithError("the plug-in did not connect");
+      break;
+    }
+    state.SetIterationTime(connect.Slowest() / 1000.0);
+  }
+  all.Report(state);
+}
+BENCHMARK(BM_HostCallsWhileConnecting)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

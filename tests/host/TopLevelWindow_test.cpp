@@ -7,6 +7,9 @@
 
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+
+#include <chrono>
 
 namespace {
 
@@ -29,11 +32,41 @@ protected:
     ASSERT_TRUE(window);
   }
 
-  std::pair<unsigned, unsigned> ServerSize(uint64_t id) {
+  using Size = std::pair<unsigned, unsigned>;
+
+  Size ServerSize(uint64_t id) {
     XWindowAttributes a{};
-    XSync(observer, False);
     XGetWindowAttributes(observer, static_cast<Window>(id), &a);
     return {static_cast<unsigned>(a.width), static_cast<unsigned>(a.height)};
+  }
+
+  // The size the server gives the window once it has taken the window's
+  // requests. The window sends them on a connection of its own, which a
+  // round trip of the observer's does not wait for: the server may answer
+  // the observer first. Each change after the first look comes as a
+  // ConfigureNotify; answers the last size seen, which is `expected` unless
+  // the bound passed first.
+  Size SizeOnceItIs(uint64_t id, Size expected) {
+    XSelectInput(observer, static_cast<Window>(id), StructureNotifyMask);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      const Size size = ServerSize(id);  // a round trip: changes after it are announced
+      if (size == expected) return size;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) {
+        ADD_FAILURE() << "waited 10 s for the server to make window " << id << " " << expected.first << "x"
+                      << expected.second << "; it is " << size.first << "x" << size.second;
+        return size;
+      }
+      if (XPending(observer) == 0) {
+        pollfd p{ConnectionNumber(observer), POLLIN, 0};
+        poll(&p, 1, static_cast<int>(left.count()));
+      }
+      while (XPending(observer) > 0) {
+        XEvent event;
+        XNextEvent(observer, &event);
+      }
+    }
   }
 
   testsupport::CHostDisplay display{640, 480};
@@ -44,17 +77,17 @@ protected:
 TEST_F(TopLevelWindowTest, TheStripAddsItsHeightAboveTheContentAndGoesWithTheLastMenu) {
   Make();
   EXPECT_EQ(0, window->MenuStripHeight());
-  EXPECT_EQ(std::make_pair(200u, 100u), ServerSize(window->WindowId()));
+  EXPECT_EQ(Size(200u, 100u), SizeOnceItIs(window->WindowId(), {200u, 100u}));
   window->SetMenus({{"File", {{"Quit", false, true, 1}}}});
   EXPECT_EQ(platform::CX11TopLevelWindow::kMenuStripHeight, window->MenuStripHeight());
-  EXPECT_EQ(std::make_pair(200u, 100u + platform::CX11TopLevelWindow::kMenuStripHeight),
-            ServerSize(window->WindowId()));
-  EXPECT_EQ(std::make_pair(200u, 100u), ServerSize(window->ContentWindowId()));
+  const Size withStrip(200u, 100u + platform::CX11TopLevelWindow::kMenuStripHeight);
+  EXPECT_EQ(withStrip, SizeOnceItIs(window->WindowId(), withStrip));
+  EXPECT_EQ(Size(200u, 100u), SizeOnceItIs(window->ContentWindowId(), {200u, 100u}));
   window->SetContentSize(300, 50);
-  EXPECT_EQ(std::make_pair(300u, 50u + platform::CX11TopLevelWindow::kMenuStripHeight),
-            ServerSize(window->WindowId()));
+  const Size widerWithStrip(300u, 50u + platform::CX11TopLevelWindow::kMenuStripHeight);
+  EXPECT_EQ(widerWithStrip, SizeOnceItIs(window->WindowId(), widerWithStrip));
   window->SetMenus({});
-  EXPECT_EQ(std::make_pair(300u, 50u), ServerSize(window->WindowId()));
+  EXPECT_EQ(Size(300u, 50u), SizeOnceItIs(window->WindowId(), {300u, 50u}));
   EXPECT_FALSE(platform::CX11TopLevelWindow::Create("Top", 0, 10, {}, display.Name().c_str()));
   EXPECT_FALSE(platform::CX11TopLevelWindow::Create("Top", 10, 0, {}, display.Name().c_str()));
   EXPECT_TRUE(platform::CX11TopLevelWindow::Create("Top", 1, 1, {}, display.Name().c_str()));

@@ -1,11 +1,15 @@
 // The look at the process's threads that test time waits for: a thread
 // blocked on a condition is at rest, a thread at work is not, and a thread
-// that only watches is left out.
+// that only watches is left out; a process the test started (an X server)
+// counts as its threads do.
 
 #include "tests/support/BoundedWait.h"
 #include "tests/support/ThreadsAtRest.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -67,6 +71,43 @@ TEST(ThreadsAtRest, AThreadAtWorkIsNotAtRestAndAWatchingOneIsLeftOut) {
     for (int i = 0; i < 20; ++i) EXPECT_FALSE(OtherThreadsAtRest());
   }
   CSpinner watching(true);
+  EXPECT_TRUE(AwaitOtherThreadsAtRest(10s));
+}
+
+// A process of the test's own, spinning or blocked until it is ended.
+class CStartedProcess {
+public:
+  explicit CStartedProcess(bool spinning) : mPid(fork()) {
+    if (mPid == 0) {
+      if (spinning) {
+        for (;;) {
+        }
+      }
+      for (;;) pause();
+    }
+  }
+  ~CStartedProcess() {
+    if (mPid > 0) {
+      kill(mPid, SIGKILL);
+      waitpid(mPid, nullptr, 0);
+    }
+  }
+  CStartedProcess(const CStartedProcess&) = delete;
+  CStartedProcess& operator=(const CStartedProcess&) = delete;
+  bool Started() const { return mPid > 0; }
+
+private:
+  pid_t mPid;
+};
+
+TEST(ThreadsAtRest, AProcessTheTestStartedCountsAsItsThreadsDo) {
+  {
+    CStartedProcess working(true);
+    ASSERT_TRUE(working.Started());
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(OtherThreadsAtRest());
+  }
+  CStartedProcess blocked(false);
+  ASSERT_TRUE(blocked.Started());
   EXPECT_TRUE(AwaitOtherThreadsAtRest(10s));
 }
 

@@ -28,9 +28,14 @@ using testsupport::CPluginInstance;
 using testsupport::Eventually;
 using Clock = std::chrono::steady_clock;
 
-// Far below the pauses and transfers of a connection, which run for seconds,
-// and far above what a call that waits for nothing takes under a sanitizer.
-constexpr auto kHostCallBound = std::chrono::milliseconds(500);
+// A call that waited on the instrument would sit through the connection's
+// four-second pause; a call that waits for nothing waits at most for the
+// message thread's step in progress, which takes tens of milliseconds alone
+// and several times that on a busy machine under a sanitizer (up to 0.4 s
+// seen under the address sanitizer, 0.6 s under the thread sanitizer, which
+// slows each step several times over). How promptly the calls answer is
+// measured in bench/pluginstate_bench.cpp (BM_HostCallsWhileConnecting).
+constexpr auto kHostCallBound = std::chrono::milliseconds(testsupport::kUnderThreadSanitizer ? 3000 : 2000);
 constexpr auto kCloseBound = std::chrono::milliseconds(testsupport::kUnderThreadSanitizer ? 1000 : 500);
 
 class PluginConnect : public testsupport::PluginHostTest {

@@ -5,6 +5,7 @@
 // it ends, none while the worker is awake.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -22,11 +23,26 @@ constexpr int32_t kRestEvery = 400;   // blocks
 constexpr uint32_t kActiveMs = 50;    // short, so that the worker rests between notes
 
 // Until the worker sleeps in its rest: it said so, and it is blocked in the
-// kernel (with nothing left from its start to look at).
+// kernel (with nothing left from its start to look at). It rests only once
+// it has sent everything handed to it.
 void AwaitWorkerAsleep(const CPluginMidiRouter& router) {
   testsupport::SpinUntil([&] { return router.Resting() && testsupport::OtherThreadsAtRest(); },
                          "the router's worker to sleep in its rest");
 }
+
+// A link that keeps the worker busy with a rest's first message until the
+// audio thread has handed on the rest's last: however the two threads are
+// scheduled, the worker is awake for the blocks after the one that ended its
+// rest, as it is when they come in quick succession.
+class CHoldingModel : public CRouterModel {
+public:
+  bool RTMIDIOut(int64_t time, const void* bytes, uint32_t count, eChgSource source) override {
+    testsupport::SpinUntil([&] { return open.load(std::memory_order_acquire); },
+                           "the audio thread to hand on the rest's last message");
+    return CRouterModel::RTMIDIOut(time, bytes, count, source);
+  }
+  std::atomic<bool> open{true};
+};
 
 // Each rest ends with a block: on even rests one that brings a note, two more
 // blocks with notes and one with a parameter (NoteWork) following while the
@@ -34,7 +50,7 @@ void AwaitWorkerAsleep(const CPluginMidiRouter& router) {
 // worker rests again at once.
 TEST(PluginMidiRouterWake, TheAudioThreadWakesTheWorkerOncePerRestItEnds) {
   CRecordingPort port;
-  CRouterModel model;
+  CHoldingModel model;
   CPluginMidiRouter router(port, kActiveMs);
   ASSERT_TRUE(router.Start(&model, nullptr));
   router.SetSampleRate(48000.0f);
@@ -53,13 +69,19 @@ TEST(PluginMidiRouterWake, TheAudioThreadWakesTheWorkerOncePerRestItEnds) {
         AwaitWorkerAsleep(router);
         testsupport::WatchThisThread(true);
         ++rests;
+        model.open.store(!noteRest, std::memory_order_release);
       }
       if (noteRest && phase < 3) router.ProcessEvents(phase == 1 ? off.List() : on.List());
       if (phase == (noteRest ? 3 : 0)) router.NoteWork();
       router.ProcessReplacing(outputs, kFrames);
+      if (phase == 3) model.open.store(true, std::memory_order_release);
     }
   });
+  // The last rest's messages are sent before the worker rests again; only
+  // then does the host stop.
+  AwaitWorkerAsleep(router);
   router.Stop();
+  EXPECT_EQ(router.Dropped(), 0u);
   EXPECT_EQ(rests, static_cast<uint64_t>(kBlocks / kRestEvery));
   EXPECT_EQ(counted.allocations, 0u);
   if (testsupport::kProbeCountsLocks) {

@@ -43,6 +43,20 @@ bool OthersSwitches(uint64_t& count) {
   return true;
 }
 
+// Whether the thread whose stat file this is is blocked: sleeping, stopped
+// or ended. The state follows the command name, which is in parentheses and
+// may itself hold any character.
+bool Blocked(int fd) {
+  char stat[512];
+  const ssize_t n = pread(fd, stat, sizeof stat - 1, 0);
+  if (n <= 0) return true;  // it ended
+  stat[n] = 0;
+  const char* name = std::strrchr(stat, ')');
+  if (name == nullptr || name[1] == 0) return false;
+  const char state = name[2];
+  return state == 'S' || state == 'T' || state == 't' || state == 'Z' || state == 'X';
+}
+
 // The kernel's files of the process's threads, kept open between looks: a
 // look reads each again from its start, which is cheaper than finding it.
 class CThreadFiles {
@@ -84,22 +98,92 @@ private:
     return open(path.c_str(), O_RDONLY | O_CLOEXEC);
   }
 
-  // The state follows the command name, which is in parentheses and may
-  // itself hold any character.
-  static bool Blocked(int fd) {
-    char stat[512];
-    const ssize_t n = pread(fd, stat, sizeof stat - 1, 0);
-    if (n <= 0) return true;  // it ended
-    stat[n] = 0;
-    const char* name = std::strrchr(stat, ')');
-    if (name == nullptr || name[1] == 0) return false;
-    const char state = name[2];
-    return state == 'S' || state == 'T' || state == 't' || state == 'Z' || state == 'X';
-  }
-
   DIR* mTasks = nullptr;
   std::map<int, int> mFiles;  // thread id -> its open stat file
 };
+
+// The whole text of a file of the kernel's; empty when it cannot be read.
+std::string ReadAll(const std::string& path) {
+  std::string text;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buffer[512];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  close(fd);
+  return text;
+}
+
+std::vector<uint64_t> Numbers(const std::string& text) {
+  std::vector<uint64_t> numbers;
+  const char* p = text.c_str();
+  for (char* end = nullptr;; p = end) {
+    const unsigned long long number = std::strtoull(p, &end, 10);
+    if (end == p) break;
+    numbers.push_back(number);
+  }
+  return numbers;
+}
+
+std::string TaskPath(int pid, int tid, const char* file) {
+  return "/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) + "/" + file;
+}
+
+std::vector<int> Tasks(int pid) {
+  std::vector<int> tasks;
+  DIR* dir = opendir(("/proc/" + std::to_string(pid) + "/task").c_str());
+  if (dir == nullptr) return tasks;
+  while (const dirent* entry = readdir(dir)) {
+    if (const int tid = std::atoi(entry->d_name); tid > 0) tasks.push_back(tid);
+  }
+  closedir(dir);
+  return tasks;
+}
+
+// A thread of a process this one started, directly or through another.
+struct SStartedThread {
+  int pid;
+  int tid;
+};
+
+// The threads of the processes this one started, and of theirs: an X
+// server, a window manager, a dialog program. What the product waits for
+// may be their work: a reply of the X server, which a thread of ours waits
+// for at rest while the server, woken by the request, has yet to run.
+std::vector<SStartedThread> StartedThreads() {
+  std::vector<SStartedThread> threads;
+  std::vector<int> processes{getpid()};
+  for (size_t i = 0; i < processes.size(); ++i) {
+    for (const int tid : Tasks(processes[i])) {
+      if (i != 0) threads.push_back({processes[i], tid});
+      for (const uint64_t child : Numbers(ReadAll(TaskPath(processes[i], tid, "children")))) {
+        processes.push_back(static_cast<int>(child));
+      }
+    }
+  }
+  return threads;
+}
+
+// How often the threads were given the processor, all together (a thread
+// that ended counts nothing).
+uint64_t Runs(const std::vector<SStartedThread>& threads) {
+  uint64_t runs = 0;
+  for (const SStartedThread& thread : threads) {
+    const std::vector<uint64_t> stat = Numbers(ReadAll(TaskPath(thread.pid, thread.tid, "schedstat")));
+    if (stat.size() >= 3) runs += stat[2];
+  }
+  return runs;
+}
+
+bool AllBlocked(const std::vector<SStartedThread>& threads) {
+  for (const SStartedThread& thread : threads) {
+    const int fd = open(TaskPath(thread.pid, thread.tid, "stat").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;  // it ended
+    const bool blocked = Blocked(fd);
+    close(fd);
+    if (!blocked) return false;
+  }
+  return true;
+}
 
 std::mutex g_lookLock;
 CThreadFiles g_files;
@@ -114,8 +198,13 @@ bool OtherThreadsAtRest() {
   // processor before it is seen blocked. So when every other thread was
   // seen blocked and none left the processor since the look began, all of
   // them were blocked at once when it began.
+  // The same holds for the threads of the processes this one started,
+  // whose runs the kernel counts for each.
+  const std::vector<SStartedThread> started = StartedThreads();
   uint64_t before = 0, after = 0;
-  return OthersSwitches(before) && g_files.OthersBlocked(leftOut) && OthersSwitches(after) && before == after;
+  const uint64_t startedBefore = Runs(started);
+  return OthersSwitches(before) && g_files.OthersBlocked(leftOut) && AllBlocked(started) &&
+         OthersSwitches(after) && before == after && Runs(started) == startedBefore;
 }
 
 bool AwaitOtherThreadsAtRest(std::chrono::milliseconds timeout) {

@@ -1,10 +1,12 @@
 #pragma once
-// Whether the threads of this process are all at rest: blocked in the kernel
+// Whether the threads of this process, and those of the processes it started
+// (an X server, a window manager), are all at rest: blocked in the kernel
 // (waiting for a notification, a lock, a deadline or a sleep's end) at one
 // moment, as the kernel tells of each thread and of how often they left the
 // processor. Test time moves its clock only then: a thread just notified, or
 // woken by the clock and not yet waiting again, is still at work, and what it
-// does next may be due at the present time.
+// does next may be due at the present time; so is a server woken by a
+// request whose reply a thread of ours waits for.
 //
 // Threads that only watch (the caller, and threads inside a CWatchingThread)
 // do not count.
