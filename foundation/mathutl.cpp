@@ -114,6 +114,12 @@ std::vector<std::string> breakstring(const char* text, char separator) {
   return result;
 }
 
+std::string groupeddigits(uint64_t value) {
+  std::string digits = std::to_string(value);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
 std::string formatstring(const char* format, ...) {
   if (!format) return std::string();
   char buffer[kFormatBufferSize];

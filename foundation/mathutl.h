@@ -4,6 +4,7 @@
 // fields and the ranked matching of typed text against names. Stateless; safe
 // on any thread. Null text arguments give empty results.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ std::string extractsubstring(const char* text, unsigned int index, char separato
 // All pieces in order. An empty text gives none; a separator at the very end
 // gives no empty last piece.
 std::vector<std::string> breakstring(const char* text, char separator);
+
+// The number in decimal digits with a comma between groups of three, as the
+// user's messages write counts of bytes: "2,170,002".
+std::string groupeddigits(uint64_t value);
 
 // printf-style formatting in the C locale, cut to 255 characters.
 std::string formatstring(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,6 +1,7 @@
 #include "host/SettingsFile.h"
 
 #include "foundation/TQBException.h"
+#include "foundation/mathutl.h"
 #include "host/KnobModes.h"
 #include "platform/AtomicFile.h"
 #include "platform/PreferencesStore.h"
@@ -235,6 +236,17 @@ SaveData ReadSettingsFile() {
   if (readLength < 4)
     throw TQBIfNotException("readUnit == 1", ("it holds " + std::to_string(readLength) + " bytes, too few for its tag").c_str());
   bytes.resize(readLength);
+  // Bytes after the longest form are no part of it: a file that has them
+  // was written by something else, or damaged.
+  if (in.peek() != std::char_traits<char>::eof()) {
+    in.clear();
+    in.seekg(0, std::ios::end);
+    const auto size = static_cast<uint64_t>(in.tellg());
+    throw TQBIfNotException("feof(fp)", ("it holds " + mathutl::groupeddigits(size) + " bytes, " +
+                                         mathutl::groupeddigits(size - kSaveDataSize) + " more than the " +
+                                         mathutl::groupeddigits(kSaveDataSize) + " of its longest form")
+                                            .c_str());
+  }
   return DecodeSaveData(bytes);
 }
 

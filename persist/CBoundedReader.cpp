@@ -1,14 +1,20 @@
 #include "persist/CBoundedReader.h"
 
+#include "foundation/mathutl.h"
 #include "persist/BigEndian.h"
 #include "persist/PersistTypes.h"
 
 #include <istream>
+#include <utility>
 
-CBoundedReader::CBoundedReader(std::istream& in, uint64_t limit, const char* failure)
-    : mIn(in), mLeft(limit), mFailure(failure) {}
+CBoundedReader::CBoundedReader(std::istream& in, uint64_t limit, const char* failure, uint64_t origin)
+    : mIn(in), mLimit(limit), mLeft(limit), mFailure(failure), mOrigin(origin) {}
 
-void CBoundedReader::fail() const { throw Z52407::fileioerror(mFailure); }
+void CBoundedReader::fail() const {
+  fail("its records run past the " + mathutl::groupeddigits(mOrigin + mLimit) + " bytes its header gives");
+}
+
+void CBoundedReader::fail(std::string detail) const { throw Z52407::fileioerror(mFailure, std::move(detail)); }
 
 void CBoundedReader::claim(uint64_t length) {
   if (length > mLeft) fail();

@@ -1,6 +1,7 @@
 #include "persist/PersistNative.h"
 
 #include "archive/CTavoArchiver.h"
+#include "foundation/mathutl.h"
 #include "persist/BigEndian.h"
 
 #include <cstring>
@@ -25,14 +26,28 @@ constexpr uint8_t kAllBanks = 0x80;
 struct TagEntry {
   FTYPE type;
   char tag[5];
+  const char* name;  // as the file dialogs name the kind
 };
 
 constexpr TagEntry kTags[] = {
-    {FTYPE_ALLDATA, "tra "},    {FTYPE_FILTERED, "trx "}, {FTYPE_ALLPROG, "trpa"},   {FTYPE_ALLCOMBI, "trca"},
-    {FTYPE_ALLSONG, "trma"},    {FTYPE_BANKPROG, "trpb"}, {FTYPE_BANKCOMBI, "trcb"}, {FTYPE_CURPROG, "trp "},
-    {FTYPE_CURCOMBI, "trc "},   {FTYPE_CURSONG, "trm "},  {FTYPE_ALLDRUMKIT, "trda"}, {FTYPE_ALLARPPAT, "trua"},
-    {FTYPE_DRUMKIT, "trd "},    {FTYPE_ARPPAT, "tru "},
+    {FTYPE_ALLDATA, "tra ", "All Data"},
+    {FTYPE_FILTERED, "trx ", "bank"},
+    {FTYPE_ALLPROG, "trpa", "All Prog"},
+    {FTYPE_ALLCOMBI, "trca", "All Combi"},
+    {FTYPE_ALLSONG, "trma", "All SEQ"},
+    {FTYPE_BANKPROG, "trpb", "Bank Program"},
+    {FTYPE_BANKCOMBI, "trcb", "Bank Combi"},
+    {FTYPE_CURPROG, "trp ", "Program"},
+    {FTYPE_CURCOMBI, "trc ", "Combi"},
+    {FTYPE_CURSONG, "trm ", "SEQ"},
+    {FTYPE_ALLDRUMKIT, "trda", "All DrumKit"},
+    {FTYPE_ALLARPPAT, "trua", "All Arpeggio Pattern"},
+    {FTYPE_DRUMKIT, "trd ", "DrumKit"},
+    {FTYPE_ARPPAT, "tru ", "Arpeggio Pattern"},
 };
+
+// A bank's letter, as the instrument shows it.
+std::string BankLetter(uint32_t bank) { return bank < 26 ? std::string(1, static_cast<char>('A' + bank)) : std::to_string(bank); }
 
 // One piece of a body: a block of the image, bytes that are written as zero
 // and passed over when read, the mode byte, or the realtime-control state of
@@ -117,6 +132,18 @@ std::vector<BodyItem> RawItems(FTYPE type, uint32_t unit) {
   return items;
 }
 
+// What a packed block holds, in the user's words.
+std::string BlockName(const BodyItem& block) {
+  switch (block.part) {
+    case Part::ProgBank: return "program bank " + BankLetter(block.bank);
+    case Part::CombiBank: return "combination bank " + BankLetter(block.bank);
+    case Part::SongBank: return "the songs";
+    case Part::DrumKits: return "the drum kits";
+    case Part::ArpPatterns: return "the arpeggio patterns";
+    default: return "a block";
+  }
+}
+
 uint32_t MinimumSize(FTYPE type) {
   if (type == FTYPE_FILTERED) return 0;
   if (type == FTYPE_ALLDATA) return kAllDataMinimum;
@@ -145,14 +172,31 @@ uint32_t ItemUnit(const PERSISTPARAMS& params, bool saving, const char* failure)
       limit = L::kUserDrumKitCount;
       break;
     case FTYPE_ARPPAT:  // pattern numbers 0-4 are the presets
-      if (params.index < 5) throw fileioerror(failure);
+      if (params.index < 5) {
+        throw fileioerror(failure, "the selected arpeggio pattern is one of the five presets, which no file "
+                                   "replaces; select a user pattern (U000 or later)");
+      }
       unit = params.index - 5;
       limit = L::kUserArpPatternCount;
       break;
     default: return 0;
   }
-  if (unit >= limit) throw fileioerror(failure);
-  return unit;
+  if (unit < limit) return unit;
+  std::string what;
+  switch (params.type) {
+    case FTYPE_BANKPROG:
+    case FTYPE_BANKCOMBI:
+      what = std::string(params.type == FTYPE_BANKPROG ? "program" : "combination") + " bank " + BankLetter(unit) +
+             " to load it into (they are A to " + BankLetter(limit - 1) + ")";
+      break;
+    case FTYPE_DRUMKIT:
+      what = mathutl::formatstring("drum kit %03u to load it into (they are 000 to %03u)", unit, limit - 1);
+      break;
+    default:
+      what = mathutl::formatstring("arpeggio pattern U%03u to load it into (they are U000 to U%03u)", unit, limit - 1);
+      break;
+  }
+  throw fileioerror(failure, "there is no user " + what);
 }
 
 // The filtered set's selection: counts within their banks, and songs only
@@ -250,25 +294,31 @@ void SaveFilteredSet(std::ostream& out, const PERSISTPARAMS& params) {
   SaveItems(out, params, FilteredTail(f, f));
 }
 
+std::string DamagedBlock(const std::string& what, uint64_t at) {
+  return "the packed data of " + what + " (from byte " + mathutl::groupeddigits(at) + ") is damaged";
+}
+
 // A compressed block that the loading selection does not want: passed over by
 // its stored length, which must still be one the block can have.
-void SkipVSTParameterBlock(CBoundedReader& in, uint32_t size) {
+void SkipVSTParameterBlock(CBoundedReader& in, uint32_t size, const std::string& what) {
+  const uint64_t at = in.position();
   const uint32_t length = in.read32();
-  if (length > uint64_t{CTavoArchiver::getHeaderSize()} + size) in.fail();
+  if (length > uint64_t{CTavoArchiver::getHeaderSize()} + size) in.fail(DamagedBlock(what, at));
   in.skip(length);
 }
 
 void LoadFilteredSet(CBoundedReader& in, int32_t version, PERSISTPARAMS& loaded, CImageStaging& staging) {
   FXBFILTERINFO f;
+  const uint64_t listAt = in.position();
   in.read(&f, sizeof f);
-  if (!FilterValid(f)) in.fail();
+  if (!FilterValid(f)) in.fail("its list of what it holds (from byte " + mathutl::groupeddigits(listAt) + ") is damaged");
   const FXBFILTERINFO c = loaded.filter;
   for (const BodyItem& block : FilteredBlocks(f, c)) {
     if (!block.wanted) {
-      SkipVSTParameterBlock(in, block.size);
+      SkipVSTParameterBlock(in, block.size, BlockName(block));
       continue;
     }
-    staging.add(block.offset, LoadVSTParameterBlock(in, block.size), block.part, block.bank);
+    staging.add(block.offset, LoadVSTParameterBlock(in, block.size, BlockName(block)), block.part, block.bank);
   }
   LoadItems(in, version, FilteredTail(f, c), loaded, staging);
   loaded.filter = f;
@@ -372,7 +422,10 @@ void LoadStreamNativeBody(CBoundedReader& body, const NativeHeader& header, PERS
     LoadItems(body, header.version, items, loaded, staging);
   }
   // The body fills its declared size exactly, its 4 closing bytes included.
-  if (body.left() != 0) body.fail();
+  if (body.left() != 0) {
+    body.fail("its records fill " + mathutl::groupeddigits(body.position()) + " bytes of the " +
+              mathutl::groupeddigits(body.position() + body.left()) + " its header gives");
+  }
 }
 
 void SaveVSTParameterBlock(std::ostream& out, const uint8_t* data, uint32_t size) {
@@ -384,11 +437,12 @@ void SaveVSTParameterBlock(std::ostream& out, const uint8_t* data, uint32_t size
   Write(out, block.get(), length);
 }
 
-std::vector<uint8_t> LoadVSTParameterBlock(CBoundedReader& in, uint32_t size) {
+std::vector<uint8_t> LoadVSTParameterBlock(CBoundedReader& in, uint32_t size, const std::string& what) {
   const uint32_t headerSize = CTavoArchiver::getHeaderSize();
+  const uint64_t at = in.position();
   const uint32_t length = in.read32();
   // A block never holds more than its bytes stored whole after its header.
-  if (length < headerSize || length > uint64_t{headerSize} + size) in.fail();
+  if (length < headerSize || length > uint64_t{headerSize} + size) in.fail(DamagedBlock(what, at));
   const std::vector<uint8_t> block = in.read(length);
   uint32_t packed = 0;
   uint32_t unpacked = 0;
@@ -397,11 +451,43 @@ std::vector<uint8_t> LoadVSTParameterBlock(CBoundedReader& in, uint32_t size) {
   // cannot shift what follows.
   if (!CTavoArchiver::getHeaderInfo(block.data(), packed, unpacked, crc) || uint64_t{packed} + headerSize != length ||
       unpacked != size)
-    in.fail();
+    in.fail(DamagedBlock(what, at));
   // Expanded into a scratch buffer: a block that fails leaves nothing behind.
   std::vector<uint8_t> raw(size);
-  if (size == 0 || CTavoArchiver::extractData(block.data(), block.size(), raw.data(), size) != size) in.fail();
+  if (size == 0 || CTavoArchiver::extractData(block.data(), block.size(), raw.data(), size) != size) {
+    in.fail(DamagedBlock(what, at));
+  }
   return raw;
+}
+
+std::string UnrecognisedDataReason(std::istream& in, uint64_t available) {
+  if (available == 0) return "the file is empty";
+  if (available < kNativeHeaderSize) {
+    return "the file holds " + mathutl::groupeddigits(available) + " bytes, too few for the " +
+           std::to_string(kNativeHeaderSize) + "-byte header of a data file";
+  }
+  uint8_t bytes[kNativeHeaderSize];
+  in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+  if (in.gcount() != static_cast<std::streamsize>(sizeof bytes)) return "the file cannot be read";
+  if (std::memcmp(bytes + 16, kPlugInId, sizeof kPlugInId) == 0) {
+    for (const TagEntry& entry : kTags) {
+      if (std::memcmp(bytes, entry.tag, 4) != 0) continue;
+      const uint64_t gives = uint64_t{bigendian::Get32(bytes + 4)} + 8;
+      return std::string("its header gives ") + (entry.name[0] == 'A' ? "an " : "a ") + entry.name + " file of " +
+             mathutl::groupeddigits(gives) + " bytes, fewer than the " +
+             mathutl::groupeddigits(uint64_t{MinimumSize(entry.type)} + 8) + " one holds";
+    }
+  }
+  std::string mark;
+  bool printable = true;
+  for (int i = 0; i < 4; ++i) printable = printable && bytes[i] >= 0x20 && bytes[i] < 0x7F;
+  if (printable) {
+    mark = "\"" + std::string(reinterpret_cast<const char*>(bytes), 4) + "\"";
+  } else {
+    mark = mathutl::formatstring("the bytes %02X %02X %02X %02X", bytes[0], bytes[1], bytes[2], bytes[3]);
+  }
+  return "the file (" + mathutl::groupeddigits(available) + " bytes) begins with " + mark +
+         ", which begins no data file of this editor";
 }
 
 }  // namespace Z52407

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string>
 
 namespace Z52407 {
 
@@ -57,7 +58,14 @@ void LoadStreamNativeBody(CBoundedReader& body, const NativeHeader& header, PERS
 
 // One compressed block: big-endian length, then a block archive.
 void SaveVSTParameterBlock(std::ostream& out, const uint8_t* data, uint32_t size);
-// Reads one compressed block that must expand to exactly size bytes.
-std::vector<uint8_t> LoadVSTParameterBlock(CBoundedReader& in, uint32_t size);
+// Reads one compressed block that must expand to exactly size bytes; what
+// names what it holds ("program bank B") for the words of a failure.
+std::vector<uint8_t> LoadVSTParameterBlock(CBoundedReader& in, uint32_t size, const std::string& what);
+
+// Why the data at the stream's position, `available` bytes up to its end, is
+// none the loaders recognise, in the user's words: empty, too short for a
+// header, a header whose size is too small for its kind, or its first bytes.
+// The stream is left where it was read to.
+std::string UnrecognisedDataReason(std::istream& in, uint64_t available);
 
 }  // namespace Z52407

@@ -1,5 +1,6 @@
 #include "persist/PersistStream.h"
 
+#include "foundation/mathutl.h"
 #include "persist/CDirtyFlagSet.h"
 #include "persist/CExportPcg.h"
 #include "persist/CImportPcg.h"
@@ -56,12 +57,17 @@ uint64_t Available(std::istream& in, std::streampos start) {
 }
 
 // The body after a parsed header, which started `available` bytes before the
-// stream's end.
-void LoadNativeBody(std::istream& in, const NativeHeader& header, uint64_t available, const char* failure,
-                    PERSISTPARAMS& loaded, CImageStaging& staging) {
+// stream's end and `origin` bytes after the data's start (the host-chunk
+// header before it).
+void LoadNativeBody(std::istream& in, const NativeHeader& header, uint64_t origin, uint64_t available,
+                    const char* failure, PERSISTPARAMS& loaded, CImageStaging& staging) {
   const uint32_t afterSize = kNativeHeaderSize - 8;
-  if (header.size < afterSize || uint64_t{header.size} + 8 > available) throw fileioerror(failure);
-  CBoundedReader body(in, header.size - afterSize, failure);
+  if (header.size < afterSize || uint64_t{header.size} + 8 > available) {
+    throw fileioerror(failure, "the file holds " + mathutl::groupeddigits(origin + available) +
+                                   " bytes where its header gives " +
+                                   mathutl::groupeddigits(origin + header.size + 8) + ": it is cut short");
+  }
+  CBoundedReader body(in, header.size - afterSize, failure, origin + kNativeHeaderSize);
   LoadStreamNativeBody(body, header, loaded, staging);
 }
 
@@ -71,7 +77,7 @@ bool LoadNative(std::istream& in, std::streampos start, uint64_t available, PERS
                 CImageStaging& staging) {
   NativeHeader header;
   if (ParseStreamNativeHeader(in, header)) {
-    LoadNativeBody(in, header, available, kLoadNativeFailed, loaded, staging);
+    LoadNativeBody(in, header, 0, available, kLoadNativeFailed, loaded, staging);
     return true;
   }
   Rewind(in, start);
@@ -79,10 +85,20 @@ bool LoadNative(std::istream& in, std::streampos start, uint64_t available, PERS
   uint32_t outerSize = 0;
   if (!ParseStreamVSTHeader(in, wrapperSize, outerSize)) return false;
   // The wrapper's size covers its own rest and the whole native stream.
-  if (available < wrapperSize || !ParseStreamNativeHeader(in, header) ||
-      uint64_t{outerSize} != uint64_t{wrapperSize} + header.size)
-    throw fileioerror(kLoadVSTFailed);
-  LoadNativeBody(in, header, available - wrapperSize, kLoadVSTFailed, loaded, staging);
+  if (available < wrapperSize) {
+    throw fileioerror(kLoadVSTFailed, "the file holds " + mathutl::groupeddigits(available) + " bytes, fewer than its " +
+                                          mathutl::groupeddigits(wrapperSize) + "-byte host header");
+  }
+  if (!ParseStreamNativeHeader(in, header)) {
+    Rewind(in, start + std::streamoff{wrapperSize});
+    throw fileioerror(kLoadVSTFailed, "after its host header, " + UnrecognisedDataReason(in, available - wrapperSize));
+  }
+  if (uint64_t{outerSize} != uint64_t{wrapperSize} + header.size) {
+    throw fileioerror(kLoadVSTFailed, "its host header gives " + mathutl::groupeddigits(uint64_t{outerSize} + 8) +
+                                          " bytes where the data inside it gives " +
+                                          mathutl::groupeddigits(uint64_t{wrapperSize} + header.size + 8));
+  }
+  LoadNativeBody(in, header, wrapperSize, available - wrapperSize, kLoadVSTFailed, loaded, staging);
   return true;
 }
 
@@ -126,7 +142,10 @@ bool LoadFromStream(std::istream& in, PERSISTPARAMS* params, CDirtyFlagSet& dirt
     } else {
       Rewind(in, start);
       int kind = 0;
-      if (!CImportPcg::getPcgStreamInfoEx(in, &kind) || kind != 2) throw fileioerror(kUnknownFormat);
+      if (!CImportPcg::getPcgStreamInfoEx(in, &kind) || kind != 2) {
+        Rewind(in, start);
+        throw fileioerror(kUnknownFormat, UnrecognisedDataReason(in, available));
+      }
       Rewind(in, start);
       // The import checks the whole file before it stores anything.
       CImportPcg importer(params->image, dirty);
@@ -137,6 +156,10 @@ bool LoadFromStream(std::istream& in, PERSISTPARAMS* params, CDirtyFlagSet& dirt
       params->type = FTYPE_PCG;
       loaded = true;
     }
+  } catch (const fileioerror& e) {
+    // The words of the code first, then what is wrong with the data.
+    if (why.empty()) why = e.detail().empty() ? std::string(e.what()) : std::string(e.what()) + ": " + e.detail();
+    loaded = false;
   } catch (const std::exception& e) {
     if (why.empty()) why = e.what();
     loaded = false;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <exception>
+#include <string>
+#include <utility>
 
 namespace Z52407 {
 
@@ -38,10 +40,15 @@ inline constexpr uint8_t kPcgModelByte = 0x8D;
 class fileioerror : public std::exception {
 public:
   explicit fileioerror(const char* message) : mMessage(message) {}
+  // With what is wrong with the data, in the user's words (the record, the
+  // byte, the size), told after the message.
+  fileioerror(const char* message, std::string detail) : mMessage(message), mDetail(std::move(detail)) {}
   const char* what() const noexcept override { return mMessage; }
+  const std::string& detail() const noexcept { return mDetail; }
 
 private:
   const char* mMessage;  // a literal
+  std::string mDetail;
 };
 
 }  // namespace Z52407

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -66,6 +67,24 @@ std::string BaseName(const std::string& path) {
 std::string Extension(const std::string& name) {
   const size_t dot = name.rfind('.');
   return dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+}
+
+// The first entry whose patterns take the name, whatever the letters' case;
+// -1 for none.
+int32_t TypeOfName(const std::vector<SFileDialogType>& types, const std::string& name) {
+  for (size_t i = 0; i < types.size(); ++i) {
+    for (const std::string& pattern : Patterns(types[i].pattern)) {
+      if (fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD | FNM_PERIOD) == 0) return static_cast<int32_t>(i);
+    }
+  }
+  return -1;
+}
+
+// The extension a pattern of the form "*.ext" gives its files; none for others.
+std::string PatternExtension(const std::string& pattern) {
+  const bool plain = pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 &&
+                     pattern.find_first_of("*?[", 1) == std::string::npos;
+  return plain ? pattern.substr(1) : std::string();
 }
 
 // Where the program's browser starts: absolute, so that it never reads as an option.
@@ -169,7 +188,8 @@ SDialogProgram FindDialogProgram() {
 
 bool HasDesktopDisplay() { return !Environment("DISPLAY").empty() || !Environment("WAYLAND_DISPLAY").empty(); }
 
-std::vector<std::string> FileDialogArguments(EDialogProgram program, const SFileDialogRequest& request) {
+std::vector<std::string> FileDialogArguments(EDialogProgram program, const SFileDialogRequest& request,
+                                             uint64_t transientFor) {
   const bool save = request.kind == EFileDialogKind::kSave;
   // A dialog the program is given no title for is called after the program.
   const std::string title = !request.title.empty()        ? request.title
@@ -187,8 +207,10 @@ std::vector<std::string> FileDialogArguments(EDialogProgram program, const SFile
       for (char& c : name) c = c == '|' ? ' ' : c;  // the bar ends the name
       args.push_back("--file-filter=" + name + " | " + Joined(Patterns(type.pattern), " "));
     }
+    if (transientFor) args.push_back("--attach=" + std::to_string(transientFor));
   } else if (program == EDialogProgram::kKdialog) {
     args = {"kdialog", "--title", title};
+    if (transientFor) args.insert(args.end(), {"--attach", std::to_string(transientFor)});
     args.push_back(save ? "--getsavefilename" : "--getopenfilename");
     args.push_back(StartPath(request));
     std::vector<std::string> filters;
@@ -209,7 +231,14 @@ SFileDialogAnswer FileDialogAnswerFromOutput(const SFileDialogRequest& request, 
   if (!path.empty() && path.back() == '\n') path.pop_back();
   // Only a clean exit with an absolute path is a decision.
   if (exitStatus != 0 || path.empty() || path[0] != '/' || path.find('\0') != std::string::npos) return answer;
-  if (request.kind == EFileDialogKind::kSave && request.keepExtension) {
+  // The program never says which entry of its type menu was picked: the
+  // name the user gave says it. A name none of them lists is of the entry
+  // offered first, and a file to save gets that entry's extension.
+  answer.typeIndex = TypeOfName(request.types, BaseName(path));
+  if (answer.typeIndex < 0 && !request.types.empty()) {
+    answer.typeIndex = 0;
+    if (request.kind == EFileDialogKind::kSave) path += PatternExtension(Patterns(request.types[0].pattern)[0]);
+  } else if (request.types.empty() && request.kind == EFileDialogKind::kSave && request.keepExtension) {
     const std::string proposed = Extension(BaseName(request.saveName));
     if (!proposed.empty() && Extension(BaseName(path)).empty()) path += proposed;
   }
@@ -355,11 +384,9 @@ std::unique_ptr<IFileDialogRun> CDesktopFileDialogPresenter::Show(const SFileDia
   if (program.kind == EDialogProgram::kNone) return nullptr;
   auto run = std::make_unique<CDesktopRun>();
   auto child = CChildProcess::Start(
-      program.path, FileDialogArguments(program.kind, request),
+      program.path, FileDialogArguments(program.kind, request, CX11WindowHost::NewestTopWindow()),
       [events, request, name = BaseName(program.path), alive = run->Alive()](int32_t status, const std::string& output) {
-        if (!FileDialogProgramFailed(status)) {
-          return events->OnFileDialogEnd(FileDialogAnswerFromOutput(request, status, output));
-        }
+        if (!FileDialogProgramFailed(status)) return EndFileDialog(events, FileDialogAnswerFromOutput(request, status, output));
         // The alert runs the loop: the owner may close the dialog meanwhile.
         TellDialogFailed(request, name, status);
         if (*alive) events->OnFileDialogEnd(SFileDialogAnswer{});

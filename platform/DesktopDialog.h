@@ -28,8 +28,10 @@ SDialogProgram FindDialogProgram();
 // Whether a display to show dialogs on is named ($DISPLAY or $WAYLAND_DISPLAY).
 bool HasDesktopDisplay();
 
-// The arguments (program name first) that ask the program for the dialog.
-std::vector<std::string> FileDialogArguments(EDialogProgram program, const SFileDialogRequest& request);
+// The arguments (program name first) that ask the program for the dialog,
+// transient for the window (0: none).
+std::vector<std::string> FileDialogArguments(EDialogProgram program, const SFileDialogRequest& request,
+                                             uint64_t transientFor = 0);
 // The answer the program gave: its exit status (-1 when it did not exit
 // normally) and its standard output.
 SFileDialogAnswer FileDialogAnswerFromOutput(const SFileDialogRequest& request, int32_t exitStatus,
@@ -75,14 +77,16 @@ private:
   Done mDone;
 };
 
+// File dialogs through the dialog program, transient for the window the user
+// sees (as alerts are, below).
 class CDesktopFileDialogPresenter : public IFileDialogPresenter {
 public:
   // Null without a dialog program or when it cannot be started.
   std::unique_ptr<IFileDialogRun> Show(const SFileDialogRequest& request, IFileDialogEvents* events) override;
 };
 
-// Alerts through the dialog program, transient for the newest editor's top
-// window; the run loop goes on while one is shown. Without a dialog program
+// Alerts through the dialog program, transient for the top window of the
+// newest editor the user sees; the run loop goes on while one is shown. Without a dialog program
 // the alert is drawn by us (X11AlertWindow.h); so it is when the program
 // cannot be started or fails, which is said on standard error.
 class CDesktopAlertPresenter : public IAlertPresenter {

@@ -80,6 +80,11 @@ std::atomic<IFileDialogPresenter*> g_fileDialogPresenter{nullptr};
 
 void SetFileDialogPresenter(IFileDialogPresenter* presenter) { g_fileDialogPresenter.store(presenter); }
 
+void EndFileDialog(IFileDialogEvents* events, const SFileDialogAnswer& answer) {
+  if (answer.typeIndex >= 0) events->OnFileDialogTypeChosen(answer.typeIndex);
+  events->OnFileDialogEnd(answer);
+}
+
 std::unique_ptr<IFileDialogRun> ShowFileDialog(const SFileDialogRequest& request, IFileDialogEvents* events) {
   if (!events) return nullptr;
   static CDefaultFileDialogPresenter byDefault;
@@ -110,9 +115,7 @@ public:
   void ChooseType(int32_t index) { mEvents->OnFileDialogTypeChosen(index); }
   void Deliver(const SFileDialogAnswer& answer) {
     mPresenter->mShown = nullptr;
-    IFileDialogEvents* events = mEvents;
-    if (answer.typeIndex >= 0) events->OnFileDialogTypeChosen(answer.typeIndex);
-    events->OnFileDialogEnd(answer);  // may delete this
+    EndFileDialog(mEvents, answer);  // may delete this
   }
   const std::string& SaveName() const { return mSaveName; }
 

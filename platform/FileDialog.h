@@ -57,6 +57,10 @@ public:
   virtual void OnFileDialogEnd(const SFileDialogAnswer& answer) = 0;
 };
 
+// Tells the owner of the answer: the type entry it names first, when it
+// names one, then the end. The owner may delete the run inside.
+void EndFileDialog(IFileDialogEvents* events, const SFileDialogAnswer& answer);
+
 // A dialog being shown. Deleting it closes the dialog; no event follows.
 class IFileDialogRun {
 public:

@@ -482,23 +482,48 @@ CX11WindowHost::CX11WindowHost(std::unique_ptr<SImpl> impl) : m(std::move(impl))
 }
 
 uint64_t CX11WindowHost::NewestTopWindow() {
+  // The window the user sees: a host's window out of sight (a settings
+  // window kept hidden) would put a dialog behind the editor.
+  uint64_t hidden = 0;
   for (auto it = LiveHosts().rbegin(); it != LiveHosts().rend(); ++it) {
     SImpl* host = *it;
     if (host->lost || host->withdrawn || !host->window) continue;
-    // Up from our window to the child of the root: the plug-in host's top window.
+    XWindowAttributes attributes;
+    const bool shown = XGetWindowAttributes(host->display, host->window, &attributes) &&
+                       attributes.map_state == IsViewable;
+    // Up from our window to the plug-in host's top window: the one a window
+    // manager keeps its state on (WM_STATE), else the child of the root.
+    const Atom state = XInternAtom(host->display, "WM_STATE", False);
     Window w = host->window;
+    Window top = 0;
     for (;;) {
+      Atom type = 0;
+      int format = 0;
+      unsigned long count = 0, after = 0;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(host->display, w, state, 0, 0, False, AnyPropertyType, &type, &format, &count, &after,
+                             &data) == Success &&
+          type != None)
+        top = w;
+      if (data) XFree(data);
       Window root = 0, parent = 0, *children = nullptr;
       unsigned n = 0;
       const bool asked = XQueryTree(host->display, w, &root, &parent, &children, &n);
-      host->CatchQueued();
-      if (!asked) return 0;
       if (children) XFree(children);
-      if (parent == root || parent == 0) return w;
+      if (!asked) break;
+      if (parent == root || parent == 0) {
+        if (!top) top = w;
+        break;
+      }
       w = parent;
     }
+    host->CatchQueued();
+    if (!top) continue;
+    if (shown) return top;
+    if (!hidden) hidden = top;
   }
-  return 0;
+  // Nothing shown yet (a start-up alert): the newest window all the same.
+  return hidden;
 }
 
 void CX11WindowHost::ReleaseAllPointerGrabs() {

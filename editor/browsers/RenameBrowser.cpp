@@ -37,8 +37,10 @@ bool RenameBrowser::OnCreate() {
   XEControlCreater factory;
   factory.mBackBmp = mBackBmp;
   browsers::AddLabel(this, factory, 15, 45, 100, "New Name");
-  CHfcControl* field = browsers::Place(
+  CHfcCtrlCharEditText* field = browsers::Place(
       this, this, factory.CreateTextEdit(37, 63, 164, 16, browsers::kNameCharacters, kIdName, false, 0, 0));
+  // A click elsewhere in the dialog keeps what was typed; only Esc drops it.
+  if (field) field->mLeaveOnFocusLoss = false;
   Z52407::IGlobalArraySection* section = Section();
   Z52407::IBank* names = section ? section->GetNames() : nullptr;
   Z52407::ISound* item = names ? names->GetAt(section->GetSelection().index) : nullptr;

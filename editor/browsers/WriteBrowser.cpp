@@ -93,6 +93,8 @@ bool WriteBrowser::OnCreate() {
   if (CHfcCtrlCharEditText* name = browsers::Place(
           this, this,
           factory.CreateTextEdit(27, nameY + 18, 164, 16, browsers::kNameCharacters, kIdName, false, 0, 0))) {
+    // The user goes on to the destination with a click: what was typed stays.
+    name->mLeaveOnFocusLoss = false;
     Z52407::ISoundSection* buffer = mSynth->GetEditBuffer(mode);
     const std::string text = buffer ? buffer->GetParamS(kNameParamId) : std::string();
     name->SetPtrValue(const_cast<char*>(text.c_str()), false);
@@ -126,6 +128,7 @@ bool WriteBrowser::OnCreate() {
   if (CHfcCtrlCharEditText* number = browsers::Place(
           this, multi ? nullptr : this,
           factory.CreateTextEdit(27, destinationY + 48, 164, 16, kNumberCharacters, kIdNumber, false, 0, 0))) {
+    number->mLeaveOnFocusLoss = false;
     number->SetMinIntValue(0, false);
     number->SetMaxIntValue(kLastNumber, false);
     number->SetIntValue(current.program, false);

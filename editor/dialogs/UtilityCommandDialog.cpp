@@ -87,6 +87,8 @@ CHfcCtrlCharEditText* UtilityCommandDialog::AddNumberField(int x, int y, int wid
   CHfcCtrlCharEditText* field = browsers::Place(
       this, this, factory.CreateTextEdit(x, y, width, height, characters, id, false, kRightAligned, 0));
   if (!field) return nullptr;
+  // A click on the dialog's next control keeps what was typed; only Esc drops it.
+  field->mLeaveOnFocusLoss = false;
   field->SetMinIntValue(min, false);
   field->SetMaxIntValue(max, false);
   field->SetIntValue(value, true);

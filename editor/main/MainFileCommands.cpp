@@ -88,6 +88,7 @@ void Z52407BackgroundLayer::RunFileCommand(int id, int globalPage) {
   switch (id) {
     case MenuItemInfo::kId_Load:
       owned = std::make_unique<CHfcOpenFileDialog>();
+      title = "Load";  // as the menu says, where a dialog would say "Open"
       break;
     case MenuItemInfo::kId_Save:
       owned = std::make_unique<XESaveFileDialog>();

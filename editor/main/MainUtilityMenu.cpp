@@ -207,7 +207,7 @@ void Z52407BackgroundLayer::RunUtilityItem(int id, const std::string& text, int 
     case MenuItemInfo::kId_RenameArpeggioPattern: {
       Z52407::ISection* global = mSynth->GetGlobal();
       if (global && global->GetParamI(kSelectedArpPattern) < kFirstUserArpPattern) {
-        ShowUtilityError(text + " Error!\nPreset data.");
+        ShowUtilityError(text + " Error!\n" + XEUtils::PresetPatternReason());
       } else {
         OpenRenameBrowser(2);
       }

@@ -308,7 +308,14 @@ void XESynthLayer::OnHfcCtrlPtrValueChanged(CHfcControl* control, void* data) {
   OfferGraphReport(control, data);
 }
 
-void XESynthLayer::OnHfcCtrlKeyLostFocus(CHfcControl* control) { SynchronizeControlWithParam(control, true); }
+void XESynthLayer::OnHfcCtrlKeyLostFocus(CHfcControl* control) {
+  // A field that keeps its typing when the focus goes reports it right after
+  // this: the parameter shown now would take the typed text's place.
+  if (auto* field = dynamic_cast<CHfcCtrlCharEditText*>(control);
+      field && field->IsEditing() && !field->mLeaveOnFocusLoss)
+    return;
+  SynchronizeControlWithParam(control, true);
+}
 
 // ---- model to view
 

@@ -304,6 +304,11 @@ std::string GetMIDIOutName(IRemoteSynth* synth, int32_t index) {
   return PortName(synth ? synth->GetMIDIOutKeyDevArray() : nullptr, index);
 }
 
+std::string PresetPatternReason() {
+  return "Preset data.\nThe five preset patterns (UP, DOWN, ALT1, ALT2 and RANDOM) are built in: they cannot be "
+         "renamed, sent or received. Select a user pattern, U000 or later.";
+}
+
 std::string CommandErrorText(const std::string& text, uint32_t status) {
   // The instrument object's status codes that carry a reason of their own.
   constexpr uint32_t kTimeOut = 0x80000004u;
@@ -313,7 +318,7 @@ std::string CommandErrorText(const std::string& text, uint32_t status) {
   switch (status) {
     case kTimeOut: return text + " Error\nTimeOut";
     case kWriteProtected: return text + " Error\nWrite Protected.";
-    case kPresetData: return text + " Error\nPreset data.";
+    case kPresetData: return text + " Error\n" + PresetPatternReason();
     case kWrongMode: return text + " Error\nMode is Wrong";
     default: return text + " Error";
   }

@@ -101,5 +101,8 @@ std::string GetMIDIOutName(Z52407::IRemoteSynth* synth, int32_t index);
 // line where the status has one (time-out, write protection, preset data,
 // the wrong mode).
 std::string CommandErrorText(const std::string& text, uint32_t status);
+// The reason a command refused for a preset arpeggio pattern gives: "Preset
+// data.", then what the user can do about it.
+std::string PresetPatternReason();
 
 }  // namespace XEUtils

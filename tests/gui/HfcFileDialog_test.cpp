@@ -383,7 +383,8 @@ TEST_F(DesktopFileDialogTest, ResultOfTheDialogProgramReachesTheListener) {
   d->AddFileType("All Data", "*.pvd;*.PVD");
   ASSERT_TRUE(d->GetOneFile());
   ASSERT_TRUE(UntilEnded());
-  EXPECT_EQ(listener.log, (std::vector<std::string>{"action 1 items 1", "end"}));
+  // The name chosen tells the type entry, which the program does not say.
+  EXPECT_EQ(listener.log, (std::vector<std::string>{"type 0", "action 1 items 1", "end"}));
   EXPECT_EQ(listener.paths, (std::vector<std::string>{"/home/tester/banks/set 1.pvd"}));
   EXPECT_EQ(Arguments(), (std::vector<std::string>{"--file-selection", "--title=Load; rm -rf ~ $(touch x) \"`|",
                                                    "--file-filter=All Data | *.pvd *.PVD"}))

@@ -501,6 +501,9 @@ TEST_F(SettingsWindowTest, ADamagedFileAtStartUpIsNamedWithWhyAndKeptBesideIt) {
   const Case cases[] = {
       {"cut short", [](auto& b) { b.resize(9000); }, "it holds 9000 bytes, fewer than the 9,444 of its shortest form"},
       {"no tag", [](auto& b) { b.resize(3); }, "it holds 3 bytes, too few for its tag"},
+      {"junk after it", [](auto& b) { b.resize(b.size() + 5000, 'j'); },
+       "it holds 14,464 bytes, 5,000 more than the 9,464 of its longest form"},
+      {"one byte after it", [](auto& b) { b.push_back(0); }, "it holds 9,465 bytes, 1 more than the 9,464 of its longest form"},
       {"knob mode", [](auto& b) { b[9456] = 7; }, "its knob mode is 7, outside 0 to 2"},
       {"version", [](auto& b) { b[9444] = 9; }, "its version is 9, where this program knows 1 to 3"},
       {"name", [](auto& b) { std::memset(b.data() + 4, 'a', 1024); }, "a name in it runs past its 1,024 bytes"},

@@ -5,8 +5,11 @@
 
 #include "platform/Alert.h"
 #include "platform/DesktopDialog.h"
+#include "platform/FileDialog.h"
 #include "platform/RunLoop.h"
+#include "platform/X11TopLevelWindow.h"
 #include "platform/X11WindowHost.h"
+#include "tests/platform/X11WindowManager.h"
 #include "tests/platform/XvfbServer.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempFolder.h"
@@ -267,6 +270,138 @@ TEST_F(DesktopAlertRun, WithoutAWorkingProgramOurOwnAlertAsks) {
                         program == "zenity" ? "--attach=" + std::to_string(top) : std::to_string(top)),
               args.end());
   }
+}
+
+
+// The standalone program's windows on a desktop with a window manager: the
+// editor's window shown, and the settings window made after it and kept out
+// of sight until asked for. An alert belongs to the window the user sees,
+// the editor's, and stands above it, whether the dialog program shows it or
+// (the program failing) our own alert does.
+class AlertOnADesktop : public DesktopAlertRun {
+protected:
+  void SetUp() override {
+    DesktopAlertRun::SetUp();
+    if (IsSkipped()) return;
+    if (!manager.Ok()) GTEST_SKIP() << manager.Why();
+    d = server.Dpy();
+    editorTop = xtest::MakeManagedHostWindow(d, 40, 40, 320, 240);
+    ASSERT_NE(0u, editorTop);
+    editor = platform::CX11WindowHost::Create(editorTop, 300, 200, server.Name());
+    ASSERT_TRUE(editor);
+    settings = platform::CX11TopLevelWindow::Create("Settings", 200, 150, {}, server.Name());
+    ASSERT_TRUE(settings);
+    settingsView = platform::CX11WindowHost::Create(settings->ContentWindowId(), 200, 150, server.Name());
+    ASSERT_TRUE(settingsView);
+  }
+  void TearDown() override {
+    settingsView.reset();
+    settings.reset();
+    editor.reset();
+  }
+  // The windows the window manager manages, lowest first.
+  std::vector<Window> Stacking() {
+    std::vector<Window> out;
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_CLIENT_LIST_STACKING", False), 0, 4096,
+                           False, XA_WINDOW, &actual, &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+      const auto* windows = reinterpret_cast<const unsigned long*>(data);
+      out.assign(windows, windows + count);
+    }
+    if (data) XFree(data);
+    return out;
+  }
+  // The managed dialog windows that are shown.
+  std::vector<Window> ShownDialogs() {
+    std::vector<Window> out;
+    const Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
+    const Atom dialog = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    for (const Window w : Stacking()) {
+      XWindowAttributes a;
+      Atom actual = 0;
+      int format = 0;
+      unsigned long count = 0, after = 0;
+      unsigned char* data = nullptr;
+      if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) continue;
+      if (XGetWindowProperty(d, w, type, 0, 1, False, XA_ATOM, &actual, &format, &count, &after, &data) == Success &&
+          data && count == 1 && reinterpret_cast<Atom*>(data)[0] == dialog) {
+        out.push_back(w);
+      }
+      if (data) XFree(data);
+    }
+    return out;
+  }
+
+  xtest::CX11WindowManager manager{server};
+  Display* d = nullptr;
+  Window editorTop = 0;
+  std::unique_ptr<platform::CX11WindowHost> editor;
+  std::unique_ptr<platform::CX11TopLevelWindow> settings;
+  std::unique_ptr<platform::CX11WindowHost> settingsView;
+};
+
+TEST_F(AlertOnADesktop, TheDialogProgramIsAttachedToTheEditorsWindow) {
+  FakeProgram("zenity", "", 0);
+  EXPECT_EQ(platform::RunAlert(Request({"OK"})), 1);
+  const Args args = Arguments();
+  EXPECT_NE(std::find(args.begin(), args.end(), "--attach=" + std::to_string(editorTop)), args.end())
+      << "the alert belongs to the editor's window, not to " << settings->WindowId();
+}
+
+TEST_F(AlertOnADesktop, TheFileDialogIsAttachedToTheEditorsWindow) {
+  struct CEvents : platform::IFileDialogEvents {
+    void OnFileDialogTypeChosen(int32_t) override {}
+    void OnFileDialogEnd(const platform::SFileDialogAnswer&) override { ended = true; }
+    bool ended = false;
+  } events;
+  FakeProgram("zenity", "", 1);
+  platform::SFileDialogRequest request;
+  request.title = "Load";
+  auto run = platform::ShowFileDialog(request, &events);
+  ASSERT_TRUE(run);
+  EXPECT_TRUE(platform::RunUntil([&] { return events.ended; }, xtest::kWait)) << "waited for the dialog to end";
+  const Args args = Arguments();
+  EXPECT_NE(std::find(args.begin(), args.end(), "--attach=" + std::to_string(editorTop)), args.end())
+      << "the dialog belongs to the editor's window, not to " << settings->WindowId();
+}
+
+TEST_F(AlertOnADesktop, OurOwnAlertIsTransientForTheEditorsWindowAndAboveIt) {
+  FakeProgram("zenity", "", 255);  // the program fails: our own alert asks
+  Window transientFor = 0;
+  bool above = false, answered = false;
+  std::string seen;
+  int ticks = 0;
+  const uint64_t user = platform::AddTimer(5000, 5000, [&](uint64_t) {
+    // An alert the user cannot answer would hang the test: after ten
+    // seconds its run ends and the case fails.
+    if (++ticks == 2000) platform::EndModalRunsFrom(0);
+    const std::vector<Window> shown = ShownDialogs();
+    if (answered || shown.size() != 1) return;
+    const std::vector<Window> stacking = Stacking();
+    const auto alert = std::find(stacking.begin(), stacking.end(), shown[0]);
+    const auto owner = std::find(stacking.begin(), stacking.end(), editorTop);
+    // The window manager stacks it as it maps it; the first look after
+    // that tells where it stands.
+    if (owner == stacking.end() || alert == stacking.end()) return;
+    above = alert > owner;
+    XGetTransientForHint(d, shown[0], &transientFor);
+    seen = "alert at " + std::to_string(alert - stacking.begin()) + ", editor at " +
+           std::to_string(owner - stacking.begin()) + " of " + std::to_string(stacking.size());
+    answered = true;
+    xtest::PressKeyIn(d, shown[0], XK_Return);
+  });
+  testing::internal::CaptureStderr();
+  const int32_t item = platform::RunAlert(Request({"OK"}));
+  testing::internal::GetCapturedStderr();
+  platform::RemoveTimer(user);
+  EXPECT_LT(ticks, 2000) << "waited for the alert to be shown and answered";
+  EXPECT_EQ(item, 1);
+  EXPECT_EQ(transientFor, editorTop) << "not the hidden settings window " << settings->WindowId();
+  EXPECT_TRUE(above) << seen;
 }
 
 }  // namespace

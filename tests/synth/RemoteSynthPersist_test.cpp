@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "persist/PersistNative.h"
 #include "persist/PersistStream.h"
 #include "persist/PersistTypes.h"
 #include "catalogue/FxCatalogue.h"
@@ -311,23 +312,50 @@ TEST_F(RemoteSynthPersist, RefusedLoadsChangeNothing) {
   const std::string bank = Save(synth, FTYPE_BANKPROG);
   std::string shortPcg = Save(synth, FTYPE_PCG);
   shortPcg.resize(shortPcg.size() - 100);
+  // A program file (1,540 bytes) with its header's size, or its length, changed.
+  const std::string program = Save(synth, FTYPE_CURPROG);
+  ASSERT_EQ(program.size(), 1540u);
+  auto sized = [&](uint32_t size, size_t added) {
+    std::string damaged = program + std::string(added, '\0');
+    for (int i = 0; i < 4; ++i) damaged[4 + static_cast<size_t>(i)] = static_cast<char>(size >> (24 - 8 * i));
+    return damaged;
+  };
+  std::string retagged = program;
+  retagged[2] = 'q';
+  // The words of the code stay first; what is wrong with the file follows.
   const struct {
     std::string name;
     std::string stream;
     uint32_t index;
     const char* reason;  // what the user is told
   } cases[] = {
-      {"empty", "", 0, "unknown format"},
-      {"four bytes", "tra ", 0, "unknown format"},
-      {"five bytes", "tra \x01", 0, "unknown format"},
-      {"unknown", std::string(5000, 'x'), 0, "unknown format"},
-      {"all data without its last byte", whole.substr(0, whole.size() - 1), 0, "load native failed"},
-      {"all data without its closing zeros", whole.substr(0, whole.size() - 4), 0, "load native failed"},
+      {"empty", "", 0, "unknown format: the file is empty"},
+      {"four bytes", "tra ", 0, "unknown format: the file holds 4 bytes, too few for the 32-byte header of a data file"},
+      {"five bytes", "tra \x01", 0,
+       "unknown format: the file holds 5 bytes, too few for the 32-byte header of a data file"},
+      {"unknown", std::string(5000, 'x'), 0,
+       "unknown format: the file (5,000 bytes) begins with \"xxxx\", which begins no data file of this editor"},
+      {"program file with another tag", retagged, 0,
+       "unknown format: the file (1,540 bytes) begins with \"trq \", which begins no data file of this editor"},
+      {"program file whose header gives 10 bytes fewer", sized(1522, 0), 0,
+       "unknown format: its header gives a Program file of 1,530 bytes, fewer than the 1,540 one holds"},
+      {"program file whose header gives 10 bytes more", sized(1542, 0), 0,
+       "load native failed: the file holds 1,540 bytes where its header gives 1,550: it is cut short"},
+      {"program file with 10 bytes added that its header counts", sized(1542, 10), 0,
+       "load native failed: its records fill 1,540 bytes of the 1,550 its header gives"},
+      {"all data without its last byte", whole.substr(0, whole.size() - 1), 0,
+       "load native failed: the file holds 2,170,001 bytes where its header gives 2,170,002: it is cut short"},
+      {"all data without its closing zeros", whole.substr(0, whole.size() - 4), 0,
+       "load native failed: the file holds 2,169,998 bytes where its header gives 2,170,002: it is cut short"},
       {"PCG file with a wrong checksum", badPcg, 0, "[Import PCG] checksum error"},
       {"PCG file cut short", shortPcg, 0, "[Import PCG] illegal parameter size"},
-      {"pattern 4 (a preset)", pattern, 4, "load native failed"},
-      {"pattern 645", pattern, 645, "load native failed"},
-      {"program bank 4", bank, 4, "load native failed"},
+      {"pattern 4 (a preset)", pattern, 4,
+       "load native failed: the selected arpeggio pattern is one of the five presets, which no file replaces; "
+       "select a user pattern (U000 or later)"},
+      {"pattern 645", pattern, 645,
+       "load native failed: there is no user arpeggio pattern U640 to load it into (they are U000 to U639)"},
+      {"program bank 4", bank, 4,
+       "load native failed: there is no user program bank E to load it into (they are A to D)"},
   };
   synth.SetRecallPending(false);
   const Bytes before = ImageBytes(synth);
@@ -362,6 +390,21 @@ TEST_F(RemoteSynthPersist, RefusedLoadsChangeNothing) {
   // A load that succeeds leaves no reason behind.
   EXPECT_TRUE(Load(synth, whole).ok);
   EXPECT_EQ(synth.GetLastLoadError(), "");
+}
+
+// A bank kept by a host (its banks packed) with a byte of its first packed
+// block changed is refused naming the block and where it begins.
+TEST_F(RemoteSynthPersist, ADamagedPackedBlockIsRefusedNamingIt) {
+  Scribble(synth, 3);
+  std::string chunk = Save(synth, FTYPE_HOSTBANK);
+  const size_t first = kHostBankHeaderSize + kNativeHeaderSize + sizeof(FXBFILTERINFO);  // its length, then the block
+  chunk[first + 4 + 40] = static_cast<char>(chunk[first + 4 + 40] ^ 0x5A);
+  const Bytes before = ImageBytes(synth);
+  EXPECT_FALSE(Load(synth, chunk).ok);
+  const std::string why = synth.GetLastLoadError();
+  EXPECT_EQ(why.rfind("load VST failed: the packed data of ", 0), 0u) << why;
+  EXPECT_NE(why.find(" (from byte " + std::to_string(first) + ") is damaged"), std::string::npos) << why;
+  EXPECT_TRUE(ImageHolds(synth, before));
 }
 
 // A program file whose numbers lie outside their parameters' ranges is

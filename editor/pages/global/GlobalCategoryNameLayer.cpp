@@ -66,6 +66,8 @@ void GlobalCategoryNameLayer::CreateEditControls() {
   for (int i = 0; i < kCategoryCount; ++i) {
     Label(sub, 50, 27 + 24 * i, TwoDigits(i), 12, 0);
     mSubCatEdits[i] = sub.CreateTextEdit(70, 27 + 24 * i, 154, 13, mSubCatIdTop + i, false);
+    // A click on the next name keeps the one typed, as Return does.
+    if (mSubCatEdits[i]) mSubCatEdits[i]->mLeaveOnFocusLoss = false;
     PlaceBound(mSubCatEdits[i], mSubCatIdTop + i);
   }
 }

@@ -178,4 +178,47 @@ TEST_F(DialogFieldsOnX11, OneClickTypingAndAClickOnSaveWriteWhatTheFieldShows) {
   for (const auto& request : f.alerts.Requests()) EXPECT_EQ("Are you sure?", request.message);
 }
 
+
+// The dialog's own order: the name typed (its step 3), then the destination
+// bank picked from its list (step 4) with a click, and Save. The click on
+// the list ends the typing; what was typed stays and is written.
+TEST_F(DialogFieldsOnX11, ANameTypedThenABankPickedIsWhatIsWritten) {
+  Synth().PutCurSound({0, 0});
+  f.FlushShortMessages();
+  ASSERT_TRUE(Open(new WriteBrowser(f.synth.get(), 0, "Write Program")));
+  CHfcCtrlCharEditText* field = Field(WriteBrowser::kIdName);
+  Click(field, 10, 5);
+  ASSERT_TRUE(Within([&] { return field->IsEditing(); }));
+  Type({XK_k, XK_e, XK_e, XK_p});
+  host.ChooseInMenus(1);  // bank B
+  CHfcControl* bank = Control(WriteBrowser::kIdBank);
+  Click(bank, 10, 5);
+  ASSERT_TRUE(Within([&] { return bank->GetIntValue() == 1; })) << "bank B picked";
+  EXPECT_FALSE(field->IsEditing());
+  EXPECT_EQ("keep", Text(field)) << "the click elsewhere kept the typed name";
+  f.alerts.QueueAnswer(1);  // "Are you sure?"
+  Click(Control(WriteBrowser::kIdSave), 10, 8);
+  EXPECT_TRUE(Within([&] { return !host.IsOpen(); }));
+  EXPECT_EQ("keep  ", InstrumentProgramName(1, 0).substr(0, 6));
+  EXPECT_EQ("keep  ", std::string(reinterpret_cast<const char*>(Program(1, 0)), 6));
+}
+
+// The rename dialog: the name typed, a click on the dialog's background
+// (which ends the typing), then OK.
+TEST_F(DialogFieldsOnX11, ANameTypedThenAClickElsewhereInTheDialogIsWhatOKRenames) {
+  constexpr uint32_t kSetup = 4;
+  ASSERT_NE(nullptr, OpenRenameSetup(kSetup, "Studio"));
+  CHfcCtrlCharEditText* field = Field(RenameBrowser::kIdName);
+  Click(field, 10, 5);
+  ASSERT_TRUE(Within([&] { return field->IsEditing(); }));
+  Type({XK_s, XK_t, XK_a, XK_g, XK_e});
+  Click(field, 10, 40);  // below the field, on the dialog
+  ASSERT_TRUE(Within([&] { return !field->IsEditing(); })) << "the click elsewhere ended the typing";
+  EXPECT_EQ("stage", Text(field));
+  Click(Control(RenameBrowser::kIdOK), 10, 8);
+  EXPECT_TRUE(Within([&] { return !host.IsOpen(); }));
+  EXPECT_EQ("stage", StoredSetupName(kSetup));
+  EXPECT_EQ("stage ", InstrumentBytes(SetupRecord(kSetup), 6));
+}
+
 }  // namespace

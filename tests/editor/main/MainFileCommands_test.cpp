@@ -18,10 +18,17 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
+
+// Last: Xlib's macros follow it, with Xlib's event type renamed (the
+// framework has an XEvent of its own).
+#define XEvent XlibEvent
+#include "tests/platform/XvfbServer.h"
 
 using namespace Z52407;
 
@@ -395,6 +402,170 @@ TEST_F(FileCommandTest, OneFileDialogAtATimeAndItClosesWithTheWindow) {
   files.Answer({true, folder / "late.PCG", -1});
   EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
   EXPECT_TRUE(Messages().empty());
+}
+
+
+// The desktop's own file dialog (a dialog program on PATH, played here by a
+// script that answers with the path the user gave) never says which entry
+// of its type menu was picked: the kind of the file follows the name. A
+// name with the extension of one of the offered types is of that type; any
+// other name is of the type offered first and gets its extension.
+class DesktopFileCommandTest : public FileCommandTest {
+protected:
+  void SetUp() override {
+    FileCommandTest::SetUp();
+    if (HasFatalFailure()) return;
+    if (!server.Ok()) GTEST_SKIP() << server.Why();
+    platform::SetFileDialogPresenter(nullptr);
+    env.Set("PATH", bin.Path());
+    env.Set("DISPLAY", server.Name());
+    env.Unset("WAYLAND_DISPLAY");
+  }
+  // The user gives that path in the dialog the command shows, and the
+  // editor acts on it; true once done() holds.
+  bool Give(int command, int globalPage, const std::string& path, const std::function<bool()>& done) {
+    const std::string script = "#!/bin/sh\nprintf '%s\\n' '" + path + "'\n";
+    chmod(bin.Put("zenity", script).c_str(), 0755);
+    main.RunFileCommand(command, globalPage);
+    return Until([&] { return done() || !Messages().empty(); });
+  }
+  // Ticks the editor until the condition holds, the test's clock going on
+  // at each look: the editor looks at the dialog program on its timer.
+  bool Until(const std::function<bool()>& done) {
+    return TickUntil([&] {
+      f.testTime->Clock().Advance(5'000);
+      return done();
+    });
+  }
+  // The one file in the folder, once there.
+  std::string Written() const {
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) return entry.path().filename();
+    return "";
+  }
+  std::string Bytes(const std::string& path) const {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  xtest::CXvfbServer server;
+  testsupport::CTempFolder bin;
+};
+
+TEST_F(DesktopFileCommandTest, TheSavedFilesKindFollowsTheNameGiven) {
+  struct SCase {
+    eMode soundMode;
+    int globalPage;  // -1: not on a Global page
+    int command;
+    std::string given;
+    std::string written;
+    FTYPE type;
+    uint32_t index;  // of the bank, kit or pattern saved
+  };
+  const SCase cases[] = {
+      {eModeProgPlay, -1, kSave, "rt1.PVLpr", "rt1.PVLpr", FTYPE_CURPROG, 0},
+      {eModeProgPlay, -1, kSave, "lower.pvlpr", "lower.pvlpr", FTYPE_CURPROG, 0},
+      {eModeProgPlay, -1, kSave, "bank.PVLbpr", "bank.PVLbpr", FTYPE_BANKPROG, 1},
+      {eModeProgPlay, -1, kSave, "progs.PVLapr", "progs.PVLapr", FTYPE_ALLPROG, 0},
+      {eModeProgPlay, -1, kSave, "all.PVLall", "all.PVLall", FTYPE_ALLDATA, 0},
+      {eModeProgPlay, -1, kSave, "plain", "plain.PVLall", FTYPE_ALLDATA, 0},
+      {eModeProgPlay, -1, kSave, "notes.txt", "notes.txt.PVLall", FTYPE_ALLDATA, 0},
+      {eModeCombiPlay, -1, kSave, "c.PVLcm", "c.PVLcm", FTYPE_CURCOMBI, 0},
+      {eModeCombiPlay, -1, kSave, "bc.PVLbcm", "bc.PVLbcm", FTYPE_BANKCOMBI, 1},
+      {eModeCombiPlay, -1, kSave, "ac.PVLacm", "ac.PVLacm", FTYPE_ALLCOMBI, 0},
+      {eModeMulti, -1, kSave, "s.PVLsq", "s.PVLsq", FTYPE_CURSONG, 0},
+      {eModeMulti, -1, kSave, "as.PVLasq", "as.PVLasq", FTYPE_ALLSONG, 0},
+      {eModeCombiPlay, 0, kSave, "k.PVLdk", "k.PVLdk", FTYPE_DRUMKIT, 3},
+      {eModeCombiPlay, 0, kSave, "ak.PVLadk", "ak.PVLadk", FTYPE_ALLDRUMKIT, 0},
+      {eModeCombiPlay, 1, kSave, "p.PVLap", "p.PVLap", FTYPE_ARPPAT, 7},
+      {eModeCombiPlay, 1, kSave, "ap.PVLaap", "ap.PVLaap", FTYPE_ALLARPPAT, 0},
+      {eModeProgPlay, -1, kExport, "x", "x.PCG", FTYPE_PCG, 0},
+      {eModeProgPlay, -1, kExport, "y.PCG", "y.PCG", FTYPE_PCG, 0},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.given);
+    Mode(c.soundMode);
+    if (c.soundMode != eModeMulti) f.synth->PutCurSound({1, 3});
+    if (c.globalPage >= 0) Mode(eModeGlobal);
+    f.synth->GetArpPatterns()->PutCurSel(7);
+    f.synth->GetDrumKits()->PutCurSel(3);
+    ASSERT_TRUE(Give(c.command, c.globalPage, folder / c.given, [&] { return !Written().empty(); }))
+        << "waited for a file to be written";
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+    ASSERT_EQ(Written(), c.written);
+    const std::string path = folder / c.written;
+    FTYPE type = FTYPE_NONE;
+    ASSERT_TRUE(PersistFindStreamType(path.c_str(), &type, nullptr));
+    EXPECT_EQ(type, c.type);
+    if (c.type != FTYPE_PCG) {
+      std::stringstream expected;
+      ASSERT_TRUE(f.synth->SaveStream(expected, c.type, c.index));
+      EXPECT_TRUE(Bytes(path) == expected.str()) << "the file is not what a save of its kind writes";
+    }
+    std::filesystem::remove(path);
+  }
+}
+
+// A file of one bank, kit or pattern goes where the load's type says: the
+// current bank, the selected kit or pattern.
+TEST_F(DesktopFileCommandTest, ALoadedFilesKindFollowsItsName) {
+  struct SCase {
+    int globalPage;
+    std::string name;
+    FTYPE type;
+    uint32_t index;   // of the kit or pattern the file holds (a bank's is the current one)
+    uint32_t offset;  // of the record the file holds
+  };
+  using namespace Z52407::layout;
+  const SCase cases[] = {
+      {-1, "bank.PVLbpr", FTYPE_BANKPROG, 0, kProgramBankOffset + 1 * kProgramBankSize},
+      {0, "kit.PVLdk", FTYPE_DRUMKIT, 3, kDrumKitOffset + 3 * kDrumKitSize},
+      {1, "pattern.PVLap", FTYPE_ARPPAT, 7, kArpPatternOffset + (7 - 5) * kArpPatternSize},
+  };
+  Mode(eModeProgPlay);
+  f.synth->PutCurSound({1, 3});
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mode(c.globalPage >= 0 ? eModeGlobal : eModeProgPlay);
+    f.synth->GetArpPatterns()->PutCurSel(7);
+    f.synth->GetDrumKits()->PutCurSel(3);
+    // The file holds the record with its name changed; the editor's own is
+    // put back before the load.
+    uint8_t* record = f.synth->Image().At(c.offset);
+    const uint8_t kept = record[0];
+    record[0] = static_cast<uint8_t>(kept == 'Z' ? 'Y' : 'Z');
+    const uint8_t stored = record[0];
+    const std::string path = folder / c.name;
+    ASSERT_TRUE(f.synth->SaveFile(path.c_str(), c.type, c.index));
+    record[0] = kept;
+    ASSERT_TRUE(Give(kLoad, c.globalPage, path, [&] { return record[0] == stored; }))
+        << "waited for the file to reach the record it holds";
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+  }
+}
+
+
+// Each dialog is titled after the command that shows it. The user gives a
+// file in a folder that is not there, which each command refuses: its
+// message ends the case.
+TEST_F(DesktopFileCommandTest, EachDialogIsTitledAfterItsCommand) {
+  const struct {
+    int command;
+    const char* title;
+  } cases[] = {{kLoad, "Load"}, {kSave, "Save"}, {kImport, "Import"}, {kExport, "Export"},
+               {kSelectAutoLoadFile, "Select Auto Load File"}};
+  const std::string arguments = bin / "args";
+  const std::string missing = folder / "missing/file";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    const std::string script = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + arguments +
+                               "'\nprintf '%s\\n' '" + missing + "'\n";
+    chmod(bin.Put("zenity", script).c_str(), 0755);
+    const size_t told = Messages().size();
+    main.RunFileCommand(c.command, -1);
+    ASSERT_TRUE(Until([&] { return Messages().size() > told; })) << "waited for the command to refuse the file";
+    const std::string said = Bytes(arguments);
+    EXPECT_NE(said.find(std::string("\n--title=") + c.title + "\n"), std::string::npos) << said;
+  }
 }
 
 }  // namespace

@@ -22,6 +22,10 @@ constexpr int32_t kProgramProtect = static_cast<int32_t>(0x80000205u);
 constexpr int32_t kArpPatternProtect = static_cast<int32_t>(0x80000208u);
 constexpr int32_t kSongProtect = static_cast<int32_t>(0x80000209u);
 constexpr uint8_t kFirstGMBankPosition = 4;  // A-D, then the GM banks
+// What follows "Preset data." when a command meets a preset pattern.
+const std::string kPresetPatterns =
+    "The five preset patterns (UP, DOWN, ALT1, ALT2 and RANDOM) are built in: they cannot be renamed, sent or "
+    "received. Select a user pattern, U000 or later.";
 
 TEST_F(UtilityMenuTest, WhatTheMenuShows) {
   struct Case {
@@ -169,13 +173,14 @@ TEST_F(UtilityMenuTest, CommandsAskRunAndReport) {
       {"song protect leaves the patterns alone", [global] { global->PutParamI(kSongProtect, 1); },
        M::kMenuItemInfo_WriteArpeggioPattern, {2}, {"Write Arpeggio Patterns? [OK/Cancel]"}, {}},
       {"renaming a preset pattern", [global] { global->PutParamI(kSelectedArpPattern, 4); },
-       M::kMenuItemInfo_RenameArpeggioPattern, {}, {"Rename Arpeggio Pattern Error!\nPreset data. [stop]"}, {}},
+       M::kMenuItemInfo_RenameArpeggioPattern, {},
+       {"Rename Arpeggio Pattern Error!\nPreset data.\n" + kPresetPatterns + " [stop]"}, {}},
       {"renaming the first user pattern", [global] { global->PutParamI(kSelectedArpPattern, 5); },
        M::kMenuItemInfo_RenameArpeggioPattern, {}, {}, {"Rename2"}},
       {"a preset pattern refused by the instrument object",
        [this] { f.synth->GetArpPatterns()->PutCurSel(0); }, M::kMenuItemInfo_TransmitCurArpeggioPattern, {1},
        {"Transmit Current Arpeggio Pattern? [OK/Cancel]",
-        "Transmit Current Arpeggio Pattern Error\nPreset data. [stop]"}, {}},
+        "Transmit Current Arpeggio Pattern Error\nPreset data.\n" + kPresetPatterns + " [stop]"}, {}},
       {"the wrong mode", [this] { f.synth->PutMode(eModeGlobal); }, M::kMenuItemInfo_ReceiveProg, {1},
        {"Receive All Prog? [OK/Cancel]", "Receive All Prog Error\nMode is Wrong [stop]"}, {}},
       {"program protect refused by the instrument object",

@@ -63,5 +63,21 @@ TEST_F(GlobalCategoryNameOnX11, EscKeepsTheOldName) {
   EXPECT_TRUE(Within([&] { return !Framed(field); })) << "the frame went with the typing";
 }
 
+
+// A name typed, then a click on the next name: the typed one is kept, as
+// Return would keep it, and the keys go to the next.
+TEST_F(GlobalCategoryNameOnX11, AClickOnAnotherNameKeepsTheTypedOne) {
+  CHfcCtrlCharEditText* field = page->SubCatEdit(3);
+  CHfcCtrlCharEditText* next = page->SubCatEdit(4);
+  Click(field, 10, field->GetHeight() / 2);
+  ASSERT_TRUE(Within([&] { return field->IsEditing(); }));
+  Type({XK_k, XK_e, XK_e, XK_p});
+  Click(next, 10, next->GetHeight() / 2);
+  ASSERT_TRUE(Within([&] { return next->IsEditing(); }));
+  EXPECT_FALSE(field->IsEditing());
+  EXPECT_EQ("keep", Name(kFirstSubName + 3));
+  EXPECT_EQ(0, std::string(static_cast<const char*>(field->GetPtrValue())).rfind("keep", 0)) << "and shown";
+}
+
 }  // namespace
 }  // namespace globalpagetest
