@@ -18,6 +18,7 @@ constexpr int32_t kBus = 0x0F;
 constexpr int32_t kSend1 = 0x14;
 constexpr int32_t kSend2 = 0x19;
 constexpr int32_t kControlBus = 0x1E;
+constexpr int32_t kOutput = 0x23;
 constexpr int32_t kChain = 0x28;
 constexpr int32_t kChainTarget = 0x2C;
 constexpr int32_t kChannel = 0x2F;
@@ -76,6 +77,9 @@ void PrepareEffectRoutingDesc(const SEffectRoutingIds& ids, int32_t id, const Ra
     else if (raw(b + kChain + 3) == 1 && !isDouble(b + 3)) flags = kParamDisabledLocked;
   } else if (IsOutput(rel, 4) || rel == kControlBus + 4 || (channel && rel == kChannel + 4)) {
     if (isDouble(b + 3)) flags = kAllOff;
+  } else if (rel >= kOutput + 1 && rel <= kOutput + 4) {
+    // A slot's individual output goes with the slot, as its bus select does.
+    if (isDouble(b + rel - kOutput - 1)) flags = kAllOff;
   } else if (IsIn(rel, {kControlBus + 1, kChain + 1, kChainTarget + 1}) || (channel && rel == kChannel + 1)) {
     if (isDouble(b)) flags = kAllOff;
   } else if (IsIn(rel, {kControlBus + 2, kChain + 2, kChainTarget + 2}) || (channel && rel == kChannel + 2)) {
@@ -110,6 +114,7 @@ std::vector<int32_t> EffectRoutingFollowUps(const SEffectRoutingIds& ids, int32_
     if (rel <= 1) out.push_back(id + 0x2D);
     if (rel <= 2) out.push_back(id + 0x29);
     for (int32_t offset : {0xB, 0x10, 0x15, 0x1A, 0x1F}) out.push_back(id + offset);
+    if (rel < 4) out.push_back(id + kOutput + 1);
     if (ids.channels) out.push_back(id + 0x30);
     return out;
   }

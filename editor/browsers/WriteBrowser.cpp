@@ -75,7 +75,7 @@ bool WriteBrowser::OnCreate() {
       }
       category->SetIntValue(XEUtils::GetCurSoundCategory(mSynth, mode), false);
     }
-    browsers::AddLabel(this, factory, 15, 115, 110, "2. Select SubCategory");
+    browsers::AddLabel(this, factory, 15, 115, 150, "2. Select SubCategory");
     if (XEDropdownList* sub =
             browsers::Place(this, this, factory.CreateDropdownList(37, 133, kWriteDropdownStyle, kIdSubCategory))) {
       const int category = Value(kIdCategory);

@@ -67,7 +67,7 @@ void XESoundSelector::Draw(CHfcDrawContext* ctx) {
   if (mFont) {
     const uint32_t colour = mEnabled ? mTextColor : HfcDisabledTextColour(mTextColor);
     const FontManager::SFittedText shown = DrawnText();
-    ctx->DrawBmpTextProportional(mRect.left + mTextInset, mRect.top + (h - shown.font->textHeight) / 2,
+    ctx->DrawBmpTextProportional(mRect.left + TextLeft(), mRect.top + (h - shown.font->textHeight) / 2,
                                  shown.text.c_str(), TextRoom(), shown.font, colour, false);
   }
   if (IsFocused()) DrawFocus(ctx);

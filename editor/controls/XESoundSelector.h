@@ -41,6 +41,8 @@ public:
   std::string ShownText() const;
   // The width the text has between the insets.
   int TextRoom() const { return GetWidth() - 2 * mTextInset; }
+  // Where the text starts within the box.
+  int TextLeft() const { return mTextInset; }
   // The shown text as it is drawn within that width, and its face.
   FontManager::SFittedText DrawnText() const;
   unsigned GetKind() const { return mKind; }

@@ -54,12 +54,21 @@ void XEStaticText::Draw(CHfcDrawContext* ctx) {
     ctx->ClearRect(mRect.left, mRect.top, w, e);
   }
   int width = w;
-  const int tw = HfcGetBmpTextWidth(mFont, mShown.c_str());
-  const int x = mHAlign == 1 ? (w - tw) / 2 + mXOffset : XETextX(mHAlign, mXOffset, &width, tw);
-  const int y = XETextY(mVAlign, mYOffset, GetHeight(), mFont->textHeight);
+  XETextX(mHAlign, mXOffset, &width, 0);
   const uint32_t colour = mEnabled ? mTextColor : HfcDisabledTextColour(mTextColor);
-  ctx->DrawBmpTextProportional(mRect.left + std::max(x, 0), mRect.top + std::max(y, 0), mShown.c_str(), width, mFont,
-                               colour, false);
+  ctx->DrawBmpTextProportional(mRect.left + TextLeft(), mRect.top + TextTop(), mShown.c_str(), width, mFont, colour,
+                               false);
+}
+
+int XEStaticText::TextTop() const {
+  return mFont ? std::max(XETextY(mVAlign, mYOffset, GetHeight(), mFont->textHeight), 0) : 0;
+}
+
+int XEStaticText::TextLeft() const {
+  int width = GetWidth();
+  const int tw = mFont ? HfcGetBmpTextWidth(mFont, mShown.c_str()) : 0;
+  const int x = mHAlign == 1 ? (width - tw) / 2 + mXOffset : XETextX(mHAlign, mXOffset, &width, tw);
+  return std::max(x, 0);
 }
 
 bool XEStaticText::OnHfcMouseLButtonDown(CHfcMouse*, int x, int y, int mods) {

@@ -40,6 +40,14 @@ public:
   // the narrower face holds it whole.
   const std::string& ShownText() const { return mShown; }
   int GetHAlign() const { return mHAlign; }
+  // Moves the text in from the edge it is aligned to.
+  void SetXOffset(int offset) {
+    mXOffset = offset;
+    mNeedsRedraw = true;
+  }
+  // Where the shown text's cells start within the label.
+  int TextLeft() const;
+  int TextTop() const;
   int GetVAlign() const { return mVAlign; }
   int GetBackX() const { return mBackX; }
   int GetBackY() const { return mBackY; }

@@ -76,6 +76,23 @@ void SetText(CHfcControl* control, const std::string& text) {
   if (control) control->SetPtrValue(const_cast<char*>(text.c_str()), true);
 }
 
+// A caption of the display whole in the face that holds it within the
+// caption's room short of the box's frame, or shortened with a sign: the
+// display cuts it unseen.
+void SetCaptionFitted(CHfcControl* control, const std::string& text) {
+  FontManager* fonts = FontManager::mInstance;
+  tagHfcBmpFontInfo* font = fonts ? fonts->GetBmpFontInfo(FontManager::FontName_Geneva9) : nullptr;
+  auto* caption = dynamic_cast<CHfcCtrlTextSwitch*>(control);
+  if (!font || !caption) {
+    SetText(control, text);
+    return;
+  }
+  constexpr int kFrame = 2;
+  const FontManager::SFittedText fitted = fonts->FitText(font, text, caption->TextRoom() - kFrame);
+  caption->SetFont(fitted.font);
+  SetText(caption, fitted.text);
+}
+
 // "120", "120.5" (120.50) and "120.05" in hundredths of a BPM: the whole
 // number and at most two digits of its decimal fraction; 0 for what cannot
 // be read.
@@ -176,7 +193,7 @@ void Z52407BackgroundLayer::UpdateSoundDisplay() {
       std::string text;
       XEUtils::GetCategoryName(text, mSynth, mode, c, true);
       category->Enable(true);
-      SetText(category, "Category: " + text);
+      SetCaptionFitted(category, "Category: " + text);
     }
   }
   if (CHfcControl* bankSwitch = GetControlById(kBankSwitchId, 0)) {

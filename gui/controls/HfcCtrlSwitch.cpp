@@ -180,25 +180,32 @@ void CHfcCtrlTextSwitch::Draw(CHfcDrawContext* ctx) {
   if (IsFocused()) DrawFocus(ctx);
 }
 
+int CHfcCtrlTextSwitch::TextLeft() const {
+  const int tw = mCaption && mFontInfo ? HfcGetBmpTextWidth(mFontInfo, mCaption) : 0;
+  const int w = GetWidth();
+  switch (mHAlign) {
+    case 2: return std::max(w - mHOffset - tw, 0);
+    case 1: return std::max((w - tw) / 2 + mHOffset, 0);
+    case 0: return std::max(mHOffset, 0);
+    default: return 0;
+  }
+}
+
+int CHfcCtrlTextSwitch::TextRoom() const { return mHAlign == 0 || mHAlign == 2 ? GetWidth() - mHOffset : GetWidth(); }
+
+int CHfcCtrlTextSwitch::TextTop() const {
+  const int h = GetHeight(), cell = mFontInfo ? mFontInfo->cellHeight : 0;
+  switch (mVAlign) {
+    case 2: return std::max(h - cell - mVOffset, 0);
+    case 1: return std::max((h - cell) / 2 + mVOffset, 0);
+    case 0: return std::max(mVOffset, 0);
+    default: return 0;
+  }
+}
+
 void CHfcCtrlTextSwitch::DrawText(CHfcDrawContext* ctx) {
   if (!mCaption || !mFontInfo) return;
-  const int tw = HfcGetBmpTextWidth(mFontInfo, mCaption);
-  const int w = GetWidth(), h = GetHeight(), cell = mFontInfo->cellHeight;
-  int dx = 0, width = w, dy = 0;
-  switch (mHAlign) {
-    case 2: width = w - mHOffset, dx = w - mHOffset - tw; break;
-    case 1: dx = (w - tw) / 2 + mHOffset; break;
-    case 0: dx = mHOffset, width = w - mHOffset; break;
-    default: break;
-  }
-  switch (mVAlign) {
-    case 2: dy = h - cell - mVOffset; break;
-    case 1: dy = (h - cell) / 2 + mVOffset; break;
-    case 0: dy = mVOffset; break;
-    default: break;
-  }
-  dx = std::max(dx, 0);
-  dy = std::max(dy, 0);
   const uint32_t colour = mEnabled ? mTextColor : HfcDisabledTextColour(mTextColor);
-  ctx->DrawBmpTextProportional(mRect.left + dx, mRect.top + dy, mCaption, width, mFontInfo, colour, false);
+  ctx->DrawBmpTextProportional(mRect.left + TextLeft(), mRect.top + TextTop(), mCaption, TextRoom(), mFontInfo,
+                               colour, false);
 }

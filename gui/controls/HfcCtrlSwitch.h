@@ -98,7 +98,18 @@ public:
   void SetPtrValue(void* caption, bool redraw) override;
   void* GetPtrValue() override { return mCaption; }
   const tagHfcBmpFontInfo* GetFont() const { return mFontInfo; }
+  // The face the caption is drawn in from now on; null keeps the old one.
+  void SetFont(tagHfcBmpFontInfo* font) {
+    if (font) mFontInfo = font;
+    mNeedsRedraw = true;
+  }
   virtual void DrawText(CHfcDrawContext* ctx);
+  // Where the caption starts within the switch, and the width it may take
+  // from there before it is cut.
+  int TextLeft() const;
+  int TextRoom() const;
+  // Where the caption's cells start, from the switch's top.
+  int TextTop() const;
 
   bool Create(tagHfcCtrlTextSwitchParam* param, int id, int sub);
 

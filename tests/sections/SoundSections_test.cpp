@@ -142,9 +142,13 @@ TEST_F(SoundSectionsTest, ADoubleSizeEffectTakesTheNextSlot) {
   combi.PutParamI(0x1501, 121);  // IFX2 double-size
   EXPECT_TRUE(Flags(combi, 0x1502, kParamReadOnly | kParamHidden));
   EXPECT_TRUE(Flags(combi, 0x1507, kParamReadOnly | kParamHidden));
-  for (int32_t id : {0x150C, 0x1511, 0x1516, 0x151B, 0x1520, 0x152A, 0x152E, 0x1531}) {
+  // Its routing with it: pan, bus select, sends, FX control bus, chain,
+  // chain target, control channel and individual output.
+  for (int32_t id : {0x150C, 0x1511, 0x1516, 0x151B, 0x1520, 0x152A, 0x152E, 0x1531, 0x1525}) {
     EXPECT_TRUE(Flags(combi, id, 7)) << std::hex << id;
   }
+  EXPECT_FALSE(Flags(combi, 0x1524, kParamHidden)) << "IFX2's own output";
+  EXPECT_FALSE(Flags(combi, 0x1526, kParamHidden)) << "IFX4's output";
   SParamDesc desc{};
   ASSERT_TRUE(combi.GetParamDesc(0x1500, &desc));
   EXPECT_EQ(desc.max, 120) << "IFX1 in front of a double-size effect";

@@ -161,7 +161,7 @@ constexpr SImage kImages[] = {
     {"Container_ProgPlay_Overview_LFO", 56, 57, 1, ELayout::kSingle, EPainter::kPlane, 0, "rows 60 apart: 57 high; one LFO column, its bar to 52"},
     {"Container_ProgPlay_Overview_EQ", 64, 57, 1, ELayout::kSingle, EPainter::kPlane, 0, "rows 60 apart: 57 high; 3 after the LFO boxes, up to the effects at 677"},
     {"Container_ProgPlay_Overview_ARP", 124, 57, 1, ELayout::kSingle, EPainter::kPlane, 0, "rows 60 apart: 57 high; width ours, from x 550 to the effects"},
-    {"Container_UserScale_Octave", 380, 120, 1, ELayout::kSingle, EPainter::kPlane, 0, "ours"},
+    {"Container_UserScale_Octave", 410, 120, 1, ELayout::kSingle, EPainter::kPlane, 0, "ours"},
     {"Container_UserScale_Octave10", 380, 120, 1, ELayout::kSingle, EPainter::kPlane, 0, "ours"},
     {"Container_Graph_Large", 144, 69, 1, ELayout::kSingle, EPainter::kGraphBack, 0, "the 140 x 65 envelope graph read from (2, 2)"},
     {"Container_Graph_Unsigned_Large", 144, 73, 1, ELayout::kSingle, EPainter::kGraphBack, 0, "the 140 x 69 envelope graph read from (2, 2)"},

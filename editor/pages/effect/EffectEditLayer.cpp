@@ -292,7 +292,9 @@ void EffectEditLayer::LayOut(Z52407::ISection* section) {
     SParamDesc entry{};
     if (!section->GetParamDescByIndex(i, &entry)) continue;
     const int y = kRowHeight * n + 8;
-    if (entry.ptype >= kTitle) {
+    // A heading, a title and a frame are their own words: a parameter label
+    // under a wide title would show its start again, shortened.
+    if (entry.ptype > kFrame) {
       const bool beside = entry.ptype == kSwitch;
       place(factory.CreateLabel(beside ? x + kSwitchLabelIndent : x, y, ParamLabelText(entry),
                                 beside ? kSwitchLabelWidth : kParamLabelWidth, kLabelHeight,

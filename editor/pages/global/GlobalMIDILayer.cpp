@@ -40,10 +40,10 @@ bool GlobalMIDILayer::OnCreate() {
     std::initializer_list<SItem> items;
   } panels[] = {
       {9, 25, d - 21, 101, "Basic", 80,
-       {{"MIDI Channel", 10, 22, 80, EMIDIControl::kList, 90, 22, 6, 0x80000400},
+       {{"MIDI Channel", 10, 22, 80, EMIDIControl::kList, 92, 22, 6, 0x80000400},
         {"Local Control On", 28, 40, 80, EMIDIControl::kCheck, 10, 40, 0, 0x80000402},
-        {"Convert Position", 10, 58, 80, EMIDIControl::kList, 90, 58, 6, 0x80000106},
-        {"Note Receive", 10, 76, 80, EMIDIControl::kList, 90, 76, 6, 0x80000401}}},
+        {"Convert Position", 10, 58, 80, EMIDIControl::kList, 92, 58, 6, 0x80000106},
+        {"Note Receive", 10, 76, 80, EMIDIControl::kList, 92, 76, 6, 0x80000401}}},
       {d - 11, 25, 185, 101, "MIDI Clock", 100,
        {{"MIDI Clock", 10, 22, 80, EMIDIControl::kList, 80, 22, 4, 0x80000403},
         {"Receive Ext. Realtime Commands", 28, 40, 150, EMIDIControl::kCheck, 10, 40, 0, 0x80000404}}},
@@ -60,6 +60,8 @@ bool GlobalMIDILayer::OnCreate() {
       {d + 175, 84, 242, 42, "MIDI Out Routing", 100,
        {{"ARP Controllers", 10, 22, 78, EMIDIControl::kList, 95, 22, 2, 0x8000040B}}},
   };
+  // The Basic panel's lists stand a space clear of "Convert Position", which
+  // fills its label's width.
   for (const auto& panel : panels) {
     XEControlCreater creater = AddPanel(panel.x, panel.y, panel.width, panel.height, kPanelImage);
     Label(creater, 10, 4, panel.title, panel.titleWidth, 2);

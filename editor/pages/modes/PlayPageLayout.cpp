@@ -28,6 +28,9 @@ namespace {
 constexpr int kRowX = 9, kColumnStride = 270, kRowY = 6, kRowStride = 15, kNumberSize = 13;
 constexpr int kArpX = 550, kArpY = 6, kArpStride = 60;
 constexpr int kFxX = 677, kFxY = 6, kFxRowStride = 14;
+// The effects' check boxes a column in from the box's frame, which leaves
+// their names a space on either side.
+constexpr int kFxSwitchX = 2;
 constexpr int kIFXCount = 5, kMFXCount = 2;
 constexpr int kFxFirstMFXRow = 74, kFxTFXRow = 106;
 constexpr int kNameBoxStyle = 10;  // "SoundSelector_Box_Tiny"
@@ -95,9 +98,12 @@ bool CreateFxNameBox(CombiMultiLayerBase* page, const ParamIdOf& id, int labelKi
   bool made = true;
   // One row: switch, caption, effect name.
   const auto row = [&](int top, int switchId, const std::string& caption, int captionId, int typeId) {
-    made &= Place(page, creater.CreateSwitch(3, top + 1, "Switch_CheckBox_Medium", 2, switchId, 0), false, nullptr, switchId);
-    // The caption's room ends where the selector starts, not under it.
-    made &= Place(page, creater.CreateLabel(14, top, caption, 39 - 14, 0, labelKind, 0, 1, captionId), false, nullptr, -1);
+    // The caption's room a space clear of the check box and of the selector,
+    // not under it.
+    made &= Place(page, creater.CreateSwitch(kFxSwitchX, top + 1, "Switch_CheckBox_Medium", 2, switchId, 0), false, nullptr,
+                  switchId);
+    made &= Place(page, creater.CreateLabel(14, top, caption, 39 - 2 - 14, 0, labelKind, 0, 1, captionId), false, nullptr,
+                  -1);
     made &= Place(page, creater.CreateSoundSelector(39, top, 2, kNameBoxStyle, typeId, 0), false, nullptr, typeId);
   };
   for (int i = 0; i < kIFXCount; ++i) {

@@ -22,7 +22,7 @@ struct SEffectRow {
 // The row's name on a plate of its own left of the check box and clear of
 // it, the name beside the box; its top as the boxes', which sets its
 // letters on the line of the type's.
-constexpr int kRowLabelWidth = 70, kRowLabelGap = 3;
+constexpr int kRowLabelWidth = 70, kRowLabelGap = 3, kRowLabelInset = 2;
 constexpr int kRowLabelX = SEffectRowLayout::kSwitchX - kRowLabelGap - kRowLabelWidth;
 constexpr int kControlsY = SEffectRowLayout::kControlsY;
 // The MFX2 label is hidden and shown with MFX2's switch.
@@ -44,8 +44,9 @@ constexpr SLevelBox kLevelBoxes[] = {
     {"Return 2", 357, 74, MasterFXLayerBase::kReturn2, MasterFXLayerBase::kReturn2Label},
     {"Master", 648, 38, MasterFXLayerBase::kMaster, -1},
 };
-// A box's name over its knob, its plate ending where the knob's begins.
-constexpr int kBoxLabelY = 1, kBoxKnobY = 13;
+// A box's name over its knob, its plate ending where the knob's begins and
+// a column short of the box's frame on either side.
+constexpr int kBoxLabelY = 1, kBoxKnobY = 13, kBoxLabelInset = 2;
 
 constexpr int kSlots[MasterFXLayerBase::kEffectPages] = {Z52407::eFX_MFX1, Z52407::eFX_MFX2, Z52407::eFX_TFX};
 constexpr int kTypeParams[MasterFXLayerBase::kEffectPages] = {MasterFXLayerBase::kMFX1Type,
@@ -67,15 +68,19 @@ bool MasterFXLayerBase::OnCreate() {
     FXPagePanel row(this, "Container_FxSel", r.x + mShift, r.y, 200, 17);
     const int switchId = GetParamId(r.switchParam), typeId = GetParamId(r.typeParam);
     // Its plate is cut from the body it stands on, as it reaches out of its row.
-    PlaceOnPage(this, body.factory.CreateLabel(row.x + kRowLabelX - body.x, row.y + kControlsY - body.y, r.name,
-                                               kRowLabelWidth, 0, 2, 2, 0, GetParamId(r.labelParam)));
+    XEStaticText* label = body.factory.CreateLabel(row.x + kRowLabelX - body.x, row.y + kControlsY - body.y, r.name,
+                                                   kRowLabelWidth, 0, 2, 2, 0, GetParamId(r.labelParam));
+    // The bold letters end with their ink: kept off the plate's end.
+    if (label) label->SetXOffset(kRowLabelInset);
+    PlaceOnPage(this, label);
     PlaceEffectRowControls(this, row.factory, mode, switchId, typeId);
   }
   for (const SLevelBox& b : kLevelBoxes) {
     FXPagePanel box(this, "Container_FxKnob", b.x + mShift, b.y);
     const int id = GetParamId(b.param);
     PlaceOnPage(this,
-                box.factory.CreateLabel(0, kBoxLabelY, b.name, box.width, 0, 2, 1, 0, GetParamId(b.labelParam)));
+                box.factory.CreateLabel(kBoxLabelInset, kBoxLabelY, b.name, box.width - 2 * kBoxLabelInset, 0, 2, 1, 0,
+                                        GetParamId(b.labelParam)));
     PlaceBound(this, box.factory.CreateKnob((box.width - 36) / 2, kBoxKnobY, 0, 127, 0, false, 2, id, false), mode,
                id);
   }

@@ -26,6 +26,10 @@
 
 namespace {
 
+// The effects' check boxes a column in from the box's frame, which leaves
+// their names a space on either side.
+constexpr int kFxSwitchX = 2;
+
 constexpr uint32_t kTitleColour = 0xff000000;
 
 CHfcBmp* Picture(const char* name) {
@@ -124,15 +128,17 @@ void Z52407ProgPlayLayer::CreateOverViewControls() {
   // Wide enough for the word, a space short of the selector beside it; the
   // word and the selector's text on the line of the third multisample row's.
   AddOverviewControl(c.CreateStaticText(4, 32, 31, 13, "Assign", font, kTitleColour, 0, 0, -1), nullptr, -1, -1);
-  // The voice assignment's box ends with the Basic box, before the multisamples.
+  // The voice assignment's box ends a column short of the Basic box's frame,
+  // before the multisamples.
+  constexpr int kInsideFrame = 2;
   if (CHfcControl* assign = AddOverviewControl(c.CreateSoundSelector(37, 28, 9, 10, 2, 0), nullptr, eModeProgEdit, 2)) {
-    assign->Resize(box->mX + box->mWidth - assign->mRect.left, assign->GetHeight(), false);
+    assign->Resize(box->mX + box->mWidth - kInsideFrame - assign->mRect.left, assign->GetHeight(), false);
   }
-  // The word a space from its check box and from the fourth multisample row
-  // and, as long as it is, within the box; on that row's line.
+  // The word a space from its check box and, as long as it is, a column
+  // short of the box's frame; on the fourth multisample row's line.
   AddOverviewControl(c.CreateSwitch(2, 45, "Switch_CheckBox_Medium", 2, 12, 0), nullptr, eModeProgEdit, 12);
-  AddOverviewControl(c.CreateStaticText(14, 47, 57, 13, "HalfDamper", font, kTitleColour, 0, 0, -1), nullptr, -1,
-                     -1);
+  AddOverviewControl(c.CreateStaticText(14, 47, 70 - kInsideFrame - 14, 13, "HalfDamper", font, kTitleColour, 0, 0, -1),
+                     nullptr, -1, -1);
 
   box = AddBox(kZonePitchEG, "Container_ProgPlay_Overview_FEG", 10, 66, &c);
   AddBoxTitle(&c, box, "Pitch EG", 50);
@@ -261,10 +267,11 @@ void Z52407ProgPlayLayer::CreateFxNameBox() {
       {106, "TFX", -1, GetParamId(5, 0), GetParamId(2, 0)},
   };
   for (const SRow& row : rows) {
-    AddOverviewControl(c.CreateSwitch(3, row.y + 1, "Switch_CheckBox_Medium", 2, row.onId, 0), nullptr,
+    // The caption's room a space clear of the check box and of the selector,
+    // not under it.
+    AddOverviewControl(c.CreateSwitch(kFxSwitchX, row.y + 1, "Switch_CheckBox_Medium", 2, row.onId, 0), nullptr,
                        eModeProgPlay, row.onId);
-    // The caption's room ends where the selector starts, not under it.
-    AddOverviewControl(c.CreateLabel(14, row.y, row.label, 39 - 14, 0, 0, 0, 1, row.labelId), nullptr, -1, -1);
+    AddOverviewControl(c.CreateLabel(14, row.y, row.label, 39 - 2 - 14, 0, 0, 0, 1, row.labelId), nullptr, -1, -1);
     AddOverviewControl(c.CreateSoundSelector(39, row.y, 2, 10, row.typeId, 0), nullptr, eModeProgPlay, row.typeId);
   }
 }

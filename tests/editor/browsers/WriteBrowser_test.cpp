@@ -8,6 +8,7 @@
 #include "editor/browsers/InstrumentName.h"
 #include "editor/browsers/WriteBrowser.h"
 #include "editor/controls/XEDropdownList.h"
+#include "editor/controls/XEStaticText.h"
 #include "gui/controls/HfcCtrlCharEditText.h"
 #include "model/ISoundSection.h"
 #include "editor/shell/XEUtilsSynth.h"
@@ -107,6 +108,19 @@ TEST_F(WriteBrowserTest, InProgramModeItOffersCategoryNameAndADestinationOutside
     EXPECT_LE(control->mRect.right, Dialog()->GetWidth()) << control->mId;
     EXPECT_LE(control->mRect.bottom, Dialog()->GetHeight()) << control->mId;
   }
+}
+
+// The numbered steps read whole: the dialog has the room for each.
+TEST_F(WriteBrowserTest, EveryStepIsNamedWhole) {
+  ASSERT_NE(nullptr, OpenWrite());
+  int steps = 0;
+  for (CHfcControl* control : Dialog()->GetControls()) {
+    const auto* label = dynamic_cast<const XEStaticText*>(control);
+    if (!label) continue;
+    EXPECT_EQ(Text(control), label->ShownText());
+    ++steps;
+  }
+  EXPECT_GT(steps, 0);
 }
 
 TEST_F(WriteBrowserTest, AProgramOfAGMBankStartsOnTheFirstBank) {

@@ -191,6 +191,22 @@ inline int InkWidth(const tagHfcBmpFontInfo* font, const std::string& text) {
   return right;
 }
 
+// The first column of a text's ink from its start: a glyph's cell may begin
+// with blank columns.
+inline int InkStart(const tagHfcBmpFontInfo* font, const std::string& text) {
+  int pen = 0;
+  for (const char ch : text) {
+    const int c = HfcGlyphIndex(ch);
+    for (int x = 0; x < font->width[c]; ++x) {
+      for (int y = 0; y < font->cellHeight; ++y) {
+        if ((font->bmp->GetPixel(x, c * font->cellHeight + y) >> 24) != 0) return pen + x;
+      }
+    }
+    pen += font->advance[c];
+  }
+  return pen;
+}
+
 // The first of the list's choices that its closed box cuts, said; empty when
 // the box shows each whole.
 inline std::string CutChoice(const XEDropdownList* list) {

@@ -18,6 +18,8 @@
 #include "editor/shell/EditTabPageLayerBase.h"
 #include "editor/shell/XEControlContainer.h"
 #include "editor/shell/XESynthLayer.h"
+#include "model/ISoundSection.h"
+#include "model/XEUtils.h"
 #include "gui/HfcBmp.h"
 #include "gui/controls/HfcCtrlCharEditText.h"
 #include "gui/controls/HfcEditTextEngine.h"
@@ -50,7 +52,10 @@ struct SDrawnText {
   std::string words;
   tagHfcRect ink{};
   int room = 0;  // the width the control gives it
+  int end = 0;  // where the control stops drawing it on the window
   bool inSight = true;  // whole, or shortened so that the reader sees it
+  bool onPlate = false;  // a label's or a caption's: its control's plate is its room
+  bool pushedToEnd = false;  // aligned to its plate's right end
 };
 
 // A text shortened so that the reader sees it.
@@ -108,30 +113,40 @@ bool StackedPictures(const CHfcControl* below, const CHfcControl* above) {
 // The text a control draws, empty for a control without one.
 SDrawnText TextOf(CHfcWindowLayer* layer, CHfcControl* control) {
   SDrawnText t;
-  int hAlign = 0;
+  int start = 0, top = 0;  // within the control
   if (auto* text = dynamic_cast<XEStaticText*>(control)) {
     t.font = text->GetFont();
-    hAlign = text->GetHAlign();
+    start = text->TextLeft();
+    top = text->TextTop();
     t.words = text->ShownText();
     t.inSight = ShownInSight(t.words, static_cast<const char*>(text->GetPtrValue()));
+    t.onPlate = true;
+    t.pushedToEnd = text->GetHAlign() == 2;
   } else if (auto* caption = dynamic_cast<CHfcCtrlTextSwitch*>(control)) {
     t.font = caption->GetFont();
     const void* words = caption->GetPtrValue();
     if (words) t.words = static_cast<const char*>(words);
+    start = caption->TextLeft();
+    top = caption->TextTop();
+    t.room = caption->TextRoom();
+    t.onPlate = true;
   } else if (auto* box = dynamic_cast<XESoundSelector*>(control)) {
     const FontManager::SFittedText drawn = box->DrawnText();
     t.font = drawn.font;
     t.words = drawn.text;
     t.inSight = ShownInSight(t.words, box->ShownText());
+    start = box->TextLeft();
+    top = (box->GetHeight() - drawn.font->textHeight) / 2;
     t.room = box->TextRoom();
   }
   if (!t.font || t.words.empty()) return {};
   const tagHfcRect& r = control->mRect;
   if (t.room == 0) t.room = r.right - r.left;
-  const int width = HfcGetBmpTextWidth(t.font, t.words.c_str());
-  const int left = hAlign == 1 ? (r.left + r.right - width) / 2 : hAlign == 2 ? r.right - width : r.left;
   const int dx = layer->GetRect().left, dy = layer->GetRect().top;
-  t.ink = {left + dx, r.top + dy, left + width + dx, r.top + t.font->textHeight + dy};
+  const int left = r.left + start + dx;
+  t.end = std::min(r.right + dx, left + t.room);
+  t.ink = {left + texttest::InkStart(t.font, t.words), r.top + top + dy, left + texttest::InkWidth(t.font, t.words),
+           r.top + top + t.font->textHeight + dy};
   return t;
 }
 
@@ -234,6 +249,30 @@ void EachValueText(CHfcControl* control, const SParamDesc& desc, Visit visit) {
   control->SetPtrValue(before.data(), false);
 }
 
+// Blank columns between a text and a control beside it on its line, and
+// between a text and the frame of the box it stands on.
+constexpr int kSpaceBeside = 2;
+constexpr int kInsideFrame = 2;
+
+// The boxes a layer draws behind its controls: each panel that shows a
+// picture, on the window.
+std::vector<tagHfcRect> Boxes(CHfcWindowLayer* layer) {
+  std::vector<tagHfcRect> boxes;
+  const auto* bound = dynamic_cast<const XESynthLayer*>(layer);
+  if (!bound) return boxes;
+  const int dx = layer->GetRect().left, dy = layer->GetRect().top;
+  for (int i = 0; const XEControlContainer* c = bound->GetContainerByIndex(i); ++i) {
+    // A picture that leaves its corners clear is a drawing over the panel,
+    // no box.
+    const auto opaque = [c](int x, int y) { return (c->mBackBmp->GetPixel(x, y) >> 24) == 0xFF; };
+    if (c->mVisible && c->mBackBmp && c->mWidth > 0 && c->mHeight > 0 && opaque(0, 0) &&
+        opaque(std::min(c->mWidth, c->mBackBmp->GetWidth()) - 1, std::min(c->mHeight, c->mBackBmp->GetHeight()) - 1)) {
+      boxes.push_back({c->mX + dx, c->mY + dy, c->mX + c->mWidth + dx, c->mY + c->mHeight + dy});
+    }
+  }
+  return boxes;
+}
+
 // The four mode tabs and the number of views each has: its pages, and each
 // page's lower tabs.
 struct STab {
@@ -254,8 +293,32 @@ constexpr int ViewsOfAllTabs() {
 static_assert(ViewsOfAllTabs() == 91, "every view of the editor");
 void PrintTo(const STab& tab, std::ostream* out) { *out << tab.name; }
 
+// For a reviewer's eyes: PV_VIEWS_DIR=<folder> keeps each view there as the
+// check draws it, and PV_VIEWS_SEED=<n> fills the instrument's memory with
+// the pattern of that seed before it connects, so that the views show other
+// values than its first memory's.
 class AllViewsTest : public MainModeTest {
 protected:
+  void SetUp() override {
+    const char* seed = std::getenv("PV_VIEWS_SEED");
+    if (!seed) {
+      MainModeTest::SetUp();
+      return;
+    }
+    f.instrument->FillImage(static_cast<uint32_t>(std::strtoul(seed, nullptr, 10)));
+    ASSERT_TRUE(f.synth->Connect(false, true));  // with all its data
+    PanelTest::SetUp();
+  }
+
+  // The window as drawn, kept in PV_VIEWS_DIR under the view's name.
+  static void Keep(const std::string& view, const std::vector<uint32_t>& window) {
+    const char* folder = std::getenv("PV_VIEWS_DIR");
+    if (!folder) return;
+    EXPECT_TRUE(guitest::WriteRgbaPng(std::string(folder) + "/" + view + ".png", testsupport::CBrowserPageHost::kWidth,
+                                      testsupport::CBrowserPageHost::kHeight, window))
+        << view;
+  }
+
   // The layers of the view, bottom first: the panel, the page, its lower tab's page.
   std::vector<CHfcWindowLayer*> Layers(CTabPageLayer* page) {
     std::vector<CHfcWindowLayer*> layers{&main, page};
@@ -335,10 +398,13 @@ protected:
         if (!text.inSight) {
           findings.push_back(said + " is shortened without a sign");
         }
-        if (text.ink.right - text.ink.left > text.room) {
-          findings.push_back(said + " is " + std::to_string(text.ink.right - text.ink.left) + " wide in " +
-                             std::to_string(text.room));
+        if (text.ink.right > text.end) {
+          findings.push_back(said + " is cut: its ink reaches " + std::to_string(text.ink.right) +
+                             ", its control draws it to " + std::to_string(text.end));
+        } else if (text.pushedToEnd && text.ink.right == text.end) {
+          findings.push_back(said + " ends flush against the end of its plate at " + std::to_string(text.end));
         }
+        if (text.onPlate) InspectSurroundings(layers, l, control, text, said, findings);
         // Drawn later: later in its layer, or in a layer above.
         for (size_t l2 = l; l2 < layers.size(); ++l2) {
           const std::vector<CHfcControl*>& above = layers[l2]->GetControls();
@@ -351,6 +417,56 @@ protected:
           }
         }
       }
+    }
+  }
+
+  // Around the words of a label or a caption: a space to the controls
+  // beside them on their line, and a space inside the frame of each box
+  // they stand on; and where they are shortened, the room left to them
+  // there too narrow for them whole.
+  void InspectSurroundings(const std::vector<CHfcWindowLayer*>& layers, size_t l,
+                           CHfcControl* control, const SDrawnText& text, const std::string& said,
+                           std::vector<std::string>& findings) {
+    int freeRight = testsupport::CBrowserPageHost::kWidth;  // where the next thing on its line begins
+    for (size_t l2 = 1; l2 < layers.size(); ++l2) {
+      for (CHfcControl* other : layers[l2]->GetControls()) {
+        if (other == control || !Draws(other) || dynamic_cast<const XEStaticBmp*>(other) ||
+            dynamic_cast<const XEStaticText*>(other)) {
+          continue;
+        }
+        const tagHfcRect r = OnWindow(layers[l2], other);
+        if (r.top >= text.ink.bottom || text.ink.top >= r.bottom) continue;
+        const std::string who = "control " + std::to_string(other->mId) + "/" + std::to_string(other->mSubId) +
+                                " at " + Span(r);
+        if (r.left >= text.ink.right) {
+          freeRight = std::min(freeRight, r.left);
+          if (r.left - text.ink.right < kSpaceBeside) findings.push_back(said + " runs into " + who);
+        } else if (r.right <= text.ink.left && text.ink.left - r.right < kSpaceBeside) {
+          findings.push_back(said + " runs into " + who);
+        }
+      }
+    }
+    for (size_t l2 = std::max<size_t>(l, 1); l2 < layers.size(); ++l2) {
+      for (const tagHfcRect& box : Boxes(layers[l2])) {
+        if (box.top >= text.ink.bottom || text.ink.top >= box.bottom || box.left >= text.ink.right ||
+            text.ink.left >= box.right) {
+          continue;
+        }
+        if (text.ink.left < box.left + kInsideFrame || text.ink.right > box.right - kInsideFrame) {
+          findings.push_back(said + " at " + Span(text.ink) + " runs to the frame of its box at " + Span(box));
+        } else if (text.ink.left >= box.left) {
+          freeRight = std::min(freeRight, box.right - kInsideFrame);
+        }
+      }
+    }
+    const auto* label = dynamic_cast<const XEStaticText*>(control);
+    if (!label || !EndsWithEllipsis(text.words)) return;
+    const std::string whole = WithoutTrailingBlanks(static_cast<const char*>(control->GetPtrValue()));
+    const int start = text.ink.left - texttest::InkStart(text.font, text.words);
+    const int room = freeRight - kSpaceBeside - start;
+    if (texttest::InkWidth(FontManager::mInstance->FaceToFit(label->GetFont(), whole.c_str(), room), whole) <= room) {
+      findings.push_back(said + " at " + Span(text.ink) + " is shortened though " + std::to_string(room) +
+                         " are free beside it");
     }
   }
 
@@ -376,6 +492,18 @@ protected:
           const tagHfcRect& room = layers[up]->GetRect();
           if (box.left < room.left || box.top < room.top || box.right > room.right || box.bottom > room.bottom) {
             findings.push_back(view + ": " + name(control) + " runs past the page it lies on");
+          }
+        }
+        // A name box begun within a box ends within its frame: the frame
+        // is the box's edge, which a name box stretched over it takes away.
+        for (size_t up = 1; up <= l && dynamic_cast<const XESoundSelector*>(control); ++up) {
+          for (const tagHfcRect& frame : Boxes(layers[up])) {
+            const bool begunWithin = box.left > frame.left && box.left < frame.right - 1 && box.top >= frame.top &&
+                                     box.bottom <= frame.bottom;
+            if (begunWithin && box.right > frame.right - 1) {
+              findings.push_back(view + ": " + name(control) + " at " + Span(box) + " lies on the frame of its box at " +
+                                 Span(frame));
+            }
           }
         }
         // Every pixel on a picture when it stands on one.
@@ -415,6 +543,44 @@ protected:
     }
   }
 
+  // A column whose heading went with the slot it heads shows nothing: the
+  // heading alone on its strip (no other control there, shown or hidden)
+  // hidden, every control below the strip and within its width hidden too.
+  void InspectHiddenColumns(const std::string& view, CTabPageLayer* page, std::vector<std::string>& findings) {
+    const std::vector<CHfcWindowLayer*> layers = Layers(page);
+    for (size_t l = 1; l < layers.size(); ++l) {
+      const std::vector<CHfcControl*>& controls = layers[l]->GetControls();
+      // A strip is a panel or a picture among the controls.
+      std::vector<tagHfcRect> boxes = Boxes(layers[l]);
+      for (CHfcControl* c : controls) {
+        if (Draws(c) && dynamic_cast<const XEStaticBmp*>(c)) boxes.push_back(OnWindow(layers[l], c));
+      }
+      const auto inside = [](const tagHfcRect& r, const tagHfcRect& box) {
+        return r.left >= box.left && r.right <= box.right && r.top >= box.top && r.bottom <= box.bottom;
+      };
+      for (CHfcControl* heading : controls) {
+        const auto* label = dynamic_cast<const XEStaticText*>(heading);
+        if (!label || heading->mVisible) continue;
+        const tagHfcRect r = OnWindow(layers[l], heading);
+        for (const tagHfcRect& strip : boxes) {
+          if (!inside(r, strip) || std::any_of(controls.begin(), controls.end(), [&](CHfcControl* c) {
+                return c != heading && !dynamic_cast<const XEStaticBmp*>(c) && inside(OnWindow(layers[l], c), strip);
+              })) {
+            continue;
+          }
+          for (CHfcControl* c : controls) {
+            const tagHfcRect under = OnWindow(layers[l], c);
+            if (Draws(c) && under.top >= strip.bottom && under.left >= strip.left && under.right <= strip.right) {
+              findings.push_back(view + ": control " + std::to_string(c->mId) + "/" + std::to_string(c->mSubId) +
+                                 " at " + Span(under) + " shows under the hidden heading \"" + label->ShownText() +
+                                 "\"");
+            }
+          }
+        }
+      }
+    }
+  }
+
   // A parameter's value as it was before a view changed it.
   struct SFormerValue {
     Z52407::ISection* section;
@@ -428,6 +594,22 @@ protected:
   std::vector<SFormerValue> ShowWidestValues(CTabPageLayer* page) {
     std::vector<SFormerValue> former;
     const tagHfcBmpFontInfo* font = FontManager::mInstance->GetBmpFontInfo(FontManager::FontName_Geneva9);
+    // The display's category: the sound's at the widest name of its mode.
+    const eMode mode = f.synth->GetSoundMode();
+    if (Z52407::ISoundSection* sound = f.synth->GetEditBuffer(mode); sound && mode != eModeMulti) {
+      constexpr int32_t kCategoryParam = 256;
+      constexpr int kCategories = 8;
+      int widest = 0, width = -1;
+      std::string name;
+      for (int c = 0; c < kCategories && XEUtils::GetCategoryName(name, f.synth.get(), mode, c, true); ++c) {
+        const int w = HfcGetBmpTextWidth(font, name.c_str());
+        if (w > width) width = w, widest = c;
+      }
+      former.push_back({sound, kCategoryParam, sound->GetParamI(kCategoryParam)});
+      sound->PutParamI(kCategoryParam, widest);
+      // As when the instrument's notice of the sound's change arrives.
+      main.UpdateMainLCD();
+    }
     for (int pass = 0; pass < 2; ++pass) {
       for (CHfcWindowLayer* layer : Layers(page)) {
         auto* bound = dynamic_cast<XESynthLayer*>(layer);
@@ -454,6 +636,7 @@ protected:
   // The values as they were, so that each view starts from the same memory.
   void PutBack(const std::vector<SFormerValue>& former) {
     for (auto it = former.rbegin(); it != former.rend(); ++it) it->section->PutParamI(it->paramId, it->value);
+    main.UpdateMainLCD();
     Tick();
     Tick();
   }
@@ -607,6 +790,8 @@ TEST_P(AllViewsOfATab, EveryTextOnEveryViewIsWholeAndReadable) {
                                        std::vector<std::string>& findings) {
     Inspect(view, page, renders, findings);
     InspectControls(view, page, renders, findings);
+    InspectHiddenColumns(view, page, findings);
+    Keep(view, Shown(renders));
     InspectValueTexts(view, page, findings);
     ExpectLegible(view, page);
     // Once more with the widest values the view's parameters can take: the
@@ -616,6 +801,8 @@ TEST_P(AllViewsOfATab, EveryTextOnEveryViewIsWholeAndReadable) {
     SViewRenders widest;
     Inspect(view + " with its widest values", page, widest, findings);
     InspectControls(view + " with its widest values", page, widest, findings);
+    InspectHiddenColumns(view + " with its widest values", page, findings);
+    Keep(view + " with its widest values", Shown(widest));
     ExpectLegible(view + " with its widest values", page);
     PutBack(former);
   });

@@ -175,6 +175,17 @@ TEST_F(EffectPageTest, EveryEffectTypeFitsThePageAndBindsEachParameter) {
       if (page->GetParameterIdByControl(c).section) ++bound;
     }
     EXPECT_EQ(parameters, bound);
+    // One label to a place: a second one under a wide title shows its start
+    // again wherever it is redrawn alone.
+    std::vector<const CHfcControl*> labels;
+    for (CHfcControl* c : page->GetControls()) {
+      if (!dynamic_cast<XEStaticText*>(c)) continue;
+      for (const CHfcControl* other : labels) {
+        EXPECT_FALSE(other->mRect.left == c->mRect.left && other->mRect.top == c->mRect.top)
+            << "\"" << Text(c) << "\" over \"" << Text(const_cast<CHfcControl*>(other)) << "\"";
+      }
+      labels.push_back(c);
+    }
   }
 }
 

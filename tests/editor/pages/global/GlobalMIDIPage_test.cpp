@@ -32,10 +32,10 @@ struct SMIDIBound {
 };
 
 const SMIDIBound kMIDIBindings[] = {
-    {0x80000400, true, 9 + 90, 25 + 22, "MIDI Channel", 19, 47, false},
+    {0x80000400, true, 9 + 92, 25 + 22, "MIDI Channel", 19, 47, false},
     {0x80000402, false, 9 + 10, 25 + 40, "Local Control On", 37, 65, true},
-    {0x80000106, true, 9 + 90, 25 + 58, "Convert Position", 19, 83, false},
-    {0x80000401, true, 9 + 90, 25 + 76, "Note Receive", 19, 101, true},
+    {0x80000106, true, 9 + 92, 25 + 58, "Convert Position", 19, 83, false},
+    {0x80000401, true, 9 + 92, 25 + 76, "Note Receive", 19, 101, true},
     {0x80000403, true, kD - 11 + 80, 47, "MIDI Clock", kD - 1, 47, true},
     {0x80000404, false, kD - 11 + 10, 65, "Receive Ext. Realtime Commands", kD + 17, 65, true},
     {0x80000405, true, kD + 175 + 95, 47, "Track MIDI Out", kD + 185, 47, false},

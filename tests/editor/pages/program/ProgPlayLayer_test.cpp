@@ -125,12 +125,12 @@ TEST_F(ProgPlayLayerTest, BoxesStandWhereTheLayoutPutsThem) {
     EXPECT_EQ(b.w, box->mWidth) << b.zone;
     EXPECT_EQ(b.h, box->mHeight) << b.zone;
   }
-  // The voice assignment's box stays inside the Basic box, clear of the
-  // multisamples' check boxes at x 83.
+  // The voice assignment's box stays inside the Basic box's frame (its last
+  // column, 79), a column clear of it.
   CHfcControl* assign = page->GetControlById(2, 0);
   ASSERT_NE(nullptr, assign);
   EXPECT_EQ(47, assign->mRect.left);
-  EXPECT_EQ(80, assign->mRect.right);
+  EXPECT_EQ(78, assign->mRect.right);
 }
 
 TEST_F(ProgPlayLayerTest, ZoneTargets) {
