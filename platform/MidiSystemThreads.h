@@ -1,0 +1,66 @@
+#pragma once
+// The receive and transmit threads of a MIDI system. They run only while the
+// system has users (its clients, and the virtual system's devices): a
+// plug-in disposes of its clients when the host closes it, and the host may
+// unload it, and with it the system's library, at once. No thread of the
+// system may be left then, nor be inside a procedure of the plug-in's.
+//
+// A system changes its users under Change(), which it takes before its own
+// lock: Run before it adds the first, End once the last has gone. The
+// system's own threads (inside a read procedure, a completion or a device's
+// receiver) never start or end them: a thread cannot join itself. A last
+// user removed there leaves them running until the next change made
+// elsewhere, or until the system goes.
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+
+class CMidiSystemThreads {
+public:
+  struct SBodies {
+    std::function<void()> begin;     // before the threads start: the system clears its stop
+    std::function<void()> receive;   // the threads' bodies, which return once asked to end
+    std::function<void()> transmit;
+    std::function<void()> end;       // asks both bodies to end and wakes them
+  };
+
+  // Threads named as the user sees them in top -H or a debugger.
+  static constexpr const char* kReceiveName = "pv-midi-receive";
+  static constexpr const char* kTransmitName = "pv-midi-send";
+
+  explicit CMidiSystemThreads(SBodies bodies) : mBodies(std::move(bodies)) {}
+  // Ends the threads when they run.
+  ~CMidiSystemThreads();
+  CMidiSystemThreads(const CMidiSystemThreads&) = delete;
+  CMidiSystemThreads& operator=(const CMidiSystemThreads&) = delete;
+
+  // Held while the system's users change; holds nothing on the system's own
+  // threads.
+  std::unique_lock<std::mutex> Change();
+  // Under Change: starts the threads when they do not run; false when they
+  // could not be started.
+  bool Run(const std::unique_lock<std::mutex>& change);
+  // Under Change: ends the threads and waits for them when they run.
+  void End(const std::unique_lock<std::mutex>& change);
+  // Under Change (or on one of them): whether the threads run.
+  bool Running(const std::unique_lock<std::mutex>& change) const;
+
+  bool OnReceiveThread() const { return std::this_thread::get_id() == mReceiveId.load(); }
+  bool OnTransmitThread() const { return std::this_thread::get_id() == mTransmitId.load(); }
+  bool OnOwnThread() const { return OnReceiveThread() || OnTransmitThread(); }
+
+private:
+  const SBodies mBodies;
+  std::mutex mChange;
+  std::thread mReceive, mTransmit;
+  // Set by each thread as it starts, so that it knows itself from its first
+  // step; cleared once it has ended, as the system may give its id to
+  // another thread.
+  std::atomic<std::thread::id> mReceiveId, mTransmitId;
+};
+
+}  // namespace platform
