@@ -117,10 +117,10 @@ struct AlsaMidi::Impl {
   }
 
   // The endpoints as they are now: without the receive thread nobody
-  // follows the announcements, so they are listed.
+  // follows the announcements, so they are listed. Never waits for a client
+  // coming or going, which may wait for a read procedure that waits for us.
   void Refresh() {
-    std::unique_lock<std::mutex> change = threads.Change();
-    if (!threads.Running(change)) Rescan();
+    if (!threads.Running()) Rescan();
   }
 
   // --- the other clients' ports ---------------------------------------------

@@ -38,6 +38,7 @@ bool CMidiSystemThreads::Run(const std::unique_lock<std::mutex>& change) {
   // Each knows itself, and carries its name, from the moment Run returns.
   mReceiveId.wait(std::thread::id());
   mTransmitId.wait(std::thread::id());
+  mRunning.store(true);
   return true;
 }
 
@@ -48,10 +49,7 @@ void CMidiSystemThreads::End(const std::unique_lock<std::mutex>& change) {
   if (mTransmit.joinable()) mTransmit.join();
   mReceiveId.store(std::thread::id());
   mTransmitId.store(std::thread::id());
-}
-
-bool CMidiSystemThreads::Running(const std::unique_lock<std::mutex>& change) const {
-  return OnOwnThread() || (change.owns_lock() && mReceive.joinable());
+  mRunning.store(false);
 }
 
 }  // namespace platform

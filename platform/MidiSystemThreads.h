@@ -46,8 +46,9 @@ public:
   bool Run(const std::unique_lock<std::mutex>& change);
   // Under Change: ends the threads and waits for them when they run.
   void End(const std::unique_lock<std::mutex>& change);
-  // Under Change (or on one of them): whether the threads run.
-  bool Running(const std::unique_lock<std::mutex>& change) const;
+  // Whether the threads run; from any thread, without waiting for a change
+  // under way.
+  bool Running() const { return mRunning.load(); }
 
   bool OnReceiveThread() const { return std::this_thread::get_id() == mReceiveId.load(); }
   bool OnTransmitThread() const { return std::this_thread::get_id() == mTransmitId.load(); }
@@ -61,6 +62,7 @@ private:
   // step; cleared once it has ended, as the system may give its id to
   // another thread.
   std::atomic<std::thread::id> mReceiveId, mTransmitId;
+  std::atomic<bool> mRunning{false};
 };
 
 }  // namespace platform
