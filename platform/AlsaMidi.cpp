@@ -452,7 +452,6 @@ MidiStatus AlsaMidi::ClientSetNotify(MidiRef client, MidiNotifyProc proc, void* 
 
 MidiStatus AlsaMidi::ClientDispose(MidiRef client) {
   Impl& m = *mImpl;
-  std::unique_lock<std::mutex> change = m.threads.Change();
   std::unique_lock<std::mutex> lock(m.mutex);
   if (m.clients.erase(client) == 0) return kMidiErrInvalidRef;
   m.notices.Forget(client);
@@ -472,10 +471,13 @@ MidiStatus AlsaMidi::ClientDispose(MidiRef client) {
   }
   // A completion is the sender's procedure, which may go with its client.
   if (!m.threads.OnTransmitThread()) m.changed.wait(lock, [&] { return m.completing == nullptr; });
-  const bool unused = m.clients.empty();
   lock.unlock();
   for (int p : alsaPorts) m.seq->DeletePort(p);
-  if (unused) m.threads.End(change);
+  // Once no client is left, the threads end.
+  m.threads.EndWhenUnused([&m] {
+    std::lock_guard<std::mutex> hold(m.mutex);
+    return m.clients.empty();
+  });
   return kMidiOk;
 }
 

@@ -52,4 +52,9 @@ void CMidiSystemThreads::End(const std::unique_lock<std::mutex>& change) {
   mRunning.store(false);
 }
 
+void CMidiSystemThreads::EndWhenUnused(const std::function<bool()>& unused) {
+  std::unique_lock<std::mutex> change = Change();
+  if (change.owns_lock() && unused()) End(change);
+}
+
 }  // namespace platform

@@ -5,12 +5,15 @@
 // unload it, and with it the system's library, at once. No thread of the
 // system may be left then, nor be inside a procedure of the plug-in's.
 //
-// A system changes its users under Change(), which it takes before its own
-// lock: Run before it adds the first, End once the last has gone. The
-// system's own threads (inside a read procedure, a completion or a device's
-// receiver) never start or end them: a thread cannot join itself. A last
-// user removed there leaves them running until the next change made
-// elsewhere, or until the system goes.
+// A system adds a user under Change(), which it takes before its own lock,
+// with Run before it; once it has removed one (and waited, without Change,
+// for the procedures of it that were running) it calls EndWhenUnused. Change
+// is not held while a procedure of a user's runs (but for the completions of
+// requests that a removal ended, which the ending threads still run), so a
+// procedure may wait for a thread that adds or removes a user. The system's own threads (inside
+// a read procedure, a completion or a device's receiver) never start or end
+// them: a thread cannot join itself. A last user removed there leaves them
+// running until the next change made elsewhere, or until the system goes.
 
 #include <atomic>
 #include <functional>
@@ -46,6 +49,9 @@ public:
   bool Run(const std::unique_lock<std::mutex>& change);
   // Under Change: ends the threads and waits for them when they run.
   void End(const std::unique_lock<std::mutex>& change);
+  // Ends the threads when unused() (asked under Change) says that nothing
+  // uses the system.
+  void EndWhenUnused(const std::function<bool()>& unused);
   // Whether the threads run; from any thread, without waiting for a change
   // under way.
   bool Running() const { return mRunning.load(); }

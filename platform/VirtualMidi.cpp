@@ -118,8 +118,13 @@ struct VirtualMidi::Impl {
     txWake.notify_all();
   }
 
-  // Under mutex: nothing uses the system, so its threads may end.
-  bool Unused() const { return clients.empty() && devices.empty(); }
+  // Once nothing uses the system, its threads end.
+  void EndWhenUnused() {
+    threads.EndWhenUnused([this] {
+      std::lock_guard<std::mutex> lock(mutex);
+      return clients.empty() && devices.empty();
+    });
+  }
 
   MidiRef NewRef() { return nextRef++; }
 
@@ -176,16 +181,15 @@ struct VirtualMidi::Impl {
   }
 
   void Remove(const std::shared_ptr<State>& d) {
-    std::unique_lock<std::mutex> change = threads.Change();
-    std::unique_lock<std::mutex> lock(mutex);
-    Unplug(d);
-    if (!threads.OnTransmitThread()) {
-      changed.wait(lock, [&] { return txDeviceInFlight != d.get(); });
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      Unplug(d);
+      if (!threads.OnTransmitThread()) {
+        changed.wait(lock, [&] { return txDeviceInFlight != d.get(); });
+      }
+      d->receiver = nullptr;
     }
-    d->receiver = nullptr;
-    const bool unused = Unused();
-    lock.unlock();
-    if (unused) threads.End(change);
+    EndWhenUnused();
   }
 
   template <typename Queue>
@@ -596,7 +600,6 @@ MidiStatus VirtualMidi::ClientSetNotify(MidiRef client, MidiNotifyProc proc, voi
 }
 
 MidiStatus VirtualMidi::ClientDispose(MidiRef client) {
-  std::unique_lock<std::mutex> change = mImpl->threads.Change();
   std::unique_lock<std::mutex> lock(mImpl->mutex);
   if (mImpl->clients.erase(client) == 0) return kMidiErrInvalidRef;
   mImpl->notices.Forget(client);
@@ -616,9 +619,8 @@ MidiStatus VirtualMidi::ClientDispose(MidiRef client) {
   }
   // A completion is the sender's procedure, which may go with its client.
   if (!mImpl->threads.OnTransmitThread()) mImpl->changed.wait(lock, [&] { return mImpl->completing == nullptr; });
-  const bool unused = mImpl->Unused();
   lock.unlock();
-  if (unused) mImpl->threads.End(change);
+  mImpl->EndWhenUnused();
   return kMidiOk;
 }
 
