@@ -14,8 +14,8 @@
 #include "platform/AlsaMidiCodec.h"
 #include "platform/Clock.h"
 #include "platform/MidiNotices.h"
+#include "platform/MidiSystemThreads.h"
 #include "platform/MidiWirePacer.h"
-#include "platform/ThreadName.h"
 
 namespace platform {
 namespace {
@@ -89,26 +89,38 @@ struct AlsaMidi::Impl {
   MidiSysexRequest* txRequestInFlight = nullptr;
   MidiSysexRequest* completing = nullptr;
   bool stop = false;
-  std::thread rxThread, txThread;
+  // Last, so that the threads end before what they use goes.
+  CMidiSystemThreads threads{{[this] { Begin(); }, [this] { RxLoop(); }, [this] { TxLoop(); }, [this] { End(); }}};
 
   explicit Impl(std::unique_ptr<IAlsaSequencer> sequencer)
-      : seq(std::move(sequencer)), table(seq->ClientId()) {}
+      : seq(std::move(sequencer)), table(seq->ClientId()) {
+    Rescan();
+  }
 
-  ~Impl() {
+  // Before the threads start: what the sequencer announced while nobody
+  // read is taken in, and the ports are listed afresh, as announcements may
+  // have been lost meanwhile.
+  void Begin() {
+    ReadRound();
+    Rescan();
+    std::lock_guard<std::mutex> lock(mutex);
+    stop = false;
+  }
+
+  void End() {
     {
       std::lock_guard<std::mutex> lock(mutex);
       stop = true;
     }
     seq->Wake();
     txWake.notify_all();
-    rxThread.join();
-    txThread.join();
   }
 
-  void Start() {
-    Rescan();
-    rxThread = StartNamedThread("pv-midi-receive", [this] { RxLoop(); });
-    txThread = StartNamedThread("pv-midi-send", [this] { TxLoop(); });
+  // The endpoints as they are now: without the receive thread nobody
+  // follows the announcements, so they are listed. Never waits for a client
+  // coming or going, which may wait for a read procedure that waits for us.
+  void Refresh() {
+    if (!threads.Running()) Rescan();
   }
 
   // --- the other clients' ports ---------------------------------------------
@@ -165,7 +177,8 @@ struct AlsaMidi::Impl {
 
   void TxLoop() {
     std::unique_lock<std::mutex> lock(mutex);
-    while (!stop) {
+    // A request ended by a removal is completed before the thread ends.
+    while (!stop || !failed.empty()) {
       for (auto it = tx.begin(); it != tx.end();) {
         if (!it->second.removed) {
           ++it;
@@ -362,9 +375,7 @@ struct AlsaMidi::Impl {
 
 // --- AlsaMidi ----------------------------------------------------------------
 
-AlsaMidi::AlsaMidi(std::unique_ptr<IAlsaSequencer> sequencer) : mImpl(std::make_unique<Impl>(std::move(sequencer))) {
-  mImpl->Start();
-}
+AlsaMidi::AlsaMidi(std::unique_ptr<IAlsaSequencer> sequencer) : mImpl(std::make_unique<Impl>(std::move(sequencer))) {}
 
 AlsaMidi::~AlsaMidi() = default;
 
@@ -375,47 +386,57 @@ std::unique_ptr<AlsaMidi> AlsaMidi::Open(std::string* why) {
 }
 
 uint32_t AlsaMidi::NumberOfSources() {
+  mImpl->Refresh();
   std::lock_guard<std::mutex> lock(mImpl->mutex);
   return mImpl->table.Count(true);
 }
 
 MidiRef AlsaMidi::Source(uint32_t index) {
+  mImpl->Refresh();
   std::lock_guard<std::mutex> lock(mImpl->mutex);
   return mImpl->table.At(true, index);
 }
 
 uint32_t AlsaMidi::NumberOfDestinations() {
+  mImpl->Refresh();
   std::lock_guard<std::mutex> lock(mImpl->mutex);
   return mImpl->table.Count(false);
 }
 
 MidiRef AlsaMidi::Destination(uint32_t index) {
+  mImpl->Refresh();
   std::lock_guard<std::mutex> lock(mImpl->mutex);
   return mImpl->table.At(false, index);
 }
 
 MidiStatus AlsaMidi::EndpointEntity(MidiRef endpoint, MidiRef* entity) {
+  mImpl->Refresh();
   std::lock_guard<std::mutex> lock(mImpl->mutex);
   return mImpl->table.EndpointEntity(endpoint, entity);
 }
 
 MidiStatus AlsaMidi::EntityDevice(MidiRef entity, MidiRef* device) {
+  mImpl->Refresh();
   std::lock_guard<std::mutex> lock(mImpl->mutex);
   return mImpl->table.EntityDevice(entity, device);
 }
 
 MidiStatus AlsaMidi::StringProperty(MidiRef object, MidiProperty property, std::string* value) {
+  mImpl->Refresh();
   std::lock_guard<std::mutex> lock(mImpl->mutex);
   return mImpl->table.StringProperty(object, property, value);
 }
 
 MidiStatus AlsaMidi::IntegerProperty(MidiRef object, MidiIntProperty property, int32_t* value) {
+  mImpl->Refresh();
   std::lock_guard<std::mutex> lock(mImpl->mutex);
   return mImpl->table.IntegerProperty(object, property, value);
 }
 
 MidiStatus AlsaMidi::ClientCreate(const std::string& name, MidiRef* client) {
   if (client == nullptr) return kMidiErrBadArgument;
+  std::unique_lock<std::mutex> change = mImpl->threads.Change();
+  if (!mImpl->threads.Run(change)) return kMidiErrSystem;
   std::lock_guard<std::mutex> lock(mImpl->mutex);
   *client = mImpl->table.NewRef();
   mImpl->clients[*client] = name;
@@ -445,11 +466,18 @@ MidiStatus AlsaMidi::ClientDispose(MidiRef client) {
     if (it->second.alsaPort >= 0) alsaPorts.push_back(it->second.alsaPort);
     it = m.ports.erase(it);
   }
-  if (std::this_thread::get_id() != m.rxThread.get_id()) {
+  if (!m.threads.OnReceiveThread()) {
     m.changed.wait(lock, [&] { return std::find(gone.begin(), gone.end(), m.rxPortInFlight) == gone.end(); });
   }
+  // A completion is the sender's procedure, which may go with its client.
+  if (!m.threads.OnTransmitThread()) m.changed.wait(lock, [&] { return m.completing == nullptr; });
   lock.unlock();
   for (int p : alsaPorts) m.seq->DeletePort(p);
+  // Once no client is left, the threads end.
+  m.threads.EndWhenUnused([&m] {
+    std::lock_guard<std::mutex> hold(m.mutex);
+    return m.clients.empty();
+  });
   return kMidiOk;
 }
 
@@ -521,7 +549,7 @@ MidiStatus AlsaMidi::PortDisconnectSource(MidiRef inputPort, MidiRef source) {
   const int client = conn->second.client, port = conn->second.port;
   it->second.sources.erase(conn);
   // Decoded events of the source may be on their way to the procedure.
-  if (std::this_thread::get_id() != m.rxThread.get_id()) {
+  if (!m.threads.OnReceiveThread()) {
     m.changed.wait(lock, [&] { return m.rxPortInFlight != inputPort; });
   }
   lock.unlock();
@@ -578,7 +606,7 @@ MidiStatus AlsaMidi::SendSysex(MidiSysexRequest* request) {
 void AlsaMidi::CancelSysex(MidiSysexRequest* request) {
   Impl& m = *mImpl;
   std::unique_lock<std::mutex> lock(m.mutex);
-  if (std::this_thread::get_id() != m.txThread.get_id()) {
+  if (!m.threads.OnTransmitThread()) {
     m.changed.wait(lock, [&] { return m.txRequestInFlight != request && m.completing != request; });
   }
   std::erase_if(m.failed, [&](const auto& f) { return f.first == request; });

@@ -13,7 +13,9 @@
 // (see IAlsaSequencer::Send). Short messages leave at once from the caller's
 // thread. The system's input ports are ports of the one sequencer client;
 // everything is sent from its own port. A packet is stamped with its arrival
-// when the receive thread reads its event.
+// when the receive thread reads its event. The threads run while the system
+// has a client (CMidiSystemThreads); without them the ports are listed
+// afresh whenever they are asked for.
 
 #include <memory>
 #include <string>

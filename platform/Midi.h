@@ -88,7 +88,9 @@ public:
   virtual MidiStatus IntegerProperty(MidiRef object, MidiIntProperty property, int32_t* value) = 0;
 
   // Disposing a client disposes its ports. Once it returns, no read procedure
-  // of those ports runs any more (unless it is called from that procedure).
+  // of those ports runs any more, nor any completion (unless it is called
+  // from one), and once the last client has gone no thread of the system
+  // runs: a plug-in that disposes of its clients may be unloaded.
   virtual MidiStatus ClientCreate(const std::string& name, MidiRef* client) = 0;
   virtual MidiStatus ClientDispose(MidiRef client) = 0;
   // The client's procedure for changes of the endpoints (one appeared, went

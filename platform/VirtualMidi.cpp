@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -13,7 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/MidiNotices.h"
 #include "platform/MidiUniqueIds.h"
-#include "platform/ThreadName.h"
+#include "platform/MidiSystemThreads.h"
 
 namespace platform {
 namespace {
@@ -104,22 +105,25 @@ struct VirtualMidi::Impl {
   MidiSysexRequest* txRequestInFlight = nullptr;
   MidiSysexRequest* completing = nullptr;
   bool stop = false;
-  std::thread rxThread, txThread;
+  // Last, so that the threads end before what they use goes.
+  CMidiSystemThreads threads{{[this] { SetStop(false); }, [this] { RxLoop(); }, [this] { TxLoop(); },
+                              [this] { SetStop(true); }}};
 
-  Impl() {
-    rxThread = StartNamedThread("pv-midi-receive", [this] { RxLoop(); });
-    txThread = StartNamedThread("pv-midi-send", [this] { TxLoop(); });
-  }
-
-  ~Impl() {
+  void SetStop(bool value) {
     {
       std::lock_guard<std::mutex> lock(mutex);
-      stop = true;
+      stop = value;
     }
     rxWake.notify_all();
     txWake.notify_all();
-    rxThread.join();
-    txThread.join();
+  }
+
+  // Once nothing uses the system, its threads end.
+  void EndWhenUnused() {
+    threads.EndWhenUnused([this] {
+      std::lock_guard<std::mutex> lock(mutex);
+      return clients.empty() && devices.empty();
+    });
   }
 
   MidiRef NewRef() { return nextRef++; }
@@ -177,12 +181,15 @@ struct VirtualMidi::Impl {
   }
 
   void Remove(const std::shared_ptr<State>& d) {
-    std::unique_lock<std::mutex> lock(mutex);
-    Unplug(d);
-    if (std::this_thread::get_id() != txThread.get_id()) {
-      changed.wait(lock, [&] { return txDeviceInFlight != d.get(); });
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      Unplug(d);
+      if (!threads.OnTransmitThread()) {
+        changed.wait(lock, [&] { return txDeviceInFlight != d.get(); });
+      }
+      d->receiver = nullptr;
     }
-    d->receiver = nullptr;
+    EndWhenUnused();
   }
 
   template <typename Queue>
@@ -262,7 +269,8 @@ struct VirtualMidi::Impl {
 
   void TxLoop() {
     std::unique_lock<std::mutex> lock(mutex);
-    while (!stop) {
+    // A request ended by a removal is completed before the thread ends.
+    while (!stop || !failed.empty()) {
       if (!failed.empty()) {
         MidiSysexRequest* request = failed.front();
         failed.erase(failed.begin());
@@ -449,6 +457,11 @@ VirtualMidi::~VirtualMidi() = default;
 
 std::unique_ptr<CVirtualMidiDevice> VirtualMidi::AddDevice(const VirtualMidiDeviceSpec& description) {
   auto state = std::make_shared<State>();
+  std::unique_lock<std::mutex> change = mImpl->threads.Change();
+  if (!mImpl->threads.Run(change)) {
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                            "the virtual MIDI system cannot start its threads");
+  }
   std::lock_guard<std::mutex> lock(mImpl->mutex);
   state->description = description;
   state->device = mImpl->NewRef();
@@ -474,10 +487,7 @@ bool VirtualMidi::WaitIdle(uint32_t timeoutMs) {
 
 bool VirtualMidi::WaitSettled(uint32_t timeoutMs) {
   // The system's own threads never wait for themselves.
-  if (std::this_thread::get_id() == mImpl->rxThread.get_id() ||
-      std::this_thread::get_id() == mImpl->txThread.get_id()) {
-    return true;
-  }
+  if (mImpl->threads.OnOwnThread()) return true;
   std::unique_lock<std::mutex> lock(mImpl->mutex);
   return mImpl->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                                  [&] { return mImpl->Idle(MonotonicMicros()); });
@@ -574,6 +584,8 @@ MidiStatus VirtualMidi::IntegerProperty(MidiRef object, MidiIntProperty property
 
 MidiStatus VirtualMidi::ClientCreate(const std::string& name, MidiRef* client) {
   if (client == nullptr) return kMidiErrBadArgument;
+  std::unique_lock<std::mutex> change = mImpl->threads.Change();
+  if (!mImpl->threads.Run(change)) return kMidiErrSystem;
   std::lock_guard<std::mutex> lock(mImpl->mutex);
   *client = mImpl->NewRef();
   mImpl->clients[*client] = name;
@@ -600,11 +612,15 @@ MidiStatus VirtualMidi::ClientDispose(MidiRef client) {
       ++it;
     }
   }
-  if (std::this_thread::get_id() != mImpl->rxThread.get_id()) {
+  if (!mImpl->threads.OnReceiveThread()) {
     mImpl->changed.wait(lock, [&] {
       return std::find(gone.begin(), gone.end(), mImpl->rxPortInFlight) == gone.end();
     });
   }
+  // A completion is the sender's procedure, which may go with its client.
+  if (!mImpl->threads.OnTransmitThread()) mImpl->changed.wait(lock, [&] { return mImpl->completing == nullptr; });
+  lock.unlock();
+  mImpl->EndWhenUnused();
   return kMidiOk;
 }
 
@@ -644,7 +660,7 @@ MidiStatus VirtualMidi::PortDisconnectSource(MidiRef inputPort, MidiRef source) 
     return kMidiErrInvalidRef;
   }
   // A delivery to the port may be under way with the source's packets.
-  if (std::this_thread::get_id() != mImpl->rxThread.get_id()) {
+  if (!mImpl->threads.OnReceiveThread()) {
     mImpl->changed.wait(lock, [&] { return mImpl->rxPortInFlight != inputPort; });
   }
   return kMidiOk;
@@ -686,7 +702,7 @@ MidiStatus VirtualMidi::SendSysex(MidiSysexRequest* request) {
 
 void VirtualMidi::CancelSysex(MidiSysexRequest* request) {
   std::unique_lock<std::mutex> lock(mImpl->mutex);
-  if (std::this_thread::get_id() != mImpl->txThread.get_id()) {
+  if (!mImpl->threads.OnTransmitThread()) {
     mImpl->changed.wait(lock, [&] {
       return mImpl->txRequestInFlight != request && mImpl->completing != request;
     });

@@ -7,7 +7,8 @@
 // Two threads of the system move the bytes: the receive thread hands what a
 // device sends to the input ports connected to its source, the transmit
 // thread hands what the host sends to the device's receiver and completes
-// SysEx requests. A device may pace its link: packets then leave no faster
+// SysEx requests. They run while the system has a client or a device
+// (CMidiSystemThreads). A device may pace its link: packets then leave no faster
 // than its byte rate allows (on platform::MonotonicMicros, so a manual clock
 // drives it) and carry at most the bytes of one millisecond.
 //

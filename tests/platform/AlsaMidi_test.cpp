@@ -22,6 +22,8 @@
 #include "platform/Clock.h"
 #include "platform/MidiWirePacer.h"
 #include "tests/support/BoundedWait.h"
+#include "tests/support/HeldCompletion.h"
+#include "tests/support/ProcessThreads.h"
 #include "tests/support/TestBytes.h"
 
 namespace platform {
@@ -310,6 +312,8 @@ protected:
     seq = fake.get();
     seq->SetPorts({Port(20, 0, "Synth", "Synth In"), Port(24, 0, "pocketVERSAL", "pocketVERSAL MIDI 1", 1)});
     sys = std::make_unique<AlsaMidi>(std::move(fake));
+    // The system's threads serve its clients.
+    EXPECT_EQ(kMidiOk, sys->ClientCreate("test", &user));
     program = Endpoint(false, "Synth In");
     instrument = Endpoint(false, "pocketVERSAL MIDI 1");
   }
@@ -357,6 +361,7 @@ protected:
   Recorder rec;  // outlives sys, whose receive thread calls it
   CFakeSequencer* seq = nullptr;
   std::unique_ptr<AlsaMidi> sys;
+  MidiRef user = 0;
   MidiRef program = 0, instrument = 0;
 };
 
@@ -552,6 +557,85 @@ TEST_F(AlsaMidiThreads, AWithdrawnRequestIsNeverCompleted) {
   EXPECT_EQ((Bytes{0xF0, 0x01, 0xF7}), seq->SentEvents().back().bytes);
   std::lock_guard<std::mutex> lock(withdrawn.mutex);
   EXPECT_EQ(0, withdrawn.calls);
+}
+
+// A sender's completion may belong to its client: once the client is
+// disposed, no completion runs any more, so the sender may go.
+TEST_F(AlsaMidiThreads, DisposeWaitsForACompletionInProgress) {
+  MidiRef client = 0;
+  ASSERT_EQ(kMidiOk, sys->ClientCreate("sender", &client));
+  const Bytes small = {0xF0, 0x01, 0xF7};
+  testsupport::CHeldCompletion held;
+  MidiSysexRequest request;
+  request.destination = program;
+  request.data = small.data();
+  request.bytesToSend = static_cast<uint32_t>(small.size());
+  request.completion = &testsupport::CHeldCompletion::Proc;
+  request.completionRef = &held;
+  ASSERT_EQ(kMidiOk, sys->SendSysex(&request));
+  ASSERT_TRUE(held.WaitEntered());
+  std::atomic<bool> calling{false};
+  std::thread disposer([&] {
+    calling = true;
+    EXPECT_EQ(kMidiOk, sys->ClientDispose(client));
+    EXPECT_TRUE(held.Ended()) << "the dispose returned while a completion still ran";
+  });
+  testsupport::SpinUntil([&] { return calling.load(); }, "the disposing thread to call");
+  held.LetGo();
+  disposer.join();
+}
+
+// The system's threads serve its clients and run only while it has one: a
+// plug-in that has disposed of its clients may be unloaded. Meanwhile the
+// ports are listed afresh when they are asked for, and what the sequencer
+// announced is taken in when a client comes.
+TEST(AlsaMidiClients, TheThreadsRunOnlyWhileTheSystemHasAClient) {
+  const auto before = testsupport::ProcessThreads();
+  auto fake = std::make_unique<CFakeSequencer>();
+  CFakeSequencer* seq = fake.get();
+  seq->SetPorts({Port(20, 0, "Synth", "Synth In")});
+  AlsaMidi sys(std::move(fake));
+  EXPECT_EQ("", testsupport::ThreadsSince(before));
+  const auto synthIn = [&] {
+    for (uint32_t i = 0; i < sys.NumberOfDestinations(); ++i) {
+      std::string name;
+      if (sys.StringProperty(sys.Destination(i), MidiProperty::Name, &name) == kMidiOk && name == "Synth In") {
+        return sys.Destination(i);
+      }
+    }
+    return MidiRef(0);
+  };
+  ASSERT_EQ(1u, sys.NumberOfDestinations());
+  const MidiRef synth = synthIn();
+  ASSERT_NE(0u, synth);
+
+  seq->SetPorts({Port(20, 0, "Synth", "Synth In"), Port(30, 0, "Other", "Other In")});
+  seq->Announce(SND_SEQ_EVENT_PORT_START, 30, 0);
+  EXPECT_EQ(2u, sys.NumberOfDestinations());
+  EXPECT_EQ(synth, synthIn());
+  // The synthesizer's program quits and starts again while nobody reads.
+  seq->Announce(SND_SEQ_EVENT_CLIENT_EXIT, 20, -1);
+  seq->Announce(SND_SEQ_EVENT_CLIENT_START, 20, -1);
+
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    MidiRef client = 0;
+    ASSERT_EQ(kMidiOk, sys.ClientCreate("first", &client));
+    const std::string running = testsupport::ThreadsSince(before);
+    EXPECT_NE(std::string::npos, running.find("pv-midi-receive")) << running;
+    EXPECT_NE(std::string::npos, running.find("pv-midi-send")) << running;
+    ASSERT_TRUE(seq->WaitRead());
+    ASSERT_EQ(2u, sys.NumberOfDestinations());
+    if (round == 1) {
+      EXPECT_GT(synthIn(), synth) << "the program's restart was not taken in";
+    }
+    MidiRef second = 0;
+    ASSERT_EQ(kMidiOk, sys.ClientCreate("second", &second));
+    ASSERT_EQ(kMidiOk, sys.ClientDispose(client));
+    EXPECT_EQ(running, testsupport::ThreadsSince(before)) << "the second client still uses them";
+    ASSERT_EQ(kMidiOk, sys.ClientDispose(second));
+    EXPECT_EQ("", testsupport::ThreadsSince(before));
+  }
 }
 
 TEST_F(AlsaMidiThreads, NoReadProcedureRunsOnceItsClientIsDisposed) {

@@ -10,6 +10,8 @@
 
 #include "platform/Clock.h"
 #include "tests/support/BoundedWait.h"
+#include "tests/support/HeldCompletion.h"
+#include "tests/support/ProcessThreads.h"
 
 namespace platform {
 namespace {
@@ -365,6 +367,60 @@ TEST(VirtualMidi, DisposedClientIsNoLongerCalled) {
   rec.reset();  // disposes the client; a delivery after this would touch freed memory
   for (int i = 0; i < 50; ++i) dev->Send(note.data(), note.size());
   EXPECT_TRUE(Sys().WaitIdle());
+}
+
+// A sender's completion may belong to its client: once the client is
+// disposed, no completion runs any more, so the sender may go.
+TEST(VirtualMidi, DisposeWaitsForACompletionInProgress) {
+  auto dev = Sys().AddDevice(Spec("Dev"));
+  MidiRef client = 0, port = 0;
+  ASSERT_EQ(kMidiOk, Sys().ClientCreate("sender", &client));
+  ASSERT_EQ(kMidiOk, Sys().OutputPortCreate(client, "out", &port));
+  const Bytes msg = SysEx(10);
+  testsupport::CHeldCompletion held;
+  MidiSysexRequest req;
+  req.destination = dev->Destination();
+  req.data = msg.data();
+  req.bytesToSend = static_cast<uint32_t>(msg.size());
+  req.completion = &testsupport::CHeldCompletion::Proc;
+  req.completionRef = &held;
+  ASSERT_EQ(kMidiOk, Sys().SendSysex(&req));
+  ASSERT_TRUE(held.WaitEntered());
+  std::atomic<bool> calling{false};
+  std::thread disposer([&] {
+    calling = true;
+    EXPECT_EQ(kMidiOk, Sys().ClientDispose(client));
+    EXPECT_TRUE(held.Ended()) << "the dispose returned while a completion still ran";
+  });
+  testsupport::SpinUntil([&] { return calling.load(); }, "the disposing thread to call");
+  held.LetGo();
+  disposer.join();
+  ASSERT_TRUE(Sys().WaitIdle());
+}
+
+// The system's threads serve its clients and devices and run only while it
+// has one: a plug-in that has disposed of its clients may be unloaded.
+TEST(VirtualMidi, ItsThreadsRunOnlyWhileItHasAClientOrADevice) {
+  const auto before = testsupport::ProcessThreads();
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    MidiRef client = 0;
+    ASSERT_EQ(kMidiOk, Sys().ClientCreate("first", &client));
+    const std::string running = testsupport::ThreadsSince(before);
+    EXPECT_NE(std::string::npos, running.find("pv-midi-receive")) << running;
+    EXPECT_NE(std::string::npos, running.find("pv-midi-send")) << running;
+    auto dev = Sys().AddDevice(Spec("Dev"));
+    ASSERT_EQ(kMidiOk, Sys().ClientDispose(client));
+    EXPECT_EQ(running, testsupport::ThreadsSince(before)) << "the device still uses them";
+    // Its threads still deliver what goes to the device.
+    Recorder rec(dev->Source());
+    const Bytes note = {0x90, 0x3C, 0x64};
+    dev->Send(note.data(), note.size());
+    ASSERT_TRUE(rec.WaitBytes(3));
+    dev->Remove();
+    EXPECT_EQ(running, testsupport::ThreadsSince(before)) << "the recorder's client still uses them";
+  }
+  EXPECT_EQ("", testsupport::ThreadsSince(before));
 }
 
 int32_t UniqueId(MidiRef endpoint) {

@@ -16,6 +16,33 @@
 
 #include "platform/Vst2Abi.h"
 
+// A host's block of MIDI events: the list the host hands to processEvents.
+class CHostEvents {
+public:
+  struct Event {
+    uint8_t status, data1, data2;
+    int32_t frame;
+  };
+  explicit CHostEvents(const std::vector<Event>& events) : mEvents(events.size()) {
+    mList.resize((platform::vst2::VstEventsBytes(events.size()) + 7) / 8);
+    auto* list = reinterpret_cast<platform::vst2::VstEvents*>(mList.data());
+    list->numEvents = static_cast<int32_t>(events.size());
+    platform::vst2::VstEvent** slots = list->events;
+    for (size_t i = 0; i < events.size(); ++i) {
+      mEvents[i].midiData[0] = events[i].status;
+      mEvents[i].midiData[1] = events[i].data1;
+      mEvents[i].midiData[2] = events[i].data2;
+      mEvents[i].deltaFrames = events[i].frame;
+      slots[i] = reinterpret_cast<platform::vst2::VstEvent*>(&mEvents[i]);
+    }
+  }
+  platform::vst2::VstEvents* List() { return reinterpret_cast<platform::vst2::VstEvents*>(mList.data()); }
+
+private:
+  std::vector<platform::vst2::VstMidiEvent> mEvents;
+  std::vector<uint64_t> mList;  // 8-byte aligned storage for the list
+};
+
 namespace testsupport {
 
 class CTestHost {
@@ -125,6 +152,28 @@ public:
   void Close() {
     if (effect != nullptr) Send(platform::vst2::kEffClose);
     effect = nullptr;
+  }
+  // One block of the host's audio thread with these events, `apart` frames
+  // apart.
+  void Play(const std::vector<std::array<uint8_t, 3>>& messages, int32_t apart = 1) {
+    std::vector<CHostEvents::Event> list;
+    for (const auto& m : messages) list.push_back({m[0], m[1], m[2], apart * static_cast<int32_t>(list.size())});
+    CHostEvents events(list);
+    Send(platform::vst2::kEffProcessEvents, 0, 0, events.List());
+    float left[64], right[64];
+    float* outputs[2] = {left, right};
+    effect->processReplacing(effect, nullptr, outputs, 64);
+  }
+  // The bank (or program) chunk the effect hands to the host, copied.
+  std::string Chunk(bool preset) {
+    void* data = nullptr;
+    const intptr_t size = Send(platform::vst2::kEffGetChunk, preset, 0, &data);
+    if (size <= 0 || data == nullptr) return {};
+    return std::string(static_cast<const char*>(data), static_cast<size_t>(size));
+  }
+  intptr_t SetChunk(const std::string& bytes, bool preset) {
+    return Send(platform::vst2::kEffSetChunk, preset, static_cast<intptr_t>(bytes.size()),
+                const_cast<char*>(bytes.data()));
   }
 
   AEffect* effect;

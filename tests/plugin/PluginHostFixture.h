@@ -58,24 +58,11 @@ protected:
   // One block of the host's audio thread with these events, `apart` frames
   // apart.
   static void Play(CPluginInstance& effect, const std::vector<Msg>& messages, int32_t apart = 1) {
-    std::vector<CHostEvents::Event> list;
-    for (const Msg& m : messages) list.push_back({m[0], m[1], m[2], apart * static_cast<int32_t>(list.size())});
-    CHostEvents events(list);
-    effect.Send(platform::vst2::kEffProcessEvents, 0, 0, events.List());
-    float left[64], right[64];
-    float* outputs[2] = {left, right};
-    effect.effect->processReplacing(effect.effect, nullptr, outputs, 64);
+    effect.Play(messages, apart);
   }
-  // The bank (or program) chunk the effect hands to the host, copied.
-  static std::string GetChunk(CPluginInstance& effect, bool preset) {
-    void* data = nullptr;
-    const intptr_t size = effect.Send(platform::vst2::kEffGetChunk, preset, 0, &data);
-    if (size <= 0 || data == nullptr) return {};
-    return std::string(static_cast<const char*>(data), static_cast<size_t>(size));
-  }
+  static std::string GetChunk(CPluginInstance& effect, bool preset) { return effect.Chunk(preset); }
   static intptr_t SetChunk(CPluginInstance& effect, const std::string& bytes, bool preset) {
-    return effect.Send(platform::vst2::kEffSetChunk, preset, static_cast<intptr_t>(bytes.size()),
-                       const_cast<char*>(bytes.data()));
+    return effect.SetChunk(bytes, preset);
   }
   // Whether the instrument received these messages one after another.
   static bool ReceivedInOrder(const CSimulatedInstrument& instrument,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "plugin/PluginMidiRouter.h"
+#include "tests/plugin/PluginHost.h"
 #include "tests/support/SectionOwner.h"
 
 using Msg = std::array<uint8_t, 3>;
@@ -133,29 +134,3 @@ private:
   std::condition_variable mChanged;
 };
 
-// A host's block of MIDI events: the list the host hands to processEvents.
-class CHostEvents {
-public:
-  struct Event {
-    uint8_t status, data1, data2;
-    int32_t frame;
-  };
-  explicit CHostEvents(const std::vector<Event>& events) : mEvents(events.size()) {
-    mList.resize((platform::vst2::VstEventsBytes(events.size()) + 7) / 8);
-    auto* list = reinterpret_cast<platform::vst2::VstEvents*>(mList.data());
-    list->numEvents = static_cast<int32_t>(events.size());
-    platform::vst2::VstEvent** slots = list->events;
-    for (size_t i = 0; i < events.size(); ++i) {
-      mEvents[i].midiData[0] = events[i].status;
-      mEvents[i].midiData[1] = events[i].data1;
-      mEvents[i].midiData[2] = events[i].data2;
-      mEvents[i].deltaFrames = events[i].frame;
-      slots[i] = reinterpret_cast<platform::vst2::VstEvent*>(&mEvents[i]);
-    }
-  }
-  platform::vst2::VstEvents* List() { return reinterpret_cast<platform::vst2::VstEvents*>(mList.data()); }
-
-private:
-  std::vector<platform::vst2::VstMidiEvent> mEvents;
-  std::vector<uint64_t> mList;  // 8-byte aligned storage for the list
-};

@@ -30,6 +30,18 @@ if(TARGET pv_plugin_bundle AND TARGET pv_testsupport)
   set(session_test ${CMAKE_CURRENT_LIST_DIR}/ardour-session-test.sh $<TARGET_FILE:pv_plugin_bundle>
                    $<TARGET_FILE:plugin_instrument_plant>)
   add_test(NAME plugin.ArdourScannerLoadsTheBundle COMMAND ${scanner_test})
+  # The scanner's unload of the bundle, again and again, leaves nothing of it.
+  add_library(plugin_unload_watch MODULE ${CMAKE_CURRENT_LIST_DIR}/UnloadWatch.cpp)
+  target_include_directories(plugin_unload_watch PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(plugin_unload_watch PRIVATE ${CMAKE_DL_LIBS})
+  set_target_properties(plugin_unload_watch PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  add_test(NAME plugin.ArdourScannerUnloadsTheBundleAgainAndAgain
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/scanner-unload-test.sh ${PROJECT_SOURCE_DIR}/tools/scan-plugin.sh
+                   $<TARGET_FILE:pv_plugin_bundle> $<TARGET_FILE:plugin_unload_watch>)
+  set_tests_properties(plugin.ArdourScannerUnloadsTheBundleAgainAndAgain PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS realhost)
   add_test(NAME plugin.ArdourSessionPlaysTheBundle COMMAND ${session_test})
   # The same while another process holds the user's lock, as a host of the
   # user's with the plug-in open does.

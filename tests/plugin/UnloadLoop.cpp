@@ -1,0 +1,177 @@
+// A host that loads the plug-in's shared object, uses an effect, closes it
+// and unloads the library, again and again, as hosts do when they scan
+// plug-ins or close a session. A host may unload the library as soon as the
+// effect's close returns, so from then on no thread that the plug-in or its
+// MIDI system started may run: each run compares the process's threads after
+// the close with those it had before the load, and fails naming each one
+// left over; then it unloads and fails when anything of the plug-in is still
+// mapped, since a library that stays loaded hides whatever would run in it.
+//   plugin_unload_loop <pocketVERSAL.so> <plugin_unload_instrument.so> <lock name> <runs>
+// Odd runs play to the simulated instrument (the second module): they
+// connect, give the effect a bank and close it while the bank is on its way.
+// Even runs have no instrument: the bank waits and the close comes at once.
+// Prints "unloaded <runs> times" and exits 0, or says what failed and exits 1.
+#include <cairo.h>
+#include <dlfcn.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "tests/plugin/PluginHost.h"
+#include "tests/support/ProcessThreads.h"
+
+namespace {
+
+using namespace platform::vst2;
+
+// The files of ours still mapped into the process.
+std::string StillMapped() {
+  std::ifstream maps("/proc/self/maps");
+  std::map<std::string, bool> files;
+  for (std::string line; std::getline(maps, line);) {
+    const size_t slash = line.find('/');
+    if (slash == std::string::npos) continue;
+    const std::string path = line.substr(slash);
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    if (name.rfind("pocketVERSAL", 0) == 0 || name.rfind("libpocketVERSAL", 0) == 0 ||
+        name.rfind("plugin_unload_instrument", 0) == 0) {
+      files[path] = true;
+    }
+  }
+  std::string names;
+  for (const auto& [path, mapped] : files) names += (names.empty() ? "" : ", ") + path;
+  return names;
+}
+
+// Waits for a state another thread brings about, looking every millisecond;
+// only a hang reaches the bound.
+bool Within(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(120)) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// The instrument's module, loaded, and the instrument planted until the
+// object goes or Uproot is called.
+class CInstrumentModule {
+public:
+  explicit CInstrumentModule(const char* path) : mHandle(dlopen(path, RTLD_NOW | RTLD_LOCAL)) {
+    if (mHandle == nullptr) return;
+    auto plant = reinterpret_cast<void* (*)()>(dlsym(mHandle, "PlantInstrument"));
+    mHeard = reinterpret_cast<int (*)(void*, uint8_t, uint8_t, uint8_t)>(dlsym(mHandle, "InstrumentHeard"));
+    mTakesABank = reinterpret_cast<int (*)(void*)>(dlsym(mHandle, "InstrumentTakesABank"));
+    mUproot = reinterpret_cast<void (*)(void*)>(dlsym(mHandle, "UprootInstrument"));
+    if (plant != nullptr && mHeard != nullptr && mTakesABank != nullptr && mUproot != nullptr) mPlanted = plant();
+  }
+  ~CInstrumentModule() {
+    Uproot();
+    if (mHandle != nullptr) dlclose(mHandle);
+  }
+  CInstrumentModule(const CInstrumentModule&) = delete;
+  CInstrumentModule& operator=(const CInstrumentModule&) = delete;
+
+  bool Planted() const { return mPlanted != nullptr; }
+  bool Heard(uint8_t status, uint8_t data1, uint8_t data2) const { return mHeard(mPlanted, status, data1, data2) != 0; }
+  bool TakesABank() const { return mTakesABank(mPlanted) != 0; }
+  void Uproot() {
+    if (mPlanted != nullptr) mUproot(mPlanted);
+    mPlanted = nullptr;
+  }
+
+private:
+  void* mHandle;
+  void* mPlanted = nullptr;
+  int (*mHeard)(void*, uint8_t, uint8_t, uint8_t) = nullptr;
+  int (*mTakesABank)(void*) = nullptr;
+  void (*mUproot)(void*) = nullptr;
+};
+
+// What one run found wrong; empty when nothing.
+std::string OneRun(const char* plugin, const char* instrumentModule, const char* lockName, bool withInstrument) {
+  const std::map<int, std::string> before = testsupport::ProcessThreads();
+  {
+    testsupport::CPluginLibrary library(plugin);
+    if (!library.Loaded() || library.main == nullptr || library.setLockName == nullptr) {
+      return std::string("the plug-in does not load: ") + dlerror();
+    }
+    if (library.setLockName(lockName) != 1) return "the instance lock cannot be named";
+    {
+      std::optional<CInstrumentModule> module;
+      if (withInstrument) {
+        module.emplace(instrumentModule);
+        if (!module->Planted()) return std::string("the instrument does not load: ") + dlerror();
+      }
+      testsupport::CTestHost host;
+      testsupport::CPluginInstance effect(library.main(testsupport::CTestHost::Callback));
+      if (effect.effect == nullptr) return "the plug-in gave no effect";
+      effect.Send(kEffOpen);
+      const std::string song = effect.Chunk(false);
+      if (song.empty()) return "the effect gave no bank";
+      effect.Send(kEffSetSampleRate, 0, 0, nullptr, 48000.0f);
+      effect.Send(kEffSetBlockSize, 0, 64);
+      effect.Send(kEffMainsChanged, 0, 1);
+      if (withInstrument) {
+        // The link sends nothing of the host's while it connects, so the
+        // first note heard marks the end of the connection.
+        const bool connected = Within([&] {
+          effect.Play({{0x9F, 1, 1}, {0x8F, 1, 0}});
+          return module->Heard(0x8F, 1, 0);
+        });
+        if (!connected) return "the instrument never heard the host's note: no connection";
+      } else {
+        effect.Play({{0x90, 60, 100}, {0x80, 60, 0}});
+      }
+      if (effect.SetChunk(song, false) != 1) return "the effect refused its own bank";
+      if (withInstrument && !Within([&] { return module->TakesABank(); })) {
+        return "the bank never went on its way to the instrument";
+      }
+      effect.Play({{0x90, 61, 100}, {0x80, 61, 0}});
+      effect.Close();
+      if (!withInstrument) {
+        const std::string unstopped = testsupport::ThreadsSince(before);
+        if (!unstopped.empty()) return "after the effect's close these threads still run: " + unstopped;
+      }
+      // The instrument's device and its test time keep threads of their own
+      // until it leaves; nothing else may run on.
+      if (module) module->Uproot();
+    }
+    const std::string unstopped = testsupport::ThreadsSince(before);
+    if (!unstopped.empty()) return "after the effect's close these threads still run: " + unstopped;
+  }
+  const std::string mapped = StillMapped();
+  if (!mapped.empty()) return "unloaded, these stay mapped: " + mapped;
+  return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: %s <pocketVERSAL.so> <instrument module> <lock name> <runs>\n", argv[0]);
+    return 2;
+  }
+  // The host's own drawing library, loaded before the plug-in.
+  if (cairo_version() == 0) return 2;
+  const int runs = std::atoi(argv[4]);
+  for (int run = 1; run <= runs; ++run) {
+    const std::string failure = OneRun(argv[1], argv[2], argv[3], run % 2 == 1);
+    if (!failure.empty()) {
+      std::printf("run %d of %d (%s): %s\n", run, runs, run % 2 == 1 ? "with the instrument" : "alone",
+                  failure.c_str());
+      return 1;
+    }
+  }
+  std::printf("unloaded %d times\n", runs);
+  return 0;
+}
