@@ -167,6 +167,27 @@ void TellDialogFailed(const SFileDialogRequest& request, const std::string& prog
   RunAlert(alert);
 }
 
+// The program asked before replacing the file whose name the user typed, not
+// the one the name's added extension makes: a file of that name is replaced
+// only once the user says so. False when the user keeps it.
+bool MayReplaceNamedFile(const SFileDialogRequest& request, const std::string& output,
+                         const SFileDialogAnswer& answer) {
+  if (request.kind != EFileDialogKind::kSave || !answer.confirmed) return true;
+  std::string typed = output;
+  if (!typed.empty() && typed.back() == '\n') typed.pop_back();
+  struct stat info {};
+  if (answer.path == typed || stat(answer.path.c_str(), &info) != 0) return true;
+  SAlertRequest alert;
+  alert.kind = EAlertKind::kCaution;
+  alert.title = "\"" + BaseName(answer.path) + "\" already exists. Do you want to replace it?";
+  alert.message = "The name you gave was completed with its type's extension, and a file of that name is already in "
+                  "the folder. Replacing it overwrites what it holds.";
+  alert.buttons = {"Replace", "Cancel"};
+  alert.defaultItem = 2;
+  alert.cancelItem = 2;
+  return RunAlert(alert) == 1;
+}
+
 }  // namespace
 
 SDialogProgram FindDialogProgram() {
@@ -386,7 +407,13 @@ std::unique_ptr<IFileDialogRun> CDesktopFileDialogPresenter::Show(const SFileDia
   auto child = CChildProcess::Start(
       program.path, FileDialogArguments(program.kind, request, CX11WindowHost::NewestTopWindow()),
       [events, request, name = BaseName(program.path), alive = run->Alive()](int32_t status, const std::string& output) {
-        if (!FileDialogProgramFailed(status)) return EndFileDialog(events, FileDialogAnswerFromOutput(request, status, output));
+        if (!FileDialogProgramFailed(status)) {
+          SFileDialogAnswer answer = FileDialogAnswerFromOutput(request, status, output);
+          // The question runs the loop: the owner may close the dialog meanwhile.
+          if (!MayReplaceNamedFile(request, output, answer)) answer = SFileDialogAnswer{};
+          if (*alive) EndFileDialog(events, answer);
+          return;
+        }
         // The alert runs the loop: the owner may close the dialog meanwhile.
         TellDialogFailed(request, name, status);
         if (*alive) events->OnFileDialogEnd(SFileDialogAnswer{});

@@ -505,6 +505,49 @@ TEST_F(DesktopFileCommandTest, TheSavedFilesKindFollowsTheNameGiven) {
   }
 }
 
+// The dialog program asked before replacing the file the user named, not
+// the one its type's extension makes of the name: a file of that name is
+// replaced only once the user says so in a question of ours. A name given
+// whole is not asked about again.
+TEST_F(DesktopFileCommandTest, ANameCompletedOntoAFileThatIsThereIsReplacedOnlyWhenTheUserSaysSo) {
+  Mode(eModeProgPlay);
+  const std::string there = folder / "mine.PVLall";
+  const auto plant = [&] { std::ofstream(there, std::ios::binary) << "kept"; };
+  std::stringstream allData;
+  ASSERT_TRUE(f.synth->SaveStream(allData, FTYPE_ALLDATA, 0));
+  struct SCase {
+    const char* given;
+    int32_t answer;  // to our question: 0 none asked, 1 Replace, 2 Cancel
+    bool replaced;
+  };
+  const SCase cases[] = {{"mine", 2, false}, {"mine", 1, true}, {"mine.PVLall", 0, true}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(std::string(c.given) + ", answered " + std::to_string(c.answer));
+    plant();
+    const size_t asked = f.alerts.Requests().size();
+    if (c.answer) f.alerts.QueueAnswer(c.answer);
+    const std::string given = folder / c.given;
+    chmod(bin.Put("zenity", "#!/bin/sh\nprintf '%s\\n' '" + given + "'\n").c_str(), 0755);
+    main.RunFileCommand(kSave, -1);
+    ASSERT_TRUE(Until([&] { return Bytes(there) != "kept" || f.alerts.Requests().size() > asked; }))
+        << "waited for the file to be written or a question";
+    ASSERT_EQ(f.alerts.Requests().size(), asked + (c.answer ? 1 : 0));
+    if (c.answer) {
+      const platform::SAlertRequest& question = f.alerts.Requests().back();
+      EXPECT_EQ(question.title, "\"mine.PVLall\" already exists. Do you want to replace it?");
+      EXPECT_EQ(question.buttons, (std::vector<std::string>{"Replace", "Cancel"}));
+      EXPECT_EQ(question.cancelItem, 2);
+    }
+    if (c.replaced) {
+      ASSERT_TRUE(Until([&] { return Bytes(there) == allData.str(); })) << "waited for the file to be replaced";
+    } else {
+      Tick();
+      EXPECT_EQ(Bytes(there), "kept");
+    }
+    EXPECT_EQ(Written(), "mine.PVLall") << "nothing else was written";
+  }
+}
+
 // A file of one bank, kit or pattern goes where the load's type says: the
 // current bank, the selected kit or pattern.
 TEST_F(DesktopFileCommandTest, ALoadedFilesKindFollowsItsName) {
