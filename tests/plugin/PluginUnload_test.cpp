@@ -13,11 +13,13 @@
 #include "tests/plugin/TestInstanceLock.h"
 #include "tests/support/TempConfigFolder.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/ThreadSanitizer.h"
 
 namespace {
 
 // Half of them play to the instrument and close while a bank is on its way.
-constexpr int kRuns = 20;
+// Under the thread sanitizer a run takes seconds: fewer runs of each kind.
+constexpr int kRuns = testsupport::kUnderThreadSanitizer ? 4 : 20;
 
 TEST(PluginUnload, NoThreadOfOursRunsOnceTheEffectIsClosedAndTheLibraryUnloads) {
   testsupport::CTempConfigFolder config;

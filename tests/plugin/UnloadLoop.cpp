@@ -163,6 +163,10 @@ int main(int argc, char** argv) {
   }
   // The host's own drawing library, loaded before the plug-in.
   if (cairo_version() == 0) return 2;
+  // A host has run threads of its own before it loads a plug-in. The first
+  // thread a process starts may start a thread of its runtime as well (the
+  // thread sanitizer's), which stays to the end and is none of the plug-in's.
+  std::thread([] {}).join();
   const int runs = std::atoi(argv[4]);
   for (int run = 1; run <= runs; ++run) {
     const std::string failure = OneRun(argv[1], argv[2], argv[3], run % 2 == 1);
