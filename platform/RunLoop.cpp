@@ -231,8 +231,9 @@ void HandleEvent(Loop& loop, const Event& event) {
 }
 
 // Fires the due timer with the earliest due time among those added before
-// addedBefore; false when none is due. The timer is chosen under the loop's lock, so one that a thread holding
-// the lock removed is never fired afterwards.
+// addedBefore; false when none is due. The timer is chosen under the loop's
+// lock, so one that a thread holding the lock removed is never fired
+// afterwards.
 bool FireOneDueTimer(Loop& loop, uint64_t now, uint64_t addedBefore) {
   CHandling handling;
   uint64_t ref = 0;
