@@ -41,13 +41,15 @@ TEST_F(LoopWaitsTest, APauseOnTheLoopsThreadHandlesEventsAndTimersWhileTheTimePa
   const platform::CustomEventKind kind = platform::NewCustomEventKind();
   int handled = 0;
   const uint64_t handler = platform::InstallCustomEventHandler(kind, [&](uint64_t) { return ++handled > 0; });
-  std::thread poster([kind] { platform::PostCustomEvent(kind, 0); });
+  // Posted from another thread before the pause starts, so that it waits for
+  // the pause's own passes however late the loop's thread gets to them.
+  std::thread([kind] { platform::PostCustomEvent(kind, 0); }).join();
   bool fired = false;
   platform::AddTimer(10000, 0, [&](uint64_t) { fired = true; });
   const auto start = Clock::now();
+  ASSERT_EQ(handled, 0);
   EXPECT_TRUE(waits.Pause(200));
   EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(200));
-  poster.join();
   EXPECT_EQ(handled, 1);
   EXPECT_TRUE(fired);
   platform::RemoveCustomEventHandler(handler);

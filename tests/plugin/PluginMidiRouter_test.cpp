@@ -683,16 +683,44 @@ TEST_F(PluginMidiRouter, DirectCountersStayInsideTheirRows) {
 
 // While the host plays, the worker looks in step with its blocks: after a
 // note about once a block, neither on a fine timer of its own (ten looks a
-// block, 400 for these) nor only now and then as at rest. A loaded machine
-// makes blocks late, and a late block is looked for more often: the bound
-// leaves room for that.
+// block, 400 for these) nor only now and then as at rest. Only the blocks
+// that came in step count. On a loaded machine this thread comes late now
+// and then: a late block is rightly looked for more often, and a pause of
+// kRestMs rightly rests the worker, which the next block's note then wakes,
+// as a host's note would.
 TEST_F(PluginMidiRouter, WhileTheHostPlaysTheWorkerLooksAboutOnceABlock) {
+  using SteadyClock = std::chrono::steady_clock;
+  constexpr int kBlocks = 40;
+  constexpr auto kPeriod = std::chrono::milliseconds(5);
+  constexpr auto kLate = std::chrono::milliseconds(1);
   router.SetProcessing(true);
   Block({{0x90, 60, 100, 0}});
-  constexpr int kBlocks = 40;
-  const int before = port.passes.load();
-  PlayInRealTime(kBlocks);
-  const int looks = port.passes.load() - before;
+  CHostEvents note({{0x90, 62, 100, 0}});
+  std::vector<float> left(240), right(240);
+  float* outputs[2] = {left.data(), right.data()};
+  const auto giveUp = SteadyClock::now() + testsupport::kWaitBound;
+  int inStep = 0, looks = 0;
+  int passesBefore = port.passes.load();
+  bool restedBefore = true;  // the first block has no interval before it
+  auto next = SteadyClock::now();
+  while (inStep < kBlocks) {
+    ASSERT_LT(SteadyClock::now(), giveUp) << "only " << inStep << " of " << kBlocks
+                                          << " blocks came in step with the 5 ms rhythm";
+    next += kPeriod;
+    std::this_thread::sleep_until(next);
+    const auto started = SteadyClock::now();
+    const bool resting = router.Resting();
+    const int passes = port.passes.load();
+    if (started - next <= kLate && !resting && !restedBefore) {
+      ++inStep;
+      looks += passes - passesBefore;
+    }
+    if (resting) router.ProcessEvents(note.List());
+    router.ProcessReplacing(outputs, 240);
+    passesBefore = port.passes.load();
+    restedBefore = resting;
+    if (started - next > kLate) next = started;  // the rhythm starts again from here
+  }
   EXPECT_GE(looks, kBlocks / 2);
   EXPECT_LT(looks, 4 * kBlocks);
 }
