@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -31,6 +32,7 @@ public:
       : mThread([this, watching] {
           std::optional<testsupport::CWatchingThread> watch;
           if (watching) watch.emplace();
+          mTid = gettid();
           mStarted = true;
           while (!mStop.load()) {
           }
@@ -41,8 +43,11 @@ public:
     mStop = true;
     mThread.join();
   }
+  // How the look at the threads at work names it.
+  std::string Named() const { return "(" + std::to_string(mTid) + ") R"; }
 
 private:
+  int mTid = 0;
   std::atomic<bool> mStarted{false};
   std::atomic<bool> mStop{false};
   std::thread mThread;
@@ -69,9 +74,12 @@ TEST(ThreadsAtRest, AThreadAtWorkIsNotAtRestAndAWatchingOneIsLeftOut) {
   {
     CSpinner working(false);
     for (int i = 0; i < 20; ++i) EXPECT_FALSE(OtherThreadsAtRest());
+    EXPECT_NE(testsupport::OtherThreadsAtWork().find(working.Named()), std::string::npos)
+        << testsupport::OtherThreadsAtWork();
   }
   CSpinner watching(true);
   EXPECT_TRUE(AwaitOtherThreadsAtRest(10s));
+  EXPECT_EQ(testsupport::OtherThreadsAtWork().find(watching.Named()), std::string::npos);
 }
 
 // A process of the test's own, spinning or blocked until it is ended.

@@ -26,8 +26,11 @@ constexpr uint32_t kActiveMs = 50;    // short, so that the worker rests between
 // kernel (with nothing left from its start to look at). It rests only once
 // it has sent everything handed to it.
 void AwaitWorkerAsleep(const CPluginMidiRouter& router) {
-  testsupport::SpinUntil([&] { return router.Resting() && testsupport::OtherThreadsAtRest(); },
-                         "the router's worker to sleep in its rest");
+  if (!testsupport::SpinUntil([&] { return router.Resting() && testsupport::OtherThreadsAtRest(); },
+                              "the router's worker to sleep in its rest")) {
+    ADD_FAILURE() << "the worker " << (router.Resting() ? "said it rests" : "did not say it rests")
+                  << "; threads at work: " << testsupport::OtherThreadsAtWork();
+  }
 }
 
 // A link that keeps the worker busy with a rest's first message until the

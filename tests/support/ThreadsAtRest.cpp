@@ -185,6 +185,18 @@ bool AllBlocked(const std::vector<SStartedThread>& threads) {
   return true;
 }
 
+// "name (id) state" of the thread whose stat file this is, when it is not
+// blocked; empty otherwise.
+std::string AtWork(int pid, int tid) {
+  const std::string stat = ReadAll(TaskPath(pid, tid, "stat"));
+  const size_t open = stat.find('(');
+  const size_t close = stat.rfind(')');
+  if (open == std::string::npos || close == std::string::npos || close + 2 >= stat.size()) return {};
+  const char state = stat[close + 2];
+  if (state == 'S' || state == 'T' || state == 't' || state == 'Z' || state == 'X') return {};
+  return stat.substr(open + 1, close - open - 1) + " (" + std::to_string(tid) + ") " + state;
+}
+
 std::mutex g_lookLock;
 CThreadFiles g_files;
 
@@ -205,6 +217,23 @@ bool OtherThreadsAtRest() {
   const uint64_t startedBefore = Runs(started);
   return OthersSwitches(before) && g_files.OthersBlocked(leftOut) && AllBlocked(started) &&
          OthersSwitches(after) && before == after && Runs(started) == startedBefore;
+}
+
+std::string OtherThreadsAtWork() {
+  std::vector<int> leftOut = Watching();
+  leftOut.push_back(gettid());
+  std::vector<SStartedThread> threads;
+  for (const int tid : Tasks(getpid())) {
+    if (std::find(leftOut.begin(), leftOut.end(), tid) == leftOut.end()) threads.push_back({getpid(), tid});
+  }
+  const std::vector<SStartedThread> started = StartedThreads();
+  threads.insert(threads.end(), started.begin(), started.end());
+  std::string atWork;
+  for (const SStartedThread& thread : threads) {
+    const std::string one = AtWork(thread.pid, thread.tid);
+    if (!one.empty()) atWork += (atWork.empty() ? "" : ", ") + one;
+  }
+  return atWork;
 }
 
 bool AwaitOtherThreadsAtRest(std::chrono::milliseconds timeout) {

@@ -12,11 +12,17 @@
 // do not count.
 
 #include <chrono>
+#include <string>
 
 namespace testsupport {
 
 // One look: true when every other thread was blocked at the moment it began.
 bool OtherThreadsAtRest();
+
+// The other threads (and those of the processes this one started) that are
+// not blocked at this moment, as "name (id) state", for a wait's failure to
+// say what was still at work; empty when none is.
+std::string OtherThreadsAtWork();
 
 // Looks until the other threads are at rest or the timeout has passed (real
 // time); true when they are.
