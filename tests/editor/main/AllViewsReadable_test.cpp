@@ -21,6 +21,7 @@
 #include "model/ISoundSection.h"
 #include "model/XEUtils.h"
 #include "gui/HfcBmp.h"
+#include "gui/HfcOffscreenContext.h"
 #include "gui/controls/HfcCtrlCharEditText.h"
 #include "gui/controls/HfcEditTextEngine.h"
 #include "gui/controls/HfcCtrlSlideSwitch.h"
@@ -272,6 +273,33 @@ std::vector<tagHfcRect> Boxes(CHfcWindowLayer* layer) {
   }
   return boxes;
 }
+
+// The first picture a control copies when it draws: the part of its
+// background it erases itself with, where that copy covers the control's
+// top-left corner. Nothing is drawn.
+class CEraseRecorder : public CHfcOffscreenContext {
+public:
+  struct SCopy {
+    CHfcBmp* bmp = nullptr;
+    tagHfcRect to{};
+    int sx = 0, sy = 0;
+  };
+
+  explicit CEraseRecorder(const tagHfcRect& control) : CHfcOffscreenContext(1, 1), mControl(control) {}
+  using CHfcOffscreenContext::CopyBmp;
+  void CopyBmp(int x, int y, int w, int h, CHfcBmp* bmp, int sx, int sy) override {
+    if (mCopies++ > 0 || !bmp) return;
+    if (x <= mControl.left && mControl.left < x + w && y <= mControl.top && mControl.top < y + h) {
+      mErase = {bmp, {x, y, x + w, y + h}, sx, sy};
+    }
+  }
+  const SCopy& Erase() const { return mErase; }
+
+private:
+  tagHfcRect mControl;
+  int mCopies = 0;
+  SCopy mErase;
+};
 
 // The four mode tabs and the number of views each has: its pages, and each
 // page's lower tabs.
@@ -715,6 +743,81 @@ protected:
     }
   }
 
+  // Each control standing on a picture of the view's pages erases itself
+  // with the part of that picture that lies under it, so that the room
+  // around its art (and the whole of it where the art is drawn translucent,
+  // as when inactive) looks like the picture it stands on: the view drawn
+  // once without them, each control's erase compared with it where the
+  // picture is opaque.
+  void InspectErase(const std::string& view, CTabPageLayer* page, std::vector<std::string>& findings) {
+    const int w = testsupport::CBrowserPageHost::kWidth, h = testsupport::CBrowserPageHost::kHeight;
+    const std::vector<CHfcWindowLayer*> layers = Layers(page);
+    std::vector<std::pair<CHfcWindowLayer*, CHfcControl*>> controls;
+    for (size_t l = 1; l < layers.size(); ++l) {
+      for (CHfcControl* control : layers[l]->GetControls()) {
+        // A lower tab's strip stays: hidden, it would hide its pages.
+        if (Draws(control) && !dynamic_cast<const XEStaticBmp*>(control) && !dynamic_cast<const CTabControl*>(control)) {
+          controls.emplace_back(layers[l], control);
+        }
+      }
+    }
+    // The pictures laid as controls: the boxes and headings of the pages
+    // laid out from forms and effect tables. A control that draws a picture
+    // of its own first (a bar's track) erases nothing with it.
+    std::vector<std::pair<const CHfcBmp*, tagHfcRect>> pictures;
+    for (size_t l = 1; l < layers.size(); ++l) {
+      for (CHfcControl* control : layers[l]->GetControls()) {
+        if (const auto* picture = dynamic_cast<const XEStaticBmp*>(control); picture && Draws(control)) {
+          pictures.emplace_back(picture->GetBmp(), OnWindow(layers[l], control));
+        }
+      }
+    }
+    for (const auto& [layer, control] : controls) control->Hide(false);
+    const std::vector<uint32_t> bare = RedrawnWindow();
+    for (const auto& [layer, control] : controls) control->Show(false);
+    for (const auto& [layer, control] : controls) {
+      CEraseRecorder recorder(control->mRect);
+      control->Draw(&recorder);
+      const CEraseRecorder::SCopy& erase = recorder.Erase();
+      const int dx = layer->GetRect().left, dy = layer->GetRect().top;
+      const auto under = std::find_if(pictures.rbegin(), pictures.rend(), [&](const auto& picture) {
+        return picture.first == erase.bmp && HfcRectHolds(picture.second, control->mRect.left + dx,
+                                                          control->mRect.top + dy);
+      });
+      if (under == pictures.rend()) continue;
+      CHfcBmp* bmp = erase.bmp;
+      const auto opaqueAt = [bmp](int x, int y, uint32_t& pixel) {
+        if (x < 0 || y < 0 || x >= bmp->GetWidth() || y >= bmp->GetHeight()) return false;
+        pixel = bmp->GetPixel(x, y);
+        return (pixel >> 24) == 0xFF;
+      };
+      // Where the picture shows in the view drawn without the controls, the
+      // erase shows the same.
+      const tagHfcRect& r = control->mRect;
+      int differ = 0, firstX = 0, firstY = 0;
+      for (int y = std::max(r.top, erase.to.top); y < std::min(r.bottom, erase.to.bottom); ++y) {
+        for (int x = std::max(r.left, erase.to.left); x < std::min(r.right, erase.to.right); ++x) {
+          if (x + dx < 0 || y + dy < 0 || x + dx >= w || y + dy >= h) continue;
+          const uint32_t shown = bare[static_cast<size_t>(y + dy) * w + x + dx];
+          uint32_t placed = 0, erased = 0;
+          if (!opaqueAt(x + dx - under->second.left, y + dy - under->second.top, placed) ||
+              ((placed ^ shown) & 0xFFFFFF) != 0 ||
+              !opaqueAt(erase.sx + x - erase.to.left, erase.sy + y - erase.to.top, erased)) {
+            continue;
+          }
+          if (((erased ^ shown) & 0xFFFFFF) != 0 && differ++ == 0) firstX = x + dx, firstY = y + dy;
+        }
+      }
+      if (differ > 0) {
+        findings.push_back(view + ": control " + std::to_string(control->mId) + "/" + std::to_string(control->mSubId) +
+                           " (" + typeid(*control).name() + ") at " + Span(OnWindow(layer, control)) +
+                           " erases itself with another part of its picture than the one under it: " +
+                           std::to_string(differ) + " pixels differ, the first at " + std::to_string(firstX) + "," +
+                           std::to_string(firstY));
+      }
+    }
+  }
+
   // Every text of the view stands out from what is behind it, but in a
   // control shown inactive.
   void ExpectLegible(const std::string& view, CTabPageLayer* page) {
@@ -814,6 +917,12 @@ TEST_P(AllViewsOfATab, EveryArrowAndSwitchOnEveryViewStandsOut) {
                                        std::vector<std::string>& findings) {
     InspectGraphics(view, page, renders, findings);
   });
+}
+
+// Every control stands on its picture as if cut out of it.
+TEST_P(AllViewsOfATab, EveryControlOnEveryViewErasesWithThePictureUnderIt) {
+  ExpectNothingFoundOnEveryView([this](const std::string& view, CTabPageLayer* page, SViewRenders&,
+                                       std::vector<std::string>& findings) { InspectErase(view, page, findings); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabs, AllViewsOfATab, ::testing::ValuesIn(kTabs),
