@@ -274,6 +274,24 @@ std::vector<tagHfcRect> Boxes(CHfcWindowLayer* layer) {
   return boxes;
 }
 
+// The boxes and headers a layer shows as picture controls, on the window:
+// each whose picture is opaque at its corners.
+std::vector<tagHfcRect> Plates(CHfcWindowLayer* layer) {
+  std::vector<tagHfcRect> plates;
+  const int dx = layer->GetRect().left, dy = layer->GetRect().top;
+  for (CHfcControl* control : layer->GetControls()) {
+    const auto* picture = dynamic_cast<const XEStaticBmp*>(control);
+    CHfcBmp* bmp = picture ? picture->GetBmp() : nullptr;
+    if (!bmp || !Draws(control)) continue;
+    const int w = std::min(control->GetWidth(), bmp->GetWidth()), h = std::min(control->GetHeight(), bmp->GetHeight());
+    if (w > 0 && h > 0 && (bmp->GetPixel(0, 0) >> 24) == 0xFF && (bmp->GetPixel(w - 1, h - 1) >> 24) == 0xFF) {
+      const tagHfcRect& r = control->mRect;
+      plates.push_back({r.left + dx, r.top + dy, r.right + dx, r.bottom + dy});
+    }
+  }
+  return plates;
+}
+
 // The first picture a control copies when it draws: the part of its
 // background it erases itself with, where that copy covers the control's
 // top-left corner. Nothing is drawn.
@@ -432,7 +450,7 @@ protected:
         } else if (text.pushedToEnd && text.ink.right == text.end) {
           findings.push_back(said + " ends flush against the end of its plate at " + std::to_string(text.end));
         }
-        if (text.onPlate) InspectSurroundings(layers, l, control, text, said, findings);
+        if (text.onPlate) InspectSurroundings(layers, l, renders, control, text, said, findings);
         // Drawn later: later in its layer, or in a layer above.
         for (size_t l2 = l; l2 < layers.size(); ++l2) {
           const std::vector<CHfcControl*>& above = layers[l2]->GetControls();
@@ -448,24 +466,37 @@ protected:
     }
   }
 
-  // Around the words of a label or a caption: a space to the controls
-  // beside them on their line, and a space inside the frame of each box
-  // they stand on; and where they are shortened, the room left to them
-  // there too narrow for them whole.
-  void InspectSurroundings(const std::vector<CHfcWindowLayer*>& layers, size_t l,
+  // Around the words of a label or a caption: no other control, nor other
+  // words, on them or touching them; a space to the controls beside them on
+  // their line, and a space inside the frame of each box they stand on; and
+  // where they are shortened, the room left to them there too narrow for
+  // them whole.
+  void InspectSurroundings(const std::vector<CHfcWindowLayer*>& layers, size_t l, SViewRenders& renders,
                            CHfcControl* control, const SDrawnText& text, const std::string& said,
                            std::vector<std::string>& findings) {
     int freeRight = testsupport::CBrowserPageHost::kWidth;  // where the next thing on its line begins
+    // The ink and the pixels round it: what lies there touches the words.
+    const tagHfcRect around{text.ink.left - 1, text.ink.top - 1, text.ink.right + 1, text.ink.bottom + 1};
     for (size_t l2 = 1; l2 < layers.size(); ++l2) {
       for (CHfcControl* other : layers[l2]->GetControls()) {
-        if (other == control || !Draws(other) || dynamic_cast<const XEStaticBmp*>(other) ||
-            dynamic_cast<const XEStaticText*>(other)) {
-          continue;
-        }
-        const tagHfcRect r = OnWindow(layers[l2], other);
-        if (r.top >= text.ink.bottom || text.ink.top >= r.bottom) continue;
+        if (other == control || !Draws(other) || dynamic_cast<const XEStaticBmp*>(other)) continue;
+        // Another label's words, not its blank plate.
+        const bool words = dynamic_cast<const XEStaticText*>(other) != nullptr;
+        const tagHfcRect r = words ? TextOf(layers[l2], other).ink : OnWindow(layers[l2], other);
         const std::string who = "control " + std::to_string(other->mId) + "/" + std::to_string(other->mSubId) +
                                 " at " + Span(r);
+        // Above, below or across the words: beside them the space is
+        // measured. Words wholly on a drawing stand on it, as the effect rows
+        // on their routing.
+        const bool standsOn = r.left <= text.ink.left && text.ink.right <= r.right && r.top <= text.ink.top &&
+                              text.ink.bottom <= r.bottom;
+        const tagHfcRect near{std::max(around.left, r.left), std::max(around.top, r.top), std::min(around.right, r.right),
+                              std::min(around.bottom, r.bottom)};
+        if (Overlap(around, r) && r.left < text.ink.right && text.ink.left < r.right && !standsOn &&
+            (words || PaintsOver(renders, other, near))) {
+          findings.push_back(said + " at " + Span(text.ink) + " touches " + who);
+        }
+        if (words || r.top >= text.ink.bottom || text.ink.top >= r.bottom) continue;
         if (r.left >= text.ink.right) {
           freeRight = std::min(freeRight, r.left);
           if (r.left - text.ink.right < kSpaceBeside) findings.push_back(said + " runs into " + who);
@@ -475,7 +506,10 @@ protected:
       }
     }
     for (size_t l2 = std::max<size_t>(l, 1); l2 < layers.size(); ++l2) {
-      for (const tagHfcRect& box : Boxes(layers[l2])) {
+      std::vector<tagHfcRect> boxes = Boxes(layers[l2]);
+      const std::vector<tagHfcRect> plates = Plates(layers[l2]);
+      boxes.insert(boxes.end(), plates.begin(), plates.end());
+      for (const tagHfcRect& box : boxes) {
         if (box.top >= text.ink.bottom || text.ink.top >= box.bottom || box.left >= text.ink.right ||
             text.ink.left >= box.right) {
           continue;
