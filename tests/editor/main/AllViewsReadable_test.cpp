@@ -447,7 +447,7 @@ protected:
         if (text.ink.right > text.end) {
           findings.push_back(said + " is cut: its ink reaches " + std::to_string(text.ink.right) +
                              ", its control draws it to " + std::to_string(text.end));
-        } else if (text.pushedToEnd && text.ink.right == text.end) {
+        } else if (text.onPlate && text.ink.right == text.end) {
           findings.push_back(said + " ends flush against the end of its plate at " + std::to_string(text.end));
         }
         if (text.onPlate) InspectSurroundings(layers, l, renders, control, text, said, findings);
