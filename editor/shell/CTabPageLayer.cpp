@@ -112,25 +112,42 @@ bool CTabPageLayer::Create(const UI_FORMINFO& form, CHfcWindow* window, const st
   const int height = mBackBmp ? mBackBmp->GetHeight() : form.h;
   if (!CHfcWindowLayer::Create(0, 0, width, height, window)) return false;
 
-  // Each control erases itself from the picture of the last container before
-  // it in the form. The containers' pictures are drawn beneath every other
-  // control, in their order, also beneath those the page made before the
-  // form's: a form may list a control before the picture of its box.
-  std::string containerName;
-  int containerKind = 0;
+  // Each control erases itself from the part under it of the last picture
+  // before it in the form that holds its corner (a timbre's number stands on
+  // its own picture), else of the last container before it: the control's
+  // place is taken relative to the picture's. The containers' pictures are
+  // drawn beneath every other control, in their order, also beneath those
+  // the page made before the form's: a form may list a control before the
+  // picture of its box.
+  struct SPicture {
+    std::string name;
+    tagHfcRect place;
+  };
+  std::vector<SPicture> laid;
+  SPicture container{"Container_SubTab_Base", {}};
   size_t pictures = 0;
   for (int i = 0; i < form.itemCount; ++i) {
     const UI_FORMINFO& item = form.items[i];
     const int cls = UI_FORM_Utils::GetItemClassInt(item);
-    if (cls == kClassBmp && IsContainerKind(item.id)) {
-      containerName = item.resource;
-      containerKind = item.id;
+    const SPicture* under = &container;
+    for (auto it = laid.rbegin(); it != laid.rend(); ++it) {
+      if (HfcRectHolds(it->place, item.x, item.y)) {
+        under = &*it;
+        break;
+      }
     }
     XEControlCreater creater;
-    creater.mBackBmp = NamedImage(IsContainerKind(containerKind) ? containerName : "Container_SubTab_Base");
-    CHfcControl* control = UI_FORM_Utils::CreateControl(&creater, item, mBackBmp);
+    creater.mBackBmp = NamedImage(under->name);
+    creater.mOriginX = under->place.left, creater.mOriginY = under->place.top;
+    UI_FORMINFO onPicture = item;
+    onPicture.x -= under->place.left, onPicture.y -= under->place.top;
+    CHfcControl* control = UI_FORM_Utils::CreateControl(&creater, onPicture, mBackBmp);
     if (!control) continue;
     AddControl(control, false);
+    if (cls == kClassBmp) {
+      laid.push_back({item.resource, control->mRect});
+      if (IsContainerKind(item.id)) container = laid.back();
+    }
     if (cls == kClassBmp && IsContainerKind(item.id)) MoveControlTo(control, pictures++);
     if (item.id != kKindNoListener) control->mListener = this;
     control->Show(false);

@@ -16,8 +16,10 @@
 #include "platform/RunLoop.h"
 #include "sections/SoundRecords.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,6 +51,8 @@ constexpr int kSwitchLabelWidth = 120;
 constexpr int kSwitchLabelIndent = 18;
 constexpr int kHeadingWidth = 188;
 constexpr int kTitleWidth = 376;
+// Columns a text keeps clear of its frame's right edge.
+constexpr int kFrameInset = 2;
 constexpr uint32_t kColouredLabelFlag = 0x80;
 
 // A frame's picture and its place relative to the column's left edge x and
@@ -97,17 +101,29 @@ std::string ParamLabelText(const SParamDesc& entry) {
   return text;
 }
 
-// The entry's own control; null for kinds that have none.
-CHfcControl* EntryControl(XEControlCreater& factory, const SParamDesc& entry, int id, int x, int n) {
-  const int y = kRowHeight * n + 8;
+// Where the entry's own control starts in its column at x.
+int EntryLeft(const SParamDesc& entry, int x) {
+  switch (entry.ptype) {
+    case kNumber:
+    case kList:
+    case kLongList:
+    case kNarrowNumber:
+    case kTypedNumber: return x + kParamLabelWidth;
+    default: return x;
+  }
+}
+
+// The entry's own control at (x, y) of the factory's picture, but for a
+// frame; null for kinds that have none. A heading or a title takes the room
+// its frame leaves it where that is wider than its own.
+CHfcControl* EntryControl(XEControlCreater& factory, const SParamDesc& entry, int id, int x, int y, int room) {
   const std::string name = entry.name ? entry.name : "";
   switch (entry.ptype) {
     case kLabel:
       if (name.empty() || name == "\n") return nullptr;
-      return factory.CreateLabel(x, y, name, kHeadingWidth, kLabelHeight, 1, 0, 1, -1);
+      return factory.CreateLabel(x, y, name, std::max(kHeadingWidth, room), kLabelHeight, 1, 0, 1, -1);
     case kSubHeading: return factory.CreateLabel(x, y, name, kHeadingWidth, kLabelHeight, 2, 0, 1, -1);
-    case kTitle: return factory.CreateLabel(x, y, name, kTitleWidth, kLabelHeight, 1, 0, 1, -1);
-    case kFrame: return Frame(factory, entry, x, n);
+    case kTitle: return factory.CreateLabel(x, y, name, std::max(kTitleWidth, room), kLabelHeight, 1, 0, 1, -1);
     case kNumber:
       return factory.CreateHorizontalValueBar(x + kParamLabelWidth, y, entry.min, entry.max, entry.def, id, false);
     case kList: return factory.CreateDropdownList(x + kParamLabelWidth, y, 4, id);
@@ -275,15 +291,30 @@ bool EffectEditLayer::ShowsTable() const {
 }
 
 void EffectEditLayer::LayOut(Z52407::ISection* section) {
-  SParamDesc first{};
-  const bool framed = section->GetParamDescByIndex(0, &first) && first.ptype == kFrame;
   XEControlCreater factory;
-  factory.mBackBmp = framed ? ResourceManager::GetInstance()->LoadImage("Container_Horizontal_Sub1") : mBackBmp;
   const eMode mode = GetTargetMode();
   auto place = [this](CHfcControl* control) {
     if (!control) return;
     AddControl(control, false);
     control->Show(false);
+  };
+  // Each control erases itself from the part under it of the last frame
+  // laid before it that holds its corner, of the page's background where no
+  // frame does: the factory takes that picture, and its place as the origin
+  // of the control's. The room a frame leaves a text inside its edge.
+  std::vector<const XEStaticBmp*> frames;
+  int room = 0;
+  const auto onPictureAt = [&](int x, int y) {
+    factory.mBackBmp = mBackBmp;
+    factory.mOriginX = factory.mOriginY = room = 0;
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+      const tagHfcRect& r = (*it)->mRect;
+      if (x < r.left || x >= r.right || y < r.top || y >= r.bottom) continue;
+      factory.mBackBmp = (*it)->GetBmp();
+      factory.mOriginX = r.left, factory.mOriginY = r.top;
+      room = r.right - kFrameInset - x;
+      break;
+    }
   };
   int x = kFirstColumnX;
   int n = 0;
@@ -292,23 +323,33 @@ void EffectEditLayer::LayOut(Z52407::ISection* section) {
     SParamDesc entry{};
     if (!section->GetParamDescByIndex(i, &entry)) continue;
     const int y = kRowHeight * n + 8;
+    if (entry.ptype == kFrame) {
+      onPictureAt(-1, -1);
+      auto* frame = dynamic_cast<XEStaticBmp*>(Frame(factory, entry, x, n));
+      place(frame);
+      if (frame) frames.push_back(frame);
+      continue;
+    }
     // A heading, a title and a frame are their own words: a parameter label
     // under a wide title would show its start again, shortened.
     if (entry.ptype > kFrame) {
       const bool beside = entry.ptype == kSwitch;
-      place(factory.CreateLabel(beside ? x + kSwitchLabelIndent : x, y, ParamLabelText(entry),
+      const int left = beside ? x + kSwitchLabelIndent : x;
+      onPictureAt(left, y);
+      place(factory.CreateLabel(left - factory.mOriginX, y - factory.mOriginY, ParamLabelText(entry),
                                 beside ? kSwitchLabelWidth : kParamLabelWidth, kLabelHeight,
                                 entry.flags & kColouredLabelFlag ? 7 : 0, 0, 1, -1));
     }
     const int id = section->GetParamIDByIndex(i);
-    CHfcControl* control = EntryControl(factory, entry, id, x, n);
+    onPictureAt(EntryLeft(entry, x), y);
+    CHfcControl* control =
+        EntryControl(factory, entry, id, x - factory.mOriginX, y - factory.mOriginY, room);
     place(control);
     if (control && entry.ptype > kFrame) {
       control->mListener = this;
       LinkControlWithParam(control, mode, id);
       SynchronizeControlWithParam(control, true);
     }
-    if (entry.ptype == kFrame) continue;
     ++n;
     if (entry.ptype == kLabel && entry.name && std::string(entry.name) == "\n") {
       x += kColumnStride;

@@ -64,7 +64,8 @@ void GlobalCategoryNameLayer::CreateEditControls() {
   mSubCatLabel = sub.CreateLabel(10, 7, GetSectionLabel2(), 244, 13, 2, 0, 0, -1);
   Place(mSubCatLabel);
   for (int i = 0; i < kCategoryCount; ++i) {
-    Label(sub, 50, 27 + 24 * i, TwoDigits(i), 12, 0);
+    // As wide as the main categories' numbers: two digits fill 12 columns.
+    Label(sub, 50, 27 + 24 * i, TwoDigits(i), 16, 0);
     mSubCatEdits[i] = sub.CreateTextEdit(70, 27 + 24 * i, 154, 13, mSubCatIdTop + i, false);
     // A click on the next name keeps the one typed, as Return does.
     if (mSubCatEdits[i]) mSubCatEdits[i]->mLeaveOnFocusLoss = false;

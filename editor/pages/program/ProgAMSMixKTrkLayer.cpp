@@ -28,6 +28,9 @@ void ProgAMSMixKTrkLayer::CraeteControls() {
   const int half = ImageWidth(kHeaderImage) / 2;
   static constexpr const char* kTitles[2] = {"OSC1", "OSC2"};
   static constexpr const char* kMixerTitles[2] = {"AMS Mixer1", "AMS Mixer2"};
+  // The titles' ink runs to their 65th column: wider, so that it ends short of
+  // the plate.
+  constexpr int kMixerTitleWidth = 75;
   for (int o = 0; o < 2; ++o) {
     const int left = 9 + o * (half + 1);
     AddHeader(left, 5, half + o - 2, kTitles[o], 80);
@@ -36,7 +39,7 @@ void ProgAMSMixKTrkLayer::CraeteControls() {
     for (int m = 0; m < 2; ++m) {
       XEControlCreater creater;
       XEControlContainer* box = AddGroup(left + m * mixerWidth, 25, mixerWidth - 1 + (m & o), 101, kBodyImage, &creater);
-      AddShownControl(creater.CreateLabel(10, 4, kMixerTitles[m], 65, 13, 2, 0, 1, -1), box);
+      AddShownControl(creater.CreateLabel(10, 4, kMixerTitles[m], kMixerTitleWidth, 13, 2, 0, 1, -1), box);
       AddShownControl(creater.CreateLabel(10, 22, "Mixer Type", 65, 13, 0, 0, 1, -1), box);
       const int typeId = kMixerTypeIds[2 * o + m];
       AddPageControl(creater.CreateDropdownList(75, 22, 4, typeId), box, typeId);

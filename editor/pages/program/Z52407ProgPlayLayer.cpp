@@ -216,7 +216,9 @@ void Z52407ProgPlayLayer::CreateOverViewControls() {
   AddOverviewControl(c.CreateHorizontalValueBar(22, 44, 30, 0, 100, 0, 0x202, false), nullptr, eModeProgEdit, 0x202);
 
   box = AddBox(kZoneAMSMixer, "Container_ProgPlay_Overview_EQ", 449 + lfo2Width + lfoWidth, 6, &c);
-  AddBoxTitle(&c, box, "AMS Mixer", 50);
+  // The word fills 50 columns: the title is wider, a blank column short of the
+  // box's frame.
+  AddBoxTitle(&c, box, "AMS Mixer", 56);
   constexpr int kMixerTypes[4] = {0x1000, 0x2000, 0x1100, 0x2100};
   // Each row ends with the box, before the effects, and where the next row
   // starts: the rows share their frames, the next row's top closing the one

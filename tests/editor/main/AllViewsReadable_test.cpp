@@ -21,6 +21,7 @@
 #include "model/ISoundSection.h"
 #include "model/XEUtils.h"
 #include "gui/HfcBmp.h"
+#include "gui/HfcOffscreenContext.h"
 #include "gui/controls/HfcCtrlCharEditText.h"
 #include "gui/controls/HfcEditTextEngine.h"
 #include "gui/controls/HfcCtrlSlideSwitch.h"
@@ -273,6 +274,51 @@ std::vector<tagHfcRect> Boxes(CHfcWindowLayer* layer) {
   return boxes;
 }
 
+// The boxes and headers a layer shows as picture controls, on the window:
+// each whose picture is opaque at its corners.
+std::vector<tagHfcRect> Plates(CHfcWindowLayer* layer) {
+  std::vector<tagHfcRect> plates;
+  const int dx = layer->GetRect().left, dy = layer->GetRect().top;
+  for (CHfcControl* control : layer->GetControls()) {
+    const auto* picture = dynamic_cast<const XEStaticBmp*>(control);
+    CHfcBmp* bmp = picture ? picture->GetBmp() : nullptr;
+    if (!bmp || !Draws(control)) continue;
+    const int w = std::min(control->GetWidth(), bmp->GetWidth()), h = std::min(control->GetHeight(), bmp->GetHeight());
+    if (w > 0 && h > 0 && (bmp->GetPixel(0, 0) >> 24) == 0xFF && (bmp->GetPixel(w - 1, h - 1) >> 24) == 0xFF) {
+      const tagHfcRect& r = control->mRect;
+      plates.push_back({r.left + dx, r.top + dy, r.right + dx, r.bottom + dy});
+    }
+  }
+  return plates;
+}
+
+// The first picture a control copies when it draws: the part of its
+// background it erases itself with, where that copy covers the control's
+// top-left corner. Nothing is drawn.
+class CEraseRecorder : public CHfcOffscreenContext {
+public:
+  struct SCopy {
+    CHfcBmp* bmp = nullptr;
+    tagHfcRect to{};
+    int sx = 0, sy = 0;
+  };
+
+  explicit CEraseRecorder(const tagHfcRect& control) : CHfcOffscreenContext(1, 1), mControl(control) {}
+  using CHfcOffscreenContext::CopyBmp;
+  void CopyBmp(int x, int y, int w, int h, CHfcBmp* bmp, int sx, int sy) override {
+    if (mCopies++ > 0 || !bmp) return;
+    if (x <= mControl.left && mControl.left < x + w && y <= mControl.top && mControl.top < y + h) {
+      mErase = {bmp, {x, y, x + w, y + h}, sx, sy};
+    }
+  }
+  const SCopy& Erase() const { return mErase; }
+
+private:
+  tagHfcRect mControl;
+  int mCopies = 0;
+  SCopy mErase;
+};
+
 // The four mode tabs and the number of views each has: its pages, and each
 // page's lower tabs.
 struct STab {
@@ -401,10 +447,10 @@ protected:
         if (text.ink.right > text.end) {
           findings.push_back(said + " is cut: its ink reaches " + std::to_string(text.ink.right) +
                              ", its control draws it to " + std::to_string(text.end));
-        } else if (text.pushedToEnd && text.ink.right == text.end) {
+        } else if (text.onPlate && text.ink.right == text.end) {
           findings.push_back(said + " ends flush against the end of its plate at " + std::to_string(text.end));
         }
-        if (text.onPlate) InspectSurroundings(layers, l, control, text, said, findings);
+        if (text.onPlate) InspectSurroundings(layers, l, renders, control, text, said, findings);
         // Drawn later: later in its layer, or in a layer above.
         for (size_t l2 = l; l2 < layers.size(); ++l2) {
           const std::vector<CHfcControl*>& above = layers[l2]->GetControls();
@@ -420,24 +466,37 @@ protected:
     }
   }
 
-  // Around the words of a label or a caption: a space to the controls
-  // beside them on their line, and a space inside the frame of each box
-  // they stand on; and where they are shortened, the room left to them
-  // there too narrow for them whole.
-  void InspectSurroundings(const std::vector<CHfcWindowLayer*>& layers, size_t l,
+  // Around the words of a label or a caption: no other control, nor other
+  // words, on them or touching them; a space to the controls beside them on
+  // their line, and a space inside the frame of each box they stand on; and
+  // where they are shortened, the room left to them there too narrow for
+  // them whole.
+  void InspectSurroundings(const std::vector<CHfcWindowLayer*>& layers, size_t l, SViewRenders& renders,
                            CHfcControl* control, const SDrawnText& text, const std::string& said,
                            std::vector<std::string>& findings) {
     int freeRight = testsupport::CBrowserPageHost::kWidth;  // where the next thing on its line begins
+    // The ink and the pixels round it: what lies there touches the words.
+    const tagHfcRect around{text.ink.left - 1, text.ink.top - 1, text.ink.right + 1, text.ink.bottom + 1};
     for (size_t l2 = 1; l2 < layers.size(); ++l2) {
       for (CHfcControl* other : layers[l2]->GetControls()) {
-        if (other == control || !Draws(other) || dynamic_cast<const XEStaticBmp*>(other) ||
-            dynamic_cast<const XEStaticText*>(other)) {
-          continue;
-        }
-        const tagHfcRect r = OnWindow(layers[l2], other);
-        if (r.top >= text.ink.bottom || text.ink.top >= r.bottom) continue;
+        if (other == control || !Draws(other) || dynamic_cast<const XEStaticBmp*>(other)) continue;
+        // Another label's words, not its blank plate.
+        const bool words = dynamic_cast<const XEStaticText*>(other) != nullptr;
+        const tagHfcRect r = words ? TextOf(layers[l2], other).ink : OnWindow(layers[l2], other);
         const std::string who = "control " + std::to_string(other->mId) + "/" + std::to_string(other->mSubId) +
                                 " at " + Span(r);
+        // Above, below or across the words: beside them the space is
+        // measured. Words wholly on a drawing stand on it, as the effect rows
+        // on their routing.
+        const bool standsOn = r.left <= text.ink.left && text.ink.right <= r.right && r.top <= text.ink.top &&
+                              text.ink.bottom <= r.bottom;
+        const tagHfcRect near{std::max(around.left, r.left), std::max(around.top, r.top), std::min(around.right, r.right),
+                              std::min(around.bottom, r.bottom)};
+        if (Overlap(around, r) && r.left < text.ink.right && text.ink.left < r.right && !standsOn &&
+            (words || PaintsOver(renders, other, near))) {
+          findings.push_back(said + " at " + Span(text.ink) + " touches " + who);
+        }
+        if (words || r.top >= text.ink.bottom || text.ink.top >= r.bottom) continue;
         if (r.left >= text.ink.right) {
           freeRight = std::min(freeRight, r.left);
           if (r.left - text.ink.right < kSpaceBeside) findings.push_back(said + " runs into " + who);
@@ -447,7 +506,10 @@ protected:
       }
     }
     for (size_t l2 = std::max<size_t>(l, 1); l2 < layers.size(); ++l2) {
-      for (const tagHfcRect& box : Boxes(layers[l2])) {
+      std::vector<tagHfcRect> boxes = Boxes(layers[l2]);
+      const std::vector<tagHfcRect> plates = Plates(layers[l2]);
+      boxes.insert(boxes.end(), plates.begin(), plates.end());
+      for (const tagHfcRect& box : boxes) {
         if (box.top >= text.ink.bottom || text.ink.top >= box.bottom || box.left >= text.ink.right ||
             text.ink.left >= box.right) {
           continue;
@@ -715,6 +777,81 @@ protected:
     }
   }
 
+  // Each control standing on a picture of the view's pages erases itself
+  // with the part of that picture that lies under it, so that the room
+  // around its art (and the whole of it where the art is drawn translucent,
+  // as when inactive) looks like the picture it stands on: the view drawn
+  // once without them, each control's erase compared with it where the
+  // picture is opaque.
+  void InspectErase(const std::string& view, CTabPageLayer* page, std::vector<std::string>& findings) {
+    const int w = testsupport::CBrowserPageHost::kWidth, h = testsupport::CBrowserPageHost::kHeight;
+    const std::vector<CHfcWindowLayer*> layers = Layers(page);
+    std::vector<std::pair<CHfcWindowLayer*, CHfcControl*>> controls;
+    for (size_t l = 1; l < layers.size(); ++l) {
+      for (CHfcControl* control : layers[l]->GetControls()) {
+        // A lower tab's strip stays: hidden, it would hide its pages.
+        if (Draws(control) && !dynamic_cast<const XEStaticBmp*>(control) && !dynamic_cast<const CTabControl*>(control)) {
+          controls.emplace_back(layers[l], control);
+        }
+      }
+    }
+    // The pictures laid as controls: the boxes and headings of the pages
+    // laid out from forms and effect tables. A control that draws a picture
+    // of its own first (a bar's track) erases nothing with it.
+    std::vector<std::pair<const CHfcBmp*, tagHfcRect>> pictures;
+    for (size_t l = 1; l < layers.size(); ++l) {
+      for (CHfcControl* control : layers[l]->GetControls()) {
+        if (const auto* picture = dynamic_cast<const XEStaticBmp*>(control); picture && Draws(control)) {
+          pictures.emplace_back(picture->GetBmp(), OnWindow(layers[l], control));
+        }
+      }
+    }
+    for (const auto& [layer, control] : controls) control->Hide(false);
+    const std::vector<uint32_t> bare = RedrawnWindow();
+    for (const auto& [layer, control] : controls) control->Show(false);
+    for (const auto& [layer, control] : controls) {
+      CEraseRecorder recorder(control->mRect);
+      control->Draw(&recorder);
+      const CEraseRecorder::SCopy& erase = recorder.Erase();
+      const int dx = layer->GetRect().left, dy = layer->GetRect().top;
+      const auto under = std::find_if(pictures.rbegin(), pictures.rend(), [&](const auto& picture) {
+        return picture.first == erase.bmp && HfcRectHolds(picture.second, control->mRect.left + dx,
+                                                          control->mRect.top + dy);
+      });
+      if (under == pictures.rend()) continue;
+      CHfcBmp* bmp = erase.bmp;
+      const auto opaqueAt = [bmp](int x, int y, uint32_t& pixel) {
+        if (x < 0 || y < 0 || x >= bmp->GetWidth() || y >= bmp->GetHeight()) return false;
+        pixel = bmp->GetPixel(x, y);
+        return (pixel >> 24) == 0xFF;
+      };
+      // Where the picture shows in the view drawn without the controls, the
+      // erase shows the same.
+      const tagHfcRect& r = control->mRect;
+      int differ = 0, firstX = 0, firstY = 0;
+      for (int y = std::max(r.top, erase.to.top); y < std::min(r.bottom, erase.to.bottom); ++y) {
+        for (int x = std::max(r.left, erase.to.left); x < std::min(r.right, erase.to.right); ++x) {
+          if (x + dx < 0 || y + dy < 0 || x + dx >= w || y + dy >= h) continue;
+          const uint32_t shown = bare[static_cast<size_t>(y + dy) * w + x + dx];
+          uint32_t placed = 0, erased = 0;
+          if (!opaqueAt(x + dx - under->second.left, y + dy - under->second.top, placed) ||
+              ((placed ^ shown) & 0xFFFFFF) != 0 ||
+              !opaqueAt(erase.sx + x - erase.to.left, erase.sy + y - erase.to.top, erased)) {
+            continue;
+          }
+          if (((erased ^ shown) & 0xFFFFFF) != 0 && differ++ == 0) firstX = x + dx, firstY = y + dy;
+        }
+      }
+      if (differ > 0) {
+        findings.push_back(view + ": control " + std::to_string(control->mId) + "/" + std::to_string(control->mSubId) +
+                           " (" + typeid(*control).name() + ") at " + Span(OnWindow(layer, control)) +
+                           " erases itself with another part of its picture than the one under it: " +
+                           std::to_string(differ) + " pixels differ, the first at " + std::to_string(firstX) + "," +
+                           std::to_string(firstY));
+      }
+    }
+  }
+
   // Every text of the view stands out from what is behind it, but in a
   // control shown inactive.
   void ExpectLegible(const std::string& view, CTabPageLayer* page) {
@@ -814,6 +951,12 @@ TEST_P(AllViewsOfATab, EveryArrowAndSwitchOnEveryViewStandsOut) {
                                        std::vector<std::string>& findings) {
     InspectGraphics(view, page, renders, findings);
   });
+}
+
+// Every control stands on its picture as if cut out of it.
+TEST_P(AllViewsOfATab, EveryControlOnEveryViewErasesWithThePictureUnderIt) {
+  ExpectNothingFoundOnEveryView([this](const std::string& view, CTabPageLayer* page, SViewRenders&,
+                                       std::vector<std::string>& findings) { InspectErase(view, page, findings); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabs, AllViewsOfATab, ::testing::ValuesIn(kTabs),

@@ -58,21 +58,23 @@ protected:
   std::unique_ptr<CTabPageLayer> page;
 };
 
-TEST_F(CTabPageLayerFormTest, EachControlErasesFromTheLastContainerBeforeIt) {
+TEST_F(CTabPageLayerFormTest, EachControlErasesFromThePictureUnderIt) {
   struct SStep {
     UI_FORMINFO item;
     const char* picture;  // the label's background; null for a picture item
+    int pictureX = 0, pictureY = 0;  // where that picture lies
   };
   const SStep steps[] = {
       {Item("text", 1025, -1, 15, 8, 120, 13, "FontArialB12", "Heading"), "Container_SubTab_Base"},
       {Picture("Container_Horizontal_Sub4", 1033, 10, 4), nullptr},
-      {Label("After the header", 20, 28), "Container_Horizontal_Sub4"},
+      {Label("After the header", 20, 28), "Container_Horizontal_Sub4", 10, 4},
       {Picture("Container_Horizontal_Sub1", 1026, 206, 4), nullptr},  // a plain picture
-      {Label("Still the header", 20, 46), "Container_Horizontal_Sub4"},
+      {Label("Still the header", 20, 46), "Container_Horizontal_Sub4", 10, 4},
+      {Label("On the plain picture", 216, 8), "Container_Horizontal_Sub1", 206, 4},
       {Picture("Container_Horizontal_Sub1", 1033, 206, 4), nullptr},
-      {Label("Next header", 216, 28), "Container_Horizontal_Sub1"},
+      {Label("Next header", 216, 28), "Container_Horizontal_Sub1", 206, 4},
       {Picture("Container_SubTab_Base", 1032, 10, 24), nullptr},
-      {Label("On the base", 20, 64), "Container_SubTab_Base"},
+      {Label("On the base", 20, 64), "Container_SubTab_Base", 10, 24},
   };
   std::vector<UI_FORMINFO> items;
   for (const SStep& s : steps) items.push_back(s.item);
@@ -80,7 +82,7 @@ TEST_F(CTabPageLayerFormTest, EachControlErasesFromTheLastContainerBeforeIt) {
   ASSERT_EQ(std::size(steps), Controls().size());
   // The containers' pictures (the headers and the base) are listed first, to
   // be drawn beneath every other control; the rest follow in the form's order.
-  const size_t listed[] = {1, 5, 7, 0, 2, 3, 4, 6, 8};
+  const size_t listed[] = {1, 6, 8, 0, 2, 3, 4, 5, 7, 9};
   for (size_t k = 0; k < std::size(listed); ++k) {
     const size_t i = listed[k];
     SCOPED_TRACE(testing::Message() << "item " << i << ", listed " << k);
@@ -92,6 +94,9 @@ TEST_F(CTabPageLayerFormTest, EachControlErasesFromTheLastContainerBeforeIt) {
     const auto* label = dynamic_cast<XEStaticText*>(Controls()[k]);
     ASSERT_NE(nullptr, label);
     EXPECT_EQ(Image(steps[i].picture), label->GetBackBmp()) << "over " << steps[i].picture;
+    // The part of the picture under the label.
+    EXPECT_EQ(steps[i].item.x - steps[i].pictureX, label->GetBackX());
+    EXPECT_EQ(steps[i].item.y - steps[i].pictureY, label->GetBackY());
   }
 }
 

@@ -220,36 +220,53 @@ TEST_F(FormPagesFlowTest, EveryFormBuildsItsControlsBindingsAndGraphManagers) {
   RecordProperty("filled_forms", filled);
 }
 
-TEST_F(FormPagesFlowTest, EveryLabelErasesFromTheContainerBeforeIt) {
+// Each label erases itself from the part under it of the last picture before
+// it that holds its corner, else of the last container before it.
+TEST_F(FormPagesFlowTest, EveryLabelErasesFromThePictureUnderIt) {
   const UIFormManager* forms = UIFormManager::GetInstance();
   ResourceManager* images = ResourceManager::GetInstance();
   int overHeaders = 0, headers = 0;
+  struct SPicture {
+    std::string name;
+    tagHfcRect place;
+    bool header;
+  };
   for (int f = 0; f < forms->GetLayerFormInfoCount(); ++f) {
     const UI_FORMINFO& form = *forms->GetLayerFormInfoByIndex(f);
     if (form.itemCount == 0) continue;
     SCOPED_TRACE(testing::Message() << "form 0x" << std::hex << form.id);
     Build(form);
     const std::vector<CHfcControl*> made = FormControls(form);
-    std::string picture = "Container_SubTab_Base";
-    bool header = false;
+    std::vector<SPicture> laid;
+    SPicture container{"Container_SubTab_Base", {}, false};
     for (int i = 0, c = 0; i < form.itemCount; ++i) {
       const UI_FORMINFO& item = form.items[i];
       const int cls = UI_FORM_Utils::GetItemClassInt(item);
-      if (cls == kClassBmp && (item.id == 1032 || item.id == 1033)) {
-        picture = item.resource;
-        header = item.id == 1033;
-        headers += header;
-      }
       if (!MakesControl(item)) continue;
       CHfcControl* control = made[static_cast<size_t>(c++)];
+      if (cls == kClassBmp) {
+        const bool isContainer = item.id == 1032 || item.id == 1033;
+        laid.push_back({item.resource, control->mRect, item.id == 1033});
+        if (isContainer) container = laid.back();
+        headers += item.id == 1033;
+      }
       if (cls != kClassText) continue;
+      const SPicture* under = &container;
+      for (auto it = laid.rbegin(); it != laid.rend(); ++it) {
+        if (HfcRectHolds(it->place, item.x, item.y)) {
+          under = &*it;
+          break;
+        }
+      }
       const auto* label = dynamic_cast<XEStaticText*>(control);
       ASSERT_NE(nullptr, label);
-      EXPECT_EQ(images->LoadImage(picture), label->GetBackBmp()) << "item " << std::dec << i << " over " << picture;
-      overHeaders += header;
+      EXPECT_EQ(images->LoadImage(under->name), label->GetBackBmp()) << "item " << std::dec << i << " over " << under->name;
+      EXPECT_EQ(item.x - under->place.left, label->GetBackX()) << "item " << std::dec << i;
+      EXPECT_EQ(item.y - under->place.top, label->GetBackY()) << "item " << std::dec << i;
+      overHeaders += under->header;
     }
   }
-  // The headings follow their headers wherever a form has one.
+  // The headings stand on their headers wherever a form has one.
   if (headers > 0) {
     EXPECT_GT(overHeaders, 0);
   }

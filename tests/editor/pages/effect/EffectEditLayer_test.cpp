@@ -77,7 +77,7 @@ TEST_F(EffectPageTest, NoEffectShowsItsTitleBarAndNameAndBindsNothing) {
   const SPlace n = PlaceOf(name);
   EXPECT_EQ(15, n.left);
   EXPECT_EQ(8, n.top);
-  EXPECT_EQ(188, n.width);
+  EXPECT_EQ(774, n.width);  // the title bar's room, 2 columns short of its end
   EXPECT_EQ(13, n.height);
   for (CHfcControl* c : page->GetControls()) {
     EXPECT_EQ(-1, c->mId);
