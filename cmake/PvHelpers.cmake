@@ -46,6 +46,13 @@ function(pv_test name)
   # its own, and no alert or menu of a test waits on the user's screen.
   # The cases are listed when ctest runs, after the build: the list is made
   # again whenever the program is newer than it.
+  # A case's time bound stops a hang only. The race detector runs the longest
+  # cases (a whole bank's send while the host automates every block) several
+  # times slower than the other builds, and a busy machine slows them again.
+  set(case_timeout 300)
+  if(PV_TSAN)
+    set(case_timeout 1200)
+  endif()
   set(cases_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_cases.cmake")
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
   file(GENERATE OUTPUT "${include_file}" CONTENT
@@ -56,7 +63,7 @@ function(pv_test name)
     include([==[${PROJECT_SOURCE_DIR}/cmake/PvTestCases.cmake]==])
     pv_write_case_tests(PROGRAM [==[$<TARGET_FILE:${name}>]==] RUNNER [==[$<TARGET_FILE:pv_caserun>]==]
                         WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==] PREFIX [==[${prefix}]==] NAME ${name}
-                        SHARD_CASES ${shard_cases} TIMEOUT 300 OUT [==[${cases_file}]==]
+                        SHARD_CASES ${shard_cases} TIMEOUT ${case_timeout} OUT [==[${cases_file}]==]
                         ENVIRONMENT PV_MIDI=virtual DISPLAY= WAYLAND_DISPLAY=)
   endif()
   include([==[${cases_file}]==])

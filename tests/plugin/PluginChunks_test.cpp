@@ -28,6 +28,7 @@
 #include "tests/plugin/CapturedStandardError.h"
 #include "tests/support/SetupSwitches.h"
 #include "tests/support/TestBytes.h"
+#include "tests/support/ThreadSanitizer.h"
 
 namespace {
 
@@ -38,10 +39,12 @@ using Bytes = CSimulatedInstrument::Bytes;
 using Clock = std::chrono::steady_clock;
 
 // What the host waits for at most when it hands the song over, with room for
-// a loaded machine: a whole transmission takes many seconds.
-constexpr auto kSetChunkBound = std::chrono::milliseconds(1000);
+// a loaded machine under the race detector, which reads a 2 MB bank several
+// times slower than the other builds: a whole transmission takes many seconds.
+constexpr auto kSetChunkBound = std::chrono::milliseconds(testsupport::kUnderThreadSanitizer ? 3000 : 1000);
 // Far above what a call that waits for nothing takes under a sanitizer.
-constexpr auto kHostCallWhileSendingBound = std::chrono::milliseconds(500);
+constexpr auto kHostCallWhileSendingBound =
+    std::chrono::milliseconds(testsupport::kUnderThreadSanitizer ? 1500 : 500);
 
 // What the song holds of the instrument: the setup selects program bank A
 // and the drum kits; the current program comes with every song.

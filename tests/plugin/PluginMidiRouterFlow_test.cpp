@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -187,8 +190,10 @@ TEST_F(PluginMidiRouterOrder, AHundredThousandBlocksOfMixedEventsReachTheInstrum
   };
   const size_t first = f.Mark();
   std::atomic<bool> audioDone{false};
+  std::atomic<int32_t> played{0};
   std::thread audio([&] {
     for (int32_t b = 0; b < kBlocks; ++b) {
+      played.store(b, std::memory_order_relaxed);
       // Each block's time passes after it, so what it stamped is due.
       for (int32_t pass = 0; pass < kPasses; ++pass) {
         ProcessBlock(pass == 0 ? block(b) : std::vector<CHostEvents::Event>{});
@@ -198,8 +203,22 @@ TEST_F(PluginMidiRouterOrder, AHundredThousandBlocksOfMixedEventsReachTheInstrum
     }
     audioDone = true;
   });
-  ASSERT_TRUE(testsupport::RunLoopUntil([&] { return audioDone.load(); }, "the audio thread to play every block",
-                                        std::chrono::seconds(240)));
+  // Bounded by the blocks' progress rather than by the whole run's time, which
+  // a busy machine under a sanitizer may stretch many times over.
+  constexpr int32_t kStep = 1'000;
+  for (int32_t seen = 0; !audioDone.load();) {
+    const bool moved = testsupport::RunLoopUntil(
+        [&] { return audioDone.load() || played.load(std::memory_order_relaxed) >= seen + kStep; },
+        "the audio thread to play another " + std::to_string(kStep) + " blocks after block " + std::to_string(seen),
+        std::chrono::seconds(60));
+    if (!moved) {
+      // The audio thread is stuck in the product and cannot be joined: the
+      // failure above is printed, and the process ends rather than hangs.
+      std::fflush(stdout);
+      std::abort();
+    }
+    seen = played.load(std::memory_order_relaxed);
+  }
   audio.join();
   // The clock stands still now: the wait is bounded in real time.
   ASSERT_TRUE(testsupport::RunLoopUntil([&] { return router.Idle(); },
