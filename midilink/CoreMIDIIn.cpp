@@ -25,8 +25,10 @@ bool CCoreMIDIIn::Open(const MIDIDevKey* key, IMIDIInCallback* callback, int32_t
     mMutex.Lock();
     mFramer.Reset();
     mMutex.Unlock();
-    status = MidiSystem().InputPortCreate(mClient, "Input Port", &CCoreMIDIIn::MIDIReadProcStatic, this, &mPort);
+    platform::MidiRef port = 0;
+    status = MidiSystem().InputPortCreate(mClient, "Input Port", &CCoreMIDIIn::MIDIReadProcStatic, this, &port);
     if (status != kMidiOk) throw TQBMacOSException(status, "MIDIInputPortCreate");
+    mPort = port;
     mSource = EndpointOfKey(key);
     if (mSource == 0) return false;
     mCallback = callback;
@@ -49,6 +51,11 @@ void CCoreMIDIIn::Close() {
 }
 
 bool CCoreMIDIIn::IsOpen() { return mPort != 0 && mSource != 0; }
+
+bool CCoreMIDIIn::Pending() {
+  const platform::MidiRef port = mPort.load();
+  return port != 0 && MidiSystem().InputPending(port);
+}
 
 void CCoreMIDIIn::MIDIReadProcStatic(const platform::MidiPacketList& packets, void* readRef, void*) {
   if (readRef != nullptr) static_cast<CCoreMIDIIn*>(readRef)->MIDIReadProc(packets);

@@ -3,6 +3,8 @@
 // framed (MIDIFramer.h) and reported to the callback on the receive thread
 // with the input's lock held.
 
+#include <atomic>
+
 #include "foundation/HfcMutex.h"
 #include "midilink/IMIDIIn.h"
 #include "midilink/MIDIFramer.h"
@@ -19,13 +21,14 @@ public:
   bool Open(const MIDIDevKey* key, IMIDIInCallback* callback, int32_t, int32_t) override;
   void Close() override;
   bool IsOpen() override;
+  bool Pending() override;
 
   static void MIDIReadProcStatic(const platform::MidiPacketList& packets, void* readRef, void* connRef);
   void MIDIReadProc(const platform::MidiPacketList& packets);
 
 private:
   platform::MidiRef mClient = 0;
-  platform::MidiRef mPort = 0;
+  std::atomic<platform::MidiRef> mPort{0};
   platform::MidiRef mSource = 0;
   IMIDIInCallback* mCallback = nullptr;
   CHfcMutex mMutex;

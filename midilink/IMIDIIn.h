@@ -34,6 +34,9 @@ public:
   // Once it returns the callback is no longer called.
   virtual void Close() = 0;
   virtual bool IsOpen() = 0;
+  // Any thread: whether something that reached the port may still wait for
+  // the receive thread to hand it to the callback.
+  virtual bool Pending() = 0;
 };
 
 // A new input on the system's MIDI; the caller owns it.

@@ -95,7 +95,10 @@ void ProgressWithUI::EndSending() {
   mSending = false;
 }
 
-uint64_t ProgressWithUI::TimeoutFromMs() const { return mSending ? LinkNowMs() : mLastActivityMs.load(); }
+uint64_t ProgressWithUI::TimeoutFromMs() const {
+  const bool held = mSending || (mAwaitsAnswer && mInputPending && mInputPending());
+  return held ? LinkNowMs() : mLastActivityMs.load();
+}
 
 void ProgressWithUI::Arm(bool modal) {
   mLock.Lock();
@@ -114,6 +117,7 @@ int32_t ProgressWithUI::WaitOrPause(uint32_t timeoutMs, bool pause) {
   mLock.Lock();
   const bool modal = mModal;
   mLock.Unlock();
+  mAwaitsAnswer = !pause;
   if (modal) {
     mTimeoutMs = timeoutMs;
     RecordActivity();

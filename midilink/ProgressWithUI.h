@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,11 @@ public:
   // is a sign of progress, from which the timeout counts.
   void BeginSending() { mSending = true; }
   void EndSending();
+  // Once, before any wait: whether something that reached our input may
+  // still wait for our receive thread, late on a loaded machine, to take it
+  // in. While it does a wait's timeout does not run either: the answer may be
+  // in it, and it came in time.
+  void WatchInput(std::function<bool()> pending) { mInputPending = std::move(pending); }
 
   // Makes the next wait pending; modal asks for the window's modal run.
   void Arm(bool modal);
@@ -76,7 +82,8 @@ private:
   // sign of progress.
   bool WaitForAnswer(uint32_t timeoutMs);
   // Where the timeout counts from: the last sign of progress, or now while
-  // a request is being sent.
+  // a request is being sent or, in a wait for an answer, something that came
+  // waits at our input.
   uint64_t TimeoutFromMs() const;
 
   CHfcCriticalSection mLock;
@@ -92,6 +99,8 @@ private:
   uint32_t mTimeoutMs = 0;
   std::atomic<uint64_t> mLastActivityMs{0};
   std::atomic<bool> mSending{false};
+  std::function<bool()> mInputPending;
+  std::atomic<bool> mAwaitsAnswer{false};  // a wait, not a pause
   int32_t mResult = 0;
   bool mModal = false;
   std::atomic<bool> mCancelled{false};

@@ -26,6 +26,12 @@ CRemoteMIDIImpl::CRemoteMIDIImpl()
   mWake.Reset();
   mDone.Create();
   mDone.Reset();
+  // An answer that reached our input while our receive thread was late came
+  // in time. Asked only while a transfer waits, which a disconnect waits for.
+  mSession.Progress().WatchInput([this] {
+    IMIDIIn* in = mIn.load();
+    return in != nullptr && in->Pending();
+  });
 }
 
 CRemoteMIDIImpl::~CRemoteMIDIImpl() {

@@ -1,6 +1,7 @@
 #include "platform/AlsaMidi.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
@@ -86,6 +87,7 @@ struct AlsaMidi::Impl {
   std::vector<std::pair<MidiSysexRequest*, MidiStatus>> failed;
   uint64_t changesNotified = 0;  // the table's changes the clients were told of
   MidiRef rxPortInFlight = 0;
+  std::atomic<bool> rxFailed{false};  // the receive thread gave the sequencer up
   MidiSysexRequest* txRequestInFlight = nullptr;
   MidiSysexRequest* completing = nullptr;
   bool stop = false;
@@ -278,7 +280,10 @@ struct AlsaMidi::Impl {
       }
       // A sequencer that fails for good is not read again, rather than
       // waited on in a busy loop.
-      if (!ReadRound()) return;
+      if (!ReadRound()) {
+        rxFailed = true;
+        return;
+      }
     }
   }
 
@@ -555,6 +560,17 @@ MidiStatus AlsaMidi::PortDisconnectSource(MidiRef inputPort, MidiRef source) {
   lock.unlock();
   m.seq->DisconnectFrom(alsaPort, client, port);  // what still comes finds no connection and is dropped
   return kMidiOk;
+}
+
+bool AlsaMidi::InputPending(MidiRef inputPort) {
+  Impl& m = *mImpl;
+  {
+    std::lock_guard<std::mutex> lock(m.mutex);
+    auto it = m.ports.find(inputPort);
+    if (it == m.ports.end() || !it->second.input) return false;
+  }
+  // Nobody reads what waits once the receive thread has stopped.
+  return m.threads.Running() && !m.rxFailed && m.seq->InputWaits();
 }
 
 MidiStatus AlsaMidi::Send(MidiRef outputPort, MidiRef destination, const MidiPacketList& packets) {

@@ -51,6 +51,8 @@ public:
                              void* readRef, MidiRef* port) override;
   MidiStatus PortConnectSource(MidiRef inputPort, MidiRef source, void* connRef) override;
   MidiStatus PortDisconnectSource(MidiRef inputPort, MidiRef source) override;
+  // Whatever the port: the sequencer's input is one for all of them.
+  bool InputPending(MidiRef inputPort) override;
   MidiStatus Send(MidiRef outputPort, MidiRef destination, const MidiPacketList& packets) override;
   MidiStatus SendSysex(MidiSysexRequest* request) override;
   void CancelSysex(MidiSysexRequest* request) override;

@@ -4,6 +4,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -136,9 +137,19 @@ public:
   void Wait() override {
     // Events the library has read ahead wait in its buffer, unseen by poll.
     if (snd_seq_event_input_pending(mSeq, 0) > 0) return;
+    mAtRest = true;
     poll(mFds.data(), mFds.size(), -1);
+    mAtRest = false;
     uint64_t count = 0;
     [[maybe_unused]] ssize_t n = read(mWakeFd, &count, sizeof count);
+  }
+
+  bool InputWaits() override {
+    if (!mAtRest) return true;
+    // The sequencer's own descriptors, looked at without waiting; the
+    // reading thread's copy is its own.
+    std::vector<pollfd> fds(mFds.begin(), mFds.end() - 1);
+    return poll(fds.data(), fds.size(), 0) != 0;
   }
 
   void Wake() override {
@@ -154,6 +165,8 @@ private:
   int mOwnPort = -1;
   int mWakeFd = -1;
   std::vector<pollfd> mFds;  // the sequencer's, then mWakeFd
+  // The reading thread waits in poll with the library's buffer empty.
+  std::atomic<bool> mAtRest{false};
 };
 
 }  // namespace

@@ -45,6 +45,10 @@ public:
   virtual int Read(const snd_seq_event_t** event) = 0;
   virtual void Wait() = 0;
   virtual void Wake() = 0;
+  // Any thread: whether an event that has arrived may not have been given by
+  // Read yet, or its reading may not have ended: the reading thread is not
+  // at rest in Wait, or the sequencer holds input.
+  virtual bool InputWaits() = 0;
 };
 
 // A new client of the machine's sequencer with the given name, whose own

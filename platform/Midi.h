@@ -104,6 +104,11 @@ public:
   // any more (unless it is called from that procedure). A pair that is not
   // connected answers kMidiErrInvalidRef.
   virtual MidiStatus PortDisconnectSource(MidiRef inputPort, MidiRef source) = 0;
+  // Whether something that has reached the input port may still wait for the
+  // port's read procedure: the receive thread, late on a loaded machine, has
+  // not handed it over yet. Never false while such bytes wait; a system that
+  // cannot tell one port from another answers for all of its ports. Any thread.
+  virtual bool InputPending(MidiRef inputPort) = 0;
 
   // Short messages; time stamps are not honoured, every packet leaves now.
   virtual MidiStatus Send(MidiRef outputPort, MidiRef destination, const MidiPacketList& packets) = 0;

@@ -101,6 +101,9 @@ struct VirtualMidi::Impl {
   std::map<MidiRef, Port> ports;
   std::vector<MidiSysexRequest*> failed;  // to complete with kMidiErrObjectRemoved
   MidiRef rxPortInFlight = 0;
+  // The ports the packet list in the receive thread's hands is still to
+  // reach, the one in flight included.
+  std::vector<MidiRef> rxPortsToReach;
   const State* txDeviceInFlight = nullptr;
   MidiSysexRequest* txRequestInFlight = nullptr;
   MidiSysexRequest* completing = nullptr;
@@ -240,17 +243,20 @@ struct VirtualMidi::Impl {
       for (auto& [ref, port] : ports) {
         if (port.input && port.sources.count(source) != 0) targets.push_back(ref);
       }
+      rxPortsToReach = targets;
       for (MidiRef ref : targets) {
         auto it = ports.find(ref);
-        if (it == ports.end() || it->second.sources.count(source) == 0) continue;
-        MidiReadProc proc = it->second.proc;
-        void* readRef = it->second.readRef;
-        void* connRef = it->second.sources[source];
-        rxPortInFlight = ref;
-        lock.unlock();
-        proc(list, readRef, connRef);
-        lock.lock();
-        rxPortInFlight = 0;
+        if (it != ports.end() && it->second.sources.count(source) != 0) {
+          MidiReadProc proc = it->second.proc;
+          void* readRef = it->second.readRef;
+          void* connRef = it->second.sources[source];
+          rxPortInFlight = ref;
+          lock.unlock();
+          proc(list, readRef, connRef);
+          lock.lock();
+          rxPortInFlight = 0;
+        }
+        std::erase(rxPortsToReach, ref);
       }
       changed.notify_all();
     }
@@ -664,6 +670,22 @@ MidiStatus VirtualMidi::PortDisconnectSource(MidiRef inputPort, MidiRef source) 
     mImpl->changed.wait(lock, [&] { return mImpl->rxPortInFlight != inputPort; });
   }
   return kMidiOk;
+}
+
+bool VirtualMidi::InputPending(MidiRef inputPort) {
+  std::lock_guard<std::mutex> lock(mImpl->mutex);
+  const auto it = mImpl->ports.find(inputPort);
+  if (it == mImpl->ports.end() || !it->second.input) return false;
+  if (std::find(mImpl->rxPortsToReach.begin(), mImpl->rxPortsToReach.end(), inputPort) != mImpl->rxPortsToReach.end()) {
+    return true;
+  }
+  const uint64_t now = MonotonicMicros();
+  for (const auto& d : mImpl->devices) {
+    if (d->source == 0 || it->second.sources.count(d->source) == 0) continue;
+    // In the order they leave the device: the first one due tells.
+    if (!d->rx.empty() && d->rx.front().due <= now && !d->rx.front().removal) return true;
+  }
+  return false;
 }
 
 MidiStatus VirtualMidi::Send(MidiRef outputPort, MidiRef destination, const MidiPacketList& packets) {

@@ -8,16 +8,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "midilink/TransferResult.h"
 #include "platform/ProgressWindow.h"
 #include "platform/RunLoop.h"
+#include "platform/VirtualMidi.h"
+#include "tests/support/BoundedWait.h"
 #include "tests/support/RecordingMIDICallback.h"
 #include "tests/support/TestBytes.h"
 #include "tests/support/SimulatedInstrument.h"
@@ -450,6 +456,90 @@ TEST_F(RemoteMIDIDumpsTest, ARecordOurSideIsLateToHandOverIsStillAnswered) {
   EXPECT_EQ(0, link->SendCurProgDump(program.data(), Size(program)));
   EXPECT_GT(time.Clock().NowMicros() - start, 1'700'000u) << "the first packet left within the answer's timeout";
   EXPECT_TRUE(sim->ReadImage(L::kCurrentProgramOffset, L::kProgramSize) == program);
+}
+
+// Keeps the receive thread of the MIDI system in a read procedure of its own
+// while it lives, from the first packet a keyboard sends it: late to take in
+// what reaches the other ports, as a loaded machine may be late to run it.
+class CHeldReceiveThread {
+public:
+  CHeldReceiveThread() {
+    platform::VirtualMidiDeviceSpec spec;
+    spec.name = "Keyboard";
+    spec.hasDestination = false;
+    mKeyboard = platform::VirtualMidi::Instance().AddDevice(spec);
+    platform::IMidiSystem& system = platform::VirtualMidi::Instance();
+    mReady = system.ClientCreate("held", &mClient) == platform::kMidiOk &&
+             system.InputPortCreate(mClient, "held", &Read, this, &mPort) == platform::kMidiOk &&
+             system.PortConnectSource(mPort, mKeyboard->Source(), nullptr) == platform::kMidiOk;
+    const uint8_t note[] = {0x90, 60, 100};
+    if (mReady) mKeyboard->Send(note, sizeof note);
+  }
+  ~CHeldReceiveThread() {
+    Release();
+    if (mClient != 0) platform::VirtualMidi::Instance().ClientDispose(mClient);
+  }
+  // Whether the receive thread is held now.
+  bool Held() {
+    std::unique_lock<std::mutex> lock(mMutex);
+    const bool entered = mReady && mChanged.wait_for(lock, testsupport::kWaitBound, [&] { return mEntered; });
+    if (!entered) ADD_FAILURE() << "the receive thread never reached the held read procedure";
+    return entered;
+  }
+  void Release() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mReleased = true;
+    mChanged.notify_all();
+  }
+
+private:
+  static void Read(const platform::MidiPacketList&, void* self, void*) {
+    auto& held = *static_cast<CHeldReceiveThread*>(self);
+    std::unique_lock<std::mutex> lock(held.mMutex);
+    held.mEntered = true;
+    held.mChanged.notify_all();
+    // Let go at the latest when a failing test would have ended.
+    held.mChanged.wait_for(lock, 3 * testsupport::kWaitBound, [&] { return held.mReleased; });
+  }
+
+  std::unique_ptr<platform::CVirtualMidiDevice> mKeyboard;
+  platform::MidiRef mClient = 0;
+  platform::MidiRef mPort = 0;
+  bool mReady = false;
+  std::mutex mMutex;
+  std::condition_variable mChanged;
+  bool mEntered = false;
+  bool mReleased = false;
+};
+
+// An answer that reaches our input within its timeout while our receive
+// thread is late to take it in is taken all the same: the timeout runs out
+// on an answer that does not come, not on one our own side has yet to read.
+// Here the answer waits at the input when the timeout's deadline comes, and
+// the receive thread takes it in only after that.
+TEST_F(RemoteMIDIDumpsTest, AnAnswerOurReceiveThreadIsLateToTakeInIsStillTaken) {
+  CHeldReceiveThread held;
+  ASSERT_TRUE(held.Held());
+  const size_t answered = sim->Sent().size();
+  std::atomic<bool> ended{false};
+  std::thread late([&] {
+    // The query has been answered, and the link waits for the answer's
+    // deadline; the clock goes there.
+    uint64_t deadline = UINT64_MAX;
+    if (sim->WaitForSent(answered + 1) &&
+        testsupport::SpinUntil([&] { return (deadline = time.Clock().NextDeadline()) != UINT64_MAX; },
+                               "the link to wait for the answer")) {
+      time.Clock().Set(deadline);
+      // It has judged the deadline: it gave up, or waits on.
+      testsupport::SpinUntil([&] { return ended.load() || time.Clock().NextDeadline() > deadline; },
+                             "the link to look at the deadline");
+    }
+    held.Release();
+  });
+  const int32_t result = link->SendSysEXFilter(eSysExStatQuery, false);
+  ended = true;
+  late.join();
+  EXPECT_EQ(0, result) << std::hex << "0x" << result;
 }
 
 struct SongSetCase {

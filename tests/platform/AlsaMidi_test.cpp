@@ -283,6 +283,10 @@ public:
     mWoken = true;
     mChanged.notify_all();
   }
+  bool InputWaits() override {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return !mReaderWaits || !mIncoming.empty();
+  }
 
 private:
   struct Incoming {
