@@ -667,6 +667,22 @@ TEST_F(AlsaMidiThreads, DisposeWaitsForAReadInProgress) {
   ExpectWaitsForTheHeldRead([&] { EXPECT_EQ(kMidiOk, sys->ClientDispose(client)); });
 }
 
+// The sequencer's input is one for every port: while the receive thread is
+// in a read, or an event waits to be read, something may be pending for any
+// port; once all was read and handed on, nothing is.
+TEST_F(AlsaMidiThreads, WhatArrivedIsPendingUntilTheReadProceduresHaveIt) {
+  MidiRef client = 0, port = 0;
+  int ours = 0;
+  EXPECT_FALSE(sys->InputPending(0));
+  ASSERT_NO_FATAL_FAILURE(HoldARead(Endpoint(true, "Synth In"), &client, &port, &ours));
+  EXPECT_TRUE(sys->InputPending(port)) << "in its read procedure";
+  seq->Arrive(ours, 20, 0, Event(SND_SEQ_EVENT_CLOCK));
+  rec.Set(&Recorder::hold, false);
+  ASSERT_TRUE(seq->WaitRead());
+  EXPECT_FALSE(sys->InputPending(port));
+  EXPECT_TRUE(rec.WaitBytes(2));
+}
+
 // Counts the notices a client hears.
 struct Notices {
   std::atomic<int> count{0};

@@ -608,6 +608,34 @@ TEST(VirtualMidi, AReadProcedureMayDisconnectItsOwnSource) {
   EXPECT_EQ(1, port.reads);
 }
 
+// What has reached a port waits there until the receive thread hands it to
+// the port's read procedure, late here as it is held in another port's read;
+// what is not due yet has not reached the port.
+TEST(VirtualMidi, WhatReachedAPortIsPendingUntilItsReadProcedureHasIt) {
+  ManualClockScope time;
+  auto keyboard = Sys().AddDevice(Spec("Keyboard"));
+  auto dev = Sys().AddDevice(Spec("Dev"));
+  HeldPort held(keyboard->Source());
+  HeldPort ours(dev->Source());
+  EXPECT_FALSE(Sys().InputPending(ours.port));
+  EXPECT_FALSE(Sys().InputPending(0));
+  held.Set(&HeldPort::hold, true);
+  const Bytes clock = {0xF8};
+  keyboard->Send(clock.data(), clock.size());
+  ASSERT_TRUE(held.WaitFor(&HeldPort::held));
+  EXPECT_TRUE(Sys().InputPending(held.port)) << "in its read procedure";
+  dev->Send(clock.data(), clock.size(), MonotonicMicros() + 1000);
+  EXPECT_FALSE(Sys().InputPending(ours.port)) << "a millisecond before it is due";
+  time.clock.Advance(1000);
+  EXPECT_TRUE(Sys().InputPending(ours.port)) << "once due";
+  held.Set(&HeldPort::hold, false);
+  ASSERT_TRUE(Sys().WaitIdle());
+  EXPECT_FALSE(Sys().InputPending(ours.port));
+  EXPECT_FALSE(Sys().InputPending(held.port));
+  std::lock_guard<std::mutex> lock(ours.mutex);
+  EXPECT_EQ(1, ours.reads);
+}
+
 TEST(VirtualMidi, PacketsCarryTheirArrivalTimeNeverZero) {
   CManualClock clock(0);  // a system clock may read 0 too, at its start
   SetClockForTesting(&clock);
