@@ -18,8 +18,11 @@
 function(pv_write_case_tests)
   cmake_parse_arguments(ARG "" "PROGRAM;RUNNER;WORKING_DIR;PREFIX;NAME;SHARD_CASES;TIMEOUT;OUT" "ENVIRONMENT"
                         ${ARGN})
+  # The bound stops a hang only: under the race detector a program takes some
+  # 15 s of a quiet processor to start and list its cases, and a busy machine
+  # may give it a fraction of one.
   execute_process(COMMAND "${ARG_PROGRAM}" --gtest_list_tests
-                  WORKING_DIRECTORY "${ARG_WORKING_DIR}" TIMEOUT 60
+                  WORKING_DIRECTORY "${ARG_WORKING_DIR}" TIMEOUT 600
                   OUTPUT_VARIABLE listing RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "Listing the cases of ${ARG_PROGRAM} failed (${result}):\n${listing}")
