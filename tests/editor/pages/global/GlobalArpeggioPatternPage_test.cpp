@@ -196,12 +196,16 @@ TEST_F(GlobalArpeggioPatternPageTest, EveryCellsLookStandsOutWhole) {
   // On: a circle and a square within the length, and beyond it.
   for (int step : {0, 4, 10, 12}) change(0x0A, step, 1);
   const int w = testsupport::CBrowserPageHost::kWidth;
+  // Solid looks as the pattern starts, then hollow ones: a change sent only
+  // where it changes something, so that no late echo redraws the grid.
+  ASSERT_EQ(patterns->GetParamI(Page::kToneMode), 0);
   for (int toneMode : {0, 1}) {
-    change(Page::kToneMode, 0, toneMode);
+    if (toneMode == 1) change(Page::kToneMode, 0, toneMode);
     for (int step : {0, 4, 10, 12}) {
       for (int tone : {0, 1}) {
         CHfcCtrlSwitch* cell = Cell(step, tone);
         ASSERT_TRUE(cell->mEnabled);
+        ASSERT_EQ(cell->GetIntValue(), tone == 0 ? 1 : 0) << step;
         SCOPED_TRACE(CellLook(cell) + (cell->GetIntValue() ? " on" : " off"));
         const std::vector<uint32_t> shown = RedrawnWindow();
         cell->Hide(false);
