@@ -53,15 +53,22 @@ bool CHfcCtrlSwitch::CreateEx(tagHfcCtrlSwitchParamEx* p, int id, int sub) {
   return true;
 }
 
+void CHfcCtrlSwitch::SetStrip(CHfcBmp* strip, bool redraw) {
+  if (!strip || strip == mStrip) return;
+  mStrip = strip;
+  if (mRows > 0) mFrameHeight = strip->GetHeight() / mRows;
+  if (redraw) mNeedsRedraw = true;
+}
+
 void CHfcCtrlSwitch::DrawFrame(CHfcDrawContext* ctx) {
   if (mEnabled) {
     const int frame = mOnePerState ? GetIntValue() : GetIntValue() * 2 + (mPressed ? 1 : 0);
-    HfcDrawStripFrame(ctx, mRect, mStrip, frame);
+    HfcDrawStripFrame(ctx, mRect, mStrip, frame, 1.0f, mFrameHeight);
   } else if (mExtraRows > 0) {
-    HfcDrawStripFrame(ctx, mRect, mStrip, mOnePerState ? mStates : 2 * mStates);
+    HfcDrawStripFrame(ctx, mRect, mStrip, mOnePerState ? mStates : 2 * mStates, 1.0f, mFrameHeight);
   } else {
     const int frame = mOnePerState ? GetIntValue() : GetIntValue() * 2 + (mPressed ? 1 : 0);
-    HfcDrawStripFrame(ctx, mRect, mStrip, frame, mDisabledAlpha);
+    HfcDrawStripFrame(ctx, mRect, mStrip, frame, mDisabledAlpha, mFrameHeight);
   }
 }
 

@@ -64,12 +64,9 @@ public:
 
   bool IsPressed() const { return mPressed != 0; }
   // Another strip of the same frame layout, for a look that follows data
-  // the switch does not hold; null keeps the present one.
-  void SetStrip(CHfcBmp* strip, bool redraw) {
-    if (!strip || strip == mStrip) return;
-    mStrip = strip;
-    if (redraw) mNeedsRedraw = true;
-  }
+  // the switch does not hold; null keeps the present one. Its frames may be
+  // of another size than the control: each is drawn from its own top.
+  void SetStrip(CHfcBmp* strip, bool redraw);
   CHfcBmp* GetStrip() const { return mStrip; }
   int GetRows() const { return mRows; }
   bool mKeyboard = false;
@@ -78,6 +75,7 @@ protected:
   void DrawFrame(CHfcDrawContext* ctx);
 
   CHfcBmp* mStrip = nullptr;
+  int mFrameHeight = 0;  // a put-in strip's rows from one frame's top to the next's; 0: the height
   CHfcBmp* mBackground = nullptr;
   int mBgX = 0, mBgY = 0;
 

@@ -28,13 +28,17 @@ inline int HfcStripSide(int given, int stripSide, int frames) {
 }
 
 // Copies frame k of the strip into the rectangle, at alpha when below 1.
+// The strip's frames are the rectangle's height apart unless given: a strip
+// put in for another look may have frames of another size than the one the
+// control was made with.
 inline void HfcDrawStripFrame(CHfcDrawContext* ctx, const tagHfcRect& r, CHfcBmp* strip, int frame,
-                              float alpha = 1.0f) {
+                              float alpha = 1.0f, int frameHeight = 0) {
   const int w = r.right - r.left, h = r.bottom - r.top;
+  const int top = frame * (frameHeight > 0 ? frameHeight : h);
   if (alpha < 1.0f) {
-    ctx->CopyBmpAlpha(r.left, r.top, w, h, strip, alpha, 0, frame * h);
+    ctx->CopyBmpAlpha(r.left, r.top, w, h, strip, alpha, 0, top);
   } else {
-    ctx->CopyBmp(r.left, r.top, w, h, strip, 0, frame * h);
+    ctx->CopyBmp(r.left, r.top, w, h, strip, 0, top);
   }
 }
 

@@ -612,24 +612,31 @@ void PaintCaptionSwitch(cairo_surface_t* s, cairo_t* cr, int w, int frameHeight,
   }
 }
 
+// Pixel-sharp marks: at the cell's few pixels a blended edge would leave
+// little of the mark's colour. Lit a dark amber that stands out from the
+// light grid three times over; beyond the length a grey that does too.
 void PaintArpCell(cairo_t* cr, int w, int frameHeight, int kind) {
-  const unsigned colour = kind & kArpDisabled ? 0x7C808A : 0xF0A030;
+  const unsigned colour = kind & kArpDisabled ? 0x6E727C : 0xB05000;
+  cairo_save(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   for (int f = 0; f < 2; ++f) {
     const double top = f * frameHeight, inset = 1.0, size = std::min(w, frameHeight) - 2 * inset;
+    const bool filled = f == 1 && !(kind & kArpFrame);
     cairo_new_path(cr);
     if (kind & kArpSquare) {
       cairo_rectangle(cr, inset + 0.5, top + inset + 0.5, size - 1, size - 1);
     } else {
-      cairo_arc(cr, w / 2.0, top + frameHeight / 2.0, size / 2.0 - 0.5, 0, 2 * kPi);
+      cairo_arc(cr, w / 2.0, top + frameHeight / 2.0, filled ? size / 2.0 : size / 2.0 - 0.5, 0, 2 * kPi);
     }
     Rgb(cr, f == 0 ? 0x3A3E48 : colour);
-    if (f == 1 && !(kind & kArpFrame)) {
+    if (filled) {
       cairo_fill(cr);
     } else {
       cairo_set_line_width(cr, 1.0);
       cairo_stroke(cr);
     }
   }
+  cairo_restore(cr);
 }
 
 // The arrow over the frame's height; the pressed frame's arrow is darker.

@@ -47,6 +47,9 @@ constexpr int kColumnStride = 196;
 constexpr int kRowHeight = 20;
 constexpr int kLabelHeight = 13;
 constexpr int kParamLabelWidth = 83;
+// A parameter's own control starts a space past its label's plate: the
+// longest names ("Modulation Mode") fill the plate to its last columns.
+constexpr int kParamControlLeft = kParamLabelWidth + 2;
 constexpr int kSwitchLabelWidth = 120;
 constexpr int kSwitchLabelIndent = 18;
 constexpr int kHeadingWidth = 188;
@@ -108,7 +111,7 @@ int EntryLeft(const SParamDesc& entry, int x) {
     case kList:
     case kLongList:
     case kNarrowNumber:
-    case kTypedNumber: return x + kParamLabelWidth;
+    case kTypedNumber: return x + kParamControlLeft;
     default: return x;
   }
 }
@@ -125,14 +128,14 @@ CHfcControl* EntryControl(XEControlCreater& factory, const SParamDesc& entry, in
     case kSubHeading: return factory.CreateLabel(x, y, name, kHeadingWidth, kLabelHeight, 2, 0, 1, -1);
     case kTitle: return factory.CreateLabel(x, y, name, std::max(kTitleWidth, room), kLabelHeight, 1, 0, 1, -1);
     case kNumber:
-      return factory.CreateHorizontalValueBar(x + kParamLabelWidth, y, entry.min, entry.max, entry.def, id, false);
-    case kList: return factory.CreateDropdownList(x + kParamLabelWidth, y, 4, id);
-    case kLongList: return factory.CreateSoundSelector(x + kParamLabelWidth, y, 9, 13, id, 0);
+      return factory.CreateHorizontalValueBar(x + kParamControlLeft, y, entry.min, entry.max, entry.def, id, false);
+    case kList: return factory.CreateDropdownList(x + kParamControlLeft, y, 4, id);
+    case kLongList: return factory.CreateSoundSelector(x + kParamControlLeft, y, 9, 13, id, 0);
     case kSwitch: return factory.CreateSwitch(x, y, id, 0);
     case kNarrowNumber:
-      return factory.CreateHorizontalValueBar(x + kParamLabelWidth, y, 88, entry.min, entry.max, entry.def, id,
+      return factory.CreateHorizontalValueBar(x + kParamControlLeft, y, 88, entry.min, entry.max, entry.def, id,
                                               false);
-    case kTypedNumber: return factory.CreateTextEdit(x + kParamLabelWidth, y, 40, kLabelHeight, id, false);
+    case kTypedNumber: return factory.CreateTextEdit(x + kParamControlLeft, y, 40, kLabelHeight, id, false);
     default: return nullptr;
   }
 }

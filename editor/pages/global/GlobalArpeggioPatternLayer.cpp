@@ -170,8 +170,9 @@ void GlobalArpeggioPatternLayer::CreateEditControls() {
     }
   }
 
+  // A row below the grid's last, whose hollow cells draw to their bottom row.
   auto* slider = new XESlider();
-  if (slider->Create(mGridLeft, 240, kSteps * kCellPitch, 10, edit.mBackBmp, mGridLeft, 240, kStepSliderId)) {
+  if (slider->Create(mGridLeft, 241, kSteps * kCellPitch, 10, edit.mBackBmp, mGridLeft, 241, kStepSliderId)) {
     slider->SetMinIntValue(0, false);
     slider->SetMaxIntValue(kSteps - 1, false);
     Place(slider);

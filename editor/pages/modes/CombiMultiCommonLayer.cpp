@@ -67,7 +67,9 @@ void CombiMultiCommonLayer::CreateSetupControls() {
     group = AddGroup(this, base, 10 + t * (w1 / 16 + 1), h1 + 14, 13, 16, -1);
     creater = CreaterOf(group);
     CreateTrackNumbers(&creater, group, t, 0, 2);
-    param(creater.CreateDropdownList(13, 0, 9, GetParamId(kArpAssign, 0, t)), group, kArpAssign, t);
+    // A column clear of the 13-pixel track light, whose edge the list's
+    // frame would otherwise touch.
+    param(creater.CreateDropdownList(14, 0, 9, GetParamId(kArpAssign, 0, t)), group, kArpAssign, t);
   }
 
   static constexpr SArpRow kSettings[] = {

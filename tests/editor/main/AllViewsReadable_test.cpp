@@ -605,6 +605,81 @@ protected:
     }
   }
 
+  // The pixels the control draws that show on the view: those that change
+  // when it is hidden.
+  std::vector<bool> Ink(SViewRenders& renders, CHfcControl* control, const tagHfcRect& r) {
+    const std::vector<uint32_t>& with = Shown(renders);
+    const std::vector<uint32_t>& without = Without(renders, control);
+    const int w = testsupport::CBrowserPageHost::kWidth;
+    std::vector<bool> ink(with.size());
+    for (int y = std::max(r.top, 0); y < std::min(r.bottom, static_cast<int>(with.size()) / w); ++y) {
+      for (int x = std::max(r.left, 0); x < std::min(r.right, w); ++x) {
+        const size_t i = static_cast<size_t>(y) * w + x;
+        ink[i] = ((with[i] ^ without[i]) & 0xFFFFFF) != 0;
+      }
+    }
+    return ink;
+  }
+
+  // No control's drawing touches another's, or lies on it, where neither
+  // stands on the other (wholly within the other's rectangle, as a switch on
+  // its picture or a picture on a diagram): a pixel of the one's beside, or
+  // on, a pixel of the other's. Pictures laid as plates and labels' words
+  // are looked at as boxes and words.
+  void InspectTouching(const std::string& view, CTabPageLayer* page, SViewRenders& renders,
+                       std::vector<std::string>& findings) {
+    const std::vector<CHfcWindowLayer*> layers = Layers(page);
+    std::vector<std::pair<CHfcControl*, tagHfcRect>> drawn;
+    for (size_t l = 1; l < layers.size(); ++l) {
+      for (CHfcControl* c : layers[l]->GetControls()) {
+        if (Draws(c) && !dynamic_cast<const XEStaticBmp*>(c) && !dynamic_cast<const XEStaticText*>(c) &&
+            !dynamic_cast<const CTabControl*>(c)) {
+          drawn.emplace_back(c, OnWindow(layers[l], c));
+        }
+      }
+    }
+    const auto within = [](const tagHfcRect& a, const tagHfcRect& b) {
+      return a.left >= b.left && a.right <= b.right && a.top >= b.top && a.bottom <= b.bottom;
+    };
+    const int w = testsupport::CBrowserPageHost::kWidth;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      const auto& [a, ra] = drawn[i];
+      const tagHfcRect near{ra.left - 1, ra.top - 1, ra.right + 1, ra.bottom + 1};
+      for (size_t j = i + 1; j < drawn.size(); ++j) {
+        const auto& [b, rb] = drawn[j];
+        // Cells of a table: alike, of one size, side by side or one over the
+        // other, their frames shared on purpose.
+        const bool cells = typeid(*a) == typeid(*b) && ra.right - ra.left == rb.right - rb.left &&
+                           ra.bottom - ra.top == rb.bottom - rb.top && (ra.left == rb.left || ra.top == rb.top);
+        if (!Overlap(near, rb) || within(ra, rb) || within(rb, ra) || StackedPictures(a, b) || cells) continue;
+        const std::vector<bool> inkA = Ink(renders, a, near);
+        const std::vector<bool> inkB = Ink(renders, b, rb);
+        int touching = 0, firstX = 0, firstY = 0;
+        for (int y = std::max(near.top, rb.top); y < std::min(near.bottom, rb.bottom) && touching == 0; ++y) {
+          for (int x = std::max(near.left, rb.left); x < std::min(near.right, rb.right); ++x) {
+            if (x < 0 || y < 0 || x >= w || static_cast<size_t>(y) * w + x >= inkB.size()) continue;
+            if (!inkB[static_cast<size_t>(y) * w + x]) continue;
+            bool besideA = false;
+            for (int dy = -1; dy <= 1 && !besideA; ++dy) {
+              for (int dx = -1; dx <= 1 && !besideA; ++dx) {
+                const int ax = x + dx, ay = y + dy;
+                besideA = ax >= 0 && ay >= 0 && ax < w && static_cast<size_t>(ay) * w + ax < inkA.size() &&
+                          inkA[static_cast<size_t>(ay) * w + ax];
+              }
+            }
+            if (besideA && touching++ == 0) firstX = x, firstY = y;
+          }
+        }
+        if (touching > 0) {
+          findings.push_back(view + ": control " + std::to_string(a->mId) + "/" + std::to_string(a->mSubId) + " (" +
+                             typeid(*a).name() + ") at " + Span(ra) + " and control " + std::to_string(b->mId) + "/" +
+                             std::to_string(b->mSubId) + " (" + typeid(*b).name() + ") at " + Span(rb) +
+                             " draw touching, at " + std::to_string(firstX) + "," + std::to_string(firstY));
+        }
+      }
+    }
+  }
+
   // A column whose heading went with the slot it heads shows nothing: the
   // heading alone on its strip (no other control there, shown or hidden)
   // hidden, every control below the strip and within its width hidden too.
@@ -950,6 +1025,14 @@ TEST_P(AllViewsOfATab, EveryArrowAndSwitchOnEveryViewStandsOut) {
   ExpectNothingFoundOnEveryView([this](const std::string& view, CTabPageLayer* page, SViewRenders& renders,
                                        std::vector<std::string>& findings) {
     InspectGraphics(view, page, renders, findings);
+  });
+}
+
+// No control's drawing touches another's.
+TEST_P(AllViewsOfATab, EveryControlOnEveryViewKeepsClearOfTheOthers) {
+  ExpectNothingFoundOnEveryView([this](const std::string& view, CTabPageLayer* page, SViewRenders& renders,
+                                       std::vector<std::string>& findings) {
+    InspectTouching(view, page, renders, findings);
   });
 }
 

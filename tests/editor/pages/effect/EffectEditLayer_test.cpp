@@ -99,15 +99,16 @@ TEST_F(EffectPageTest, StereoLimiterLaysOutAtItsColumnsAndRows) {
   EXPECT_EQ(59, PlaceOf(box).height);
   ASSERT_NE(nullptr, LabelNamed(page, "Stereo Limiter"));
   EXPECT_EQ(15, LabelNamed(page, "Stereo Limiter")->mRect.left);
-  // The coloured label and its dropdown, the trim's bar below.
+  // The coloured label and its dropdown two columns past its 83-pixel plate,
+  // the trim's bar below.
   CHfcControl* source = LabelNamed(page, "Envelope Source");
   ASSERT_NE(nullptr, source);
   EXPECT_EQ(15, source->mRect.left);
   EXPECT_EQ(28, source->mRect.top);
-  auto* list = OfKind<XEDropdownList>(At(page, 98, 28));
+  auto* list = OfKind<XEDropdownList>(At(page, 100, 28));
   ASSERT_NE(nullptr, list);
   EXPECT_EQ(base + 16, list->mId);
-  auto* trim = OfKind<CXBCtrlHorizontalValueBar>(At(page, 98, 48));
+  auto* trim = OfKind<CXBCtrlHorizontalValueBar>(At(page, 100, 48));
   ASSERT_NE(nullptr, trim);
   EXPECT_EQ(base + 17, trim->mId);
   // The units follow the names.
@@ -327,7 +328,7 @@ TEST_F(EffectPageTest, ClicksSendTheChangeAndThePanelMovesTheControl) {
   EXPECT_EQ(1 - before, InstrumentValue(base + 8));
   EXPECT_EQ(1 - before, sw->GetIntValue());
   // The dropdown: its third item.
-  auto* list = OfKind<XEDropdownList>(At(page, 98, 28));
+  auto* list = OfKind<XEDropdownList>(At(page, 100, 28));
   ASSERT_NE(nullptr, list);
   host.ChooseInMenus(2);
   host.ClickControl(list);
@@ -335,7 +336,7 @@ TEST_F(EffectPageTest, ClicksSendTheChangeAndThePanelMovesTheControl) {
   EXPECT_EQ(2, page->GetParamValue(eModeProgPlay, base + 16));
   EXPECT_EQ(2, InstrumentValue(base + 16));
   // The value bar: its left end is its minimum.
-  auto* trim = OfKind<CXBCtrlHorizontalValueBar>(At(page, 98, 48));
+  auto* trim = OfKind<CXBCtrlHorizontalValueBar>(At(page, 100, 48));
   ASSERT_NE(nullptr, trim);
   int barLeft = 0;
   while (barLeft < PlaceOf(trim).width && !trim->IsBarArea(barLeft, 4)) ++barLeft;
@@ -359,7 +360,7 @@ TEST_F(EffectPageTest, AHalfTypedValueIsDroppedByARebuild) {
   EffectEditLayer* page = OpenIFX1With(kStereoLimiter);
   ASSERT_NE(nullptr, page);
   const int trimId = (page->GetFXSection()->GetParamIDByIndex(3) & ~0xFF) + 17;
-  auto* trim = OfKind<CXBCtrlHorizontalValueBar>(At(page, 98, 48));
+  auto* trim = OfKind<CXBCtrlHorizontalValueBar>(At(page, 100, 48));
   ASSERT_NE(nullptr, trim);
   Put(trimId, 10);
   Tick();
@@ -382,7 +383,7 @@ TEST_F(EffectPageTest, AHalfTypedValueIsDroppedByARebuild) {
 TEST_F(EffectPageTest, ADragInProgressEndsWithARebuild) {
   EffectEditLayer* page = OpenIFX1With(kStereoLimiter);
   ASSERT_NE(nullptr, page);
-  auto* trim = OfKind<CXBCtrlHorizontalValueBar>(At(page, 98, 48));
+  auto* trim = OfKind<CXBCtrlHorizontalValueBar>(At(page, 100, 48));
   ASSERT_NE(nullptr, trim);
   const int trimId = trim->mId;
   int barLeft = 0;

@@ -12,6 +12,7 @@
 #include "gui/controls/HfcCtrlCharEditText.h"
 #include "gui/controls/HfcCtrlSwitch.h"
 #include "model/IGlobalArraySection.h"
+#include "tests/editor/controls/ReadableText.h"
 #include "tests/gui/SnapshotCheck.h"
 
 namespace globalpagetest {
@@ -113,7 +114,7 @@ TEST_F(GlobalArpeggioPatternPageTest, TheControlsAreBoundAsTheLayoutSays) {
     }
   }
   EXPECT_EQ(At(Control(0x90002)), std::make_pair(437, 147));
-  EXPECT_EQ(At(Control(Page::kStepSliderId)), std::make_pair(437, 240));
+  EXPECT_EQ(At(Control(Page::kStepSliderId)), std::make_pair(437, 241));
   for (const auto& [text, x, y] : {std::tuple{"Common", 14, 10}, {"Arpeggiator Select", 19, 34}, {"Pattern", 19, 52},
                                    {"Sort", 634, 34}, {"Latch", 634, 88}, {"Setup", 14, 123},
                                    {"Fixed Note", 213, 123}, {"Tone", 218, 165}, {"11", 248, 165},
@@ -178,6 +179,54 @@ TEST_F(GlobalArpeggioPatternPageTest, TheInstrumentsChangesMoveTheControls) {
   EXPECT_EQ(CellLook(Cell(9, 0)), "Switch_Arp_FrameCircle_D");
   EXPECT_TRUE(Control(Page::kFixedNoteMode)->mEnabled);
   EXPECT_TRUE(Control(0xB05)->mEnabled);
+}
+
+// Every look of a cell, on and off, within the length and beyond it, stands
+// out from the grid, its mark drawn whole (as high as it is wide).
+TEST_F(GlobalArpeggioPatternPageTest, EveryCellsLookStandsOutWhole) {
+  Choose(kUserPattern);
+  const auto change = [&](int id, int step, int value) {
+    f.instrument->PanelArpPatternParamChange(0, id, step, value, 0);
+    ASSERT_TRUE(RemoteSynthFixture::Pump([&] { return patterns->GetParamI(step << 8 | id) == value; })) << id;
+    Tick();
+  };
+  change(Page::kLength, 0, 8);
+  change(Page::kGate, 4, Page::kLegatoGate);
+  change(Page::kGate, 12, Page::kLegatoGate);
+  // On: a circle and a square within the length, and beyond it.
+  for (int step : {0, 4, 10, 12}) change(0x0A, step, 1);
+  const int w = testsupport::CBrowserPageHost::kWidth;
+  // Solid looks as the pattern starts, then hollow ones: a change sent only
+  // where it changes something, so that no late echo redraws the grid.
+  ASSERT_EQ(patterns->GetParamI(Page::kToneMode), 0);
+  for (int toneMode : {0, 1}) {
+    if (toneMode == 1) change(Page::kToneMode, 0, toneMode);
+    for (int step : {0, 4, 10, 12}) {
+      for (int tone : {0, 1}) {
+        CHfcCtrlSwitch* cell = Cell(step, tone);
+        ASSERT_TRUE(cell->mEnabled);
+        ASSERT_EQ(cell->GetIntValue(), tone == 0 ? 1 : 0) << step;
+        SCOPED_TRACE(CellLook(cell) + (cell->GetIntValue() ? " on" : " off"));
+        const std::vector<uint32_t> shown = RedrawnWindow();
+        cell->Hide(false);
+        const std::vector<uint32_t> behind = RedrawnWindow();
+        cell->Show(false);
+        const tagHfcRect& r = cell->mRect;
+        const tagHfcRect onWindow{r.left + page->GetRect().left, r.top + page->GetRect().top,
+                                  r.right + page->GetRect().left, r.bottom + page->GetRect().top};
+        EXPECT_GE(texttest::MarksContrast(shown, behind, w, onWindow), texttest::kGraphicStandsOut);
+        int left = w, right = -1, top = INT32_MAX, bottom = -1;
+        for (int y = onWindow.top; y < onWindow.bottom; ++y) {
+          for (int x = onWindow.left; x < onWindow.right; ++x) {
+            const size_t i = static_cast<size_t>(y) * w + x;
+            if (((shown[i] ^ behind[i]) & 0xFFFFFF) == 0) continue;
+            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+          }
+        }
+        EXPECT_EQ(right - left, bottom - top) << "ink " << left << "," << top << "-" << right << "," << bottom;
+      }
+    }
+  }
 }
 
 TEST_F(GlobalArpeggioPatternPageTest, ATypedStepNumberIsKeptToTheGrid) {
