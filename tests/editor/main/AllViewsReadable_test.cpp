@@ -889,9 +889,9 @@ protected:
       control->Draw(&recorder);
       const CEraseRecorder::SCopy& erase = recorder.Erase();
       const int dx = layer->GetRect().left, dy = layer->GetRect().top;
+      const int left = control->mRect.left + dx, top = control->mRect.top + dy;
       const auto under = std::find_if(pictures.rbegin(), pictures.rend(), [&](const auto& picture) {
-        return picture.first == erase.bmp && HfcRectHolds(picture.second, control->mRect.left + dx,
-                                                          control->mRect.top + dy);
+        return picture.first == erase.bmp && HfcRectHolds(picture.second, left, top);
       });
       if (under == pictures.rend()) continue;
       CHfcBmp* bmp = erase.bmp;

@@ -134,7 +134,7 @@ TEST_F(ProgInsertFXTest, AnEditInProgressSurvivesNoticesForOtherSections) {
   ClickLowerTab(page, 2);
   CHfcControl* trim = nullptr;
   for (CHfcControl* c : IFX(0)->GetControls()) {
-    if (c->mRect.left == 98 && c->mRect.top == 48) trim = c;
+    if (c->mRect.left == 100 && c->mRect.top == 48) trim = c;
   }
   auto* bar = dynamic_cast<CXBCtrlHorizontalValueBar*>(trim);
   ASSERT_NE(nullptr, bar);
@@ -225,7 +225,7 @@ TEST_F(ProgInsertFXTest, TheSelectorsOpenTheirPickers) {
   ClickLowerTab(page, 2);
   CHfcControl* source = nullptr;  // the second column's modulation source
   for (CHfcControl* c : IFX(0)->GetControls()) {
-    if (c->mRect.left == 294 && c->mRect.top == 48) source = c;
+    if (c->mRect.left == 296 && c->mRect.top == 48) source = c;
   }
   ASSERT_NE(nullptr, dynamic_cast<XESoundSelector*>(source));
   host.ClickControl(source);
