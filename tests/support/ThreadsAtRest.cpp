@@ -43,6 +43,10 @@ bool OthersSwitches(uint64_t& count) {
   return true;
 }
 
+// Whether a thread in this state (the kernel's letter) is blocked: sleeping,
+// stopped or ended.
+bool BlockedState(char state) { return state == 'S' || state == 'T' || state == 't' || state == 'Z' || state == 'X'; }
+
 // Whether the thread whose stat file this is is blocked: sleeping, stopped
 // or ended. The state follows the command name, which is in parentheses and
 // may itself hold any character.
@@ -53,8 +57,7 @@ bool Blocked(int fd) {
   stat[n] = 0;
   const char* name = std::strrchr(stat, ')');
   if (name == nullptr || name[1] == 0) return false;
-  const char state = name[2];
-  return state == 'S' || state == 'T' || state == 't' || state == 'Z' || state == 'X';
+  return BlockedState(name[2]);
 }
 
 // The kernel's files of the process's threads, kept open between looks: a
@@ -193,7 +196,7 @@ std::string AtWork(int pid, int tid) {
   const size_t close = stat.rfind(')');
   if (open == std::string::npos || close == std::string::npos || close + 2 >= stat.size()) return {};
   const char state = stat[close + 2];
-  if (state == 'S' || state == 'T' || state == 't' || state == 'Z' || state == 'X') return {};
+  if (BlockedState(state)) return {};
   return stat.substr(open + 1, close - open - 1) + " (" + std::to_string(tid) + ") " + state;
 }
 
