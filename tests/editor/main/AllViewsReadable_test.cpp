@@ -20,6 +20,7 @@
 #include "editor/shell/XESynthLayer.h"
 #include "model/ISoundSection.h"
 #include "model/XEUtils.h"
+#include "synth/RemoteSynthImage.h"
 #include "gui/HfcBmp.h"
 #include "gui/HfcOffscreenContext.h"
 #include "gui/controls/HfcCtrlCharEditText.h"
@@ -34,6 +35,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -723,13 +725,20 @@ protected:
     Z52407::ISection* section;
     int paramId, value;
   };
+  // The memory as a view found it: its parameters' values, each as it was
+  // before anything changed (a list's effect type changes what its other
+  // parameters read), and the whole image.
+  struct SFormerMemory {
+    std::vector<SFormerValue> values;
+    std::unique_ptr<Z52407::CHUNK_REMOTESYNTH> image;
+  };
 
   // The instrument's memory as varied as the view can show: each control's
   // parameter at the value whose text is the widest, an effect slot at the
   // longest name of its list. Twice, for the controls the first values show.
-  // The values it replaced, first changed first.
-  std::vector<SFormerValue> ShowWidestValues(CTabPageLayer* page) {
-    std::vector<SFormerValue> former;
+  SFormerMemory ShowWidestValues(CTabPageLayer* page) {
+    SFormerMemory former;
+    former.image = std::make_unique<Z52407::CHUNK_REMOTESYNTH>(f.synth->Image());
     const tagHfcBmpFontInfo* font = FontManager::mInstance->GetBmpFontInfo(FontManager::FontName_Geneva9);
     // The display's category: the sound's at the widest name of its mode.
     const eMode mode = f.synth->GetSoundMode();
@@ -742,12 +751,14 @@ protected:
         const int w = HfcGetBmpTextWidth(font, name.c_str());
         if (w > width) width = w, widest = c;
       }
-      former.push_back({sound, kCategoryParam, sound->GetParamI(kCategoryParam)});
+      former.values.push_back({sound, kCategoryParam, sound->GetParamI(kCategoryParam)});
       sound->PutParamI(kCategoryParam, widest);
       // As when the instrument's notice of the sound's change arrives.
       main.UpdateMainLCD();
     }
     for (int pass = 0; pass < 2; ++pass) {
+      // Each value read before any of this pass changes.
+      std::vector<std::pair<SFormerValue, int>> widestValues;
       for (CHfcWindowLayer* layer : Layers(page)) {
         auto* bound = dynamic_cast<XESynthLayer*>(layer);
         if (!bound) continue;
@@ -760,9 +771,12 @@ protected:
             const int w = HfcGetBmpTextWidth(font, SPageText::ValueText(desc, v).c_str());
             if (w > width) width = w, widest = v;
           }
-          former.push_back({info.section, info.paramId, info.section->GetParamI(info.paramId)});
-          info.section->PutParamI(info.paramId, widest);
+          widestValues.push_back({{info.section, info.paramId, info.section->GetParamI(info.paramId)}, widest});
         }
+      }
+      for (const auto& [value, widest] : widestValues) {
+        former.values.push_back(value);
+        value.section->PutParamI(value.paramId, widest);
       }
       Tick();
       Tick();
@@ -770,9 +784,19 @@ protected:
     return former;
   }
 
-  // The values as they were, so that each view starts from the same memory.
-  void PutBack(const std::vector<SFormerValue>& former) {
-    for (auto it = former.rbegin(); it != former.rend(); ++it) it->section->PutParamI(it->paramId, it->value);
+  // The memory as the view found it, so that each view starts from the same
+  // memory: the values put back, last changed first, so that the views hear
+  // of it, twice (a value whose range another bounds, a bottom velocity by
+  // its top, is held in the range of the other's widest value until the
+  // other is back); then the image itself, for what a section does not take
+  // back (a varied memory may hold values outside a parameter's list).
+  void PutBack(const SFormerMemory& former) {
+    for (int pass = 0; pass < 2; ++pass) {
+      for (auto it = former.values.rbegin(); it != former.values.rend(); ++it) {
+        it->section->PutParamI(it->paramId, it->value);
+      }
+    }
+    f.synth->Image() = *former.image;
     main.UpdateMainLCD();
     Tick();
     Tick();
@@ -1009,7 +1033,7 @@ TEST_P(AllViewsOfATab, EveryTextOnEveryViewIsWholeAndReadable) {
     // Once more with the widest values the view's parameters can take: the
     // effect pages then show the tables of effects, of double size in the
     // slots that take one (theirs are the longest names).
-    const std::vector<SFormerValue> former = ShowWidestValues(page);
+    const SFormerMemory former = ShowWidestValues(page);
     SViewRenders widest;
     Inspect(view + " with its widest values", page, widest, findings);
     InspectControls(view + " with its widest values", page, widest, findings);
@@ -1086,7 +1110,7 @@ TEST_F(AllViewsTest, ThePagesWithTheirWidestValuesAsDrawn) {
     InstrumentSelects(v.mode);
     EditTabPageLayerBase* page = ShowView(v.gui, v.page, v.lower);
     ASSERT_NE(nullptr, page);
-    const std::vector<SFormerValue> former = ShowWidestValues(page);
+    const SFormerMemory former = ShowWidestValues(page);
     ExpectDrawnAsReference(RedrawnWindow(), v.file);
     PutBack(former);
   }
@@ -1256,7 +1280,7 @@ TEST_F(MasterFXPagesTest, TheRowsLineUpAndNothingOverlapsWhateverTheEffects) {
     InspectPage(std::string(v.file) + " as opened", page, findings);
     // The longest names, a double-size MFX1 among them, which hides MFX2 and
     // the second return.
-    const std::vector<SFormerValue> former = ShowWidestValues(page);
+    const SFormerMemory former = ShowWidestValues(page);
     ASSERT_FALSE(page->GetControlById(page->GetParamId(MasterFXLayerBase::kReturn2), 0)->mVisible) << v.file;
     InspectPage(std::string(v.file) + " with a double-size MFX1", page, findings);
     // Two single-size effects in the chain, everything on and turned up.
@@ -1306,7 +1330,7 @@ TEST_F(EffectRowsTest, TheInsertEffectRowsLineUpAndNothingOverlapsWhateverTheEff
       InspectHidden(std::string(v.name) + " " + how, page, rows, "Container_FxSel", findings);
     };
     inspect("as opened");
-    const std::vector<SFormerValue> former = ShowWidestValues(page);
+    const SFormerMemory former = ShowWidestValues(page);
     inspect("with the longest effect names");
     // Double-size effects in IFX1 and IFX3 take IFX2 and IFX4.
     for (int k = 0; k < kIFXCount; ++k) put(v.switchId + k, 1);
@@ -1349,7 +1373,7 @@ TEST_F(EffectRowsTest, TheProgramPlayPagesBasicRowsLineUp) {
   }
   std::vector<std::string> findings;
   InspectRows("Program page 1 as opened", page, rows, findings);
-  const std::vector<SFormerValue> former = ShowWidestValues(page);
+  const SFormerMemory former = ShowWidestValues(page);
   InspectRows("Program page 1 with its widest values", page, rows, findings);
   PutBack(former);
   ExpectNothingFound(findings);
