@@ -3,11 +3,14 @@
 #include "archive/CTavoArchiver.h"
 #include "foundation/mathutl.h"
 #include "persist/BigEndian.h"
+#include "persist/CPackedBlocks.h"
 
 #include <cstring>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace Z52407 {
@@ -290,7 +293,9 @@ void SaveFilteredSet(std::ostream& out, const PERSISTPARAMS& params) {
   if (!FilterValid(f)) throw fileioerror(kInvalidArgument);
   Write(out, &f, sizeof f);
   const uint8_t* image = reinterpret_cast<const uint8_t*>(params.image);
-  for (const BodyItem& block : FilteredBlocks(f, f)) SaveVSTParameterBlock(out, image + block.offset, block.size);
+  for (const BodyItem& block : FilteredBlocks(f, f)) {
+    SaveVSTParameterBlock(out, image + block.offset, block.size, block.offset, params.packedBlocks);
+  }
   SaveItems(out, params, FilteredTail(f, f));
 }
 
@@ -318,7 +323,8 @@ void LoadFilteredSet(CBoundedReader& in, int32_t version, PERSISTPARAMS& loaded,
       SkipVSTParameterBlock(in, block.size, BlockName(block));
       continue;
     }
-    staging.add(block.offset, LoadVSTParameterBlock(in, block.size, BlockName(block)), block.part, block.bank);
+    staging.add(block.offset, LoadVSTParameterBlock(in, block.size, BlockName(block), block.offset, loaded.packedBlocks),
+                block.part, block.bank);
   }
   LoadItems(in, version, FilteredTail(f, c), loaded, staging);
   loaded.filter = f;
@@ -428,22 +434,26 @@ void LoadStreamNativeBody(CBoundedReader& body, const NativeHeader& header, PERS
   }
 }
 
-void SaveVSTParameterBlock(std::ostream& out, const uint8_t* data, uint32_t size) {
-  uint32_t length = 0;
-  const std::unique_ptr<uint8_t[]> block = CTavoArchiver::compressData(data, size, length);
+void SaveVSTParameterBlock(std::ostream& out, const uint8_t* data, uint32_t size, uint32_t offset,
+                           CPackedBlocks* packedBlocks) {
+  const std::shared_ptr<const CPackedBlocks::SPacked> kept =
+      packedBlocks != nullptr ? packedBlocks->Pack(offset, data, size) : nullptr;
+  uint32_t length = kept ? static_cast<uint32_t>(kept->packed.size()) : 0;
+  const std::unique_ptr<uint8_t[]> made = kept ? nullptr : CTavoArchiver::compressData(data, size, length);
   uint8_t prefix[4];
   bigendian::Put32(prefix, length);
   Write(out, prefix, sizeof prefix);
-  Write(out, block.get(), length);
+  Write(out, kept ? kept->packed.data() : made.get(), length);
 }
 
-std::vector<uint8_t> LoadVSTParameterBlock(CBoundedReader& in, uint32_t size, const std::string& what) {
+std::vector<uint8_t> LoadVSTParameterBlock(CBoundedReader& in, uint32_t size, const std::string& what, uint32_t offset,
+                                           CPackedBlocks* packedBlocks) {
   const uint32_t headerSize = CTavoArchiver::getHeaderSize();
   const uint64_t at = in.position();
   const uint32_t length = in.read32();
   // A block never holds more than its bytes stored whole after its header.
   if (length < headerSize || length > uint64_t{headerSize} + size) in.fail(DamagedBlock(what, at));
-  const std::vector<uint8_t> block = in.read(length);
+  std::vector<uint8_t> block = in.read(length);
   uint32_t packed = 0;
   uint32_t unpacked = 0;
   uint16_t crc = 0;
@@ -457,6 +467,7 @@ std::vector<uint8_t> LoadVSTParameterBlock(CBoundedReader& in, uint32_t size, co
   if (size == 0 || CTavoArchiver::extractData(block.data(), block.size(), raw.data(), size) != size) {
     in.fail(DamagedBlock(what, at));
   }
+  if (packedBlocks != nullptr) packedBlocks->Keep(offset, raw, std::move(block));
   return raw;
 }
 

@@ -10,6 +10,8 @@
 
 namespace Z52407 {
 
+class CPackedBlocks;
+
 struct PERSISTPARAMS {
   FTYPE type;      // a load sets it to the kind it found
   uint32_t index;  // program or combination bank, drum kit, or pattern number 5-644
@@ -23,6 +25,9 @@ struct PERSISTPARAMS {
   // When set, a save writes these program bytes in place of the image's
   // current program, again without the image having to change.
   const uint8_t* saveCurrentProgram;
+  // When set, a save of a filtered set takes its packed blocks from here,
+  // and a load keeps there the packed blocks it expanded.
+  CPackedBlocks* packedBlocks = nullptr;
 };
 
 }  // namespace Z52407

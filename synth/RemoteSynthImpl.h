@@ -39,6 +39,7 @@
 #include "model/SoundViews.h"
 #include "model/SpecialConverters.h"
 #include "persist/CDirtyFlagSet.h"
+#include "persist/CPackedBlocks.h"
 #include "sections/ArpPatSectionImpl.h"
 #include "sections/AutomationSectionImpl.h"
 #include "sections/CombiPlaySectionImpl.h"
@@ -437,6 +438,8 @@ private:
   static constexpr const char* kHostBankMissing = "The song's data could not be transmitted\nto the instrument.";
   static constexpr const char* kHostProgramMissing = "The song's program could not be transmitted\nto the instrument.";
   std::unique_ptr<SKeptLoad, SKeptLoadDelete> mKeptHostBank;
+  // The packed blocks of the host's banks, as saved or as they came.
+  CPackedBlocks mPackedBlocks;
   std::string mLastLoadError;
   // See IsCurrentProgramKnown.
   std::atomic<bool> mCurrentProgramKnown{true};

@@ -56,6 +56,8 @@ bool CRemoteSynthImpl::ReadStream(std::istream& in, uint32_t index, bool asFile,
   load.params.type = FTYPE_NONE;
   load.params.index = index;
   load.params.image = load.candidate.get();
+  // The host reads back the blocks of its chunk as it gave them.
+  if (!asFile) load.params.packedBlocks = &mPackedBlocks;
   mSetup.BuildFilter(&load.params.filter);
   mRtc.SaveStat(&load.params.rtcState);
   // An empty or unrecognised stream is refused here, with nothing changed
@@ -537,8 +539,9 @@ const uint8_t* CRemoteSynthImpl::SavedCurrentProgram(uint8_t* placeholder) {
 
 bool CRemoteSynthImpl::SaveStream(std::ostream& out, FTYPE type, uint32_t index) {
   uint8_t placeholder[kProgramSize];
-  const PERSISTPARAMS params =
+  PERSISTPARAMS params =
       SaveParams(type, index, mImage.get(), mSetup, mRtc, mVirtualMode, SavedCurrentProgram(placeholder));
+  params.packedBlocks = &mPackedBlocks;
   return PersistSaveStream(out, mModelId, &params);
 }
 
