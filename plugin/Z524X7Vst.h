@@ -253,6 +253,9 @@ private:
   // once, loaded or waiting, and wakes the message thread to send it; false
   // when it does not load.
   bool TakeBankChunk(std::istream& stream);
+  // Whether bytes are the bank the host reads back while that bank waits or
+  // is being sent: given again, it is sent once all the same (loop's lock).
+  bool IsTheBankOnItsWay(const std::vector<uint8_t>& bytes) const;
   // setChunk's refusal: keeps why for kUnitAskChunkRefusal, answers 0.
   int32_t Refuse(std::string why);
   // Message thread, after a recall was sent (by the connection or after it):
@@ -329,6 +332,8 @@ private:
   std::atomic<bool> mBankToSend{false};
   // The message thread sends the host's bank or program (read under the loop's lock).
   bool mSendingHostState = false;
+  // Of which the bank (loop's lock).
+  bool mSendingHostBank = false;
   int32_t mPendingProgram = -1;
   std::atomic<bool> mConnecting{false};
   bool mIsInstrument = false;

@@ -368,6 +368,14 @@ int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   const uint64_t length = Z52407::PersistStreamLength(stream);
   if (length > 0 && length < buffer.size()) buffer.resize(static_cast<size_t>(length));
   CheckHost();
+  // A host that hands back what it read changes nothing: another send of the
+  // same bank would keep the link busy for as long again, and one more would
+  // queue behind it each time the host did so.
+  if (!isPreset && IsTheBankOnItsWay(buffer)) {
+    mChunkRefusal.clear();
+    mSetChunkCount = mSetChunkBase;
+    return 1;
+  }
   // The message thread holds the link (a connection, a transmission, a run of
   // its own that may be talking to the instrument) or a bank waits for it: a
   // transfer of this thread would meet the message thread's on the link and
@@ -437,6 +445,11 @@ void Z524X7Vst::ForgetWaitingBank() {
   mBankWaiting = false;
 }
 
+bool Z524X7Vst::IsTheBankOnItsWay(const std::vector<uint8_t>& bytes) const {
+  const bool onItsWay = mBankWaiting || mBankToSend.load() || mSendingHostBank;
+  return onItsWay && !mHeldChunks[false].empty() && bytes == mHeldChunks[false];
+}
+
 bool Z524X7Vst::MessageThreadBusy() const {
   // At rest the message thread waits at the top of its loop; anywhere else it
   // runs something that may be reading or writing the image meanwhile.
@@ -482,11 +495,13 @@ void Z524X7Vst::SendHostBank() {
     // The host reads what it gave while the transmission runs.
     if (mHeldChunks[false].empty() && !SaveChunk(false, mHeldChunks[false])) mHeldChunks[false].clear();
     mSendingHostState = true;
+    mSendingHostBank = true;
     WakeEditor();
     mSynth->TransmitRecall();
     ReportRecallFailure();
     // What the host gave meanwhile follows the bank, or the bank that waits.
     if (!mBankToSend.load()) RecallPendingProgram();
+    mSendingHostBank = false;
     mSendingHostState = false;
   }
   // What the host is to be told of it goes after another pass.

@@ -307,9 +307,10 @@ TEST_F(PluginChunks, AProgramSetWhileBanksAreSentIsTakenAndFollowsTheLastBank) {
 }
 
 // A host that opens a song as it starts processing gives the bank in the
-// connection's start-up, then the song's program chunk: the instrument
-// receives each block of the bank once, then the program, and nothing is
-// said of a failure.
+// connection's start-up, then the song's program chunk, and hands the bank
+// back as it reads it while the bank waits and while it is sent: the
+// instrument receives each block of the bank once, then the program, and
+// nothing is said of a failure.
 TEST_F(PluginChunks, ABankGivenInTheConnectionsStartUpIsSentOnce) {
   UseRealTime();  // the start-up's real pause
   std::string preset;
@@ -338,9 +339,23 @@ TEST_F(PluginChunks, ABankGivenInTheConnectionsStartUpIsSentOnce) {
   }, 20)) << "the start-up's pause in multi mode";
   EXPECT_EQ(SetChunk(effect, song, false), 1);
   EXPECT_EQ(SetChunk(effect, preset, true), 1);
+  // Slow answers hold the transmission for seconds after its first dump,
+  // which the host's last hand-back falls into.
+  instrument.SetAnswerDelay(400);
+  auto handBack = [&] {
+    const std::string read = GetChunk(effect, false);
+    EXPECT_EQ(SetChunk(effect, read, false), 1);
+  };
+  ASSERT_TRUE(testsupport::Eventually([&] {
+    handBack();
+    return ReceivedSysEx(instrument, Z52407::kSXDump, Z52407::kDumpProgramBank);
+  })) << "the bank's first dump";
+  handBack();
   // The program follows the bank: its own dump into its place comes last.
   ASSERT_TRUE(testsupport::Eventually([&] { return ReceivedSysEx(instrument, Z52407::kSXDump, Z52407::kDumpProgram); }))
       << "the program after the bank";
+  // The link is free again: nothing more was to be sent.
+  ASSERT_TRUE(PlayUntilHeard(effect, instrument, 1));
   auto dumps = [&](uint8_t type) {
     size_t count = 0;
     for (const Bytes& m : instrument.Received()) count += m.size() > 7 && m[0] == 0xF0 && m[6] == Z52407::kSXDump && m[7] == type;
