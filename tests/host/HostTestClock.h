@@ -9,20 +9,13 @@
 #include "tests/support/ThreadsAtRest.h"
 
 #include <chrono>
-#include <cstdio>
 
 namespace hosttest {
 
 inline platform::CManualClock& Clock() {
   static platform::CManualClock* clock = [] {
     auto* c = new platform::CManualClock(1'000'000'000);
-    c->PassPauses([] {
-      if (!testsupport::AwaitOtherThreadsAtRest(std::chrono::seconds(10))) {
-        // The clock moves on regardless; a failure that follows reads this first.
-        std::fprintf(stderr, "test time: threads still at work after 10 s: %s\n",
-                     testsupport::OtherThreadsAtWork().c_str());
-      }
-    });
+    c->PassPauses([] { testsupport::AwaitOtherThreadsAtRestOrSay(std::chrono::seconds(10)); });
     platform::SetClockForTesting(c);
     return c;
   }();

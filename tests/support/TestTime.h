@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <cstdint>
 #include <thread>
 
@@ -27,12 +26,8 @@ namespace testsupport {
 // `longest` bounds the look in real time; the default is reached only by a
 // hang, or a thread that never rests.
 inline bool NothingDueNow(std::chrono::milliseconds longest = std::chrono::seconds(10)) {
-  if (!platform::VirtualMidi::Instance().WaitSettled(static_cast<uint32_t>(longest.count()))) return false;
-  if (AwaitOtherThreadsAtRest(longest)) return true;
-  // The clock moves on regardless; a failure that follows reads this first.
-  std::fprintf(stderr, "test time: threads still at work after %lld ms: %s\n",
-               static_cast<long long>(longest.count()), OtherThreadsAtWork().c_str());
-  return false;
+  return platform::VirtualMidi::Instance().WaitSettled(static_cast<uint32_t>(longest.count())) &&
+         AwaitOtherThreadsAtRestOrSay(longest);
 }
 
 class CTestTime {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -47,17 +48,24 @@ bool OthersSwitches(uint64_t& count) {
 // stopped or ended.
 bool BlockedState(char state) { return state == 'S' || state == 'T' || state == 't' || state == 'Z' || state == 'X'; }
 
+// Where a thread's stat file gives its state: after the command name, which
+// is in parentheses and may itself hold any character; null when the text
+// stops short of it.
+const char* StateIn(const char* stat) {
+  const char* close = std::strrchr(stat, ')');
+  if (close == nullptr || close[1] == 0 || close[2] == 0) return nullptr;
+  return close + 2;
+}
+
 // Whether the thread whose stat file this is is blocked: sleeping, stopped
-// or ended. The state follows the command name, which is in parentheses and
-// may itself hold any character.
+// or ended.
 bool Blocked(int fd) {
   char stat[512];
   const ssize_t n = pread(fd, stat, sizeof stat - 1, 0);
   if (n <= 0) return true;  // it ended
   stat[n] = 0;
-  const char* name = std::strrchr(stat, ')');
-  if (name == nullptr || name[1] == 0) return false;
-  return BlockedState(name[2]);
+  const char* state = StateIn(stat);
+  return state != nullptr && BlockedState(*state);
 }
 
 // The kernel's files of the process's threads, kept open between looks: a
@@ -192,12 +200,11 @@ bool AllBlocked(const std::vector<SStartedThread>& threads) {
 // blocked; empty otherwise.
 std::string AtWork(int pid, int tid) {
   const std::string stat = ReadAll(TaskPath(pid, tid, "stat"));
+  const char* state = StateIn(stat.c_str());
   const size_t open = stat.find('(');
-  const size_t close = stat.rfind(')');
-  if (open == std::string::npos || close == std::string::npos || close + 2 >= stat.size()) return {};
-  const char state = stat[close + 2];
-  if (BlockedState(state)) return {};
-  return stat.substr(open + 1, close - open - 1) + " (" + std::to_string(tid) + ") " + state;
+  if (state == nullptr || open == std::string::npos || BlockedState(*state)) return {};
+  const size_t close = static_cast<size_t>(state - stat.c_str()) - 2;
+  return stat.substr(open + 1, close - open - 1) + " (" + std::to_string(tid) + ") " + *state;
 }
 
 std::mutex g_lookLock;
@@ -251,6 +258,13 @@ bool AwaitOtherThreadsAtRest(std::chrono::milliseconds timeout) {
     std::this_thread::sleep_for(interval);
     interval = std::min<std::chrono::microseconds>(interval * 2, std::chrono::milliseconds(1));
   }
+}
+
+bool AwaitOtherThreadsAtRestOrSay(std::chrono::milliseconds timeout) {
+  if (AwaitOtherThreadsAtRest(timeout)) return true;
+  std::fprintf(stderr, "test time: threads still at work after %lld ms: %s\n", static_cast<long long>(timeout.count()),
+               OtherThreadsAtWork().c_str());
+  return false;
 }
 
 CWatchingThread::CWatchingThread() : mTid(gettid()) {

@@ -28,6 +28,11 @@ std::string OtherThreadsAtWork();
 // time); true when they are.
 bool AwaitOtherThreadsAtRest(std::chrono::milliseconds timeout);
 
+// The same for test time, whose clock moves on regardless: when the threads
+// do not come to rest, says on standard error which were still at work, so
+// that a failure that follows reads it first.
+bool AwaitOtherThreadsAtRestOrSay(std::chrono::milliseconds timeout);
+
 // While it lives, the calling thread is left out of every other thread's look:
 // it watches the others and does nothing they wait for.
 class CWatchingThread {
