@@ -381,6 +381,9 @@ TEST_F(PluginChunks, ABankGivenInTheStartUpReplacesOneGivenBeforeIt) {
   UntilTheInstrumentHolds(effect, instrument, secondData, &held);
   ASSERT_TRUE(held) << "the second song on the instrument";
   ASSERT_TRUE(PlayUntilHeard(effect, instrument, 1));
+  // The connection received the instrument's data rather than send the
+  // first song, or the second put in its place.
+  EXPECT_TRUE(AskedForAProgramBank(instrument));
   EXPECT_EQ(Dumps(instrument, Z52407::kDumpProgramBank), 1u);
   EXPECT_TRUE(SongData(instrument) == secondData);
 }

@@ -16,6 +16,7 @@
 
 #include "midilink/SysExMessages.h"
 #include "model/RemoteSynthLayout.h"
+#include "tests/plugin/CapturedStandardError.h"
 
 namespace {
 
@@ -55,6 +56,18 @@ std::vector<Bytes> Memory(const CSimulatedInstrument& instrument) {
 
 class PluginHandBack : public testsupport::PluginHostTest {
 protected:
+  // The program of the last program change in program mode after the last
+  // dump request of the connection's synchronisation; -1 none.
+  static int ProgramChangeAfterTheSynchronisation(const CSimulatedInstrument& instrument) {
+    int mode = -1;
+    int last = -1;
+    for (const Bytes& m : instrument.Received()) {
+      if (IsModeChange(m)) mode = m[7];
+      if (m.size() > 7 && m[0] == 0xF0 && m[6] == Z52407::kSXDumpRequest) last = -1;
+      if (m.size() == 2 && (m[0] & 0xF0) == 0xC0 && mode == eModeProgPlay) last = m[1];
+    }
+    return last;
+  }
   static void HandBack(CPluginInstance& effect, bool preset) {
     const std::string read = GetChunk(effect, preset);
     ASSERT_FALSE(read.empty());
@@ -97,6 +110,7 @@ TEST_F(PluginHandBack, WhatAFreshInstanceGivesBackLeavesTheInstrumentsMemoryAsIt
     if (c.bank) HandBack(effect, false);
     if (c.program) HandBack(effect, true);
     ASSERT_TRUE(ResumeAndWaitForConnection(effect, instrument));
+    effect.Close();
     const std::vector<Bytes> after = Memory(instrument);
     for (size_t i = 0; i < std::size(kRegions); ++i) EXPECT_TRUE(after[i] == before[i]) << kRegions[i].name;
     EXPECT_EQ(Dumps(instrument, Z52407::kDumpProgramBank), 0u);
@@ -139,6 +153,7 @@ TEST_F(PluginHandBack, TheHostsProgramFollowsTheConnectionWhateverItHandsBackMea
   constexpr int32_t kProgram = 45;
   CSimulatedInstrument instrument;
   instrument.FillImage(77);
+  testsupport::CCapturedStandardError error;
   CPluginInstance effect(Open());
   ASSERT_NE(effect.effect, nullptr);
   effect.Send(kEffSetProgram, 0, kProgram);
@@ -152,12 +167,17 @@ TEST_F(PluginHandBack, TheHostsProgramFollowsTheConnectionWhateverItHandsBackMea
     HandBack(effect, false);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
-  ASSERT_TRUE(PlayUntilHeard(effect, instrument, 1)) << "the connection";
-  EXPECT_TRUE(testsupport::Eventually([&] { return LastProgramChange(instrument) == kProgram; }, 20))
+  // The start-up selects the program the image holds, before the
+  // synchronisation brings the instrument's own: the host's comes after it.
+  EXPECT_TRUE(testsupport::Eventually([&] { return ProgramChangeAfterTheSynchronisation(instrument) == kProgram; }, 30))
       << "the host's program change";
   EXPECT_EQ(effect.Send(kEffGetProgram), kProgram);
+  // Whatever the plug-in still had to send ends with it, said if cut short.
+  effect.Close();
   EXPECT_EQ(Dumps(instrument, Z52407::kDumpProgram), 0u);
   EXPECT_EQ(Dumps(instrument, Z52407::kDumpProgramBank), 0u);
+  const std::string said = error.Text();
+  EXPECT_EQ(said.find("could not be transmitted"), std::string::npos) << said;
 }
 
 }  // namespace
