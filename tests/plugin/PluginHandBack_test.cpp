@@ -57,16 +57,21 @@ std::vector<Bytes> Memory(const CSimulatedInstrument& instrument) {
 class PluginHandBack : public testsupport::PluginHostTest {
 protected:
   // The program of the last program change in program mode after the last
-  // dump request of the connection's synchronisation; -1 none.
+  // dump request, once the connection's synchronisation has asked for the
+  // program banks; -1 none.
   static int ProgramChangeAfterTheSynchronisation(const CSimulatedInstrument& instrument) {
     int mode = -1;
     int last = -1;
+    bool synchronised = false;
     for (const Bytes& m : instrument.Received()) {
       if (IsModeChange(m)) mode = m[7];
-      if (m.size() > 7 && m[0] == 0xF0 && m[6] == Z52407::kSXDumpRequest) last = -1;
+      if (m.size() > 7 && m[0] == 0xF0 && m[6] == Z52407::kSXDumpRequest) {
+        synchronised = synchronised || m[7] == Z52407::kDumpProgramBank;
+        last = -1;
+      }
       if (m.size() == 2 && (m[0] & 0xF0) == 0xC0 && mode == eModeProgPlay) last = m[1];
     }
-    return last;
+    return synchronised ? last : -1;
   }
   static void HandBack(CPluginInstance& effect, bool preset) {
     const std::string read = GetChunk(effect, preset);
