@@ -15,9 +15,9 @@
 // window of the host's on the display $DISPLAY names, on the host's thread:
 // the editor draws its panel (the panel picture's frame shows in the window)
 // and, without the instrument, stays open while the bank is given; the host
-// closes it before the effect. Whatever the drawing registers on the host's thread must not
-// keep the library loaded, as a thread's destructors of a library's own do
-// until the thread ends.
+// closes it before the effect. Nothing the drawing leaves on the host's
+// thread may keep the library loaded, as a destructor of the library's own
+// registered to run at the thread's end does until the thread ends.
 // Prints "unloaded <runs> times" and exits 0, or says what failed and exits 1.
 #include <cairo.h>
 #include <dlfcn.h>
@@ -256,7 +256,7 @@ int main(int argc, char** argv) {
         OneRun(argv[1], argv[2], argv[3], withInstrument, withEditor ? &screen : nullptr);
     if (!failure.empty()) {
       std::printf("run %d of %d (%s%s): %s\n", run, runs, withInstrument ? "with the instrument" : "alone",
-                  withEditor ? ", the editor open" : "", failure.c_str());
+                  withEditor ? ", the editor opened" : "", failure.c_str());
       status = 1;
     }
   }
