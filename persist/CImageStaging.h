@@ -7,13 +7,18 @@
 #include "persist/CDirtyFlagSet.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CImageStaging {
 public:
   enum class Part : uint8_t { ProgBank, CombiBank, SongBank, DrumKits, Global, ArpPatterns, Current };
+  // A block's bytes, which a load may share with what keeps them beside it
+  // (a bank of a megabyte is then held once).
+  using SharedBytes = std::shared_ptr<const std::vector<uint8_t>>;
 
   // Throws std::out_of_range when the block does not lie inside the image.
+  void add(uint32_t imageOffset, SharedBytes bytes, Part part, uint32_t bank = 0);
   void add(uint32_t imageOffset, std::vector<uint8_t> bytes, Part part, uint32_t bank = 0);
   void add(uint32_t imageOffset, const uint8_t* data, uint32_t length, Part part, uint32_t bank = 0);
 
@@ -26,7 +31,7 @@ public:
 private:
   struct Block {
     uint32_t offset;
-    std::vector<uint8_t> bytes;
+    SharedBytes bytes;
     Part part;
     uint32_t bank;
   };

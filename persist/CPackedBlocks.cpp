@@ -27,12 +27,14 @@ std::shared_ptr<const CPackedBlocks::SPacked> CPackedBlocks::Pack(uint32_t offse
   return made;
 }
 
-void CPackedBlocks::Keep(uint32_t offset, std::vector<uint8_t> bytes, std::vector<uint8_t> packed) {
+std::shared_ptr<const CPackedBlocks::SPacked> CPackedBlocks::Keep(uint32_t offset, std::vector<uint8_t> bytes,
+                                                                  std::vector<uint8_t> packed) {
   auto kept = std::make_shared<SPacked>();
   kept->bytes = std::move(bytes);
   kept->packed = std::move(packed);
   std::lock_guard<std::mutex> lock(mLock);
-  mKept[offset] = std::move(kept);
+  mKept[offset] = kept;
+  return kept;
 }
 
 }  // namespace Z52407

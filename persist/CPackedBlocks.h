@@ -30,8 +30,9 @@ public:
   // the one kept when they are the same bytes, else packed now and kept.
   std::shared_ptr<const SPacked> Pack(uint32_t offset, const uint8_t* data, uint32_t size);
   // Keeps packed, which a load expanded into bytes, as the form of the
-  // image's block at offset.
-  void Keep(uint32_t offset, std::vector<uint8_t> bytes, std::vector<uint8_t> packed);
+  // image's block at offset; answers what it keeps, whose bytes the load
+  // stores without a copy of its own.
+  std::shared_ptr<const SPacked> Keep(uint32_t offset, std::vector<uint8_t> bytes, std::vector<uint8_t> packed);
 
 private:
   std::mutex mLock;

@@ -446,8 +446,8 @@ void SaveVSTParameterBlock(std::ostream& out, const uint8_t* data, uint32_t size
   Write(out, kept ? kept->packed.data() : made.get(), length);
 }
 
-std::vector<uint8_t> LoadVSTParameterBlock(CBoundedReader& in, uint32_t size, const std::string& what, uint32_t offset,
-                                           CPackedBlocks* packedBlocks) {
+CImageStaging::SharedBytes LoadVSTParameterBlock(CBoundedReader& in, uint32_t size, const std::string& what,
+                                                 uint32_t offset, CPackedBlocks* packedBlocks) {
   const uint32_t headerSize = CTavoArchiver::getHeaderSize();
   const uint64_t at = in.position();
   const uint32_t length = in.read32();
@@ -467,8 +467,9 @@ std::vector<uint8_t> LoadVSTParameterBlock(CBoundedReader& in, uint32_t size, co
   if (size == 0 || CTavoArchiver::extractData(block.data(), block.size(), raw.data(), size) != size) {
     in.fail(DamagedBlock(what, at));
   }
-  if (packedBlocks != nullptr) packedBlocks->Keep(offset, raw, std::move(block));
-  return raw;
+  if (packedBlocks == nullptr) return std::make_shared<const std::vector<uint8_t>>(std::move(raw));
+  const std::shared_ptr<const CPackedBlocks::SPacked> kept = packedBlocks->Keep(offset, std::move(raw), std::move(block));
+  return CImageStaging::SharedBytes(kept, &kept->bytes);
 }
 
 std::string UnrecognisedDataReason(std::istream& in, uint64_t available) {

@@ -63,9 +63,9 @@ void SaveVSTParameterBlock(std::ostream& out, const uint8_t* data, uint32_t size
 // Reads one compressed block that must expand to exactly size bytes; what
 // names what it holds ("program bank B") for the words of a failure. With
 // packedBlocks the block is kept there as the form of the image's block at
-// offset.
-std::vector<uint8_t> LoadVSTParameterBlock(CBoundedReader& in, uint32_t size, const std::string& what, uint32_t offset,
-                                           CPackedBlocks* packedBlocks);
+// offset, and the bytes answered are the ones kept with it.
+CImageStaging::SharedBytes LoadVSTParameterBlock(CBoundedReader& in, uint32_t size, const std::string& what,
+                                                 uint32_t offset, CPackedBlocks* packedBlocks);
 
 // Why the data at the stream's position, `available` bytes up to its end, is
 // none the loaders recognise, in the user's words: empty, too short for a
