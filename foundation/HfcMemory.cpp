@@ -23,8 +23,9 @@ constexpr size_t kDistanceSize = sizeof(uint32_t);
 // Large blocks given back, kept for the next ones of their size: a block
 // mapped anew costs a page fault per page (or a huge page the system may first
 // have to gather) when it is written, a block kept costs a pass that clears
-// it. The loads of a host's chunk take a copy of the image or two each, one
-// after another. A kept block cannot be read or written until it is handed
+// it. The loads of a host's chunk take a copy of the image or two each and
+// the regions their blocks are laid out in, one load after another. A kept
+// block cannot be read or written until it is handed
 // out again, so that a use after its release still faults. What is kept is
 // given back when the library is unloaded; a block released after that is
 // unmapped at once.
@@ -75,7 +76,7 @@ private:
   std::mutex mLock;
   bool mClosed = false;
   uint64_t mAge = 0;
-  SBlock mKept[2];
+  SBlock mKept[4];
 };
 
 CKeptLargeBlocks g_keptLargeBlocks;

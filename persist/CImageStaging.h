@@ -8,17 +8,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class CImageStaging {
 public:
   enum class Part : uint8_t { ProgBank, CombiBank, SongBank, DrumKits, Global, ArpPatterns, Current };
-  // A block's bytes, which a load may share with what keeps them beside it
-  // (a bank of a megabyte is then held once).
-  using SharedBytes = std::shared_ptr<const std::vector<uint8_t>>;
 
   // Throws std::out_of_range when the block does not lie inside the image.
-  void add(uint32_t imageOffset, SharedBytes bytes, Part part, uint32_t bank = 0);
+  // The bytes may lie in storage that others share (the region a load laid
+  // its blocks out in): the staging holds it until it is gone.
+  void add(uint32_t imageOffset, std::span<const uint8_t> bytes, std::shared_ptr<const void> storage, Part part,
+           uint32_t bank = 0);
   void add(uint32_t imageOffset, std::vector<uint8_t> bytes, Part part, uint32_t bank = 0);
   void add(uint32_t imageOffset, const uint8_t* data, uint32_t length, Part part, uint32_t bank = 0);
 
@@ -31,7 +32,8 @@ public:
 private:
   struct Block {
     uint32_t offset;
-    SharedBytes bytes;
+    std::span<const uint8_t> bytes;
+    std::shared_ptr<const void> storage;
     Part part;
     uint32_t bank;
   };
