@@ -5,6 +5,7 @@
 #include "persist/BigEndian.h"
 #include "persist/CPackedBlocks.h"
 
+#include <algorithm>
 #include <cstring>
 #include <istream>
 #include <memory>
@@ -318,13 +319,27 @@ void LoadFilteredSet(CBoundedReader& in, int32_t version, PERSISTPARAMS& loaded,
   in.read(&f, sizeof f);
   if (!FilterValid(f)) in.fail("its list of what it holds (from byte " + mathutl::groupeddigits(listAt) + ") is damaged");
   const FXBFILTERINFO c = loaded.filter;
-  for (const BodyItem& block : FilteredBlocks(f, c)) {
+  const std::vector<BodyItem> blocks = FilteredBlocks(f, c);
+  // The wanted blocks, expanded and as they came, each kind in one region:
+  // no block holds more than its bytes stored after the archive's header,
+  // and the packed ones no more than the stream holds.
+  size_t bytes = 0;
+  size_t packed = 0;
+  for (const BodyItem& block : blocks) {
+    if (!block.wanted) continue;
+    bytes += block.size;
+    packed += CTavoArchiver::getHeaderSize() + block.size;
+  }
+  const auto regions =
+      std::make_shared<SBlockRegions>(bytes, static_cast<size_t>(std::min<uint64_t>(packed, in.left())));
+  for (const BodyItem& block : blocks) {
     if (!block.wanted) {
       SkipVSTParameterBlock(in, block.size, BlockName(block));
       continue;
     }
-    staging.add(block.offset, LoadVSTParameterBlock(in, block.size, BlockName(block), block.offset, loaded.packedBlocks),
-                block.part, block.bank);
+    const std::span<const uint8_t> expanded =
+        LoadVSTParameterBlock(in, block.size, BlockName(block), block.offset, loaded.packedBlocks, regions);
+    staging.add(block.offset, expanded, regions, block.part, block.bank);
   }
   LoadItems(in, version, FilteredTail(f, c), loaded, staging);
   loaded.filter = f;
@@ -446,29 +461,35 @@ void SaveVSTParameterBlock(std::ostream& out, const uint8_t* data, uint32_t size
   Write(out, kept ? kept->packed.data() : made.get(), length);
 }
 
-std::vector<uint8_t> LoadVSTParameterBlock(CBoundedReader& in, uint32_t size, const std::string& what, uint32_t offset,
-                                           CPackedBlocks* packedBlocks) {
+std::span<const uint8_t> LoadVSTParameterBlock(CBoundedReader& in, uint32_t size, const std::string& what,
+                                               uint32_t offset, CPackedBlocks* packedBlocks,
+                                               const std::shared_ptr<SBlockRegions>& regions) {
   const uint32_t headerSize = CTavoArchiver::getHeaderSize();
   const uint64_t at = in.position();
   const uint32_t length = in.read32();
   // A block never holds more than its bytes stored whole after its header.
   if (length < headerSize || length > uint64_t{headerSize} + size) in.fail(DamagedBlock(what, at));
-  std::vector<uint8_t> block = in.read(length);
+  // Claimed from the stream before the region gives room for it.
+  if (length > in.left()) in.fail();
+  uint8_t* block = regions->packed.take(length);
+  in.read(block, length);
   uint32_t packed = 0;
   uint32_t unpacked = 0;
   uint16_t crc = 0;
   // The archive must fill its stored length exactly, so that a wrong length
   // cannot shift what follows.
-  if (!CTavoArchiver::getHeaderInfo(block.data(), packed, unpacked, crc) || uint64_t{packed} + headerSize != length ||
+  if (!CTavoArchiver::getHeaderInfo(block, packed, unpacked, crc) || uint64_t{packed} + headerSize != length ||
       unpacked != size)
     in.fail(DamagedBlock(what, at));
-  // Expanded into a scratch buffer: a block that fails leaves nothing behind.
-  std::vector<uint8_t> raw(size);
-  if (size == 0 || CTavoArchiver::extractData(block.data(), block.size(), raw.data(), size) != size) {
-    in.fail(DamagedBlock(what, at));
+  // Expanded into the load's own region: a block that fails leaves nothing
+  // behind.
+  uint8_t* bytes = regions->bytes.take(size);
+  if (size == 0 || CTavoArchiver::extractData(block, length, bytes, size) != size) in.fail(DamagedBlock(what, at));
+  if (packedBlocks != nullptr) {
+    packedBlocks->Keep(offset, std::make_shared<const CPackedBlocks::SPacked>(
+                                   CPackedBlocks::SPacked{{bytes, size}, {block, length}, regions}));
   }
-  if (packedBlocks != nullptr) packedBlocks->Keep(offset, raw, std::move(block));
-  return raw;
+  return {bytes, size};
 }
 
 std::string UnrecognisedDataReason(std::istream& in, uint64_t available) {
@@ -493,7 +514,9 @@ std::string UnrecognisedDataReason(std::istream& in, uint64_t available) {
   bool printable = true;
   for (int i = 0; i < 4; ++i) printable = printable && bytes[i] >= 0x20 && bytes[i] < 0x7F;
   if (printable) {
-    mark = "\"" + std::string(reinterpret_cast<const char*>(bytes), 4) + "\"";
+    // Appended piece by piece: gcc 12 takes the sum of a literal and a string
+    // for an overlapping copy (-Wrestrict).
+    mark.assign(1, '"').append(reinterpret_cast<const char*>(bytes), 4).append(1, '"');
   } else {
     mark = mathutl::formatstring("the bytes %02X %02X %02X %02X", bytes[0], bytes[1], bytes[2], bytes[3]);
   }

@@ -244,7 +244,8 @@ private:
   // After a change of the host's: the held chunks are taken again from the
   // model when next asked for.
   void ForgetHeldChunks();
-  // The chunk of the kind the model gives now; false when none.
+  // The chunk of the kind the model gives now, saved into out; false, with
+  // out empty, when none.
   bool SaveChunk(bool isPreset, std::vector<uint8_t>& out);
   // Host thread, the loop's lock held: whether the message thread is busy
   // with the image (connecting, sending, or in a run of its own).

@@ -6,12 +6,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <utility>
 
+#include "foundation/CByteStreams.h"
 #include "foundation/Parameter.h"
 #include "model/ISection.h"
+#include "model/RemoteSynthLayout.h"
 #include "persist/PersistStream.h"
 #include "persist/PersistTypes.h"
 #include "sections/AutomationSectionImpl.h"
@@ -236,9 +237,8 @@ void Z524X7Vst::getParameterDisplay(int32_t index, char* text) {
 void Z524X7Vst::RecallPendingProgram() {
   if (mSynth == nullptr || !mSynth->GetConnected()) return;
   if (!mPendingProgramChunk.empty()) {
-    std::istringstream stream(std::string(mPendingProgramChunk.begin(), mPendingProgramChunk.end()),
-                              std::ios::binary);
-    mPendingProgramChunk.clear();
+    const std::vector<uint8_t> program = std::exchange(mPendingProgramChunk, {});
+    CByteInStream stream(program.data(), program.size());
     if (!mSynth->LoadStreamFromHost(stream, true, mHostRTAS, nullptr)) {
       // The model holds it all the same, and gives it back to the host.
       std::fprintf(stderr, "%s: the program could not be transmitted to the instrument\n", kEffectName);
@@ -298,15 +298,18 @@ bool Z524X7Vst::SaveChunk(bool isPreset, std::vector<uint8_t>& out) {
       case eModeCombiPlay: kind = Z52407::FTYPE_CURCOMBI; break;
       case eModeProgPlay: kind = Z52407::FTYPE_CURPROG; break;
       case eModeMulti: kind = Z52407::FTYPE_CURSONG; break;
-      default: return false;  // no sound of its own to save
+      default: out.clear(); return false;  // no sound of its own to save
     }
   }
-  std::ostringstream stream(std::ios::binary);
+  // Saved straight into out, whose storage stays for the next save. A bank
+  // holds the image packed, seldom more: room for it from the start.
+  CByteOutStream stream(out, isPreset ? 0 : Z52407::layout::kImageSize);
   // A save that failed part-way leaves no size to hand over.
-  if (!mSynth->SaveStream(stream, kind, 0) || !stream) return false;
-  const std::string bytes = std::move(stream).str();
-  if (bytes.empty() || bytes.size() > static_cast<size_t>(kMaxChunkBytes)) return false;
-  out.assign(bytes.begin(), bytes.end());
+  if (!mSynth->SaveStream(stream, kind, 0) || !stream || out.empty() ||
+      out.size() > static_cast<size_t>(kMaxChunkBytes)) {
+    out.clear();
+    return false;
+  }
   return true;
 }
 
@@ -362,7 +365,7 @@ int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   // The values set before the chunk give way to it.
   ApplyPendingParameters();
   buffer.assign(bytes, bytes + byteSize);
-  std::istringstream stream(std::string(buffer.begin(), buffer.end()), std::ios::binary);
+  CByteInStream stream(bytes, static_cast<size_t>(byteSize));
   // What follows the data's own end is dropped as the load drops it: the host
   // reads back one form of its chunk, whenever it asks.
   const uint64_t length = Z52407::PersistStreamLength(stream);
@@ -426,8 +429,7 @@ bool Z524X7Vst::LoadWaitingBank(bool take) {
   if (!mSynth->RecallKeptHostBank(take, mHostRTAS)) return false;
   // What the host set after the bank, in the order the recall puts it.
   if (!mPendingProgramChunk.empty()) {
-    std::istringstream program(std::string(mPendingProgramChunk.begin(), mPendingProgramChunk.end()),
-                               std::ios::binary);
+    CByteInStream program(mPendingProgramChunk.data(), mPendingProgramChunk.size());
     mSynth->RecallStreamFromHost(program, true, mHostRTAS, nullptr);
   }
   if (mPendingProgram >= 0) {
