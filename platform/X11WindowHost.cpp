@@ -614,6 +614,10 @@ int32_t CX11WindowHost::DispatchEvents() {
   SImpl* const impl = m.get();
   const bool outermost = impl->dispatchDepth == SImpl::kNotDispatching;
   if (outermost) impl->dispatchDepth = ModalDepth();
+  // A pass inside a handler's nested run (a menu a press opened) keeps the
+  // input of the pass it runs in: what that handler changes once the menu
+  // returns goes out at the end of its own pass.
+  const bool outerInput = impl->inputHandled;
   impl->inputHandled = false;
   while (!impl->lost && handled < kEventsPerTurn && XPending(impl->display) > 0) {
     XEvent ev;
@@ -628,6 +632,7 @@ int32_t CX11WindowHost::DispatchEvents() {
     impl->pointerTarget->OnHostInputHandled();
     if (!*alive) return handled;
   }
+  impl->inputHandled = outerInput;
   if (outermost) impl->dispatchDepth = SImpl::kNotDispatching;
   // Errors of requests already answered are of no use any more.
   ForgetErrorsOf(impl->display);
