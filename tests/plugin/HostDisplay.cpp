@@ -75,6 +75,15 @@ int CHostDisplay::MenusShown() {
   return static_cast<int>(xtest::MenuWindows(mServer->server.Dpy()).size());
 }
 
+bool CHostDisplay::MenuOrigin(int* x, int* y) {
+  XSync(mServer->server.Dpy(), False);
+  const std::vector<XWindowAttributes> menus = xtest::MenuWindows(mServer->server.Dpy());
+  if (menus.size() != 1) return false;
+  *x = menus.front().x;
+  *y = menus.front().y;
+  return true;
+}
+
 bool CHostDisplay::InputIsFree() { return xtest::InputIsFree(mServer->server.Dpy()); }
 
 void CHostDisplay::DoubleClickIn(uint64_t window, int x, int y, const std::function<void()>& between) {
