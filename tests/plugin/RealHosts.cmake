@@ -70,6 +70,44 @@ if(TARGET pv_plugin_bundle AND TARGET pv_testsupport)
                        plugin.ArdourSessionPlaysTheBundleWhileTheUsersLockIsHeld PROPERTIES
     RESOURCE_LOCK pv_user_instance_lock)
   set_tests_properties(plugin.ArdourShowsTheEditor PROPERTIES TIMEOUT 400)
+
+  # Qtractor and MusE: their scanners, their own sessions on a desktop and a
+  # JACK server of the test's own, with the host's calls written down by a
+  # watch preloaded beside the plant, and their windows driven by X events
+  # where nothing else serves (saving, a click on the editor).
+  add_library(plugin_host_call_watch MODULE ${CMAKE_CURRENT_LIST_DIR}/HostCallWatch.cpp)
+  target_include_directories(plugin_host_call_watch PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(plugin_host_call_watch PRIVATE ${CMAKE_DL_LIBS})
+  set_target_properties(plugin_host_call_watch PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  pkg_check_modules(HOST_INPUT_X11 REQUIRED IMPORTED_TARGET x11 xtst)
+  add_executable(plugin_host_window_input ${CMAKE_CURRENT_LIST_DIR}/HostWindowInput.cpp)
+  target_link_libraries(plugin_host_window_input PRIVATE PkgConfig::HOST_INPUT_X11)
+  set(host_tools $<TARGET_FILE:plugin_host_call_watch> $<TARGET_FILE:plugin_host_window_input>)
+  foreach(host Qtractor Muse)
+    string(TOLOWER ${host} name)
+    set(host_scanner_test ${CMAKE_CURRENT_LIST_DIR}/host-scanner-test.sh ${name} $<TARGET_FILE:pv_plugin_bundle>
+                          $<TARGET_FILE:plugin_instrument_plant>)
+    add_test(NAME plugin.${host}ScannerLoadsTheBundle COMMAND ${host_scanner_test})
+    add_test(NAME plugin.${host}ScannerLoadsTheBundleWhileTheUsersLockIsHeld
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/user-lock-held-test.sh ${host_scanner_test})
+    add_test(NAME plugin.${host}SessionPlaysTheBundle
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/${name}-session-test.sh $<TARGET_FILE:pv_plugin_bundle>
+                     $<TARGET_FILE:plugin_instrument_plant> ${host_tools})
+    add_test(NAME plugin.${host}ShowsTheEditor
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/${name}-editor-test.sh $<TARGET_FILE:pv_plugin_bundle>
+                     $<TARGET_FILE:plugin_instrument_plant> ${host_tools} $<TARGET_FILE:plugin_panel_screenshot>)
+    set_tests_properties(plugin.${host}ScannerLoadsTheBundle plugin.${host}ScannerLoadsTheBundleWhileTheUsersLockIsHeld
+                         plugin.${host}SessionPlaysTheBundle plugin.${host}ShowsTheEditor
+                         PROPERTIES SKIP_RETURN_CODE 77 LABELS realhost)
+    set_tests_properties(plugin.${host}ScannerLoadsTheBundleWhileTheUsersLockIsHeld PROPERTIES
+      RESOURCE_LOCK pv_user_instance_lock)
+    set_tests_properties(plugin.${host}ScannerLoadsTheBundle plugin.${host}ScannerLoadsTheBundleWhileTheUsersLockIsHeld
+                         PROPERTIES TIMEOUT 120)
+    # Each wait inside is bounded on its own (see the scripts).
+    set_tests_properties(plugin.${host}SessionPlaysTheBundle plugin.${host}ShowsTheEditor PROPERTIES TIMEOUT 400)
+  endforeach()
   set_tests_properties(plugin.ArdourScannerLoadsTheBundle plugin.ArdourScannerLoadsTheBundleWhileTheUsersLockIsHeld
                        PROPERTIES TIMEOUT 120)
   # Two runs of the host, each bounded on its own (see the script).

@@ -1,0 +1,121 @@
+# shellcheck shell=bash disable=SC2034
+# Sourced by the MusE tests, after host-desktop.sh: MusE (Debian's muse
+# package) on the test's desktop and JACK server, as a user who has been here
+# before: a configuration that asks nothing at start (no splash, no tips, no
+# question before it initialises the instruments) and follows JACK's
+# transport. MusE's dummy audio driver (-a) needs a timer device (/dev/rtc or
+# ALSA's) that machines without sound hardware lack; on JACK's (-j) it needs
+# none, and JACK's dummy backend needs no sound card.
+#   muse_song <song.med> <editor shown: 0|1>
+#     a song of MusE's own: the plug-in as a synthesizer track, its parameter
+#     0 automated at 0.75, and a MIDI track that plays to it, in a loop of one
+#     bar, a note, controller 74 and program change 9 before the note's end
+#   muse_start <name> <song.med> [VAR=value...]
+#     MusE on the song, with the instrument plant and the host call watch
+#     (log $work/<name>.calls) in it; muse_pid is its process
+#   muse_play_until_connected <record>
+#     JACK's transport plays the song's loop until its note and the note's
+#     end reach the instrument (the plug-in passes the track's notes on once
+#     it has connected), then stops
+muse_plant=$own_lock_plant
+muse_watch=""
+
+muse_config() {
+  local folder="$work/home/.config/MusE/MusE"
+  mkdir -p "$folder"
+  cat > "$folder/MusE-seq.cfg" <<'XML'
+<?xml version="1.0"?>
+<muse version="3.3">
+  <configuration>
+    <warnInitPending>0</warnInitPending>
+    <showSplashScreen>0</showSplashScreen>
+    <showDidYouKnowDialog>0</showDidYouKnowDialog>
+    <useJackTransport>1</useJackTransport>
+    <warnIfBadTiming>0</warnIfBadTiming>
+    </configuration>
+  </muse>
+XML
+  # Its settings of the desktop's kind, where it keeps whether to show tips.
+  printf '[General]\nDidYouKnow=false\n' > "$work/home/.config/MusE/MusE.conf"
+}
+
+muse_song() {
+  cat > "$1" <<XML
+<?xml version="1.0"?>
+<muse version="3.3">
+  <song>
+    <cpos>0</cpos>
+    <lpos>0</lpos>
+    <rpos>1536</rpos>
+    <loop>1</loop>
+    <master>1</master>
+    <len>15360</len>
+    <sampleRate>48000</sampleRate>
+    <AudioOutput>
+      <name>Out 1</name>
+      <channels>2</channels>
+      </AudioOutput>
+    <SynthI>
+      <name>pv</name>
+      <channels>2</channels>
+      <automation>1</automation>
+      <controller id="36864" cur="0.75" color="#00ff00" visible="1">
+        0 0.75, 480000 0.75,
+        </controller>
+      <synthType>VST (synths)</synthType>
+      <class>pocketVERSAL</class>
+      <label>pocketVERSAL Plug-In Editor</label>
+      <port>0</port>
+      <nativeGuiVisible>$2</nativeGuiVisible>
+      <nativeGeometry x="0" y="0" w="812" h="640"></nativeGeometry>
+      </SynthI>
+    <miditrack>
+      <name>Track 1</name>
+      <device>0</device>
+      <channel>0</channel>
+      <part>
+        <name>Track 1</name>
+        <poslen tick="0" len="1536" />
+        <event tick="0" len="384" a="60" b="100" c="0" />
+        <event tick="96" type="1" a="74" b="64" />
+        <event tick="192" type="1" a="262145" b="16776969" />
+        </part>
+      </miditrack>
+    <Route channel="0" channels="2">
+      <source name="pv"/>
+      <dest name="Out 1"/>
+      </Route>
+    </song>
+  </muse>
+XML
+}
+
+muse_start() {
+  local name=$1 song=$2
+  shift 2
+  planted muse "$bundle"
+  desktop_run "$name" "${plant_env[@]}" LD_PRELOAD="$muse_plant:$muse_watch" PV_WATCH_LOG="$work/$name.calls" "$@" \
+              muse -j "$song"
+  muse_pid=${desktop_pids[-1]}
+}
+
+muse_transport() { env -i "${environment[@]}" jack_transport <<< "$1" > /dev/null 2>&1; }
+
+# A note that reaches the instrument was played once the plug-in had
+# connected (it passes no note on before), and so was what follows it.
+muse_pass_played() {
+  local on
+  on=$(grep -nx "90 3C 64" "$1" | head -n 1 | cut -d: -f1)
+  [ -n "$on" ] && tail -n "+$on" "$1" | grep -qx "80 3C 00"
+}
+
+muse_play_until_connected() {
+  muse_transport play
+  wait_until 90 "the track's note and its end to reach the instrument" muse_pass_played "$1" || return 1
+  muse_transport stop
+}
+
+# The X path of a person's hand: a key typed into MusE's main window.
+muse_key() {
+  env -i "${environment[@]}" "$window_input" "$display" key "MusE Project" "$1" 30
+}
