@@ -6,7 +6,8 @@
 //     prints the window's place on the screen, "x y width height"
 //   plugin_host_window_input <display> key <title part> <key> <seconds>
 //     <key>: an X key name with modifiers before it, as "ctrl+s" or "space"
-//   plugin_host_window_input <display> click <x> <y>
+//   plugin_host_window_input <display> click <x> <y> [clicks]
+//     one click, or as many as asked in a row (2: a double click)
 // Exits 0 when done, 1 when the window was not there (or took no focus)
 // within the time, saying which, 2 on a wrong call or a display that does
 // not answer.
@@ -135,11 +136,11 @@ bool Key(Display* display, const std::string& keys) {
 
 int main(int argc, char** argv) {
   const std::string command = argc > 2 ? argv[2] : "";
-  if (!((command == "wait" && argc == 5) || (command == "key" && argc == 6) || (command == "click" && argc == 5))) {
+  if (!((command == "wait" && argc == 5) || (command == "key" && argc == 6) || (command == "click" && (argc == 5 || argc == 6)))) {
     std::fprintf(stderr,
                  "usage: %s <display> wait <title part> <seconds>\n"
                  "       %s <display> key <title part> <key> <seconds>\n"
-                 "       %s <display> click <x> <y>\n",
+                 "       %s <display> click <x> <y> [clicks]\n",
                  argv[0], argv[0], argv[0]);
     return 2;
   }
@@ -152,8 +153,10 @@ int main(int argc, char** argv) {
   int status = 0;
   if (command == "click") {
     XTestFakeMotionEvent(display, DefaultScreen(display), std::atoi(argv[3]), std::atoi(argv[4]), CurrentTime);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    for (int i = argc == 6 ? std::atoi(argv[5]) : 1; i > 0; --i) {
+      XTestFakeButtonEvent(display, 1, True, CurrentTime);
+      XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    }
     XSync(display, False);
   } else {
     const std::string text = argv[3];

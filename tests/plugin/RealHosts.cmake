@@ -85,6 +85,15 @@ if(TARGET pv_plugin_bundle AND TARGET pv_testsupport)
   add_executable(plugin_host_window_input ${CMAKE_CURRENT_LIST_DIR}/HostWindowInput.cpp)
   target_link_libraries(plugin_host_window_input PRIVATE PkgConfig::HOST_INPUT_X11)
   set(host_tools $<TARGET_FILE:plugin_host_call_watch> $<TARGET_FILE:plugin_host_window_input>)
+  pkg_check_modules(STAND_IN_ALSA REQUIRED IMPORTED_TARGET alsa)
+  add_library(plugin_sequencer_stand_in MODULE ${CMAKE_CURRENT_LIST_DIR}/SequencerStandIn.cpp)
+  target_link_libraries(plugin_sequencer_stand_in PRIVATE PkgConfig::STAND_IN_ALSA)
+  set_target_properties(plugin_sequencer_stand_in PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  # Qtractor's engine runs on a sequencer of the test's own (see qtractor-host.sh).
+  set(Qtractor_stand_ins $<TARGET_FILE:plugin_sequencer_stand_in>)
+  set(Muse_stand_ins "")
   foreach(host Qtractor Muse)
     string(TOLOWER ${host} name)
     set(host_scanner_test ${CMAKE_CURRENT_LIST_DIR}/host-scanner-test.sh ${name} $<TARGET_FILE:pv_plugin_bundle>
@@ -94,10 +103,11 @@ if(TARGET pv_plugin_bundle AND TARGET pv_testsupport)
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/user-lock-held-test.sh ${host_scanner_test})
     add_test(NAME plugin.${host}SessionPlaysTheBundle
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/${name}-session-test.sh $<TARGET_FILE:pv_plugin_bundle>
-                     $<TARGET_FILE:plugin_instrument_plant> ${host_tools})
+                     $<TARGET_FILE:plugin_instrument_plant> ${host_tools} ${${host}_stand_ins})
     add_test(NAME plugin.${host}ShowsTheEditor
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/${name}-editor-test.sh $<TARGET_FILE:pv_plugin_bundle>
-                     $<TARGET_FILE:plugin_instrument_plant> ${host_tools} $<TARGET_FILE:plugin_panel_screenshot>)
+                     $<TARGET_FILE:plugin_instrument_plant> ${host_tools} $<TARGET_FILE:plugin_panel_screenshot>
+                     ${${host}_stand_ins})
     set_tests_properties(plugin.${host}ScannerLoadsTheBundle plugin.${host}ScannerLoadsTheBundleWhileTheUsersLockIsHeld
                          plugin.${host}SessionPlaysTheBundle plugin.${host}ShowsTheEditor
                          PROPERTIES SKIP_RETURN_CODE 77 LABELS realhost)

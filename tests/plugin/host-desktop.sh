@@ -9,6 +9,10 @@
 #   desktop_start_display       # sets display
 #   desktop_start_jack          # sets JACK_DEFAULT_SERVER in environment
 #   desktop_filter_bank_a       # the plug-in's setup: program bank A alone
+#   desktop_play_until_connected <record>
+#     JACK's transport plays the host's loop until its note (90 3C 64) and
+#     the note's end reach the instrument (the plug-in passes the track's
+#     notes on once it has connected), then stops
 #   desktop_run <name> <command...>   # in the background, its output in $work/<name>.log
 #   wait_until <seconds> <what> <command...>  # fails saying what it waited for
 # environment holds the variables every program of the test runs with;
@@ -123,4 +127,20 @@ desktop_start_jack() {
 
 jack_answers() {
   env -i "${environment[@]}" jack_lsp > /dev/null 2>&1
+}
+
+desktop_transport() { env -i "${environment[@]}" jack_transport <<< "$1" > /dev/null 2>&1; }
+
+# A note that reaches the instrument was played once the plug-in had
+# connected (it passes no note on before), and so was what follows it.
+desktop_pass_played() {
+  local on
+  on=$(grep -nx "90 3C 64" "$1" | head -n 1 | cut -d: -f1)
+  [ -n "$on" ] && tail -n "+$on" "$1" | grep -qx "80 3C 00"
+}
+
+desktop_play_until_connected() {
+  desktop_transport play
+  wait_until 90 "the track's note and its end to reach the instrument" desktop_pass_played "$1" || return 1
+  desktop_transport stop
 }

@@ -46,7 +46,7 @@ grep -q ': editor open$' "$work/muse.calls" || fail "MusE showed the panel witho
 read -r left top < <(sed -n 's/.* at \([0-9]*\),\([0-9]*\),.*/\1 \2/p' <<< "$found")
 
 # Played once the plug-in has connected, so that the keyboard reaches the instrument.
-muse_play_until_connected "$work/record" || fail "the plug-in never connected to the instrument"
+desktop_play_until_connected "$work/record" || fail "the plug-in never connected to the instrument"
 # The panel's keyboard lies at 131,528 of the panel; its lowest key is A0.
 "$window_input" "$display" click $((left + 135)) $((top + 578)) || fail "no click on the display"
 wait_until 30 "the key's note to reach the instrument" grep -qE '^9. 15 40$' "$work/record" ||

@@ -13,10 +13,6 @@
 #   muse_start <name> <song.med> [VAR=value...]
 #     MusE on the song, with the instrument plant and the host call watch
 #     (log $work/<name>.calls) in it; muse_pid is its process
-#   muse_play_until_connected <record>
-#     JACK's transport plays the song's loop until its note and the note's
-#     end reach the instrument (the plug-in passes the track's notes on once
-#     it has connected), then stops
 muse_plant=$own_lock_plant
 muse_watch=""
 
@@ -97,22 +93,6 @@ muse_start() {
   desktop_run "$name" "${plant_env[@]}" LD_PRELOAD="$muse_plant:$muse_watch" PV_WATCH_LOG="$work/$name.calls" "$@" \
               muse -j "$song"
   muse_pid=${desktop_pids[-1]}
-}
-
-muse_transport() { env -i "${environment[@]}" jack_transport <<< "$1" > /dev/null 2>&1; }
-
-# A note that reaches the instrument was played once the plug-in had
-# connected (it passes no note on before), and so was what follows it.
-muse_pass_played() {
-  local on
-  on=$(grep -nx "90 3C 64" "$1" | head -n 1 | cut -d: -f1)
-  [ -n "$on" ] && tail -n "+$on" "$1" | grep -qx "80 3C 00"
-}
-
-muse_play_until_connected() {
-  muse_transport play
-  wait_until 90 "the track's note and its end to reach the instrument" muse_pass_played "$1" || return 1
-  muse_transport stop
 }
 
 # The X path of a person's hand: a key typed into MusE's main window.

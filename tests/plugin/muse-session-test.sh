@@ -70,7 +70,7 @@ muse_song "$song" 0
 # 1. Played with no saved data.
 muse_start first "$song" PV_PLANT_RECORD="$work/first.record" PV_PLANT_MEMORY="$work/first.memory" PV_PLANT_SEED=7
 wait_until 60 "MusE to make the plug-in" grep -q ': open$' "$work/first.calls" || fail first "MusE made no plug-in"
-muse_play_until_connected "$work/first.record" || fail first "the track's MIDI never reached the instrument"
+desktop_play_until_connected "$work/first.record" || fail first "the track's MIDI never reached the instrument"
 record="$work/first.record"
 on=$(line_of "$record" "90 3C 64")
 controller=$(line_of "$record" "B0 4A 40" "${on:-1}")
