@@ -239,7 +239,7 @@ void Z524X7Vst::RecallPendingProgram() {
     std::istringstream stream(std::string(mPendingProgramChunk.begin(), mPendingProgramChunk.end()),
                               std::ios::binary);
     mPendingProgramChunk.clear();
-    if (!mSynth->LoadStreamFromHost(stream, true, mHostRTAS)) {
+    if (!mSynth->LoadStreamFromHost(stream, true, mHostRTAS, nullptr)) {
       // The model holds it all the same, and gives it back to the host.
       std::fprintf(stderr, "%s: the program could not be transmitted to the instrument\n", kEffectName);
     }
@@ -368,25 +368,28 @@ int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   const uint64_t length = Z52407::PersistStreamLength(stream);
   if (length > 0 && length < buffer.size()) buffer.resize(static_cast<size_t>(length));
   CheckHost();
-  // A host that hands back what it read changes nothing: another send of the
-  // same bank would keep the link busy for as long again, and one more would
-  // queue behind it each time the host did so.
-  if (!isPreset && IsTheBankOnItsWay(buffer)) {
-    mChunkRefusal.clear();
-    mSetChunkCount = mSetChunkBase;
-    return 1;
-  }
+  // A host that hands back what it read changes nothing: hosts read a
+  // plug-in's state when they insert it and give it back on an undo, a
+  // track's copy or a rebuild of their graph. Sent, the plug-in's own state
+  // would overwrite the instrument's data, and another send of the same bank
+  // would keep the link busy for as long again each time.
+  if (IsHandedBack(buffer, isPreset)) return TakeUnchanged();
   // The message thread holds the link (a connection, a transmission, a run of
   // its own that may be talking to the instrument) or a bank waits for it: a
   // transfer of this thread would meet the message thread's on the link and
   // fail, and the program would look refused. It is taken at once and sent
   // by the message thread when the link is free, after the bank.
   const bool linkHeld = MessageThreadBusy() || mBankToSend.load();
+  // Without the instrument, a chunk that changed nothing in the image leaves
+  // nothing for the connection to send, and what the host set before it
+  // holds.
+  bool changed = true;
   // A chunk that does not load changes nothing and leaves nothing to recall.
-  const bool taken = !isPreset  ? TakeBankChunk(stream)
-                     : linkHeld ? mSynth->RecallStreamFromHost(stream, true, mHostRTAS)
-                                : mSynth->LoadStreamFromHost(stream, true, mHostRTAS);
+  const bool taken = !isPreset  ? TakeBankChunk(stream, &changed)
+                     : linkHeld ? mSynth->RecallStreamFromHost(stream, true, mHostRTAS, nullptr)
+                                : mSynth->LoadStreamFromHost(stream, true, mHostRTAS, &changed);
   if (!taken) return Refuse("its data does not load (" + mSynth->GetLastLoadError() + ")");
+  if (!changed && !linkHeld && !mSynth->GetConnected()) return TakeUnchanged();
   mChunkRefusal.clear();
   // A connection would overwrite a program taken before it ends: the program
   // chunk is sent once more when the connection stands. A bank chunk is
@@ -425,7 +428,7 @@ bool Z524X7Vst::LoadWaitingBank(bool take) {
   if (!mPendingProgramChunk.empty()) {
     std::istringstream program(std::string(mPendingProgramChunk.begin(), mPendingProgramChunk.end()),
                                std::ios::binary);
-    mSynth->RecallStreamFromHost(program, true, mHostRTAS);
+    mSynth->RecallStreamFromHost(program, true, mHostRTAS, nullptr);
   }
   if (mPendingProgram >= 0) {
     Z52407::SSoundIndex sound = mSynth->GetCurSound(true);
@@ -445,9 +448,17 @@ void Z524X7Vst::ForgetWaitingBank() {
   mBankWaiting = false;
 }
 
-bool Z524X7Vst::IsTheBankOnItsWay(const std::vector<uint8_t>& bytes) const {
-  const bool onItsWay = mBankWaiting || mBankToSend.load() || mSendingHostBank;
-  return onItsWay && !mHeldChunks[false].empty() && bytes == mHeldChunks[false];
+bool Z524X7Vst::IsHandedBack(const std::vector<uint8_t>& bytes, bool isPreset) const {
+  // While the model may hold other than the host's state (a connection, a
+  // send, a bank on its way), the host reads its chunks as they were held.
+  const bool held = HoldsHostChunks() || mBankToSend.load();
+  return held && !mHeldChunks[isPreset].empty() && bytes == mHeldChunks[isPreset];
+}
+
+int32_t Z524X7Vst::TakeUnchanged() {
+  mChunkRefusal.clear();
+  mSetChunkCount = mSetChunkBase;
+  return 1;
 }
 
 bool Z524X7Vst::MessageThreadBusy() const {
@@ -456,7 +467,7 @@ bool Z524X7Vst::MessageThreadBusy() const {
   return mConnecting.load() || mSendingHostState || platform::ModalDepth() > 0;
 }
 
-bool Z524X7Vst::TakeBankChunk(std::istream& stream) {
+bool Z524X7Vst::TakeBankChunk(std::istream& stream, bool* changed) {
   if (MessageThreadBusy()) {
     // Loaded now, it would mix with what is being received or sent: it is
     // read once and waits, and replaces one waiting before it. A recall left
@@ -466,8 +477,11 @@ bool Z524X7Vst::TakeBankChunk(std::istream& stream) {
     mBankWaiting = true;
     mSynth->SetRecallPending(false);
   } else {
-    if (!mSynth->RecallStreamFromHost(stream, false, mHostRTAS)) return false;
+    if (!mSynth->RecallStreamFromHost(stream, false, mHostRTAS, changed)) return false;
     ForgetWaitingBank();
+    // Nothing to send without the instrument: the next connection sends what
+    // the recall left, or receives the instrument's data.
+    if (!mSynth->GetConnected()) return true;
   }
   mBankToSend.store(true);
   if (mDisp) mDisp->NotifyEvent(this, kEventPass, 0, true);

@@ -370,7 +370,7 @@ TEST_F(RemoteSynthPersist, RefusedLoadsChangeNothing) {
     EXPECT_EQ(synth.GetLastLoadError(), c.reason);
     if (c.index != 0) continue;  // the host's chunk has no index
     std::istringstream in(c.stream);
-    EXPECT_FALSE(synth.LoadStreamFromHost(in, false, false));
+    EXPECT_FALSE(synth.LoadStreamFromHost(in, false, false, nullptr));
     EXPECT_FALSE(synth.GetRecallPending());
     EXPECT_EQ(synth.GetLastLoadError(), c.reason);
   }
@@ -439,7 +439,7 @@ TEST_F(RemoteSynthPersist, AProgramFileWithAValueOutsideItsRangeIsRefusedNamingI
   EXPECT_EQ(synth.GetLastLoadError(), kLoudSend);
   EXPECT_TRUE(ImageHolds(synth, before));
   std::istringstream fromHost(chunk);
-  EXPECT_TRUE(synth.LoadStreamFromHost(fromHost, true, false));
+  EXPECT_TRUE(synth.LoadStreamFromHost(fromHost, true, false, nullptr));
   EXPECT_EQ(128, synth.Image().At(kCurrentProgramOffset)[kSendLevel]);
 
   // Every data byte inverted, the sizes intact.
@@ -611,7 +611,7 @@ TEST_F(RemoteSynthPersist, DamagedHostChunksChangeNothing) {
       ASSERT_TRUE(ImageHolds(synth, before)) << stream.size();
       ASSERT_FALSE(dirty.isDirty());
       std::istringstream again(stream);
-      ASSERT_FALSE(synth.LoadStreamFromHost(again, false, false));
+      ASSERT_FALSE(synth.LoadStreamFromHost(again, false, false, nullptr));
       ASSERT_FALSE(synth.GetRecallPending());
       ASSERT_EQ(virtualMode, synth.GetVirtualMode());
     }
@@ -728,9 +728,10 @@ TEST_F(RemoteSynthPersist, AutoLoadFileIsLoadedAtConstruction) {
   EXPECT_FALSE(Equal(synth, plain, {kProgramBankOffset, kProgramBankBytes}));
 }
 
-// A bank chunk loaded without an instrument leaves a recall; under the RTAS
-// wrapper only when it changed something; a program chunk or a chunk that
-// does not load never does.
+// A bank chunk loaded without an instrument leaves a recall when it changed
+// something, whatever the host: one that changes nothing (the plug-in's own
+// state handed back) must not overwrite the instrument's data when it
+// connects. A program chunk or a chunk that does not load never does.
 TEST_F(RemoteSynthPersist, HostChunksLeaveARecallWhenTheyShould) {
   Scribble(synth, 11);
   const std::string bank = Save(synth, FTYPE_FILTERED);
@@ -741,22 +742,28 @@ TEST_F(RemoteSynthPersist, HostChunksLeaveARecallWhenTheyShould) {
     bool preset, rtas, loadTwice, pending;
   } cases[] = {
       {"bank chunk", &bank, false, false, false, true},
-      {"bank chunk, unchanged", &bank, false, false, true, true},
+      {"bank chunk, unchanged", &bank, false, false, true, false},
       {"bank chunk under RTAS", &bank, false, true, false, true},
       {"unchanged bank chunk under RTAS", &bank, false, true, true, false},
       {"program chunk", &program, true, false, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    CTestRemoteSynth fresh;
-    if (c.loadTwice) {
-      ASSERT_TRUE(Load(fresh, *c.stream).ok);
+    for (const bool recall : {false, true}) {
+      SCOPED_TRACE(recall ? "taken as a recall" : "loaded");
+      CTestRemoteSynth fresh;
+      if (c.loadTwice) {
+        ASSERT_TRUE(Load(fresh, *c.stream).ok);
+      }
+      fresh.SetRecallPending(false);
+      std::istringstream in(*c.stream);
+      bool changed = c.loadTwice;
+      EXPECT_TRUE(recall ? fresh.RecallStreamFromHost(in, c.preset, c.rtas, &changed)
+                         : fresh.LoadStreamFromHost(in, c.preset, c.rtas, &changed));
+      EXPECT_EQ(!c.loadTwice, changed);
+      EXPECT_EQ(c.pending, fresh.GetRecallPending());
+      EXPECT_TRUE(Equal(synth, fresh, {kCurrentProgramOffset, kProgramSize}));
     }
-    fresh.SetRecallPending(false);
-    std::istringstream in(*c.stream);
-    EXPECT_TRUE(fresh.LoadStreamFromHost(in, c.preset, c.rtas));
-    EXPECT_EQ(c.pending, fresh.GetRecallPending());
-    EXPECT_TRUE(Equal(synth, fresh, {kCurrentProgramOffset, kProgramSize}));
   }
 }
 

@@ -424,7 +424,7 @@ TEST_F(ConnectionLCDTest, AHostsBankThatDidNotReachTheInstrumentIsSaidOnThePanel
   constexpr const char* kMissing = "The song's data could not be transmitted\nto the instrument.";
   std::stringstream song;
   ASSERT_TRUE(f.synth->SaveStream(song, Z52407::FTYPE_FILTERED, 0));
-  ASSERT_TRUE(f.synth->RecallStreamFromHost(song, false, false));
+  ASSERT_TRUE(f.synth->RecallStreamFromHost(song, false, false, nullptr));
   Tick();
   EXPECT_EQ(nullptr, ShownProgress()) << "nothing failed yet";
   // The link's mode and state, the start-up's global request and four mode
@@ -462,7 +462,7 @@ TEST_F(ConnectionLCDTest, AHostsBankThatDidNotReachTheInstrumentIsSaidOnThePanel
     // The host's bank again, sent whole.
     song.clear();
     song.seekg(0);
-    ASSERT_TRUE(f.synth->RecallStreamFromHost(song, false, false));
+    ASSERT_TRUE(f.synth->RecallStreamFromHost(song, false, false, nullptr));
     EXPECT_TRUE(f.synth->TransmitRecall());
     Tick();
     EXPECT_EQ(nullptr, ShownProgress()) << "the instrument holds the bank";
