@@ -16,9 +16,7 @@
 // It links nothing of ours: it never resolves a symbol through the host's
 // own lookup, which it stands in for.
 #include <dlfcn.h>
-#include <limits.h>
 #include <pthread.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -28,6 +26,7 @@
 #include <string>
 
 #include "platform/Vst2Abi.h"
+#include "tests/plugin/HostProcess.h"
 
 namespace {
 
@@ -44,19 +43,6 @@ DlsymCall RealDlsym() {
     return static_cast<DlsymCall>(nullptr);
   }();
   return real;
-}
-
-std::string RealPath(const char* path) {
-  char resolved[PATH_MAX];
-  return path != nullptr && realpath(path, resolved) != nullptr ? resolved : "";
-}
-
-std::string ProgramName() {
-  char path[4096];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return {};
-  const std::string program(path, static_cast<size_t>(length));
-  return program.substr(program.find_last_of('/') + 1);
 }
 
 // The events of a block: each MIDI message in hex at its frame, a SysEx
@@ -144,8 +130,8 @@ public:
   CHostCallWatch() {
     const char* host = std::getenv("PV_PLANT_HOST");
     const char* log = std::getenv("PV_WATCH_LOG");
-    if (host == nullptr || ProgramName() != host || log == nullptr || *log == 0) return;
-    mBundle = RealPath(std::getenv("PV_PLANT_BUNDLE"));
+    if (host == nullptr || testsupport::ProgramName() != host || log == nullptr || *log == 0) return;
+    mBundle = testsupport::RealPath(std::getenv("PV_PLANT_BUNDLE"));
     mLog = std::fopen(log, "w");
     if (mBundle.empty() || mLog == nullptr || RealDlsym() == nullptr) {
       std::fprintf(stderr, "host call watch: no bundle (PV_PLANT_BUNDLE), no log %s or no lookup to stand in for\n",
@@ -160,7 +146,7 @@ public:
     const std::string entry = name;
     if (entry != "VSTPluginMain" && entry != "main") return found;
     Dl_info info;
-    if (dladdr(found, &info) == 0 || RealPath(info.dli_fname) != mBundle) return found;
+    if (dladdr(found, &info) == 0 || testsupport::RealPath(info.dli_fname) != mBundle) return found;
     std::lock_guard<std::mutex> hold(mMutex);
     mEntry = reinterpret_cast<vst2::PluginEntryProc>(found);
     return reinterpret_cast<void*>(&Entry);

@@ -136,7 +136,9 @@ bool Key(Display* display, const std::string& keys) {
 
 int main(int argc, char** argv) {
   const std::string command = argc > 2 ? argv[2] : "";
-  if (!((command == "wait" && argc == 5) || (command == "key" && argc == 6) || (command == "click" && (argc == 5 || argc == 6)))) {
+  const bool known = (command == "wait" && argc == 5) || (command == "key" && argc == 6) ||
+                     (command == "click" && (argc == 5 || argc == 6));
+  if (!known) {
     std::fprintf(stderr,
                  "usage: %s <display> wait <title part> <seconds>\n"
                  "       %s <display> key <title part> <key> <seconds>\n"

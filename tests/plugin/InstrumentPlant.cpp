@@ -27,7 +27,6 @@
 // starts the host passes it on), and what that program starts in turn (its
 // scanners) runs without it.
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -39,6 +38,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/plugin/HostProcess.h"
 #include "tests/support/SimulatedInstrument.h"
 
 namespace {
@@ -47,7 +47,7 @@ class CPlant {
 public:
   CPlant() {
     const char* host = std::getenv("PV_PLANT_HOST");
-    if (host == nullptr || ProgramName() != host) return;
+    if (host == nullptr || testsupport::ProgramName() != host) return;
     unsetenv("LD_PRELOAD");
     const char* lock = std::getenv("PV_PLANT_LOCK");
     if (lock != nullptr && *lock != 0) NameTheLock(std::getenv("PV_PLANT_BUNDLE"), lock);
@@ -95,13 +95,6 @@ private:
     std::_Exit(70);
   }
 
-  static std::string ProgramName() {
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) return {};
-    const std::string program(path, static_cast<size_t>(length));
-    return program.substr(program.find_last_of('/') + 1);
-  }
 
   // Each file replaced whole at once, so a reader never sees half of it.
   void Write() const {

@@ -15,6 +15,10 @@
 #     notes on once it has connected), then stops
 #   desktop_run <name> <command...>   # in the background, its output in $work/<name>.log
 #   wait_until <seconds> <what> <command...>  # fails saying what it waited for
+#   desktop_require <packages> <program...>  # skips the test (77) without them
+#   desktop_tools <plugin_host_call_watch> <plugin_host_window_input> <plugin_sequencer_stand_in>
+#   desktop_hand <plugin_host_window_input's command...>  # a person's hand
+#   host_fail <name> <why>      # ends the test, with what run <name> left
 # environment holds the variables every program of the test runs with;
 # bundle is the copy's pocketVERSAL.so, resources its Resources folder.
 desktop_plugin=$(realpath "${1:?usage: source host-desktop.sh <pocketVERSAL.so> <plugin_instrument_plant>}")
@@ -22,6 +26,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/own-lock.sh" "${2:?usage: source host-des
 work=$(mktemp -d)
 desktop_pids=()
 desktop_jack_pid=""
+desktop_window_input=""
 desktop_cleanup() {
   # The last started ends first: the host before its server and display. The
   # JACK server is asked to end, so that it gives its place in JACK's
@@ -77,6 +82,37 @@ wait_until() {
   done
 }
 
+desktop_require() {
+  local packages=$1 program
+  shift
+  for program in "$@"; do
+    if ! command -v "$program" > /dev/null; then
+      echo "No $program here (Debian's $packages packages): skipped."
+      exit 77
+    fi
+  done
+}
+
+desktop_tools() {
+  host_watch=$(realpath "$1")
+  desktop_window_input=$(realpath "$2")
+  host_sequencer=$(realpath "$3")
+}
+
+desktop_hand() { env -i "${environment[@]}" "$desktop_window_input" "$display" "$@"; }
+
+host_fail() {
+  echo "--- $host_name's output"
+  tail -n 30 "$work/$1.log"
+  echo "--- its calls to the plug-in"
+  cat "$work/$1.calls" 2>/dev/null
+  echo "--- what the instrument received"
+  tail -n 30 "$work/$1.record" 2>/dev/null
+  shift
+  echo "FAILED: $*"
+  exit 1
+}
+
 desktop_run() {
   local name=$1
   shift
@@ -85,7 +121,7 @@ desktop_run() {
 }
 
 desktop_start_display() {
-  Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
   desktop_pids+=($!)
   wait_until 20 "Xvfb to start" test -s "$work/display" || return 1
   display=":$(head -n 1 "$work/display")"
@@ -117,7 +153,9 @@ desktop_start_jack() {
   done
   local server="pv-test-$slot"
   environment+=(JACK_DEFAULT_SERVER="$server" JACK_NO_AUDIO_RESERVATION=1 JACK_NO_START_SERVER=1)
-  desktop_run jackd jackd --no-realtime -n "$server" -d dummy -r 48000 -p 1024
+  # A host's block may take long on a busy machine: the server waits ten
+  # seconds for it before it gives the host up.
+  desktop_run jackd jackd --no-realtime -t 10000 -n "$server" -d dummy -r 48000 -p 1024
   desktop_jack_pid=${desktop_pids[-1]}
   wait_until 20 "the JACK server $server to start" jack_answers || {
     cat "$work/jackd.log"

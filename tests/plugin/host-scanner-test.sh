@@ -26,7 +26,8 @@ expect() {
 
 case "$host" in
   qtractor)
-    scanner=$(ls /usr/lib/*/qtractor/qtractor_plugin_scan /usr/lib/qtractor/qtractor_plugin_scan 2>/dev/null | head -n 1)
+    scanner=$(ls /usr/lib/*/qtractor/qtractor_plugin_scan /usr/lib/qtractor/qtractor_plugin_scan 2>/dev/null |
+              head -n 1)
     if [ -z "$scanner" ]; then
       echo "No qtractor_plugin_scan here (Debian's qtractor package brings it): skipped."
       exit 77

@@ -1,42 +1,37 @@
 # shellcheck shell=bash disable=SC2034
-# Sourced by the MusE tests, after host-desktop.sh: MusE (Debian's muse
-# package) on the test's desktop and JACK server, as a user who has been here
-# before: a configuration that asks nothing at start (no splash, no tips, no
-# question before it initialises the instruments) and follows JACK's
-# transport. MusE's dummy audio driver (-a) needs a timer device (/dev/rtc or
-# ALSA's) that machines without sound hardware lack; on JACK's (-j) it needs
-# none, and JACK's dummy backend needs no sound card.
-#   muse_song <song.med> <editor shown: 0|1>
-#     a song of MusE's own: the plug-in as a synthesizer track, its parameter
-#     0 automated at 0.75, and a MIDI track that plays to it, in a loop of one
-#     bar, a note, controller 74 and program change 9 before the note's end
-#   muse_start <name> <song.med> [VAR=value...]
-#     MusE on the song, with the instrument plant and the host call watch
-#     (log $work/<name>.calls) in it; muse_pid is its process
-muse_plant=$own_lock_plant
-muse_watch=""
+# Sourced by host-session-test.sh and host-editor-test.sh, after
+# host-desktop.sh: MusE (Debian's muse package) on the test's desktop and
+# JACK server, as a user who has been here before: a configuration that asks
+# nothing at start (no splash, no tips, no question before it initialises
+# the instruments) and follows JACK's transport. MusE's dummy audio driver
+# (-a) needs a timer device (/dev/rtc or ALSA's) that machines without sound
+# hardware lack; on JACK's (-j) it needs none, and JACK's dummy backend needs
+# no sound card. Its song: the plug-in as a synthesizer track, its parameter
+# 0 automated at 0.75, and a MIDI track that plays to it, in a loop of one
+# bar, a note, controller 74 and program change 9 before the note's end.
+# Saved with Ctrl+S in MusE's window; its editor shown by the song.
+host_name=MusE
+host_automates=yes
+desktop_require "muse, jackd2, xvfb and openbox" muse jackd jack_transport jack_lsp Xvfb openbox
 
-muse_config() {
-  local folder="$work/home/.config/MusE/MusE"
-  mkdir -p "$folder"
-  cat > "$folder/MusE-seq.cfg" <<'XML'
+# <folder> hidden|shown: the configuration and the song, whose name it prints.
+host_prepare() {
+  local config="$work/home/.config/MusE/MusE" shown=0
+  [ "$2" = shown ] && shown=1
+  mkdir -p "$config" "$1"
+  cat > "$config/MusE-seq.cfg" <<'XML'
 <?xml version="1.0"?>
 <muse version="3.3">
   <configuration>
     <warnInitPending>0</warnInitPending>
     <showSplashScreen>0</showSplashScreen>
-    <showDidYouKnowDialog>0</showDidYouKnowDialog>
+    <didYouKnow>0</didYouKnow>
     <useJackTransport>1</useJackTransport>
     <warnIfBadTiming>0</warnIfBadTiming>
     </configuration>
   </muse>
 XML
-  # Its settings of the desktop's kind, where it keeps whether to show tips.
-  printf '[General]\nDidYouKnow=false\n' > "$work/home/.config/MusE/MusE.conf"
-}
-
-muse_song() {
-  cat > "$1" <<XML
+  cat > "$1/pv.med" <<XML
 <?xml version="1.0"?>
 <muse version="3.3">
   <song>
@@ -62,8 +57,7 @@ muse_song() {
       <class>pocketVERSAL</class>
       <label>pocketVERSAL Plug-In Editor</label>
       <port>0</port>
-      <nativeGuiVisible>$2</nativeGuiVisible>
-      <nativeGeometry x="0" y="0" w="812" h="640"></nativeGeometry>
+      <nativeGuiVisible>$shown</nativeGuiVisible>
       </SynthI>
     <miditrack>
       <name>Track 1</name>
@@ -84,18 +78,22 @@ muse_song() {
     </song>
   </muse>
 XML
+  echo "$1/pv.med"
 }
 
-muse_start() {
+# <name> <song.med> [VAR=value...]: MusE on the song, with the instrument
+# plant and the host call watch (log $work/<name>.calls) in it.
+host_start() {
   local name=$1 song=$2
   shift 2
   planted muse "$bundle"
-  desktop_run "$name" "${plant_env[@]}" LD_PRELOAD="$muse_plant:$muse_watch" PV_WATCH_LOG="$work/$name.calls" "$@" \
+  desktop_run "$name" "${plant_env[@]}" LD_PRELOAD="$own_lock_plant:$host_watch" PV_WATCH_LOG="$work/$name.calls" "$@" \
               muse -j "$song"
-  muse_pid=${desktop_pids[-1]}
+  host_pid=${desktop_pids[-1]}
 }
 
-# The X path of a person's hand: a key typed into MusE's main window.
-muse_key() {
-  env -i "${environment[@]}" "$window_input" "$display" key "MusE Project" "$1" 30
-}
+host_save() { desktop_hand key "MusE Project" ctrl+s 30; }
+host_saved_with_chunk() { grep -q '<customData>' "$1" && grep -q '^ *</muse>' "$1"; }
+host_chunk_of() { sed -n '/<customData>/,/<\/customData>/p' "$1"; }
+# The song shows it.
+host_open_editor() { :; }
