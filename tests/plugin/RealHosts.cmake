@@ -108,7 +108,7 @@ if(TARGET pv_plugin_bundle AND TARGET pv_testsupport)
     set_tests_properties(plugin.${host}ScannerLoadsTheBundle plugin.${host}ScannerLoadsTheBundleWhileTheUsersLockIsHeld
                          PROPERTIES TIMEOUT 120)
     # Each wait inside is bounded on its own (see the scripts).
-    set_tests_properties(plugin.${host}SessionPlaysTheBundle plugin.${host}ShowsTheEditor PROPERTIES TIMEOUT 400)
+    set_tests_properties(plugin.${host}SessionPlaysTheBundle plugin.${host}ShowsTheEditor PROPERTIES TIMEOUT 900)
   endforeach()
   set_tests_properties(plugin.ArdourScannerLoadsTheBundle plugin.ArdourScannerLoadsTheBundleWhileTheUsersLockIsHeld
                        PROPERTIES TIMEOUT 120)

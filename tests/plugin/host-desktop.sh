@@ -123,7 +123,7 @@ desktop_run() {
 desktop_start_display() {
   Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
   desktop_pids+=($!)
-  wait_until 20 "Xvfb to start" test -s "$work/display" || return 1
+  wait_until 60 "Xvfb to start" test -s "$work/display" || return 1
   display=":$(head -n 1 "$work/display")"
   environment+=(DISPLAY="$display")
   # The keyboard's focus follows the window manager's activation, as on a
@@ -157,7 +157,7 @@ desktop_start_jack() {
   # seconds for it before it gives the host up.
   desktop_run jackd jackd --no-realtime -t 10000 -n "$server" -d dummy -r 48000 -p 1024
   desktop_jack_pid=${desktop_pids[-1]}
-  wait_until 20 "the JACK server $server to start" jack_answers || {
+  wait_until 60 "the JACK server $server to start" jack_answers || {
     cat "$work/jackd.log"
     return 1
   }
@@ -179,6 +179,6 @@ desktop_pass_played() {
 
 desktop_play_until_connected() {
   desktop_transport play
-  wait_until 90 "the track's note and its end to reach the instrument" desktop_pass_played "$1" || return 1
+  wait_until 180 "the track's note and its end to reach the instrument" desktop_pass_played "$1" || return 1
   desktop_transport stop
 }

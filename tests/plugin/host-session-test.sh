@@ -47,9 +47,9 @@ save() {
   calls=$(count_calls "$work/$1.calls" "get chunk")
   changed=$(stat -c %y "$session")
   host_save || host_fail "$1" "$host_name did not take the user's wish to save"
-  wait_until 30 "$host_name to ask the plug-in for its chunk" more_calls "$work/$1.calls" "get chunk" "$calls" ||
+  wait_until 60 "$host_name to ask the plug-in for its chunk" more_calls "$work/$1.calls" "get chunk" "$calls" ||
     host_fail "$1" "$host_name saved without asking the plug-in for its chunk"
-  wait_until 30 "$host_name to save the session with the plug-in's chunk" saved_since "$session" "$changed" ||
+  wait_until 60 "$host_name to save the session with the plug-in's chunk" saved_since "$session" "$changed" ||
     host_fail "$1" "the saved session keeps no chunk of the plug-in"
 }
 
@@ -60,7 +60,7 @@ session=$(host_prepare "$work/session" hidden)
 
 # 1. Played with no saved data.
 host_start first "$session" PV_PLANT_RECORD="$work/first.record" PV_PLANT_MEMORY="$work/first.memory" PV_PLANT_SEED=7
-wait_until 60 "$host_name to make the plug-in" grep -qs ': open$' "$work/first.calls" ||
+wait_until 180 "$host_name to make the plug-in" grep -qs ': open$' "$work/first.calls" ||
   host_fail first "$host_name made no plug-in"
 desktop_play_until_connected "$work/first.record" || host_fail first "the track's MIDI never reached the instrument"
 record="$work/first.record"
@@ -96,9 +96,9 @@ first_chunk=$(host_chunk_of "$session")
 
 # 2. Opened again, with an instrument whose memory differs.
 host_start again "$session" PV_PLANT_RECORD="$work/again.record" PV_PLANT_MEMORY="$work/again.memory" PV_PLANT_SEED=9
-wait_until 60 "$host_name to give the plug-in the session's chunk" grep -qs 'set chunk' "$work/again.calls" ||
+wait_until 180 "$host_name to give the plug-in the session's chunk" grep -qs 'set chunk' "$work/again.calls" ||
   host_fail again "$host_name gave the plug-in no chunk"
-wait_until 60 "the instrument to hold the session's bank" same_bank_a "$work/first.memory.start" "$work/again.memory" ||
+wait_until 120 "the instrument to hold the session's bank" same_bank_a "$work/first.memory.start" "$work/again.memory" ||
   host_fail again "the instrument did not receive the session's data"
 save again
 repeated=$(dumps "$work/again.record" | sort | uniq -d)

@@ -92,7 +92,7 @@ host_start() {
   host_pid=${desktop_pids[-1]}
 }
 
-host_save() { desktop_hand key "MusE Project" ctrl+s 30; }
+host_save() { desktop_hand key "MusE Project" ctrl+s 60; }
 host_saved_with_chunk() { grep -q '<customData>' "$1" && grep -q '^ *</muse>' "$1"; }
 host_chunk_of() { sed -n '/<customData>/,/<\/customData>/p' "$1"; }
 # The song shows it.

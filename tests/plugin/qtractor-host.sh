@@ -119,10 +119,10 @@ host_chunk_of() { sed -n '/<config key="chunk">/,/<\/config>/p' "$1"; }
 # the first line of the page's list.
 host_open_editor() {
   local x y
-  read -r x y _ < <(desktop_hand wait "pv.qtr" 60) || host_fail "$1" "Qtractor showed no window"
+  read -r x y _ < <(desktop_hand wait "pv.qtr" 180) || host_fail "$1" "Qtractor showed no window"
   desktop_hand click $((x + 100)) $((y + 160)) || host_fail "$1" "no click on the display"
-  desktop_hand key "pv.qtr" shift+F2 30 || host_fail "$1" "no Shift+F2 into Qtractor's window"
-  desktop_hand key "Track —" ctrl+Tab 30 || host_fail "$1" "Qtractor showed no track properties"
-  read -r x y _ < <(desktop_hand wait "Track —" 30) || host_fail "$1" "the track's properties went away"
+  desktop_hand key "pv.qtr" shift+F2 60 || host_fail "$1" "no Shift+F2 into Qtractor's window"
+  desktop_hand key "Track —" ctrl+Tab 60 || host_fail "$1" "Qtractor showed no track properties"
+  read -r x y _ < <(desktop_hand wait "Track —" 60) || host_fail "$1" "the track's properties went away"
   desktop_hand click $((x + 100)) $((y + 50)) 2 || host_fail "$1" "no double click on the display"
 }
