@@ -60,7 +60,7 @@ TEST_F(HostDataNoticeTest, TheFailedSendsNoticeCoversNoControlOfAnyView) {
   // The host's song, sent once connected, fails on the way.
   std::stringstream song;
   ASSERT_TRUE(f.synth->SaveStream(song, Z52407::FTYPE_FILTERED, 0));
-  ASSERT_TRUE(f.synth->RecallStreamFromHost(song, false, false));
+  ASSERT_TRUE(f.synth->RecallStreamFromHost(song, false, false, nullptr));
   f.instrument->FailRequestAfter(1, 0x01);
   EXPECT_FALSE(f.synth->TransmitRecall());
   Tick();

@@ -483,7 +483,7 @@ TEST_F(ConnectionLCDTest, AnInstrumentUnpluggedWhileTheSongIsSentIsShownGone) {
     }
     song.clear();
     song.seekg(0);
-    ASSERT_TRUE(f.synth->RecallStreamFromHost(song, false, false));
+    ASSERT_TRUE(f.synth->RecallStreamFromHost(song, false, false, nullptr));
     // Gone in the middle of the program banks; the pauses no longer wait
     // for it to hear what was sent before them.
     f.instrument->VanishAfterReceiving(100'000);
