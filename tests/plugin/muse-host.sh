@@ -9,7 +9,9 @@
 # no sound card. Its song: the plug-in as a synthesizer track, its parameter
 # 0 automated at 0.75, and a MIDI track that plays to it, in a loop of one
 # bar, a note, controller 74 and program change 9 before the note's end.
-# Saved with Ctrl+S in MusE's window; its editor shown by the song.
+# Saved with Ctrl+S in MusE's window; its editor shown by the song. MusE
+# looks for its Linux VST plug-ins alone (-p -S -I -2: no LADSPA, MESS, DSSI
+# or LV2 plug-ins), so that it starts in seconds.
 host_name=MusE
 host_automates=yes
 desktop_require "muse, jackd2, xvfb and openbox" muse jackd jack_transport jack_lsp Xvfb openbox
@@ -88,7 +90,7 @@ host_start() {
   shift 2
   planted muse "$bundle"
   desktop_run "$name" "${plant_env[@]}" LD_PRELOAD="$own_lock_plant:$host_watch" PV_WATCH_LOG="$work/$name.calls" "$@" \
-              muse -j "$song"
+              muse -j -p -S -I -2 "$song"
   host_pid=${desktop_pids[-1]}
 }
 
