@@ -424,6 +424,9 @@ TEST_F(ConnectionLCDTest, AHostsBankThatDidNotReachTheInstrumentIsSaidOnThePanel
   constexpr const char* kMissing = "The song's data could not be transmitted\nto the instrument.";
   std::stringstream song;
   ASSERT_TRUE(f.synth->SaveStream(song, Z52407::FTYPE_FILTERED, 0));
+  // A song that changes nothing is not sent: this one selects its program
+  // again.
+  f.synth->PutCurSound({Z52407::eBankA, 9});
   ASSERT_TRUE(f.synth->RecallStreamFromHost(song, false, false, nullptr));
   Tick();
   EXPECT_EQ(nullptr, ShownProgress()) << "nothing failed yet";
@@ -483,6 +486,9 @@ TEST_F(ConnectionLCDTest, AnInstrumentUnpluggedWhileTheSongIsSentIsShownGone) {
     }
     song.clear();
     song.seekg(0);
+    // A song that changes nothing is not sent: this one selects its program
+    // again.
+    f.synth->PutCurSound({Z52407::eBankA, 9});
     ASSERT_TRUE(f.synth->RecallStreamFromHost(song, false, false, nullptr));
     // Gone in the middle of the program banks; the pauses no longer wait
     // for it to hear what was sent before them.
