@@ -132,15 +132,22 @@ protected:
     EXPECT_GT(above - stacking.begin(), below - stacking.begin()) << "the dialog went behind the editor";
   }
 
-  // The user answers with a key; the dialog goes.
+  // The user answers with a key once the dialog is in front; the dialog
+  // goes. The window manager first finishes what it does with the new
+  // window (a focus it gives lands before the key, not after it).
   void Answer(Window dialog, KeySym key, int line = __builtin_LINE()) {
     SCOPED_TRACE(line);
     const std::string title = xtest::WindowTitle(d, dialog);
+    ASSERT_TRUE(xtest::WindowManagerCaughtUp(d)) << "the window manager took the dialog \"" << title << "\"";
     xtest::PressKeyIn(d, dialog, key);
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
     EXPECT_TRUE(Await(*program, [&] {
       const std::vector<Window> shown = xtest::ShownDialogClients(d);
       return std::find(shown.begin(), shown.end(), dialog) == shown.end();
-    })) << "the dialog \"" << title << "\" went";
+    })) << "the dialog \"" << title << "\" (" << dialog << ") went; the keyboard's focus was on " << focus
+        << " as the key was pressed, the editor is " << editor;
   }
 
   void ClickInEditor(int x, int y) {
