@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a header of a folder listed after its own
-# in the README's layout section: folders build on those before them only.
+# in the layout section of docs/developing.md: folders build on those before
+# them only.
 #   tools/check-layers.sh [root]   root defaults to the repository
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 
 # The folders in layer order: the "- `name/`" items of the "## Layout" section.
-mapfile -t layers < <(awk '/^## /{inside = ($0 == "## Layout")} inside' "$root/README.md" |
+guide="$root/docs/developing.md"
+mapfile -t layers < <(awk '/^## /{inside = ($0 == "## Layout")} inside' "$guide" 2>/dev/null |
                       sed -n 's/^- `\([a-z]*\)\/`.*/\1/p')
 if [ ${#layers[@]} -eq 0 ]; then
-  echo "check-layers: no layout section in $root/README.md" >&2
+  echo "check-layers: no layout section in $guide" >&2
   exit 2
 fi
 declare -A rank

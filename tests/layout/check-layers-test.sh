@@ -5,8 +5,8 @@ set -uo pipefail
 check=${1:?usage: $0 <tools/check-layers.sh>}
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree/model" "$tree/synth"
-printf '# Fixture\n\n## Layout\n\n- `model/`: below.\n- `synth/`: above.\n\n## Other\n\n- `late/`: not a layer.\n' > "$tree/README.md"
+mkdir -p "$tree/model" "$tree/synth" "$tree/docs"
+printf '# Fixture\n\n## Layout\n\n- `model/`: below.\n- `synth/`: above.\n\n## Other\n\n- `late/`: not a layer.\n' > "$tree/docs/developing.md"
 
 expect() {  # expect <exit code> <description>
   "$check" "$tree" > "$tree/out" 2>&1
