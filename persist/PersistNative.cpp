@@ -4,6 +4,7 @@
 #include "foundation/mathutl.h"
 #include "persist/BigEndian.h"
 #include "persist/CPackedBlocks.h"
+#include "platform/GroupedDigits.h"
 
 #include <algorithm>
 #include <cstring>
@@ -301,7 +302,7 @@ void SaveFilteredSet(std::ostream& out, const PERSISTPARAMS& params) {
 }
 
 std::string DamagedBlock(const std::string& what, uint64_t at) {
-  return "the packed data of " + what + " (from byte " + mathutl::groupeddigits(at) + ") is damaged";
+  return "the packed data of " + what + " (from byte " + platform::GroupedDigits(at) + ") is damaged";
 }
 
 // A compressed block that the loading selection does not want: passed over by
@@ -317,7 +318,7 @@ void LoadFilteredSet(CBoundedReader& in, int32_t version, PERSISTPARAMS& loaded,
   FXBFILTERINFO f;
   const uint64_t listAt = in.position();
   in.read(&f, sizeof f);
-  if (!FilterValid(f)) in.fail("its list of what it holds (from byte " + mathutl::groupeddigits(listAt) + ") is damaged");
+  if (!FilterValid(f)) in.fail("its list of what it holds (from byte " + platform::GroupedDigits(listAt) + ") is damaged");
   const FXBFILTERINFO c = loaded.filter;
   const std::vector<BodyItem> blocks = FilteredBlocks(f, c);
   // The wanted blocks, expanded and as they came, each kind in one region:
@@ -444,8 +445,8 @@ void LoadStreamNativeBody(CBoundedReader& body, const NativeHeader& header, PERS
   }
   // The body fills its declared size exactly, its 4 closing bytes included.
   if (body.left() != 0) {
-    body.fail("its records fill " + mathutl::groupeddigits(body.position()) + " bytes of the " +
-              mathutl::groupeddigits(body.position() + body.left()) + " its header gives");
+    body.fail("its records fill " + platform::GroupedDigits(body.position()) + " bytes of the " +
+              platform::GroupedDigits(body.position() + body.left()) + " its header gives");
   }
 }
 
@@ -495,32 +496,35 @@ std::span<const uint8_t> LoadVSTParameterBlock(CBoundedReader& in, uint32_t size
 std::string UnrecognisedDataReason(std::istream& in, uint64_t available) {
   if (available == 0) return "the file is empty";
   if (available < kNativeHeaderSize) {
-    return "the file holds " + mathutl::groupeddigits(available) + " bytes, too few for the " +
-           std::to_string(kNativeHeaderSize) + "-byte header of a data file";
+    return "the file holds " + platform::GroupedDigits(available) + " bytes, too few for the " +
+           platform::GroupedDigits(kNativeHeaderSize) + "-byte header of a data file";
   }
   uint8_t bytes[kNativeHeaderSize];
   in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
   if (in.gcount() != static_cast<std::streamsize>(sizeof bytes)) return "the file cannot be read";
-  if (std::memcmp(bytes + 16, kPlugInId, sizeof kPlugInId) == 0) {
-    for (const TagEntry& entry : kTags) {
-      if (std::memcmp(bytes, entry.tag, 4) != 0) continue;
-      const uint64_t gives = uint64_t{bigendian::Get32(bytes + 4)} + 8;
-      return std::string("its header gives ") + (entry.name[0] == 'A' ? "an " : "a ") + entry.name + " file of " +
-             mathutl::groupeddigits(gives) + " bytes, fewer than the " +
-             mathutl::groupeddigits(uint64_t{MinimumSize(entry.type)} + 8) + " one holds";
-    }
-  }
-  std::string mark;
-  bool printable = true;
-  for (int i = 0; i < 4; ++i) printable = printable && bytes[i] >= 0x20 && bytes[i] < 0x7F;
-  if (printable) {
+  // Four bytes as the user can compare them: the text they spell, else their values.
+  auto mark = [](const uint8_t* four) {
+    bool printable = true;
+    for (int i = 0; i < 4; ++i) printable = printable && four[i] >= 0x20 && four[i] < 0x7F;
+    if (!printable) return mathutl::formatstring("the bytes %02X %02X %02X %02X", four[0], four[1], four[2], four[3]);
     // Appended piece by piece: gcc 12 takes the sum of a literal and a string
     // for an overlapping copy (-Wrestrict).
-    mark.assign(1, '"').append(reinterpret_cast<const char*>(bytes), 4).append(1, '"');
-  } else {
-    mark = mathutl::formatstring("the bytes %02X %02X %02X %02X", bytes[0], bytes[1], bytes[2], bytes[3]);
+    std::string text;
+    text.assign(1, '"').append(reinterpret_cast<const char*>(four), 4).append(1, '"');
+    return text;
+  };
+  for (const TagEntry& entry : kTags) {
+    if (std::memcmp(bytes, entry.tag, 4) != 0) continue;
+    const std::string kind = (entry.name[0] == 'A' ? "an " : "a ") + std::string(entry.name) + " file";
+    if (std::memcmp(bytes + 16, kPlugInId, sizeof kPlugInId) != 0) {
+      return "it is " + kind + " for the model " + mark(bytes + 16) + " (bytes 16 to 19 of its header), not for \"" +
+             std::string(kPlugInId, sizeof kPlugInId) + "\", the model of this editor";
+    }
+    const uint64_t gives = uint64_t{bigendian::Get32(bytes + 4)} + 8;
+    return "its header gives " + kind + " of " + platform::GroupedDigits(gives) + " bytes, fewer than the " +
+           platform::GroupedDigits(uint64_t{MinimumSize(entry.type)} + 8) + " one holds";
   }
-  return "the file (" + mathutl::groupeddigits(available) + " bytes) begins with " + mark +
+  return "the file (" + platform::GroupedDigits(available) + " bytes) begins with " + mark(bytes) +
          ", which begins no data file of this editor";
 }
 

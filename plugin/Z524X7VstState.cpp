@@ -16,6 +16,7 @@
 #include "persist/PersistStream.h"
 #include "persist/PersistTypes.h"
 #include "sections/AutomationSectionImpl.h"
+#include "platform/GroupedDigits.h"
 #include "platform/RunLoop.h"
 
 using namespace platform::vst2;
@@ -350,8 +351,8 @@ int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   platform::CLoopLock lock;
   if (data == nullptr || byteSize <= 0) return Refuse("it holds no data");
   if (byteSize > kMaxChunkBytes) {
-    return Refuse("it holds " + std::to_string(byteSize) + " bytes, more than the " + std::to_string(kMaxChunkBytes) +
-                  " it takes");
+    return Refuse("it holds " + platform::GroupedDigits(byteSize) + " bytes, more than the " +
+                  platform::GroupedDigits(kMaxChunkBytes) + " it takes");
   }
   std::vector<uint8_t>& buffer = isPreset ? mProgramChunk : mBankChunk;
   const auto* bytes = static_cast<const uint8_t*>(data);

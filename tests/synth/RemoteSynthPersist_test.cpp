@@ -322,6 +322,11 @@ TEST_F(RemoteSynthPersist, RefusedLoadsChangeNothing) {
   };
   std::string retagged = program;
   retagged[2] = 'q';
+  // A bank file whose header names another model, or bytes of none.
+  std::string otherModel = Save(synth, FTYPE_FILTERED);
+  otherModel.replace(16, 4, "TQF9");
+  std::string noModel = otherModel;
+  noModel.replace(16, 4, std::string("\0\x01\x7F\xFF", 4));
   // The words of the code stay first; what is wrong with the file follows.
   const struct {
     std::string name;
@@ -337,6 +342,12 @@ TEST_F(RemoteSynthPersist, RefusedLoadsChangeNothing) {
        "unknown format: the file (5,000 bytes) begins with \"xxxx\", which begins no data file of this editor"},
       {"program file with another tag", retagged, 0,
        "unknown format: the file (1,540 bytes) begins with \"trq \", which begins no data file of this editor"},
+      {"bank file for another model", otherModel, 0,
+       "unknown format: it is a bank file for the model \"TQF9\" (bytes 16 to 19 of its header), not for \"TQF8\", "
+       "the model of this editor"},
+      {"bank file for no model", noModel, 0,
+       "unknown format: it is a bank file for the model the bytes 00 01 7F FF (bytes 16 to 19 of its header), not for "
+       "\"TQF8\", the model of this editor"},
       {"program file whose header gives 10 bytes fewer", sized(1522, 0), 0,
        "unknown format: its header gives a Program file of 1,530 bytes, fewer than the 1,540 one holds"},
       {"program file whose header gives 10 bytes more", sized(1542, 0), 0,
@@ -505,7 +516,7 @@ TEST_F(RemoteSynthPersist, EveryKindOfFileWithAValueOutsideItsRangeIsRefusedNami
       {FTYPE_ALLCOMBI, 0, combi + 383 * kCombiSize, kTFX, &TABLEARRAY_FX[kCompressor], kCompressor, 9, 100, 101,
        "combination C127, TFX: parameter 0009 \"Wet/Dry\" (byte 544) holds 101, outside 0 to 100"},
       {FTYPE_BANKCOMBI, 2, combi + 256 * kCombiSize, kTimbres + 15 * kTimbreSize, &TABLEDESC_COMBIPLAYTRK, -1,
-       0x0002, 127, 128, "combination C000, timbre 16: parameter 0002 (byte 1329) holds 128, outside 0 to 127"},
+       0x0002, 127, 128, "combination C000, timbre 16: parameter 0002 (byte 1,329) holds 128, outside 0 to 127"},
       {FTYPE_CURCOMBI, 0, kCurrentCombiOffset, kTimbres, &TABLEDESC_COMBIPLAYTRK, -1, 0x0002, 127, 128,
        "the current combination, timbre 1: parameter 0002 (byte 669) holds 128, outside 0 to 127"},
       {FTYPE_HOSTCOMBI, 0, kCurrentCombiOffset, 0, &TABLEDESC_COMBIPLAY, -1, 0x1514, 127, 128,
@@ -519,7 +530,7 @@ TEST_F(RemoteSynthPersist, EveryKindOfFileWithAValueOutsideItsRangeIsRefusedNami
       {FTYPE_ALLDRUMKIT, 0, kDrumKitOffset, 0, &TABLEDESC_DRUMKIT(), -1, 0x000E, 1, 2,
        "drum kit 000: parameter 000E (byte 25) holds 2, outside 0 to 1"},
       {FTYPE_DRUMKIT, 47, kDrumKitOffset + 47 * kDrumKitSize, 0, &TABLEDESC_DRUMKIT(), -1, 0x7F12, -99, -100,
-       "drum kit 047: parameter 7F12 (byte 8664) holds -100, outside -99 to 99"},
+       "drum kit 047: parameter 7F12 (byte 8,664) holds -100, outside -99 to 99"},
       {FTYPE_ALLARPPAT, 0, kArpPatternOffset, 0, &TABLEDESC_ARPPATTERN, -1, 0x0002, 48, 49,
        "arpeggio pattern U000: parameter 0002 (byte 25) holds 49, outside 1 to 48"},
       {FTYPE_ARPPAT, 644, kArpPatternOffset + 639 * kArpPatternSize, 0, &TABLEDESC_ARPPATTERN, -1, 0x0002, 1, 0,
