@@ -27,16 +27,32 @@ private:
   static constexpr int kCTableBits = 12;
   static constexpr int kPtTableBits = 8;
 
+  // The bit reader: mBitCount valid bits at the top of mBitBuf. Past the end
+  // of the coded data it supplies zero bits and counts them in padBytes. The
+  // symbols of a block are decoded with it in registers (a symbol's bits
+  // start where the one before it ended), in members between blocks.
+  struct SBits {
+    uint64_t buf;
+    int count;
+    const uint8_t* in;
+    uint32_t padBytes;
+  };
+  SBits bits() const { return {mBitBuf, mBitCount, mIn, mPadBytes}; }
+  void setBits(const SBits& b);
+  void fillbuf(SBits& b) const;
   void fillbuf();
+  static uint32_t getbits(SBits& b, int n);  // b holds n bits
   uint32_t getbits(int n);
+  static bool overrun(const SBits& b);
   bool overrun() const;
-  bool make_table(int nchar, const uint8_t* bitlen, int tablebits, uint16_t* table);
+  bool make_table(int nchar, const uint8_t* bitlen, int tablebits, uint32_t* table);
   bool read_pt_len(int nn, int nbit, int special);
   bool read_c_len();
   bool read_block_header();
-  uint32_t decode_c();
-  uint32_t decode_p();
-  uint32_t decodeSymbol(const uint16_t* table, int tablebits, int nchar, const uint8_t* len);
+  // Decodes the current block's symbols until it ends or the output is
+  // whole; false when the data cannot be expanded.
+  bool decodeBlock(uint32_t& written);
+  uint32_t decodeSymbol(SBits& b, const uint32_t* table, int tablebits, int nchar, const uint8_t* len) const;
 
   const uint8_t* mIn;
   const uint8_t* mInEnd;
@@ -44,8 +60,6 @@ private:
   uint16_t mCrc;
   uint8_t* mDest;
 
-  // Bit reader: mBitCount valid bits at the top of mBitBuf. Past the end of
-  // the coded data it supplies zero bits and counts them in mPadBytes.
   uint64_t mBitBuf = 0;
   int mBitCount = 0;
   uint32_t mPadBytes = 0;
@@ -53,8 +67,11 @@ private:
   uint32_t mBlockSize = 0;  // symbols left in the current Huffman block
   uint8_t mCLen[kNC];
   uint8_t mPtLen[kNPT];
-  uint16_t mCTable[1 << kCTableBits];
-  uint16_t mPtTable[1 << kPtTableBits];
+  // Lookup tables by the next bits: a symbol with its code length in one
+  // entry, so that where the next symbol starts is known at once, or a node
+  // of the tree below the table for the longer codes.
+  uint32_t mCTable[1 << kCTableBits];
+  uint32_t mPtTable[1 << kPtTableBits];
   // Nodes of the trees below the lookup tables, for codes longer than their
   // index bits: a tree's nodes are numbered from its alphabet size on, so the
   // character tree (from 510) never meets the code-length or position tree.

@@ -25,10 +25,9 @@ constexpr size_t kDistanceSize = sizeof(uint32_t);
 // have to gather) when it is written, a block kept costs a pass that clears
 // it. The loads of a host's chunk take a copy of the image or two each and
 // the regions their blocks are laid out in, one load after another. A kept
-// block cannot be read or written until it is handed
-// out again, so that a use after its release still faults. What is kept is
-// given back when the library is unloaded; a block released after that is
-// unmapped at once.
+// block cannot be read or written until it is handed out again, so that a use
+// after its release still faults. What is kept is given back when the library
+// is unloaded; a block released after that is unmapped at once.
 class CKeptLargeBlocks {
 public:
   ~CKeptLargeBlocks() {
@@ -40,30 +39,39 @@ public:
   }
 
   void* Take(size_t length) {
-    std::lock_guard<std::mutex> lock(mLock);
-    for (SBlock& kept : mKept) {
-      if (!kept.block || kept.length != length) continue;
-      void* block = std::exchange(kept.block, nullptr);
-      if (mprotect(block, length, PROT_READ | PROT_WRITE) != 0) {
-        munmap(block, length);
-        return nullptr;
+    void* block = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(mLock);
+      for (SBlock& kept : mKept) {
+        if (kept.block && kept.length == length) {
+          block = std::exchange(kept.block, nullptr);
+          break;
+        }
       }
-      return memset(block, 0, length);
     }
-    return nullptr;
+    if (block == nullptr) return nullptr;
+    if (mprotect(block, length, PROT_READ | PROT_WRITE) != 0) {
+      munmap(block, length);
+      return nullptr;
+    }
+    return memset(block, 0, length);
   }
 
   // Keeps the block in place of the one given back first, which is unmapped;
   // false when it cannot be kept.
   bool Keep(void* block, size_t length) {
-    std::lock_guard<std::mutex> lock(mLock);
-    if (mClosed || mprotect(block, length, PROT_NONE) != 0) return false;
-    SBlock* oldest = &mKept[0];
-    for (SBlock& kept : mKept) {
-      if (!kept.block || (oldest->block && kept.age < oldest->age)) oldest = &kept;
+    if (mprotect(block, length, PROT_NONE) != 0) return false;
+    SBlock dropped;
+    {
+      std::lock_guard<std::mutex> lock(mLock);
+      if (mClosed) return false;
+      SBlock* oldest = &mKept[0];
+      for (SBlock& kept : mKept) {
+        if (!kept.block || (oldest->block && kept.age < oldest->age)) oldest = &kept;
+      }
+      dropped = std::exchange(*oldest, SBlock{block, length, ++mAge});
     }
-    if (oldest->block) munmap(oldest->block, oldest->length);
-    *oldest = {block, length, ++mAge};
+    if (dropped.block) munmap(dropped.block, dropped.length);
     return true;
   }
 
