@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <sstream>
@@ -58,6 +59,22 @@ constexpr double kEdge = 1.5;
 
 std::string Name(const CHfcControl* c) {
   return "control " + std::to_string(c->mId) + "/" + std::to_string(c->mSubId) + " (" + typeid(*c).name() + ")";
+}
+
+// A text as a finding names it: a note sign, a tab stop or another byte
+// outside the printable range as \xNN.
+std::string Printable(const std::string& text) {
+  std::string shown;
+  for (const char c : text) {
+    if (c >= 0x20 && c < 0x7F) {
+      shown += c;
+    } else {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c));
+      shown += code;
+    }
+  }
+  return shown;
 }
 
 tagHfcRect Grown(const tagHfcRect& r, int by) { return {r.left - by, r.top - by, r.right + by, r.bottom + by}; }
@@ -355,8 +372,8 @@ protected:
         const int start = box->TextLeft() + texttest::InkStart(drawn.font, drawn.text);
         const int end = box->TextLeft() + texttest::InkWidth(drawn.font, drawn.text);
         if (start >= 1 + kValueClearance && end <= box->GetWidth() - 1 - kValueClearance) return true;
-        findings.push_back(view + ": " + Name(c) + " at " + Span(OnWindow(layer, c)) + " draws \"" + text +
-                           "\" as \"" + drawn.text + "\" from column " + std::to_string(start) + " to " +
+        findings.push_back(view + ": " + Name(c) + " at " + Span(OnWindow(layer, c)) + " draws \"" + Printable(text) +
+                           "\" as \"" + Printable(drawn.text) + "\" from column " + std::to_string(start) + " to " +
                            std::to_string(end) + " of its " + std::to_string(box->GetWidth()) +
                            ", into its frame's blank columns");
         return false;  // one value a box says enough
@@ -385,7 +402,7 @@ protected:
       const std::string text = WithoutTrailingBlanks(SPageText::ValueText(desc, info.section->GetParamI(info.paramId)));
       if (!named && !text.empty()) {
         findings.push_back(view + ": " + Name(c) + " at " + Span(OnWindow(layer, c)) + " draws no value for \"" +
-                           text + "\"");
+                           Printable(text) + "\"");
       }
     }
   }
@@ -401,8 +418,8 @@ protected:
         if (!face || text.empty()) continue;
         const std::string pair = RunTogether(face, text);
         if (pair.empty()) continue;
-        findings.push_back(view + ": " + Name(c) + " at " + Span(OnWindow(layer, c)) + " runs \"" + pair + "\" of \"" +
-                           text + "\" together");
+        findings.push_back(view + ": " + Name(c) + " at " + Span(OnWindow(layer, c)) + " runs \"" + Printable(pair) +
+                           "\" of \"" + Printable(text) + "\" together");
       }
     }
   }
