@@ -87,14 +87,10 @@ protected:
     ASSERT_TRUE(layer && layer->GetBuffer());
     CHfcBmp* drawn = layer->GetBuffer()->GetBmp();
     ASSERT_TRUE(Within([&] {
-      return ShownAt(control, dx, dy) == (drawn->GetPixel(control->mRect.left + dx, control->mRect.top + dy) & 0xFFFFFF);
+      const uint32_t pixel = drawn->GetPixel(control->mRect.left + dx, control->mRect.top + dy);
+      return ShownAt(control, dx, dy) == (pixel & 0xFFFFFF);
     })) << "the display does not show the control";
-    int x = 0, y = 0;
-    testsupport::CBrowserPageHost::WindowPoint(control, dx, dy, &x, &y);
-    xtest::MovePointerInto(d, top, x, y);
-    XTestFakeButtonEvent(d, 1, True, CurrentTime);
-    XTestFakeButtonEvent(d, 1, False, CurrentTime);
-    XSync(d, False);
+    ButtonAt(control, dx, dy);
   }
   // A click on the box opens its picker, titled; the Cancel switch's click
   // closes it.
