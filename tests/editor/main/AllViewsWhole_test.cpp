@@ -360,7 +360,9 @@ protected:
   // its ink and the box's frame, its first and last column: each value set
   // and measured where the box draws it.
   void InspectValueBoxRooms(const std::string& view, CTabPageLayer* page, std::vector<std::string>& findings) {
-    for (const auto& [layer, c] : PageControls(page)) {
+    for (const auto& placed : PageControls(page)) {
+      CHfcWindowLayer* layer = placed.first;
+      CHfcControl* c = placed.second;
       auto* box = dynamic_cast<XESoundSelector*>(c);
       auto* bound = dynamic_cast<XESynthLayer*>(layer);
       if (!box || !bound || !Draws(c) || box->GetKind() != kValueTextKind) continue;
