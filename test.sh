@@ -55,7 +55,8 @@ if [ "$mode" != --plain ]; then
   # well as the full optimisation and compiles in four fifths of its time.
   cmake -S . -B "$hosts" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG" \
         -DPV_TESTS=OFF -DPV_HOST_TESTS=ON
-  cmake --build "$hosts" --target pv_plugin_bundle plugin_instrument_plant plugin_unload_watch plugin_refusing plugin_panel_screenshot
+  cmake --build "$hosts" --target pv_plugin_bundle plugin_instrument_plant plugin_unload_watch plugin_refusing plugin_panel_screenshot \
+    plugin_host_call_watch plugin_host_window_input plugin_sequencer_stand_in
   ctest --test-dir "$hosts" --output-on-failure || status=$?
 fi
 exit "$status"

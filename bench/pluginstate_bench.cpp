@@ -8,8 +8,9 @@
 // counters give the slowest and the median of each kind over the run.
 //
 // And a bank chunk set into a fresh instance that the host has not resumed
-// yet, as a host does when it opens a song; and the host's calls from its
-// user interface while the plug-in connects.
+// yet, as a host does when it opens a song; a plain setChunk and getChunk of
+// the whole bank; and the host's calls from its user interface while the
+// plug-in connects.
 //
 // And the host's calls while a bank waits: the host opens a song (the factory
 // setup's whole bank) as it starts processing, while the plug-in connects,
@@ -219,6 +220,51 @@ void BM_SetBankChunkBeforeResume(benchmark::State& state) {
   all.Report(state);
 }
 BENCHMARK(BM_SetBankChunkBeforeResume)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// A plain setChunk and getChunk of the whole bank (the factory setup's: every
+// block of the image) in an instance the host has not resumed: the plug-in's
+// own work on the chunk, with no connection beside it. Two banks of different
+// data take turns, so that each setChunk changes every block; the getChunk
+// after it saves what the model then holds.
+void BM_WholeBankChunkCalls(benchmark::State& state) {
+  CBenchInstance instance;
+  std::string banks[2];
+  for (uint32_t i = 0; i < 2; ++i) {
+    CSimulatedInstrument instrument;
+    instrument.Device().SetPacing(platform::VirtualMidiPacing::Unlimited());
+    instrument.FillImage(20 + i);
+    AEffect* e = QF8EditorCreateEffectInstance(Host);
+    if (e != nullptr && ResumeAndConnect(e, instrument)) banks[i] = GetChunk(e, false);
+    if (e != nullptr) Send(e, kEffClose);
+  }
+  if (banks[0].empty() || banks[1].empty()) {
+    state.SkipWithError("no bank chunk");
+    return;
+  }
+  AEffect* e = QF8EditorCreateEffectInstance(Host);
+  if (e == nullptr) {
+    state.SkipWithError("no effect");
+    return;
+  }
+  CCallTimes all;
+  size_t turn = 0;
+  for (auto _ : state) {
+    const std::string& bank = banks[turn++ % 2];
+    CCallTimes calls;
+    auto timed = [&](const char* kind, auto call) { Timed(kind, call, calls, all); };
+    timed("setChunk_bank", [&] {
+      if (SetChunk(e, bank, false) != 1) state.SkipWithError("the bank was refused");
+    });
+    timed("getChunk_bank", [&] {
+      if (GetChunk(e, false) != bank) state.SkipWithError("the bank read back differs");
+    });
+    state.SetIterationTime(calls.Slowest() / 1000.0);
+  }
+  all.Report(state);
+  state.counters["bank_bytes"] = static_cast<double>(banks[0].size());
+  Send(e, kEffClose);
+}
+BENCHMARK(BM_WholeBankChunkCalls)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
 // Whether the instrument has received a mode change into multi mode: the
 // connection's start-up pauses there for seconds.

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 namespace {
 constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
@@ -17,6 +19,67 @@ size_t WholePages(size_t size) {
 // The distance from the raw block to the aligned one sits in the 4 bytes
 // before the aligned block.
 constexpr size_t kDistanceSize = sizeof(uint32_t);
+
+// Large blocks given back, kept for the next ones of their size: a block
+// mapped anew costs a page fault per page (or a huge page the system may first
+// have to gather) when it is written, a block kept costs a pass that clears
+// it. The loads of a host's chunk take a copy of the image or two each and
+// the regions their blocks are laid out in, one load after another. A kept
+// block cannot be read or written until it is handed
+// out again, so that a use after its release still faults. What is kept is
+// given back when the library is unloaded; a block released after that is
+// unmapped at once.
+class CKeptLargeBlocks {
+public:
+  ~CKeptLargeBlocks() {
+    std::lock_guard<std::mutex> lock(mLock);
+    mClosed = true;
+    for (SBlock& kept : mKept) {
+      if (kept.block) munmap(std::exchange(kept.block, nullptr), kept.length);
+    }
+  }
+
+  void* Take(size_t length) {
+    std::lock_guard<std::mutex> lock(mLock);
+    for (SBlock& kept : mKept) {
+      if (!kept.block || kept.length != length) continue;
+      void* block = std::exchange(kept.block, nullptr);
+      if (mprotect(block, length, PROT_READ | PROT_WRITE) != 0) {
+        munmap(block, length);
+        return nullptr;
+      }
+      return memset(block, 0, length);
+    }
+    return nullptr;
+  }
+
+  // Keeps the block in place of the one given back first, which is unmapped;
+  // false when it cannot be kept.
+  bool Keep(void* block, size_t length) {
+    std::lock_guard<std::mutex> lock(mLock);
+    if (mClosed || mprotect(block, length, PROT_NONE) != 0) return false;
+    SBlock* oldest = &mKept[0];
+    for (SBlock& kept : mKept) {
+      if (!kept.block || (oldest->block && kept.age < oldest->age)) oldest = &kept;
+    }
+    if (oldest->block) munmap(oldest->block, oldest->length);
+    *oldest = {block, length, ++mAge};
+    return true;
+  }
+
+private:
+  struct SBlock {
+    void* block = nullptr;
+    size_t length = 0;
+    uint64_t age = 0;  // when it was given back
+  };
+  std::mutex mLock;
+  bool mClosed = false;
+  uint64_t mAge = 0;
+  SBlock mKept[4];
+};
+
+CKeptLargeBlocks g_keptLargeBlocks;
 }
 
 void* HfcMemAlloc(size_t size) { return malloc(size); }
@@ -40,6 +103,7 @@ void* HfcMemReallocClear(void* block, size_t size) {
 void* HfcLargeAllocClear(size_t size) {
   if (size == 0) return nullptr;
   const size_t length = WholePages(size);
+  if (void* kept = g_keptLargeBlocks.Take(length)) return kept;
   // Reserve a huge page more than needed, then give back what lies before the
   // first 2 MB boundary and after the block.
   const size_t reserved = length + kHugePage;
@@ -57,7 +121,9 @@ void* HfcLargeAllocClear(size_t size) {
 }
 
 void HfcLargeFree(void* block, size_t size) {
-  if (block) munmap(block, WholePages(size));
+  if (!block) return;
+  const size_t length = WholePages(size);
+  if (!g_keptLargeBlocks.Keep(block, length)) munmap(block, length);
 }
 
 void* HfcAlignedAlloc(size_t size, size_t alignment) {

@@ -24,7 +24,9 @@ void HfcAlignedFree(void* block);
 // blocks of megabytes that are written whole soon after: it starts at a 2 MB
 // boundary and asks for huge pages, so where the system grants them each 2 MB
 // costs one page fault instead of 512. Null for size 0 or when the memory runs
-// out. Free it with HfcLargeFree and the same size.
+// out. Free it with HfcLargeFree and the same size, which keeps the last four
+// blocks given back for the next of their size (cleared then): a mapping made
+// anew costs its page faults again.
 void* HfcLargeAllocClear(size_t size);
 void HfcLargeFree(void* block, size_t size);
 

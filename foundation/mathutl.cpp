@@ -114,17 +114,6 @@ std::vector<std::string> breakstring(const char* text, char separator) {
   return result;
 }
 
-std::string groupeddigits(uint64_t value) {
-  const std::string digits = std::to_string(value);
-  std::string grouped;
-  grouped.reserve(digits.size() + digits.size() / 3);
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-    grouped += digits[i];
-  }
-  return grouped;
-}
-
 std::string formatstring(const char* format, ...) {
   if (!format) return std::string();
   char buffer[kFormatBufferSize];

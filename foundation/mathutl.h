@@ -29,10 +29,6 @@ std::string extractsubstring(const char* text, unsigned int index, char separato
 // gives no empty last piece.
 std::vector<std::string> breakstring(const char* text, char separator);
 
-// The number in decimal digits with a comma between groups of three, as the
-// user's messages write counts of bytes: "2,170,002".
-std::string groupeddigits(uint64_t value);
-
 // printf-style formatting in the C locale, cut to 255 characters.
 std::string formatstring(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -1,9 +1,9 @@
 #include "host/SettingsFile.h"
 
 #include "foundation/TQBException.h"
-#include "foundation/mathutl.h"
 #include "host/KnobModes.h"
 #include "platform/AtomicFile.h"
+#include "platform/GroupedDigits.h"
 #include "platform/PreferencesStore.h"
 
 #include <cerrno>
@@ -60,7 +60,7 @@ std::string GetString(const std::vector<uint8_t>& bytes, size_t at) {
   const auto* begin = reinterpret_cast<const char*>(bytes.data() + at);
   const size_t length = strnlen(begin, kSaveDataStringSize);
   if (length == kSaveDataStringSize)
-    throw TQBIfNotException("strnlen(field, 1024) < 1024", "a name in it runs past its 1,024 bytes");
+    throw TQBIfNotException("strnlen(field, 1024) < 1024", ("a name in it runs past its " + platform::GroupedDigits(kSaveDataStringSize) + " bytes").c_str());
   return std::string(begin, length);
 }
 
@@ -71,7 +71,7 @@ void Check(bool condition, const char* expression, const std::string& why) {
 
 // "its <what> is <value>, <where>".
 std::string Is(const char* what, int64_t value, const std::string& where) {
-  return std::string("its ") + what + " is " + std::to_string(value) + ", " + where;
+  return std::string("its ") + what + " is " + platform::GroupedDigits(value) + ", " + where;
 }
 
 void PutFormat(std::vector<uint8_t>& bytes, const platform::SAudioFormat& format) {
@@ -159,7 +159,8 @@ std::vector<uint8_t> EncodeSaveData(const SaveData& data) {
 SaveData DecodeSaveData(const std::vector<uint8_t>& read) {
   const size_t readLength = std::min(read.size(), kSaveDataSize);
   Check(readLength >= kSaveDataShortestSize, "readLength >= (int)sizeof(SaveData)",
-        "it holds " + std::to_string(readLength) + " bytes, fewer than the 9,444 of its shortest form");
+        "it holds " + platform::GroupedDigits(static_cast<int64_t>(readLength)) + " bytes, fewer than the " +
+            platform::GroupedDigits(kSaveDataShortestSize) + " of its shortest form");
   // What the file does not hold counts as zero.
   std::vector<uint8_t> bytes(kSaveDataSize, 0);
   std::copy(read.begin(), read.begin() + static_cast<std::ptrdiff_t>(readLength), bytes.begin());
@@ -176,7 +177,8 @@ SaveData DecodeSaveData(const std::vector<uint8_t>& read) {
   }
   data.bufferFrameSize = static_cast<int32_t>(Get32(bytes, kBufferFrameSizeAt));
   Check(data.bufferFrameSize >= 0 && data.bufferFrameSize <= kSaveDataLargestBufferFrameSize,
-        "0 <= bufferFrameSize <= 8192", Is("buffer size", data.bufferFrameSize, "outside 0 to 8,192 frames"));
+        "0 <= bufferFrameSize <= 8192", Is("buffer size", data.bufferFrameSize,
+           "outside 0 to " + platform::GroupedDigits(kSaveDataLargestBufferFrameSize) + " frames"));
   // Checked at both ends: a negative channel would be written before the
   // output map.
   data.startingChannel = static_cast<int32_t>(Get32(bytes, kStartingChannelAt));
@@ -207,7 +209,7 @@ SaveData DecodeSaveData(const std::vector<uint8_t>& read) {
           Is("stop percentage", data.stopPercentage, "outside 0 to 100"));
     data.knobMode = static_cast<int32_t>(Get32(bytes, kKnobModeAt));
     Check(data.knobMode >= 0 && data.knobMode < kKnobModeCount, "0 <= knobMode < kKnobModeCount",
-          Is("knob mode", data.knobMode, "outside 0 to " + std::to_string(kKnobModeCount - 1)));
+          Is("knob mode", data.knobMode, "outside 0 to " + platform::GroupedDigits(kKnobModeCount - 1)));
   }
   if (data.version >= 3) data.clockSourceID = Get32(bytes, kClockSourceAt);
   return data;
@@ -234,7 +236,10 @@ SaveData ReadSettingsFile() {
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   const auto readLength = static_cast<size_t>(in.gcount());
   if (readLength < 4)
-    throw TQBIfNotException("readUnit == 1", ("it holds " + std::to_string(readLength) + " bytes, too few for its tag").c_str());
+    throw TQBIfNotException("readUnit == 1",
+                            ("it holds " + platform::GroupedDigits(static_cast<int64_t>(readLength)) +
+                             " bytes, too few for its tag")
+                                .c_str());
   bytes.resize(readLength);
   // Bytes after the longest form are no part of it: a file that has them
   // was written by something else, or damaged.
@@ -242,9 +247,9 @@ SaveData ReadSettingsFile() {
     in.clear();
     in.seekg(0, std::ios::end);
     const auto size = static_cast<uint64_t>(in.tellg());
-    throw TQBIfNotException("feof(fp)", ("it holds " + mathutl::groupeddigits(size) + " bytes, " +
-                                         mathutl::groupeddigits(size - kSaveDataSize) + " more than the " +
-                                         mathutl::groupeddigits(kSaveDataSize) + " of its longest form")
+    throw TQBIfNotException("feof(fp)", ("it holds " + platform::GroupedDigits(size) + " bytes, " +
+                                         platform::GroupedDigits(size - kSaveDataSize) + " more than the " +
+                                         platform::GroupedDigits(kSaveDataSize) + " of its longest form")
                                             .c_str());
   }
   return DecodeSaveData(bytes);

@@ -64,6 +64,15 @@ void AppendInstrumentEndpoints(std::vector<MIDIDevKey>* keys, bool sources) {
   }
 }
 
+bool EndpointListed(MidiRef endpoint, bool source) {
+  platform::IMidiSystem& sys = MidiSystem();
+  const uint32_t count = source ? sys.NumberOfSources() : sys.NumberOfDestinations();
+  for (uint32_t i = 0; i < count; ++i) {
+    if (endpoint != 0 && (source ? sys.Source(i) : sys.Destination(i)) == endpoint) return true;
+  }
+  return false;
+}
+
 MidiRef EndpointOfKey(const MIDIDevKey* key) {
   if (key == nullptr) throw TQBNullException("pdk", nullptr);
   if (key->inst.size() < sizeof(MidiRef)) {

@@ -24,6 +24,9 @@ std::string getPropertyName(platform::MidiRef object, platform::MidiProperty pro
 // instrument's sources (or destinations), in the system's order.
 void AppendInstrumentEndpoints(std::vector<MIDIDevKey>* keys, bool sources);
 
+// Whether the system lists the endpoint among its sources (or destinations).
+bool EndpointListed(platform::MidiRef endpoint, bool source);
+
 // The endpoint reference in a key's first four identity bytes. Throws
 // TQBNullException ("pdk") for a null key and TQBIfNotException for fewer
 // than four bytes.

@@ -3,6 +3,7 @@
 
 #include "midilink/RemoteMIDIImpl.h"
 
+#include "midilink/CoreMIDIEndpoints.h"
 #include "midilink/IMIDIOut.h"
 #include "midilink/TransferResult.h"
 #include "model/XEUtils.h"
@@ -288,6 +289,17 @@ bool CRemoteMIDIImpl::GetConnectionState(MIDIDevKey* output, MIDIDevKey* input,
   if (modeAndState != nullptr) *modeAndState = mModeAndState;
   mRecordLock.Unlock();
   return mConnected;
+}
+
+bool CRemoteMIDIImpl::InstrumentPresent() const {
+  MIDIDevKey output(kDevTypeOther, nullptr, nullptr, 0);
+  MIDIDevKey input(kDevTypeOther, nullptr, nullptr, 0);
+  if (!GetConnectionState(&output, &input, nullptr, nullptr)) return false;
+  try {
+    return EndpointListed(EndpointOfKey(&output), false) && EndpointListed(EndpointOfKey(&input), true);
+  } catch (const std::exception&) {
+    return false;  // keys without an endpoint name none
+  }
 }
 
 MODEANDSTATE CRemoteMIDIImpl::ModeAndState() const {

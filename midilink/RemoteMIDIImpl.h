@@ -56,6 +56,7 @@ public:
   void Disconnect() override;
   bool GetConnectionState(MIDIDevKey* output, MIDIDevKey* input, DEVICEINQUIRYDATA* identity,
                           MODEANDSTATE* modeAndState) const override;
+  bool InstrumentPresent() const override;
 
   void OnModeChanged() override;
   void OnReinitialized() override;

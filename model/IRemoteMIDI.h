@@ -131,6 +131,9 @@ public:
   virtual bool GetConnectionState(MIDIDevKey* output, MIDIDevKey* input,
                                   DEVICEINQUIRYDATA* identity,
                                   MODEANDSTATE* modeAndState) const = 0;
+  // Whether the connected instrument's ports are still among the system's:
+  // false once it is unplugged, and while not connected (main thread).
+  virtual bool InstrumentPresent() const = 0;
 
   // State.
   virtual void OnModeChanged() = 0;

@@ -1,8 +1,8 @@
 #include "persist/CBoundedReader.h"
 
-#include "foundation/mathutl.h"
 #include "persist/BigEndian.h"
 #include "persist/PersistTypes.h"
+#include "platform/GroupedDigits.h"
 
 #include <istream>
 #include <utility>
@@ -11,7 +11,7 @@ CBoundedReader::CBoundedReader(std::istream& in, uint64_t limit, const char* fai
     : mIn(in), mLimit(limit), mLeft(limit), mFailure(failure), mOrigin(origin) {}
 
 void CBoundedReader::fail() const {
-  fail("its records run past the " + mathutl::groupeddigits(mOrigin + mLimit) + " bytes its header gives");
+  fail("its records run past the " + platform::GroupedDigits(mOrigin + mLimit) + " bytes its header gives");
 }
 
 void CBoundedReader::fail(std::string detail) const { throw Z52407::fileioerror(mFailure, std::move(detail)); }

@@ -5,13 +5,19 @@
 #include <cstring>
 #include <stdexcept>
 
-void CImageStaging::add(uint32_t imageOffset, std::vector<uint8_t> bytes, Part part, uint32_t bank) {
+void CImageStaging::add(uint32_t imageOffset, std::span<const uint8_t> bytes, std::shared_ptr<const void> storage,
+                        Part part, uint32_t bank) {
   const uint64_t end = uint64_t{imageOffset} + bytes.size();
   const bool bankFits = (part != Part::ProgBank || bank < Z52407::layout::kUserProgramBankCount) &&
                         (part != Part::CombiBank || bank < Z52407::layout::kUserCombiBankCount) &&
                         (part != Part::SongBank || bank < CDirtyFlagSet::kSongBankSlots);
   if (end > Z52407::layout::kImageSize || !bankFits) throw std::out_of_range("block outside the image");
-  mBlocks.push_back({imageOffset, std::move(bytes), part, bank});
+  mBlocks.push_back({imageOffset, bytes, std::move(storage), part, bank});
+}
+
+void CImageStaging::add(uint32_t imageOffset, std::vector<uint8_t> bytes, Part part, uint32_t bank) {
+  auto storage = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+  add(imageOffset, *storage, storage, part, bank);
 }
 
 void CImageStaging::add(uint32_t imageOffset, const uint8_t* data, uint32_t length, Part part, uint32_t bank) {
@@ -21,11 +27,12 @@ void CImageStaging::add(uint32_t imageOffset, const uint8_t* data, uint32_t leng
 void CImageStaging::commit(uint8_t* image, CDirtyFlagSet& dirty) const {
   dirty.mStored.reserve(dirty.mStored.size() + mBlocks.size());
   for (const Block& block : mBlocks) {
-    if (block.bytes.empty()) continue;
-    dirty.mStored.push_back({block.offset, static_cast<uint32_t>(block.bytes.size())});
+    const std::span<const uint8_t> bytes = block.bytes;
+    if (bytes.empty()) continue;
+    dirty.mStored.push_back({block.offset, static_cast<uint32_t>(bytes.size())});
     uint8_t* target = image + block.offset;
-    if (std::memcmp(target, block.bytes.data(), block.bytes.size()) == 0) continue;
-    std::memcpy(target, block.bytes.data(), block.bytes.size());
+    if (std::memcmp(target, bytes.data(), bytes.size()) == 0) continue;
+    std::memcpy(target, bytes.data(), bytes.size());
     switch (block.part) {
       case Part::ProgBank: dirty.mProgBanks[block.bank] = true; break;
       case Part::CombiBank: dirty.mCombiBanks[block.bank] = true; break;

@@ -7,6 +7,8 @@
 #include "persist/CDirtyFlagSet.h"
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 class CImageStaging {
@@ -14,6 +16,10 @@ public:
   enum class Part : uint8_t { ProgBank, CombiBank, SongBank, DrumKits, Global, ArpPatterns, Current };
 
   // Throws std::out_of_range when the block does not lie inside the image.
+  // The bytes may lie in storage that others share (the region a load laid
+  // its blocks out in): the staging holds it until it is gone.
+  void add(uint32_t imageOffset, std::span<const uint8_t> bytes, std::shared_ptr<const void> storage, Part part,
+           uint32_t bank = 0);
   void add(uint32_t imageOffset, std::vector<uint8_t> bytes, Part part, uint32_t bank = 0);
   void add(uint32_t imageOffset, const uint8_t* data, uint32_t length, Part part, uint32_t bank = 0);
 
@@ -26,7 +32,8 @@ public:
 private:
   struct Block {
     uint32_t offset;
-    std::vector<uint8_t> bytes;
+    std::span<const uint8_t> bytes;
+    std::shared_ptr<const void> storage;
     Part part;
     uint32_t bank;
   };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "archive/CTavoArchiver.h"
 
@@ -13,24 +14,23 @@ std::shared_ptr<const CPackedBlocks::SPacked> CPackedBlocks::Pack(uint32_t offse
     std::lock_guard<std::mutex> lock(mLock);
     const auto it = mKept.find(offset);
     if (it != mKept.end()) {
-      const std::vector<uint8_t>& bytes = it->second->bytes;
+      const std::span<const uint8_t> bytes = it->second->bytes;
       if (bytes.size() == size && (size == 0 || std::memcmp(bytes.data(), data, size) == 0)) return it->second;
     }
   }
-  auto made = std::make_shared<SPacked>();
-  made->bytes.assign(data, data + size);
   uint32_t length = 0;
   const std::unique_ptr<uint8_t[]> packed = CTavoArchiver::compressData(data, size, length);
-  made->packed.assign(packed.get(), packed.get() + length);
+  // The bytes, then their packed form.
+  auto storage = std::make_shared<std::vector<uint8_t>>(data, data + size);
+  storage->insert(storage->end(), packed.get(), packed.get() + length);
+  auto made = std::make_shared<const SPacked>(
+      SPacked{{storage->data(), size}, {storage->data() + size, length}, storage});
   std::lock_guard<std::mutex> lock(mLock);
   mKept[offset] = made;
   return made;
 }
 
-void CPackedBlocks::Keep(uint32_t offset, std::vector<uint8_t> bytes, std::vector<uint8_t> packed) {
-  auto kept = std::make_shared<SPacked>();
-  kept->bytes = std::move(bytes);
-  kept->packed = std::move(packed);
+void CPackedBlocks::Keep(uint32_t offset, std::shared_ptr<const SPacked> kept) {
   std::lock_guard<std::mutex> lock(mLock);
   mKept[offset] = std::move(kept);
 }

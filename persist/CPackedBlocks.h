@@ -13,25 +13,27 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <vector>
+#include <span>
 
 namespace Z52407 {
 
 class CPackedBlocks {
 public:
   // A block's bytes and the packed block that stands for them (the archive's
-  // header first).
+  // header first), in the storage they keep: their own, or the regions that
+  // a load laid its blocks out in.
   struct SPacked {
-    std::vector<uint8_t> bytes;
-    std::vector<uint8_t> packed;
+    std::span<const uint8_t> bytes;
+    std::span<const uint8_t> packed;
+    std::shared_ptr<const void> storage;
   };
 
   // The packed form of the size bytes at data, the image's block at offset:
   // the one kept when they are the same bytes, else packed now and kept.
   std::shared_ptr<const SPacked> Pack(uint32_t offset, const uint8_t* data, uint32_t size);
-  // Keeps packed, which a load expanded into bytes, as the form of the
-  // image's block at offset.
-  void Keep(uint32_t offset, std::vector<uint8_t> bytes, std::vector<uint8_t> packed);
+  // Keeps a packed block that a load expanded as the form of the image's
+  // block at offset.
+  void Keep(uint32_t offset, std::shared_ptr<const SPacked> kept);
 
 private:
   std::mutex mLock;

@@ -4,7 +4,9 @@
 #include "foundation/mathutl.h"
 #include "persist/BigEndian.h"
 #include "persist/CPackedBlocks.h"
+#include "platform/GroupedDigits.h"
 
+#include <algorithm>
 #include <cstring>
 #include <istream>
 #include <memory>
@@ -300,7 +302,7 @@ void SaveFilteredSet(std::ostream& out, const PERSISTPARAMS& params) {
 }
 
 std::string DamagedBlock(const std::string& what, uint64_t at) {
-  return "the packed data of " + what + " (from byte " + mathutl::groupeddigits(at) + ") is damaged";
+  return "the packed data of " + what + " (from byte " + platform::GroupedDigits(at) + ") is damaged";
 }
 
 // A compressed block that the loading selection does not want: passed over by
@@ -316,15 +318,29 @@ void LoadFilteredSet(CBoundedReader& in, int32_t version, PERSISTPARAMS& loaded,
   FXBFILTERINFO f;
   const uint64_t listAt = in.position();
   in.read(&f, sizeof f);
-  if (!FilterValid(f)) in.fail("its list of what it holds (from byte " + mathutl::groupeddigits(listAt) + ") is damaged");
+  if (!FilterValid(f)) in.fail("its list of what it holds (from byte " + platform::GroupedDigits(listAt) + ") is damaged");
   const FXBFILTERINFO c = loaded.filter;
-  for (const BodyItem& block : FilteredBlocks(f, c)) {
+  const std::vector<BodyItem> blocks = FilteredBlocks(f, c);
+  // The wanted blocks, expanded and as they came, each kind in one region:
+  // no block holds more than its bytes stored after the archive's header,
+  // and the packed ones no more than the stream holds.
+  size_t bytes = 0;
+  size_t packed = 0;
+  for (const BodyItem& block : blocks) {
+    if (!block.wanted) continue;
+    bytes += block.size;
+    packed += CTavoArchiver::getHeaderSize() + block.size;
+  }
+  const auto regions =
+      std::make_shared<SBlockRegions>(bytes, static_cast<size_t>(std::min<uint64_t>(packed, in.left())));
+  for (const BodyItem& block : blocks) {
     if (!block.wanted) {
       SkipVSTParameterBlock(in, block.size, BlockName(block));
       continue;
     }
-    staging.add(block.offset, LoadVSTParameterBlock(in, block.size, BlockName(block), block.offset, loaded.packedBlocks),
-                block.part, block.bank);
+    const std::span<const uint8_t> expanded =
+        LoadVSTParameterBlock(in, block.size, BlockName(block), block.offset, loaded.packedBlocks, regions);
+    staging.add(block.offset, expanded, regions, block.part, block.bank);
   }
   LoadItems(in, version, FilteredTail(f, c), loaded, staging);
   loaded.filter = f;
@@ -429,8 +445,8 @@ void LoadStreamNativeBody(CBoundedReader& body, const NativeHeader& header, PERS
   }
   // The body fills its declared size exactly, its 4 closing bytes included.
   if (body.left() != 0) {
-    body.fail("its records fill " + mathutl::groupeddigits(body.position()) + " bytes of the " +
-              mathutl::groupeddigits(body.position() + body.left()) + " its header gives");
+    body.fail("its records fill " + platform::GroupedDigits(body.position()) + " bytes of the " +
+              platform::GroupedDigits(body.position() + body.left()) + " its header gives");
   }
 }
 
@@ -446,58 +462,69 @@ void SaveVSTParameterBlock(std::ostream& out, const uint8_t* data, uint32_t size
   Write(out, kept ? kept->packed.data() : made.get(), length);
 }
 
-std::vector<uint8_t> LoadVSTParameterBlock(CBoundedReader& in, uint32_t size, const std::string& what, uint32_t offset,
-                                           CPackedBlocks* packedBlocks) {
+std::span<const uint8_t> LoadVSTParameterBlock(CBoundedReader& in, uint32_t size, const std::string& what,
+                                               uint32_t offset, CPackedBlocks* packedBlocks,
+                                               const std::shared_ptr<SBlockRegions>& regions) {
   const uint32_t headerSize = CTavoArchiver::getHeaderSize();
   const uint64_t at = in.position();
   const uint32_t length = in.read32();
   // A block never holds more than its bytes stored whole after its header.
   if (length < headerSize || length > uint64_t{headerSize} + size) in.fail(DamagedBlock(what, at));
-  std::vector<uint8_t> block = in.read(length);
+  // Claimed from the stream before the region gives room for it.
+  if (length > in.left()) in.fail();
+  uint8_t* block = regions->packed.take(length);
+  in.read(block, length);
   uint32_t packed = 0;
   uint32_t unpacked = 0;
   uint16_t crc = 0;
   // The archive must fill its stored length exactly, so that a wrong length
   // cannot shift what follows.
-  if (!CTavoArchiver::getHeaderInfo(block.data(), packed, unpacked, crc) || uint64_t{packed} + headerSize != length ||
+  if (!CTavoArchiver::getHeaderInfo(block, packed, unpacked, crc) || uint64_t{packed} + headerSize != length ||
       unpacked != size)
     in.fail(DamagedBlock(what, at));
-  // Expanded into a scratch buffer: a block that fails leaves nothing behind.
-  std::vector<uint8_t> raw(size);
-  if (size == 0 || CTavoArchiver::extractData(block.data(), block.size(), raw.data(), size) != size) {
-    in.fail(DamagedBlock(what, at));
+  // Expanded into the load's own region: a block that fails leaves nothing
+  // behind.
+  uint8_t* bytes = regions->bytes.take(size);
+  if (size == 0 || CTavoArchiver::extractData(block, length, bytes, size) != size) in.fail(DamagedBlock(what, at));
+  if (packedBlocks != nullptr) {
+    packedBlocks->Keep(offset, std::make_shared<const CPackedBlocks::SPacked>(
+                                   CPackedBlocks::SPacked{{bytes, size}, {block, length}, regions}));
   }
-  if (packedBlocks != nullptr) packedBlocks->Keep(offset, raw, std::move(block));
-  return raw;
+  return {bytes, size};
 }
 
 std::string UnrecognisedDataReason(std::istream& in, uint64_t available) {
   if (available == 0) return "the file is empty";
   if (available < kNativeHeaderSize) {
-    return "the file holds " + mathutl::groupeddigits(available) + " bytes, too few for the " +
-           std::to_string(kNativeHeaderSize) + "-byte header of a data file";
+    return "the file holds " + platform::GroupedDigits(available) + " bytes, too few for the " +
+           platform::GroupedDigits(kNativeHeaderSize) + "-byte header of a data file";
   }
   uint8_t bytes[kNativeHeaderSize];
   in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
   if (in.gcount() != static_cast<std::streamsize>(sizeof bytes)) return "the file cannot be read";
-  if (std::memcmp(bytes + 16, kPlugInId, sizeof kPlugInId) == 0) {
-    for (const TagEntry& entry : kTags) {
-      if (std::memcmp(bytes, entry.tag, 4) != 0) continue;
-      const uint64_t gives = uint64_t{bigendian::Get32(bytes + 4)} + 8;
-      return std::string("its header gives ") + (entry.name[0] == 'A' ? "an " : "a ") + entry.name + " file of " +
-             mathutl::groupeddigits(gives) + " bytes, fewer than the " +
-             mathutl::groupeddigits(uint64_t{MinimumSize(entry.type)} + 8) + " one holds";
+  // Four bytes as the user can compare them: the text they spell, else their values.
+  auto mark = [](const uint8_t* four) {
+    bool printable = true;
+    for (int i = 0; i < 4; ++i) printable = printable && four[i] >= 0x20 && four[i] < 0x7F;
+    if (!printable) return mathutl::formatstring("the bytes %02X %02X %02X %02X", four[0], four[1], four[2], four[3]);
+    // Appended piece by piece: gcc 12 takes the sum of a literal and a string
+    // for an overlapping copy (-Wrestrict).
+    std::string text;
+    text.assign(1, '"').append(reinterpret_cast<const char*>(four), 4).append(1, '"');
+    return text;
+  };
+  for (const TagEntry& entry : kTags) {
+    if (std::memcmp(bytes, entry.tag, 4) != 0) continue;
+    const std::string kind = (entry.name[0] == 'A' ? "an " : "a ") + std::string(entry.name) + " file";
+    if (std::memcmp(bytes + 16, kPlugInId, sizeof kPlugInId) != 0) {
+      return "it is " + kind + " for the model " + mark(bytes + 16) + " (bytes 16 to 19 of its header), not for \"" +
+             std::string(kPlugInId, sizeof kPlugInId) + "\", the model of this editor";
     }
+    const uint64_t gives = uint64_t{bigendian::Get32(bytes + 4)} + 8;
+    return "its header gives " + kind + " of " + platform::GroupedDigits(gives) + " bytes, fewer than the " +
+           platform::GroupedDigits(uint64_t{MinimumSize(entry.type)} + 8) + " one holds";
   }
-  std::string mark;
-  bool printable = true;
-  for (int i = 0; i < 4; ++i) printable = printable && bytes[i] >= 0x20 && bytes[i] < 0x7F;
-  if (printable) {
-    mark = "\"" + std::string(reinterpret_cast<const char*>(bytes), 4) + "\"";
-  } else {
-    mark = mathutl::formatstring("the bytes %02X %02X %02X %02X", bytes[0], bytes[1], bytes[2], bytes[3]);
-  }
-  return "the file (" + mathutl::groupeddigits(available) + " bytes) begins with " + mark +
+  return "the file (" + platform::GroupedDigits(available) + " bytes) begins with " + mark(bytes) +
          ", which begins no data file of this editor";
 }
 

@@ -5,11 +5,14 @@
 // memory image.
 
 #include "persist/CBoundedReader.h"
+#include "persist/CByteArena.h"
 #include "persist/CImageStaging.h"
 #include "persist/PersistParams.h"
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
+#include <span>
 #include <string>
 
 namespace Z52407 {
@@ -60,12 +63,22 @@ void LoadStreamNativeBody(CBoundedReader& body, const NativeHeader& header, PERS
 // packedBlocks when given.
 void SaveVSTParameterBlock(std::ostream& out, const uint8_t* data, uint32_t size, uint32_t offset,
                            CPackedBlocks* packedBlocks);
-// Reads one compressed block that must expand to exactly size bytes; what
-// names what it holds ("program bank B") for the words of a failure. With
-// packedBlocks the block is kept there as the form of the image's block at
-// offset.
-std::vector<uint8_t> LoadVSTParameterBlock(CBoundedReader& in, uint32_t size, const std::string& what, uint32_t offset,
-                                           CPackedBlocks* packedBlocks);
+// The regions the blocks of one load are laid out in: the bytes they expand
+// to and the packed blocks as they came. What holds a block of either holds
+// both.
+struct SBlockRegions {
+  SBlockRegions(size_t bytes, size_t packed) : bytes(bytes), packed(packed) {}
+  CByteArena bytes;
+  CByteArena packed;
+};
+
+// Reads one compressed block that must expand to exactly size bytes, laid
+// out in regions; what names what it holds ("program bank B") for the words
+// of a failure. With packedBlocks the block is kept there as the form of the
+// image's block at offset. Answers the bytes it expanded to.
+std::span<const uint8_t> LoadVSTParameterBlock(CBoundedReader& in, uint32_t size, const std::string& what,
+                                               uint32_t offset, CPackedBlocks* packedBlocks,
+                                               const std::shared_ptr<SBlockRegions>& regions);
 
 // Why the data at the stream's position, `available` bytes up to its end, is
 // none the loaders recognise, in the user's words: empty, too short for a

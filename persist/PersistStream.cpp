@@ -1,12 +1,12 @@
 #include "persist/PersistStream.h"
 
-#include "foundation/mathutl.h"
 #include "persist/CDirtyFlagSet.h"
 #include "persist/CExportPcg.h"
 #include "persist/CImportPcg.h"
 #include "persist/ChunkWrite.h"
 #include "persist/PersistNative.h"
 #include "platform/AtomicFile.h"
+#include "platform/GroupedDigits.h"
 
 #include <cstring>
 #include <fstream>
@@ -63,9 +63,9 @@ void LoadNativeBody(std::istream& in, const NativeHeader& header, uint64_t origi
                     const char* failure, PERSISTPARAMS& loaded, CImageStaging& staging) {
   const uint32_t afterSize = kNativeHeaderSize - 8;
   if (header.size < afterSize || uint64_t{header.size} + 8 > available) {
-    throw fileioerror(failure, "the file holds " + mathutl::groupeddigits(origin + available) +
+    throw fileioerror(failure, "the file holds " + platform::GroupedDigits(origin + available) +
                                    " bytes where its header gives " +
-                                   mathutl::groupeddigits(origin + header.size + 8) + ": it is cut short");
+                                   platform::GroupedDigits(origin + header.size + 8) + ": it is cut short");
   }
   CBoundedReader body(in, header.size - afterSize, failure, origin + kNativeHeaderSize);
   LoadStreamNativeBody(body, header, loaded, staging);
@@ -86,17 +86,17 @@ bool LoadNative(std::istream& in, std::streampos start, uint64_t available, PERS
   if (!ParseStreamVSTHeader(in, wrapperSize, outerSize)) return false;
   // The wrapper's size covers its own rest and the whole native stream.
   if (available < wrapperSize) {
-    throw fileioerror(kLoadVSTFailed, "the file holds " + mathutl::groupeddigits(available) + " bytes, fewer than its " +
-                                          mathutl::groupeddigits(wrapperSize) + "-byte host header");
+    throw fileioerror(kLoadVSTFailed, "the file holds " + platform::GroupedDigits(available) + " bytes, fewer than its " +
+                                          platform::GroupedDigits(wrapperSize) + "-byte host header");
   }
   if (!ParseStreamNativeHeader(in, header)) {
     Rewind(in, start + std::streamoff{wrapperSize});
     throw fileioerror(kLoadVSTFailed, "after its host header, " + UnrecognisedDataReason(in, available - wrapperSize));
   }
   if (uint64_t{outerSize} != uint64_t{wrapperSize} + header.size) {
-    throw fileioerror(kLoadVSTFailed, "its host header gives " + mathutl::groupeddigits(uint64_t{outerSize} + 8) +
+    throw fileioerror(kLoadVSTFailed, "its host header gives " + platform::GroupedDigits(uint64_t{outerSize} + 8) +
                                           " bytes where the data inside it gives " +
-                                          mathutl::groupeddigits(uint64_t{wrapperSize} + header.size + 8));
+                                          platform::GroupedDigits(uint64_t{wrapperSize} + header.size + 8));
   }
   LoadNativeBody(in, header, wrapperSize, available - wrapperSize, kLoadVSTFailed, loaded, staging);
   return true;

@@ -3,6 +3,7 @@
 #include "platform/Graphics2D.h"
 #include "platform/RunLoop.h"
 #include "platform/X11AlertWindow.h"
+#include "platform/X11DialogOwner.h"
 #include "platform/X11WindowHost.h"
 
 #include <cerrno>
@@ -405,7 +406,7 @@ std::unique_ptr<IFileDialogRun> CDesktopFileDialogPresenter::Show(const SFileDia
   if (program.kind == EDialogProgram::kNone) return nullptr;
   auto run = std::make_unique<CDesktopRun>();
   auto child = CChildProcess::Start(
-      program.path, FileDialogArguments(program.kind, request, CX11WindowHost::NewestTopWindow()),
+      program.path, FileDialogArguments(program.kind, request, DialogOwnerWindow()),
       [events, request, name = BaseName(program.path), alive = run->Alive()](int32_t status, const std::string& output) {
         if (!FileDialogProgramFailed(status)) {
           SFileDialogAnswer answer = FileDialogAnswerFromOutput(request, status, output);
@@ -425,7 +426,7 @@ std::unique_ptr<IFileDialogRun> CDesktopFileDialogPresenter::Show(const SFileDia
 
 int32_t CDesktopAlertPresenter::Present(const SAlertRequest& request) {
   const SDialogProgram program = FindDialogProgram();
-  const uint64_t owner = CX11WindowHost::NewestTopWindow();
+  const uint64_t owner = DialogOwnerWindow();
   // The press in an editor that asked holds the pointer until its release,
   // which would then never reach the alert's buttons.
   CX11WindowHost::ReleaseAllPointerGrabs();

@@ -85,10 +85,11 @@ public:
   std::unique_ptr<IFileDialogRun> Show(const SFileDialogRequest& request, IFileDialogEvents* events) override;
 };
 
-// Alerts through the dialog program, transient for the top window of the
-// newest editor the user sees; the run loop goes on while one is shown. Without a dialog program
-// the alert is drawn by us (X11AlertWindow.h); so it is when the program
-// cannot be started or fails, which is said on standard error.
+// Alerts through the dialog program, transient for the window of ours the
+// user sees in front (X11DialogOwner.h); the run loop goes on while one is
+// shown. Without a dialog program the alert is drawn by us
+// (X11AlertWindow.h); so it is when the program cannot be started or fails,
+// which is said on standard error.
 class CDesktopAlertPresenter : public IAlertPresenter {
 public:
   // The cancel item (else the default item) when nobody could be asked.

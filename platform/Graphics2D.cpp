@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -78,27 +79,57 @@ struct SBox {
   bool Empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
-// A premultiplied surface of w x h pixels over scratch words of the drawing
-// thread, kept from one paint to the next: a fresh surface of a window's size
-// at each paint costs fresh pages every time, under a sanitizer more than the
-// paint itself. Every pixel is written before the surface is read. Null when
-// cairo refuses the size.
-cairo_surface_t* ScratchSurface(std::vector<uint32_t>& words, int32_t w, int32_t h) {
-  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
-  if (stride <= 0 || h <= 0) return nullptr;
-  const size_t needed = static_cast<size_t>(stride) / sizeof(uint32_t) * static_cast<size_t>(h);
-  if (words.size() < needed) words.resize(needed);
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(words.data()),
-                                                                 CAIRO_FORMAT_ARGB32, w, h, stride);
-  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) return surface;
-  cairo_surface_destroy(surface);
-  return nullptr;
-}
+// Scratch words kept from one paint to the next: a fresh surface of a
+// window's size at each paint costs fresh pages every time, under a sanitizer
+// more than the paint itself. They belong to the library, not to the thread
+// that draws: a thread's own object with a destructor is registered on that
+// thread, a host's, and the registration keeps the library loaded after the
+// host unloads it, until the thread ends.
+struct SSpareWords {
+  std::mutex lock;
+  std::vector<uint32_t> words;
+};
 
-// The two scratch areas of a thread's drawing: an image's premultiplied copy,
-// and the area a paint on a straight buffer draws on (while the image's is in
-// use).
-thread_local std::vector<uint32_t> tImageScratch, tAreaScratch;
+// The two kinds of scratch: an image's premultiplied copy, and the area a
+// paint on a straight buffer draws on (while the image's is in use).
+SSpareWords gImageWords, gAreaWords;
+
+// The spare words of a kind, borrowed by one drawing operation for its time:
+// the larger of the spare and its own are left as the spare when it ends, so
+// that one thread's drawing reuses them from call to call, and threads that
+// draw at once each have words of their own.
+class CScratchWords {
+public:
+  explicit CScratchWords(SSpareWords& spare) : mSpare(spare) {
+    std::lock_guard<std::mutex> guard(spare.lock);
+    mWords.swap(spare.words);
+  }
+  ~CScratchWords() {
+    std::lock_guard<std::mutex> guard(mSpare.lock);
+    if (mWords.size() >= mSpare.words.size()) mWords.swap(mSpare.words);
+  }
+  CScratchWords(const CScratchWords&) = delete;
+  CScratchWords& operator=(const CScratchWords&) = delete;
+
+  // A premultiplied surface of w x h pixels over the words, to be destroyed
+  // before this object. Every pixel is written before the surface is read.
+  // Null when cairo refuses the size.
+  cairo_surface_t* Surface(int32_t w, int32_t h) {
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
+    if (stride <= 0 || h <= 0) return nullptr;
+    const size_t needed = static_cast<size_t>(stride) / sizeof(uint32_t) * static_cast<size_t>(h);
+    if (mWords.size() < needed) mWords.resize(needed);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(mWords.data()),
+                                                                   CAIRO_FORMAT_ARGB32, w, h, stride);
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) return surface;
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+
+private:
+  SSpareWords& mSpare;
+  std::vector<uint32_t> mWords;
+};
 
 struct SRgba {
   double r = 0, g = 0, b = 0, a = 0;
@@ -233,7 +264,8 @@ public:
     if (!image.pixels || image.width <= 0 || image.height <= 0 || w == 0 || h == 0) return;
     if (w < 0) x += w, w = -w;
     if (h < 0) y += h, h = -h;
-    cairo_surface_t* src = ScratchSurface(tImageScratch, image.width, image.height);
+    CScratchWords scratch(gImageWords);
+    cairo_surface_t* src = scratch.Surface(image.width, image.height);
     if (src == nullptr) return;
     uint32_t* out = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(src));
     const int32_t outStride = cairo_image_surface_get_stride(src);
@@ -375,7 +407,8 @@ private:
   void PaintStraight(SBox box, Draw& draw) {
     const int32_t w = box.x1 - box.x0;
     const int32_t h = box.y1 - box.y0;
-    cairo_surface_t* area = ScratchSurface(tAreaScratch, w, h);
+    CScratchWords scratch(gAreaWords);
+    cairo_surface_t* area = scratch.Surface(w, h);
     if (area == nullptr) return;
     cairo_t* cr = cairo_create(area);
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {

@@ -3,6 +3,7 @@
 #include "platform/Alert.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileDialog.h"
+#include "platform/GroupedDigits.h"
 #include "platform/UnitInterfaceTables.h"
 #include "platform/Vst2Abi.h"
 #include "platform/VstUnitControllers.h"
@@ -276,20 +277,20 @@ bool ReadChunkFile(const std::string& path, const char (&magic)[4], std::vector<
     return false;
   }
   if (total > static_cast<std::streamoff>(kMaxChunkFileBytes)) {
-    *why = "\"" + path + "\" is too large: it holds " + std::to_string(total) + " bytes, and a file of this kind at most " +
-           std::to_string(kMaxChunkFileBytes) + ".";
+    *why = "\"" + path + "\" is too large: it holds " + GroupedDigits(total) + " bytes, and a file of this kind at most " +
+           GroupedDigits(kMaxChunkFileBytes) + ".";
     return false;
   }
   const uint32_t size = uint32_t(header[4]) | uint32_t(header[5]) << 8 | uint32_t(header[6]) << 16 |
                         uint32_t(header[7]) << 24;
   if (total == static_cast<std::streamoff>(kChunkFileHeaderBytes)) {
-    *why = "\"" + path + "\" holds no data: it ends after its " + std::to_string(kChunkFileHeaderBytes) +
+    *why = "\"" + path + "\" holds no data: it ends after its " + GroupedDigits(kChunkFileHeaderBytes) +
            "-byte header.";
     return false;
   }
   if (size == 0 || static_cast<std::streamoff>(size) != total - static_cast<std::streamoff>(kChunkFileHeaderBytes)) {
-    *why = "\"" + path + "\" is cut short or damaged: it says " + std::to_string(size) + " bytes and holds " +
-           std::to_string(total - static_cast<std::streamoff>(kChunkFileHeaderBytes)) + ".";
+    *why = "\"" + path + "\" is cut short or damaged: it says " + GroupedDigits(size) + " bytes and holds " +
+           GroupedDigits(total - static_cast<std::streamoff>(kChunkFileHeaderBytes)) + ".";
     return false;
   }
   chunk->resize(size);

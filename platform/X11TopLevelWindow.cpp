@@ -3,6 +3,7 @@
 #include "platform/CairoColour.h"
 #include "platform/PopupMenu.h"
 #include "platform/RunLoop.h"
+#include "platform/X11DialogOwner.h"
 #include "platform/X11ErrorTrap.h"
 
 #include <X11/Xatom.h>
@@ -30,7 +31,7 @@ constexpr int32_t kTopLevelTitlePadding = 10;
 
 }  // namespace
 
-struct CX11TopLevelWindow::SImpl {
+struct CX11TopLevelWindow::SImpl final : IX11DialogOwner {
   struct STitle {
     int32_t left = 0, width = 0;
   };
@@ -55,6 +56,14 @@ struct CX11TopLevelWindow::SImpl {
   // The callbacks run from the loop once no handler runs, and only while the
   // window still lives.
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+
+  // Shown, the window owns the dialogs of the process while it stands in
+  // front of the others of ours; a window manager may not have shown it yet.
+  Display* OwnerDisplay() const override { return lost ? nullptr : display; }
+  uint64_t OwnerWindow() const override { return window; }
+  bool OwnerIsTopLevel() const override { return true; }
+  bool OwnerShown() const override { return shown; }
+  void OwnerAsked() override { DispatchQueuedLater(); }
 
   int32_t StripHeight() const { return menus.empty() ? 0 : kMenuStripHeight; }
   int32_t WindowHeight() const { return contentHeight + StripHeight(); }
@@ -265,7 +274,9 @@ struct CX11TopLevelWindow::SImpl {
   }
 };
 
-CX11TopLevelWindow::CX11TopLevelWindow(std::unique_ptr<SImpl> impl) : m(std::move(impl)) {}
+CX11TopLevelWindow::CX11TopLevelWindow(std::unique_ptr<SImpl> impl) : m(std::move(impl)) {
+  AddDialogOwner(m.get());
+}
 
 std::unique_ptr<CX11TopLevelWindow> CX11TopLevelWindow::Create(const std::string& title, int32_t contentWidth,
                                                                int32_t contentHeight,
@@ -322,6 +333,7 @@ std::unique_ptr<CX11TopLevelWindow> CX11TopLevelWindow::Create(const std::string
 }
 
 CX11TopLevelWindow::~CX11TopLevelWindow() {
+  RemoveDialogOwner(m.get());
   *m->alive = false;
   if (m->watch != 0) RemoveReadWatch(m->watch);
   if (!m->lost) {

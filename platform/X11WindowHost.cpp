@@ -1,6 +1,7 @@
 #include "platform/X11WindowHost.h"
 
 #include "platform/RunLoop.h"
+#include "platform/X11DialogOwner.h"
 #include "platform/X11ErrorTrap.h"
 #include "platform/X11Keys.h"
 #include "platform/X11Visual.h"
@@ -124,7 +125,7 @@ void KeepSegment(SSurfaceSegment segment) {
 
 }  // namespace
 
-struct CX11WindowHost::SImpl {
+struct CX11WindowHost::SImpl final : IX11DialogOwner {
   Display* display = nullptr;
   Window parent = 0;
   Window root = 0;
@@ -303,6 +304,16 @@ struct CX11WindowHost::SImpl {
   // where the read watch does not see them: each call that may have read
   // looks, and a dispatch goes out on the loop's next turn. No timer runs
   // at rest.
+  // A dialog may belong to the host's window while the view is in it.
+  Display* OwnerDisplay() const override { return lost || withdrawn ? nullptr : display; }
+  uint64_t OwnerWindow() const override { return window; }
+  bool OwnerIsTopLevel() const override { return false; }
+  bool OwnerShown() const override {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+  }
+  void OwnerAsked() override { CatchQueued(); }
+
   void CatchQueued() {
     if (lost || catchTimer || XEventsQueued(display, QueuedAfterReading) == 0) return;
     catchTimer = AddTimer(0, 0, [this, stillAlive = alive](uint64_t) {
@@ -479,51 +490,7 @@ struct CX11WindowHost::SImpl {
 CX11WindowHost::CX11WindowHost(std::unique_ptr<SImpl> impl) : m(std::move(impl)) {
   m->owner = this;
   LiveHosts().push_back(m.get());
-}
-
-uint64_t CX11WindowHost::NewestTopWindow() {
-  // The window the user sees: a host's window out of sight (a settings
-  // window kept hidden) would put a dialog behind the editor.
-  uint64_t hidden = 0;
-  for (auto it = LiveHosts().rbegin(); it != LiveHosts().rend(); ++it) {
-    SImpl* host = *it;
-    if (host->lost || host->withdrawn || !host->window) continue;
-    XWindowAttributes attributes;
-    const bool shown = XGetWindowAttributes(host->display, host->window, &attributes) &&
-                       attributes.map_state == IsViewable;
-    // Up from our window to the plug-in host's top window: the one a window
-    // manager keeps its state on (WM_STATE), else the child of the root.
-    const Atom state = XInternAtom(host->display, "WM_STATE", False);
-    Window w = host->window;
-    Window top = 0;
-    for (;;) {
-      Atom type = 0;
-      int format = 0;
-      unsigned long count = 0, after = 0;
-      unsigned char* data = nullptr;
-      if (XGetWindowProperty(host->display, w, state, 0, 0, False, AnyPropertyType, &type, &format, &count, &after,
-                             &data) == Success &&
-          type != None)
-        top = w;
-      if (data) XFree(data);
-      Window root = 0, parent = 0, *children = nullptr;
-      unsigned n = 0;
-      const bool asked = XQueryTree(host->display, w, &root, &parent, &children, &n);
-      if (children) XFree(children);
-      if (!asked) break;
-      if (parent == root || parent == 0) {
-        if (!top) top = w;
-        break;
-      }
-      w = parent;
-    }
-    host->CatchQueued();
-    if (!top) continue;
-    if (shown) return top;
-    if (!hidden) hidden = top;
-  }
-  // Nothing shown yet (a start-up alert): the newest window all the same.
-  return hidden;
+  AddDialogOwner(m.get());
 }
 
 void CX11WindowHost::ReleaseAllPointerGrabs() {
@@ -595,6 +562,7 @@ std::unique_ptr<CX11WindowHost> CX11WindowHost::Create(uint64_t parentWindow, in
 CX11WindowHost::~CX11WindowHost() {
   if (!m) return;
   LiveHosts().erase(std::find(LiveHosts().begin(), LiveHosts().end(), m.get()));
+  RemoveDialogOwner(m.get());
   *m->alive = false;
   // Menus and alerts our events opened end now, and their grabs with them;
   // the handlers they return to find the host gone.
@@ -646,6 +614,10 @@ int32_t CX11WindowHost::DispatchEvents() {
   SImpl* const impl = m.get();
   const bool outermost = impl->dispatchDepth == SImpl::kNotDispatching;
   if (outermost) impl->dispatchDepth = ModalDepth();
+  // A pass inside a handler's nested run (a menu a press opened) keeps the
+  // input of the pass it runs in: what that handler changes once the menu
+  // returns goes out at the end of its own pass.
+  const bool outerInput = impl->inputHandled;
   impl->inputHandled = false;
   while (!impl->lost && handled < kEventsPerTurn && XPending(impl->display) > 0) {
     XEvent ev;
@@ -660,6 +632,7 @@ int32_t CX11WindowHost::DispatchEvents() {
     impl->pointerTarget->OnHostInputHandled();
     if (!*alive) return handled;
   }
+  impl->inputHandled = outerInput;
   if (outermost) impl->dispatchDepth = SImpl::kNotDispatching;
   // Errors of requests already answered are of no use any more.
   ForgetErrorsOf(impl->display);

@@ -58,12 +58,6 @@ public:
   // own takes the pointer over.
   static void ReleaseAllPointerGrabs();
 
-  // The top-level window that holds the newest live host's window the user
-  // sees (the plug-in host's window, the client window under a window
-  // manager), for dialogs to belong to; the newest hidden one while none is
-  // shown; 0 without one.
-  static uint64_t NewestTopWindow();
-
   // The surface is a segment shared with the server (MIT-SHM, offered by a
   // server on this machine); else it travels over the connection.
   bool UsesSharedMemory() const;

@@ -244,18 +244,25 @@ private:
   // After a change of the host's: the held chunks are taken again from the
   // model when next asked for.
   void ForgetHeldChunks();
-  // The chunk of the kind the model gives now; false when none.
+  // The chunk of the kind the model gives now, saved into out; false, with
+  // out empty, when none.
   bool SaveChunk(bool isPreset, std::vector<uint8_t>& out);
   // Host thread, the loop's lock held: whether the message thread is busy
   // with the image (connecting, sending, or in a run of its own).
   bool MessageThreadBusy() const;
   // Host thread, the loop's lock held: takes a bank chunk (in mBankChunk) at
   // once, loaded or waiting, and wakes the message thread to send it; false
-  // when it does not load.
-  bool TakeBankChunk(std::istream& stream);
-  // Whether bytes are the bank the host reads back while that bank waits or
-  // is being sent: given again, it is sent once all the same (loop's lock).
-  bool IsTheBankOnItsWay(const std::vector<uint8_t>& bytes) const;
+  // when it does not load. changed tells whether a bank loaded at once
+  // changed the image (one that waits has not been put in yet).
+  bool TakeBankChunk(std::istream& stream, bool* changed);
+  // Whether bytes are the chunk the host reads back while the model may not
+  // hold the host's state (a connection, a send, a bank on its way): given
+  // back, it changes nothing, and a bank on its way is sent once all the
+  // same (loop's lock).
+  bool IsHandedBack(const std::vector<uint8_t>& bytes, bool isPreset) const;
+  // setChunk's answer to a chunk that changes nothing: taken, and nothing of
+  // what the host set before it is dropped.
+  int32_t TakeUnchanged();
   // setChunk's refusal: keeps why for kUnitAskChunkRefusal, answers 0.
   int32_t Refuse(std::string why);
   // Message thread, after a recall was sent (by the connection or after it):

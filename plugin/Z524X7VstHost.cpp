@@ -8,9 +8,9 @@
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <string>
 
+#include "foundation/CByteStreams.h"
 #include "foundation/HfcSystem.h"
 #include "platform/RunLoop.h"
 #include "platform/VstMusicUnit.h"
@@ -176,7 +176,7 @@ int32_t Z524X7Vst::vendorSpecific(int32_t index, intptr_t value, void* ptr, floa
   if (index == platform::kUnitCheckFileChunk) {
     platform::CLoopLock lock;
     if (ptr == nullptr || value <= 0 || value > kMaxChunkBytes || mSynth == nullptr) return 0;
-    std::istringstream stream(std::string(static_cast<const char*>(ptr), static_cast<size_t>(value)), std::ios::binary);
+    CByteInStream stream(static_cast<const uint8_t*>(ptr), static_cast<size_t>(value));
     if (mSynth->StreamLoads(stream, true)) return 0;
     Refuse("its data does not load (" + mSynth->GetLastLoadError() + ")");
     return 1;

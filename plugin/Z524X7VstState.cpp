@@ -6,15 +6,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <utility>
 
+#include "foundation/CByteStreams.h"
 #include "foundation/Parameter.h"
 #include "model/ISection.h"
+#include "model/RemoteSynthLayout.h"
 #include "persist/PersistStream.h"
 #include "persist/PersistTypes.h"
 #include "sections/AutomationSectionImpl.h"
+#include "platform/GroupedDigits.h"
 #include "platform/RunLoop.h"
 
 using namespace platform::vst2;
@@ -236,10 +238,9 @@ void Z524X7Vst::getParameterDisplay(int32_t index, char* text) {
 void Z524X7Vst::RecallPendingProgram() {
   if (mSynth == nullptr || !mSynth->GetConnected()) return;
   if (!mPendingProgramChunk.empty()) {
-    std::istringstream stream(std::string(mPendingProgramChunk.begin(), mPendingProgramChunk.end()),
-                              std::ios::binary);
-    mPendingProgramChunk.clear();
-    if (!mSynth->LoadStreamFromHost(stream, true, mHostRTAS)) {
+    const std::vector<uint8_t> program = std::exchange(mPendingProgramChunk, {});
+    CByteInStream stream(program.data(), program.size());
+    if (!mSynth->LoadStreamFromHost(stream, true, mHostRTAS, nullptr)) {
       // The model holds it all the same, and gives it back to the host.
       std::fprintf(stderr, "%s: the program could not be transmitted to the instrument\n", kEffectName);
     }
@@ -298,15 +299,18 @@ bool Z524X7Vst::SaveChunk(bool isPreset, std::vector<uint8_t>& out) {
       case eModeCombiPlay: kind = Z52407::FTYPE_CURCOMBI; break;
       case eModeProgPlay: kind = Z52407::FTYPE_CURPROG; break;
       case eModeMulti: kind = Z52407::FTYPE_CURSONG; break;
-      default: return false;  // no sound of its own to save
+      default: out.clear(); return false;  // no sound of its own to save
     }
   }
-  std::ostringstream stream(std::ios::binary);
+  // Saved straight into out, whose storage stays for the next save. A bank
+  // holds the image packed, seldom more: room for it from the start.
+  CByteOutStream stream(out, isPreset ? 0 : Z52407::layout::kImageSize);
   // A save that failed part-way leaves no size to hand over.
-  if (!mSynth->SaveStream(stream, kind, 0) || !stream) return false;
-  const std::string bytes = std::move(stream).str();
-  if (bytes.empty() || bytes.size() > static_cast<size_t>(kMaxChunkBytes)) return false;
-  out.assign(bytes.begin(), bytes.end());
+  if (!mSynth->SaveStream(stream, kind, 0) || !stream || out.empty() ||
+      out.size() > static_cast<size_t>(kMaxChunkBytes)) {
+    out.clear();
+    return false;
+  }
   return true;
 }
 
@@ -347,8 +351,8 @@ int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   platform::CLoopLock lock;
   if (data == nullptr || byteSize <= 0) return Refuse("it holds no data");
   if (byteSize > kMaxChunkBytes) {
-    return Refuse("it holds " + std::to_string(byteSize) + " bytes, more than the " + std::to_string(kMaxChunkBytes) +
-                  " it takes");
+    return Refuse("it holds " + platform::GroupedDigits(byteSize) + " bytes, more than the " +
+                  platform::GroupedDigits(kMaxChunkBytes) + " it takes");
   }
   std::vector<uint8_t>& buffer = isPreset ? mProgramChunk : mBankChunk;
   const auto* bytes = static_cast<const uint8_t*>(data);
@@ -362,31 +366,34 @@ int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   // The values set before the chunk give way to it.
   ApplyPendingParameters();
   buffer.assign(bytes, bytes + byteSize);
-  std::istringstream stream(std::string(buffer.begin(), buffer.end()), std::ios::binary);
+  CByteInStream stream(bytes, static_cast<size_t>(byteSize));
   // What follows the data's own end is dropped as the load drops it: the host
   // reads back one form of its chunk, whenever it asks.
   const uint64_t length = Z52407::PersistStreamLength(stream);
   if (length > 0 && length < buffer.size()) buffer.resize(static_cast<size_t>(length));
   CheckHost();
-  // A host that hands back what it read changes nothing: another send of the
-  // same bank would keep the link busy for as long again, and one more would
-  // queue behind it each time the host did so.
-  if (!isPreset && IsTheBankOnItsWay(buffer)) {
-    mChunkRefusal.clear();
-    mSetChunkCount = mSetChunkBase;
-    return 1;
-  }
+  // A host that hands back what it read changes nothing: hosts read a
+  // plug-in's state when they insert it and give it back on an undo, a
+  // track's copy or a rebuild of their graph. Sent, the plug-in's own state
+  // would overwrite the instrument's data, and another send of the same bank
+  // would keep the link busy for as long again each time.
+  if (IsHandedBack(buffer, isPreset)) return TakeUnchanged();
   // The message thread holds the link (a connection, a transmission, a run of
   // its own that may be talking to the instrument) or a bank waits for it: a
   // transfer of this thread would meet the message thread's on the link and
   // fail, and the program would look refused. It is taken at once and sent
   // by the message thread when the link is free, after the bank.
   const bool linkHeld = MessageThreadBusy() || mBankToSend.load();
+  // Without the instrument, a chunk that changed nothing in the image leaves
+  // nothing for the connection to send, and what the host set before it
+  // holds.
+  bool changed = true;
   // A chunk that does not load changes nothing and leaves nothing to recall.
-  const bool taken = !isPreset  ? TakeBankChunk(stream)
-                     : linkHeld ? mSynth->RecallStreamFromHost(stream, true, mHostRTAS)
-                                : mSynth->LoadStreamFromHost(stream, true, mHostRTAS);
+  const bool taken = !isPreset  ? TakeBankChunk(stream, &changed)
+                     : linkHeld ? mSynth->RecallStreamFromHost(stream, true, mHostRTAS, nullptr)
+                                : mSynth->LoadStreamFromHost(stream, true, mHostRTAS, &changed);
   if (!taken) return Refuse("its data does not load (" + mSynth->GetLastLoadError() + ")");
+  if (!changed && !linkHeld && !mSynth->GetConnected()) return TakeUnchanged();
   mChunkRefusal.clear();
   // A connection would overwrite a program taken before it ends: the program
   // chunk is sent once more when the connection stands. A bank chunk is
@@ -423,9 +430,8 @@ bool Z524X7Vst::LoadWaitingBank(bool take) {
   if (!mSynth->RecallKeptHostBank(take, mHostRTAS)) return false;
   // What the host set after the bank, in the order the recall puts it.
   if (!mPendingProgramChunk.empty()) {
-    std::istringstream program(std::string(mPendingProgramChunk.begin(), mPendingProgramChunk.end()),
-                               std::ios::binary);
-    mSynth->RecallStreamFromHost(program, true, mHostRTAS);
+    CByteInStream program(mPendingProgramChunk.data(), mPendingProgramChunk.size());
+    mSynth->RecallStreamFromHost(program, true, mHostRTAS, nullptr);
   }
   if (mPendingProgram >= 0) {
     Z52407::SSoundIndex sound = mSynth->GetCurSound(true);
@@ -445,9 +451,17 @@ void Z524X7Vst::ForgetWaitingBank() {
   mBankWaiting = false;
 }
 
-bool Z524X7Vst::IsTheBankOnItsWay(const std::vector<uint8_t>& bytes) const {
-  const bool onItsWay = mBankWaiting || mBankToSend.load() || mSendingHostBank;
-  return onItsWay && !mHeldChunks[false].empty() && bytes == mHeldChunks[false];
+bool Z524X7Vst::IsHandedBack(const std::vector<uint8_t>& bytes, bool isPreset) const {
+  // While the model may hold other than the host's state (a connection, a
+  // send, a bank on its way), the host reads its chunks as they were held.
+  const bool held = HoldsHostChunks() || mBankToSend.load();
+  return held && !mHeldChunks[isPreset].empty() && bytes == mHeldChunks[isPreset];
+}
+
+int32_t Z524X7Vst::TakeUnchanged() {
+  mChunkRefusal.clear();
+  mSetChunkCount = mSetChunkBase;
+  return 1;
 }
 
 bool Z524X7Vst::MessageThreadBusy() const {
@@ -456,7 +470,7 @@ bool Z524X7Vst::MessageThreadBusy() const {
   return mConnecting.load() || mSendingHostState || platform::ModalDepth() > 0;
 }
 
-bool Z524X7Vst::TakeBankChunk(std::istream& stream) {
+bool Z524X7Vst::TakeBankChunk(std::istream& stream, bool* changed) {
   if (MessageThreadBusy()) {
     // Loaded now, it would mix with what is being received or sent: it is
     // read once and waits, and replaces one waiting before it. A recall left
@@ -466,8 +480,11 @@ bool Z524X7Vst::TakeBankChunk(std::istream& stream) {
     mBankWaiting = true;
     mSynth->SetRecallPending(false);
   } else {
-    if (!mSynth->RecallStreamFromHost(stream, false, mHostRTAS)) return false;
+    if (!mSynth->RecallStreamFromHost(stream, false, mHostRTAS, changed)) return false;
     ForgetWaitingBank();
+    // Nothing to send without the instrument: the next connection sends what
+    // the recall left, or receives the instrument's data.
+    if (!mSynth->GetConnected()) return true;
   }
   mBankToSend.store(true);
   if (mDisp) mDisp->NotifyEvent(this, kEventPass, 0, true);

@@ -148,17 +148,20 @@ public:
                            uint32_t* err) = 0;
 
   // Loading and saving. The host's chunk (isPreset: a program chunk; rtasHost:
-  // the host is the RTAS wrapper): transmitted when connected, else a recall
-  // left pending for the next connection. False when the chunk was not taken
-  // (damaged, or its transmission failed): then nothing changed and nothing
-  // is left to recall.
-  virtual bool LoadStreamFromHost(std::istream& in, bool isPreset, bool rtasHost) = 0;
+  // the host is the RTAS wrapper): transmitted when connected, else a bank
+  // that changed something in the image is left as a recall for the next
+  // connection. False when the chunk was not taken (damaged, or its
+  // transmission failed): then nothing changed and nothing is left to
+  // recall. changed (may be null) tells whether the load changed the image.
+  virtual bool LoadStreamFromHost(std::istream& in, bool isPreset, bool rtasHost, bool* changed) = 0;
   // A chunk of the host's taken at once, connected or not, while the link may
   // be busy: loaded into the image, never transmitted here. A bank is left as
-  // a recall, which TransmitRecall sends, or the next connection does; a
+  // a recall, which TransmitRecall sends, or the next connection does, when
+  // it changed something in the image or, given at rest to a connected
+  // instrument, whatever it changed (except under the RTAS wrapper); a
   // program its caller sends later with LoadStreamFromHost. False, with
   // nothing changed and nothing left to recall, when it does not load.
-  virtual bool RecallStreamFromHost(std::istream& in, bool isPreset, bool rtasHost) = 0;
+  virtual bool RecallStreamFromHost(std::istream& in, bool isPreset, bool rtasHost, bool* changed) = 0;
   // Whether the stream loads; nothing changes. asFile checks it as a file
   // is checked (LoadFile): a record with a number outside its parameter's
   // range does not load; a host's chunk is taken as the host gave it.

@@ -6,6 +6,7 @@
 #include "catalogue/FxCatalogue.h"
 #include "model/ParamTable.h"
 #include "model/RemoteSynthLayout.h"
+#include "platform/GroupedDigits.h"
 #include "sections/ArpPatternTable.h"
 #include "sections/DrumKitTable.h"
 #include "sections/GlobalTables.h"
@@ -179,12 +180,10 @@ std::string FirstValueOutsideItsRange(const uint8_t* image, uint32_t offset, uin
   std::string fault;
   ForEachRecordTable(image, offset, length, modelId, [&](const SRecordTable& place) {
     const uint8_t* at = image + place.recordOffset + place.tableOffset;
-    char text[256];
     if (place.table == nullptr) {
-      std::snprintf(text, sizeof text, "%s: the effect type (byte %u) holds %u, outside 0 to %u",
-                    place.Place().c_str(), place.tableOffset + kFxTypeByte, unsigned{at[kFxTypeByte]},
-                    FX_TYPE_COUNT - 1);
-      fault = text;
+      fault = place.Place() + ": the effect type (byte " + platform::GroupedDigits(place.tableOffset + kFxTypeByte) +
+              ") holds " + platform::GroupedDigits(at[kFxTypeByte]) + ", outside 0 to " +
+              platform::GroupedDigits(FX_TYPE_COUNT - 1);
       return false;
     }
     int32_t value = 0;
@@ -193,10 +192,11 @@ std::string FirstValueOutsideItsRange(const uint8_t* image, uint32_t offset, uin
     std::string name = entry->name ? entry->name : "";
     while (!name.empty() && name.back() == ' ') name.pop_back();
     if (!name.empty()) name = " \"" + name + "\"";
-    std::snprintf(text, sizeof text, "%s: parameter %04X%s (byte %u) holds %d, outside %d to %d",
-                  place.Place().c_str(), static_cast<unsigned>(entry->id), name.c_str(),
-                  place.tableOffset + entry->offset, value, entry->min, entry->max);
-    fault = text;
+    char id[12];
+    std::snprintf(id, sizeof id, "%04X", static_cast<unsigned>(entry->id));
+    fault = place.Place() + ": parameter " + id + name + " (byte " +
+            platform::GroupedDigits(place.tableOffset + entry->offset) + ") holds " + platform::GroupedDigits(value) +
+            ", outside " + platform::GroupedDigits(entry->min) + " to " + platform::GroupedDigits(entry->max);
     return false;
   });
   return fault;

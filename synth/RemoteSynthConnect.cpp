@@ -98,6 +98,11 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool sync) {
     if (activated) mLink->UIDeactivate();
     return false;
   }
+  // The instrument went while the host's song was sent to it.
+  if (!mConnected) {
+    if (activated) mLink->UIDeactivate();
+    return false;
+  }
 
   mArpPattern.APATUpdateSel();
   mDisp->SetTimerPeriod(mTimerId, kConnectionTimerMs);

@@ -128,8 +128,8 @@ public:
   bool RTMIDIOut(int64_t time, const void* bytes, uint32_t count, eChgSource source) override;
   bool ExecCommand(int32_t command, int32_t a, int32_t b, int32_t c, int32_t flags,
                    uint32_t* err) override;
-  bool LoadStreamFromHost(std::istream& in, bool isPreset, bool rtasHost) override;
-  bool RecallStreamFromHost(std::istream& in, bool isPreset, bool rtasHost) override;
+  bool LoadStreamFromHost(std::istream& in, bool isPreset, bool rtasHost, bool* changed) override;
+  bool RecallStreamFromHost(std::istream& in, bool isPreset, bool rtasHost, bool* changed) override;
   bool StreamLoads(std::istream& in, bool asFile) override;
   bool KeepHostBank(std::istream& in) override;
   bool RecallKeptHostBank(bool asRecall, bool rtasHost) override;
@@ -353,6 +353,10 @@ private:
   // Takes a load that was read: transmits it when connected (unless
   // noTransmit), then adopts it; false when a transmission failed.
   bool TakeLoad(SLoad& load, bool noTransmit, bool fromHost, CDirtyFlagSet& dirty);
+  // Whether a host's bank that was taken leaves a recall for the instrument:
+  // one that changed nothing in the image leaves none, so that the plug-in's
+  // own state handed back never replaces the instrument's data.
+  bool LeavesRecall(const CDirtyFlagSet& dirty, bool rtasHost) const;
   // A host's bank read once (KeepHostBank): the load and what it stored.
   struct SKeptLoad;
   struct SKeptLoadDelete {

@@ -120,8 +120,15 @@ bool CRemoteSynthImpl::RecallKeptHostBank(bool asRecall, bool rtasHost) {
   load.params.image = load.candidate.get();
   CDirtyFlagSet dirty = kept.read;
   if (!TakeLoad(load, true, true, dirty)) return false;
-  if (asRecall && (!rtasHost || dirty.isDirty())) mRecallPending = true;
+  if (asRecall && LeavesRecall(dirty, rtasHost)) mRecallPending = true;
   return true;
+}
+
+bool CRemoteSynthImpl::LeavesRecall(const CDirtyFlagSet& dirty, bool rtasHost) const {
+  // Given at rest to a connected instrument, the host's bank is sent again
+  // even when the image holds it already: the instrument's own panel may
+  // have changed what the image does not know of.
+  return dirty.isDirty() || (mConnected && !mNowInitializing && !rtasHost);
 }
 
 bool CRemoteSynthImpl::LoadStream(std::istream& in, uint32_t index, bool noTransmit, bool fromHost,
@@ -491,7 +498,7 @@ void CRemoteSynthImpl::ReloadCurrentCombi() {
               kCombiSize);
 }
 
-bool CRemoteSynthImpl::LoadStreamFromHost(std::istream& in, bool isPreset, bool rtasHost) {
+bool CRemoteSynthImpl::LoadStreamFromHost(std::istream& in, bool isPreset, bool rtasHost, bool* changed) {
   CDirtyFlagSet dirty;
   // A chunk that does not load leaves nothing to recall: the instrument's
   // own data is then received on connecting, not overwritten.
@@ -499,17 +506,19 @@ bool CRemoteSynthImpl::LoadStreamFromHost(std::istream& in, bool isPreset, bool 
     if (mLastLoadError == kTransmissionFailed) mHostDataMissing = isPreset ? kHostProgramMissing : kHostBankMissing;
     return false;
   }
-  if (!isPreset && (!mConnected || mNowInitializing) && (!rtasHost || dirty.isDirty())) mRecallPending = true;
+  if (changed) *changed = dirty.isDirty();
+  if (!isPreset && (!mConnected || mNowInitializing) && LeavesRecall(dirty, rtasHost)) mRecallPending = true;
   // Sent whole: a bank brings everything of the host's, a program itself.
   const bool sent = mConnected && (isPreset || !mNowInitializing);
   if (sent && (!isPreset || mHostDataMissing == kHostProgramMissing)) mHostDataMissing.clear();
   return true;
 }
 
-bool CRemoteSynthImpl::RecallStreamFromHost(std::istream& in, bool isPreset, bool rtasHost) {
+bool CRemoteSynthImpl::RecallStreamFromHost(std::istream& in, bool isPreset, bool rtasHost, bool* changed) {
   CDirtyFlagSet dirty;
   if (!LoadStream(in, 0, true, true, dirty)) return false;
-  if (!isPreset && (!rtasHost || dirty.isDirty())) mRecallPending = true;
+  if (changed) *changed = dirty.isDirty();
+  if (!isPreset && LeavesRecall(dirty, rtasHost)) mRecallPending = true;
   return true;
 }
 

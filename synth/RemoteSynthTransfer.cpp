@@ -181,6 +181,8 @@ int32_t CRemoteSynthImpl::SendAll(CHUNK_REMOTESYNTH& image, const char* caption,
   SetDumpProgramChangeProtect(false);
   if (activated) link.UIDeactivate();
   ApplyReceived();
+  // An instrument unplugged on the way takes the connection with it.
+  if (LinkFailed(r) && mConnected && !link.InstrumentPresent()) Disconnect();
   return r;
 }
 

@@ -4,9 +4,11 @@
 # clang builds the fuzz targets; libclang-rt-14-dev holds its libFuzzer.
 # zenity shows the file dialogs and alerts of the editor on a desktop.
 # openbox is the window manager the tests run the editor under, as a desktop does.
+# qtractor and muse are the other real hosts the plug-in is tried in; jackd2 is
+# the JACK server (its dummy backend, no sound card) they play on.
 PV_PACKAGES=(cmake ninja-build g++ lld pkg-config libgtest-dev libgmock-dev libbenchmark-dev
              libpng-dev zlib1g-dev libcairo2-dev libasound2-dev libx11-dev libxext-dev libxtst-dev xvfb
-             ardour zenity openbox clang libclang-rt-14-dev)
+             ardour qtractor muse jackd2 zenity openbox clang libclang-rt-14-dev)
 
 pv_install_packages() {
   local missing=()

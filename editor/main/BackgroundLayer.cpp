@@ -213,11 +213,19 @@ void BackgroundLayer::UpdateProgress() {
     }
     progress = {std::string(), missing, ProgressLayer::kNoBar};
   }
+  // A notice and an exchange's progress stand in boxes of their own places.
+  const tagHfcRect bounds = ProgressLayer::Bounds(progress);
+  if (mProgressLayer) {
+    const tagHfcRect& shown = mProgressLayer->GetRect();
+    if (shown.left != bounds.left || shown.top != bounds.top || shown.right != bounds.right ||
+        shown.bottom != bounds.bottom) {
+      CloseProgress();
+    }
+  }
   if (!mProgressLayer && GetWindow()) {
-    // In the middle of the page area, clear of the panel's controls.
-    constexpr int kLeft = 246, kTop = 290;
     mProgressLayer = new ProgressLayer;
-    if (!mProgressLayer->Create(kLeft, kTop, ProgressLayer::kWidth, ProgressLayer::kHeight, GetWindow())) {
+    if (!mProgressLayer->Create(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                                GetWindow())) {
       CloseProgress();
       return;
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstring>
 
 namespace {
@@ -51,6 +53,46 @@ TEST(HfcMemory, LargeBlocksAreZeroUsableAndOnA2MBBoundary) {
     HfcLargeFree(block, size);
   }
   HfcLargeFree(nullptr, 100);  // nothing to give back
+}
+
+// Page faults of this thread so far.
+long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt;
+}
+
+// A block given back serves the next of its size, cleared, without faulting
+// its pages in again; until then it cannot be touched, so that a use after
+// its release still faults.
+TEST(HfcMemory, ALargeBlockGivenBackServesAgainClearedAndFaultsMeanwhile) {
+  constexpr size_t kSize = (size_t{3} << 20) + 12345;  // a size of this test's own
+  auto* first = static_cast<uint8_t*>(HfcLargeAllocClear(kSize));
+  ASSERT_NE(first, nullptr);
+  memset(first, 0x5A, kSize);
+  HfcLargeFree(first, kSize);
+  auto* again = static_cast<uint8_t*>(HfcLargeAllocClear(kSize));
+  ASSERT_NE(again, nullptr);
+  const long before = MinorFaults();
+  size_t nonZero = 0;
+  for (size_t i = 0; i < kSize; ++i) nonZero += again[i] != 0;
+  memset(again, 0xA5, kSize);
+  EXPECT_EQ(MinorFaults() - before, 0) << "the block given back serves again, its pages in place";
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(nonZero, 0u);
+  // Another size takes a block of its own.
+  auto* other = static_cast<uint8_t*>(HfcLargeAllocClear(kSize / 2));
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(other, again);
+  HfcLargeFree(other, kSize / 2);
+  HfcLargeFree(again, kSize);
+  EXPECT_DEATH(
+      {
+        auto* block = static_cast<volatile uint8_t*>(HfcLargeAllocClear(kSize));
+        HfcLargeFree(const_cast<uint8_t*>(block), kSize);
+        block[100] = 1;
+      },
+      "");
 }
 
 TEST(HfcMemory, Swap32) {

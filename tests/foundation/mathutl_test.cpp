@@ -134,12 +134,3 @@ TEST(FormatString, WritesNumbersWithAPointUnderADecimalCommaLocale) {
 
 }  // namespace
 
-// Sizes in the words a user reads: a comma before each group of three digits
-// from the right, none for three digits or fewer.
-TEST(GroupedDigits, ACommaBeforeEachGroupOfThree) {
-  const std::pair<uint64_t, const char*> cases[] = {
-      {0, "0"},           {999, "999"},         {1000, "1,000"},     {9464, "9,464"},
-      {99999, "99,999"},  {100000, "100,000"},  {2170002, "2,170,002"},
-      {UINT64_MAX, "18,446,744,073,709,551,615"}};
-  for (const auto& [value, text] : cases) EXPECT_EQ(mathutl::groupeddigits(value), text) << value;
-}

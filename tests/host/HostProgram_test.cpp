@@ -11,10 +11,9 @@
 #include "platform/MenuTracker.h"
 #include "platform/X11TopLevelWindow.h"
 #include "tests/host/ProgramProcess.h"
+#include "tests/host/ProgramTurn.h"
 #include "tests/plugin/PanelOnScreen.h"
 #include "tests/support/TempFolder.h"
-
-#include <sys/file.h>
 
 #include <chrono>
 #include <filesystem>
@@ -25,7 +24,9 @@
 
 namespace {
 
+using testsupport::Await;
 using testsupport::CProgramProcess;
+using testsupport::CProgramTurn;
 using testsupport::SRgbImage;
 
 constexpr const char* kUnitNotFound = "pocketVERSAL Plug-In Editor.component not found";
@@ -70,52 +71,6 @@ Window ShownWindow(Display* d, const std::string& title) {
   if (children) XFree(children);
   return found;
 }
-
-// The window manager's request to close a window, as its close box sends it.
-void AskToClose(Display* d, Window w) {
-  XEvent event = {};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = w;
-  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(d, w, False, NoEventMask, &event);
-  XSync(d, False);
-}
-
-// Looks again and again (the program starts in its own time) until the
-// condition holds or the program ends; false then.
-bool Await(CProgramProcess& program, const std::function<bool()>& condition) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-  while (std::chrono::steady_clock::now() < end) {
-    if (condition()) return true;
-    if (!program.Running()) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  }
-  return false;
-}
-
-// The program's plug-in takes the user's instance lock, which the program
-// has no way to rename: the cases that run the program with its plug-in take
-// turns, whatever process of the suite runs them.
-class CProgramTurn {
-public:
-  CProgramTurn() {
-    const std::string folder = "/tmp/pocketVERSAL-" + std::to_string(geteuid());
-    std::filesystem::create_directories(folder);
-    mFd = open((folder + "/standalone-program-tests.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (mFd >= 0) flock(mFd, LOCK_EX);
-  }
-  ~CProgramTurn() {
-    if (mFd >= 0) close(mFd);
-  }
-  CProgramTurn(const CProgramTurn&) = delete;
-  CProgramTurn& operator=(const CProgramTurn&) = delete;
-
-private:
-  int mFd = -1;
-};
 
 class HostProgramTest : public ::testing::Test {
 protected:
@@ -179,7 +134,7 @@ TEST_F(HostProgramTest, AnotherPluginThatAbortsBesideOursInTheUsersFolderIsNever
     GTEST_SKIP() << "a plug-in of the user's is open elsewhere: " << program.StandardError();
   ASSERT_TRUE(shown) << "the editor's window did not open (exit status " << program.ExitStatus() << ")\n"
                       << program.StandardError();
-  AskToClose(d, editor);
+  xtest::AskToClose(d, editor);
   ASSERT_TRUE(program.Wait());
   EXPECT_EQ(program.ExitStatus(), 0) << program.StandardError();
 }
@@ -262,11 +217,11 @@ TEST_P(HostProgramOnADisplay, TheProgramOpensWithTheEditorInItsWindowAndEndsWell
   XTestFakeButtonEvent(d, 1, False, CurrentTime);
   XSync(d, False);
   ASSERT_TRUE(Await(program, [&] { return xtest::MenuWindows(d).empty(); }));
-  AskToClose(d, settings);
+  xtest::AskToClose(d, settings);
   ASSERT_TRUE(Await(program, [&] { return ShownWindow(d, kSettingsTitle) == 0; }));
 
   // Closing the edit window ends the program well.
-  AskToClose(d, editor);
+  xtest::AskToClose(d, editor);
   ASSERT_TRUE(program.Wait());
   EXPECT_EQ(program.ExitStatus(), 0) << program.StandardError();
 }

@@ -499,7 +499,7 @@ TEST_F(SettingsWindowTest, ADamagedFileAtStartUpIsNamedWithWhyAndKeptBesideIt) {
     const char* says;
   };
   const Case cases[] = {
-      {"cut short", [](auto& b) { b.resize(9000); }, "it holds 9000 bytes, fewer than the 9,444 of its shortest form"},
+      {"cut short", [](auto& b) { b.resize(9000); }, "it holds 9,000 bytes, fewer than the 9,444 of its shortest form"},
       {"no tag", [](auto& b) { b.resize(3); }, "it holds 3 bytes, too few for its tag"},
       {"junk after it", [](auto& b) { b.resize(b.size() + 5000, 'j'); },
        "it holds 14,464 bytes, 5,000 more than the 9,464 of its longest form"},

@@ -593,7 +593,10 @@ TEST_F(VstMusicUnitFilesTest, ADamagedFileIsReportedAndChangesNothing) {
       {std::string("PVBK\x04\0\0\0abc", 11), "cut short"},    // one byte short
       {std::string("PVBK\x04\0\0\0abcde", 13), "cut short"},  // one byte over
       {std::string("PVBK\0\0\0\0", 8), "holds no data: it ends after its 8-byte header"},
-      {std::string("PVBK\0\0\0\0z", 9), "cut short or damaged: it says 0 bytes and holds 1"},
+      {std::string("PVBK\0\0\0\0z", 9), "cut short or damaged: it says 0 bytes and holds 1."},
+      // Both sizes in the same words.
+      {std::string("PVBK\xE8\x03\0\0", 8) + std::string(999, 'z'), "it says 1,000 bytes and holds 999."},
+      {std::string("PVBK\xE7\x03\0\0", 8) + std::string(1000, 'z'), "it says 999 bytes and holds 1,000."},
       {std::string("PVBK\x04\0\0", 7), "not a file"},        // no whole header
       {std::string("XXXX\x04\0\0\0abcd", 12), "not a file"},
   };
@@ -607,7 +610,7 @@ TEST_F(VstMusicUnitFilesTest, ADamagedFileIsReportedAndChangesNothing) {
   }
   // Larger than any file of ours: too large, by its size, from one byte
   // above the limit on; one of another kind is not taken for one.
-  for (const auto& [magic, says] : {std::pair<std::string, std::string>{"PVBK", "is too large: it holds 67108865 bytes"},
+  for (const auto& [magic, says] : {std::pair<std::string, std::string>{"PVBK", "is too large: it holds 67,108,865 bytes, and a file of this kind at most 67,108,864."},
                                     {"XXXX", "is not a file of this kind"}}) {
     const std::string large = folder.Put("large.pvbank", magic + std::string("\x04\0\0\0abcd", 8));
     std::filesystem::resize_file(large, uint64_t{platform::kMaxChunkFileBytes} + 1);

@@ -16,6 +16,7 @@
 #include "platform/ProgressWindow.h"
 #include "platform/RunLoop.h"
 #include "tests/midilink/ModalWatchdog.h"
+#include "tests/support/BoundedWait.h"
 
 namespace {
 
@@ -36,6 +37,30 @@ private:
   const platform::CustomEventKind mKind = platform::NewCustomEventKind();
   std::function<bool()> mStep;
   uint64_t mHandler = 0;
+};
+
+// A plain wait of the progress, armed and waited for on a thread of its own.
+// A case that fails half-way still ends it.
+class CPlainWait {
+public:
+  CPlainWait(ProgressWithUI& progress, uint32_t timeoutMs) : mProgress(progress) {
+    progress.Arm(false);
+    mResult = std::async(std::launch::async, [&progress, timeoutMs] { return progress.Wait(timeoutMs); });
+  }
+  ~CPlainWait() { mProgress.NotifyEnd(kResultFailed); }
+  CPlainWait(const CPlainWait&) = delete;
+  CPlainWait& operator=(const CPlainWait&) = delete;
+
+  // Whether the wait ends within the span of real time.
+  bool EndsWithin(std::chrono::milliseconds span) const {
+    return mResult.wait_for(span) == std::future_status::ready;
+  }
+  // Once it has ended.
+  int32_t Result() { return mResult.get(); }
+
+private:
+  ProgressWithUI& mProgress;
+  std::future<int32_t> mResult;
 };
 
 class ProgressWithUITest : public ::testing::Test {
@@ -155,13 +180,7 @@ TEST_F(ProgressWithUITest, PlainWaitTimeoutCountsFromTheLastProgress) {
   };
   for (const Case c : {Case{999, 0}, Case{1000, kResultTimeout}, Case{1001, kResultTimeout}}) {
     SCOPED_TRACE(c.answerAfterMs);
-    progress->Arm(false);
-    auto wait = std::async(std::launch::async, [&] { return progress->Wait(1000); });
-    // A case that fails half-way still ends the wait.
-    struct SEnd {
-      ProgressWithUI& progress;
-      ~SEnd() { progress.NotifyEnd(kResultFailed); }
-    } end{*progress};
+    CPlainWait wait(*progress, 1000);
     uint64_t last = clock.NowMicros();
     ASSERT_TRUE(waitsFor(last + 1'000'000)) << "the wait never began";
     // Three reports, 900 ms apart: 2.7 s in all, far beyond the timeout.
@@ -174,8 +193,87 @@ TEST_F(ProgressWithUITest, PlainWaitTimeoutCountsFromTheLastProgress) {
     ASSERT_TRUE(waitsFor(last + 1'000'000)) << "the wait does not count from the last report";
     clock.Advance(c.answerAfterMs * 1000 - 100'000);
     if (c.result == 0) progress->NotifyEnd(0);
-    ASSERT_EQ(std::future_status::ready, wait.wait_for(std::chrono::seconds(10))) << "the wait never ended";
-    EXPECT_EQ(c.result, wait.get());
+    ASSERT_TRUE(wait.EndsWithin(std::chrono::seconds(10))) << "the wait never ended";
+    EXPECT_EQ(c.result, wait.Result());
+  }
+}
+
+// What holds a wait's timeout: a request our side is still handing over, or
+// an answer that reached our input and waits for our receive thread. Time
+// either takes is no time the instrument had, so the wait outlives its
+// timeout three times over while it lasts; once it ends, the timeout runs
+// again, counted from the last sign of progress.
+struct SHold {
+  const char* what;
+  void (*set)(ProgressWithUI& progress, std::atomic<bool>& inputWaits, bool on);
+  // Seconds of the modal wait's steps after which it times out, the hold
+  // ending after 30 of them: a send's end is a sign of progress, an input
+  // taken in is not.
+  int32_t modalEndsAfter;
+};
+
+const SHold kHolds[] = {
+    {"a request being sent",
+     [](ProgressWithUI& progress, std::atomic<bool>&, bool on) {
+       if (on) {
+         progress.BeginSending();
+       } else {
+         progress.EndSending();
+       }
+     },
+     40},
+    {"input waiting to be taken in", [](ProgressWithUI&, std::atomic<bool>& inputWaits, bool on) { inputWaits = on; },
+     30},
+};
+
+TEST_F(ProgressWithUITest, PlainWaitOutlivesItsTimeoutWhileSomethingHoldsIt) {
+  std::atomic<bool> inputWaits{false};
+  progress->WatchInput([&] { return inputWaits.load(); });
+  for (const SHold& hold : kHolds) {
+    SCOPED_TRACE(hold.what);
+    hold.set(*progress, inputWaits, true);
+    CPlainWait wait(*progress, 1000);
+    auto ended = [&] { return wait.EndsWithin(std::chrono::seconds(0)); };
+    // Until the wait waits for a second from now, or has ended.
+    auto waitsASecond = [&] {
+      const uint64_t deadline = clock.NowMicros() + 1'000'000;
+      return testsupport::SpinUntil([&] { return clock.NextDeadline() == deadline || ended(); },
+                                    "the wait to wait for its timeout or end");
+    };
+    ASSERT_TRUE(waitsASecond());
+    for (int second = 1; second <= 3; ++second) {
+      clock.Advance(1'000'000);
+      ASSERT_TRUE(waitsASecond());
+      ASSERT_FALSE(ended()) << "timed out " << second << " s into the hold";
+    }
+    hold.set(*progress, inputWaits, false);
+    clock.Advance(1'000'000);
+    ASSERT_TRUE(wait.EndsWithin(std::chrono::seconds(10))) << "the wait never ended";
+    EXPECT_EQ(kResultTimeout, wait.Result()) << "the timeout runs again once the hold ends";
+  }
+}
+
+TEST_F(ProgressWithUITest, ModalWaitOutlivesItsTimeoutWhileSomethingHoldsIt) {
+  std::atomic<bool> inputWaits{false};
+  progress->WatchInput([&] { return inputWaits.load(); });
+  ASSERT_TRUE(progress->UIActivate(nullptr));
+  for (const SHold& hold : kHolds) {
+    SCOPED_TRACE(hold.what);
+    // Each step is one second; the hold ends after 30 of them.
+    int32_t seconds = 0;
+    PostedSteps steps([&] {
+      clock.Advance(1'000'000);
+      ++seconds;
+      if (seconds == 30) hold.set(*progress, inputWaits, false);
+      return seconds < 100;
+    });
+    hold.set(*progress, inputWaits, true);
+    progress->Arm(true);
+    steps.Start();
+    EXPECT_EQ(kResultTimeout, progress->Wait(10000));
+    EXPECT_GE(seconds, hold.modalEndsAfter);
+    EXPECT_LE(seconds, hold.modalEndsAfter + 1);  // the step already queued when the timeout hit may run too
+    platform::RunPending();  // the last step, before the next case's steps
   }
 }
 

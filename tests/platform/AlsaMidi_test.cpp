@@ -578,15 +578,7 @@ TEST_F(AlsaMidiThreads, DisposeWaitsForACompletionInProgress) {
   request.completionRef = &held;
   ASSERT_EQ(kMidiOk, sys->SendSysex(&request));
   ASSERT_TRUE(held.WaitEntered());
-  std::atomic<bool> calling{false};
-  std::thread disposer([&] {
-    calling = true;
-    EXPECT_EQ(kMidiOk, sys->ClientDispose(client));
-    EXPECT_TRUE(held.Ended()) << "the dispose returned while a completion still ran";
-  });
-  testsupport::SpinUntil([&] { return calling.load(); }, "the disposing thread to call");
-  held.LetGo();
-  disposer.join();
+  testsupport::ExpectWaitsForTheHeldCompletion(held, [&] { EXPECT_EQ(kMidiOk, sys->ClientDispose(client)); });
 }
 
 // The system's threads serve its clients and run only while it has one: a

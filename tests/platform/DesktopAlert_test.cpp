@@ -299,43 +299,6 @@ protected:
     settings.reset();
     editor.reset();
   }
-  // The windows the window manager manages, lowest first.
-  std::vector<Window> Stacking() {
-    std::vector<Window> out;
-    Atom actual = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_CLIENT_LIST_STACKING", False), 0, 4096,
-                           False, XA_WINDOW, &actual, &format, &count, &after, &data) == Success &&
-        data && format == 32) {
-      const auto* windows = reinterpret_cast<const unsigned long*>(data);
-      out.assign(windows, windows + count);
-    }
-    if (data) XFree(data);
-    return out;
-  }
-  // The managed dialog windows that are shown.
-  std::vector<Window> ShownDialogs() {
-    std::vector<Window> out;
-    const Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
-    const Atom dialog = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-    for (const Window w : Stacking()) {
-      XWindowAttributes a;
-      Atom actual = 0;
-      int format = 0;
-      unsigned long count = 0, after = 0;
-      unsigned char* data = nullptr;
-      if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) continue;
-      if (XGetWindowProperty(d, w, type, 0, 1, False, XA_ATOM, &actual, &format, &count, &after, &data) == Success &&
-          data && count == 1 && reinterpret_cast<Atom*>(data)[0] == dialog) {
-        out.push_back(w);
-      }
-      if (data) XFree(data);
-    }
-    return out;
-  }
-
   xtest::CX11WindowManager manager{server};
   Display* d = nullptr;
   Window editorTop = 0;
@@ -379,9 +342,9 @@ TEST_F(AlertOnADesktop, OurOwnAlertIsTransientForTheEditorsWindowAndAboveIt) {
     // An alert the user cannot answer would hang the test: after ten
     // seconds its run ends and the case fails.
     if (++ticks == 2000) platform::EndModalRunsFrom(0);
-    const std::vector<Window> shown = ShownDialogs();
+    const std::vector<Window> shown = xtest::ShownDialogClients(d);
     if (answered || shown.size() != 1) return;
-    const std::vector<Window> stacking = Stacking();
+    const std::vector<Window> stacking = xtest::ClientStacking(d);
     const auto alert = std::find(stacking.begin(), stacking.end(), shown[0]);
     const auto owner = std::find(stacking.begin(), stacking.end(), editorTop);
     // The window manager stacks it as it maps it; the first look after

@@ -386,15 +386,7 @@ TEST(VirtualMidi, DisposeWaitsForACompletionInProgress) {
   req.completionRef = &held;
   ASSERT_EQ(kMidiOk, Sys().SendSysex(&req));
   ASSERT_TRUE(held.WaitEntered());
-  std::atomic<bool> calling{false};
-  std::thread disposer([&] {
-    calling = true;
-    EXPECT_EQ(kMidiOk, Sys().ClientDispose(client));
-    EXPECT_TRUE(held.Ended()) << "the dispose returned while a completion still ran";
-  });
-  testsupport::SpinUntil([&] { return calling.load(); }, "the disposing thread to call");
-  held.LetGo();
-  disposer.join();
+  testsupport::ExpectWaitsForTheHeldCompletion(held, [&] { EXPECT_EQ(kMidiOk, Sys().ClientDispose(client)); });
   ASSERT_TRUE(Sys().WaitIdle());
 }
 

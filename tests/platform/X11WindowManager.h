@@ -6,6 +6,8 @@
 
 #include "tests/platform/XvfbServer.h"
 
+#include <X11/Xutil.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace xtest {
 
@@ -143,6 +146,113 @@ inline void MovePointerInto(Display* d, Window w, int x, int y) {
   XTranslateCoordinates(d, w, DefaultRootWindow(d), x, y, &rx, &ry, &child);
   XTestFakeMotionEvent(d, DefaultScreen(d), rx, ry, CurrentTime);
   XSync(d, False);
+}
+
+// While it lives, errors about windows on the test's connection are ignored:
+// the window manager's list of its windows may name one that has just gone,
+// which the questions about it then skip.
+class CGoneWindowsIgnored {
+public:
+  explicit CGoneWindowsIgnored(Display* d) : mD(d) {
+    XSync(d, False);
+    mPrevious = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  }
+  ~CGoneWindowsIgnored() {
+    XSync(mD, False);
+    XSetErrorHandler(mPrevious);
+  }
+  CGoneWindowsIgnored(const CGoneWindowsIgnored&) = delete;
+  CGoneWindowsIgnored& operator=(const CGoneWindowsIgnored&) = delete;
+
+private:
+  Display* mD;
+  XErrorHandler mPrevious = nullptr;
+};
+
+// The windows the window manager manages, lowest first.
+inline std::vector<Window> ClientStacking(Display* d) {
+  std::vector<Window> out;
+  Atom actual = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_CLIENT_LIST_STACKING", False), 0, 4096, False,
+                         XA_WINDOW, &actual, &format, &count, &after, &data) == Success &&
+      data && format == 32) {
+    const auto* windows = reinterpret_cast<const unsigned long*>(data);
+    out.assign(windows, windows + count);
+  }
+  if (data) XFree(data);
+  return out;
+}
+
+// The managed windows of the dialog type that are shown, lowest first.
+inline std::vector<Window> ShownDialogClients(Display* d) {
+  std::vector<Window> out;
+  const Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
+  const Atom dialog = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  const CGoneWindowsIgnored ignored(d);
+  for (const Window w : ClientStacking(d)) {
+    XWindowAttributes a;
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) continue;
+    if (XGetWindowProperty(d, w, type, 0, 1, False, XA_ATOM, &actual, &format, &count, &after, &data) == Success &&
+        data && count == 1 && reinterpret_cast<Atom*>(data)[0] == dialog) {
+      out.push_back(w);
+    }
+    if (data) XFree(data);
+  }
+  return out;
+}
+
+// The shown managed window of that title; 0 when none.
+inline Window ShownClient(Display* d, const std::string& title) {
+  const CGoneWindowsIgnored ignored(d);
+  for (const Window w : ClientStacking(d)) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable && WindowTitle(d, w) == title) return w;
+  }
+  return 0;
+}
+
+// The window a dialog says it belongs to (WM_TRANSIENT_FOR); 0 for none.
+inline Window TransientFor(Display* d, Window w) {
+  const CGoneWindowsIgnored ignored(d);
+  Window owner = 0;
+  return XGetTransientForHint(d, w, &owner) ? owner : 0;
+}
+
+// Waits until the window manager has handled what reached it before (a
+// click it raises a window for): it answers a request for a new window's
+// frame extents in its turn. False when it does not answer in time.
+inline bool WindowManagerCaughtUp(Display* d) {
+  const Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  const Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = probe;
+  ev.xclient.message_type = XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False);
+  ev.xclient.format = 32;
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+  XSync(d, False);
+  bool answered = false;
+  for (uint64_t waited = 0; waited < 4 * kWait && !answered; waited += 10'000) {
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    answered = XGetWindowProperty(d, probe, extents, 0, 4, False, XA_CARDINAL, &actual, &format, &count, &after,
+                                  &data) == Success &&
+               data && count == 4;
+    if (data) XFree(data);
+    if (!answered) usleep(10'000);
+  }
+  XDestroyWindow(d, probe);
+  XSync(d, False);
+  return answered;
 }
 
 // The user types the keys, to wherever the keyboard's focus is.

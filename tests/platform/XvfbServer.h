@@ -153,9 +153,9 @@ inline std::vector<XWindowAttributes> MenuWindows(Display* d) {
   if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) return out;
   for (unsigned i = 0; i < n; ++i) {
     XWindowAttributes a;
-    if (XGetWindowAttributes(d, children[i], &a) && a.override_redirect && a.map_state == IsViewable) {
-      out.push_back(a);
-    }
+    if (!XGetWindowAttributes(d, children[i], &a) || !a.override_redirect || a.map_state != IsViewable) continue;
+    // A window manager keeps a window of its own shown out of sight.
+    if (a.x + a.width > 0 && a.y + a.height > 0) out.push_back(a);
   }
   if (children) XFree(children);
   return out;
@@ -225,6 +225,19 @@ inline void ClickAlertButton(Display* d, Window alert, int item) {
   XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
   XTestFakeButtonEvent(d, 1, True, CurrentTime);
   XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XSync(d, False);
+}
+
+// The window manager's request to close a window, as its close box sends it.
+inline void AskToClose(Display* d, Window w) {
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = w;
+  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &event);
   XSync(d, False);
 }
 

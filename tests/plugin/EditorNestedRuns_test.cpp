@@ -33,6 +33,7 @@
 #include "model/SectionTypes.h"
 #include "platform/Alert.h"
 #include "platform/FileDialog.h"
+#include "platform/MenuTracker.h"
 #include "platform/PopupMenu.h"
 #include "platform/RunLoop.h"
 #include "platform/X11MenuPresenter.h"
@@ -100,7 +101,10 @@ struct SCase {
   EMeanwhile meanwhile;
 };
 
-class EditorNestedRuns : public ::testing::TestWithParam<SCase> {
+// The effect in process with its own message thread, connected to the
+// simulated instrument, its editor's window to be opened in a host's window
+// on the display.
+class EditorOnADisplay : public ::testing::Test {
 protected:
   void SetUp() override {
     if (!display.Ok()) GTEST_SKIP() << display.Why();
@@ -288,6 +292,8 @@ protected:
   size_t askedAt = 0;
 };
 
+class EditorNestedRuns : public EditorOnADisplay, public ::testing::WithParamInterface<SCase> {};
+
 TEST_P(EditorNestedRuns, NothingIsFreedUnderTheWaitingHandlerAndTheEditorWorksAfter) {
   const SCase& c = GetParam();
   Open();
@@ -353,5 +359,83 @@ INSTANTIATE_TEST_SUITE_P(
                             EMeanwhile::kInstrumentChangesMode},
                       SCase{"CommandPauseModeChanges", EWait::kCommandPause, EMeanwhile::kInstrumentChangesMode}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Where a control of the open dialog or browser lies in the window, and what
+// the display shows there.
+struct SShownControl {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The write dialog's destination picked from its list while the editor's
+// idle rests (the user took a moment over the list): the selector and the
+// number field show the pick as the menu goes, the pointer left where the
+// pick was made, not only once it moves again.
+class WriteDestinationOnADisplay : public EditorOnADisplay {
+protected:
+  void SetUp() override {
+    // Programs of other names in each bank.
+    instrument.FillImage(9);
+    EditorOnADisplay::SetUp();
+  }
+  SShownControl Place(int id) {
+    SShownControl place;
+    EXPECT_TRUE(Within([&] {
+      return WithMain([&](Z52407BackgroundLayer* main) {
+        CTabPageLayer* page = main ? main->GetModalPage() : nullptr;
+        CHfcControl* control = page ? page->GetControlById(id, 0) : nullptr;
+        if (!control) return false;
+        place = {page->GetRect().left + control->mRect.left, page->GetRect().top + control->mRect.top,
+                 control->mRect.right - control->mRect.left, control->mRect.bottom - control->mRect.top};
+        return true;
+      });
+    }));
+    return place;
+  }
+  std::vector<uint32_t> Shown(const SShownControl& c) { return display.Shown(hostWindow, c.x, c.y, c.w, c.h).pixels; }
+  // The editor's own idle has rested: every change it had is on the display.
+  bool Resting() {
+    return Within([&] {
+      platform::CLoopLock hold;
+      Z5X47VstEditor* editor = static_cast<Z524X7Vst*>(effect->object)->GetEditorObject();
+      return editor != nullptr && editor->IsIdleResting();
+    });
+  }
+};
+
+TEST_F(WriteDestinationOnADisplay, ThePickedBankAndItsProgramShowAtOnce) {
+  Open();
+  ASSERT_TRUE(Within([&] { return WithMain([](Z52407BackgroundLayer* main) { return main != nullptr; }); }));
+  OpenWriteBrowser();
+  const SShownControl bank = Place(WriteBrowser::kIdBank);
+  const SShownControl number = Place(WriteBrowser::kIdNumber);
+  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(Resting()) << "waited for the dialog to be drawn";
+  const std::vector<uint32_t> bankA = Shown(bank), numberA = Shown(number);
+  Click(bank.x + 8, bank.y + bank.h / 2);
+  ASSERT_TRUE(Within([&] { return display.MenusShown() == 1; })) << "waited for the list's menu";
+  ASSERT_TRUE(Resting()) << "waited for the editor's idle to rest while the menu is up";
+  int menuX = 0, menuY = 0;
+  ASSERT_TRUE(display.MenuOrigin(&menuX, &menuY));
+  // Bank B, the menu's second item.
+  Click(menuX + 20, menuY + platform::CMenuTracker::kBorder + platform::CMenuTracker::kItemHeight * 3 / 2);
+  ASSERT_TRUE(Within([&] { return display.MenusShown() == 0; })) << "waited for the menu to go";
+  ASSERT_TRUE(Within([&] {
+    return WithMain([](Z52407BackgroundLayer* main) {
+      CTabPageLayer* page = main ? main->GetModalPage() : nullptr;
+      CHfcControl* list = page ? page->GetControlById(WriteBrowser::kIdBank, 0) : nullptr;
+      return list != nullptr && list->GetIntValue() == 1;
+    });
+  })) << "bank B picked";
+  // The pointer stays where the pick was made.
+  EXPECT_TRUE(Within([&] { return Shown(bank) != bankA && Shown(number) != numberA; }, 5))
+      << "waited for the selector and the number field to show the pick";
+  // What the pointer's next move brings is shown already.
+  const std::vector<uint32_t> bankB = Shown(bank), numberB = Shown(number);
+  display.MovePointer(bank.x + bank.w + 40, bank.y - 30);
+  ASSERT_TRUE(Resting());
+  EXPECT_TRUE(Shown(bank) == bankB) << "the selector changed with the pointer's move";
+  EXPECT_TRUE(Shown(number) == numberB) << "the number field changed with the pointer's move";
+  Send(kEffEditClose);
+}
 
 }  // namespace

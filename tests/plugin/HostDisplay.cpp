@@ -1,6 +1,7 @@
 #include "tests/plugin/HostDisplay.h"
 
 #include "tests/platform/X11WindowManager.h"
+#include "tests/plugin/WindowPixels.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -41,21 +42,7 @@ int CHostDisplay::ChildCount(uint64_t window) {
 }
 
 SRgbImage CHostDisplay::Shown(uint64_t window, int x, int y, int w, int h) {
-  Display* d = mServer->server.Dpy();
-  SRgbImage out;
-  XSync(d, False);
-  XImage* img = XGetImage(d, static_cast<Window>(window), x, y, static_cast<unsigned>(w), static_cast<unsigned>(h),
-                          AllPlanes, ZPixmap);
-  if (!img) return out;
-  out.width = w;
-  out.height = h;
-  for (int row = 0; row < h; ++row) {
-    for (int column = 0; column < w; ++column) {
-      out.pixels.push_back(static_cast<uint32_t>(XGetPixel(img, column, row)) & 0xFFFFFF);
-    }
-  }
-  XDestroyImage(img);
-  return out;
+  return WindowPixels(mServer->server.Dpy(), static_cast<Window>(window), x, y, w, h);
 }
 
 void CHostDisplay::ScreenOrigin(uint64_t window, int* x, int* y) {
@@ -86,6 +73,15 @@ void CHostDisplay::Click(int x, int y) {
 int CHostDisplay::MenusShown() {
   XSync(mServer->server.Dpy(), False);
   return static_cast<int>(xtest::MenuWindows(mServer->server.Dpy()).size());
+}
+
+bool CHostDisplay::MenuOrigin(int* x, int* y) {
+  XSync(mServer->server.Dpy(), False);
+  const std::vector<XWindowAttributes> menus = xtest::MenuWindows(mServer->server.Dpy());
+  if (menus.size() != 1) return false;
+  *x = menus.front().x;
+  *y = menus.front().y;
+  return true;
 }
 
 bool CHostDisplay::InputIsFree() { return xtest::InputIsFree(mServer->server.Dpy()); }

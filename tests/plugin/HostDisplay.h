@@ -47,6 +47,9 @@ public:
   void Click(int x, int y);
   // How many pop-up menus the screen shows.
   int MenusShown();
+  // Where the one pop-up menu shown has its top left on the screen; false
+  // unless exactly one is shown.
+  bool MenuOrigin(int* x, int* y);
   // Whether another client can grab the pointer and the keyboard.
   bool InputIsFree();
   // The user double-clicks at (x, y) of the window; `between` runs while

@@ -327,16 +327,8 @@ TEST_F(PluginChunks, ABankGivenInTheConnectionsStartUpIsSentOnce) {
   testsupport::CCapturedStandardError error;
   CPluginInstance effect(Open());
   ASSERT_NE(effect.effect, nullptr);
-  effect.Send(kEffSetSampleRate, 0, 0, nullptr, 48000.0f);
-  effect.Send(kEffSetBlockSize, 0, 64);
-  effect.Send(kEffMainsChanged, 0, 1);
   // The start-up pauses for seconds in multi mode, before it synchronises.
-  ASSERT_TRUE(testsupport::Eventually([&] {
-    for (const Bytes& m : instrument.Received()) {
-      if (m.size() > 7 && m[0] == 0xF0 && m[6] == Z52407::kSXModeChange && m[7] == eModeMulti) return true;
-    }
-    return false;
-  }, 20)) << "the start-up's pause in multi mode";
+  ASSERT_TRUE(ResumeUntilTheStartUpPausesInMulti(effect, instrument)) << "the start-up's pause in multi mode";
   EXPECT_EQ(SetChunk(effect, song, false), 1);
   EXPECT_EQ(SetChunk(effect, preset, true), 1);
   // Slow answers hold the transmission for seconds after its first dump,
@@ -356,19 +348,44 @@ TEST_F(PluginChunks, ABankGivenInTheConnectionsStartUpIsSentOnce) {
       << "the program after the bank";
   // The link is free again: nothing more was to be sent.
   ASSERT_TRUE(PlayUntilHeard(effect, instrument, 1));
-  auto dumps = [&](uint8_t type) {
-    size_t count = 0;
-    for (const Bytes& m : instrument.Received()) count += m.size() > 7 && m[0] == 0xF0 && m[6] == Z52407::kSXDump && m[7] == type;
-    return count;
-  };
-  EXPECT_EQ(dumps(Z52407::kDumpProgramBank), 1u) << "program bank A";
-  EXPECT_EQ(dumps(Z52407::kDumpDrumkitBank), 2u) << "the two banks of drum kits";
+  EXPECT_EQ(Dumps(instrument, Z52407::kDumpProgramBank), 1u) << "program bank A";
+  EXPECT_EQ(Dumps(instrument, Z52407::kDumpDrumkitBank), 2u) << "the two banks of drum kits";
   // The program took its place in program bank A.
   EXPECT_TRUE(instrument.ReadImage(kDrumKitOffset, kDrumKitBytes) == songData[1]);
   EXPECT_TRUE(instrument.ReadImage(kCurrentProgramOffset, kProgramSize) == program);
   effect.Close();
   const std::string said = error.Text();
   EXPECT_EQ(std::string::npos, said.find("could not be transmitted")) << said;
+}
+
+// A song opened before the host starts processing, then another opened in
+// the connection's start-up: the second replaces the first, which the
+// connection no longer sends, and the instrument receives it once.
+TEST_F(PluginChunks, ABankGivenInTheStartUpReplacesOneGivenBeforeIt) {
+  UseRealTime();  // the start-up's real pause
+  std::string first, second;
+  std::vector<Bytes> firstData, secondData;
+  SongOfAnInstrument(60, &first, &firstData);
+  SongOfAnInstrument(61, &second, &secondData);
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+
+  CSimulatedInstrument instrument;
+  instrument.FillImage(62);
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  EXPECT_EQ(SetChunk(effect, first, false), 1);
+  ASSERT_TRUE(ResumeUntilTheStartUpPausesInMulti(effect, instrument)) << "the start-up's pause in multi mode";
+  EXPECT_EQ(SetChunk(effect, second, false), 1);
+  bool held = false;
+  UntilTheInstrumentHolds(effect, instrument, secondData, &held);
+  ASSERT_TRUE(held) << "the second song on the instrument";
+  ASSERT_TRUE(PlayUntilHeard(effect, instrument, 1));
+  // The connection received the instrument's data rather than send the
+  // first song, or the second put in its place.
+  EXPECT_TRUE(AskedForAProgramBank(instrument));
+  EXPECT_EQ(Dumps(instrument, Z52407::kDumpProgramBank), 1u);
+  EXPECT_TRUE(SongData(instrument) == secondData);
 }
 
 // The host closes the plug-in while its bank is on its way to the
@@ -383,12 +400,11 @@ struct SRecallEnd {
 
 TEST_F(PluginChunks, ABankThatDoesNotReachTheInstrumentWholeIsReportedWhoeverSendsIt) {
   UseRealTime();  // the host closes while the transmission runs
+  // The song of another instrument: one that changes nothing of the image
+  // is not sent at all.
   std::string song;
-  {
-    CPluginInstance effect(Open());
-    ASSERT_NE(effect.effect, nullptr);
-    song = GetChunk(effect, false);
-  }
+  std::vector<Bytes> songData;
+  SongOfAnInstrument(55, &song, &songData);
   ASSERT_FALSE(song.empty());
   const SRecallEnd ends[] = {
       {"sent by the connection, closed on the way", true, true},

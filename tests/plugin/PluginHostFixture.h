@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "midilink/SysExMessages.h"
+#include "model/SectionTypes.h"
 #include "tests/plugin/PluginHost.h"
 #include "tests/plugin/PluginRouterDoubles.h"
 #include "tests/plugin/TestInstanceLock.h"
@@ -79,6 +80,28 @@ protected:
     }
     return false;
   }
+  // How many dumps of this type (byte 7) the instrument received.
+  static size_t Dumps(const CSimulatedInstrument& instrument, uint8_t type) {
+    size_t count = 0;
+    for (const CSimulatedInstrument::Bytes& m : instrument.Received()) {
+      count += m.size() > 7 && m[0] == 0xF0 && m[6] == Z52407::kSXDump && m[7] == type;
+    }
+    return count;
+  }
+  static bool IsModeChange(const CSimulatedInstrument::Bytes& m) {
+    return m.size() > 7 && m[0] == 0xF0 && m[6] == Z52407::kSXModeChange;
+  }
+  // The program of the last program change the instrument received in
+  // program mode; -1 none.
+  static int LastProgramChange(const CSimulatedInstrument& instrument) {
+    int mode = -1;
+    int last = -1;
+    for (const auto& m : instrument.Received()) {
+      if (IsModeChange(m)) mode = m[7];
+      if (m.size() == 2 && (m[0] & 0xF0) == 0xC0 && mode == eModeProgPlay) last = m[1];
+    }
+    return last;
+  }
   static bool AskedForAProgramBank(const CSimulatedInstrument& instrument) {
     return ReceivedSysEx(instrument, Z52407::kSXDumpRequest, Z52407::kDumpProgramBank);
   }
@@ -87,10 +110,27 @@ protected:
   // transfers, so the first note of the host's that reaches the instrument
   // marks the end.
   static bool ResumeAndWaitForConnection(CPluginInstance& effect, const CSimulatedInstrument& instrument) {
+    Resume(effect);
+    return PlayUntilHeard(effect, instrument, 1);
+  }
+  // The host starts processing: the plug-in connects.
+  static void Resume(CPluginInstance& effect) {
     effect.Send(platform::vst2::kEffSetSampleRate, 0, 0, nullptr, 48000.0f);
     effect.Send(platform::vst2::kEffSetBlockSize, 0, 64);
     effect.Send(platform::vst2::kEffMainsChanged, 0, 1);
-    return PlayUntilHeard(effect, instrument, 1);
+  }
+  // Resumes and waits until the connection's start-up has put the instrument
+  // into multi mode, where it pauses for seconds (in real time).
+  static bool ResumeUntilTheStartUpPausesInMulti(CPluginInstance& effect, const CSimulatedInstrument& instrument) {
+    Resume(effect);
+    return Eventually([&] { return ModeChangesTo(instrument, eModeMulti) > 0; }, 20);
+  }
+  static size_t ModeChangesTo(const CSimulatedInstrument& instrument, uint8_t mode) {
+    size_t count = 0;
+    for (const auto& m : instrument.Received()) {
+      if (IsModeChange(m) && m[7] == mode) ++count;
+    }
+    return count;
   }
   // Plays a short note of this key until the instrument has heard it: what
   // the link sends of its own (a connection's, a transmission's) goes first.

@@ -35,20 +35,6 @@ using namespace Z52407::layout;
 
 class PluginHostState : public testsupport::PluginHostTest {
 protected:
-  // The program of the last program change the instrument received in
-  // program mode; -1 none.
-  static int LastProgramChange(const CSimulatedInstrument& instrument) {
-    int mode = -1;
-    int last = -1;
-    for (const auto& m : instrument.Received()) {
-      if (IsModeChange(m)) mode = m[7];
-      if (m.size() == 2 && (m[0] & 0xF0) == 0xC0 && mode == eModeProgPlay) last = m[1];
-    }
-    return last;
-  }
-  static bool IsModeChange(const CSimulatedInstrument::Bytes& m) {
-    return m.size() > 7 && m[0] == 0xF0 && m[6] == Z52407::kSXModeChange;
-  }
   // The value of the last control change of the controller the instrument
   // received; -1 none.
   static int LastControlValue(const CSimulatedInstrument& instrument, int controller) {
@@ -64,11 +50,6 @@ protected:
   }
   static void SetParameter(CPluginInstance& effect, int32_t index, float value) {
     effect.effect->setParameter(effect.effect, index, value);
-  }
-  static void Resume(CPluginInstance& effect) {
-    effect.Send(kEffSetSampleRate, 0, 0, nullptr, 48000.0f);
-    effect.Send(kEffSetBlockSize, 0, 64);
-    effect.Send(kEffMainsChanged, 0, 1);
   }
   // Whether the connection has ended its synchronisation: the link sends
   // nothing of the host's while it transfers.
@@ -114,12 +95,6 @@ protected:
     ASSERT_FALSE(bank->empty());
     ASSERT_FALSE(preset->empty());
   }
-  // Resumes and waits until the connection's start-up has put the instrument
-  // into multi mode, where it pauses for seconds (in real time).
-  static bool ResumeUntilTheStartUpPausesInMulti(CPluginInstance& effect, const CSimulatedInstrument& instrument) {
-    Resume(effect);
-    return Eventually([&] { return ModeChangesTo(instrument, eModeMulti) > 0; }, 20);
-  }
   // Runs the case without the instrument, then with it, each in an instance
   // of its own; the instrument is null without it.
   template <typename Case>
@@ -133,13 +108,6 @@ protected:
       run(effect, instrument ? &*instrument : nullptr);
       if (HasFailure()) return;
     }
-  }
-  static size_t ModeChangesTo(const CSimulatedInstrument& instrument, uint8_t mode) {
-    size_t count = 0;
-    for (const auto& m : instrument.Received()) {
-      if (IsModeChange(m) && m[7] == mode) ++count;
-    }
-    return count;
   }
 };
 
@@ -337,6 +305,30 @@ TEST_F(PluginHostState, AParameterSetBeforeTheConnectionReachesTheInstrumentOnce
   EXPECT_TRUE(Eventually([&] { return LastControlValue(instrument, 72) == kValue; }, 10))
       << LastControlValue(instrument, 72);
   EXPECT_FLOAT_EQ(Parameter(effect, kEGRelease), value);
+}
+
+// A song opened in the connection's start-up waits for it. The host reads
+// the bank, automates a parameter and reads the bank again: what it reads
+// holds the new value at once.
+TEST_F(PluginHostState, AValueSetWhileABankWaitsIsInTheBankReadAtOnce) {
+  UseRealTime();  // the host calls inside the start-up's pause
+  constexpr int32_t kEGRelease = 3;
+  std::string bank, preset;
+  ChunksOfAnInstrument(64, 0, &bank, &preset);
+  CSimulatedInstrument instrument;
+  instrument.FillImage(65);
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  ASSERT_TRUE(ResumeUntilTheStartUpPausesInMulti(effect, instrument));
+  ASSERT_EQ(SetChunk(effect, bank, false), 1);
+  const std::string before = GetChunk(effect, false);
+  const float value = Parameter(effect, kEGRelease) < 0.5f ? 1.0f : 0.0f;
+  SetParameter(effect, kEGRelease, value);
+  // The display the host reads takes the value it set.
+  effect.Text(kEffGetParamDisplay, kEGRelease);
+  EXPECT_FALSE(ReceivedSysEx(instrument, Z52407::kSXDump, Z52407::kDumpProgramBank)) << "the bank waited all along";
+  EXPECT_FLOAT_EQ(Parameter(effect, kEGRelease), value);
+  EXPECT_FALSE(GetChunk(effect, false) == before);
 }
 
 // setParameter, then setProgram, before the connection: the program brings

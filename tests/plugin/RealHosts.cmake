@@ -7,12 +7,20 @@
 # both). Only builds without sanitizers: the host is an ordinary program that
 # cannot host their runtimes (./test.sh builds the bundle so beside the
 # sanitizer build and runs these).
-if(TARGET pv_plugin_bundle AND TARGET pv_testsupport)
-  add_library(plugin_instrument_plant MODULE ${CMAKE_CURRENT_LIST_DIR}/InstrumentPlant.cpp)
-  target_link_libraries(plugin_instrument_plant PRIVATE pv_testsupport pv_midisystem ${CMAKE_DL_LIBS})
-  set_target_properties(plugin_instrument_plant PROPERTIES
+# A module preloaded (LD_PRELOAD) into a real host: it shows the host only
+# the symbols it means to stand in for.
+function(pv_host_preload name source)
+  add_library(${name} MODULE ${CMAKE_CURRENT_LIST_DIR}/${source})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS})
+  set_target_properties(${name} PROPERTIES
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+if(TARGET pv_plugin_bundle AND TARGET pv_testsupport)
+  pv_host_preload(plugin_instrument_plant InstrumentPlant.cpp)
+  target_link_libraries(plugin_instrument_plant PRIVATE pv_testsupport pv_midisystem)
   # Nothing of ours may stand in for a symbol of the host's.
   target_link_options(plugin_instrument_plant PRIVATE -Wl,--exclude-libs,ALL)
 
@@ -31,12 +39,7 @@ if(TARGET pv_plugin_bundle AND TARGET pv_testsupport)
                    $<TARGET_FILE:plugin_instrument_plant>)
   add_test(NAME plugin.ArdourScannerLoadsTheBundle COMMAND ${scanner_test})
   # The scanner's unload of the bundle, again and again, leaves nothing of it.
-  add_library(plugin_unload_watch MODULE ${CMAKE_CURRENT_LIST_DIR}/UnloadWatch.cpp)
-  target_include_directories(plugin_unload_watch PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(plugin_unload_watch PRIVATE ${CMAKE_DL_LIBS})
-  set_target_properties(plugin_unload_watch PROPERTIES
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON)
+  pv_host_preload(plugin_unload_watch UnloadWatch.cpp)
   add_test(NAME plugin.ArdourScannerUnloadsTheBundleAgainAndAgain
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/scanner-unload-test.sh ${PROJECT_SOURCE_DIR}/tools/scan-plugin.sh
                    $<TARGET_FILE:pv_plugin_bundle> $<TARGET_FILE:plugin_unload_watch>)
@@ -70,6 +73,43 @@ if(TARGET pv_plugin_bundle AND TARGET pv_testsupport)
                        plugin.ArdourSessionPlaysTheBundleWhileTheUsersLockIsHeld PROPERTIES
     RESOURCE_LOCK pv_user_instance_lock)
   set_tests_properties(plugin.ArdourShowsTheEditor PROPERTIES TIMEOUT 400)
+
+  # Qtractor and MusE: their scanners, their own sessions on a desktop and a
+  # JACK server of the test's own, with the host's calls written down by a
+  # watch preloaded beside the plant, and their windows driven by X events
+  # where nothing else serves (saving, a click on the editor).
+  pv_host_preload(plugin_host_call_watch HostCallWatch.cpp)
+  pkg_check_modules(HOST_INPUT_X11 REQUIRED IMPORTED_TARGET x11 xtst)
+  add_executable(plugin_host_window_input ${CMAKE_CURRENT_LIST_DIR}/HostWindowInput.cpp)
+  target_link_libraries(plugin_host_window_input PRIVATE PkgConfig::HOST_INPUT_X11)
+  pkg_check_modules(STAND_IN_ALSA REQUIRED IMPORTED_TARGET alsa)
+  pv_host_preload(plugin_sequencer_stand_in SequencerStandIn.cpp)
+  target_link_libraries(plugin_sequencer_stand_in PRIVATE PkgConfig::STAND_IN_ALSA)
+  set(host_tools $<TARGET_FILE:plugin_host_call_watch> $<TARGET_FILE:plugin_host_window_input>
+                 $<TARGET_FILE:plugin_sequencer_stand_in>)
+  foreach(host Qtractor Muse)
+    string(TOLOWER ${host} name)
+    set(host_scanner_test ${CMAKE_CURRENT_LIST_DIR}/host-scanner-test.sh ${name} $<TARGET_FILE:pv_plugin_bundle>
+                          $<TARGET_FILE:plugin_instrument_plant>)
+    add_test(NAME plugin.${host}ScannerLoadsTheBundle COMMAND ${host_scanner_test})
+    add_test(NAME plugin.${host}ScannerLoadsTheBundleWhileTheUsersLockIsHeld
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/user-lock-held-test.sh ${host_scanner_test})
+    add_test(NAME plugin.${host}SessionPlaysTheBundle
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/host-session-test.sh ${name} $<TARGET_FILE:pv_plugin_bundle>
+                     $<TARGET_FILE:plugin_instrument_plant> ${host_tools})
+    add_test(NAME plugin.${host}ShowsTheEditor
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/host-editor-test.sh ${name} $<TARGET_FILE:pv_plugin_bundle>
+                     $<TARGET_FILE:plugin_instrument_plant> ${host_tools} $<TARGET_FILE:plugin_panel_screenshot>)
+    set_tests_properties(plugin.${host}ScannerLoadsTheBundle plugin.${host}ScannerLoadsTheBundleWhileTheUsersLockIsHeld
+                         plugin.${host}SessionPlaysTheBundle plugin.${host}ShowsTheEditor
+                         PROPERTIES SKIP_RETURN_CODE 77 LABELS realhost)
+    set_tests_properties(plugin.${host}ScannerLoadsTheBundleWhileTheUsersLockIsHeld PROPERTIES
+      RESOURCE_LOCK pv_user_instance_lock)
+    set_tests_properties(plugin.${host}ScannerLoadsTheBundle plugin.${host}ScannerLoadsTheBundleWhileTheUsersLockIsHeld
+                         PROPERTIES TIMEOUT 120)
+    # Each wait inside is bounded on its own (see the scripts).
+    set_tests_properties(plugin.${host}SessionPlaysTheBundle plugin.${host}ShowsTheEditor PROPERTIES TIMEOUT 900)
+  endforeach()
   set_tests_properties(plugin.ArdourScannerLoadsTheBundle plugin.ArdourScannerLoadsTheBundleWhileTheUsersLockIsHeld
                        PROPERTIES TIMEOUT 120)
   # Two runs of the host, each bounded on its own (see the script).

@@ -5,11 +5,19 @@
 // MIDI system started may run: each run compares the process's threads after
 // the close with those it had before the load, and fails naming each one
 // left over; then it unloads and fails when anything of the plug-in is still
-// mapped, since a library that stays loaded hides whatever would run in it.
-//   plugin_unload_loop <pocketVERSAL.so> <plugin_unload_instrument.so> <lock name> <runs>
+// mapped, since a library that stays loaded hides whatever would run in it
+// and hands the host's next load the old library with its old state.
+//   plugin_unload_loop <pocketVERSAL.so> <plugin_unload_instrument.so> <lock name> <runs> <panel picture>
 // Odd runs play to the simulated instrument (the second module): they
 // connect, give the effect a bank and close it while the bank is on its way.
 // Even runs have no instrument: the bank waits and the close comes at once.
+// The third and fourth of every four runs open the editor as well, in a
+// window of the host's on the display $DISPLAY names, on the host's thread:
+// the editor draws its panel (the panel picture's frame shows in the window)
+// and, without the instrument, stays open while the bank is given; the host
+// closes it before the effect. Nothing the drawing leaves on the host's
+// thread may keep the library loaded, as a destructor of the library's own
+// registered to run at the thread's end does until the thread ends.
 // Prints "unloaded <runs> times" and exits 0, or says what failed and exits 1.
 #include <cairo.h>
 #include <dlfcn.h>
@@ -27,6 +35,8 @@
 
 #include "tests/plugin/PluginHost.h"
 #include "tests/support/ProcessThreads.h"
+// Xlib's macros come last: they would break the headers above.
+#include "tests/plugin/WindowPixels.h"
 
 namespace {
 
@@ -97,8 +107,46 @@ private:
   void (*mUproot)(void*) = nullptr;
 };
 
-// What one run found wrong; empty when nothing.
-std::string OneRun(const char* plugin, const char* instrumentModule, const char* lockName, bool withInstrument) {
+// The host's connection to the display and the picture whose frame the
+// editor's panel shows.
+struct SHostScreen {
+  Display* display;
+  testsupport::SRgbImage panel;
+};
+
+// A top-level window of the host's, for the editor, while the object lives.
+class CHostWindow {
+public:
+  CHostWindow(Display* display, int w, int h)
+      : mDisplay(display),
+        mWindow(XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(w),
+                                    static_cast<unsigned>(h), 0, 0, 0x203040)) {
+    XMapWindow(display, mWindow);
+    XSync(display, False);
+  }
+  ~CHostWindow() {
+    XDestroyWindow(mDisplay, mWindow);
+    XSync(mDisplay, False);
+  }
+  CHostWindow(const CHostWindow&) = delete;
+  CHostWindow& operator=(const CHostWindow&) = delete;
+
+  void* Id() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(mWindow)); }
+  // Whether the window shows the panel's frame.
+  bool ShowsPanel(const testsupport::SRgbImage& panel) const {
+    const testsupport::SRgbImage shown = testsupport::WindowPixels(mDisplay, mWindow, 0, 0, panel.width, panel.height);
+    return testsupport::FrameMatch(shown, 0, 0, panel) > 0.9;
+  }
+
+private:
+  Display* mDisplay;
+  Window mWindow;
+};
+
+// What one run found wrong; empty when nothing. `screen` is null for a run
+// without the editor.
+std::string OneRun(const char* plugin, const char* instrumentModule, const char* lockName, bool withInstrument,
+                   const SHostScreen* screen) {
   const std::map<int, std::string> before = testsupport::ProcessThreads();
   {
     testsupport::CPluginLibrary library(plugin);
@@ -132,11 +180,33 @@ std::string OneRun(const char* plugin, const char* instrumentModule, const char*
       } else {
         effect.Play({{0x90, 60, 100}, {0x80, 60, 0}});
       }
+      std::optional<CHostWindow> window;
+      if (screen != nullptr) {
+        window.emplace(screen->display, screen->panel.width, screen->panel.height);
+        if (effect.Send(kEffEditOpen, 0, 0, window->Id()) != 1) return "the editor did not open";
+        // The host's idle calls, as hosts send them, until the panel is drawn.
+        const bool drawn = Within([&] {
+          effect.Send(kEffEditIdle);
+          return window->ShowsPanel(screen->panel);
+        });
+        if (!drawn) return "the editor's window never showed the panel";
+      }
+      // The instrument's test time would pass the transmission's timeouts at
+      // once while the editor's progress on the panel waits in real time:
+      // with the instrument the editor closes before the bank is given.
+      const auto closeEditor = [&] {
+        if (!window) return;
+        effect.Send(kEffEditClose);
+        window.reset();
+      };
+      if (withInstrument) closeEditor();
       if (effect.SetChunk(song, false) != 1) return "the effect refused its own bank";
       if (withInstrument && !Within([&] { return module->TakesABank(); })) {
         return "the bank never went on its way to the instrument";
       }
       effect.Play({{0x90, 61, 100}, {0x80, 61, 0}});
+      if (window) effect.Send(kEffEditIdle);
+      closeEditor();
       effect.Close();
       if (!withInstrument) {
         const std::string unstopped = testsupport::ThreadsSince(before);
@@ -157,9 +227,19 @@ std::string OneRun(const char* plugin, const char* instrumentModule, const char*
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: %s <pocketVERSAL.so> <instrument module> <lock name> <runs>\n", argv[0]);
+  if (argc != 6) {
+    std::fprintf(stderr, "usage: %s <pocketVERSAL.so> <instrument module> <lock name> <runs> <panel picture>\n",
+                 argv[0]);
     return 2;
+  }
+  SHostScreen screen = {XOpenDisplay(nullptr), testsupport::ReadPngRgb(argv[5])};
+  if (screen.display == nullptr) {
+    std::printf("no display for the editor: $DISPLAY must name one\n");
+    return 1;
+  }
+  if (screen.panel.width == 0) {
+    std::printf("the panel picture %s cannot be read\n", argv[5]);
+    return 1;
   }
   // The host's own drawing library, loaded before the plug-in.
   if (cairo_version() == 0) return 2;
@@ -168,14 +248,19 @@ int main(int argc, char** argv) {
   // thread sanitizer's), which stays to the end and is none of the plug-in's.
   std::thread([] {}).join();
   const int runs = std::atoi(argv[4]);
-  for (int run = 1; run <= runs; ++run) {
-    const std::string failure = OneRun(argv[1], argv[2], argv[3], run % 2 == 1);
+  int status = 0;
+  for (int run = 1; run <= runs && status == 0; ++run) {
+    const bool withInstrument = run % 2 == 1;
+    const bool withEditor = (run - 1) % 4 >= 2;
+    const std::string failure =
+        OneRun(argv[1], argv[2], argv[3], withInstrument, withEditor ? &screen : nullptr);
     if (!failure.empty()) {
-      std::printf("run %d of %d (%s): %s\n", run, runs, run % 2 == 1 ? "with the instrument" : "alone",
-                  failure.c_str());
-      return 1;
+      std::printf("run %d of %d (%s%s): %s\n", run, runs, withInstrument ? "with the instrument" : "alone",
+                  withEditor ? ", the editor opened" : "", failure.c_str());
+      status = 1;
     }
   }
-  std::printf("unloaded %d times\n", runs);
-  return 0;
+  XCloseDisplay(screen.display);
+  if (status == 0) std::printf("unloaded %d times\n", runs);
+  return status;
 }

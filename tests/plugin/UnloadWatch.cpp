@@ -14,8 +14,6 @@
 // It links nothing of ours: the bundle's MIDI system is loaded by the bundle
 // alone and goes with it.
 #include <dlfcn.h>
-#include <limits.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
@@ -27,6 +25,7 @@
 #include <set>
 #include <string>
 
+#include "tests/plugin/HostProcess.h"
 #include "tests/support/ProcessThreads.h"
 
 namespace {
@@ -42,19 +41,6 @@ DlopenCall RealDlopen() {
 DlcloseCall RealDlclose() {
   static const auto real = reinterpret_cast<DlcloseCall>(dlsym(RTLD_NEXT, "dlclose"));
   return real;
-}
-
-std::string RealPath(const char* path) {
-  char resolved[PATH_MAX];
-  return path != nullptr && realpath(path, resolved) != nullptr ? resolved : "";
-}
-
-std::string ProgramName() {
-  char path[4096];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return {};
-  const std::string program(path, static_cast<size_t>(length));
-  return program.substr(program.find_last_of('/') + 1);
 }
 
 // The files of the folder still mapped into the process.
@@ -74,11 +60,11 @@ class CUnloadWatch {
 public:
   CUnloadWatch() {
     const char* host = std::getenv("PV_PLANT_HOST");
-    if (host == nullptr || ProgramName() != host) return;
+    if (host == nullptr || testsupport::ProgramName() != host) return;
     unsetenv("LD_PRELOAD");  // what the host starts runs without it
     const char* bundle = std::getenv("PV_PLANT_BUNDLE");
     const char* lock = std::getenv("PV_PLANT_LOCK");
-    mBundle = RealPath(bundle);
+    mBundle = testsupport::RealPath(bundle);
     if (mBundle.empty() || lock == nullptr || *lock == 0) {
       std::fprintf(stderr, "unload watch: no bundle (PV_PLANT_BUNDLE=%s) or no lock name (PV_PLANT_LOCK)\n",
                    bundle != nullptr ? bundle : "");
@@ -90,7 +76,9 @@ public:
   }
 
   void* Open(const char* file, int mode) {
-    if (!mWatching.load() || file == nullptr || RealPath(file) != mBundle) return RealDlopen()(file, mode);
+    if (!mWatching.load() || file == nullptr || testsupport::RealPath(file) != mBundle) {
+      return RealDlopen()(file, mode);
+    }
     std::lock_guard<std::mutex> hold(mMutex);
     const bool first = mHandle == nullptr;
     if (first) mThreadsBefore = testsupport::ProcessThreads();

@@ -123,6 +123,10 @@ TEST_F(ProgPlayTest, ADoubleSizeInsertEffectTakesTheNextSlot) {
   EXPECT_EQ(120, play.PutParamI(0x404, 125));
 }
 
+TEST_F(ProgPlayTest, ADoubleSizeTypeTellsEveryRowItHidesOrFrees) {
+  ExpectDoubleSizeTypesTellEveryRowTheyHideOrFree(play, sink, 0x400, 0xA00);
+}
+
 TEST_F(ProgPlayTest, TypeChangeStartsFromTheTypesInitialBlock) {
   uint8_t* ifx3 = CurrentProgram(host) + 176;
   uint8_t routing[12];

@@ -22,6 +22,7 @@
 #include "sections/RTCSectionImpl.h"
 #include "sections/SoundTables.h"
 #include "sections/TimbreTables.h"
+#include "tests/sections/SectionChecks.h"
 #include "tests/support/SimulatedInstrument.h"
 #include "tests/support/RecordingSectionSink.h"
 #include "tests/support/SectionOwner.h"
@@ -169,6 +170,10 @@ TEST_F(SoundSectionsTest, ChainedOutputsAreDisabledUnlessADoubleEffectStandsInFr
   for (int32_t id : {0x150A, 0x150F, 0x1514, 0x1519}) EXPECT_TRUE(Flags(combi, id, 3)) << id;
   combi.PutParamI(0x1501, 121);
   for (int32_t id : {0x150A, 0x150F, 0x1514, 0x1519}) EXPECT_FALSE(Flags(combi, id, 1)) << id;
+}
+
+TEST_F(SoundSectionsTest, ADoubleSizeTypeTellsEveryRowItHidesOrFrees) {
+  ExpectDoubleSizeTypesTellEveryRowTheyHideOrFree(combi, sink, 0x1500, 0x1B00);
 }
 
 TEST_F(SoundSectionsTest, ATypeChangeRestartsTheSlotFromItsInitialBlock) {

@@ -82,6 +82,11 @@ bool RecordingRemoteMIDI::GetConnectionState(MIDIDevKey*, MIDIDevKey*, DEVICEINQ
   return mConnected;
 }
 
+bool RecordingRemoteMIDI::InstrumentPresent() const {
+  std::lock_guard<std::mutex> guard(mLock);
+  return mConnected;
+}
+
 void RecordingRemoteMIDI::OnModeChanged() { Record("OnModeChanged", {}); }
 void RecordingRemoteMIDI::OnReinitialized() { Record("OnReinitialized", {}); }
 

@@ -55,6 +55,8 @@ public:
   void Disconnect() override;
   bool GetConnectionState(MIDIDevKey* output, MIDIDevKey* input, DEVICEINQUIRYDATA* identity,
                           MODEANDSTATE* modeAndState) const override;
+  // Present while connected.
+  bool InstrumentPresent() const override;
 
   void OnModeChanged() override;
   void OnReinitialized() override;

@@ -195,7 +195,7 @@ TEST_F(RemoteSynthPersistTransmit, HostChunkRestoredBeforeConnectingIsTransmitte
   const std::string chunk = Save(source, FTYPE_FILTERED);
   SelectBankAAndKits(synth);
   std::istringstream in(chunk);
-  EXPECT_TRUE(synth.LoadStreamFromHost(in, false, false));
+  EXPECT_TRUE(synth.LoadStreamFromHost(in, false, false, nullptr));
   EXPECT_TRUE(synth.GetRecallPending());
   EXPECT_TRUE(f.instrument->Received().empty());
   const Bytes bankB = f.instrument->ReadImage(kProgramBankOffset + kProgramBankSize, kProgramBankSize);
@@ -226,7 +226,7 @@ TEST_F(RemoteSynthPersistTransmit, HostChunkWhileConnected) {
   synth.Set_NowInitializing(true);
   size_t first = f.Mark();
   std::istringstream during(chunk);
-  EXPECT_TRUE(synth.LoadStreamFromHost(during, false, false));
+  EXPECT_TRUE(synth.LoadStreamFromHost(during, false, false, nullptr));
   const Trace duringTrace = Since(first);
   EXPECT_EQ(Trace{}, duringTrace);
   EXPECT_TRUE(synth.GetRecallPending());
@@ -236,7 +236,7 @@ TEST_F(RemoteSynthPersistTransmit, HostChunkWhileConnected) {
   synth.Image().At(kProgramBankOffset)[0] ^= 0x22;
   first = f.Mark();
   std::istringstream after(chunk);
-  EXPECT_TRUE(synth.LoadStreamFromHost(after, false, false));
+  EXPECT_TRUE(synth.LoadStreamFromHost(after, false, false, nullptr));
   EXPECT_FALSE(synth.GetRecallPending());
   EXPECT_EQ((Trace{"Dump 3", "Dump 15 0", "Dump 18 0", "Dump 18 64"}), DumpsSince(first));
   EXPECT_TRUE(SameAsInstrument(*f.instrument, source, kProgramBankOffset, kProgramBankSize));
@@ -249,7 +249,7 @@ TEST_F(RemoteSynthPersistTransmit, HostChunkWhileConnected) {
   const Bytes before(synth.Image().bytes, synth.Image().bytes + kImageSize);
   f.instrument->FailRequestAfter(1, 0x01);
   std::istringstream failing(Save(other, FTYPE_FILTERED));
-  EXPECT_FALSE(synth.LoadStreamFromHost(failing, false, false));
+  EXPECT_FALSE(synth.LoadStreamFromHost(failing, false, false, nullptr));
   EXPECT_FALSE(synth.GetRecallPending());
   EXPECT_EQ(0, std::memcmp(before.data(), synth.Image().bytes, kImageSize));
 }
@@ -270,7 +270,7 @@ TEST_F(RemoteSynthPersistTransmit, HostChunkTakenAsARecallWhileConnected) {
   std::istringstream checkDamaged(damaged);
   EXPECT_FALSE(synth.StreamLoads(checkDamaged, false));
   std::istringstream recallDamaged(damaged);
-  EXPECT_FALSE(synth.RecallStreamFromHost(recallDamaged, false, false));
+  EXPECT_FALSE(synth.RecallStreamFromHost(recallDamaged, false, false, nullptr));
   EXPECT_FALSE(synth.GetRecallPending());
   EXPECT_EQ(0, std::memcmp(before.data(), synth.Image().bytes, kImageSize));
 
@@ -279,7 +279,7 @@ TEST_F(RemoteSynthPersistTransmit, HostChunkTakenAsARecallWhileConnected) {
   EXPECT_TRUE(synth.StreamLoads(check, false));
   EXPECT_EQ(0, std::memcmp(before.data(), synth.Image().bytes, kImageSize));
   std::istringstream recall(chunk);
-  EXPECT_TRUE(synth.RecallStreamFromHost(recall, false, false));
+  EXPECT_TRUE(synth.RecallStreamFromHost(recall, false, false, nullptr));
   EXPECT_TRUE(synth.GetRecallPending());
   EXPECT_EQ(Trace{}, Since(first));
   EXPECT_EQ(0, std::memcmp(synth.Image().At(kProgramBankOffset), source.Image().At(kProgramBankOffset),
@@ -296,6 +296,19 @@ TEST_F(RemoteSynthPersistTransmit, HostChunkTakenAsARecallWhileConnected) {
   first = f.Mark();
   EXPECT_TRUE(synth.TransmitRecall());
   EXPECT_EQ(Trace{}, Since(first));
+
+  // Given again at rest, the same bank is a recall all the same: the
+  // instrument's own panel may have changed it since. Under the RTAS wrapper
+  // only what changes the image is.
+  for (const bool rtas : {false, true}) {
+    SCOPED_TRACE(rtas ? "under RTAS" : "other hosts");
+    std::istringstream again(chunk);
+    bool changed = true;
+    EXPECT_TRUE(synth.RecallStreamFromHost(again, false, rtas, &changed));
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(!rtas, synth.GetRecallPending());
+    synth.SetRecallPending(false);
+  }
 }
 
 }  // namespace

@@ -322,6 +322,11 @@ TEST_F(RemoteSynthPersist, RefusedLoadsChangeNothing) {
   };
   std::string retagged = program;
   retagged[2] = 'q';
+  // A bank file whose header names another model, or bytes of none.
+  std::string otherModel = Save(synth, FTYPE_FILTERED);
+  otherModel.replace(16, 4, "TQF9");
+  std::string noModel = otherModel;
+  noModel.replace(16, 4, std::string("\0\x01\x7F\xFF", 4));
   // The words of the code stay first; what is wrong with the file follows.
   const struct {
     std::string name;
@@ -337,6 +342,12 @@ TEST_F(RemoteSynthPersist, RefusedLoadsChangeNothing) {
        "unknown format: the file (5,000 bytes) begins with \"xxxx\", which begins no data file of this editor"},
       {"program file with another tag", retagged, 0,
        "unknown format: the file (1,540 bytes) begins with \"trq \", which begins no data file of this editor"},
+      {"bank file for another model", otherModel, 0,
+       "unknown format: it is a bank file for the model \"TQF9\" (bytes 16 to 19 of its header), not for \"TQF8\", "
+       "the model of this editor"},
+      {"bank file for no model", noModel, 0,
+       "unknown format: it is a bank file for the model the bytes 00 01 7F FF (bytes 16 to 19 of its header), not for "
+       "\"TQF8\", the model of this editor"},
       {"program file whose header gives 10 bytes fewer", sized(1522, 0), 0,
        "unknown format: its header gives a Program file of 1,530 bytes, fewer than the 1,540 one holds"},
       {"program file whose header gives 10 bytes more", sized(1542, 0), 0,
@@ -370,7 +381,7 @@ TEST_F(RemoteSynthPersist, RefusedLoadsChangeNothing) {
     EXPECT_EQ(synth.GetLastLoadError(), c.reason);
     if (c.index != 0) continue;  // the host's chunk has no index
     std::istringstream in(c.stream);
-    EXPECT_FALSE(synth.LoadStreamFromHost(in, false, false));
+    EXPECT_FALSE(synth.LoadStreamFromHost(in, false, false, nullptr));
     EXPECT_FALSE(synth.GetRecallPending());
     EXPECT_EQ(synth.GetLastLoadError(), c.reason);
   }
@@ -439,7 +450,7 @@ TEST_F(RemoteSynthPersist, AProgramFileWithAValueOutsideItsRangeIsRefusedNamingI
   EXPECT_EQ(synth.GetLastLoadError(), kLoudSend);
   EXPECT_TRUE(ImageHolds(synth, before));
   std::istringstream fromHost(chunk);
-  EXPECT_TRUE(synth.LoadStreamFromHost(fromHost, true, false));
+  EXPECT_TRUE(synth.LoadStreamFromHost(fromHost, true, false, nullptr));
   EXPECT_EQ(128, synth.Image().At(kCurrentProgramOffset)[kSendLevel]);
 
   // Every data byte inverted, the sizes intact.
@@ -505,7 +516,7 @@ TEST_F(RemoteSynthPersist, EveryKindOfFileWithAValueOutsideItsRangeIsRefusedNami
       {FTYPE_ALLCOMBI, 0, combi + 383 * kCombiSize, kTFX, &TABLEARRAY_FX[kCompressor], kCompressor, 9, 100, 101,
        "combination C127, TFX: parameter 0009 \"Wet/Dry\" (byte 544) holds 101, outside 0 to 100"},
       {FTYPE_BANKCOMBI, 2, combi + 256 * kCombiSize, kTimbres + 15 * kTimbreSize, &TABLEDESC_COMBIPLAYTRK, -1,
-       0x0002, 127, 128, "combination C000, timbre 16: parameter 0002 (byte 1329) holds 128, outside 0 to 127"},
+       0x0002, 127, 128, "combination C000, timbre 16: parameter 0002 (byte 1,329) holds 128, outside 0 to 127"},
       {FTYPE_CURCOMBI, 0, kCurrentCombiOffset, kTimbres, &TABLEDESC_COMBIPLAYTRK, -1, 0x0002, 127, 128,
        "the current combination, timbre 1: parameter 0002 (byte 669) holds 128, outside 0 to 127"},
       {FTYPE_HOSTCOMBI, 0, kCurrentCombiOffset, 0, &TABLEDESC_COMBIPLAY, -1, 0x1514, 127, 128,
@@ -519,7 +530,7 @@ TEST_F(RemoteSynthPersist, EveryKindOfFileWithAValueOutsideItsRangeIsRefusedNami
       {FTYPE_ALLDRUMKIT, 0, kDrumKitOffset, 0, &TABLEDESC_DRUMKIT(), -1, 0x000E, 1, 2,
        "drum kit 000: parameter 000E (byte 25) holds 2, outside 0 to 1"},
       {FTYPE_DRUMKIT, 47, kDrumKitOffset + 47 * kDrumKitSize, 0, &TABLEDESC_DRUMKIT(), -1, 0x7F12, -99, -100,
-       "drum kit 047: parameter 7F12 (byte 8664) holds -100, outside -99 to 99"},
+       "drum kit 047: parameter 7F12 (byte 8,664) holds -100, outside -99 to 99"},
       {FTYPE_ALLARPPAT, 0, kArpPatternOffset, 0, &TABLEDESC_ARPPATTERN, -1, 0x0002, 48, 49,
        "arpeggio pattern U000: parameter 0002 (byte 25) holds 49, outside 1 to 48"},
       {FTYPE_ARPPAT, 644, kArpPatternOffset + 639 * kArpPatternSize, 0, &TABLEDESC_ARPPATTERN, -1, 0x0002, 1, 0,
@@ -611,7 +622,7 @@ TEST_F(RemoteSynthPersist, DamagedHostChunksChangeNothing) {
       ASSERT_TRUE(ImageHolds(synth, before)) << stream.size();
       ASSERT_FALSE(dirty.isDirty());
       std::istringstream again(stream);
-      ASSERT_FALSE(synth.LoadStreamFromHost(again, false, false));
+      ASSERT_FALSE(synth.LoadStreamFromHost(again, false, false, nullptr));
       ASSERT_FALSE(synth.GetRecallPending());
       ASSERT_EQ(virtualMode, synth.GetVirtualMode());
     }
@@ -728,9 +739,10 @@ TEST_F(RemoteSynthPersist, AutoLoadFileIsLoadedAtConstruction) {
   EXPECT_FALSE(Equal(synth, plain, {kProgramBankOffset, kProgramBankBytes}));
 }
 
-// A bank chunk loaded without an instrument leaves a recall; under the RTAS
-// wrapper only when it changed something; a program chunk or a chunk that
-// does not load never does.
+// A bank chunk loaded without an instrument leaves a recall when it changed
+// something, whatever the host: one that changes nothing (the plug-in's own
+// state handed back) must not overwrite the instrument's data when it
+// connects. A program chunk or a chunk that does not load never does.
 TEST_F(RemoteSynthPersist, HostChunksLeaveARecallWhenTheyShould) {
   Scribble(synth, 11);
   const std::string bank = Save(synth, FTYPE_FILTERED);
@@ -741,22 +753,28 @@ TEST_F(RemoteSynthPersist, HostChunksLeaveARecallWhenTheyShould) {
     bool preset, rtas, loadTwice, pending;
   } cases[] = {
       {"bank chunk", &bank, false, false, false, true},
-      {"bank chunk, unchanged", &bank, false, false, true, true},
+      {"bank chunk, unchanged", &bank, false, false, true, false},
       {"bank chunk under RTAS", &bank, false, true, false, true},
       {"unchanged bank chunk under RTAS", &bank, false, true, true, false},
       {"program chunk", &program, true, false, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    CTestRemoteSynth fresh;
-    if (c.loadTwice) {
-      ASSERT_TRUE(Load(fresh, *c.stream).ok);
+    for (const bool recall : {false, true}) {
+      SCOPED_TRACE(recall ? "taken as a recall" : "loaded");
+      CTestRemoteSynth fresh;
+      if (c.loadTwice) {
+        ASSERT_TRUE(Load(fresh, *c.stream).ok);
+      }
+      fresh.SetRecallPending(false);
+      std::istringstream in(*c.stream);
+      bool changed = c.loadTwice;
+      EXPECT_TRUE(recall ? fresh.RecallStreamFromHost(in, c.preset, c.rtas, &changed)
+                         : fresh.LoadStreamFromHost(in, c.preset, c.rtas, &changed));
+      EXPECT_EQ(!c.loadTwice, changed);
+      EXPECT_EQ(c.pending, fresh.GetRecallPending());
+      EXPECT_TRUE(Equal(synth, fresh, {kCurrentProgramOffset, kProgramSize}));
     }
-    fresh.SetRecallPending(false);
-    std::istringstream in(*c.stream);
-    EXPECT_TRUE(fresh.LoadStreamFromHost(in, c.preset, c.rtas));
-    EXPECT_EQ(c.pending, fresh.GetRecallPending());
-    EXPECT_TRUE(Equal(synth, fresh, {kCurrentProgramOffset, kProgramSize}));
   }
 }
 

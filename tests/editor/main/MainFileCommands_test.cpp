@@ -372,6 +372,34 @@ TEST_F(FileCommandTest, TheOpenDialogListsFoldersAndValidFilesOfTheSelectedType)
   EXPECT_TRUE(Messages().empty());
 }
 
+// The import's one entry, "All Files (*.PCG)", lists every file the editor
+// can import, whatever its name (a PCG file, one of the editor's own data
+// files), and nothing else; the file chosen is imported.
+TEST_F(FileCommandTest, TheImportsAllFilesEntryListsEveryFileItCanImport) {
+  const std::string pcg = Saved("song.PCG", FTYPE_PCG);
+  const std::string lower = Saved("lower.pcg", FTYPE_PCG);
+  const std::string named = Saved("song.backup", FTYPE_PCG);
+  const std::string bare = Saved("song", FTYPE_PCG);
+  const std::string data = Saved("data.PVLall", FTYPE_ALLDATA);
+  const std::string foreign = folder.Put("foreign.PCG", "text");
+  main.RunFileCommand(kImport, -1);
+  EXPECT_EQ(Offered(), (Names{"All Files (*.PCG)"}));
+  EXPECT_EQ(files.Requests().back().types.front().pattern, "*") << "the entry lists every file";
+  struct SCase {
+    std::string path;
+    bool isFolder;
+    bool listed;
+  };
+  const SCase cases[] = {
+      {pcg, false, true},  {lower, false, true},   {named, false, true},
+      {bare, false, true}, {data, false, true},    {foreign, false, false},
+      {folder.Path(), true, true},
+  };
+  for (const SCase& c : cases) EXPECT_EQ(files.Lists(c.path, c.isFolder), c.listed) << c.path;
+  Confirm(named);
+  EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(FileCommandTest, ACancelledOrUnshownDialogDoesNothing) {
   main.RunFileCommand(kSave, -1);
   files.Answer({false, folder / "cancelled.PVLall", -1});

@@ -4,7 +4,6 @@
 
 #include "tests/editor/main/MainLCDFixture.h"
 
-#include "editor/controls/FontManager.h"
 #include "editor/main/ProgressLayer.h"
 #include "editor/shell/XEUtilsSynth.h"
 #include "gui/controls/HfcCtrlCharEditText.h"
@@ -19,6 +18,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace paneltest {
@@ -424,7 +424,10 @@ TEST_F(ConnectionLCDTest, AHostsBankThatDidNotReachTheInstrumentIsSaidOnThePanel
   constexpr const char* kMissing = "The song's data could not be transmitted\nto the instrument.";
   std::stringstream song;
   ASSERT_TRUE(f.synth->SaveStream(song, Z52407::FTYPE_FILTERED, 0));
-  ASSERT_TRUE(f.synth->RecallStreamFromHost(song, false, false));
+  // A song that changes nothing is not sent: this one selects its program
+  // again.
+  f.synth->PutCurSound({Z52407::eBankA, 9});
+  ASSERT_TRUE(f.synth->RecallStreamFromHost(song, false, false, nullptr));
   Tick();
   EXPECT_EQ(nullptr, ShownProgress()) << "nothing failed yet";
   // The link's mode and state, the start-up's global request and four mode
@@ -437,13 +440,7 @@ TEST_F(ConnectionLCDTest, AHostsBankThatDidNotReachTheInstrumentIsSaidOnThePanel
   ASSERT_NE(nullptr, box) << "the failure on the panel";
   EXPECT_EQ(kMissing, box->Shown().text);
   EXPECT_EQ(ProgressLayer::kNoBar, box->Shown().percentage);
-  // Each line whole in the box (a program's notice too), and readable.
-  const tagHfcBmpFontInfo* font = FontManager::mInstance->GetBmpFontInfo(FontManager::FontName_HelvB11);
-  ASSERT_NE(nullptr, font);
-  for (const char* line : {"The song's data could not be transmitted", "The song's program could not be transmitted",
-                           "to the instrument."}) {
-    EXPECT_LE(texttest::InkWidth(font, line), ProgressLayer::kWidth - 16) << line;
-  }
+  // Readable (its words and where it stands: HostDataNotice_test.cpp).
   const tagHfcRect inBox = box->GetRect();
   texttest::ExpectLegibleText([this] { return RedrawnWindow(); }, testsupport::CBrowserPageHost::kWidth,
                               [&](int x, int y) {
@@ -462,11 +459,49 @@ TEST_F(ConnectionLCDTest, AHostsBankThatDidNotReachTheInstrumentIsSaidOnThePanel
     // The host's bank again, sent whole.
     song.clear();
     song.seekg(0);
-    ASSERT_TRUE(f.synth->RecallStreamFromHost(song, false, false));
+    ASSERT_TRUE(f.synth->RecallStreamFromHost(song, false, false, nullptr));
     EXPECT_TRUE(f.synth->TransmitRecall());
     Tick();
     EXPECT_EQ(nullptr, ShownProgress()) << "the instrument holds the bank";
     reopened.Destroy();
+  }
+}
+
+// The instrument unplugged while the host's song is sent to it, by the
+// connection or once connected: the connection ends with the send, and the
+// LCD says there is no instrument rather than show the image's program as
+// the instrument's; the box says what the instrument lacks.
+TEST_F(ConnectionLCDTest, AnInstrumentUnpluggedWhileTheSongIsSentIsShownGone) {
+  constexpr const char* kMissing = "The song's data could not be transmitted\nto the instrument.";
+  std::stringstream song;
+  ASSERT_TRUE(f.synth->SaveStream(song, Z52407::FTYPE_FILTERED, 0));
+  for (const bool connectedFirst : {false, true}) {
+    SCOPED_TRACE(connectedFirst ? "sent once connected" : "sent by the connection");
+    // Plugged in (again).
+    f.instrument = std::make_unique<CSimulatedInstrument>();
+    if (connectedFirst) {
+      ASSERT_TRUE(f.synth->Connect(false, true));
+      Tick();
+      ASSERT_NE("No instrument connected", Shown(Main::kProgramNameId));
+    }
+    song.clear();
+    song.seekg(0);
+    // A song that changes nothing is not sent: this one selects its program
+    // again.
+    f.synth->PutCurSound({Z52407::eBankA, 9});
+    ASSERT_TRUE(f.synth->RecallStreamFromHost(song, false, false, nullptr));
+    // Gone in the middle of the program banks; the pauses no longer wait
+    // for it to hear what was sent before them.
+    f.instrument->VanishAfterReceiving(100'000);
+    const auto flush = std::exchange(f.synth->onPause, nullptr);
+    EXPECT_FALSE(connectedFirst ? f.synth->TransmitRecall() : f.synth->Connect(false, true));
+    f.synth->onPause = flush;
+    EXPECT_FALSE(f.synth->GetConnected());
+    Tick();
+    ExpectNoSound("No instrument connected");
+    const ProgressLayer* box = ShownProgress();
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(kMissing, box->Shown().text);
   }
 }
 

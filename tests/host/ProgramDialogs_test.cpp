@@ -1,0 +1,273 @@
+// The standalone program's own dialogs and alerts as a user meets them: the
+// program as a process of its own on a display of the test's with a window
+// manager (openbox), its settings window made and kept out of sight. Each
+// dialog and alert, whoever asks for it (the settings file at start-up, the
+// File menu's dialogs and their error alerts, Audio > Play), belongs to the
+// editor's window: a click on the editor leaves it above the editor, and
+// once it is answered the menus answer again. So it is with the desktop's
+// dialog program (a stand-in of the tests' that shows its window transient
+// for the window it is attached to, as the real one does), without one
+// (the alerts drawn by the program itself) and with one that fails.
+
+#include "tests/platform/X11WindowManager.h"
+
+#include "host/EditWindow.h"
+#include "host/ProgramMenus.h"
+#include "host/SettingsFile.h"
+#include "platform/MenuTracker.h"
+#include "platform/X11TopLevelWindow.h"
+#include "tests/host/ProgramProcess.h"
+#include "tests/host/ProgramTurn.h"
+#include "tests/support/TempFolder.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::Await;
+using testsupport::CProgramProcess;
+
+enum class EDialogProgram { kStandIn, kNone, kFailing };
+
+struct SDialogCase {
+  const char* name;
+  EDialogProgram program;
+};
+void PrintTo(const SDialogCase& c, std::ostream* out) { *out << c.name; }
+
+// The menus' places in the program's strip.
+enum : size_t { kProgramMenu = 0, kFileMenu = 1, kAudioMenu = 2 };
+enum : int { kOpenBankItem = 0, kSaveBankAsItem = 1, kImportPresetItem = 2, kExportPresetItem = 3, kPlayItem = 0 };
+
+class ProgramDialogs : public ::testing::TestWithParam<SDialogCase> {
+protected:
+  void SetUp() override {
+    if (!server.Ok()) GTEST_SKIP() << server.Why();
+    if (!manager.Ok()) GTEST_SKIP() << manager.Why();
+    d = server.Dpy();
+    std::filesystem::create_directories(folder / "bin");
+    std::filesystem::create_directories(folder / "config");
+    std::filesystem::create_directories(folder / "files");
+    switch (GetParam().program) {
+      case EDialogProgram::kStandIn:
+        Script("zenity", "exec '" + std::string(PV_STANDIN_DIALOG_PROGRAM) + "' \"$@\"");
+        break;
+      case EDialogProgram::kFailing:
+        Script("zenity", "exit 255");
+        break;
+      case EDialogProgram::kNone:
+        break;
+    }
+    // The strip's titles where the program lays them out.
+    auto strip = platform::CX11TopLevelWindow::Create(kEditWindowTitle, 100, 100, ProgramMenus(), server.Name());
+    ASSERT_TRUE(strip);
+    for (size_t menu = 0; menu < ProgramMenus().size(); ++menu) {
+      int32_t left = 0, width = 0;
+      strip->GetMenuTitleBounds(menu, &left, &width);
+      titles.push_back(left + width / 2);
+    }
+  }
+
+  void Script(const std::string& name, const std::string& body) {
+    chmod(folder.Put("bin/" + name, "#!/bin/sh\n" + body + "\n").c_str(), 0755);
+  }
+
+  // The program as the user starts it, with a home and a configuration
+  // folder of its own, the null audio output, the virtual MIDI system.
+  bool Start() {
+    std::map<std::string, std::string> environment = {{"HOME", folder.Path()},
+                                                       {"XDG_CONFIG_HOME", folder / "config"},
+                                                       {"PATH", folder / "bin"},
+                                                       {"PV_MIDI", "virtual"},
+                                                       {"PV_AUDIO", "null"},
+                                                       {"DISPLAY", server.Name()},
+                                                       {"PV_STANDIN_LOG", folder / "dialogs.log"},
+                                                       {"PV_STANDIN_ANSWER", folder / "answer"},
+                                                       {"VST_PATH", BundleFolder()}};
+    // The system font library keeps its configuration for the life of the
+    // process; the sanitizer build's program is not to call that a leak.
+    environment["LSAN_OPTIONS"] = "suppressions=" + folder.Put("lsan.supp", "leak:libfontconfig.so\n");
+    program = std::make_unique<CProgramProcess>(PV_PROGRAM_PATH, environment);
+    return program->Started();
+  }
+  static std::string BundleFolder() { return std::filesystem::path(PV_BUNDLE_DIR).parent_path().string(); }
+
+  // The editor's window once the window manager shows it; the case is
+  // skipped while a plug-in of the user's is open elsewhere.
+  void AwaitEditor() {
+    const bool shown = Await(*program, [&] { return (editor = xtest::ShownClient(d, kEditWindowTitle)) != 0; });
+    if (!shown && program->StandardError().find("stays inert") != std::string::npos)
+      GTEST_SKIP() << "a plug-in of the user's is open elsewhere: " << program->StandardError();
+    ASSERT_TRUE(shown) << "the editor's window did not open\n" << program->StandardError();
+  }
+
+  // The one dialog shown; 0 when none comes.
+  Window AwaitDialog() {
+    std::vector<Window> shown;
+    if (!Await(*program, [&] { return (shown = xtest::ShownDialogClients(d)).size() == 1; })) return 0;
+    return shown.front();
+  }
+
+  // The dialog belongs to the editor's window, and a click on the editor
+  // leaves it above the editor.
+  void ExpectAboveTheEditor(Window dialog, const std::string& what) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(xtest::TransientFor(d, dialog), editor) << "the editor's window is " << editor;
+    // On the strip beside the menus' titles, where a click opens nothing.
+    ClickInEditor(790, platform::CX11TopLevelWindow::kMenuStripHeight / 2);
+    ASSERT_TRUE(xtest::WindowManagerCaughtUp(d)) << "the window manager took the click";
+    const std::vector<Window> stacking = xtest::ClientStacking(d);
+    const auto above = std::find(stacking.begin(), stacking.end(), dialog);
+    const auto below = std::find(stacking.begin(), stacking.end(), editor);
+    ASSERT_NE(above, stacking.end());
+    ASSERT_NE(below, stacking.end());
+    EXPECT_GT(above - stacking.begin(), below - stacking.begin()) << "the dialog went behind the editor";
+  }
+
+  // The user answers with a key; the dialog goes.
+  void Answer(Window dialog, KeySym key, int line = __builtin_LINE()) {
+    SCOPED_TRACE(line);
+    const std::string title = xtest::WindowTitle(d, dialog);
+    xtest::PressKeyIn(d, dialog, key);
+    EXPECT_TRUE(Await(*program, [&] {
+      const std::vector<Window> shown = xtest::ShownDialogClients(d);
+      return std::find(shown.begin(), shown.end(), dialog) == shown.end();
+    })) << "the dialog \"" << title << "\" went";
+  }
+
+  void ClickInEditor(int x, int y) {
+    int rx = 0, ry = 0;
+    Window child = 0;
+    XTranslateCoordinates(d, editor, DefaultRootWindow(d), x, y, &rx, &ry, &child);
+    XTestFakeMotionEvent(d, DefaultScreen(d), rx, ry, CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XSync(d, False);
+  }
+
+  // The user opens the menu in the strip and chooses its item; false when
+  // the menu does not open.
+  bool Choose(size_t menu, int item) {
+    ClickInEditor(titles.at(menu), platform::CX11TopLevelWindow::kMenuStripHeight / 2);
+    std::vector<XWindowAttributes> open;
+    if (!Await(*program, [&] { return (open = xtest::MenuWindows(d)).size() == 1; })) return false;
+    const int x = open.front().x + 30;
+    const int y = open.front().y + platform::CMenuTracker::kBorder + item * platform::CMenuTracker::kItemHeight +
+                  platform::CMenuTracker::kItemHeight / 2;
+    XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XSync(d, False);
+    return Await(*program, [&] { return xtest::MenuWindows(d).empty(); });
+  }
+
+  // What the dialog program was asked, a line each time.
+  std::vector<std::string> Asked() {
+    std::ifstream in(folder / "dialogs.log");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  xtest::CXvfbServer server{1280, 1024};
+  xtest::CX11WindowManager manager{server};
+  Display* d = nullptr;
+  testsupport::CTempFolder folder;
+  std::unique_ptr<CProgramProcess> program;
+  Window editor = 0;
+  std::vector<int> titles;  // each menu title's middle in the strip
+};
+
+INSTANTIATE_TEST_SUITE_P(Desktop, ProgramDialogs,
+                         ::testing::Values(SDialogCase{"StandInDialogProgram", EDialogProgram::kStandIn},
+                                           SDialogCase{"NoDialogProgram", EDialogProgram::kNone},
+                                           SDialogCase{"FailingDialogProgram", EDialogProgram::kFailing}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(ProgramDialogs, EveryDialogBelongsToTheEditorAndStaysAboveIt) {
+  const testsupport::CProgramTurn turn;
+  // A settings file that cannot be read: the start-up says so.
+  folder.Put("config/TAVO pocketVERSAL Editor Preferences", std::string(100, 'x'));
+  ASSERT_TRUE(Start());
+  AwaitEditor();
+  if (HasFatalFailure() || IsSkipped()) return;
+  Window dialog = AwaitDialog();
+  ASSERT_NE(0u, dialog) << program->StandardError();
+  ExpectAboveTheEditor(dialog, "the settings file's note");
+  Answer(dialog, XK_Return);
+
+  const bool standIn = GetParam().program == EDialogProgram::kStandIn;
+  const std::pair<int, const char*> fileCommands[] = {{kOpenBankItem, "Open Bank"},
+                                                      {kSaveBankAsItem, "Save Bank As"},
+                                                      {kImportPresetItem, "Import Preset"},
+                                                      {kExportPresetItem, "Export Preset"}};
+  for (const auto& [item, title] : fileCommands) {
+    ASSERT_TRUE(Choose(kFileMenu, item)) << "the File menu answers before " << title;
+    dialog = AwaitDialog();
+    ASSERT_NE(0u, dialog) << title << "\n" << program->StandardError();
+    ExpectAboveTheEditor(dialog, title);
+    if (standIn) {
+      EXPECT_EQ(xtest::WindowTitle(d, dialog), title);
+    }
+    // The file dialog is cancelled; without a working dialog program the
+    // alert that says why none showed is answered.
+    Answer(dialog, standIn ? XK_Escape : XK_Return);
+  }
+
+  if (standIn) {
+    // A file that is no bank: the error alert.
+    folder.Put("files/damaged.pvbank", "no bank");
+    folder.Put("answer", folder / "files/damaged.pvbank");
+    ASSERT_TRUE(Choose(kFileMenu, kOpenBankItem));
+    dialog = AwaitDialog();
+    ASSERT_NE(0u, dialog);
+    Answer(dialog, XK_Return);
+    dialog = AwaitDialog();
+    ASSERT_NE(0u, dialog) << "the file's refusal\n" << program->StandardError();
+    ExpectAboveTheEditor(dialog, "the refusal of the bank");
+    Answer(dialog, XK_Return);
+    const std::vector<std::string> asked = Asked();
+    for (const std::string& line : asked) {
+      EXPECT_NE(line.find("--attach=" + std::to_string(editor)), std::string::npos) << line;
+    }
+  }
+  // The menus answer once the alert is answered.
+  ASSERT_TRUE(Choose(kFileMenu, kOpenBankItem)) << "the File menu answers";
+  dialog = AwaitDialog();
+  ASSERT_NE(0u, dialog) << "Open Bank answers";
+  Answer(dialog, standIn ? XK_Escape : XK_Return);
+
+  xtest::AskToClose(d, editor);
+  ASSERT_TRUE(program->Wait());
+  EXPECT_EQ(program->ExitStatus(), 0) << program->StandardError();
+}
+
+// Settings that bind no output: Play says it cannot play.
+TEST_P(ProgramDialogs, PlayWithoutAnOutputSaysSoAboveTheEditor) {
+  const testsupport::CProgramTurn turn;
+  const std::vector<uint8_t> settings = EncodeSaveData(SaveData{});
+  folder.Put("config/TAVO pocketVERSAL Editor Preferences", std::string(settings.begin(), settings.end()));
+  ASSERT_TRUE(Start());
+  AwaitEditor();
+  if (HasFatalFailure() || IsSkipped()) return;
+  for (int time = 0; time < 2; ++time) {
+    ASSERT_TRUE(Choose(kAudioMenu, kPlayItem)) << "the Audio menu answers, time " << time;
+    const Window dialog = AwaitDialog();
+    ASSERT_NE(0u, dialog) << program->StandardError();
+    ExpectAboveTheEditor(dialog, "Can not play Audio");
+    Answer(dialog, XK_Return);
+  }
+  xtest::AskToClose(d, editor);
+  ASSERT_TRUE(program->Wait());
+  EXPECT_EQ(program->ExitStatus(), 0) << program->StandardError();
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+# shellcheck shell=bash disable=SC2034
+# Sourced by host-session-test.sh and host-editor-test.sh, after
+# host-desktop.sh: Qtractor (Debian's qtractor package) on the test's desktop
+# and JACK server. Its engine will not start without the ALSA sequencer,
+# which a machine without sound drivers in its kernel lacks: a sequencer of
+# the test's own stands in for it in Qtractor's process
+# (SequencerStandIn.cpp). Its session: a loop of two seconds over a MIDI
+# track with the plug-in on it and a clip (see qtractor_clip). Saved on
+# SIGUSR1, Qtractor's signal to save; its editor opened from the track's
+# properties. Qtractor keeps automation in a curve file only it makes: the
+# session has none.
+host_name=Qtractor
+host_automates=no
+desktop_require "qtractor, jackd2, xvfb and openbox" qtractor jackd jack_transport jack_lsp Xvfb openbox
+
+# The clip's file: a standard MIDI file (one track, 960 ticks a beat) with a
+# note, controller 74 at 64, a bank select (0, 0) and program change 9 before
+# the note's end.
+qtractor_clip() {
+  local track='\x00\x90\x3c\x64\x81\x70\xb0\x4a\x40\x81\x70\xb0\x00\x00\x00\xb0\x20\x00\x00\xc0\x09'
+  track+='\x83\x60\x80\x3c\x00\x00\xff\x2f\x00'
+  local length
+  length=$(printf "$track" | wc -c)
+  { printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x03\xc0MTrk'
+    printf "\\x00\\x00\\x00\\x$(printf %02x "$length")"
+    printf "$track"; } > "$1"
+}
+
+# <folder> hidden|shown: the session and its clip; prints the session's name.
+host_prepare() {
+  mkdir -p "$1"
+  qtractor_clip "$1/pv.mid"
+  cat > "$1/pv.qtr" <<XML
+<!DOCTYPE qtractorSession>
+<session version="Qtractor 0.9.31" name="pv">
+ <properties>
+  <directory>$1</directory>
+  <description></description>
+  <sample-rate>48000</sample-rate>
+  <tempo>120</tempo>
+  <ticks-per-beat>960</ticks-per-beat>
+  <beats-per-bar>4</beats-per-bar>
+  <beat-divisor>2</beat-divisor>
+ </properties>
+ <state>
+  <loop-start>0</loop-start>
+  <loop-end>96000</loop-end>
+ </state>
+ <devices>
+  <audio-engine>
+   <audio-control>
+    <transport-mode>duplex</transport-mode>
+    <timebase>1</timebase>
+   </audio-control>
+   <audio-bus name="Master" mode="duplex">
+    <channels>2</channels>
+    <auto-connect>1</auto-connect>
+   </audio-bus>
+  </audio-engine>
+  <midi-engine>
+   <midi-bus name="Master" mode="duplex"/>
+  </midi-engine>
+ </devices>
+ <tracks>
+  <track type="midi" name="Track 1">
+   <properties>
+    <input-bus>Master</input-bus>
+    <output-bus>Master</output-bus>
+    <midi-omni>0</midi-omni>
+    <midi-channel>0</midi-channel>
+   </properties>
+   <clips>
+    <clip name="Track 1">
+     <properties>
+      <name>Track 1</name>
+      <start>0</start>
+      <offset>0</offset>
+      <length>96000</length>
+     </properties>
+     <midi-clip>
+      <filename>$1/pv.mid</filename>
+      <track-channel>0</track-channel>
+     </midi-clip>
+    </clip>
+   </clips>
+   <plugins>
+    <plugin type="VST2">
+     <filename>$bundle</filename>
+     <index>0</index>
+     <label>pocketVERSAL_Plug_In_Editor</label>
+     <activated>1</activated>
+    </plugin>
+   </plugins>
+  </track>
+ </tracks>
+</session>
+XML
+  echo "$1/pv.qtr"
+}
+
+# <name> <session.qtr> [VAR=value...]: Qtractor on the session, with the
+# sequencer, the instrument plant and the host call watch (log
+# $work/<name>.calls) in it.
+host_start() {
+  local name=$1 session=$2
+  shift 2
+  planted qtractor "$bundle"
+  desktop_run "$name" "${plant_env[@]}" LD_PRELOAD="$host_sequencer:$own_lock_plant:$host_watch" \
+              PV_WATCH_LOG="$work/$name.calls" "$@" qtractor "$session"
+  host_pid=${desktop_pids[-1]}
+}
+
+host_save() { kill -USR1 "$host_pid"; }
+host_saved_with_chunk() { grep -q '<config key="chunk">' "$1" && grep -q '^</session>' "$1"; }
+host_chunk_of() { sed -n '/<config key="chunk">/,/<\/config>/p' "$1"; }
+
+# The user clicks the track's name in the track list, opens its properties
+# (Shift+F2), their plug-in page (Ctrl+Tab) and double-clicks the plug-in,
+# the first line of the page's list.
+host_open_editor() {
+  local x y
+  read -r x y _ < <(desktop_hand wait "pv.qtr" 180) || host_fail "$1" "Qtractor showed no window"
+  desktop_hand click $((x + 100)) $((y + 160)) || host_fail "$1" "no click on the display"
+  desktop_hand key "pv.qtr" shift+F2 60 || host_fail "$1" "no Shift+F2 into Qtractor's window"
+  desktop_hand key "Track —" ctrl+Tab 60 || host_fail "$1" "Qtractor showed no track properties"
+  read -r x y _ < <(desktop_hand wait "Track —" 60) || host_fail "$1" "the track's properties went away"
+  desktop_hand click $((x + 100)) $((y + 50)) 2 || host_fail "$1" "no double click on the display"
+}
