@@ -29,17 +29,20 @@ namespace paneltest::viewcheck {
 using Main = Z52407BackgroundLayer;
 
 // The four mode tabs and the number of views each has: its pages, and each
-// page's lower tabs.
+// page's lower tabs; and the sound the instrument plays before the tab's
+// mode. The Global tab comes after a combination: its arpeggio pattern page
+// then shows the A/B switch and the Latch check, which a program hides.
 struct STab {
   int gui;
   eMode mode;
   const char* name;
   int views;
+  eMode soundBefore;
 };
-constexpr STab kTabs[] = {{Main::kGUICombi, eModeCombiPlay, "Combination", 19},
-                          {Main::kGUISeq, eModeMulti, "SEQ", 19},
-                          {Main::kGUIProg, eModeProgPlay, "Program", 45},
-                          {Main::kGUIGlobal, eModeGlobal, "Global", 8}};
+constexpr STab kTabs[] = {{Main::kGUICombi, eModeCombiPlay, "Combination", 19, eModeCombiPlay},
+                          {Main::kGUISeq, eModeMulti, "SEQ", 19, eModeMulti},
+                          {Main::kGUIProg, eModeProgPlay, "Program", 45, eModeProgPlay},
+                          {Main::kGUIGlobal, eModeGlobal, "Global", 8, eModeCombiPlay}};
 constexpr int ViewsOfAllTabs() {
   int views = 0;
   for (const STab& t : kTabs) views += t.views;
@@ -236,6 +239,7 @@ protected:
   template <typename Visit>
   int EachView(const STab& t, Visit visit) {
     int views = 0;
+    if (t.soundBefore != t.mode) InstrumentSelects(t.soundBefore);
     InstrumentSelects(t.mode);
     CTabControl* tab = main.GetModeTab(t.gui);
     for (int p = 0; p < tab->GetNumberOfPages(); ++p) {

@@ -85,9 +85,12 @@ tagHfcRect InWindow(const tagHfcRect& r) {
 
 size_t At(int x, int y) { return static_cast<size_t>(y) * kWidth + x; }
 
-// The kinds of name box that show a value's text; the others show a name
-// (a program's, a multisample's, an effect's...), which may be blank.
-const std::set<unsigned> kValueTextKinds = {kValueTextKind, 10};
+// The kinds of name box that show a name the user gives in the instrument's
+// memory (a program's, an arpeggio pattern's, an external-control set's),
+// which may be blank; the others show a value's text or a name of the
+// instrument's own lists (an effect's, a multisample's, an audition riff's),
+// which is never blank where the value's text is not.
+const std::set<unsigned> kUserNamedKinds = {4, 5, 6, 8};
 
 // The play page's three-letter fields are filled to their frame on purpose.
 bool Abbreviated(const std::string& view, CHfcWindowLayer* layer, CHfcControl* c) {
@@ -384,8 +387,8 @@ protected:
   }
 
   // A name box is bound to a parameter, and a control bound to one draws
-  // its value where the value has a text: a name (of a program, a
-  // multisample...), a field's name, may be blank.
+  // its value where the value has a text: a name the user gives (a
+  // program's, a field's name...) may be blank.
   void InspectShownValues(const std::string& view, CTabPageLayer* page, std::vector<std::string>& findings) {
     for (const auto& [layer, c] : PageControls(page)) {
       const SShownValue value = ShownValue(c);
@@ -400,7 +403,7 @@ protected:
       }
       SParamDesc desc{};
       if (!info.section || !info.section->GetParamDesc(info.paramId, &desc) || !value.text.empty()) continue;
-      const bool named = (box && !kValueTextKinds.count(box->GetKind())) || dynamic_cast<const CHfcCtrlCharEditText*>(c);
+      const bool named = (box && kUserNamedKinds.count(box->GetKind())) || dynamic_cast<const CHfcCtrlCharEditText*>(c);
       const std::string text = WithoutTrailingBlanks(SPageText::ValueText(desc, info.section->GetParamI(info.paramId)));
       if (!named && !text.empty()) {
         findings.push_back(view + ": " + Name(c) + " at " + Span(OnWindow(layer, c)) + " draws no value for \"" +
