@@ -172,7 +172,7 @@ constexpr SImage kImages[] = {
     {"Switch_GlobalDump", 96, 40, 2, ELayout::kVerticalFrames, EPainter::kCaptionSwitch, kSchemeBlue, "a one-state push button: normal and pressed; 96 x 20 frames ours, at x 698 on the page"},
     {"Switch_AB", 40, 26, 2, ELayout::kVerticalFrames, EPainter::kWordSwitch, kSchemeBlue, "two positions; 40 x 13 frames ours"},
     {"Switch_OscillatorMode", 72, 60, 3, ELayout::kVerticalFrames, EPainter::kWordSwitch, kSchemeBlue, "three positions; 72 x 20 frames ours"},
-    {"Switch_OscillatorMode_s", 64, 48, 4, ELayout::kVerticalFrames, EPainter::kWordSwitch, kSchemeBlue, "four frames; 64 x 12 frames ours"},
+    {"Switch_OscillatorMode_s", 64, 56, 4, ELayout::kVerticalFrames, EPainter::kWordSwitch, kSchemeBlue, "four frames; 64 x 14 frames ours: the value font's ten rows and a blank row above and below inside the frame"},
     {"Image_AMSMixerType", 60, 140, 7, ELayout::kVerticalFrames, EPainter::kMixerTypes, 0, "seven frames, one per mixer type (A + B, Amt A x B, Offset, Smoothing, Shape, Quantize, Gate), each a sketch of what the mixer does to its inputs; 60 x 20 frames ours"},
     {"Image_FilterRouting", 120, 484, 4, ELayout::kVerticalFrames, EPainter::kFilterRouting, 0, "four pictures stacked, 120 x 121 each ours: lines on a clear ground that run between the Filter page's filter rows (at 17 and 75) from its left edge to the graphs"},
     {"Image_FilterRouting_mini", 40, 48, 4, ELayout::kVerticalFrames, EPainter::kSwitch, kSchemePanel, "four frames; 40 x 12 frames ours"},

@@ -6,8 +6,8 @@
 // one; no two letters of a word touch where the face they are drawn in drops
 // the blank column the font keeps between them; the words a switch's picture
 // carries are as tall as those words in the smallest face the pages letter
-// with; and a slot hidden with its name leaves its row to the pictures under
-// it.
+// with, clear of its frame; and a slot hidden with its name leaves its row
+// to the pictures under it.
 
 #include "editor/controls/FontManager.h"
 #include "editor/controls/ResourceManager.h"
@@ -210,12 +210,15 @@ int SmallestAllowed(const std::string& words) {
   return smallest;
 }
 
-// A switch's picture that carries a word in each of its frames, and the
-// height of each word's ink there: the picture painted with and without its
+// A switch's picture that carries a word in each of its frames, and where
+// each word's ink lies there: the picture painted with and without its
 // words.
 struct SWordedFrame {
   std::string word;
   int height = 0;
+  // The blank rows between the ink and the frame's outline, its first and
+  // last row, above and below.
+  int blankAbove = 0, blankBelow = 0;
 };
 std::vector<SWordedFrame> WordedFrames(const art::SImage& image, const art::SPainterFonts& fonts) {
   const auto paint = [&](bool lettered) {
@@ -248,6 +251,10 @@ std::vector<SWordedFrame> WordedFrames(const art::SImage& image, const art::SPai
       }
     }
     frame.height = bottom < 0 ? 0 : bottom - top + 1;
+    if (bottom >= 0) {
+      frame.blankAbove = top - f * frameHeight - 1;
+      frame.blankBelow = (f + 1) * frameHeight - 2 - bottom;
+    }
     frames.push_back(frame);
   }
   return frames;
@@ -430,19 +437,25 @@ protected:
   }
 
   // The words a switch's picture carries stand as tall as those words in
-  // the smallest face the pages letter with.
+  // the smallest face the pages letter with, a blank row clear of the
+  // frame's outline above and below.
   void InspectWordSizes(const std::string& view, CTabPageLayer* page, std::vector<std::string>& findings) {
     for (const auto& [layer, c] : PageControls(page)) {
       if (!Draws(c)) continue;
       const auto worded = WordedSwitches().find(StripOf(c));
       if (worded == WordedSwitches().end()) continue;
+      const std::string said = view + ": " + Name(c) + " at " + Span(OnWindow(layer, c)) + " says \"";
       for (const SWordedFrame& frame : worded->second) {
         if (frame.word.empty()) continue;
         const int allowed = SmallestAllowed(frame.word);
-        if (frame.height >= allowed) continue;
-        findings.push_back(view + ": " + Name(c) + " at " + Span(OnWindow(layer, c)) + " says \"" + frame.word +
-                           "\" " + std::to_string(frame.height) + " pixels high, below the " +
-                           std::to_string(allowed) + " of the smallest face");
+        if (frame.height < allowed) {
+          findings.push_back(said + frame.word + "\" " + std::to_string(frame.height) + " pixels high, below the " +
+                             std::to_string(allowed) + " of the smallest face");
+        }
+        if (frame.blankAbove < 1 || frame.blankBelow < 1) {
+          findings.push_back(said + frame.word + "\" with " + std::to_string(frame.blankAbove) + " blank rows above it and " +
+                             std::to_string(frame.blankBelow) + " below it inside its frame");
+        }
       }
     }
   }
