@@ -92,6 +92,18 @@ size_t At(int x, int y) { return static_cast<size_t>(y) * kWidth + x; }
 // which is never blank where the value's text is not.
 const std::set<unsigned> kUserNamedKinds = {4, 5, 6, 8};
 
+// The name a list's value text carries after its number ("0012:name"),
+// without its blanks; the whole text where it begins with no number.
+std::string NameAfterNumber(const std::string& text) {
+  const size_t colon = text.find(':');
+  const bool numbered = colon != std::string::npos && colon > 0 &&
+                        std::all_of(text.begin(), text.begin() + static_cast<long>(colon),
+                                    [](char c) { return c >= '0' && c <= '9'; });
+  if (!numbered) return text;
+  const size_t name = text.find_first_not_of(' ', colon + 1);
+  return name == std::string::npos ? std::string() : text.substr(name);
+}
+
 // The play page's three-letter fields are filled to their frame on purpose.
 bool Abbreviated(const std::string& view, CHfcWindowLayer* layer, CHfcControl* c) {
   const auto* bound = dynamic_cast<const XESynthLayer*>(layer);
@@ -395,7 +407,9 @@ protected:
 
   // A name box is bound to a parameter, and a control bound to one draws
   // its value where the value has a text: a name the user gives (a
-  // program's, a field's name...) may be blank.
+  // program's, a field's name...) may be blank, and so may a name box's
+  // name where its list leaves the name after the number blank (the one
+  // blank record of a stereo multisample an oscillator does not offer).
   void InspectShownValues(const std::string& view, CTabPageLayer* page, std::vector<std::string>& findings) {
     for (const auto& [layer, c] : PageControls(page)) {
       const SShownValue value = ShownValue(c);
@@ -412,7 +426,7 @@ protected:
       if (!info.section || !info.section->GetParamDesc(info.paramId, &desc) || !value.text.empty()) continue;
       const bool named = (box && kUserNamedKinds.count(box->GetKind())) || dynamic_cast<const CHfcCtrlCharEditText*>(c);
       const std::string text = WithoutTrailingBlanks(SPageText::ValueText(desc, info.section->GetParamI(info.paramId)));
-      if (!named && !text.empty()) {
+      if (!named && !(box ? NameAfterNumber(text) : text).empty()) {
         findings.push_back(view + ": " + Name(c) + " at " + Span(OnWindow(layer, c)) + " draws no value for \"" +
                            Printable(text) + "\"");
       }
