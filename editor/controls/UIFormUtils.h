@@ -35,6 +35,7 @@ public:
   static constexpr int kClassKeyTrk = 19;
   static constexpr int kClassVeloZone = 20;
   static constexpr int kClassBmp = 21;
+  static constexpr int kClassAudRiffSel = 28;
 
   // The class number of the item's class name, -1 for an unknown name.
   static int GetItemClassInt(const UI_FORMINFO& item);

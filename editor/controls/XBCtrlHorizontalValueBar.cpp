@@ -113,7 +113,7 @@ bool CXBCtrlHorizontalValueBar::IsBarArea(int x, int y) const {
 }
 
 bool CXBCtrlHorizontalValueBar::IsDisplayArea(int x, int y) const {
-  return x >= mDispX && x < mDispX + GetDispTextWidth() && y >= mDispY && y < mDispY + mCellHeight;
+  return x >= GetDispLeft() && x < GetDispLeft() + GetDispTextWidth() && y >= mDispY && y < mDispY + mCellHeight;
 }
 
 // Drawing ----------------------------------------------------------------------
@@ -144,10 +144,19 @@ void CXBCtrlHorizontalValueBar::GetLitSpan(int* start, int* width) const {
 
 bool CXBCtrlHorizontalValueBar::IsNarrowed() const { return mBarBackBmp && GetWidth() < mBarBackBmp->GetWidth(); }
 
+int CXBCtrlHorizontalValueBar::DispRoomLeft() const {
+  return std::min(mDispX, mBarX + mBarWidth + kDispClearance);
+}
+
+int CXBCtrlHorizontalValueBar::GetDispLeft() const {
+  const FontManager::SFittedText shown = DrawnDispText();
+  const int width = mProportional && shown.font ? HfcGetBmpTextWidth(shown.font, shown.text.c_str())
+                                                : mDispLength * mCellWidth;
+  return std::max(DispRoomLeft(), std::min(mDispX, GetWidth() - kDispEndClearance - width));
+}
+
 int CXBCtrlHorizontalValueBar::GetDispTextWidth() const {
-  const int cells = mDispLength * mCellWidth;
-  if (!IsNarrowed()) return cells;
-  return std::max(0, std::min(cells, GetWidth() - mDispX - kXEArtRightEdge));
+  return std::max(0, GetWidth() - kDispEndClearance - DispRoomLeft());
 }
 
 FontManager::SFittedText CXBCtrlHorizontalValueBar::DrawnDispText() const {
@@ -190,7 +199,7 @@ void CXBCtrlHorizontalValueBar::DrawBar(CHfcDrawContext* ctx) {
 }
 
 void CXBCtrlHorizontalValueBar::DrawDisp(CHfcDrawContext* ctx) {
-  const int dx = mRect.left + mDispX, dy = mRect.top + mDispY;
+  const int dx = mRect.left + GetDispLeft(), dy = mRect.top + mDispY;
   if (mEditing) {
     mEditEngine->Draw(ctx, dx, dy, mRect.right - dx, mCellHeight);
     return;
@@ -212,7 +221,7 @@ void CXBCtrlHorizontalValueBar::DrawFocus(CHfcDrawContext* ctx) {
     l = mRect.left + mBarX - 3, t = mRect.top + mBarY - 3;
     r = l + mBarWidth + 5, b = t + mBarHeight + 5;
   } else if (mFocusIndex == kFocusDisp) {
-    l = mRect.left + mDispX - 2, t = mRect.top + mDispY - 2;
+    l = mRect.left + GetDispLeft() - 2, t = mRect.top + mDispY - 2;
     r = l + GetDispTextWidth() + 2, b = t + mCellHeight + 2;
   } else {
     return;
@@ -264,7 +273,7 @@ void CXBCtrlHorizontalValueBar::OnMouseLButtonDownOnTheDisp(CHfcMouse* mouse, in
   TakePressFocus(kFocusDisp);
   SetMouseCapture();
   if (mEditing) {
-    mEditEngine->MouseLButtonDown(mouse, x - mDispX, y - mDispY, mods);
+    mEditEngine->MouseLButtonDown(mouse, x - GetDispLeft(), y - mDispY, mods);
     return;
   }
   mLastPoint = {x, y};
@@ -314,7 +323,7 @@ void CXBCtrlHorizontalValueBar::OnMouseMoveOnTheBar(int x, int y, int mods) {
 
 void CXBCtrlHorizontalValueBar::OnMouseMoveOnTheDisp(CHfcMouse* mouse, int x, int y, int mods) {
   if (mEditing) {
-    mEditEngine->MouseMove(mouse, x - mDispX, y - mDispY, mods);
+    mEditEngine->MouseMove(mouse, x - GetDispLeft(), y - mDispY, mods);
     return;
   }
   const int dy = mLastPoint.y - y;

@@ -58,6 +58,11 @@ public:
   enum : int { kFocusBar = 0x400, kFocusDisp = 1 };
   // Value texts longer than this show their start.
   static constexpr int kMaxDispChars = 30;
+  // The blank columns the value's text keeps from the lit bar and from the
+  // bar's end, and the columns it keeps clear of at that end, its frame's
+  // among them.
+  static constexpr int kDispClearance = 2;
+  static constexpr int kDispEndClearance = kDispClearance + 1;
 
   CXBCtrlHorizontalValueBar();
   ~CXBCtrlHorizontalValueBar() override;
@@ -101,8 +106,14 @@ public:
   int GetDispLength() const { return mDispLength; }
   // Drawn narrower than its picture: the picture's left part and its frame.
   bool IsNarrowed() const;
-  // The pixels the value's text is drawn within: its characters' cells, and
-  // on a bar narrower than its picture no further than its frame.
+  // Where the value's text starts: at its display's place where it ends
+  // there clear of the bar's end (its frame and two blank columns: a glyph's
+  // ink may reach its cell's end), else as far before it as it needs, but
+  // clear of the lit bar.
+  int GetDispLeft() const;
+  // The pixels the value's text may take: from two blank columns after the
+  // lit bar, or from its display's place where that is before, to the
+  // clearance before the bar's end.
   int GetDispTextWidth() const;
   // The value's text as it is drawn within them, and its face.
   FontManager::SFittedText DrawnDispText() const;
@@ -117,6 +128,8 @@ public:
   int dispFlags = 0;
 
 private:
+  // Where the room for the value's text begins.
+  int DispRoomLeft() const;
   void TakeRecord(const tagXBCtrlHorizontalValueBarParam& p, CHfcBmp* sizeBmp);
   void Finish(int id, int subId);
   void DrawBar(CHfcDrawContext* ctx);

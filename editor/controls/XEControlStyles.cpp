@@ -68,8 +68,9 @@ constexpr SXEDropdownSwitchStyle kDropdownSwitches[] = {
 constexpr SXESoundSelectorStyle kSoundSelectors[] = {
     {"SoundSelector_LCD_108X13", "FontGeneva9", 4, false},
     // The 40-pixel box shows a note value with its length in words: its text
-    // runs to two pixels from its frame, the room "\x1A3(1/24)" needs.
-    {"SoundSelector_LCD_40X13", "FontGeneva9", 2, false},
+    // keeps two blank columns inside its frame, the least room a note sign
+    // whose ink starts at its cell's edge leaves clear of it.
+    {"SoundSelector_LCD_40X13", "FontGeneva9", 3, false},
     {"SoundSelector_LCD_65X13", "FontGeneva9", 2, false},
     {"SoundSelector_LCD_79X13", "FontGeneva9", 4, true},
     {"SoundSelector_LCD_96X13", "FontGeneva9", 4, true},

@@ -137,8 +137,9 @@ void XEDropdownList::PlaceText(int textWidth, int* x, int* width) const {
   int left = XETextX(mText.hAlign, mText.hOffset, &w, textWidth);
   if (left < 0) left = mText.hOffset;
   *x = left;
-  // A text longer than the box stops inside its frame, never on it.
-  *width = std::min(w, GetWidth() - kFrameWidth - left);
+  // A text stops two blank columns inside its frame: a glyph's ink may reach
+  // its cell's end.
+  *width = std::min(w, GetWidth() - kFrameWidth - kTextClearance - left);
 }
 
 // The menu lists the values of the range that have an item; a range wider

@@ -21,6 +21,7 @@ public:
   static constexpr int kNoItem = static_cast<int>(0x80000000u);
   // The box pictures' frame at their right edge, which the text keeps clear.
   static constexpr int kFrameWidth = 1;
+  static constexpr int kTextClearance = 2;
 
   struct stItem {
     std::string text;       // in the menu

@@ -152,7 +152,8 @@ void XEKnob::DrawString(CHfcDrawContext* ctx) {
     mEditEngine->Draw(ctx, l + 5, ty, w - 10, mCellHeight);
   } else if (mProportional) {
     const int tw = HfcGetBmpTextWidth(mFontInfo, mDispText);
-    ctx->DrawBmpTextProportional(l + (w - tw) / 2 + 1, ty, mDispText, mTextLength * mCellWidth, mFontInfo,
+    // Centred on the knob's face, clear of its rim on both sides.
+    ctx->DrawBmpTextProportional(l + (w - tw) / 2, ty, mDispText, mTextLength * mCellWidth, mFontInfo,
                                  mEnabled ? mTextColour : HfcDisabledTextColour(mTextColour), false);
   } else {
     const int x = l + (w - static_cast<int>(std::strlen(mDispText)) * mCellWidth) / 2 + 1;

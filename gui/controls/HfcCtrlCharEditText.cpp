@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kEditFocusIndex = 1;
 constexpr int kFocusMargin = 3;
+// The column a proportional text set against an edge keeps from it.
+constexpr int kTextInset = 1;
 // A hand that moves this little between press and release still clicks.
 constexpr int kClickSlop = 3;
 
@@ -175,11 +177,15 @@ void CHfcCtrlCharEditText::DrawText(CHfcDrawContext* ctx) {
   if (mProportional) {
     const int width = GetWidth();
     const int tw = HfcGetBmpTextWidth(mFontInfo, mText);
-    int x = mRect.left;
-    if (mEngine->mAlignment == 2) x = mRect.right - tw;
+    // Set against an edge, the text keeps a column there besides its
+    // glyphs' own blank, which a glyph whose ink reaches its cell's end
+    // lacks, where the field has the room.
+    const int inset = std::clamp(width - tw, 0, kTextInset);
+    int x = mRect.left + inset;
+    if (mEngine->mAlignment == 2) x = mRect.right - inset - tw;
     if (mEngine->mAlignment == 1) x = mRect.left + (width - tw) / 2;
     const uint32_t colour = mEnabled ? mTextColor : HfcDisabledTextColour(mTextColor);
-    ctx->DrawBmpTextProportional(x, mRect.top, mText, width, mFontInfo, colour, false);
+    ctx->DrawBmpTextProportional(x, mRect.top, mText, mRect.right - x, mFontInfo, colour, false);
     return;
   }
   const int rowHeight = std::min(mCellHeight, GetHeight());

@@ -40,6 +40,8 @@ public:
 
   // The value under a control-local point.
   int PositionAt(int x, int y) const;
+  // The picture of its positions, a frame each.
+  CHfcBmp* GetStrip() const { return mParam.strip; }
 
 protected:
   explicit CHfcCtrlSlideSwitchBase(bool vertical) : mVertical(vertical) {}

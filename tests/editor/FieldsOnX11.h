@@ -70,15 +70,19 @@ protected:
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     Within([&] { return std::chrono::steady_clock::now() >= end; });
   }
-  // One click of the user at (dx, dy) of the control; the host then takes
-  // the keyboard's focus for its own window, as hosts do on a click.
-  void Click(const CHfcControl* control, int dx, int dy) {
+  // The user's button pressed and let go at (dx, dy) of the control.
+  void ButtonAt(const CHfcControl* control, int dx, int dy) {
     int x = 0, y = 0;
     testsupport::CBrowserPageHost::WindowPoint(control, dx, dy, &x, &y);
     xtest::MovePointerInto(d, top, x, y);
     XTestFakeButtonEvent(d, 1, True, CurrentTime);
     XTestFakeButtonEvent(d, 1, False, CurrentTime);
     XSync(d, False);
+  }
+  // One click of the user at (dx, dy) of the control; the host then takes
+  // the keyboard's focus for its own window, as hosts do on a click.
+  void Click(const CHfcControl* control, int dx, int dy) {
+    ButtonAt(control, dx, dy);
     Pause(60);
     XSetInputFocus(d, top, RevertToParent, CurrentTime);
     Pause(60);

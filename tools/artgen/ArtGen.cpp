@@ -15,8 +15,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <map>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,34 +115,32 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string glyphs = argv[1], resources = argv[2];
-  std::map<std::string, std::unique_ptr<art::SGlyphFont>> files;
   std::ostringstream table;
   table << "// Written by the art generator from the glyph files; edit those, not this.\n\n"
            "#include \"editor/controls/FontInfoRecords.h\"\n\n";
   for (size_t i = 0; i < art::FontCount(); ++i) {
     const art::SFont& f = art::Fonts()[i];
-    auto& font = files[f.glyphFile];
-    if (!font) {
-      font = std::make_unique<art::SGlyphFont>();
-      std::string error;
-      if (!art::ReadGlyphFile(glyphs + "/" + f.glyphFile, font.get(), &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-      }
+    art::SGlyphFont font;
+    if (std::string error; !art::ReadFontGlyphs(glyphs, f, &font, &error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
     }
-    if (!WritePng(resources + "/" + f.name + ".png", font->StripWidth(), GlyphStrip(*font))) {
+    if (!WritePng(resources + "/" + f.name + ".png", font.StripWidth(), GlyphStrip(font))) {
       std::fprintf(stderr, "cannot write the strip of %s\n", f.name);
       return 1;
     }
     table << "// " << f.name << "\ntagHfcBmpFontInfo " << f.record << " = {\n    nullptr,\n";
-    WriteTable(table, "drawn widths", *font, true);
-    WriteTable(table, "advances", *font, false);
-    table << "    " << font->cellHeight << ",\n    " << (f.textHeight > 0 ? f.textHeight : font->textHeight)
+    WriteTable(table, "drawn widths", font, true);
+    WriteTable(table, "advances", font, false);
+    table << "    " << font.cellHeight << ",\n    " << (f.textHeight > 0 ? f.textHeight : font.textHeight)
           << ",\n};\n\n";
   }
-  const art::SPainterFonts painterFonts{files.at("FontMiniMoji5.glyphs").get(), files.at("FontHelvB11.glyphs").get(),
-                                         files.at("FontMiniMoji5.glyphs").get(), files.at("FontGeneva10.glyphs").get(),
-                                         files.at("FontArialB12.glyphs").get()};
+  art::SPainterGlyphs painterGlyphs;
+  if (std::string error; !painterGlyphs.Read(glyphs, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  const art::SPainterFonts painterFonts = painterGlyphs.Fonts();
   for (size_t i = 0; i < art::ImageCount(); ++i) {
     const art::SImage& image = art::Images()[i];
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);

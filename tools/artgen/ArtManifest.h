@@ -17,7 +17,7 @@ enum class ELayout {
 
 // What the generator paints; the parameter's meaning is the painter's.
 enum class EPainter {
-  kEditField,       // a framed text field
+  kEditField,       // a framed text field; parameter: the columns its frame lies within, 0 all
   kCheckBox,        // off and on
   kKnobMeterBack,   // the unlit ring over the knob's body
   kKnobMeter,       // the lit ring alone
@@ -53,6 +53,7 @@ enum class EPainter {
   kLcdPanel,        // the window's panel with the display window behind the sound's number, name and tempo
   kFilterRouting,   // each routing of two filters as lines on a clear ground, one frame per routing
   kMixerTypes,      // the seven AMS mixer types' signal shapes on a plane, one frame per type
+  kClear,           // nothing: what it is drawn over shows through
 };
 
 // Bits of the grid cells' parameter.
@@ -73,12 +74,13 @@ struct SImage {
 };
 
 // A bitmap font: the image and the glyph file share the font's name unless
-// the font reuses another's glyphs with its own text height.
+// the font reuses another's glyphs with its own text height, or condensed.
 struct SFont {
   const char* name;
   const char* glyphFile;  // in tools/artgen/fonts
   int textHeight;         // -1: the glyph file's
   const char* record;     // the compiled-in metrics record
+  bool condensed = false; // the file's letters a column narrower (CondensedGlyphs)
 };
 
 // A word printed on the window's panel beside its switch: centred on x, its

@@ -573,22 +573,19 @@ void PaintSwitch(cairo_t* cr, int w, int frameHeight, int frames, int scheme) {
   }
 }
 
-// Every frame a lit position with the mark that steps along its bottom and
-// its word from the '|'-separated list, where it has one. The face fades
-// only halfway to the scheme's colour, so that the dark word stands out
-// however small the frame.
+// Every frame a lit position named by its word from the '|'-separated list,
+// where it has one, in the pages' value font. The face fades only halfway to
+// the scheme's colour, so that the dark word stands out.
 void PaintWordSwitch(cairo_surface_t* s, cairo_t* cr, int w, int frameHeight, int frames, int scheme,
                      const char* text, const SGlyphFont& font) {
   constexpr unsigned kLight = 0xE8ECF4;
   const unsigned colour = SchemeColour(scheme);
   unsigned half = 0;
   for (int shift : {16, 8, 0}) half |= ((((kLight >> shift) & 0xFF) + ((colour >> shift) & 0xFF)) / 2) << shift;
-  const double mark = (w - 4.0) / frames;
   for (int f = 0; f < frames; ++f) {
     const int top = f * frameHeight;
     Gradient(cr, 0, top, w, frameHeight, kLight, half);
     Frame(cr, 0, top, w, frameHeight, 0x14161C);
-    Fill(cr, 2 + f * mark, top + frameHeight - 3, std::max(1.0, mark), 1, 0x14161C);
   }
   cairo_surface_flush(s);
   int f = 0;
@@ -822,6 +819,15 @@ void PaintGlyphText(cairo_surface_t* surface, int x, int y, const char* text, co
   cairo_surface_mark_dirty(surface);
 }
 
+bool SPainterGlyphs::Read(const std::string& folder, std::string* error) {
+  for (const auto& [file, font] : {std::pair{"FontMiniMoji5.glyphs", &mini}, std::pair{"FontHelvB11.glyphs", &helv},
+                                   std::pair{"FontGeneva10.glyphs", &geneva10},
+                                   std::pair{"FontArialB12.glyphs", &arial}, std::pair{"FontGeneva9.glyphs", &geneva9}}) {
+    if (!ReadGlyphFile(folder + "/" + file, font, error)) return false;
+  }
+  return true;
+}
+
 bool PaintImage(cairo_surface_t* surface, const SImage& image, const SPainterFonts& fonts, bool lettered) {
   bool painted = true;
   cairo_t* cr = cairo_create(surface);
@@ -831,7 +837,7 @@ bool PaintImage(cairo_surface_t* surface, const SImage& image, const SPainterFon
   const char* text = words ? words->text : "";
   switch (image.painter) {
     // An edge light enough for the dark text that may end on it.
-    case EPainter::kEditField: InsetField(cr, w, h, 0xFFFFFF, 0x8A91A1); break;
+    case EPainter::kEditField: InsetField(cr, image.parameter > 0 ? image.parameter : w, h, 0xFFFFFF, 0x8A91A1); break;
     case EPainter::kCheckBox: PaintCheckBox(cr, w, frameHeight); break;
     case EPainter::kKnobMeterBack: PaintKnobBack(cr); break;
     case EPainter::kKnobMeter: PaintKnobMeter(cr); break;
@@ -880,9 +886,10 @@ bool PaintImage(cairo_surface_t* surface, const SImage& image, const SPainterFon
       break;
     case EPainter::kFilterRouting: PaintFilterRouting(cr, w, frameHeight, image.frames); break;
     case EPainter::kMixerTypes: PaintMixerTypes(cr, w, frameHeight, image.frames); break;
+    case EPainter::kClear: break;
     case EPainter::kLegendSwitch: PaintLegendSwitch(cr, w, frameHeight, image.parameter); break;
     case EPainter::kWordSwitch:
-      PaintWordSwitch(surface, cr, w, frameHeight, image.frames, image.parameter, text, *fonts.legend);
+      PaintWordSwitch(surface, cr, w, frameHeight, image.frames, image.parameter, text, *fonts.word);
       break;
     case EPainter::kLogo: PaintLogo(surface, cr, w, frameHeight, text, *fonts.legend); break;
     case EPainter::kLcdPanel:

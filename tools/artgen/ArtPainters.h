@@ -8,6 +8,8 @@
 
 #include <cairo.h>
 
+#include <string>
+
 namespace art {
 
 // The fonts the painters letter with.
@@ -17,6 +19,15 @@ struct SPainterFonts {
   const SGlyphFont* legend;   // the panel's legends and the logo
   const SGlyphFont* tab;      // the names on tabs
   const SGlyphFont* title;    // the About picture's name, drawn twice its size
+  const SGlyphFont* word;     // the positions' words on switches, as tall as the pages' values
+};
+
+// The glyph files of those fonts, read from the fonts' folder.
+struct SPainterGlyphs {
+  SGlyphFont mini, helv, geneva10, arial, geneva9;
+  // False with a message naming the first file that cannot be read.
+  bool Read(const std::string& folder, std::string* error);
+  SPainterFonts Fonts() const { return {&mini, &helv, &mini, &geneva10, &arial, &geneva9}; }
 };
 
 // False when the image cannot be painted at its size. Unlettered, the image

@@ -1,9 +1,11 @@
 #include "tools/artgen/GlyphFile.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace art {
 
@@ -66,6 +68,49 @@ bool ReadGlyphFile(const std::string& path, SGlyphFont* font, std::string* error
       return fail("code " + std::to_string(c) + " has too few rows");
     }
   }
+  return true;
+}
+
+namespace {
+// The fewest columns of ink a glyph has that loses one.
+constexpr int kNarrowestCondensed = 3;
+}  // namespace
+
+SGlyphFont CondensedGlyphs(const SGlyphFont& font) {
+  SGlyphFont condensed = font;
+  for (SGlyph& g : condensed.glyphs) {
+    const auto inked = [&g](int x) {
+      return std::any_of(g.rows.begin(), g.rows.end(), [x](const std::string& row) { return row[x] != '.'; });
+    };
+    const auto pixels = [&g](int x) {
+      return std::count_if(g.rows.begin(), g.rows.end(), [x](const std::string& row) { return row[x] != '.'; });
+    };
+    int first = 0, last = g.width - 1;
+    while (first <= last && !inked(first)) ++first;
+    while (last >= first && !inked(last)) --last;
+    // A stroke two columns wide alone (an I, an l) stays: one column would
+    // tell it from its neighbours by too little.
+    if (last - first < kNarrowestCondensed - 1) continue;
+    int cut = -1;
+    for (int x = first + 1; x <= last; ++x) {
+      const bool repeats =
+          std::all_of(g.rows.begin(), g.rows.end(), [x](const std::string& row) { return row[x] == row[x - 1]; });
+      if (!repeats) continue;
+      // Of fewer pixels, then nearer the middle (in half columns).
+      const auto rank = [&](int c) { return std::pair{pixels(c), std::abs(2 * c - 1 - first - last)}; };
+      if (cut < 0 || rank(x) < rank(cut)) cut = x;
+    }
+    if (cut < 0) continue;
+    for (std::string& row : g.rows) row.erase(static_cast<size_t>(cut), 1);
+    --g.width;
+    --g.advance;
+  }
+  return condensed;
+}
+
+bool ReadFontGlyphs(const std::string& folder, const SFont& font, SGlyphFont* glyphs, std::string* error) {
+  if (!ReadGlyphFile(folder + "/" + font.glyphFile, glyphs, error)) return false;
+  if (font.condensed) *glyphs = CondensedGlyphs(*glyphs);
   return true;
 }
 

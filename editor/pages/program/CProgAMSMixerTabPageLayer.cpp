@@ -20,6 +20,12 @@ int MixerOfTypeId(int id) { return (id >> 8) + kMixerOfTypeIdShift; }
 CProgAMSMixerTabPageLayer::CProgAMSMixerTabPageLayer(Z52407::IRemoteSynth* synth, std::string name)
     : CTabPageLayer(synth, std::move(name)) {}
 
+bool CProgAMSMixerTabPageLayer::Create(const UI_FORMINFO& form, CHfcWindow* window, const std::string& backName) {
+  if (!CTabPageLayer::Create(form, window, backName)) return false;
+  UpdateAMSMixerTypeAll();
+  return true;
+}
+
 const char* CProgAMSMixerTabPageLayer::TypeTitle(int type) {
   return type >= 0 && type < static_cast<int>(std::size(kTitles)) ? kTitles[type] : nullptr;
 }

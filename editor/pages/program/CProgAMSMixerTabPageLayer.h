@@ -17,6 +17,11 @@ public:
 
   CProgAMSMixerTabPageLayer(Z52407::IRemoteSynth* synth, std::string name);
 
+  // The form's page, its titles and gate headings set from the mixers'
+  // types as it is made: no notice of a change may come before the user
+  // sees it.
+  bool Create(const UI_FORMINFO& form, CHfcWindow* window, const std::string& backName) override;
+
   // The title text of a type; null for a value that is no type.
   static const char* TypeTitle(int type);
 

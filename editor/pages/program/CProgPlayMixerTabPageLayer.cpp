@@ -1,9 +1,29 @@
 #include "editor/pages/program/CProgPlayMixerTabPageLayer.h"
 
+#include "editor/controls/UIFormInfo.h"
+#include "editor/controls/UIFormUtils.h"
 #include "editor/controls/XEStaticText.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 constexpr int kOSCModeId = 0x0;
+}  // namespace
+
+bool CProgPlayMixerTabPageLayer::Create(const UI_FORMINFO& form, CHfcWindow* window, const std::string& backName) {
+  // The form's item names no parameter; the page's copy of the form names
+  // the riff, so that the box is made, bound and known by it as the form's
+  // bound controls are.
+  std::vector<UI_FORMINFO> items(form.items, form.items + std::max(form.itemCount, 0));
+  for (UI_FORMINFO& item : items) {
+    if (item.paramId == -1 && UI_FORM_Utils::GetItemClassInt(item) == UI_FORM_Utils::kClassAudRiffSel) {
+      item.paramId = kAuditionRiffId;
+    }
+  }
+  UI_FORMINFO bound = form;
+  bound.items = items.data();
+  return CTabPageLayer::Create(bound, window, backName);
 }
 
 bool CProgPlayMixerTabPageLayer::OnCreate() {

@@ -10,7 +10,15 @@ public:
   // The caption of the OSC1 play switch, where a form has one.
   static constexpr int kOSC1PlayLabelId = 0x10D + kParamLabelIdOffset;
 
+  // The program's audition riff, in the program play data (0-383).
+  static constexpr int kAuditionRiffId = 0x112;
+
   CProgPlayMixerTabPageLayer(Z52407::IRemoteSynth* synth, std::string name) : CTabPageLayer(synth, std::move(name)) {}
+
+  // The form's page, its audition riff box bound to the program's riff: the
+  // form names no parameter for that box, the page does, so that the box
+  // names the riff and a press opens the riffs' picker.
+  bool Create(const UI_FORMINFO& form, CHfcWindow* window, const std::string& backName) override;
 
   // Advised on the oscillator section (left with the page's other sections).
   bool OnCreate() override;

@@ -40,8 +40,8 @@ struct SLevelBox {
 // The returns' boxes 4 apart, so that their names, each nearly as wide as
 // its box, stay apart.
 constexpr SLevelBox kLevelBoxes[] = {
-    {"Return 1", 303, 74, MasterFXLayerBase::kReturn1, -1},
-    {"Return 2", 357, 74, MasterFXLayerBase::kReturn2, MasterFXLayerBase::kReturn2Label},
+    {"Return 1", 301, 74, MasterFXLayerBase::kReturn1, -1},
+    {"Return 2", 361, 74, MasterFXLayerBase::kReturn2, MasterFXLayerBase::kReturn2Label},
     {"Master", 648, 38, MasterFXLayerBase::kMaster, -1},
 };
 // A box's name over its knob, its plate ending where the knob's begins and

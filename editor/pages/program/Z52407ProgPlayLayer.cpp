@@ -124,7 +124,8 @@ void Z52407ProgPlayLayer::CreateOverViewControls() {
   // Basic: the oscillator mode, the voice assignment, the half-damper switch.
   XEControlContainer* box = AddBox(kZoneBasic, "Container_ProgPlay_Overview_Basic", 10, 6, &c);
   AddBoxTitle(&c, box, "Basic", 50);
-  AddOverviewControl(c.CreateSwitch(3, 14, "Switch_OscillatorMode_s", 4, kOSCModeSwitchId, 0), box, -1, -1, true);
+  // Under the title's letters, a row clear of the voice assignment's box.
+  AddOverviewControl(c.CreateSwitch(3, 13, "Switch_OscillatorMode_s", 4, kOSCModeSwitchId, 0), box, -1, -1, true);
   // Wide enough for the word, a space short of the selector beside it; the
   // word and the selector's text on the line of the third multisample row's.
   AddOverviewControl(c.CreateStaticText(4, 32, 31, 13, "Assign", font, kTitleColour, 0, 0, -1), nullptr, -1, -1);

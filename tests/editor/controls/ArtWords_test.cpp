@@ -24,18 +24,15 @@ const std::string kWordFonts = std::string(PV_GLYPH_DIR);
 class ArtWordsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    for (auto [file, font] : {std::pair{"FontMiniMoji5.glyphs", &mMini}, std::pair{"FontHelvB11.glyphs", &mHelv},
-                              std::pair{"FontGeneva10.glyphs", &mGeneva}, std::pair{"FontArialB12.glyphs", &mArial}}) {
-      std::string error;
-      ASSERT_TRUE(art::ReadGlyphFile(kWordFonts + "/" + file, font, &error)) << error;
-    }
+    std::string error;
+    ASSERT_TRUE(mGlyphs.Read(kWordFonts, &error)) << error;
   }
 
   // The image's pixels as 0xAARRGGBB, over an opaque black ground where it
   // is clear.
   std::vector<uint32_t> Paint(const art::SImage& image, bool lettered) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
-    EXPECT_TRUE(art::PaintImage(s, image, {&mMini, &mHelv, &mMini, &mGeneva, &mArial}, lettered));
+    EXPECT_TRUE(art::PaintImage(s, image, mGlyphs.Fonts(), lettered));
     cairo_surface_flush(s);
     std::vector<uint32_t> pixels;
     const int stride = cairo_image_surface_get_stride(s);
@@ -47,7 +44,7 @@ protected:
     return pixels;
   }
 
-  art::SGlyphFont mMini, mHelv, mGeneva, mArial;
+  art::SPainterGlyphs mGlyphs;
 };
 
 std::vector<std::string> Names(const char* text) {
@@ -90,11 +87,11 @@ TEST_F(ArtWordsTest, EveryTabIsNamedAndEveryNameFitsItsTab) {
       int count = 0;
       for (std::string line; std::getline(lines, line);) {
         ++count;
-        EXPECT_LE(art::GlyphTextWidth(line.c_str(), mGeneva), image.parameter - 4) << image.name << ": " << line;
+        EXPECT_LE(art::GlyphTextWidth(line.c_str(), mGlyphs.geneva10), image.parameter - 4) << image.name << ": " << line;
       }
       // A name without a break of its own may break once at a space.
       EXPECT_LE(count, 2) << image.name << ": " << name;
-      if (count == 1 && art::GlyphTextWidth(name.c_str(), mGeneva) > image.parameter - 4) {
+      if (count == 1 && art::GlyphTextWidth(name.c_str(), mGlyphs.geneva10) > image.parameter - 4) {
         const size_t space = name.rfind(' ');
         ASSERT_NE(space, std::string::npos) << image.name << ": " << name;
       }
@@ -109,11 +106,11 @@ TEST_F(ArtWordsTest, LegendsLieOnTheirPicture) {
     ASSERT_NE(image, nullptr);
     for (size_t l = 0; l < words.legendCount; ++l) {
       const art::SLegend& legend = words.legends[l];
-      const int half = art::GlyphTextWidth(legend.text, mMini) / 2;
+      const int half = art::GlyphTextWidth(legend.text, mGlyphs.mini) / 2;
       EXPECT_GE(legend.x - half, 0) << legend.text;
       EXPECT_LE(legend.x + half, image->width) << legend.text;
       EXPECT_GE(legend.y, 0) << legend.text;
-      EXPECT_LE(legend.y + mMini.cellHeight, image->height) << legend.text;
+      EXPECT_LE(legend.y + mGlyphs.mini.cellHeight, image->height) << legend.text;
     }
   }
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -21,10 +22,10 @@ namespace {
 
 const std::string kGlyphFolder = std::string(PV_GLYPH_DIR);
 
-art::SGlyphFont Read(const char* file) {
+art::SGlyphFont Read(const art::SFont& f) {
   art::SGlyphFont font;
   std::string error;
-  EXPECT_TRUE(art::ReadGlyphFile(kGlyphFolder + "/" + file, &font, &error)) << error;
+  EXPECT_TRUE(art::ReadFontGlyphs(kGlyphFolder, f, &font, &error)) << error;
   return font;
 }
 
@@ -50,7 +51,7 @@ bool Blank(const art::SGlyph& glyph) {
 TEST(FontGlyphs, EveryPrintableCharacterAndSignHasInk) {
   for (size_t i = 0; i < art::FontCount(); ++i) {
     const art::SFont& f = art::Fonts()[i];
-    const art::SGlyphFont font = Read(f.glyphFile);
+    const art::SGlyphFont font = Read(f);
     for (int c = 0; c < 128; ++c) {
       const bool needed = (c > ' ' && c < 127) || (c >= 25 && c <= 30);
       if (needed) {
@@ -67,7 +68,7 @@ TEST(FontGlyphs, EveryPrintableCharacterAndSignHasInk) {
 TEST(FontGlyphs, NoTwoGlyphsOfAFontAreAlike) {
   for (size_t i = 0; i < art::FontCount(); ++i) {
     const art::SFont& f = art::Fonts()[i];
-    const art::SGlyphFont font = Read(f.glyphFile);
+    const art::SGlyphFont font = Read(f);
     std::map<std::vector<std::string>, int> seen;
     for (int c = 0; c < 128; ++c) {
       if (Blank(font.glyphs[c]) || c == 2 || c == 4) continue;
@@ -83,7 +84,7 @@ TEST(FontGlyphs, LettersThatWereMistakenDifferClearly) {
   const char* const pairs[] = {"EB", "RA", "C[", "O0", "I1", "S5", "Z2", "B8", "DO", "RB", "PR", "Il"};
   for (size_t i = 0; i < art::FontCount(); ++i) {
     const art::SFont& f = art::Fonts()[i];
-    const art::SGlyphFont font = Read(f.glyphFile);
+    const art::SGlyphFont font = Read(f);
     for (const char* pair : pairs) {
       const std::vector<std::string> a = Ink(font.glyphs[static_cast<int>(pair[0])]);
       const std::vector<std::string> b = Ink(font.glyphs[static_cast<int>(pair[1])]);
@@ -125,7 +126,7 @@ bool HasRing(const art::SGlyph& glyph) {
 TEST(FontGlyphs, NoteSignsRunFromThe32ndToTheWholeNote) {
   for (size_t i = 0; i < art::FontCount(); ++i) {
     const art::SFont& f = art::Fonts()[i];
-    const art::SGlyphFont font = Read(f.glyphFile);
+    const art::SGlyphFont font = Read(f);
     auto upperInk = [&font](int code) {
       int ink = 0;
       for (int row = 0; row < font.cellHeight / 3; ++row) {
@@ -143,7 +144,7 @@ TEST(FontGlyphs, NoteSignsRunFromThe32ndToTheWholeNote) {
 TEST(FontGlyphs, InkStaysWithinTheAdvance) {
   for (size_t i = 0; i < art::FontCount(); ++i) {
     const art::SFont& f = art::Fonts()[i];
-    const art::SGlyphFont font = Read(f.glyphFile);
+    const art::SGlyphFont font = Read(f);
     for (int c = 0; c < 128; ++c) {
       const art::SGlyph& g = font.glyphs[c];
       for (const std::string& row : g.rows) {
@@ -184,15 +185,56 @@ std::vector<uint32_t> Grid(const art::SGlyphFont& font, int* width, int* height)
   return pixels;
 }
 
+// The blank columns a font leaves between two printable glyphs side by side.
+int BlankBetween(const art::SGlyphFont& font, char a, char b) {
+  const auto ink = [&font](char c, bool last) {
+    const art::SGlyph& g = font.glyphs[static_cast<int>(c)];
+    int found = last ? -1 : g.width;
+    for (int x = 0; x < g.width; ++x) {
+      for (const std::string& row : g.rows) {
+        if (row[static_cast<size_t>(x)] == '.') continue;
+        found = last ? std::max(found, x) : std::min(found, x);
+      }
+    }
+    return found;
+  };
+  return font.glyphs[static_cast<int>(a)].advance + ink(b, false) - ink(a, true) - 1;
+}
+
+// A condensed face is narrower letter by letter, never between them: any two
+// glyphs its font keeps a blank column apart stay apart.
+TEST(FontGlyphs, ACondensedFaceRunsNoTwoLettersTogetherThatItsFontKeepsApart) {
+  for (size_t i = 0; i < art::FontCount(); ++i) {
+    const art::SFont& f = art::Fonts()[i];
+    if (!f.condensed) continue;
+    SCOPED_TRACE(f.name);
+    art::SGlyphFont regular;
+    std::string error;
+    ASSERT_TRUE(art::ReadGlyphFile(kGlyphFolder + "/" + f.glyphFile, &regular, &error)) << error;
+    const art::SGlyphFont face = Read(f);
+    int narrower = 0;
+    for (char a = '!'; a < 127; ++a) {
+      narrower += face.glyphs[static_cast<int>(a)].advance < regular.glyphs[static_cast<int>(a)].advance;
+      for (char b = '!'; b < 127; ++b) {
+        if (BlankBetween(regular, a, b) < 1) continue;
+        EXPECT_GE(BlankBetween(face, a, b), 1) << "\"" << a << b << "\"";
+      }
+    }
+    EXPECT_GT(narrower, 40) << "letters a column narrower";
+  }
+}
+
 TEST(FontGlyphs, GridOfEveryFont) {
   std::set<std::string> files;
   for (size_t i = 0; i < art::FontCount(); ++i) {
     const art::SFont& f = art::Fonts()[i];
-    if (!files.insert(f.glyphFile).second) continue;
+    // A condensed face has a grid of its own, named after it.
+    const std::string stem = f.condensed ? std::string(f.name)
+                                         : std::string(f.glyphFile).substr(0, std::string(f.glyphFile).find('.'));
+    if (!files.insert(stem).second) continue;
     SCOPED_TRACE(f.name);
     int w = 0, h = 0;
-    const std::vector<uint32_t> pixels = Grid(Read(f.glyphFile), &w, &h);
-    const std::string stem = std::string(f.glyphFile).substr(0, std::string(f.glyphFile).find('.'));
+    const std::vector<uint32_t> pixels = Grid(Read(f), &w, &h);
     guitest::ExpectMatchesReference(pixels, w, h, PV_EDITORCONTROLS_REFERENCE_DIR "/fonts/" + stem + ".png",
                                     [](int, int) { return false; });
   }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -82,6 +83,36 @@ TEST(GlyphFileTest, DamagedFilesAreRefusedWithTheirLine) {
   std::string error;
   EXPECT_FALSE(art::ReadGlyphFile("/nonexistent/font.glyphs", &font, &error));
   EXPECT_NE(error.find("cannot be read"), std::string::npos);
+}
+
+// A glyph loses the column that repeats the one before it with the fewest
+// pixels, the nearest the middle of its ink; its blank columns, a glyph
+// without a repeat and one of two columns of ink keep their width.
+TEST(GlyphFileTest, ACondensedGlyphLosesOneRepeatedColumnAndKeepsItsBlanks) {
+  const struct {
+    const char* what;
+    std::vector<std::string> rows;
+    int advance;
+    std::vector<std::string> condensed;
+  } cases[] = {
+      {"a stem two wide", {".##.#.", ".##.#.", ".####."}, 6, {".#.#.", ".#.#.", ".###."}},
+      {"an arm before a stem", {".####", ".##..", ".##.."}, 5, {".###", ".##.", ".##."}},
+      {"repeats as far from the middle on both sides: the first", {".##.##", ".##.##", ".#####"}, 6, {".#.##", ".#.##", ".####"}},
+      {"no repeat", {".#.#.", "..#..", ".#.#."}, 6, {".#.#.", "..#..", ".#.#."}},
+      {"two columns of ink", {".##", ".##", ".##"}, 3, {".##", ".##", ".##"}},
+      {"blank", {"...", "...", "..."}, 3, {"...", "...", "..."}},
+      {"a shadow repeats as ink does", {".##o", ".##o", ".oo."}, 4, {".#o", ".#o", ".o."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    art::SGlyphFont font;
+    font.cellHeight = 3;
+    font.glyphs[65] = {c.advance, static_cast<int>(c.rows[0].size()), c.rows};
+    const art::SGlyph& g = art::CondensedGlyphs(font).glyphs[65];
+    EXPECT_EQ(c.condensed, g.rows);
+    EXPECT_EQ(static_cast<int>(c.condensed[0].size()), g.width);
+    EXPECT_EQ(c.advance - (static_cast<int>(c.rows[0].size()) - g.width), g.advance);
+  }
 }
 
 }  // namespace

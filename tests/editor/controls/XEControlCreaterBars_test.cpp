@@ -60,11 +60,37 @@ TEST_F(XEControlCreaterBarsTest, OriginAndDisplayFlagFromTheRange) {
   }
 }
 
+// The value's text stands at its display's place where it ends there three
+// columns before the bar's end (its frame and two blank ones: a glyph's ink
+// may reach its cell's end), else as far before as it needs, down to two
+// blank columns after the lit bar; where not even that holds it, it is
+// shortened.
+TEST_F(XEControlCreaterBarsTest, AValueKeepsClearOfTheBarsEndAndOfItsLitPart) {
+  const struct {
+    int width;
+    const char* text;
+    int left;  // of its cells, within the bar
+  } cases[] = {
+      {96, "1", 71},   {96, "127", 71},   {96, "+000", 67},   {96, "C064", 68},    {96, "10.00", 67},
+      {88, "127", 55}, {88, "+1200", 53}, {88, "10.00k", 54}, {154, "C064", 126}, {103, "+47.6", 71},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " " + c.text);
+    CXBCtrlHorizontalValueBar* bar = Own(factory.CreateHorizontalValueBar(0, 0, c.width, 0, 127, 0, 1, false));
+    ASSERT_NE(bar, nullptr);
+    bar->SetPtrValue(const_cast<char*>(c.text), false);
+    const FontManager::SFittedText shown = bar->DrawnDispText();
+    EXPECT_EQ(c.left, bar->GetDispLeft());
+    EXPECT_LE(bar->GetDispLeft() + HfcGetBmpTextWidth(shown.font, shown.text.c_str()), c.width - 3);
+    EXPECT_GE(bar->GetDispLeft(), 2 + bar->GetBarWidth() + 2) << "clear of the lit bar";
+  }
+}
+
 // The 88 bar on the 96 picture: the picture's left part and its last two
 // columns (the frame and the face's shading), so that it ends with its frame
 // at its own width; the bar gives up the eight columns, the value text keeps
-// the picture's room inside that frame, a text too long for it ending with an
-// ellipsis.
+// its room from two blank columns after the lit bar to three before the end,
+// a text too long for it ending with an ellipsis.
 TEST_F(XEControlCreaterBarsTest, ANarrowedBarEndsWithItsFrameAndKeepsItsTextInside) {
   CXBCtrlHorizontalValueBar* narrowed = Own(factory.CreateHorizontalValueBar(10, 20, 88, 0, 127, 0, 1, false));
   CXBCtrlHorizontalValueBar* whole = Own(factory.CreateHorizontalValueBar(10, 50, 96, 0, 127, 0, 2, false));
@@ -82,7 +108,7 @@ TEST_F(XEControlCreaterBarsTest, ANarrowedBarEndsWithItsFrameAndKeepsItsTextInsi
   }
   EXPECT_TRUE(narrowed->IsNarrowed());
   EXPECT_FALSE(whole->IsNarrowed());
-  EXPECT_EQ(narrowed->GetDispTextWidth(), 96 - 63 - 2);
+  EXPECT_EQ(narrowed->GetDispTextWidth(), 88 - 3 - (2 + 47 + 2));
   narrowed->SetPtrValue(const_cast<char*>("KeyOff"), false);
   EXPECT_EQ(narrowed->DrawnDispText().text, "KeyOff") << "the widest word of the delay's list";
   narrowed->SetPtrValue(const_cast<char*>("88888888"), false);

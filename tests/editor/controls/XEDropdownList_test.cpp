@@ -219,24 +219,26 @@ TEST_F(XEDropdownListTest, TheBoxShowsTheShortText) {
   EXPECT_FALSE(XEDropdownList().Create(nullptr, 1, 0));
 }
 
-// A text longer than the box is cut inside the box's frame: the frame's
-// column stays as an empty box draws it; the column before it takes ink.
-TEST_F(XEDropdownListTest, ALongTextStopsInsideTheFrame) {
+// A text longer than the box is cut two blank columns inside the box's
+// frame (a glyph's ink may reach its cell's end): those columns and the
+// frame's stay as an empty box draws them; the columns before them take ink.
+TEST_F(XEDropdownListTest, ALongTextStopsTwoBlankColumnsInsideTheFrame) {
   XEDropdownList* longer = Own(factory.CreateDropdownList(20, 30, 4, 9));
   XEDropdownList* empty = Own(factory.CreateDropdownList(20, 60, 4, 9));
   longer->AddItem(std::string(40, '0').c_str(), false);
   longer->SetIntValue(0, true);
   empty->SetIntValue(0, true);
-  const int frame = longer->GetWidth() - XEDropdownList::kFrameWidth;
+  // The frame and the two blank columns inside it.
+  const int clear = longer->GetWidth() - XEDropdownList::kFrameWidth - XEDropdownList::kTextClearance;
   bool insideInked = false;
   for (int y = 0; y < longer->GetHeight(); ++y) {
-    for (int x = frame; x < longer->GetWidth(); ++x) {
+    for (int x = clear; x < longer->GetWidth(); ++x) {
       EXPECT_EQ(Pixel(longer, 20 + x, 30 + y), Pixel(empty, 20 + x, 60 + y)) << x << "," << y;
     }
-    insideInked |= Pixel(longer, 20 + frame - 2, 30 + y) != Pixel(empty, 20 + frame - 2, 60 + y) ||
-                   Pixel(longer, 20 + frame - 1, 30 + y) != Pixel(empty, 20 + frame - 1, 60 + y);
+    insideInked |= Pixel(longer, 20 + clear - 2, 30 + y) != Pixel(empty, 20 + clear - 2, 60 + y) ||
+                   Pixel(longer, 20 + clear - 1, 30 + y) != Pixel(empty, 20 + clear - 1, 60 + y);
   }
-  EXPECT_TRUE(insideInked) << "the text runs up to the frame";
+  EXPECT_TRUE(insideInked) << "the text runs up to the blank columns inside the frame";
 }
 
 // A text wider than the box's room takes the font's narrower face; one that

@@ -364,7 +364,9 @@ TEST_F(CCharEditTextTest, DrawsGlyphCells) {
   EXPECT_EQ(Pixel(&field, 20, 30) >> 24, 0x80u) << "disabled at half alpha";
 }
 
-TEST_F(CCharEditTextTest, ProportionalRightAligned) {
+// Glyphs whose ink fills their cells: a text set against the field's left
+// or right edge keeps a blank column there.
+TEST_F(CCharEditTextTest, ProportionalTextSetAgainstAnEdgeKeepsAColumnFromIt) {
   auto strip = guitest::Filled(8, 8 * 128, 0xFFFFFFFF);
   tagHfcBmpFontInfo font{};
   for (int c = 0; c < 128; ++c) font.advance[c] = font.width[c] = 4;
@@ -372,13 +374,21 @@ TEST_F(CCharEditTextTest, ProportionalRightAligned) {
   auto p = Ex2();
   p.font = strip.get(), p.proportional = true, p.fontInfo = &font, p.textColor = 0xFFFF0000;
   ASSERT_TRUE(field.CreateEx2(&p, 1, 0));
-  field.GetEngine()->mAlignment = 2;
   Place(&field);
   field.SetPtrValue(const_cast<char*>("ab"), false);
-  const int right = field.mRect.right;
-  EXPECT_GT(Pixel(&field, right - 1, 33) >> 16 & 0xFF, 0xF0u);
-  EXPECT_GT(Pixel(&field, right - 8, 33) >> 16 & 0xFF, 0xF0u);
-  EXPECT_EQ(Pixel(&field, right - 9, 33) >> 16 & 0xFF, 0u);
+  const int left = field.mRect.left, right = field.mRect.right;
+  const struct {
+    int alignment;
+    int blank, first, last, beyond;  // columns: the edge's, the ink's ends, the one after the ink
+  } cases[] = {{0, left, left + 1, left + 8, left + 9}, {2, right - 1, right - 2, right - 9, right - 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.alignment);
+    field.GetEngine()->mAlignment = c.alignment;
+    EXPECT_EQ(Pixel(&field, c.blank, 33) >> 16 & 0xFF, 0u) << "the edge's column";
+    EXPECT_GT(Pixel(&field, c.first, 33) >> 16 & 0xFF, 0xF0u);
+    EXPECT_GT(Pixel(&field, c.last, 33) >> 16 & 0xFF, 0xF0u);
+    EXPECT_EQ(Pixel(&field, c.beyond, 33) >> 16 & 0xFF, 0u);
+  }
 }
 
 TEST_F(CCharEditTextTest, IdleBlinksKeysWaitForTheMouseAndHideShowsAtOnce) {

@@ -10,6 +10,7 @@
 #include "gui/HfcBmp.h"
 #include "gui/HfcOffscreenContext.h"
 #include "tests/editor/pages/modes/ModesPageFixture.h"
+#include "tests/gui/PictureRecorder.h"
 
 #include <vector>
 
@@ -54,24 +55,14 @@ protected:
       Tick();
     }
   }
-  // Whether the page, drawn anew, shows the picture at (x, y): every opaque
-  // pixel of it is there.
+  // Whether the page, drawn anew, draws the picture at (x, y) over its
+  // background.
   bool Shows(const char* image, int x, int y) {
-    Page()->mNeedRefresh = true;
     Tick();
     CHfcBmp* picture = ResourceManager::LoadImageIfRunning(image);
-    CHfcBmp* drawn = Page()->GetBuffer()->GetBmp();
-    if (!picture || !drawn) return false;
-    int opaque = 0;
-    for (int py = 0; py < picture->GetHeight(); ++py) {
-      for (int px = 0; px < picture->GetWidth(); ++px) {
-        const uint32_t pixel = picture->GetPixel(px, py);
-        if ((pixel >> 24) != 0xFF) continue;
-        ++opaque;
-        if (drawn->GetPixel(x + px, y + py) != pixel) return false;
-      }
-    }
-    return opaque > 0;
+    guitest::CPictureRecorder drawn(Page()->GetWidth(), Page()->GetHeight());
+    Page()->OnPostDrawBackground(&drawn);
+    return picture && drawn.Drew(picture, x, y);
   }
   void Put(int id, int value) {
     Z52407::ISection* section = nullptr;

@@ -5,11 +5,14 @@
 // type, and the two keyboard tracks' break keys kept in order, each track on
 // its own, the corrections sent back to the instrument.
 
+#include "editor/controls/UIFormInfo.h"
+#include "editor/controls/UIFormManager.h"
 #include "editor/pages/program/CProgAMSMixerTabPageLayer.h"
 #include "editor/pages/program/ProgAMSMixKTrkLayer.h"
 #include "tests/editor/controls/ReadableText.h"
 #include "tests/editor/pages/program/ProgPageFixture.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -102,6 +105,34 @@ TEST_F(ProgAMSMixKTrkLayerTest, TheMixerTabNamesEachTitleAfterItsTypeAndShowsThe
     EXPECT_STREQ(titles[type], TextOf(tab, 0x11B00));
     EXPECT_EQ(type == 6, tab->GetControlById(0x1011B00, 0)->mVisible);
     EXPECT_EQ(type, Control(kPicture)->GetIntValue());
+  }
+}
+
+// Made over a memory whose mixers have other types than those of the form's
+// texts, each tab names its titles and shows its gate headings after the
+// types the memory holds before any change comes.
+TEST_F(ProgAMSMixKTrkLayerTest, EachMixerTabIsNamedAfterTheTypesAsItIsMade) {
+  const struct {
+    int typeId, titleId;
+  } mixers[] = {{0x1000, 0x11B00}, {0x1100, 0x11C00}, {0x2000, 0x12B00}, {0x2100, 0x12C00}};
+  const int types[] = {3, 6, 4, 1};
+  for (int i = 0; i < 4; ++i) Put(mixers[i].typeId, types[i]);
+  ASSERT_EQ(3, page->GetParamValue(eModeProgEdit, 0x1000));
+  ASSERT_EQ(6, page->GetParamValue(eModeProgEdit, 0x1100));
+  const UI_FORMINFO* forms[] = {UIFormManager::GetInstance()->GetLayerFormInfoById(1062),
+                                UIFormManager::GetInstance()->GetLayerFormInfoById(1063)};
+  for (int tab = 0; tab < 2; ++tab) {
+    SCOPED_TRACE(tab);
+    ASSERT_NE(nullptr, forms[tab]);
+    auto mixer = std::make_unique<CProgAMSMixerTabPageLayer>(f.synth.get(), "");
+    mixer->SetTargetMode(eModeProgEdit);
+    ASSERT_TRUE(mixer->Create(*forms[tab], &host.window, ""));
+    for (int m = 2 * tab; m < 2 * tab + 2; ++m) {
+      const int type = page->GetParamValue(eModeProgEdit, mixers[m].typeId);
+      EXPECT_STREQ(CProgAMSMixerTabPageLayer::TypeTitle(type), TextOf(mixer.get(), mixers[m].titleId));
+      EXPECT_EQ(type == 6, mixer->GetControlById(mixers[m].titleId + 0x1000000, 0)->mVisible);
+    }
+    mixer->Destroy();
   }
 }
 

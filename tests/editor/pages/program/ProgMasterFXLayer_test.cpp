@@ -11,6 +11,7 @@
 #include "editor/pages/program/ProgMasterFXLayer.h"
 #include "gui/HfcBmp.h"
 #include "gui/HfcOffscreenContext.h"
+#include "tests/gui/PictureRecorder.h"
 
 #include <vector>
 
@@ -21,16 +22,12 @@ class ProgMasterFXTest : public ProgFXOwnerTest<ProgMasterFXLayer, ProgFXPageTes
 protected:
   EffectEditLayer* EffectPage(int i) const override { return page->GetMasterFXEditLayer(i); }
   EffectEditLayer* FX(int index) { return EffectPage(index); }
-  // Whether the page shows the picture at (x, y), pixel for pixel.
+  // Whether the page draws the picture at (x, y) over its background.
   bool Shows(const char* image, int x, int y) {
     CHfcBmp* picture = ResourceManager::GetInstance()->LoadImage(image);
-    CHfcBmp* shown = page->GetBuffer()->GetBmp();
-    for (int py = 0; py < picture->GetHeight(); ++py) {
-      for (int px = 0; px < picture->GetWidth(); ++px) {
-        if (picture->GetPixel(px, py) != shown->GetPixel(x + px, y + py)) return false;
-      }
-    }
-    return true;
+    guitest::CPictureRecorder drawn(page->GetWidth(), page->GetHeight());
+    page->OnPostDrawBackground(&drawn);
+    return picture && drawn.Drew(picture, x, y);
   }
 };
 
@@ -60,7 +57,7 @@ TEST_F(ProgMasterFXTest, EachControlLiesAtItsPlaceBoundToItsParameter) {
   const struct {
     int id;
     int boxLeft, boxTop;
-  } knobs[] = {{0xA04, 323, 74}, {0xA05, 377, 74}, {0xD02, 668, 38}};
+  } knobs[] = {{0xA04, 321, 74}, {0xA05, 381, 74}, {0xD02, 668, 38}};
   for (const auto& k : knobs) {
     auto* knob = dynamic_cast<XEKnob*>(page->GetControlById(k.id, 0));
     ASSERT_NE(nullptr, knob) << k.id;
