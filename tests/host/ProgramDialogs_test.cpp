@@ -20,6 +20,7 @@
 #include "tests/host/ProgramTurn.h"
 #include "tests/support/TempFolder.h"
 
+#include <X11/Xatom.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -138,6 +139,7 @@ protected:
   void Answer(Window dialog, KeySym key, int line = __builtin_LINE()) {
     SCOPED_TRACE(line);
     const std::string title = xtest::WindowTitle(d, dialog);
+    const long shower = WindowPid(dialog);
     ASSERT_TRUE(xtest::WindowManagerCaughtUp(d)) << "the window manager took the dialog \"" << title << "\"";
     xtest::PressKeyIn(d, dialog, key);
     Window focus = 0;
@@ -147,7 +149,15 @@ protected:
       const std::vector<Window> shown = xtest::ShownDialogClients(d);
       return std::find(shown.begin(), shown.end(), dialog) == shown.end();
     })) << "the dialog \"" << title << "\" (" << dialog << ") went; the keyboard's focus was on " << focus
-        << " as the key was pressed, the editor is " << editor;
+        << " as the key was pressed, the editor is " << editor << "\n" << Describe();
+    // The window goes before the program has taken the answer in; a menu
+    // chosen in between would find the dialog still open. The dialog
+    // program's process is there until the program takes in its end.
+    if (shower > 0 && shower != program->Pid()) {
+      const std::string process = "/proc/" + std::to_string(shower);
+      EXPECT_TRUE(Await(*program, [&] { return !std::filesystem::exists(process); }))
+          << "the program took in the answer to \"" << title << "\"\n" << Describe();
+    }
   }
 
   void ClickInEditor(int x, int y) {
@@ -176,12 +186,41 @@ protected:
     return Await(*program, [&] { return xtest::MenuWindows(d).empty(); });
   }
 
-  // What the dialog program was asked, a line each time.
-  std::vector<std::string> Asked() {
-    std::ifstream in(folder / "dialogs.log");
+  // The process that shows the window (_NET_WM_PID); 0 when it does not say.
+  long WindowPid(Window w) {
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &actual, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32 && count == 1) {
+      pid = *reinterpret_cast<long*>(data);
+    }
+    if (data) XFree(data);
+    return pid;
+  }
+
+  // A file of the test's folder, a line each.
+  std::vector<std::string> Lines(const std::string& name) {
+    std::ifstream in(folder / name);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+  }
+
+  // What a failure shows: the dialogs on the screen, what the dialog program
+  // was asked and how each of its runs ended, the program's own words.
+  std::string Describe() {
+    std::string text = "shown:";
+    for (const Window w : xtest::ShownDialogClients(d))
+      text += " " + std::to_string(w) + " \"" + xtest::WindowTitle(d, w) + "\"";
+    text += "\nasked:\n";
+    for (const std::string& line : Lines("dialogs.log")) text += line + "\n";
+    text += "ended:\n";
+    for (const std::string& line : Lines("dialogs.log.ends")) text += line + "\n";
+    return text + program->StandardError();
   }
 
   xtest::CXvfbServer server{1280, 1024};
@@ -219,7 +258,7 @@ TEST_P(ProgramDialogs, EveryDialogBelongsToTheEditorAndStaysAboveIt) {
   for (const auto& [item, title] : fileCommands) {
     ASSERT_TRUE(Choose(kFileMenu, item)) << "the File menu answers before " << title;
     dialog = AwaitDialog();
-    ASSERT_NE(0u, dialog) << title << "\n" << program->StandardError();
+    ASSERT_NE(0u, dialog) << title << "\n" << Describe();
     ExpectAboveTheEditor(dialog, title);
     if (standIn) {
       EXPECT_EQ(xtest::WindowTitle(d, dialog), title);
@@ -241,7 +280,7 @@ TEST_P(ProgramDialogs, EveryDialogBelongsToTheEditorAndStaysAboveIt) {
     ASSERT_NE(0u, dialog) << "the file's refusal\n" << program->StandardError();
     ExpectAboveTheEditor(dialog, "the refusal of the bank");
     Answer(dialog, XK_Return);
-    const std::vector<std::string> asked = Asked();
+    const std::vector<std::string> asked = Lines("dialogs.log");
     for (const std::string& line : asked) {
       EXPECT_NE(line.find("--attach=" + std::to_string(editor)), std::string::npos) << line;
     }

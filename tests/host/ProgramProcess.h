@@ -61,6 +61,8 @@ public:
 
   bool Started() const { return mPid > 0; }
 
+  pid_t Pid() const { return mPid; }
+
   // Waits for the end (a hang ends the wait after the limit); true when it
   // ended. The exit status is then in ExitStatus(), -signal when killed.
   bool Wait(std::chrono::seconds limit = std::chrono::seconds(60)) {

@@ -1,17 +1,19 @@
 // The desktop's dialog program as the tests play it (put on the program's
 // PATH as "zenity" by a script that names the files below): it shows its
 // dialog as a window of the dialog type, titled as asked and transient for
-// the window named by --attach=<id>, as the real program does, and waits for
-// the user. Return answers (a file dialog says the path the answer file
-// holds), Escape or the window's close cancels.
+// the window named by --attach=<id>, naming its process (_NET_WM_PID), as the
+// real program does, and waits for the user. Return answers (a file dialog
+// says the path the answer file holds), Escape or the window's close cancels.
 //   PV_STANDIN_LOG     a file each run appends its arguments to, a line each
-//                      (their own lines joined)
+//                      (their own lines joined); and the file of that name
+//                      with ".ends" added, how each run's window ended
 //   PV_STANDIN_ANSWER  the file whose text a file dialog answers with
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -76,6 +78,9 @@ int main(int argc, char** argv) {
   Atom dialog = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
   XChangeProperty(d, w, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&dialog), 1);
+  const long pid = getpid();
+  XChangeProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&pid), 1);
   Atom close = XInternAtom(d, "WM_DELETE_WINDOW", False);
   XSetWMProtocols(d, w, &close, 1);
   XMapRaised(d, w);
@@ -96,6 +101,10 @@ int main(int argc, char** argv) {
   }
   XDestroyWindow(d, w);
   XCloseDisplay(d);
+  if (const char* path = std::getenv("PV_STANDIN_LOG")) {
+    std::ofstream out(std::string(path) + ".ends", std::ios::app);
+    out << "window " << w << " ended with status " << status << "\n";
+  }
   if (status == 0 && Has(argc, argv, "--file-selection")) std::fputs(Answer().c_str(), stdout);
   return status;
 }
