@@ -145,18 +145,22 @@ protected:
     Window focus = 0;
     int revert = 0;
     XGetInputFocus(d, &focus, &revert);
-    EXPECT_TRUE(Await(*program, [&] {
-      const std::vector<Window> shown = xtest::ShownDialogClients(d);
-      return std::find(shown.begin(), shown.end(), dialog) == shown.end();
-    })) << "the dialog \"" << title << "\" (" << dialog << ") went; the keyboard's focus was on " << focus
-        << " as the key was pressed, the editor is " << editor << "\n" << Describe();
-    // The window goes before the program has taken the answer in; a menu
-    // chosen in between would find the dialog still open. The dialog
-    // program's process is there until the program takes in its end.
+    const std::string why = "the dialog \"" + title + "\" (" + std::to_string(dialog) +
+                            ") went; the keyboard's focus was on " + std::to_string(focus) +
+                            " as the key was pressed, the editor is " + std::to_string(editor);
     if (shower > 0 && shower != program->Pid()) {
+      // A dialog program's window goes before the program has taken in its
+      // answer, and a menu chosen in between would find the dialog still
+      // open; its next window may even have the same id. The dialog
+      // program's process is there until the program takes in its end.
       const std::string process = "/proc/" + std::to_string(shower);
       EXPECT_TRUE(Await(*program, [&] { return !std::filesystem::exists(process); }))
-          << "the program took in the answer to \"" << title << "\"\n" << Describe();
+          << why << ", and the program took in its answer\n" << Describe();
+    } else {
+      EXPECT_TRUE(Await(*program, [&] {
+        const std::vector<Window> shown = xtest::ShownDialogClients(d);
+        return std::find(shown.begin(), shown.end(), dialog) == shown.end();
+      })) << why << "\n" << Describe();
     }
   }
 
