@@ -8,6 +8,9 @@
 //     <key>: an X key name with modifiers before it, as "ctrl+s" or "space"
 //   plugin_host_window_input <display> click <x> <y> [clicks]
 //     one click, or as many as asked in a row (2: a double click)
+//   plugin_host_window_input <display> list
+//     what a person sees, for a failure's report: each shown window with a
+//     title, bottom to top, its place, and which has the keyboard's focus
 // Exits 0 when done, 1 when the window was not there (or took no focus)
 // within the time, saying which, 2 on a wrong call or a display that does
 // not answer.
@@ -132,18 +135,45 @@ bool Key(Display* display, const std::string& keys) {
   return true;
 }
 
+// Every shown window with a title under the parent, the frames looked
+// through, in their stacking order (bottom first).
+void List(Display* display, Window parent, int depth, Window focus) {
+  Window root = 0, up = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, parent, &root, &up, &children, &count)) return;
+  const std::vector<Window> list(children, children + count);
+  if (children != nullptr) XFree(children);
+  for (Window child : list) {
+    if (!Viewable(display, child)) continue;
+    const std::string title = Title(display, child);
+    if (title.empty()) {
+      if (depth > 0) List(display, child, depth - 1, focus);
+      continue;
+    }
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, child, &attributes);
+    int x = 0, y = 0;
+    Window below = 0;
+    XTranslateCoordinates(display, child, DefaultRootWindow(display), 0, 0, &x, &y, &below);
+    std::printf("%d %d %d %d \"%s\"%s\n", x, y, attributes.width, attributes.height, title.c_str(),
+                Within(display, focus, child) ? " (focus)" : "");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string command = argc > 2 ? argv[2] : "";
   const bool known = (command == "wait" && argc == 5) || (command == "key" && argc == 6) ||
-                     (command == "click" && (argc == 5 || argc == 6));
+                     (command == "click" && (argc == 5 || argc == 6)) || (command == "list" && argc == 3);
   if (!known) {
     std::fprintf(stderr,
                  "usage: %s <display> wait <title part> <seconds>\n"
                  "       %s <display> key <title part> <key> <seconds>\n"
-                 "       %s <display> click <x> <y> [clicks]\n",
-                 argv[0], argv[0], argv[0]);
+                 "       %s <display> click <x> <y> [clicks]\n"
+                 "       %s <display> list\n",
+                 argv[0], argv[0], argv[0], argv[0]);
     return 2;
   }
   Display* display = XOpenDisplay(argv[1]);
@@ -153,7 +183,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   int status = 0;
-  if (command == "click") {
+  if (command == "list") {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    List(display, DefaultRootWindow(display), 3, focus);
+  } else if (command == "click") {
     XTestFakeMotionEvent(display, DefaultScreen(display), std::atoi(argv[3]), std::atoi(argv[4]), CurrentTime);
     for (int i = argc == 6 ? std::atoi(argv[5]) : 1; i > 0; --i) {
       XTestFakeButtonEvent(display, 1, True, CurrentTime);

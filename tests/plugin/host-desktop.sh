@@ -108,6 +108,10 @@ host_fail() {
   cat "$work/$1.calls" 2>/dev/null
   echo "--- what the instrument received"
   tail -n 30 "$work/$1.record" 2>/dev/null
+  if [ -n "${display:-}" ]; then
+    echo "--- the windows on the display, bottom to top (x y width height title)"
+    desktop_hand list
+  fi
   shift
   echo "FAILED: $*"
   exit 1

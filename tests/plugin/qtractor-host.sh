@@ -7,8 +7,8 @@
 # (SequencerStandIn.cpp). Its session: a loop of two seconds over a MIDI
 # track with the plug-in on it and a clip (see qtractor_clip). Saved on
 # SIGUSR1, Qtractor's signal to save; its editor opened from the track's
-# properties. Qtractor keeps automation in a curve file only it makes: the
-# session has none.
+# list of plug-ins. Qtractor keeps automation in a curve file only it
+# makes: the session has none.
 host_name=Qtractor
 host_automates=no
 desktop_require "qtractor, jackd2, xvfb and openbox" qtractor jackd jack_transport jack_lsp Xvfb openbox
@@ -114,15 +114,14 @@ host_save() { kill -USR1 "$host_pid"; }
 host_saved_with_chunk() { grep -q '<config key="chunk">' "$1" && grep -q '^</session>' "$1"; }
 host_chunk_of() { sed -n '/<config key="chunk">/,/<\/config>/p' "$1"; }
 
-# The user clicks the track's name in the track list, opens its properties
-# (Shift+F2), their plug-in page (Ctrl+Tab) and double-clicks the plug-in,
-# the first line of the page's list.
+# The user double-clicks the plug-in in the track's list of plug-ins (the
+# track list's Bus column), which opens its editor. The list shows the
+# plug-in once the session has loaded, which it has once Qtractor has
+# resumed the plug-in.
 host_open_editor() {
   local x y
   read -r x y _ < <(desktop_hand wait "pv.qtr" 180) || host_fail "$1" "Qtractor showed no window"
-  desktop_hand click $((x + 100)) $((y + 160)) || host_fail "$1" "no click on the display"
-  desktop_hand key "pv.qtr" shift+F2 60 || host_fail "$1" "no Shift+F2 into Qtractor's window"
-  desktop_hand key "Track —" ctrl+Tab 60 || host_fail "$1" "Qtractor showed no track properties"
-  read -r x y _ < <(desktop_hand wait "Track —" 60) || host_fail "$1" "the track's properties went away"
-  desktop_hand click $((x + 100)) $((y + 50)) 2 || host_fail "$1" "no double click on the display"
+  wait_until 180 "Qtractor to load the session (the plug-in on its track resumed)" \
+    grep -q ': resume$' "$work/$1.calls" || host_fail "$1" "Qtractor never resumed the plug-in on the session's track"
+  desktop_hand click $((x + 180)) $((y + 179)) 2 || host_fail "$1" "no double click on the display"
 }
