@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a header of a folder listed after its own
 # in the layout section of docs/developing.md: folders build on those before
-# them only.
+# them only. The README names the same folders in the same order, on its
+# line that begins "- The code's layers".
 #   tools/check-layers.sh [root]   root defaults to the repository
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -12,6 +13,11 @@ mapfile -t layers < <(awk '/^## /{inside = ($0 == "## Layout")} inside' "$guide"
                       sed -n 's/^- `\([a-z]*\)\/`.*/\1/p')
 if [ ${#layers[@]} -eq 0 ]; then
   echo "check-layers: no layout section in $guide" >&2
+  exit 2
+fi
+readme=$(grep -m1 "^- The code's layers" "$root/README.md" 2>/dev/null | grep -oE '`[a-z]+/`' | tr -d '`/' | tr '\n' ' ' || true)
+if [ "$readme" != "${layers[*]} " ]; then
+  echo "check-layers: the README's layers (${readme:-none}) are not those of $guide (${layers[*]})" >&2
   exit 2
 fi
 declare -A rank
