@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -78,6 +79,16 @@ protected:
     std::vector<std::string> texts;
     for (const auto& alert : f.alerts.Requests()) texts.push_back(alert.message);
     return texts;
+  }
+  // What the shown dialog's filter makes of each path: a file or folder it
+  // lists or hides.
+  struct SListing {
+    std::string path;
+    bool isFolder;
+    bool listed;
+  };
+  void ExpectListings(std::initializer_list<SListing> listings) const {
+    for (const SListing& c : listings) EXPECT_EQ(files.Lists(c.path, c.isFolder), c.listed) << c.path;
   }
   // The file the setup names for loading at start (the text up to its end mark).
   std::string AutoLoadFile() const { return f.synth->GetSetup()->GetParamS(setup::kAutoLoadFileName).c_str(); }
@@ -357,17 +368,11 @@ TEST_F(FileCommandTest, TheOpenDialogListsFoldersAndValidFilesOfTheSelectedType)
   std::filesystem::create_directory(folder / "a.PVLall.d");
   const std::string inDottedFolder = Saved("a.PVLall.d/plain", FTYPE_ALLDATA);
   main.RunFileCommand(kLoad, -1);
-  struct SCase {
-    std::string path;
-    bool isFolder;
-    bool listed;
-  };
-  const SCase cases[] = {
+  ExpectListings({
       {data, false, true},         {lower, false, true},           {foreign, false, false},
       {dotOnly, false, false},     {otherType, false, false},      {inDottedFolder, false, false},
       {folder / "a.PVLall.d", true, true}, {folder / "no such folder", true, true}, {"", false, false},
-  };
-  for (const SCase& c : cases) EXPECT_EQ(files.Lists(c.path, c.isFolder), c.listed) << c.path;
+  });
   files.Answer({false, "", -1});
   EXPECT_TRUE(Messages().empty());
 }
@@ -385,17 +390,11 @@ TEST_F(FileCommandTest, TheImportsAllFilesEntryListsEveryFileItCanImport) {
   main.RunFileCommand(kImport, -1);
   EXPECT_EQ(Offered(), (Names{"All Files (*.PCG)"}));
   EXPECT_EQ(files.Requests().back().types.front().pattern, "*") << "the entry lists every file";
-  struct SCase {
-    std::string path;
-    bool isFolder;
-    bool listed;
-  };
-  const SCase cases[] = {
+  ExpectListings({
       {pcg, false, true},  {lower, false, true},   {named, false, true},
       {bare, false, true}, {data, false, true},    {foreign, false, false},
       {folder.Path(), true, true},
-  };
-  for (const SCase& c : cases) EXPECT_EQ(files.Lists(c.path, c.isFolder), c.listed) << c.path;
+  });
   Confirm(named);
   EXPECT_TRUE(Messages().empty());
 }
