@@ -29,27 +29,28 @@ inline void CopyMatch(uint8_t* out, uint32_t distance, uint32_t length) {
 
 CTavoArchiverDecoder::CTavoArchiverDecoder(const uint8_t* codedData, uint32_t packedSize,
                                            uint32_t unpackedSize, uint16_t crc, uint8_t* destination)
-    : mIn(codedData),
-      mInEnd(codedData + packedSize),
+    : mInEnd(codedData + packedSize),
       mUnpackedSize(unpackedSize),
       mCrc(crc),
-      mDest(destination) {}
+      mDest(destination) {
+  mBits.in = codedData;
+}
 
 uint32_t CTavoArchiverDecoder::extract() {
-  fillbuf();
+  fillbuf(mBits);
   uint32_t written = 0;
   while (written < mUnpackedSize) {
     if (mBlockSize == 0 && !read_block_header()) return 0;
     if (!decodeBlock(written)) return 0;
   }
-  if (overrun()) return 0;
+  if (overrun(mBits)) return 0;
   return CTavoArchiver::calcCrc(0, mDest, mUnpackedSize) == mCrc ? mUnpackedSize : 0;
 }
 
 bool CTavoArchiverDecoder::decodeBlock(uint32_t& written) {
   // Locals throughout: a byte written through mDest could be any member as
   // far as the compiler knows, which it would then read again.
-  SBits b = bits();
+  SBits b = mBits;
   uint8_t* const dest = mDest;
   const uint32_t size = mUnpackedSize;
   uint32_t at = written;
@@ -78,17 +79,10 @@ bool CTavoArchiverDecoder::decodeBlock(uint32_t& written) {
       break;
     }
   }
-  setBits(b);
+  mBits = b;
   mBlockSize = left;
   written = at;
   return expanded;
-}
-
-inline void CTavoArchiverDecoder::setBits(const SBits& b) {
-  mBitBuf = b.buf;
-  mBitCount = b.count;
-  mIn = b.in;
-  mPadBytes = b.padBytes;
 }
 
 inline void CTavoArchiverDecoder::fillbuf(SBits& b) const {
@@ -116,12 +110,6 @@ inline void CTavoArchiverDecoder::fillbuf(SBits& b) const {
   }
 }
 
-inline void CTavoArchiverDecoder::fillbuf() {
-  SBits b = bits();
-  fillbuf(b);
-  setBits(b);
-}
-
 inline uint32_t CTavoArchiverDecoder::getbits(SBits& b, int n) {
   if (n == 0) return 0;
   const uint32_t v = static_cast<uint32_t>(b.buf >> (64 - n));
@@ -131,11 +119,8 @@ inline uint32_t CTavoArchiverDecoder::getbits(SBits& b, int n) {
 }
 
 inline uint32_t CTavoArchiverDecoder::getbits(int n) {
-  if (mBitCount < n) fillbuf();
-  SBits b = bits();
-  const uint32_t v = getbits(b, n);
-  setBits(b);
-  return v;
+  if (mBits.count < n) fillbuf(mBits);
+  return getbits(mBits, n);
 }
 
 // A correct stream holds every bit it uses; the zero bits supplied past its
@@ -143,8 +128,6 @@ inline uint32_t CTavoArchiverDecoder::getbits(int n) {
 inline bool CTavoArchiverDecoder::overrun(const SBits& b) {
   return static_cast<uint64_t>(b.padBytes) * 8 > static_cast<uint64_t>(b.count);
 }
-
-inline bool CTavoArchiverDecoder::overrun() const { return overrun(bits()); }
 
 // Builds the lookup table indexed by the next tablebits bits, with trees for
 // the longer codes. Refuses lengths that are not a complete prefix code.
@@ -209,10 +192,10 @@ bool CTavoArchiverDecoder::read_pt_len(int nn, int nbit, int special) {
   if (n > nn) return false;
   int i = 0;
   while (i < n) {
-    if (mBitCount < 16) fillbuf();
-    int c = static_cast<int>(mBitBuf >> 61);
+    if (mBits.count < 16) fillbuf(mBits);
+    int c = static_cast<int>(mBits.buf >> 61);
     if (c == 7) {
-      uint64_t rest = mBitBuf << 3;
+      uint64_t rest = mBits.buf << 3;
       while (rest >> 63) {
         if (++c > CTavoArchiver::kMaxCodeLength) return false;
         rest <<= 1;
@@ -248,10 +231,8 @@ bool CTavoArchiverDecoder::read_c_len() {
   if (n > kNC) return false;
   int i = 0;
   while (i < n) {
-    if (mBitCount < 32) fillbuf();
-    SBits b = bits();
-    const uint32_t c = decodeSymbol(b, mPtTable, kPtTableBits, kNT, mPtLen);
-    setBits(b);
+    if (mBits.count < 32) fillbuf(mBits);
+    const uint32_t c = decodeSymbol(mBits, mPtTable, kPtTableBits, kNT, mPtLen);
     if (c <= 2) {
       const uint32_t run = c == 0 ? 1 : c == 1 ? getbits(4) + 3 : getbits(CTavoArchiver::kCBit) + 20;
       if (run > static_cast<uint32_t>(n - i)) return false;

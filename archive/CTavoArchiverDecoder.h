@@ -27,24 +27,20 @@ private:
   static constexpr int kCTableBits = 12;
   static constexpr int kPtTableBits = 8;
 
-  // The bit reader: mBitCount valid bits at the top of mBitBuf. Past the end
-  // of the coded data it supplies zero bits and counts them in padBytes. The
-  // symbols of a block are decoded with it in registers (a symbol's bits
-  // start where the one before it ended), in members between blocks.
+  // The bit reader: count valid bits at the top of buf, the next byte at in.
+  // Past the end of the coded data it supplies zero bits and counts them in
+  // padBytes. The symbols of a block are decoded with a copy of it in
+  // registers (a symbol's bits start where the one before it ended).
   struct SBits {
-    uint64_t buf;
-    int count;
-    const uint8_t* in;
-    uint32_t padBytes;
+    uint64_t buf = 0;
+    int count = 0;
+    const uint8_t* in = nullptr;
+    uint32_t padBytes = 0;
   };
-  SBits bits() const { return {mBitBuf, mBitCount, mIn, mPadBytes}; }
-  void setBits(const SBits& b);
   void fillbuf(SBits& b) const;
-  void fillbuf();
   static uint32_t getbits(SBits& b, int n);  // b holds n bits
-  uint32_t getbits(int n);
+  uint32_t getbits(int n);                   // from mBits, filled as needed
   static bool overrun(const SBits& b);
-  bool overrun() const;
   bool make_table(int nchar, const uint8_t* bitlen, int tablebits, uint32_t* table);
   bool read_pt_len(int nn, int nbit, int special);
   bool read_c_len();
@@ -54,15 +50,11 @@ private:
   bool decodeBlock(uint32_t& written);
   uint32_t decodeSymbol(SBits& b, const uint32_t* table, int tablebits, int nchar, const uint8_t* len) const;
 
-  const uint8_t* mIn;
+  SBits mBits;
   const uint8_t* mInEnd;
   uint32_t mUnpackedSize;
   uint16_t mCrc;
   uint8_t* mDest;
-
-  uint64_t mBitBuf = 0;
-  int mBitCount = 0;
-  uint32_t mPadBytes = 0;
 
   uint32_t mBlockSize = 0;  // symbols left in the current Huffman block
   uint8_t mCLen[kNC];
