@@ -298,12 +298,6 @@ struct CX11WindowHost::SImpl final : IX11DialogOwner {
     if (!lost && XLastKnownRequestProcessed(display) < lastUpload) XSync(display, False);
   }
 
-  // Events are handled as soon as the connection has data. Those the library
-  // read while it waited for a reply, or while it sent requests (it reads
-  // whatever has come in whenever it writes), wait in its queues instead,
-  // where the read watch does not see them: each call that may have read
-  // looks, and a dispatch goes out on the loop's next turn. No timer runs
-  // at rest.
   // A dialog may belong to the host's window while the view is in it.
   Display* OwnerDisplay() const override { return lost || withdrawn ? nullptr : display; }
   uint64_t OwnerWindow() const override { return window; }
@@ -314,6 +308,12 @@ struct CX11WindowHost::SImpl final : IX11DialogOwner {
   }
   void OwnerAsked() override { CatchQueued(); }
 
+  // Events are handled as soon as the connection has data. Those the library
+  // read while it waited for a reply, or while it sent requests (it reads
+  // whatever has come in whenever it writes), wait in its queues instead,
+  // where the read watch does not see them: each call that may have read
+  // looks, and a dispatch goes out on the loop's next turn. No timer runs
+  // at rest.
   void CatchQueued() {
     if (lost || catchTimer || XEventsQueued(display, QueuedAfterReading) == 0) return;
     catchTimer = AddTimer(0, 0, [this, stillAlive = alive](uint64_t) {
