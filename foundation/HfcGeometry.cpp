@@ -32,6 +32,10 @@ void HfcSubPoint(const tagHfcPoint* a, tagHfcPoint* b) {
 
 bool HfcEqualPoint(const tagHfcPoint* a, const tagHfcPoint* b) { return a->x == b->x && a->y == b->y; }
 
+bool HfcEqualRect(const tagHfcRect* a, const tagHfcRect* b) {
+  return a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
+}
+
 int32_t HfcGetRectWidth(const tagHfcRect* r) { return r->right - r->left; }
 
 int32_t HfcGetRectHeight(const tagHfcRect* r) { return r->bottom - r->top; }

@@ -40,6 +40,7 @@ void HfcUnionRect(tagHfcRect* out, const tagHfcRect* a, const tagHfcRect* b);
 void HfcAddPoint(const tagHfcPoint* a, tagHfcPoint* b);  // b += a
 void HfcSubPoint(const tagHfcPoint* a, tagHfcPoint* b);  // b -= a
 bool HfcEqualPoint(const tagHfcPoint* a, const tagHfcPoint* b);
+bool HfcEqualRect(const tagHfcRect* a, const tagHfcRect* b);
 
 // Whether (x, y) lies in r: its left and top edges are inside, its right and
 // bottom edges outside.

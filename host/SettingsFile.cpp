@@ -60,7 +60,9 @@ std::string GetString(const std::vector<uint8_t>& bytes, size_t at) {
   const auto* begin = reinterpret_cast<const char*>(bytes.data() + at);
   const size_t length = strnlen(begin, kSaveDataStringSize);
   if (length == kSaveDataStringSize)
-    throw TQBIfNotException("strnlen(field, 1024) < 1024", ("a name in it runs past its " + platform::GroupedDigits(kSaveDataStringSize) + " bytes").c_str());
+    throw TQBIfNotException("strnlen(field, 1024) < 1024",
+                            ("a name in it runs past its " + platform::GroupedDigits(kSaveDataStringSize) + " bytes")
+                                .c_str());
   return std::string(begin, length);
 }
 

@@ -318,7 +318,9 @@ void LoadFilteredSet(CBoundedReader& in, int32_t version, PERSISTPARAMS& loaded,
   FXBFILTERINFO f;
   const uint64_t listAt = in.position();
   in.read(&f, sizeof f);
-  if (!FilterValid(f)) in.fail("its list of what it holds (from byte " + platform::GroupedDigits(listAt) + ") is damaged");
+  if (!FilterValid(f)) {
+    in.fail("its list of what it holds (from byte " + platform::GroupedDigits(listAt) + ") is damaged");
+  }
   const FXBFILTERINFO c = loaded.filter;
   const std::vector<BodyItem> blocks = FilteredBlocks(f, c);
   // The wanted blocks, expanded and as they came, each kind in one region:

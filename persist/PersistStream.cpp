@@ -86,8 +86,9 @@ bool LoadNative(std::istream& in, std::streampos start, uint64_t available, PERS
   if (!ParseStreamVSTHeader(in, wrapperSize, outerSize)) return false;
   // The wrapper's size covers its own rest and the whole native stream.
   if (available < wrapperSize) {
-    throw fileioerror(kLoadVSTFailed, "the file holds " + platform::GroupedDigits(available) + " bytes, fewer than its " +
-                                          platform::GroupedDigits(wrapperSize) + "-byte host header");
+    throw fileioerror(kLoadVSTFailed, "the file holds " + platform::GroupedDigits(available) +
+                                          " bytes, fewer than its " + platform::GroupedDigits(wrapperSize) +
+                                          "-byte host header");
   }
   if (!ParseStreamNativeHeader(in, header)) {
     Rewind(in, start + std::streamoff{wrapperSize});

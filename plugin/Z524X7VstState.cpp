@@ -15,9 +15,9 @@
 #include "model/RemoteSynthLayout.h"
 #include "persist/PersistStream.h"
 #include "persist/PersistTypes.h"
-#include "sections/AutomationSectionImpl.h"
 #include "platform/GroupedDigits.h"
 #include "platform/RunLoop.h"
+#include "sections/AutomationSectionImpl.h"
 
 using namespace platform::vst2;
 

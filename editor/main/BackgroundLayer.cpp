@@ -8,6 +8,7 @@
 #include "editor/shell/ModalLayer.h"
 #include "editor/shell/XEUtilsSynth.h"
 #include "foundation/HfcBundle.h"
+#include "foundation/HfcGeometry.h"
 #include "gui/HfcBmp.h"
 #include "gui/HfcControl.h"
 #include "gui/HfcWindow.h"
@@ -215,16 +216,10 @@ void BackgroundLayer::UpdateProgress() {
   }
   // A notice and an exchange's progress stand in boxes of their own places.
   const tagHfcRect bounds = ProgressLayer::Bounds(progress);
-  if (mProgressLayer) {
-    const tagHfcRect& shown = mProgressLayer->GetRect();
-    if (shown.left != bounds.left || shown.top != bounds.top || shown.right != bounds.right ||
-        shown.bottom != bounds.bottom) {
-      CloseProgress();
-    }
-  }
+  if (mProgressLayer && !HfcEqualRect(&mProgressLayer->GetRect(), &bounds)) CloseProgress();
   if (!mProgressLayer && GetWindow()) {
     mProgressLayer = new ProgressLayer;
-    if (!mProgressLayer->Create(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+    if (!mProgressLayer->Create(bounds.left, bounds.top, HfcGetRectWidth(&bounds), HfcGetRectHeight(&bounds),
                                 GetWindow())) {
       CloseProgress();
       return;

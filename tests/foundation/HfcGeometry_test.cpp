@@ -38,6 +38,14 @@ TEST(HfcGeometry, PointsAndSizes) {
   const tagHfcRect r = {5, 7, 25, 10};
   EXPECT_EQ(HfcGetRectWidth(&r), 20);
   EXPECT_EQ(HfcGetRectHeight(&r), 3);
+  // Equal only in all four edges.
+  const tagHfcRect same = r;
+  EXPECT_TRUE(HfcEqualRect(&r, &same));
+  for (const tagHfcRect other : {tagHfcRect{6, 7, 25, 10}, tagHfcRect{5, 8, 25, 10}, tagHfcRect{5, 7, 24, 10},
+                                 tagHfcRect{5, 7, 25, 11}}) {
+    EXPECT_FALSE(HfcEqualRect(&r, &other)) << other.left << "," << other.top << "," << other.right << ","
+                                           << other.bottom;
+  }
 }
 
 TEST(HfcGeometry, ClassicRecordConversions) {
