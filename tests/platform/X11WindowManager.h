@@ -189,21 +189,9 @@ inline std::vector<Window> ClientStacking(Display* d) {
 // The managed windows of the dialog type that are shown, lowest first.
 inline std::vector<Window> ShownDialogClients(Display* d) {
   std::vector<Window> out;
-  const Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
-  const Atom dialog = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
   const CGoneWindowsIgnored ignored(d);
   for (const Window w : ClientStacking(d)) {
-    XWindowAttributes a;
-    Atom actual = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) continue;
-    if (XGetWindowProperty(d, w, type, 0, 1, False, XA_ATOM, &actual, &format, &count, &after, &data) == Success &&
-        data && count == 1 && reinterpret_cast<Atom*>(data)[0] == dialog) {
-      out.push_back(w);
-    }
-    if (data) XFree(data);
+    if (ShownDialog(d, w)) out.push_back(w);
   }
   return out;
 }

@@ -161,29 +161,32 @@ inline std::vector<XWindowAttributes> MenuWindows(Display* d) {
   return out;
 }
 
-// The top-level dialog windows on the screen that are shown (the alerts we
-// draw are of the dialog type).
+// Whether the window is shown and of the dialog type (the alerts we draw
+// are).
+inline bool ShownDialog(Display* d, Window w) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return false;
+  Atom actual = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool dialog = XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), 0, 1, False, XA_ATOM,
+                                         &actual, &format, &count, &after, &data) == Success &&
+                      data && count == 1 &&
+                      reinterpret_cast<Atom*>(data)[0] == XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  if (data) XFree(data);
+  return dialog;
+}
+
+// The top-level dialog windows on the screen that are shown.
 inline std::vector<Window> DialogWindows(Display* d) {
   std::vector<Window> out;
-  const Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
-  const Atom dialog = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
   const CServerHeld held(d);
   Window root = 0, parent = 0, *children = nullptr;
   unsigned n = 0;
   if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) return out;
   for (unsigned i = 0; i < n; ++i) {
-    XWindowAttributes a;
-    Atom actual = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
-    if (XGetWindowProperty(d, children[i], type, 0, 1, False, XA_ATOM, &actual, &format, &count, &after, &data) ==
-            Success &&
-        data && count == 1 && reinterpret_cast<Atom*>(data)[0] == dialog) {
-      out.push_back(children[i]);
-    }
-    if (data) XFree(data);
+    if (ShownDialog(d, children[i])) out.push_back(children[i]);
   }
   if (children) XFree(children);
   return out;
