@@ -15,6 +15,7 @@
 #     notes on once it has connected), then stops
 #   desktop_run <name> <command...>   # in the background, its output in $work/<name>.log
 #   wait_until <seconds> <what> <command...>  # fails saying what it waited for
+#   line_of <record> <line> [from]  # where the line stands in the record
 #   desktop_require <packages> <program...>  # skips the test (77) without them
 #   desktop_tools <plugin_host_call_watch> <plugin_host_window_input> <plugin_sequencer_stand_in>
 #   desktop_hand <plugin_host_window_input's command...>  # a person's hand
@@ -173,12 +174,18 @@ jack_answers() {
 
 desktop_transport() { env -i "${environment[@]}" jack_transport <<< "$1" > /dev/null 2>&1; }
 
+# The number of the record's first line that is $2, from line $3 on; empty
+# when there is none.
+line_of() {
+  awk -v want="$2" -v from="${3:-1}" 'NR >= from && $0 == want { print NR; exit }' "$1"
+}
+
 # A note that reaches the instrument was played once the plug-in had
 # connected (it passes no note on before), and so was what follows it.
 desktop_pass_played() {
   local on
-  on=$(grep -nx "90 3C 64" "$1" | head -n 1 | cut -d: -f1)
-  [ -n "$on" ] && tail -n "+$on" "$1" | grep -qx "80 3C 00"
+  on=$(line_of "$1" "90 3C 64")
+  [ -n "$on" ] && [ -n "$(line_of "$1" "80 3C 00" "$on")" ]
 }
 
 desktop_play_until_connected() {
