@@ -20,6 +20,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include "tests/platform/X11TestWindow.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,20 +33,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The title the desktop shows, or else the window's plain name (WM_NAME).
 std::string Title(Display* display, Window window) {
-  const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
-  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::string title;
-  if (XGetWindowProperty(display, window, name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
-          Success &&
-      data != nullptr) {
-    title.assign(reinterpret_cast<char*>(data), count);
-  }
-  if (data != nullptr) XFree(data);
+  std::string title = xtest::WindowTitle(display, window);
   if (!title.empty()) return title;
   char* plain = nullptr;
   if (XFetchName(display, window, &plain) && plain != nullptr) {
