@@ -11,6 +11,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include "tests/platform/X11TestWindow.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
@@ -109,15 +111,6 @@ private:
   Display* mDisplay = nullptr;
 };
 
-// A top-level window of the test, standing for a plug-in host's editor window.
-inline Window MakeHostWindow(Display* d, int x, int y, int w, int h) {
-  const Window win = XCreateSimpleWindow(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(w),
-                                         static_cast<unsigned>(h), 0, 0, 0x203040);
-  XMapWindow(d, win);
-  XSync(d, False);
-  return win;
-}
-
 inline int ChildCount(Display* d, Window w) {
   Window root = 0, parent = 0, *children = nullptr;
   unsigned n = 0;
@@ -190,22 +183,6 @@ inline std::vector<Window> DialogWindows(Display* d) {
   }
   if (children) XFree(children);
   return out;
-}
-
-// A window's title as the desktop shows it (_NET_WM_NAME, UTF-8).
-inline std::string WindowTitle(Display* d, Window w) {
-  Atom actual = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::string title;
-  if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False,
-                         XInternAtom(d, "UTF8_STRING", False), &actual, &format, &count, &after, &data) == Success &&
-      data && format == 8) {
-    title.assign(reinterpret_cast<char*>(data), count);
-  }
-  if (data) XFree(data);
-  return title;
 }
 
 // The user answers an alert we draw with a key: the window has the focus,

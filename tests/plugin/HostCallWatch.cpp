@@ -128,9 +128,8 @@ std::string Describe(int32_t opcode, int32_t index, intptr_t value, void* ptr, f
 class CHostCallWatch {
 public:
   CHostCallWatch() {
-    const char* host = std::getenv("PV_PLANT_HOST");
     const char* log = std::getenv("PV_WATCH_LOG");
-    if (host == nullptr || testsupport::ProgramName() != host || log == nullptr || *log == 0) return;
+    if (!testsupport::InPlantHost() || log == nullptr || *log == 0) return;
     mBundle = testsupport::RealPath(std::getenv("PV_PLANT_BUNDLE"));
     mLog = std::fopen(log, "w");
     if (mBundle.empty() || mLog == nullptr || RealDlsym() == nullptr) {

@@ -1,8 +1,7 @@
 #pragma once
 // What a module preloaded into a real host needs to know of the process it
-// is in: the program's own name (a module acts only in the host it was meant
-// for, not in what the host starts) and a file's path as the host's loader
-// resolves it.
+// is in: whether it is the host the module was meant for (not what the host
+// starts) and a file's path as the host's loader resolves it.
 
 #include <limits.h>
 #include <stdlib.h>
@@ -18,6 +17,12 @@ inline std::string ProgramName() {
   if (length <= 0) return {};
   const std::string program(path, static_cast<size_t>(length));
   return program.substr(program.find_last_of('/') + 1);
+}
+
+// Whether this process is the program PV_PLANT_HOST names.
+inline bool InPlantHost() {
+  const char* host = getenv("PV_PLANT_HOST");
+  return host != nullptr && ProgramName() == host;
 }
 
 inline std::string RealPath(const char* path) {

@@ -20,6 +20,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include "tests/platform/X11TestWindow.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,20 +33,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The title the desktop shows, or else the window's plain name (WM_NAME).
 std::string Title(Display* display, Window window) {
-  const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
-  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::string title;
-  if (XGetWindowProperty(display, window, name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
-          Success &&
-      data != nullptr) {
-    title.assign(reinterpret_cast<char*>(data), count);
-  }
-  if (data != nullptr) XFree(data);
+  std::string title = xtest::WindowTitle(display, window);
   if (!title.empty()) return title;
   char* plain = nullptr;
   if (XFetchName(display, window, &plain) && plain != nullptr) {
@@ -52,6 +43,28 @@ std::string Title(Display* display, Window window) {
     XFree(plain);
   }
   return title;
+}
+
+// The window's children, bottom to top.
+std::vector<Window> Children(Display* display, Window parent) {
+  Window root = 0, up = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, parent, &root, &up, &children, &count)) return {};
+  const std::vector<Window> list(children, children + count);
+  if (children != nullptr) XFree(children);
+  return list;
+}
+
+// Where the window lies on the screen: "x y width height".
+std::string Place(Display* display, Window window) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display, window, &attributes);
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+  return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(attributes.width) + " " +
+         std::to_string(attributes.height);
 }
 
 bool Viewable(Display* display, Window window) {
@@ -62,12 +75,7 @@ bool Viewable(Display* display, Window window) {
 // The first shown window whose title holds the text, the window manager's
 // frames looked through.
 Window Find(Display* display, Window parent, const std::string& text, int depth) {
-  Window root = 0, up = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
-  const std::vector<Window> list(children, children + count);
-  if (children != nullptr) XFree(children);
+  const std::vector<Window> list = Children(display, parent);
   for (Window child : list) {
     if (Title(display, child).find(text) != std::string::npos && Viewable(display, child)) return child;
   }
@@ -138,25 +146,14 @@ bool Key(Display* display, const std::string& keys) {
 // Every shown window with a title under the parent, the frames looked
 // through, in their stacking order (bottom first).
 void List(Display* display, Window parent, int depth, Window focus) {
-  Window root = 0, up = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  if (!XQueryTree(display, parent, &root, &up, &children, &count)) return;
-  const std::vector<Window> list(children, children + count);
-  if (children != nullptr) XFree(children);
-  for (Window child : list) {
+  for (Window child : Children(display, parent)) {
     if (!Viewable(display, child)) continue;
     const std::string title = Title(display, child);
     if (title.empty()) {
       if (depth > 0) List(display, child, depth - 1, focus);
       continue;
     }
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, child, &attributes);
-    int x = 0, y = 0;
-    Window below = 0;
-    XTranslateCoordinates(display, child, DefaultRootWindow(display), 0, 0, &x, &y, &below);
-    std::printf("%d %d %d %d \"%s\"%s\n", x, y, attributes.width, attributes.height, title.c_str(),
+    std::printf("%s \"%s\"%s\n", Place(display, child).c_str(), title.c_str(),
                 Within(display, focus, child) ? " (focus)" : "");
   }
 }
@@ -204,12 +201,7 @@ int main(int argc, char** argv) {
       std::printf("No window titled \"%s\" was shown within %d s\n", text.c_str(), seconds);
       status = 1;
     } else if (command == "wait") {
-      XWindowAttributes attributes;
-      XGetWindowAttributes(display, window, &attributes);
-      int x = 0, y = 0;
-      Window child = 0;
-      XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-      std::printf("%d %d %d %d\n", x, y, attributes.width, attributes.height);
+      std::printf("%s\n", Place(display, window).c_str());
     } else {
       bool focused = false;
       while (!focused && Clock::now() < end) {

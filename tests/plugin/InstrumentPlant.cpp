@@ -46,8 +46,7 @@ namespace {
 class CPlant {
 public:
   CPlant() {
-    const char* host = std::getenv("PV_PLANT_HOST");
-    if (host == nullptr || testsupport::ProgramName() != host) return;
+    if (!testsupport::InPlantHost()) return;
     unsetenv("LD_PRELOAD");
     const char* lock = std::getenv("PV_PLANT_LOCK");
     if (lock != nullptr && *lock != 0) NameTheLock(std::getenv("PV_PLANT_BUNDLE"), lock);
@@ -94,7 +93,6 @@ private:
                  error != nullptr ? error : "");
     std::_Exit(70);
   }
-
 
   // Each file replaced whole at once, so a reader never sees half of it.
   void Write() const {

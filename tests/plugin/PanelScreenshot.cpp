@@ -5,10 +5,7 @@
 // Exits 0 once the panel is seen (where is printed), 1 when it was not seen
 // within the time, 2 on a wrong call or a display that does not answer.
 
-#include "tests/plugin/PanelOnScreen.h"
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "tests/plugin/WindowPixels.h"
 
 #include <chrono>
 #include <cstdio>
@@ -17,22 +14,12 @@
 
 namespace {
 
+// The whole screen, as the display shows it.
 testsupport::SRgbImage TakeScreenshot(Display* display) {
-  testsupport::SRgbImage out;
   const Window root = DefaultRootWindow(display);
   XWindowAttributes attributes;
-  if (!XGetWindowAttributes(display, root, &attributes)) return out;
-  XImage* image = XGetImage(display, root, 0, 0, static_cast<unsigned>(attributes.width),
-                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-  if (!image) return out;
-  out.width = attributes.width;
-  out.height = attributes.height;
-  out.pixels.reserve(static_cast<size_t>(out.width) * out.height);
-  for (int y = 0; y < out.height; ++y) {
-    for (int x = 0; x < out.width; ++x) out.pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
-  }
-  XDestroyImage(image);
-  return out;
+  if (!XGetWindowAttributes(display, root, &attributes)) return {};
+  return testsupport::WindowPixels(display, root, 0, 0, attributes.width, attributes.height);
 }
 
 }  // namespace

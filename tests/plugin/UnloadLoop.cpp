@@ -36,6 +36,7 @@
 #include "tests/plugin/PluginHost.h"
 #include "tests/support/ProcessThreads.h"
 // Xlib's macros come last: they would break the headers above.
+#include "tests/platform/X11TestWindow.h"
 #include "tests/plugin/WindowPixels.h"
 
 namespace {
@@ -118,12 +119,7 @@ struct SHostScreen {
 class CHostWindow {
 public:
   CHostWindow(Display* display, int w, int h)
-      : mDisplay(display),
-        mWindow(XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(w),
-                                    static_cast<unsigned>(h), 0, 0, 0x203040)) {
-    XMapWindow(display, mWindow);
-    XSync(display, False);
-  }
+      : mDisplay(display), mWindow(xtest::MakeHostWindow(display, 0, 0, w, h)) {}
   ~CHostWindow() {
     XDestroyWindow(mDisplay, mWindow);
     XSync(mDisplay, False);

@@ -59,8 +59,7 @@ std::string StillMapped(const std::string& folder) {
 class CUnloadWatch {
 public:
   CUnloadWatch() {
-    const char* host = std::getenv("PV_PLANT_HOST");
-    if (host == nullptr || testsupport::ProgramName() != host) return;
+    if (!testsupport::InPlantHost()) return;
     unsetenv("LD_PRELOAD");  // what the host starts runs without it
     const char* bundle = std::getenv("PV_PLANT_BUNDLE");
     const char* lock = std::getenv("PV_PLANT_LOCK");

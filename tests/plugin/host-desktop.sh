@@ -5,7 +5,8 @@
 # Linux VST plug-ins, an Xvfb display under openbox, and where asked a JACK
 # server (dummy backend, no sound card) under a server name of the test's
 # own; everything started is ended with the test.
-#   source host-desktop.sh <pocketVERSAL.so> <plugin_instrument_plant>
+#   source host-desktop.sh <pocketVERSAL.so> <plugin_instrument_plant> <plugin_host_call_watch>
+#                          <plugin_host_window_input> <plugin_sequencer_stand_in>
 #   desktop_start_display       # sets display
 #   desktop_start_jack          # sets JACK_DEFAULT_SERVER in environment
 #   desktop_filter_bank_a       # the plug-in's setup: program bank A alone
@@ -15,18 +16,23 @@
 #     notes on once it has connected), then stops
 #   desktop_run <name> <command...>   # in the background, its output in $work/<name>.log
 #   wait_until <seconds> <what> <command...>  # fails saying what it waited for
+#   line_of <record> <line> [from]  # where the line stands in the record
 #   desktop_require <packages> <program...>  # skips the test (77) without them
-#   desktop_tools <plugin_host_call_watch> <plugin_host_window_input> <plugin_sequencer_stand_in>
 #   desktop_hand <plugin_host_window_input's command...>  # a person's hand
 #   host_fail <name> <why>      # ends the test, with what run <name> left
 # environment holds the variables every program of the test runs with;
-# bundle is the copy's pocketVERSAL.so, resources its Resources folder.
-desktop_plugin=$(realpath "${1:?usage: source host-desktop.sh <pocketVERSAL.so> <plugin_instrument_plant>}")
-source "$(dirname "${BASH_SOURCE[0]}")/own-lock.sh" "${2:?usage: source host-desktop.sh <pocketVERSAL.so> <plant>}"
+# bundle is the copy's pocketVERSAL.so, resources its Resources folder;
+# host_watch and host_sequencer are the modules a host module preloads.
+desktop_usage="usage: source host-desktop.sh <pocketVERSAL.so> <plugin_instrument_plant> <plugin_host_call_watch>"
+desktop_usage+=" <plugin_host_window_input> <plugin_sequencer_stand_in>"
+desktop_plugin=$(realpath "${1:?$desktop_usage}")
+source "$(dirname "${BASH_SOURCE[0]}")/own-lock.sh" "${2:?$desktop_usage}"
+host_watch=$(realpath "${3:?$desktop_usage}")
+desktop_window_input=$(realpath "${4:?$desktop_usage}")
+host_sequencer=$(realpath "${5:?$desktop_usage}")
 work=$(mktemp -d)
 desktop_pids=()
 desktop_jack_pid=""
-desktop_window_input=""
 desktop_cleanup() {
   # The last started ends first: the host before its server and display. The
   # JACK server is asked to end, so that it gives its place in JACK's
@@ -91,12 +97,6 @@ desktop_require() {
       exit 77
     fi
   done
-}
-
-desktop_tools() {
-  host_watch=$(realpath "$1")
-  desktop_window_input=$(realpath "$2")
-  host_sequencer=$(realpath "$3")
 }
 
 desktop_hand() { env -i "${environment[@]}" "$desktop_window_input" "$display" "$@"; }
@@ -173,12 +173,18 @@ jack_answers() {
 
 desktop_transport() { env -i "${environment[@]}" jack_transport <<< "$1" > /dev/null 2>&1; }
 
+# The number of the record's first line that is $2, from line $3 on; empty
+# when there is none.
+line_of() {
+  awk -v want="$2" -v from="${3:-1}" 'NR >= from && $0 == want { print NR; exit }' "$1"
+}
+
 # A note that reaches the instrument was played once the plug-in had
 # connected (it passes no note on before), and so was what follows it.
 desktop_pass_played() {
   local on
-  on=$(grep -nx "90 3C 64" "$1" | head -n 1 | cut -d: -f1)
-  [ -n "$on" ] && tail -n "+$on" "$1" | grep -qx "80 3C 00"
+  on=$(line_of "$1" "90 3C 64")
+  [ -n "$on" ] && [ -n "$(line_of "$1" "80 3C 00" "$on")" ]
 }
 
 desktop_play_until_connected() {

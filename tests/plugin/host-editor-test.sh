@@ -14,9 +14,8 @@ usage="usage: $0 qtractor|muse <pocketVERSAL.so> <plant> <plugin_host_call_watch
 usage+=" <plugin_sequencer_stand_in> <plugin_panel_screenshot> [shot.png]"
 here=$(cd "$(dirname "$0")" && pwd)
 host=${1:?$usage}
-source "$here/host-desktop.sh" "${2:?$usage}" "${3:?$usage}"
+source "$here/host-desktop.sh" "${2:?$usage}" "${3:?$usage}" "${4:?$usage}" "${5:?$usage}" "${6:?$usage}"
 source "$here/$host-host.sh"
-desktop_tools "${4:?$usage}" "${5:?$usage}" "${6:?$usage}"
 screenshot=$(realpath "${7:?$usage}")
 shot=${8:-$work/shot.png}
 

@@ -24,15 +24,10 @@ usage="usage: $0 qtractor|muse <pocketVERSAL.so> <plant> <plugin_host_call_watch
 usage+=" <plugin_sequencer_stand_in> [calls.txt]"
 here=$(cd "$(dirname "$0")" && pwd)
 host=${1:?$usage}
-source "$here/host-desktop.sh" "${2:?$usage}" "${3:?$usage}"
+source "$here/host-desktop.sh" "${2:?$usage}" "${3:?$usage}" "${4:?$usage}" "${5:?$usage}" "${6:?$usage}"
 source "$here/$host-host.sh"
-desktop_tools "${4:?$usage}" "${5:?$usage}" "${6:?$usage}"
 calls_copy=${7:-}
 
-# The line's number in the record, from line $3 on; empty when not there.
-line_of() {
-  awk -v want="$2" -v from="${3:-1}" 'NR >= from && $0 == want { print NR; exit }' "$1"
-}
 # The instrument's dumps received, each named by its header.
 dumps() { grep -E '^F0 42 3. 00 01 0D 73 ' "$1" | sed 's/ \.\.\. .*//'; }
 # What the session's data brings to the instrument: the bank the plug-in's
