@@ -13,6 +13,7 @@
 #include "tests/host/ProgramProcess.h"
 #include "tests/host/ProgramTurn.h"
 #include "tests/plugin/PanelOnScreen.h"
+#include "tests/plugin/WindowPixels.h"
 #include "tests/support/TempFolder.h"
 
 #include <chrono>
@@ -33,24 +34,6 @@ constexpr const char* kUnitNotFound = "pocketVERSAL Plug-In Editor.component not
 constexpr const char* kSettingsTitle = "pocketVERSAL Editor Settings";
 
 std::string BundleFolder() { return std::filesystem::path(PV_BUNDLE_DIR).parent_path().string(); }
-
-// What the display shows of its whole screen.
-SRgbImage Screenshot(Display* d) {
-  SRgbImage out;
-  const Window root = DefaultRootWindow(d);
-  XWindowAttributes attributes;
-  XSync(d, False);
-  if (!XGetWindowAttributes(d, root, &attributes)) return out;
-  XImage* image = XGetImage(d, root, 0, 0, static_cast<unsigned>(attributes.width),
-                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-  if (!image) return out;
-  out.width = attributes.width;
-  out.height = attributes.height;
-  for (int y = 0; y < out.height; ++y)
-    for (int x = 0; x < out.width; ++x) out.pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
-  XDestroyImage(image);
-  return out;
-}
 
 // The shown top-level window with that title; 0 when none.
 Window ShownWindow(Display* d, const std::string& title) {
@@ -162,7 +145,7 @@ TEST_P(HostProgramOnADisplay, TheProgramOpensWithTheEditorInItsWindowAndEndsWell
   int left = 0, top = 0;
   double match = 0;
   const bool seen = Await(program, [&] {
-    shot = Screenshot(d);
+    shot = testsupport::ScreenPixels(d);
     return testsupport::FindFrame(shot, reference, 0.95, &left, &top, &match);
   });
   testsupport::WritePngRgb(shots + "_window.png", shot);
@@ -210,7 +193,7 @@ TEST_P(HostProgramOnADisplay, TheProgramOpensWithTheEditorInItsWindowAndEndsWell
   XSync(d, False);
   ASSERT_TRUE(Await(program, [&] { return !xtest::MenuWindows(d).empty(); })) << program.StandardError();
   std::this_thread::sleep_for(std::chrono::seconds(1));
-  testsupport::WritePngRgb(shots + "_settings.png", Screenshot(d));
+  testsupport::WritePngRgb(shots + "_settings.png", testsupport::ScreenPixels(d));
   // A click beside the menu closes it, choosing nothing.
   XTestFakeMotionEvent(d, DefaultScreen(d), 5, 5, CurrentTime);
   XTestFakeButtonEvent(d, 1, True, CurrentTime);

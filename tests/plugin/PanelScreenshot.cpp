@@ -12,17 +12,6 @@
 #include <cstdlib>
 #include <thread>
 
-namespace {
-
-// The whole screen, as the display shows it.
-testsupport::SRgbImage TakeScreenshot(Display* display) {
-  const Window root = DefaultRootWindow(display);
-  XWindowAttributes attributes;
-  if (!XGetWindowAttributes(display, root, &attributes)) return {};
-  return testsupport::WindowPixels(display, root, 0, 0, attributes.width, attributes.height);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 5) {
@@ -42,7 +31,7 @@ int main(int argc, char** argv) {
   bool seen = false;
   do {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    shot = TakeScreenshot(display);
+    shot = testsupport::ScreenPixels(display);
     seen = testsupport::FindFrame(shot, reference, 0.95, &left, &top, &match);
   } while (!seen && std::chrono::steady_clock::now() < end);
   XCloseDisplay(display);

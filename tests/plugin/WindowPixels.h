@@ -32,4 +32,12 @@ inline SRgbImage WindowPixels(Display* display, Window window, int x, int y, int
   return out;
 }
 
+// The whole screen, as the display shows it.
+inline SRgbImage ScreenPixels(Display* display) {
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, root, &attributes)) return {};
+  return WindowPixels(display, root, 0, 0, attributes.width, attributes.height);
+}
+
 }  // namespace testsupport
