@@ -10,6 +10,7 @@
 #include "host/SettingsWindow.h"
 #include "platform/MenuTracker.h"
 #include "platform/X11TopLevelWindow.h"
+#include "tests/host/ProgramEnvironment.h"
 #include "tests/host/ProgramProcess.h"
 #include "tests/host/ProgramTurn.h"
 #include "tests/plugin/PanelOnScreen.h"
@@ -26,14 +27,14 @@
 namespace {
 
 using testsupport::Await;
+using testsupport::BuiltBundleFolder;
 using testsupport::CProgramProcess;
 using testsupport::CProgramTurn;
+using testsupport::ProgramEnvironment;
 using testsupport::SRgbImage;
 
 constexpr const char* kUnitNotFound = "pocketVERSAL Plug-In Editor.component not found";
 constexpr const char* kSettingsTitle = "pocketVERSAL Editor Settings";
-
-std::string BundleFolder() { return std::filesystem::path(PV_BUNDLE_DIR).parent_path().string(); }
 
 // The shown top-level window with that title; 0 when none.
 Window ShownWindow(Display* d, const std::string& title) {
@@ -57,27 +58,11 @@ Window ShownWindow(Display* d, const std::string& title) {
 
 class HostProgramTest : public ::testing::Test {
 protected:
-  // The user's environment: a home of its own, no plug-in there.
-  std::map<std::string, std::string> Environment(const std::string& display, const std::string& vstPath) {
-    std::filesystem::create_directories(folder / "bin");
-    std::filesystem::create_directories(folder / "config");
-    std::map<std::string, std::string> environment = {{"HOME", folder.Path()},
-                                                       {"XDG_CONFIG_HOME", folder / "config"},
-                                                       {"PATH", folder / "bin"},
-                                                       {"PV_MIDI", "virtual"},
-                                                       {"VST_PATH", vstPath}};
-    if (!display.empty()) environment["DISPLAY"] = display;
-    // The system font library keeps its configuration for the life of the
-    // process; the sanitizer build's program is not to call that a leak.
-    environment["LSAN_OPTIONS"] = "suppressions=" + folder.Put("lsan.supp", "leak:libfontconfig.so\n");
-    return environment;
-  }
-
   testsupport::CTempFolder folder;
 };
 
 TEST_F(HostProgramTest, WithoutADisplayTheProgramEndsWithAnErrorAndSaysWhy) {
-  CProgramProcess program(PV_PROGRAM_PATH, Environment("", BundleFolder()));
+  CProgramProcess program(PV_PROGRAM_PATH, ProgramEnvironment(folder, "", BuiltBundleFolder()));
   ASSERT_TRUE(program.Wait());
   EXPECT_EQ(program.ExitStatus(), 1);
   EXPECT_NE(program.StandardError().find("could not be opened"), std::string::npos) << program.StandardError();
@@ -87,7 +72,7 @@ TEST_F(HostProgramTest, WithoutTheUnitOnADisplayTheAlertSaysWhyBeforeTheErrorEnd
   xtest::CXvfbServer server(1024, 768);
   if (!server.Ok()) GTEST_SKIP() << server.Why();
   Display* d = server.Dpy();
-  CProgramProcess program(PV_PROGRAM_PATH, Environment(server.Name(), folder / "nothing"));
+  CProgramProcess program(PV_PROGRAM_PATH, ProgramEnvironment(folder, server.Name(), folder / "nothing"));
   ASSERT_TRUE(Await(program, [&] { return !xtest::DialogWindows(d).empty(); })) << program.StandardError();
   EXPECT_TRUE(program.Running());
   const Window alert = xtest::DialogWindows(d).front();
@@ -108,7 +93,7 @@ TEST_F(HostProgramTest, AnotherPluginThatAbortsBesideOursInTheUsersFolderIsNever
   std::filesystem::create_directory_symlink(PV_BUNDLE_DIR, folder / ".vst/pocketVERSAL.vst");
   for (const char* name : {"aborts.so", "zz-aborts.so"})
     std::filesystem::create_symlink(PV_FAKE_UNIT_ABORT, folder / (std::string(".vst/") + name));
-  std::map<std::string, std::string> environment = Environment(server.Name(), "");
+  std::map<std::string, std::string> environment = ProgramEnvironment(folder, server.Name(), "");
   environment["PV_AUDIO"] = "null";
   CProgramProcess program(PV_PROGRAM_PATH, environment);
   Window editor = 0;
@@ -133,7 +118,7 @@ TEST_P(HostProgramOnADisplay, TheProgramOpensWithTheEditorInItsWindowAndEndsWell
   if (!server.Ok()) GTEST_SKIP() << server.Why();
   Display* d = server.Dpy();
   const CProgramTurn turn;
-  std::map<std::string, std::string> environment = Environment(server.Name(), BundleFolder());
+  std::map<std::string, std::string> environment = ProgramEnvironment(folder, server.Name(), BuiltBundleFolder());
   environment["PV_AUDIO"] = GetParam();
   CProgramProcess program(PV_PROGRAM_PATH, environment);
   const std::string shots = std::string(PV_SHOT_DIR) + "/program_" + GetParam();

@@ -16,6 +16,7 @@
 #include "host/SettingsFile.h"
 #include "platform/MenuTracker.h"
 #include "platform/X11TopLevelWindow.h"
+#include "tests/host/ProgramEnvironment.h"
 #include "tests/host/ProgramProcess.h"
 #include "tests/host/ProgramTurn.h"
 #include "tests/support/TempFolder.h"
@@ -54,8 +55,8 @@ protected:
     if (!server.Ok()) GTEST_SKIP() << server.Why();
     if (!manager.Ok()) GTEST_SKIP() << manager.Why();
     d = server.Dpy();
+    // The dialog program of the case goes on the program's PATH.
     std::filesystem::create_directories(folder / "bin");
-    std::filesystem::create_directories(folder / "config");
     std::filesystem::create_directories(folder / "files");
     switch (GetParam().program) {
       case EDialogProgram::kStandIn:
@@ -84,22 +85,14 @@ protected:
   // The program as the user starts it, with a home and a configuration
   // folder of its own, the null audio output, the virtual MIDI system.
   bool Start() {
-    std::map<std::string, std::string> environment = {{"HOME", folder.Path()},
-                                                       {"XDG_CONFIG_HOME", folder / "config"},
-                                                       {"PATH", folder / "bin"},
-                                                       {"PV_MIDI", "virtual"},
-                                                       {"PV_AUDIO", "null"},
-                                                       {"DISPLAY", server.Name()},
-                                                       {"PV_STANDIN_LOG", folder / "dialogs.log"},
-                                                       {"PV_STANDIN_ANSWER", folder / "answer"},
-                                                       {"VST_PATH", BundleFolder()}};
-    // The system font library keeps its configuration for the life of the
-    // process; the sanitizer build's program is not to call that a leak.
-    environment["LSAN_OPTIONS"] = "suppressions=" + folder.Put("lsan.supp", "leak:libfontconfig.so\n");
+    std::map<std::string, std::string> environment =
+        testsupport::ProgramEnvironment(folder, server.Name(), testsupport::BuiltBundleFolder());
+    environment["PV_AUDIO"] = "null";
+    environment["PV_STANDIN_LOG"] = folder / "dialogs.log";
+    environment["PV_STANDIN_ANSWER"] = folder / "answer";
     program = std::make_unique<CProgramProcess>(PV_PROGRAM_PATH, environment);
     return program->Started();
   }
-  static std::string BundleFolder() { return std::filesystem::path(PV_BUNDLE_DIR).parent_path().string(); }
 
   // The editor's window once the window manager shows it; the case is
   // skipped while a plug-in of the user's is open elsewhere.
