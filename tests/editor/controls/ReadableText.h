@@ -173,6 +173,26 @@ inline bool ActiveArea(CHfcWindowLayer* layer, int x, int y) {
   return true;
 }
 
+// The window's pixels that are not ActiveArea of one of the layers, as a mask
+// of the window's rows, one byte a pixel, 1 where inactive: for a check that
+// asks about many pixels.
+inline std::vector<char> InactiveAreas(const std::vector<CHfcWindowLayer*>& layers, int width, int height) {
+  std::vector<char> inactive(static_cast<size_t>(width) * height, 0);
+  for (CHfcWindowLayer* layer : layers) {
+    const int dx = layer->GetRect().left, dy = layer->GetRect().top;
+    for (const CHfcControl* control : layer->GetControls()) {
+      if (!control->mVisible || control->mEnabled) continue;
+      const tagHfcRect& r = control->mRect;
+      for (int y = std::max(r.top + dy, 0); y < std::min(r.bottom + dy, height); ++y) {
+        for (int x = std::max(r.left + dx, 0); x < std::min(r.right + dx, width); ++x) {
+          inactive[static_cast<size_t>(y) * width + x] = 1;
+        }
+      }
+    }
+  }
+  return inactive;
+}
+
 // The pixels a text's ink covers from its start: a glyph's cell may end in
 // blank columns, which a control may cut unseen.
 inline int InkWidth(const tagHfcBmpFontInfo* font, const std::string& text) {

@@ -485,13 +485,15 @@ protected:
   void ExpectLegible(const std::string& view, CTabPageLayer* page) {
     SCOPED_TRACE(view);
     const std::vector<CHfcWindowLayer*> layers = Layers(page);
-    texttest::ExpectLegibleText([this] { return RedrawnWindow(); }, testsupport::CBrowserPageHost::kWidth,
-                                [&layers](int x, int y) {
-                                  for (CHfcWindowLayer* layer : layers) {
-                                    if (!texttest::ActiveArea(layer, x, y)) return false;
-                                  }
-                                  return true;
-                                });
+    // The inactive controls' pixels, marked once the window is drawn, when
+    // the first pixel of text is asked about: looking through every control
+    // for each pixel took a good part of the check.
+    const int w = testsupport::CBrowserPageHost::kWidth, h = testsupport::CBrowserPageHost::kHeight;
+    std::vector<char> inactive;
+    texttest::ExpectLegibleText([this] { return RedrawnWindow(); }, w, [&](int x, int y) {
+      if (inactive.empty()) inactive = texttest::InactiveAreas(layers, w, h);
+      return inactive[static_cast<size_t>(y) * w + x] == 0;
+    });
   }
 
 };
@@ -505,16 +507,23 @@ TEST_P(AllViewsOfATab, EveryTextOnEveryViewIsWholeAndReadable) {
     Keep(view, Shown(renders));
     InspectValueTexts(view, page, findings);
     ExpectLegible(view, page);
-    // Once more with the widest values the view's parameters can take: the
-    // effect pages then show the tables of effects, of double size in the
-    // slots that take one (theirs are the longest names).
+  });
+}
+
+// Once more with the widest values the views' parameters can take: the
+// effect pages then show the tables of effects, of double size in the slots
+// that take one (theirs are the longest names). A case of its own, so that
+// the longest tabs' checks run side by side.
+TEST_P(AllViewsOfATab, EveryTextOnEveryViewWithItsWidestValuesIsWholeAndReadable) {
+  ExpectNothingFoundOnEveryView([this](const std::string& view, CTabPageLayer* page, SViewRenders& renders,
+                                       std::vector<std::string>& findings) {
     const SFormerMemory former = ShowWidestValues(page);
-    SViewRenders widest;
-    Inspect(view + " with its widest values", page, widest, findings);
-    InspectControls(view + " with its widest values", page, widest, findings);
-    InspectHiddenColumns(view + " with its widest values", page, findings);
-    Keep(view + " with its widest values", Shown(widest));
-    ExpectLegible(view + " with its widest values", page);
+    const std::string widest = view + " with its widest values";
+    Inspect(widest, page, renders, findings);
+    InspectControls(widest, page, renders, findings);
+    InspectHiddenColumns(widest, page, findings);
+    Keep(widest, Shown(renders));
+    ExpectLegible(widest, page);
     PutBack(former);
   });
 }

@@ -596,9 +596,16 @@ TEST_P(WholeViewsOfATab, EveryBoxValueWordAndHiddenSlotOnEveryViewIsWhole) {
   ExpectNothingFoundOnEveryView(GetParam(), [this](const std::string& view, CTabPageLayer* page,
                                                    SViewRenders& renders, std::vector<std::string>& findings) {
     InspectAll(view, page, renders, findings);
+  });
+}
+
+// Once more with the widest values the views' parameters can take; a case of
+// its own, so that the longest tabs' checks run side by side.
+TEST_P(WholeViewsOfATab, EveryBoxValueWordAndHiddenSlotOnEveryViewWithItsWidestValuesIsWhole) {
+  ExpectNothingFoundOnEveryView(GetParam(), [this](const std::string& view, CTabPageLayer* page,
+                                                   SViewRenders& renders, std::vector<std::string>& findings) {
     const SFormerMemory former = ShowWidestValues(page);
-    SViewRenders widest;
-    InspectAll(view + " with its widest values", page, widest, findings);
+    InspectAll(view + " with its widest values", page, renders, findings);
     PutBack(former);
   });
 }
