@@ -23,4 +23,4 @@ TQBIfNotException::TQBIfNotException(const char* expression, const char* message
     : TQBException(std::string("(").append(OrEmpty(expression)).append(") is not").c_str(), message) {}
 
 TQBMacOSException::TQBMacOSException(int32_t id, const char* message)
-    : TQBException(std::string("MacOS Error ID=").append(std::to_string(id)).c_str(), message), id(id) {}
+    : TQBException(std::string("system error ").append(std::to_string(id)).c_str(), message), id(id) {}

@@ -128,6 +128,15 @@ void StartHostProgram() {
   std::string why;
   std::unique_ptr<platform::IMusicUnit> unit = platform::OpenMusicUnit(found.front(), &why);
   if (!unit) throw CStartUpFailure("The editor's plug-in could not be opened", found.front().path + ": " + why);
+  // One instance of the user's talks to the instrument at a time: one live
+  // in a host keeps this program from working, and the user is told which.
+  std::string holder;
+  if (!unit->TakeInstrument(&holder, &why)) {
+    if (why.empty()) {
+      throw CStartUpFailure(kInstrumentHeldKey, InstrumentHeldDetail(holder));
+    }
+    throw CStartUpFailure(kInstrumentLockFailedKey, why);
+  }
   setupGraph(std::move(unit));
   // The MIDI sources and the audio devices into the settings window.
   CheckUpdated();
@@ -157,6 +166,12 @@ void StartHostProgram() {
     ShowSettingsWindow();
   }
   ShowAudioPlaying(canPlay);
+}
+
+std::string InstrumentHeldDetail(const std::string& holder) {
+  return "The pocketVERSAL plug-in is live in " + (holder.empty() ? std::string("another program") : holder) +
+         ", and one instance at a time talks to the instrument. Close the plug-in there (remove it from its "
+         "track, or quit that program), then start " + HostName() + " again.";
 }
 
 void StartIdleTimers() {
@@ -203,6 +218,10 @@ int32_t RunHostProgram() {
     return 1;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s: the start failed: %s\n", HostName().c_str(), error.what());
+    try {
+      ShowErrorAlert(kStartFailedKey, error.what());
+    } catch (...) {
+    }
     EndHostProgram();
     return 1;
   }

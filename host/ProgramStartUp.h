@@ -29,7 +29,17 @@ private:
 };
 
 // The text shown when no editor unit is installed where the program looks.
-constexpr const char* kUnitNotFoundKey = "pocketVERSAL Plug-In Editor.component not found";
+constexpr const char* kUnitNotFoundKey = "The plug-in pocketVERSAL.vst was not found";
+// The text shown when the plug-in is live in another program.
+constexpr const char* kInstrumentHeldKey = "Another program holds the instrument";
+// The text shown when the plug-in's instance lock cannot be taken at all.
+constexpr const char* kInstrumentLockFailedKey = "The plug-in cannot take the instrument";
+// The text shown when the start fails otherwise.
+constexpr const char* kStartFailedKey = "The program could not start";
+
+// What the alert says under kInstrumentHeldKey: the program that holds the
+// instrument ("name (process id)"; empty when unknown) and what to do.
+std::string InstrumentHeldDetail(const std::string& holder);
 
 // The start-up above; throws CStartUpFailure or any TQBException when a step
 // fails (what was started stays for EndHostProgram).

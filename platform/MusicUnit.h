@@ -39,6 +39,17 @@ struct SMusicUnitHostCallbacks {
 
 class IMusicUnit {
 public:
+  // Asks the unit to take the instrument for this program now: true when it
+  // holds it (a unit that knows no such call does). False when another
+  // program holds it, named in *holder ("name (process id)", empty when
+  // unknown), *why empty; or when the unit cannot take it at all, *why
+  // saying why.
+  virtual bool TakeInstrument(std::string* holder, std::string* why) {
+    (void)holder;
+    (void)why;
+    return true;
+  }
+
   // Closing the unit: its view first, then the unit.
   virtual ~IMusicUnit() = default;
 

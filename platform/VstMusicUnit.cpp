@@ -418,6 +418,23 @@ public:
     return kMusicUnitOk;
   }
 
+  bool TakeInstrument(std::string* holder, std::string* why) override {
+    char text[512] = {};
+    const intptr_t answer = Send(vst2::kEffVendorSpecific, kUnitTakeInstrument, sizeof text, text);
+    const std::string said(text, strnlen(text, sizeof text));
+    if (answer == kUnitInstrumentHeld) {
+      *holder = said;
+      why->clear();
+      return false;
+    }
+    if (answer == kUnitInstrumentLockFailed) {
+      holder->clear();
+      *why = said;
+      return false;
+    }
+    return true;
+  }
+
   MusicUnitStatus Uninitialize() override {
     if (!mInitialized) return kMusicUnitOk;
     Send(vst2::kEffMainsChanged, 0, 0);

@@ -59,6 +59,18 @@ constexpr int32_t kUnitAskChunkRefusal = static_cast<int32_t>(FourCharCode("PVwy
 // kUnitAskChunkRefusal; 0 otherwise, as from a plug-in that knows no such call.
 constexpr int32_t kUnitCheckFileChunk = static_cast<int32_t>(FourCharCode("PVfc"));
 
+// The plug-in's vendor-specific call (index; value the size of the text
+// buffer at ptr) that makes it take the instrument for the program now, as
+// its resume would. It answers kUnitHoldsInstrument when it holds it (as a
+// plug-in that knows no such call does); kUnitInstrumentHeld when another
+// instance holds it, writing that instance's program ("name (process id)",
+// empty when unknown); kUnitInstrumentLockFailed when the lock cannot be
+// taken at all, writing why. Texts are cut to the buffer, terminator included.
+constexpr int32_t kUnitTakeInstrument = static_cast<int32_t>(FourCharCode("PVti"));
+constexpr intptr_t kUnitHoldsInstrument = 0;
+constexpr intptr_t kUnitInstrumentHeld = 1;
+constexpr intptr_t kUnitInstrumentLockFailed = 2;
+
 // The most MIDI events queued for one render cycle; more are refused.
 constexpr uint32_t kMusicUnitEventCapacity = 1024;
 // The largest render slice the unit accepts.

@@ -1,7 +1,9 @@
 #include "plugin/CAtomicInstance.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <sstream>
 #include <fcntl.h>
 #include <mutex>
 #include <system_error>
@@ -79,14 +81,47 @@ void CAtomicInstance::Take(const std::string& folder, const std::string& name) {
     mReason = "the lock file " + mPath + " is no plain file of this user's";
   } else if (flock(mFd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
-    mReason = error == EWOULDBLOCK ? "another instance of this user is open (it holds " + mPath + ")"
-                                   : "the lock file " + mPath + " cannot be locked (" + SystemError(error) + ")";
+    if (error == EWOULDBLOCK) {
+      mHeldElsewhere = true;
+      ReadHolder();
+      mReason = "another instance of this user is live" + (mHolder.empty() ? "" : " in " + mHolder) +
+                " (it holds " + mPath + ")";
+    } else {
+      mReason = "the lock file " + mPath + " cannot be locked (" + SystemError(error) + ")";
+    }
   } else {
     mValid = true;
+    WriteHolder();
     return;
   }
   close(mFd);
   mFd = -1;
+}
+
+std::string CAtomicInstance::ProgramName() {
+  // The name the program was started by: the host's own ("qtractor"), not
+  // the file behind a link or a wrapper.
+  const char* name = program_invocation_short_name;
+  return name != nullptr && *name != 0 ? name : "an unnamed program";
+}
+
+void CAtomicInstance::WriteHolder() {
+  const std::string text = std::to_string(getpid()) + " " + ProgramName() + "\n";
+  // Only a help to the next instance: a file it cannot write still locks.
+  if (ftruncate(mFd, 0) == 0) (void)!pwrite(mFd, text.data(), text.size(), 0);
+}
+
+void CAtomicInstance::ReadHolder() {
+  char text[256] = {};
+  const ssize_t length = pread(mFd, text, sizeof text - 1, 0);
+  if (length <= 0) return;
+  std::istringstream line(std::string(text, static_cast<size_t>(length)));
+  long pid = 0;
+  std::string name;
+  if (!(line >> pid) || pid <= 0 || !std::getline(line >> std::ws, name) || name.empty()) return;
+  // A name a holder left behind that is gone names nobody.
+  if (kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM) return;
+  mHolder = name + " (process " + std::to_string(pid) + ")";
 }
 
 CAtomicInstance::~CAtomicInstance() {

@@ -9,7 +9,8 @@
 // links, created 0600, and held with a non-blocking exclusive flock. It is
 // never deleted: the lock belongs to the open file, so the system frees it
 // when the holder closes it or dies, and every instance always locks the
-// same file.
+// same file. The holder writes its process id and program name into the
+// file, so that an instance that finds the lock held can say who holds it.
 
 #include <string>
 
@@ -31,6 +32,16 @@ public:
   const std::string& Path() const { return mPath; }
   // Why the lock was not taken; empty while it is held.
   const std::string& Reason() const { return mReason; }
+  // The program that holds the lock when another process or instance does,
+  // as "name (process id)"; empty while this object holds it, or when the
+  // holder did not say (one that is no instance of ours, one that just took
+  // it) or is gone.
+  const std::string& Holder() const { return mHolder; }
+  // Whether the lock was not taken because someone else holds it.
+  bool HeldElsewhere() const { return mHeldElsewhere; }
+
+  // This process's program name, as a holder writes it.
+  static std::string ProgramName();
 
   // The user's lock folder, made when missing.
   static std::string LockFolder();
@@ -44,9 +55,13 @@ public:
 
 private:
   void Take(const std::string& folder, const std::string& name);
+  void WriteHolder();
+  void ReadHolder();
 
   std::string mPath;
   std::string mReason;
+  std::string mHolder;
   int mFd = -1;
   bool mValid = false;
+  bool mHeldElsewhere = false;
 };

@@ -108,18 +108,6 @@ void Z524X7Vst::DeclareEffect() {
 bool Z524X7Vst::Initialize() {
   mMidi.SetBypass(false);
   mMidi.SetMIDIOUTtoDAW(false);
-  if (!mLock.Validate()) {
-    // Hosts make second instances of their own (to list presets, say) and
-    // cannot take a refusal: this one works, touching nothing of the user's.
-    DeclareEffect();
-    // Hosts take a track's parameters and editor from the plug-in's
-    // declaration: a second track declares what the first does.
-    SetFlag(kFlagHasEditor, true);
-    mInert = true;
-    std::fprintf(stderr, "%s: this instance stays inert, without MIDI ports or instrument: %s\n", kEffectName,
-                 mLock.Reason().c_str());
-    return true;
-  }
   if (!StartEditorServices()) {
     Uninitialize();
     return false;
@@ -211,6 +199,8 @@ void Z524X7Vst::Uninitialize() {
   } catch (...) {
     // Tear-down goes on whatever a part throws: the host is closing us.
   }
+  // The instrument is free once nothing of ours talks to it.
+  ReleaseInstrument();
   mInitialized = false;
 }
 
@@ -245,6 +235,7 @@ bool Z524X7Vst::CreateEditorObject() {
   // The effect takes the editor over as it starts (setEditor), and from then
   // on reports an editor to the host.
   auto* editorObject = new Z5X47VstEditor(this, mSynth);
+  editorObject->SetInertNotice([this] { return InertNotice(); });
   if (!editorObject->Initialize()) {
     if (editor != editorObject) delete editorObject;
     return false;
@@ -259,6 +250,8 @@ void Z524X7Vst::ConnectLater() {
   // Never while a host only scans the plug-in: a resume or the editor's
   // opening asks for it, and asks again at each resume until an instrument
   // that was switched on later is found.
+  mLiveWanted.store(true);
+  if (!ClaimInstrument()) return;
   if (mSynth != nullptr && mSynth->GetConnected()) return;
   mConnectWanted.store(true);
   PostConnect();
@@ -268,6 +261,113 @@ void Z524X7Vst::PostConnect() {
   if (mConnectWanted.load() && mDisp && !mConnectPosted.exchange(true)) {
     mDisp->NotifyEvent(this, kEventConnectLater, 0, true);
   }
+}
+
+bool Z524X7Vst::HoldsInstrument() {
+  std::lock_guard<std::mutex> hold(mLockMutex);
+  return mLock != nullptr;
+}
+
+bool Z524X7Vst::ClaimInstrument() {
+  std::string said;
+  {
+    std::lock_guard<std::mutex> hold(mLockMutex);
+    if (mLock != nullptr) return true;
+    auto lock = std::make_unique<CAtomicInstance>();
+    const bool wasInert = mInert.load();
+    if (lock->Validate()) {
+      mLock = std::move(lock);
+      mInertHolder.clear();
+      mInertReason.clear();
+      mInert.store(false);
+      if (!wasInert) return true;
+    } else {
+      // Said once each time it becomes inert, or finds another reason.
+      if (!wasInert || lock->Reason() != mInertReason) said = lock->Reason();
+      mInertHolder = lock->Holder();
+      mInertReason = lock->Reason();
+      mHeldElsewhere = lock->HeldElsewhere();
+      mInert.store(true);
+      if (said.empty()) return false;
+    }
+  }
+  if (!said.empty()) {
+    std::fprintf(stderr, "%s: this instance stays inert, without MIDI ports or instrument: %s\n", kEffectName,
+                 said.c_str());
+  }
+  // The panel says what changed.
+  WakeEditor();
+  return !mInert.load();
+}
+
+void Z524X7Vst::LetGoWhenUnwanted() {
+  if (mLiveWanted.load() || !HoldsInstrument()) return;
+  {
+    platform::CLoopLock lock;
+    // A connection or a transmission of the host's data ends first, whole:
+    // the pass after it lets go.
+    if (MessageThreadBusy()) return;
+    if (mSynth != nullptr && mSynth->GetConnected()) mSynth->Disconnect();
+  }
+  bool keep = false;
+  {
+    std::lock_guard<std::mutex> hold(mLockMutex);
+    // Resumed meanwhile: it connects again.
+    keep = mLiveWanted.load();
+  }
+  if (keep) {
+    PostConnect();
+    return;
+  }
+  ReleaseInstrument();
+}
+
+void Z524X7Vst::ReleaseInstrument() {
+  {
+    std::lock_guard<std::mutex> hold(mLockMutex);
+    if (mLock == nullptr) return;
+    mLock.reset();
+  }
+  SLiveEffects& live = LiveEffects();
+  std::lock_guard<std::mutex> hold(live.mutex);
+  for (Z524X7Vst* other : live.effects) {
+    if (other != this) other->OnInstrumentFreed();
+  }
+}
+
+void Z524X7Vst::OnInstrumentFreed() {
+  // Listed as started, its dispatcher stays until it leaves the list.
+  if (mInert.load() && mLiveWanted.load() && mDisp) mDisp->NotifyEvent(this, kEventInstrumentLock, 0, true);
+}
+
+std::string Z524X7Vst::InertHolder() {
+  std::lock_guard<std::mutex> hold(mLockMutex);
+  return mInertHolder;
+}
+
+std::string Z524X7Vst::InertReason() {
+  std::lock_guard<std::mutex> hold(mLockMutex);
+  return mInertReason;
+}
+
+bool Z524X7Vst::InertForAnotherInstance() {
+  std::lock_guard<std::mutex> hold(mLockMutex);
+  return mHeldElsewhere;
+}
+
+std::string Z524X7Vst::InertNotice() {
+  if (!mInert.load()) return {};
+  const std::string holder = InertHolder();
+  if (!InertForAnotherInstance()) {
+    return std::string("This instance does nothing: it cannot take the instrument, because ") + InertReason() +
+           ".\nIt tries again by itself when the host starts it again or when this editor opens again.";
+  }
+  return std::string("Another instance of ") + kEffectName + " is live in " +
+         (holder.empty() ? std::string("another program") : holder) +
+         ". It talks to the instrument: one instance does at a time.\n"
+         "This one does nothing until that one is removed or closed.\n"
+         "Then this one becomes live by itself, when the host starts it again or when this editor opens "
+         "again at the latest. The host need not be restarted.";
 }
 
 void Z524X7Vst::WakeEditor() {
@@ -304,7 +404,20 @@ void Z524X7Vst::OnAsyncEvent(int32_t type, int32_t) {
     ApplyPendingParameters();
     return;
   }
+  if (type == kEventInstrumentLock) {
+    if (mLiveWanted.load()) {
+      ConnectLater();
+    } else {
+      LetGoWhenUnwanted();
+    }
+    return;
+  }
   if (type != kEventConnectLater || mSynth == nullptr) return;
+  if (!HoldsInstrument()) {
+    // Let go of since it was asked for: the next claim asks again.
+    mConnectPosted.store(false);
+    return;
+  }
   CheckHost();
   const std::vector<platform::MidiRef> before = Endpoints();
   bool connected = false;
@@ -346,6 +459,8 @@ void Z524X7Vst::AfterMessagePass() {
   }
   SendHostBank();
   SendHostProgram();
+  // A let-go that waited for a connection or a transmission to end.
+  if (!mLiveWanted.load()) LetGoWhenUnwanted();
 }
 
 // --- Calls to the host ---
@@ -431,7 +546,13 @@ void Z524X7Vst::setSampleRate(float rate) {
   mMidi.SetSampleRate(rate);
 }
 
-void Z524X7Vst::suspend() { mMidi.SetProcessing(false); }
+void Z524X7Vst::suspend() {
+  mMidi.SetProcessing(false);
+  // The instrument and the lock go on the message thread, which may be
+  // talking to the instrument now: the host never waits for it.
+  mLiveWanted.store(false);
+  if (mDisp && HoldsInstrument()) mDisp->NotifyEvent(this, kEventInstrumentLock, 0, true);
+}
 
 void Z524X7Vst::resume() {
   wantEvents(1);

@@ -76,6 +76,9 @@ public:
   static constexpr int32_t kEventPass = 2;
   // Applies the parameter values the host set (posted by the router's worker).
   static constexpr int32_t kEventApplyParameters = 3;
+  // Lets go of the instrument when suspended, or takes it when another
+  // instance let go (posted by suspend, and by an instance that lets go).
+  static constexpr int32_t kEventInstrumentLock = 4;
   // The largest chunk the host may hand over: the whole image in the
   // uncompressed stream is well below it.
   static constexpr int32_t kMaxChunkBytes = 16 * 1024 * 1024;
@@ -84,11 +87,31 @@ public:
   ~Z524X7Vst() override;
 
   // Starts everything; false when a part failed to start (what had started
-  // is stopped again). Without the instance lock the effect stays inert: it
-  // declares itself as always and answers the host, but opens no MIDI port
-  // and makes no instrument, and it says why on standard error.
+  // is stopped again).
+  //
+  // One instance of the user's talks to the instrument at a time: the one
+  // that holds the instance lock (CAtomicInstance). An instance takes it when
+  // the host resumes it or opens its editor, and lets go of the instrument
+  // and the lock when the host suspends it: hosts keep a removed instance,
+  // suspended, for an undo, and the user's next instance must work. An
+  // instance that finds the lock held stays inert (no MIDI port, no
+  // connection; the host's data waits in its model) and says why, on
+  // standard error and on its editor's panel; it tries again at its next
+  // resume or editor opening, and at once when an instance of this process
+  // lets go.
   bool Initialize();
-  bool IsInert() const { return mInert; }
+  bool IsInert() const { return mInert.load(); }
+  // Whether this instance holds the lock (any thread).
+  bool HoldsInstrument();
+  // What the inert editor's panel says; empty while the instance is not inert.
+  std::string InertNotice();
+  // The holder this instance found, "name (process id)" or empty, and why it
+  // is inert; both empty while it is not.
+  std::string InertHolder();
+  std::string InertReason();
+  // Whether it is inert because another instance holds the lock (rather than
+  // because the lock cannot be taken at all).
+  bool InertForAnotherInstance();
   // The process's exit handler: uninitialises every effect still started
   // (a host that ends its process without closing us).
   static void StopAllAtExit();
@@ -204,8 +227,21 @@ private:
   bool StartEditorServices();
   void StopEditorServices();
   bool CreateEditorObject();
-  // Posts the connect-later event once, at the first resume or editor open.
+  // Posts the connect-later event once, at the first resume or editor open,
+  // when this instance holds the lock or takes it now.
   void ConnectLater();
+  // Takes the lock when it is free (any thread); false, the instance inert,
+  // when another holds it.
+  bool ClaimInstrument();
+  // Message thread: lets go of the instrument and the lock when the host no
+  // longer wants the instance live (suspended), and tells the instances of
+  // this process that wait for it.
+  void LetGoWhenUnwanted();
+  // Releases the lock and tells the other instances of this process.
+  void ReleaseInstrument();
+  // Another instance of this process let go: an inert one that the host
+  // wants live tries again.
+  void OnInstrumentFreed();
   // Any thread: posts it again once a connection was asked for, as long as
   // none is posted.
   void PostConnect();
@@ -306,8 +342,8 @@ private:
   // Puts a host value (0..1) into the model, and so to the instrument, when
   // it differs or evenIfHeld; false without the parameter.
   bool PutParameter(int32_t index, float value, bool evenIfHeld);
-  // The same for its names and range, which an inert instance, without a
-  // model, takes from the automation table.
+  // The same for its names and range, which an effect without a model takes
+  // from the automation table.
   bool ParameterNaming(int32_t index, SParamDesc* desc);
   Z52407::ISound* SoundAt(uint32_t program);
 
@@ -345,8 +381,16 @@ private:
   std::atomic<bool> mConnecting{false};
   bool mIsInstrument = false;
   bool mInitialized = false;
-  bool mInert = false;
-  CAtomicInstance mLock;
+  // The instance lock while this instance holds it, what it found when
+  // another held it, and whether the host wants the instance live (resumed,
+  // or its editor opened since the last suspend).
+  std::mutex mLockMutex;
+  std::unique_ptr<CAtomicInstance> mLock;
+  std::string mInertHolder;  // mLockMutex
+  std::string mInertReason;  // mLockMutex
+  bool mHeldElsewhere = false;  // mLockMutex
+  std::atomic<bool> mInert{false};
+  std::atomic<bool> mLiveWanted{false};
   CPluginMidiRouter mMidi{*this};  // outlives the dispatcher, which names it
   platform::CMessageThread mMessageThread;
   Z52407::IRemoteSynth* mSynth = nullptr;   // created and deleted on the message thread

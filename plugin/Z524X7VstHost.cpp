@@ -181,6 +181,16 @@ int32_t Z524X7Vst::vendorSpecific(int32_t index, intptr_t value, void* ptr, floa
     Refuse("its data does not load (" + mSynth->GetLastLoadError() + ")");
     return 1;
   }
+  if (index == platform::kUnitTakeInstrument) {
+    ConnectLater();
+    if (!IsInert()) return platform::kUnitHoldsInstrument;
+    const std::string holder = InertHolder();
+    const bool held = InertForAnotherInstance();
+    if (ptr != nullptr && value > 0) {
+      CopyBounded(static_cast<char*>(ptr), static_cast<size_t>(value), (held ? holder : InertReason()).c_str());
+    }
+    return static_cast<int32_t>(held ? platform::kUnitInstrumentHeld : platform::kUnitInstrumentLockFailed);
+  }
   if (index != platform::kUnitAskGlobalChannel || value != platform::kUnitAskGlobalChannelValue) return 0;
   platform::CLoopLock lock;
   if (mSynth == nullptr || !mSynth->GetConnected()) return 0;

@@ -111,7 +111,7 @@ bool Z524X7Vst::ParameterDesc(int32_t index, SParamDesc* desc) {
 
 bool Z524X7Vst::ParameterNaming(int32_t index, SParamDesc* desc) {
   if (ParameterDesc(index, desc)) return true;
-  if (!mInert || index < 0 || index >= kNumParams ||
+  if (mSynth != nullptr || index < 0 || index >= kNumParams ||
       static_cast<uint32_t>(index) >= Z52407::TABLEDESC_AUTOMATION.count) {
     return false;
   }
@@ -316,13 +316,6 @@ bool Z524X7Vst::SaveChunk(bool isPreset, std::vector<uint8_t>& out) {
 
 int32_t Z524X7Vst::getChunk(void** data, bool isPreset) {
   platform::CLoopLock lock;
-  if (mInert) {
-    // The host's song keeps what it gave an inert instance.
-    std::vector<uint8_t>& kept = isPreset ? mProgramChunk : mBankChunk;
-    if (kept.empty()) return 0;
-    *data = kept.data();
-    return static_cast<int32_t>(kept.size());
-  }
   if (mSynth == nullptr) return 0;
   ApplyPendingParameters();
   std::vector<uint8_t>& buffer = isPreset ? mProgramChunk : mBankChunk;
@@ -356,11 +349,6 @@ int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   }
   std::vector<uint8_t>& buffer = isPreset ? mProgramChunk : mBankChunk;
   const auto* bytes = static_cast<const uint8_t*>(data);
-  if (mInert) {
-    // Kept as it came, to be handed back when the host saves its song.
-    buffer.assign(bytes, bytes + byteSize);
-    return 1;
-  }
   if (mSynth == nullptr) return Refuse("the plug-in did not start");
   if (mSynth->GetMode() == eModeMulti && mSynth->GetSongRunning()) return Refuse("the instrument is playing a song");
   // The values set before the chunk give way to it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/main/InertNoticeLayer.h"
 #include "editor/main/Z52407BackgroundLayer.h"
 #include "foundation/HfcSystem.h"
 #include "gui/HfcBmp.h"
@@ -163,12 +164,45 @@ bool Z5X47VstEditor::OnCreate() {
   AddParamListener(mMainLayer);
   mMainLayer->Show(false);
   mMainLayer->mNeedRefresh = true;
+  UpdateInertNotice();
   return true;
+}
+
+void Z5X47VstEditor::UpdateInertNotice() {
+  const std::string text = mInertNotice ? mInertNotice() : std::string();
+  if (text.empty()) {
+    if (!mInertLayer) return;
+    CloseInertNotice();
+    // The panel shows again whole.
+    if (mMainLayer) {
+      const tagHfcRect whole = {0, 0, mMainLayer->GetWidth(), mMainLayer->GetHeight()};
+      AddUpdateRect(&whole);
+      mMainLayer->mNeedRefresh = true;
+    }
+    return;
+  }
+  if (!mInertLayer && mMainLayer) {
+    mInertLayer = new InertNoticeLayer();
+    if (!mInertLayer->Create(0, 0, mMainLayer->GetWidth(), mMainLayer->GetHeight(), this)) {
+      CloseInertNotice();
+      return;
+    }
+    mInertLayer->Show(true);
+  }
+  if (mInertLayer) mInertLayer->Report(text);
+}
+
+void Z5X47VstEditor::CloseInertNotice() {
+  if (!mInertLayer) return;
+  mInertLayer->Destroy();
+  delete mInertLayer;
+  mInertLayer = nullptr;
 }
 
 Z52407BackgroundLayer* Z5X47VstEditor::MakeMainLayer() { return new Z52407BackgroundLayer(mEffect, mSynth); }
 
 bool Z5X47VstEditor::OnDestroy() {
+  CloseInertNotice();
   if (mMainLayer) {
     RemoveParamListener(mMainLayer);
     // The main layer closes its browser and About box before its own data
@@ -204,6 +238,7 @@ void Z5X47VstEditor::OnIdle() {
     if (mMainLayer) mMainLayer->OnMidiIn(pending[i].status, pending[i].data1, pending[i].data2);
   }
   DoUpdate();
+  UpdateInertNotice();
   const uint32_t now = HfcGetSystemTimeMs();
   const uint32_t elapsed = now - mLastIdleTime;
   for (int i = 0; i < GetLayerCount(); ++i) {

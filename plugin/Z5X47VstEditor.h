@@ -9,7 +9,9 @@
 // flushes the window's dirty rectangles once.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "editor/main/CParamListener.h"
@@ -18,6 +20,7 @@
 #include "plugin/CMidiFifo.h"
 #include "sections/IRemoteSynth.h"
 
+class InertNoticeLayer;
 class Z52407BackgroundLayer;
 
 class Z5X47VstEditor : public CHfcVstEditor,
@@ -72,6 +75,11 @@ public:
   void OnIdle() override;
 
   Z52407BackgroundLayer* GetMainLayer() const { return mMainLayer; }
+  // What the effect says while it stands back for another instance: a text,
+  // read at the window's opening and on each tick, which the window shows
+  // over the panel while it is not empty.
+  void SetInertNotice(std::function<std::string()> notice) { mInertNotice = std::move(notice); }
+  InertNoticeLayer* GetInertNoticeLayer() const { return mInertLayer; }
   // Marks host parameter 0-3 (or all four) for the next tick's report.
   // Nothing in the plug-in marks them: the main window shows no host values.
   void MarkParamChanged(int index);
@@ -85,6 +93,9 @@ protected:
 private:
   // Hands each listener the effect's value of host parameter index.
   void ReportParam(int index);
+  // Opens, feeds or closes the inert notice as the effect says.
+  void UpdateInertNotice();
+  void CloseInertNotice();
 
   AudioEffect* mEffect;           // not owned
   Z52407::IRemoteSynth* mSynth;   // not owned; may be null
@@ -92,6 +103,8 @@ private:
   bool mAllParamsChanged = false;
   std::vector<CParamListener*> mParamListeners;  // not owned
   Z52407BackgroundLayer* mMainLayer = nullptr;   // owned from OnCreate to OnDestroy
+  std::function<std::string()> mInertNotice;
+  InertNoticeLayer* mInertLayer = nullptr;  // owned while shown
   uint32_t mLastIdleTime;
   // Made by Initialize, gone with Uninitialize. The guard keeps a pusher on
   // another thread from meeting a ring that is being made or deleted; the

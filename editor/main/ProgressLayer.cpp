@@ -9,20 +9,16 @@
 #include <string>
 
 namespace {
-// Opaque: the panel's texts behind it must not show through what it says.
-constexpr uint32_t kBoxColour = 0xFF202430;
-constexpr uint32_t kFrameColour = 0xFF8890A0;
-constexpr uint32_t kTextColour = 0xFFE0E4EC;
 constexpr uint32_t kBarColour = 0xFF6C8CD0;
 constexpr uint32_t kBarTrackColour = 0xFF404652;
 constexpr int kBarHeight = 6;
 // The progress box, in the middle of the page area.
 constexpr int kProgressLeft = 246, kProgressTop = 290;
+}  // namespace
 
-const tagHfcBmpFontInfo* TextFont() {
+const tagHfcBmpFontInfo* ProgressLayer::TextFont() {
   return FontManager::mInstance ? FontManager::mInstance->GetBmpFontInfo(FontManager::FontName_HelvB11) : nullptr;
 }
-}  // namespace
 
 tagHfcRect ProgressLayer::Bounds(const platform::SShownProgress& progress) {
   if (progress.percentage != kNoBar) {
@@ -34,16 +30,24 @@ tagHfcRect ProgressLayer::Bounds(const platform::SShownProgress& progress) {
 }
 
 std::vector<std::string> ProgressLayer::NoticeLines(const std::string& text) {
+  return WrappedLines(text, kNoticeWidth - 2 * kInset);
+}
+
+std::vector<std::string> ProgressLayer::WrappedLines(const std::string& text, int room) {
   const tagHfcBmpFontInfo* font = TextFont();
-  const int room = kNoticeWidth - 2 * kInset;
   std::vector<std::string> lines;
-  std::istringstream words(text);
-  for (std::string word; words >> word;) {
-    const std::string longer = lines.empty() ? word : lines.back() + " " + word;
-    if (!lines.empty() && font && HfcGetBmpTextWidth(font, longer.c_str()) <= room) {
-      lines.back() = longer;
-    } else {
-      lines.push_back(word);
+  std::istringstream paragraphs(text);
+  for (std::string paragraph; std::getline(paragraphs, paragraph);) {
+    bool first = true;
+    std::istringstream words(paragraph);
+    for (std::string word; words >> word;) {
+      const std::string longer = first ? word : lines.back() + " " + word;
+      if (!first && font && HfcGetBmpTextWidth(font, longer.c_str()) <= room) {
+        lines.back() = longer;
+      } else {
+        lines.push_back(word);
+      }
+      first = false;
     }
   }
   return lines;

@@ -13,6 +13,8 @@
 #include "foundation/HfcGeometry.h"
 #include "platform/ProgressWindow.h"
 
+struct tagHfcBmpFontInfo;
+
 #include <string>
 #include <vector>
 
@@ -30,6 +32,15 @@ public:
   // A notice's lines as the box shows them: its words, each line as many as
   // the box holds.
   static std::vector<std::string> NoticeLines(const std::string& text);
+  // The same for a box whose lines hold room pixels; a line break in the
+  // text starts a new line.
+  static std::vector<std::string> WrappedLines(const std::string& text, int room);
+  // The boxes' look, which the panel's other notices share. Opaque: the
+  // panel's texts behind must not show through what they say.
+  static constexpr uint32_t kBoxColour = 0xFF202430;
+  static constexpr uint32_t kFrameColour = 0xFF8890A0;
+  static constexpr uint32_t kTextColour = 0xFFE0E4EC;
+  static const tagHfcBmpFontInfo* TextFont();
 
   // Redraws when it says something else.
   void Report(const platform::SShownProgress& progress);

@@ -23,8 +23,8 @@ TEST(TQBException, TextsOfTheFamily) {
       {TQBException(nullptr, nullptr), ""},
       {TQBNullException("port", nullptr), "port is NULL"},
       {TQBIfNotException("x > 0", nullptr), "(x > 0) is not"},
-      {TQBMacOSException(-50, nullptr), "MacOS Error ID=-50"},
-      {TQBMacOSException(0, nullptr), "MacOS Error ID=0"},
+      {TQBMacOSException(-50, nullptr), "system error -50"},
+      {TQBMacOSException(0, nullptr), "system error 0"},
   };
   for (const Case& c : cases) {
     EXPECT_STREQ(c.e.what(), c.text);

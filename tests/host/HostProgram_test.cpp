@@ -17,8 +17,17 @@
 #include "tests/plugin/WindowPixels.h"
 #include "tests/support/TempFolder.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <string>
@@ -33,8 +42,10 @@ using testsupport::CProgramTurn;
 using testsupport::ProgramEnvironment;
 using testsupport::SRgbImage;
 
-constexpr const char* kUnitNotFound = "pocketVERSAL Plug-In Editor.component not found";
+constexpr const char* kUnitNotFound = "The plug-in pocketVERSAL.vst was not found";
 constexpr const char* kSettingsTitle = "pocketVERSAL Editor Settings";
+// The name of the user's own instance lock, which the program's plug-in takes.
+constexpr const char* kUsersLockName = "com.tavo.pocketversal.plugin.lock";
 
 // The shown top-level window with that title; 0 when none.
 Window ShownWindow(Display* d, const std::string& title) {
@@ -80,6 +91,94 @@ TEST_F(HostProgramTest, WithoutTheUnitOnADisplayTheAlertSaysWhyBeforeTheErrorEnd
   ASSERT_TRUE(program.Wait());
   EXPECT_EQ(program.ExitStatus(), 1);
   EXPECT_NE(program.StandardError().find(kUnitNotFound), std::string::npos) << program.StandardError();
+}
+
+// Whether the window asks to stand above every other.
+bool AsksToStandAbove(Display* d, Window w) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom above = XInternAtom(d, "_NET_WM_STATE_ABOVE", False);
+  bool found = false;
+  if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_STATE", False), 0, 16, False, XA_ATOM, &type, &format,
+                         &count, &after, &data) == Success && data != nullptr) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i) found = found || atoms[i] == above;
+  }
+  if (data) XFree(data);
+  return found;
+}
+
+// A host of the user's has the plug-in live (a process holds an instance of
+// it, started): the program started beside it shows an alert above
+// everything that names that program and what to do, and ends with an error
+// once the user answers it.
+TEST_F(HostProgramTest, WithThePlugInLiveInAnotherProgramAnAlertNamesItAndTheProgramEndsWithAnError) {
+  xtest::CXvfbServer server(1024, 768);
+  if (!server.Ok()) GTEST_SKIP() << server.Why();
+  Display* d = server.Dpy();
+  const CProgramTurn turn;
+  std::map<std::string, std::string> environment = ProgramEnvironment(folder, server.Name(), BuiltBundleFolder());
+  environment["PV_AUDIO"] = "null";
+  // The holder takes the user's own lock, as a host's instance does: it
+  // says "ready" once its instance is started, and what it writes to
+  // standard error goes into a file.
+  const std::string holderErrors = folder / "holder.err";
+  int out[2];
+  ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const int err = open(holderErrors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(out[1], 1);
+    dup2(err, 2);
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+    execl(PV_INSTANCE_HOLDER_PATH, PV_INSTANCE_HOLDER_PATH, PV_PLUGIN_PATH, kUsersLockName,
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  struct SEnd {
+    pid_t pid;
+    int fd;
+    ~SEnd() {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      close(fd);
+    }
+  } end{holder, out[0]};
+  char line[16] = {};
+  pollfd ready{out[0], POLLIN, 0};
+  ASSERT_EQ(poll(&ready, 1, 60'000), 1) << "the holder said nothing within 60 s";
+  ASSERT_GT(read(out[0], line, sizeof line - 1), 0);
+  ASSERT_EQ(std::string(line), "ready\n");
+  std::ifstream errorsFile(holderErrors);
+  const std::string holderSaid((std::istreambuf_iterator<char>(errorsFile)), {});
+  if (holderSaid.find("stays inert") != std::string::npos)
+    GTEST_SKIP() << "a plug-in of the user's is open elsewhere: " << holderSaid;
+  const std::string holderName = "plugin_instance_holder (process " + std::to_string(holder) + ")";
+
+  CProgramProcess program(PV_PROGRAM_PATH, environment);
+  ASSERT_TRUE(Await(program, [&] { return !xtest::DialogWindows(d).empty(); })) << program.StandardError();
+  const Window alert = xtest::DialogWindows(d).front();
+  EXPECT_TRUE(AsksToStandAbove(d, alert));
+  XWindowAttributes shown;
+  ASSERT_TRUE(XGetWindowAttributes(d, alert, &shown));
+  const testsupport::SRgbImage shot = testsupport::WindowPixels(d, alert, 0, 0, shown.width, shown.height);
+  testsupport::WritePngRgb(std::string(PV_SHOT_DIR) + "/program_instrument_held_alert.png", shot);
+  // It waits for the user.
+  EXPECT_TRUE(program.Running());
+  xtest::ClickAlertButton(d, alert, 1);
+  ASSERT_TRUE(program.Wait());
+  EXPECT_EQ(program.ExitStatus(), 1);
+  const std::string error = program.StandardError();
+  EXPECT_NE(error.find("Another program holds the instrument: The pocketVERSAL plug-in is live in " + holderName +
+                       ", and one instance at a time talks to the instrument. Close the plug-in there"),
+            std::string::npos)
+      << error;
+  EXPECT_EQ(error.find("Mac"), std::string::npos) << error;
+  EXPECT_EQ(error.find(".component"), std::string::npos) << error;
 }
 
 // The user's own plug-ins lie beside ours in ~/.vst, one of which aborts as

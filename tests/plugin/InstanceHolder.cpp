@@ -1,5 +1,6 @@
 // Holds one effect of the plug-in: loads the shared object named by its first
-// argument, names the instance lock by the second, opens an effect, prints
+// argument, names the instance lock by the second, opens and resumes an
+// effect, prints
 // "ready" (or "refused" when it got none) and sleeps until it is killed.
 // Tests kill it to show that the single-instance lock dies with it.
 //
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
   if (!library.Loaded() || library.main == nullptr || library.setLockName == nullptr) return 3;
   if (library.setLockName(argv[2]) != 1) return 4;
   testsupport::CPluginInstance effect(library.main(testsupport::CTestHost::Callback));
+  // Started, as a host starts a track's instance: it takes the instance lock.
+  if (effect.effect != nullptr) effect.Send(kEffMainsChanged, 0, 1);
   std::printf("%s\n", effect.effect != nullptr ? "ready" : "refused");
   std::fflush(stdout);
   if (argc == 4 && std::strcmp(argv[3], "exit") == 0 && effect.effect != nullptr) PlayAndLeave(effect);

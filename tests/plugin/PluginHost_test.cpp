@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -278,23 +279,35 @@ TEST_F(PluginHostTest, ParametersReachTheModelOnTheMessageThread) {
   EXPECT_EQ(effect.Send(kEffCanBeAutomated, 8), 0);
 }
 
-// What a second instance writes to standard error when it opens inert.
-std::string InertLine(const std::string& lockPath) {
+// What a second instance writes to standard error when its host starts it
+// while another holds the instrument.
+std::string InertLine(const std::string& lockPath, const std::string& holder) {
   return "pocketVERSAL Plug-In Editor: this instance stays inert, without MIDI ports or instrument: "
-         "another instance of this user is open (it holds " + lockPath + ")\n";
+         "another instance of this user is live in " + holder + " (it holds " + lockPath + ")\n";
+}
+
+std::string ThisProgram() {
+  return std::string(program_invocation_short_name) + " (process " + std::to_string(getpid()) + ")";
 }
 
 TEST_F(PluginHostTest, ASecondInstanceWorksInertAndSaysWhy) {
   testsupport::CCapturedStandardError firstError;
   CPluginInstance first(Open());
   ASSERT_NE(first.effect, nullptr);
-  EXPECT_EQ(firstError.Text(), "");
+  first.Send(kEffMainsChanged, 0, 1);
+  EXPECT_EQ(firstError.Text().find("stays inert"), std::string::npos);
   EXPECT_EQ(first.Send(kEffGetProgramNameIndexed, 0, 0, std::vector<char>(256).data()), 1);
 
-  testsupport::CCapturedStandardError secondError;
+  auto secondError = std::make_unique<testsupport::CCapturedStandardError>();
   CPluginInstance second(Open());
   ASSERT_NE(second.effect, nullptr);
-  EXPECT_EQ(secondError.Text(), InertLine(lock.Path()));
+  // Opened, it takes nothing yet; started, it finds the instrument taken.
+  EXPECT_EQ(secondError->Text(), "");
+  secondError = std::make_unique<testsupport::CCapturedStandardError>();
+  second.Send(kEffSetSampleRate, 0, 0, nullptr, 48000.0f);
+  second.Send(kEffSetBlockSize, 0, 64);
+  second.Send(kEffMainsChanged, 0, 1);
+  EXPECT_EQ(secondError->Text(), InertLine(lock.Path(), ThisProgram()));
 
   // It declares itself as the first does, so a host takes it for the same plug-in.
   const AEffect& a = *first.effect;
@@ -302,12 +315,13 @@ TEST_F(PluginHostTest, ASecondInstanceWorksInertAndSaysWhy) {
   EXPECT_EQ(b.magic, a.magic);
   EXPECT_EQ(b.uniqueID, a.uniqueID);
   EXPECT_EQ(b.version, a.version);
-  // Even the editor is declared, so a second track shows its parameters as
-  // the first does; it opens none: it has no instrument to show.
+  // Its editor too, at the panel's size: the panel says why it does nothing.
   EXPECT_EQ(b.flags, a.flags);
-  void* rect = nullptr;
-  EXPECT_EQ(second.Send(kEffEditGetRect, 0, 0, &rect), 0);
-  EXPECT_EQ(second.Send(kEffEditOpen), 0);
+  ERect* rect = nullptr;
+  EXPECT_EQ(second.Send(kEffEditGetRect, 0, 0, &rect), 1);
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(rect->right - rect->left, 812);
+  EXPECT_EQ(rect->bottom - rect->top, 600);
   EXPECT_EQ(b.numPrograms, a.numPrograms);
   EXPECT_EQ(b.numParams, a.numParams);
   EXPECT_EQ(b.numInputs, a.numInputs);
@@ -315,27 +329,10 @@ TEST_F(PluginHostTest, ASecondInstanceWorksInertAndSaysWhy) {
   EXPECT_EQ(second.Send(kEffOpen), 0);
   EXPECT_EQ(second.Text(kEffGetEffectName), "pocketVERSAL Plug-In Editor");
   EXPECT_EQ(second.Send(kEffGetPlugCategory), kCategorySynth);
-
-  // Programs and parameters are answered; it has no instrument to name programs after.
-  for (int32_t program : {0, 127}) {
-    SCOPED_TRACE(program);
-    second.Send(kEffBeginSetProgram);
-    second.Send(kEffSetProgram, 0, program);
-    second.Send(kEffEndSetProgram);
-    EXPECT_EQ(second.Send(kEffGetProgram), 0);
-    EXPECT_EQ(second.Text(kEffGetProgramName), "");
-    EXPECT_EQ(second.Send(kEffGetProgramNameIndexed, program, 0, std::vector<char>(256).data()), 0);
-  }
   EXPECT_EQ(second.Text(kEffGetParamName, 0), "Cutoff");
   EXPECT_EQ(second.Text(kEffGetParamName, 7), "Knob 4");
-  second.effect->setParameter(second.effect, 3, 0.25f);
-  EXPECT_EQ(second.effect->getParameter(second.effect, 3), 0.25f);
-  EXPECT_EQ(second.Text(kEffGetParamDisplay, 3), "");
 
   // It plays silence, whatever MIDI comes.
-  second.Send(kEffSetSampleRate, 0, 0, nullptr, 48000.0f);
-  second.Send(kEffSetBlockSize, 0, 64);
-  second.Send(kEffMainsChanged, 0, 1);
   float left[64], right[64];
   std::fill(std::begin(left), std::end(left), 1.0f);
   std::fill(std::begin(right), std::end(right), 1.0f);
@@ -344,26 +341,18 @@ TEST_F(PluginHostTest, ASecondInstanceWorksInertAndSaysWhy) {
   second.effect->processReplacing(second.effect, nullptr, outputs, 64);
   EXPECT_TRUE(std::all_of(std::begin(left), std::end(left), [](float v) { return v == 0.0f; }));
   EXPECT_TRUE(std::all_of(std::begin(right), std::end(right), [](float v) { return v == 0.0f; }));
+  // Started again, it says nothing new.
+  secondError = std::make_unique<testsupport::CCapturedStandardError>();
   second.Send(kEffMainsChanged, 0, 0);
-
-  // The host's song keeps the chunks it gave: each kind is handed back as it came.
-  std::string bank = "a bank chunk", program = "a program chunk";
-  EXPECT_EQ(second.Send(kEffGetChunk, 0, 0, nullptr), 0);
-  EXPECT_EQ(second.Send(kEffSetChunk, 0, static_cast<intptr_t>(bank.size()), bank.data()), 1);
-  EXPECT_EQ(second.Send(kEffSetChunk, 1, static_cast<intptr_t>(program.size()), program.data()), 1);
-  EXPECT_EQ(second.Send(kEffSetChunk, 1, 0, program.data()), 0);
-  for (int32_t preset : {0, 1}) {
-    void* data = nullptr;
-    const intptr_t size = second.Send(kEffGetChunk, preset, 0, &data);
-    ASSERT_GT(size, 0);
-    EXPECT_EQ(std::string(static_cast<const char*>(data), static_cast<size_t>(size)), preset ? program : bank);
-  }
+  second.Send(kEffMainsChanged, 0, 1);
+  EXPECT_EQ(secondError->Text(), "");
 
   second.Close();
   first.Close();
   testsupport::CCapturedStandardError againError;
   CPluginInstance again(Open());
   EXPECT_NE(again.effect, nullptr);
+  again.Send(kEffMainsChanged, 0, 1);
   EXPECT_EQ(againError.Text(), "");
 }
 
@@ -404,6 +393,7 @@ public:
     std::ifstream in(mErrors);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
+  pid_t Pid() const { return mPid; }
   void Kill() {
     if (mPid <= 0) return;
     kill(mPid, SIGKILL);
@@ -438,12 +428,15 @@ TEST_F(PluginHostTest, ProcessesOfOneUserWithDifferentEnvironmentsShareTheLock) 
   EXPECT_EQ(first.Errors(), "");
   CHolder second(lock.name, {path, config, sanitizer, "PV_MIDI=virtual", "TMPDIR=/var/tmp"}, folders / "second.err");
   ASSERT_EQ(second.Line(), "ready\n");
-  EXPECT_EQ(second.Errors(), InertLine(lock.Path()));
+  // The holder is named by its program and process.
+  const std::string holder = "plugin_instance_holder (process " + std::to_string(first.Pid()) + ")";
+  EXPECT_EQ(second.Errors(), InertLine(lock.Path(), holder));
   {
     testsupport::CCapturedStandardError error;
     CPluginInstance here(Open());
     EXPECT_NE(here.effect, nullptr);
-    EXPECT_EQ(error.Text(), InertLine(lock.Path()));
+    here.Send(kEffMainsChanged, 0, 1);
+    EXPECT_EQ(error.Text(), InertLine(lock.Path(), holder));
   }
 
   // The lock goes with the process that held it, killed or not.
@@ -451,6 +444,7 @@ TEST_F(PluginHostTest, ProcessesOfOneUserWithDifferentEnvironmentsShareTheLock) 
   testsupport::CCapturedStandardError error;
   CPluginInstance after(Open());
   EXPECT_NE(after.effect, nullptr);
+  after.Send(kEffMainsChanged, 0, 1);
   EXPECT_EQ(error.Text(), "");
 }
 

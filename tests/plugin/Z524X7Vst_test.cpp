@@ -250,8 +250,11 @@ TEST_F(EffectTest, EachNewInstanceStartsTheEditorServicesAgain) {
 TEST_F(EffectTest, AnInertSecondInstanceLeavesTheEditorServicesToTheFirst) {
   AEffect* first = Open("Test Host", 1);
   ASSERT_NE(first, nullptr);
+  Send(first, kEffMainsChanged, 0, 1);
   AEffect* second = Open("Test Host", 1);
   ASSERT_NE(second, nullptr);
+  Send(second, kEffMainsChanged, 0, 1);
+  ASSERT_TRUE(Of(second)->IsInert());
   Send(second, kEffClose);
   EXPECT_TRUE(EditorServicesRunning());
   Send(first, kEffClose);
@@ -268,9 +271,11 @@ TEST_F(EffectTest, AnInertSecondInstanceDeclaresItsParametersAndEditorAsTheFirst
   AEffect* first = Open("Test Host", 1);
   ASSERT_NE(first, nullptr);
   SClose closeFirst{first};
+  Send(first, kEffMainsChanged, 0, 1);
   AEffect* second = Open("Test Host", 1);
   ASSERT_NE(second, nullptr);
   SClose closeSecond{second};
+  Send(second, kEffMainsChanged, 0, 1);
   ASSERT_TRUE(Of(second)->IsInert());
   EXPECT_EQ(second->flags, first->flags);
   EXPECT_NE(second->flags & kFlagHasEditor, 0);

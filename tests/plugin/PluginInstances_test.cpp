@@ -1,0 +1,167 @@
+// Instances of the user's side by side, as hosts make them: a removed
+// instance that the host keeps suspended for an undo, a new one inserted
+// after it, a second track. The instance the host wants live and can take
+// the instrument talks to it, one at a time; the other stands back, says why,
+// and keeps the host's data it was given.
+#include "tests/plugin/PluginHostFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <memory>
+#include <string>
+
+#include "model/RemoteSynthLayout.h"
+#include "platform/VstMusicUnit.h"
+#include "tests/plugin/CapturedStandardError.h"
+#include "tests/support/SimulatedInstrument.h"
+
+namespace {
+
+using namespace platform::vst2;
+using testsupport::CCapturedStandardError;
+using testsupport::CPluginInstance;
+using testsupport::Eventually;
+using testsupport::PluginHostTest;
+
+class PluginInstances : public PluginHostTest {
+protected:
+  // This test program as a holder names itself.
+  static std::string ThisProgram() {
+    return std::string(program_invocation_short_name) + " (process " + std::to_string(getpid()) + ")";
+  }
+  std::string InertLine() const {
+    return "pocketVERSAL Plug-In Editor: this instance stays inert, without MIDI ports or instrument: another "
+           "instance of this user is live in " + ThisProgram() + " (it holds " + lock.Path() + ")\n";
+  }
+  static void Suspend(CPluginInstance& effect) { effect.Send(kEffMainsChanged, 0, 0); }
+  // How often the text holds the line (a loaded machine may add lines of its
+  // own to what is captured).
+  static size_t Occurrences(const std::string& text, const std::string& line) {
+    size_t count = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
+    return count;
+  }
+  // The key's note reached the instrument.
+  static bool Heard(const CSimulatedInstrument& instrument, uint8_t key) {
+    return ReceivedInOrder(instrument, {{0x9F, key, 1}, {0x8F, key, 0}});
+  }
+  // Plays the key's note for a while: whether any of it reached the
+  // instrument. Meant for an instance that must not talk to it, after
+  // another instance's note has shown the link open.
+  static bool AnyHeard(CPluginInstance& effect, const CSimulatedInstrument& instrument, uint8_t key,
+                       CPluginInstance& live, uint8_t liveKey) {
+    Play(effect, {{0x9F, key, 1}, {0x8F, key, 0}});
+    // A note of the live instance's played after it and heard: the link has
+    // carried what came before.
+    if (!PlayUntilHeard(live, instrument, liveKey)) return true;
+    return Heard(instrument, key);
+  }
+  // What the instance's vendor-specific claim answers, and the text it gives.
+  static intptr_t Claim(CPluginInstance& effect, std::string* text) {
+    char buffer[256] = {};
+    const intptr_t answer = effect.Send(kEffVendorSpecific, platform::kUnitTakeInstrument, sizeof buffer, buffer);
+    *text = buffer;
+    return answer;
+  }
+};
+
+// A host removes an instance, keeps it suspended for an undo and inserts a
+// new one: the new one works. An undo of the removal brings the old one back
+// live once the new one is gone, and inert beside a new one that is live.
+TEST_F(PluginInstances, ANewInstanceWorksBesideARemovedOneTheHostKeepsSuspended) {
+  CSimulatedInstrument instrument;
+  CPluginInstance old(Open());
+  ASSERT_NE(old.effect, nullptr);
+  ASSERT_TRUE(ResumeAndWaitForConnection(old, instrument));
+  Suspend(old);  // removed, kept for an undo
+
+  auto error = std::make_unique<CCapturedStandardError>();
+  CPluginInstance inserted(Open());
+  ASSERT_NE(inserted.effect, nullptr);
+  Resume(inserted);
+  ASSERT_TRUE(PlayUntilHeard(inserted, instrument, 2));
+  EXPECT_EQ(error->Text().find("stays inert"), std::string::npos);
+
+  // Undo while the new one is live: the old one stands back and says why.
+  error = std::make_unique<CCapturedStandardError>();
+  Resume(old);
+  EXPECT_FALSE(AnyHeard(old, instrument, 3, inserted, 4));
+  std::string holder;
+  EXPECT_EQ(Claim(old, &holder), platform::kUnitInstrumentHeld);
+  EXPECT_EQ(holder, ThisProgram());
+
+  // The new one goes (removed in turn): the old one takes the instrument by
+  // itself, without a resume of its own.
+  Suspend(inserted);
+  ASSERT_TRUE(PlayUntilHeard(old, instrument, 5));
+  EXPECT_EQ(Claim(old, &holder), platform::kUnitHoldsInstrument);
+  // Said once.
+  EXPECT_EQ(Occurrences(error->Text(), InertLine()), 1u);
+}
+
+// Closed rather than kept, the holder frees the instrument as well.
+TEST_F(PluginInstances, AnInertInstanceBecomesLiveWhenTheHolderIsClosed) {
+  CSimulatedInstrument instrument;
+  auto first = std::make_unique<CPluginInstance>(Open());
+  ASSERT_TRUE(ResumeAndWaitForConnection(*first, instrument));
+  CCapturedStandardError error;
+  CPluginInstance second(Open());
+  Resume(second);
+  EXPECT_EQ(Occurrences(error.Text(), InertLine()), 1u);
+  EXPECT_FALSE(AnyHeard(second, instrument, 2, *first, 3));
+  first.reset();
+  ASSERT_TRUE(PlayUntilHeard(second, instrument, 4));
+}
+
+// A host's own instances that are never started (a scan, a list of presets)
+// take nothing and say nothing; the next resume takes the instrument.
+TEST_F(PluginInstances, AnInstanceNeverStartedTakesNothing) {
+  CSimulatedInstrument instrument;
+  CCapturedStandardError error;
+  CPluginInstance scanned(Open());
+  ASSERT_NE(scanned.effect, nullptr);
+  CPluginInstance track(Open());
+  ASSERT_TRUE(ResumeAndWaitForConnection(track, instrument));
+  EXPECT_EQ(error.Text().find("stays inert"), std::string::npos);
+}
+
+// The host's data an instance was given while inert waits in it, and reaches
+// the instrument when it becomes live: a bank given to a second track is sent
+// rather than replaced by what the instrument holds.
+TEST_F(PluginInstances, TheSongDataAnInertInstanceWasGivenReachesTheInstrumentAtTheHandover) {
+  CSimulatedInstrument instrument;
+  CPluginInstance first(Open());
+  ASSERT_TRUE(ResumeAndWaitForConnection(first, instrument));
+  const std::string bank = GetChunk(first, false);
+  ASSERT_FALSE(bank.empty());
+  CPluginInstance second(Open());
+  Resume(second);
+  ASSERT_EQ(SetChunk(second, bank, false), 1);
+  EXPECT_EQ(GetChunk(second, false), bank);
+  const size_t before = instrument.Received().size();
+  const size_t dumpsBefore = Dumps(instrument, Z52407::kDumpProgramBank);
+  Suspend(first);
+  ASSERT_TRUE(PlayUntilHeard(second, instrument, 2));
+  EXPECT_GT(instrument.Received().size(), before);
+  // Sent, not asked for.
+  EXPECT_GT(Dumps(instrument, Z52407::kDumpProgramBank), dumpsBefore);
+  EXPECT_EQ(GetChunk(second, false), bank);
+}
+
+// A suspend followed at once by a resume (a host that restarts its engine)
+// keeps the instrument: nobody else took it meanwhile.
+TEST_F(PluginInstances, ASuspendAndResumeKeepsTheInstrument) {
+  CSimulatedInstrument instrument;
+  CPluginInstance effect(Open());
+  ASSERT_TRUE(ResumeAndWaitForConnection(effect, instrument));
+  for (uint8_t key = 2; key < 5; ++key) {
+    Suspend(effect);
+    Resume(effect);
+    ASSERT_TRUE(PlayUntilHeard(effect, instrument, key));
+  }
+  std::string text;
+  EXPECT_EQ(Claim(effect, &text), platform::kUnitHoldsInstrument);
+}
+
+}  // namespace
