@@ -123,13 +123,11 @@ public:
     Atom dialog = XInternAtom(mDisplay, "_NET_WM_WINDOW_TYPE_DIALOG", False);
     XChangeProperty(mDisplay, mWindow, XInternAtom(mDisplay, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
                     PropModeReplace, reinterpret_cast<unsigned char*>(&dialog), 1);
-    if (!transientFor) {
-      // An alert of no window of ours (one at the start) stands above
-      // everything: the user may be looking at another program.
-      Atom above = XInternAtom(mDisplay, "_NET_WM_STATE_ABOVE", False);
-      XChangeProperty(mDisplay, mWindow, XInternAtom(mDisplay, "_NET_WM_STATE", False), XA_ATOM, 32,
-                      PropModeReplace, reinterpret_cast<unsigned char*>(&above), 1);
-    }
+    // An alert stands above everything: one at the start, before any window
+    // of ours shows, finds the user looking at another program.
+    Atom above = XInternAtom(mDisplay, "_NET_WM_STATE_ABOVE", False);
+    XChangeProperty(mDisplay, mWindow, XInternAtom(mDisplay, "_NET_WM_STATE", False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&above), 1);
     mDeleteAtom = XInternAtom(mDisplay, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(mDisplay, mWindow, &mDeleteAtom, 1);
     XSizeHints hints{};
