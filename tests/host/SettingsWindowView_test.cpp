@@ -135,6 +135,18 @@ TEST_F(SettingsWindowViewTest, TheAudioPaneWithADevice) {
   ExpectSnapshot("settings_audio.png");
 }
 
+// The largest buffer, its frames grouped, reads whole beside the slider.
+TEST_F(SettingsWindowViewTest, TheLargestBufferSizeReadsWhole) {
+  AddCard();
+  OpenWindow();
+  getSettingWindow().SetValue(grabCRef(kSettingsOutput), 2);
+  outChanged(1, 0);
+  getSettingWindow().SetValue(grabCRef(kSettingsBufferSize), 128);
+  SettingsControlHit(kSettingsBufferSize, 0);
+  ASSERT_EQ(grabCRef(kSettingsStaticText, 0).text, "(8,192)");
+  ExpectReadable(Render());
+}
+
 TEST_F(SettingsWindowViewTest, TheMidiPane) {
   platform::VirtualMidiDeviceSpec spec;
   spec.name = "Keyboard";
