@@ -50,6 +50,7 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool sync) {
   const bool activated = mLink->UIActivate();
   mSettled = true;
   mStandalone = standalone;
+  mStandaloneHost = mStandaloneHost || standalone;
   // What a synchronisation that does not complete gives back. Kept whether a
   // recall is pending or not: a recall that a newer bank of the host's
   // replaces while the start-up runs gives way to a synchronisation.
