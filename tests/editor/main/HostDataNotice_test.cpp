@@ -25,6 +25,16 @@ using Main = Z52407BackgroundLayer;
 
 class HostDataNoticeTest : public MainModeTest {
 protected:
+  // The host's bank, sent once connected, fails on the way; the window has
+  // heard of it.
+  void FailBankSend() {
+    std::stringstream bank;
+    ASSERT_TRUE(f.synth->SaveStream(bank, Z52407::FTYPE_FILTERED, 0));
+    ASSERT_TRUE(f.synth->RecallStreamFromHost(bank, false, false, nullptr));
+    f.instrument->FailRequestAfter(1, 0x01);
+    EXPECT_FALSE(f.synth->TransmitRecall());
+    Tick();
+  }
   // The notice's box, or null while none shows.
   ProgressLayer* Notice() {
     for (int i = 0; i < host.window.GetLayerCount(); ++i) {
@@ -57,13 +67,7 @@ protected:
 };
 
 TEST_F(HostDataNoticeTest, TheFailedSendsNoticeCoversNoControlOfAnyView) {
-  // The host's song, sent once connected, fails on the way.
-  std::stringstream song;
-  ASSERT_TRUE(f.synth->SaveStream(song, Z52407::FTYPE_FILTERED, 0));
-  ASSERT_TRUE(f.synth->RecallStreamFromHost(song, false, false, nullptr));
-  f.instrument->FailRequestAfter(1, 0x01);
-  EXPECT_FALSE(f.synth->TransmitRecall());
-  Tick();
+  FailBankSend();
   const ProgressLayer* box = Notice();
   ASSERT_NE(nullptr, box) << "the notice on the panel";
   EXPECT_EQ("The song's data could not be transmitted\nto the instrument.", box->Shown().text);
@@ -131,12 +135,7 @@ TEST_F(HostDataNoticeTest, InTheStandaloneProgramTheNoticeNamesTheBankOrThePrese
   // Connected as the plug-in connects inside the standalone program.
   f.synth->Disconnect();
   ASSERT_TRUE(f.synth->Connect(true, false));
-  std::stringstream bank;
-  ASSERT_TRUE(f.synth->SaveStream(bank, Z52407::FTYPE_FILTERED, 0));
-  ASSERT_TRUE(f.synth->RecallStreamFromHost(bank, false, false, nullptr));
-  f.instrument->FailRequestAfter(1, 0x01);
-  EXPECT_FALSE(f.synth->TransmitRecall());
-  Tick();
+  FailBankSend();
   ASSERT_NE(nullptr, Notice());
   EXPECT_EQ(kBank, Notice()->Shown().text);
   f.synth->Disconnect();
