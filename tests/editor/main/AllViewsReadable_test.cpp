@@ -61,6 +61,12 @@ const std::set<const CHfcBmp*>& HeaderPictures() {
   return headers;
 }
 
+// The boxes whose picture is sized for the name they carry: the effect
+// pages' level boxes ("Return 1", "Return 2", "Master"), each as wide as its
+// name in the parameter font's regular face and two blank columns of the
+// box at each end. A narrower box would have the name narrowed to fit.
+constexpr const char* kBoxesSizedForTheirNames[] = {"Container_FxKnob"};
+
 // A tab's views to a case, so that the four run side by side.
 class AllViewsOfATab : public AllViewsTest, public ::testing::WithParamInterface<STab> {
 protected:
@@ -398,6 +404,39 @@ protected:
     }
   }
 
+  // The name of a box sized for its name stands in its regular face: the
+  // narrower face would say the box has been made too narrow for it.
+  void InspectBoxNames(const std::string& view, CTabPageLayer* page, std::vector<std::string>& findings) {
+    const tagHfcBmpFontInfo* narrowFaces[] = {
+        FontManager::mInstance->GetBmpFontInfo(FontManager::FontName_Geneva9_Narrow),
+        FontManager::mInstance->GetBmpFontInfo(FontManager::FontName_HelvB11_Narrow)};
+    for (CHfcWindowLayer* layer : Layers(page)) {
+      const auto* bound = dynamic_cast<const XESynthLayer*>(layer);
+      for (int i = 0; bound && bound->GetContainerByIndex(i); ++i) {
+        const XEControlContainer* box = bound->GetContainerByIndex(i);
+        const bool sized = box->mBackBmp && std::any_of(std::begin(kBoxesSizedForTheirNames),
+                                                        std::end(kBoxesSizedForTheirNames), [box](const char* name) {
+                                                          return box->mBackBmp ==
+                                                                 ResourceManager::GetInstance()->LoadImage(name);
+                                                        });
+        if (!sized || !box->mVisible) continue;
+        const tagHfcRect frame{box->mX, box->mY, box->mX + box->mWidth, box->mY + box->mHeight};
+        for (CHfcControl* control : layer->GetControls()) {
+          const auto* label = dynamic_cast<const XEStaticText*>(control);
+          const tagHfcRect& r = control->mRect;
+          if (!label || !Draws(control) || r.left < frame.left || r.right > frame.right || r.top < frame.top ||
+              r.bottom > frame.bottom) {
+            continue;
+          }
+          if (std::find(std::begin(narrowFaces), std::end(narrowFaces), label->GetFont()) != std::end(narrowFaces)) {
+            findings.push_back(view + ": the name \"" + label->ShownText() + "\" of the box at " +
+                               Span(OnWindow(layer, control)) + " is narrowed: its box, sized for it, is too narrow");
+          }
+        }
+      }
+    }
+  }
+
   // Every choice of a list and every value a field, bar, knob or value box of the view
   // can show, shown whole: one line for each control that cuts one.
   void InspectValueTexts(const std::string& view, CTabPageLayer* page, std::vector<std::string>& findings) {
@@ -582,6 +621,7 @@ TEST_P(AllViewsOfATab, EveryTextOnEveryViewIsWholeAndReadable) {
     InspectControls(view, page, renders, findings);
     InspectHiddenColumns(view, page, findings);
     InspectHeaders(view, page, findings);
+    InspectBoxNames(view, page, findings);
     Keep(view, Shown(renders));
     InspectValueTexts(view, page, findings);
     ExpectLegible(view, page);
@@ -600,6 +640,8 @@ TEST_P(AllViewsOfATab, EveryTextOnEveryViewWithItsWidestValuesIsWholeAndReadable
     Inspect(widest, page, renders, findings);
     InspectControls(widest, page, renders, findings);
     InspectHiddenColumns(widest, page, findings);
+    InspectHeaders(widest, page, findings);
+    InspectBoxNames(widest, page, findings);
     Keep(widest, Shown(renders));
     ExpectLegible(widest, page);
     PutBack(former);
