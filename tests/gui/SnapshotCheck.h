@@ -31,11 +31,12 @@ inline int ChannelDistance(uint32_t a, uint32_t b) {
 
 // Of the pixels the 2D library draws, at most one in twenty may differ by
 // more than a quarter of a channel; and no square of kPatch by kPatch of
-// them may all differ by more than a sixteenth, as a shape's smoothed edge
-// never does.
+// them may all differ by more than a step of a gradient's shading, as a
+// shape's smoothed edge never does. A plate cut from its picture two rows
+// off differs from the strip under it by about 8 in each channel.
 constexpr int kShapeDistance = 64;
 constexpr int kPatch = 3;
-constexpr int kPatchDistance = 16;
+constexpr int kPatchDistance = 4;
 
 // Why the rendering is not the reference, empty when it is: the pixels
 // blitted that differ (the first five named), too many of the shapes'

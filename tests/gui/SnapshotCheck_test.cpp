@@ -33,7 +33,7 @@ std::vector<uint32_t> PaintedOverGround(std::initializer_list<SPaintedChange> ch
 TEST(SnapshotDifference, ShapesMayDifferAlongTheirEdgesButNotInAPatch) {
   const auto shapes = [](int, int) { return true; };
   const std::vector<uint32_t> reference = PaintedOverGround({});
-  const uint32_t faint = kSnapshotGround + 0x101010, strong = 0xFF202020;
+  const uint32_t faint = kSnapshotGround + 0x040404, strong = 0xFF202020;
   const struct {
     const char* what;
     std::vector<uint32_t> actual;
@@ -44,9 +44,9 @@ TEST(SnapshotDifference, ShapesMayDifferAlongTheirEdgesButNotInAPatch) {
       {"an edge two pixels wide", PaintedOverGround({{5, 5, 35, 7, strong}}), false},
       {"a patch two by two", PaintedOverGround({{5, 5, 7, 7, strong}}), false},
       {"a patch three by three", PaintedOverGround({{5, 5, 8, 8, strong}}), true},
-      {"a patch of a sixteenth of a channel", PaintedOverGround({{5, 5, 8, 8, faint}}), false},
-      {"a patch of just over a sixteenth", PaintedOverGround({{5, 5, 8, 8, kSnapshotGround + 0x111111}}), true},
-      {"a plate behind a heading", PaintedOverGround({{2, 2, 30, 15, faint + 0x080808}}), true},
+      {"a patch a gradient's step off", PaintedOverGround({{5, 5, 8, 8, faint}}), false},
+      {"a patch just over a step off", PaintedOverGround({{5, 5, 8, 8, faint + 0x010101}}), true},
+      {"a plate behind a heading, its shading two rows off", PaintedOverGround({{2, 2, 30, 15, faint + 0x040404}}), true},
       {"one pixel in twenty far off, scattered", [] {
          std::vector<uint32_t> p = PaintedOverGround({});
          for (size_t i = 0; i < p.size(); i += 20) p[i] = strong;
