@@ -2,9 +2,10 @@
 // program as a process of its own on a display of the test's with a window
 // manager (openbox), its settings window made and kept out of sight. Each
 // dialog and alert, whoever asks for it (the settings file at start-up, the
-// File menu's dialogs and their error alerts, Audio > Play), belongs to the
-// editor's window: a click on the editor leaves it above the editor, and
-// once it is answered the menus answer again. So it is with the desktop's
+// File menu's dialogs and their error alerts, Audio > Play, the editor's
+// UTILITY Load and Save), belongs to the editor's window: a click on the
+// editor leaves it above the editor, and once it is answered the menus
+// answer again. So it is with the desktop's
 // dialog program (a stand-in of the tests' that shows its window transient
 // for the window it is attached to, as the real one does for its message
 // boxes), with the real zenity (whose file chooser names no window it
@@ -54,6 +55,14 @@ void PrintTo(const SDialogCase& c, std::ostream* out) { *out << c.name; }
 // The menus' places in the program's strip.
 enum : size_t { kProgramMenu = 0, kFileMenu = 1, kAudioMenu = 2 };
 enum : int { kOpenBankItem = 0, kSaveBankAsItem = 1, kImportPresetItem = 2, kExportPresetItem = 3, kPlayItem = 0 };
+// The editor's UTILITY switch, a few pixels inside it, on the front panel.
+constexpr int kUtilityX = 404 + 10, kUtilityY = 67 + 8;
+// The middles of the file items in the utility menu of the page the editor
+// opens with, the program page: Write Program, Copy Oscillator, Swap
+// Oscillator, a separator, Load..., Save....
+constexpr int kUtilityLoadY = platform::CMenuTracker::kBorder + 3 * platform::CMenuTracker::kItemHeight +
+                              platform::CMenuTracker::kSeparatorHeight + platform::CMenuTracker::kItemHeight / 2;
+constexpr int kUtilitySaveY = kUtilityLoadY + platform::CMenuTracker::kItemHeight;
 
 class ProgramDialogs : public ::testing::TestWithParam<SDialogCase> {
 protected:
@@ -102,6 +111,28 @@ protected:
     environment["PV_STANDIN_ANSWER"] = folder / "answer";
     program = std::make_unique<CProgramProcess>(PV_PROGRAM_PATH, environment);
     return program->Started();
+  }
+
+  // The program started with the settings it would make itself (which bind
+  // no output), its editor shown.
+  void StartWithDefaultSettings() {
+    const std::vector<uint8_t> settings = EncodeSaveData(SaveData{});
+    folder.Put("config/TAVO pocketVERSAL Editor Preferences", std::string(settings.begin(), settings.end()));
+    ASSERT_TRUE(Start());
+    AwaitEditor();
+  }
+
+  // The user closes the editor's window: the program ends well.
+  void CloseTheProgram() {
+    xtest::AskToClose(d, editor);
+    ASSERT_TRUE(program->Wait());
+    EXPECT_EQ(program->ExitStatus(), 0) << program->StandardError();
+  }
+
+  // Whether the case's dialog program shows the file dialogs, rather than
+  // the alert that says why none is shown.
+  static bool ShowsFileDialogs() {
+    return GetParam().program == EDialogProgram::kStandIn || GetParam().program == EDialogProgram::kZenity;
   }
 
   // The editor's window once the window manager shows it; the case is
@@ -249,6 +280,20 @@ protected:
     return Await(*program, [&] { return xtest::MenuWindows(d).empty(); });
   }
 
+  // The user clicks the editor's UTILITY switch and, in its menu, the item
+  // whose middle lies that far below the menu's top; false when the menu
+  // does not open.
+  bool ChooseInUtilityMenu(int itemY) {
+    ClickInEditor(kUtilityX, platform::CX11TopLevelWindow::kMenuStripHeight + kUtilityY);
+    std::vector<XWindowAttributes> open;
+    if (!Await(*program, [&] { return (open = xtest::MenuWindows(d)).size() == 1; })) return false;
+    XTestFakeMotionEvent(d, DefaultScreen(d), open.front().x + 30, open.front().y + itemY, CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XSync(d, False);
+    return Await(*program, [&] { return xtest::MenuWindows(d).empty(); });
+  }
+
   // The process that shows the window (_NET_WM_PID); 0 when it does not say.
   long WindowPid(Window w) {
     Atom actual = 0;
@@ -315,9 +360,7 @@ TEST_P(ProgramDialogs, EveryDialogBelongsToTheEditorAndStaysAboveIt) {
   Answer(dialog, XK_Return);
 
   const bool standIn = GetParam().program == EDialogProgram::kStandIn;
-  // A file dialog of the dialog program, rather than the alert that says
-  // why none is shown.
-  const bool chooser = standIn || GetParam().program == EDialogProgram::kZenity;
+  const bool chooser = ShowsFileDialogs();
   const std::pair<int, const char*> fileCommands[] = {{kOpenBankItem, "Open Bank"},
                                                       {kSaveBankAsItem, "Save Bank As"},
                                                       {kImportPresetItem, "Import Preset"},
@@ -357,19 +400,38 @@ TEST_P(ProgramDialogs, EveryDialogBelongsToTheEditorAndStaysAboveIt) {
   dialog = AwaitDialog();
   ASSERT_NE(0u, dialog) << "Open Bank answers";
   Answer(dialog, chooser ? XK_Escape : XK_Return);
+  CloseTheProgram();
+}
 
-  xtest::AskToClose(d, editor);
-  ASSERT_TRUE(program->Wait());
-  EXPECT_EQ(program->ExitStatus(), 0) << program->StandardError();
+// The editor's own file dialogs, UTILITY's Load and Save, in the program's
+// window: they belong to that window as the program's own do.
+TEST_P(ProgramDialogs, TheEditorsUtilityFileDialogsBelongToTheEditorAndStayAboveIt) {
+  const testsupport::CProgramTurn turn;
+  StartWithDefaultSettings();
+  if (HasFatalFailure() || IsSkipped()) return;
+  const bool chooser = ShowsFileDialogs();
+  const std::pair<int, const char*> items[] = {{kUtilityLoadY, "Load"}, {kUtilitySaveY, "Save"}};
+  for (const auto& [itemY, title] : items) {
+    ASSERT_TRUE(ChooseInUtilityMenu(itemY)) << "the utility menu answers before " << title;
+    const Window dialog = AwaitDialog();
+    ASSERT_NE(0u, dialog) << title << "\n" << Describe();
+    ExpectAboveTheEditor(dialog, title);
+    if (chooser) {
+      EXPECT_EQ(xtest::WindowTitle(d, dialog), title);
+    }
+    Answer(dialog, chooser ? XK_Escape : XK_Return);
+  }
+  ASSERT_TRUE(ChooseInUtilityMenu(kUtilityLoadY)) << "the utility menu answers once the dialogs are answered";
+  const Window dialog = AwaitDialog();
+  ASSERT_NE(0u, dialog) << "Load answers";
+  Answer(dialog, chooser ? XK_Escape : XK_Return);
+  CloseTheProgram();
 }
 
 // Settings that bind no output: Play says it cannot play.
 TEST_P(ProgramDialogs, PlayWithoutAnOutputSaysSoAboveTheEditor) {
   const testsupport::CProgramTurn turn;
-  const std::vector<uint8_t> settings = EncodeSaveData(SaveData{});
-  folder.Put("config/TAVO pocketVERSAL Editor Preferences", std::string(settings.begin(), settings.end()));
-  ASSERT_TRUE(Start());
-  AwaitEditor();
+  StartWithDefaultSettings();
   if (HasFatalFailure() || IsSkipped()) return;
   for (int time = 0; time < 2; ++time) {
     ASSERT_TRUE(Choose(kAudioMenu, kPlayItem)) << "the Audio menu answers, time " << time;
@@ -378,9 +440,8 @@ TEST_P(ProgramDialogs, PlayWithoutAnOutputSaysSoAboveTheEditor) {
     ExpectAboveTheEditor(dialog, "Can not play Audio");
     Answer(dialog, XK_Return);
   }
-  xtest::AskToClose(d, editor);
-  ASSERT_TRUE(program->Wait());
-  EXPECT_EQ(program->ExitStatus(), 0) << program->StandardError();
+  CloseTheProgram();
 }
 
 }  // namespace
+
