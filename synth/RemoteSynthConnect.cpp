@@ -2,6 +2,7 @@
 // into the same state, synchronising or recalling, and disconnecting.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "foundation/HfcMessageBox.h"
@@ -24,7 +25,7 @@ constexpr int32_t kLocalControlController = 122;
 constexpr int32_t kConnectionTimerMs = 2000;
 constexpr int32_t kOK = 1;
 
-// Raised for as long as an attempt runs, whichever way it ends.
+// Raised for as long as an attempt, or its search, runs, whichever way it ends.
 class CConnectingScope {
 public:
   explicit CConnectingScope(std::atomic<bool>& connecting) : mConnecting(connecting) { mConnecting = true; }
@@ -45,6 +46,7 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool sync) {
     return true;
   }
   const CConnectingScope connecting(mConnecting);
+  std::optional<CConnectingScope> searching(std::in_place, mSearching);
   mConnected = false;
   SetParentWindow(mParentWindow);
   const bool activated = mLink->UIActivate();
@@ -58,7 +60,9 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool sync) {
   // The image is not re-initialised: it holds what a host or the user put
   // there (a song saved while nothing was found must keep it), and a
   // synchronisation replaces what it receives.
-  if (!FindInstrument(standalone)) {
+  const bool found = FindInstrument(standalone);
+  searching.reset();
+  if (!found) {
     mConnected = false;
     mLink->Fake_FullOption();
     Post(eNoticeConnection, 256);
