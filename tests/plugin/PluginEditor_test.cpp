@@ -261,9 +261,14 @@ TEST_F(PluginEditorOnX11, AnInstrumentSilentAtFirstIsFoundWhenTheEditorOpens) {
   instrument.SetSilent(false);
   const uint64_t host = display.MakeWindow(0, 0, kPanelW, kPanelH);
   OpenEditor(effect, host);
-  EXPECT_TRUE(Shows(effect, [&] {
-    Play(effect, {{0x9F, 1, 1}, {0x8F, 1, 0}});
-    return ReceivedInOrder(instrument, {{0x9F, 1, 1}, {0x8F, 1, 0}});
-  })) << "the instrument found once the editor opened";
+  // The host's idle calls go on meanwhile, as its window's do.
+  EXPECT_TRUE(Eventually(
+      [&] {
+        effect.Send(kEffEditIdle);
+        Play(effect, {{0x9F, 1, 1}, {0x8F, 1, 0}});
+        return ReceivedInOrder(instrument, {{0x9F, 1, 1}, {0x8F, 1, 0}});
+      },
+      60))
+      << "the instrument found once the editor opened";
   effect.Send(kEffEditClose);
 }
