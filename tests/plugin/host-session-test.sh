@@ -6,8 +6,9 @@
 #   1. a session with no saved data of the plug-in's: once the plug-in has
 #      connected, JACK's transport (jack_transport) plays the session's loop,
 #      and the MIDI track's note, controller 74, program change 9 and the
-#      note's end reach the instrument in that order; where the host's
-#      session holds automation (MusE), it sets parameter 0; the instrument's
+#      note's end reach the instrument in that order; the cutoff the
+#      session's automation sets through parameter 0 reaches the instrument
+#      as its controller; the instrument's
 #      memory is what it was before the host started (nothing of the
 #      plug-in's defaults is sent to it). The host saves the session (its own
 #      way: see host_save) with the plug-in's chunk.
@@ -68,11 +69,12 @@ if [ -z "$on" ] || [ -z "$controller" ] || [ -z "$program" ] || [ -z "$off" ]; t
             "in that order"
 fi
 echo "ok: note, controller, program change and note-off reached the instrument in the track's order"
-if [ "$host_automates" = yes ]; then
-  grep -q 'set parameter 0 0.750' "$work/first.calls" ||
-    host_fail first "the automation did not set parameter 0 to 0.75"
-  echo "ok: the automation set parameter 0"
-fi
+# Parameter 0 drives the filter's cutoff, controller 74, to the value the
+# host's automation holds.
+wait_until 60 "the automated cutoff ($host_automated_cutoff) to reach the instrument" \
+  grep -qx "$host_automated_cutoff" "$record" ||
+  host_fail first "the automation of parameter 0 never reached the instrument as $host_automated_cutoff"
+echo "ok: the automation reached the instrument as the cutoff controller ($host_automated_cutoff)"
 save first
 echo "ok: the session saved with the plug-in's chunk"
 if [ -n "$(dumps "$record")" ]; then

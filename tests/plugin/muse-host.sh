@@ -13,7 +13,8 @@
 # looks for its Linux VST plug-ins alone (-p -S -I -2: no LADSPA, MESS, DSSI
 # or LV2 plug-ins), so that it starts in seconds.
 host_name=MusE
-host_automates=yes
+# 0.75 of the cutoff's range is 95.
+host_automated_cutoff="B0 4A 5F"
 desktop_require "muse, jackd2, xvfb and openbox" muse jackd jack_transport jack_lsp Xvfb openbox
 
 # <folder> hidden|shown: the configuration and the song, whose name it prints.

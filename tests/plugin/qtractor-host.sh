@@ -7,10 +7,14 @@
 # (SequencerStandIn.cpp). Its session: a loop of two seconds over a MIDI
 # track with the plug-in on it and a clip (see qtractor_clip). Saved on
 # SIGUSR1, Qtractor's signal to save; its editor opened from the track's
-# list of plug-ins. Qtractor keeps automation in a curve file only it
-# makes: the session has none.
+# list of plug-ins. Qtractor keeps automation in a curve file of its own
+# making: qtractor-cutoff-curve.mid is one Qtractor wrote, with the curve
+# that moves the plug-in's parameter 0 (Cutoff) to 0.755 a quarter of a
+# second into the loop (two nodes drawn on the track, played), and the
+# session names it as Qtractor did.
 host_name=Qtractor
-host_automates=no
+# 0.755 of the cutoff's range is 96.
+host_automated_cutoff="B0 4A 60"
 desktop_require "qtractor, jackd2, xvfb and openbox" qtractor jackd jack_transport jack_lsp Xvfb openbox
 
 # The clip's file: a standard MIDI file (one track, 960 ticks a beat) with a
@@ -30,6 +34,7 @@ qtractor_clip() {
 host_prepare() {
   mkdir -p "$1"
   qtractor_clip "$1/pv.mid"
+  cp "$(dirname "${BASH_SOURCE[0]}")/qtractor-cutoff-curve.mid" "$1/cutoff-curve.mid"
   cat > "$1/pv.qtr" <<XML
 <!DOCTYPE qtractorSession>
 <session version="Qtractor 0.9.31" name="pv">
@@ -89,6 +94,22 @@ host_prepare() {
      <index>0</index>
      <label>pocketVERSAL_Plug_In_Editor</label>
      <activated>1</activated>
+     <curve-file>
+      <curve-items>
+       <curve-item mode="Hold" name="Cutoff" index="0">
+        <type>NONREGPARAM</type>
+        <channel>0</channel>
+        <param>0</param>
+        <mode>Hold</mode>
+        <process>1</process>
+        <capture>0</capture>
+        <locked>0</locked>
+        <logarithmic>0</logarithmic>
+        <color>#800000</color>
+       </curve-item>
+      </curve-items>
+      <filename>cutoff-curve.mid</filename>
+     </curve-file>
     </plugin>
    </plugins>
   </track>
