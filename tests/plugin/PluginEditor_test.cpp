@@ -250,7 +250,8 @@ TEST_F(PluginEditorOnX11, AnInstrumentSilentAtFirstIsFoundWhenTheEditorOpens) {
   {
     testsupport::CCapturedStandardError error;
     Resume(effect);
-    const bool said = Eventually([&] { return error.SoFar().find("no instrument connected") != std::string::npos; });
+    const bool said =
+        Eventually([&] { return error.SoFar().find("no instrument connected") != std::string::npos; }, 60);
     const std::string text = error.Text();
     ASSERT_TRUE(said) << "the first attempt's failure on standard error; it said: " << text;
     EXPECT_NE(text.find("looks for it again when a MIDI port appears, when the host resumes it and each time its "
@@ -260,15 +261,20 @@ TEST_F(PluginEditorOnX11, AnInstrumentSilentAtFirstIsFoundWhenTheEditorOpens) {
   }
   instrument.SetSilent(false);
   const uint64_t host = display.MakeWindow(0, 0, kPanelW, kPanelH);
+  testsupport::CCapturedStandardError error;
   OpenEditor(effect, host);
   // The host's idle calls go on meanwhile, as its window's do.
-  EXPECT_TRUE(Eventually(
+  const bool found = Eventually(
       [&] {
         effect.Send(kEffEditIdle);
         Play(effect, {{0x9F, 1, 1}, {0x8F, 1, 0}});
         return ReceivedInOrder(instrument, {{0x9F, 1, 1}, {0x8F, 1, 0}});
       },
-      60))
-      << "the instrument found once the editor opened";
+      60);
+  const std::string said = error.Text();
+  EXPECT_TRUE(found) << "the instrument found once the editor opened";
+  EXPECT_NE(said.find("connected to the instrument (MIDI in \"pocketVERSAL:MIDI OUT\", out \"pocketVERSAL:MIDI IN\")"),
+            std::string::npos)
+      << said;
   effect.Send(kEffEditClose);
 }
