@@ -2,7 +2,6 @@
 // into the same state, synchronising or recalling, and disconnecting.
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "foundation/HfcMessageBox.h"
@@ -25,11 +24,13 @@ constexpr int32_t kLocalControlController = 122;
 constexpr int32_t kConnectionTimerMs = 2000;
 constexpr int32_t kOK = 1;
 
-// Raised for as long as an attempt, or its search, runs, whichever way it ends.
+// Raised for as long as an attempt, or its search, runs, whichever way it
+// ends; lowered earlier by End.
 class CConnectingScope {
 public:
   explicit CConnectingScope(std::atomic<bool>& connecting) : mConnecting(connecting) { mConnecting = true; }
-  ~CConnectingScope() { mConnecting = false; }
+  ~CConnectingScope() { End(); }
+  void End() { mConnecting = false; }
   CConnectingScope(const CConnectingScope&) = delete;
   CConnectingScope& operator=(const CConnectingScope&) = delete;
 
@@ -46,7 +47,7 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool sync) {
     return true;
   }
   const CConnectingScope connecting(mConnecting);
-  std::optional<CConnectingScope> searching(std::in_place, mSearching);
+  CConnectingScope searching(mSearching);
   mConnected = false;
   SetParentWindow(mParentWindow);
   const bool activated = mLink->UIActivate();
@@ -61,7 +62,7 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool sync) {
   // there (a song saved while nothing was found must keep it), and a
   // synchronisation replaces what it receives.
   const bool found = FindInstrument(standalone);
-  searching.reset();
+  searching.End();
   if (!found) {
     mConnected = false;
     mLink->Fake_FullOption();
