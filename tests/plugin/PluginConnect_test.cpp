@@ -134,17 +134,18 @@ TEST_F(PluginConnect, AnInstrumentWhosePortAppearsDuringAnAttemptIsFoundAfterIt)
   }));
 }
 
-// The host closes the plug-in while it asks a silent instrument who it is:
-// the attempt the close cuts short is no failure to tell of.
+// The host closes the plug-in while it asks a unit that never answers who it
+// is: the attempt the close cuts short is no failure to tell of.
 TEST_F(PluginConnect, ClosingDuringTheSearchSaysNothingOfAFailedAttempt) {
-  passing.reset();  // the instrument's silence never times out: the search lasts until the close
-  CSimulatedInstrument instrument;
-  instrument.SetSilent(true);
+  passing.reset();  // the unit's silence never times out: the search lasts until the close
+  CSimulatedInstrument::Config mute;
+  mute.answersIdentity = false;
+  CSimulatedInstrument unit(mute);
+  testsupport::CCapturedStandardError error;
   CPluginInstance effect(Open());
   ASSERT_NE(effect.effect, nullptr);
-  testsupport::CCapturedStandardError error;
   Resume(effect);
-  const bool asked = Eventually([&] { return Heard(instrument) >= 1; });
+  const bool asked = Eventually([&] { return Heard(unit) >= 1; });
   effect.Close();
   const std::string said = error.Text();
   ASSERT_TRUE(asked) << "the search's question to the instrument";
