@@ -10,9 +10,9 @@
 # list of plug-ins. Qtractor keeps automation in a curve file of its own
 # making: qtractor-reso-curve.mid is one Qtractor wrote, with the curve
 # that holds the plug-in's parameter 1 (Reso) at 0.755 from the loop's start
-# on (two nodes drawn on the track, played), and the session names it as
-# Qtractor did (where asked). Not the cutoff, which the clip's own
-# controller 74 moves as well.
+# on (two nodes drawn on the track, played), which an automated session
+# (see host_prepare) names as Qtractor did. Not the cutoff, which the clip's
+# own controller 74 moves as well.
 host_name=Qtractor
 # Parameter 1 drives the resonance, controller 71: 0.755 of its range is 96.
 host_automated_controller="B0 47 60"
