@@ -105,6 +105,7 @@ public:
   SExtCtlState GetExtCtlState() override;
   bool GetConnected() override { return mConnected; }
   bool GetConnecting() override { return mConnecting; }
+  bool GetSearching() override { return mSearching; }
   void CancelConnection() override;
   bool GetRecallPending() override { return mRecallPending; }
   void SetRecallPending(bool pending) override { mRecallPending = pending; }
@@ -432,6 +433,7 @@ private:
 
   std::atomic<bool> mConnected{false};
   std::atomic<bool> mConnecting{false};
+  std::atomic<bool> mSearching{false};
   CLoopWaits mWaits;  // cut by a cancel, for good
   bool mSettled = false;
   bool mStandalone = false;

@@ -140,6 +140,7 @@ public:
   void UpdateSoundDisplayNotConnected(const char* why);
   static constexpr const char* kNotConnectedText = "No instrument connected";
   static constexpr const char* kConnectingText = "Connecting...";
+  static constexpr const char* kSearchingText = "Searching...";
   int ChangeCurrentSound(Z52407::SSoundIndex& index);
   int ProgramNumberInc();
   int ProgramNumberDec();
