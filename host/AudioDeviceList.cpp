@@ -8,6 +8,7 @@
 #include "foundation/TQBException.h"
 #include "host/IdleTasks.h"
 #include "platform/Clock.h"
+#include "platform/GroupedDigits.h"
 
 using platform::AudioHardware;
 using platform::AudioProperty;
@@ -90,11 +91,11 @@ std::vector<double> SupportedAnyRates(const std::vector<AudioValueRange>& ranges
 }
 
 Stream MakeEntry(const SAudioFormat& format, int32_t channels) {
-  char name[64];
-  std::snprintf(name, sizeof name, "%dBits/%dHz/%dCH", int(format.bitsPerChannel), int(format.sampleRate),
-                int(channels));
   Stream entry;
-  entry.name = name;
+  // The numbers as the user reads them everywhere ("16Bits/44,100Hz/2CH").
+  entry.name = platform::GroupedDigits(format.bitsPerChannel) + "Bits/" +
+               platform::GroupedDigits(static_cast<int64_t>(format.sampleRate)) + "Hz/" +
+               platform::GroupedDigits(channels) + "CH";
   entry.format = format;
   entry.bufferRange = {{kBufferRangeMinimum, kBufferRangeMaximum}, kDefaultBufferFrameSize};
   entry.channels = channels;

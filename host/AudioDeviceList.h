@@ -31,7 +31,7 @@ struct AudioValueRangeAndLatency {
 
 // One selectable output format of a device.
 struct Stream {
-  std::string name;              // "%dBits/%dHz/%dCH"
+  std::string name;              // "16Bits/44,100Hz/2CH"
   platform::SAudioFormat format; // the first output stream's physical format, at this entry's rate
   AudioValueRangeAndLatency bufferRange;  // always 32-8192 frames, default 256
   int32_t channels = 0;          // over every output stream

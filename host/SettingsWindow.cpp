@@ -9,6 +9,7 @@
 #include "host/MidiEntryList.h"
 #include "host/MidiManagerEntries.h"
 #include "host/RenderPath.h"
+#include "platform/GroupedDigits.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -350,7 +351,7 @@ void setLatencyString() {
     const double rate = RateOf(device, *format);
     if (rate > 0) milliseconds = frames / rate * 1000.0;
   }
-  gWindow.SetText(grabCRef(kSettingsStaticText, 0), Printed("(%d)", frames));
+  gWindow.SetText(grabCRef(kSettingsStaticText, 0), "(" + platform::GroupedDigits(frames) + ")");
   gWindow.SetText(grabCRef(kSettingsStaticText, 1), Printed("%.2f", milliseconds));
 }
 

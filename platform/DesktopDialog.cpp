@@ -4,6 +4,7 @@
 #include "platform/RunLoop.h"
 #include "platform/X11AlertWindow.h"
 #include "platform/X11DialogOwner.h"
+#include "platform/X11ProcessDialogs.h"
 #include "platform/X11WindowHost.h"
 
 #include <cerrno>
@@ -341,9 +342,11 @@ int32_t AlertItemFromExit(EDialogProgram program, const SAlertRequest& request, 
 }
 
 std::unique_ptr<CChildProcess> CChildProcess::Start(const std::string& path, const std::vector<std::string>& arguments,
-                                                    Done done) {
+                                                    Done done, uint64_t transientFor) {
   int fds[2];
   if (arguments.empty() || pipe2(fds, O_CLOEXEC) != 0) return nullptr;
+  // Watched before the program starts, so that no window of its is missed.
+  std::unique_ptr<CX11ProcessDialogs> dialogs = CX11ProcessDialogs::Watch(transientFor);
   std::vector<char*> argv;
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -365,6 +368,7 @@ std::unique_ptr<CChildProcess> CChildProcess::Start(const std::string& path, con
   child->mPid = pid;
   child->mOut = fds[0];
   child->mDone = std::move(done);
+  child->mDialogs = std::move(dialogs);
   child->mTimer = AddTimer(kDialogPollMicros, kDialogPollMicros, [c = child.get()](uint64_t) { c->Poll(); });
   return child;
 }
@@ -388,12 +392,14 @@ void CChildProcess::Poll() {
     }
   };
   drain();
+  if (mDialogs) mDialogs->Adopt(mPid);
   int status = 0;
   if (waitpid(mPid, &status, WNOHANG) != mPid) return;
   drain();  // what it wrote just before it ended
   mPid = -1;
   RemoveTimer(mTimer);
   mTimer = 0;
+  mDialogs.reset();
   const int32_t exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   const Done done = std::move(mDone);
   const std::string output = std::move(mOutput);
@@ -405,8 +411,9 @@ std::unique_ptr<IFileDialogRun> CDesktopFileDialogPresenter::Show(const SFileDia
   const SDialogProgram program = FindDialogProgram();
   if (program.kind == EDialogProgram::kNone) return nullptr;
   auto run = std::make_unique<CDesktopRun>();
+  const uint64_t owner = DialogOwnerWindow();
   auto child = CChildProcess::Start(
-      program.path, FileDialogArguments(program.kind, request, DialogOwnerWindow()),
+      program.path, FileDialogArguments(program.kind, request, owner),
       [events, request, name = BaseName(program.path), alive = run->Alive()](int32_t status, const std::string& output) {
         if (!FileDialogProgramFailed(status)) {
           SFileDialogAnswer answer = FileDialogAnswerFromOutput(request, status, output);
@@ -418,7 +425,8 @@ std::unique_ptr<IFileDialogRun> CDesktopFileDialogPresenter::Show(const SFileDia
         // The alert runs the loop: the owner may close the dialog meanwhile.
         TellDialogFailed(request, name, status);
         if (*alive) events->OnFileDialogEnd(SFileDialogAnswer{});
-      });
+      },
+      owner);
   if (!child) return nullptr;
   run->Take(std::move(child));
   return run;
@@ -444,7 +452,8 @@ int32_t CDesktopAlertPresenter::Present(const SAlertRequest& request) {
                                         else item = AlertItemFromExit(program.kind, request, status, output);
                                         ended = true;
                                         EndModal(run);
-                                      });
+                                      },
+                                      owner);
     if (child) RunModal(run);
     if (child && (!ended || failedStatus == 0)) return item;
     // The user saw nothing: that is no answer. Our own alert asks instead.

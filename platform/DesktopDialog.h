@@ -16,6 +16,8 @@
 
 namespace platform {
 
+class CX11ProcessDialogs;
+
 enum class EDialogProgram : int32_t { kNone, kZenity, kKdialog };
 
 struct SDialogProgram {
@@ -55,13 +57,15 @@ int32_t AlertItemFromExit(EDialogProgram program, const SAlertRequest& request, 
 // A program run in the background. Its standard input and error are
 // /dev/null, its standard output is collected; when it has ended, done hears
 // its exit status and output on the run loop. Deleting the object before
-// then ends the program, and done is not called.
+// then ends the program, and done is not called. Given a window, every window
+// the program shows that names no window it belongs to is made transient for
+// that one (X11ProcessDialogs.h).
 class CChildProcess {
 public:
   using Done = std::function<void(int32_t exitStatus, const std::string& output)>;
   // Null when the program cannot be started.
   static std::unique_ptr<CChildProcess> Start(const std::string& path, const std::vector<std::string>& arguments,
-                                              Done done);
+                                              Done done, uint64_t transientFor = 0);
   ~CChildProcess();
   CChildProcess(const CChildProcess&) = delete;
   CChildProcess& operator=(const CChildProcess&) = delete;
@@ -72,6 +76,7 @@ private:
 
   int mPid = -1;
   int mOut = -1;
+  std::unique_ptr<CX11ProcessDialogs> mDialogs;
   uint64_t mTimer = 0;
   std::string mOutput;
   Done mDone;

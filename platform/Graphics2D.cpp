@@ -98,6 +98,16 @@ SSpareWords gImageWords, gAreaWords;
 // the larger of the spare and its own are left as the spare when it ends, so
 // that one thread's drawing reuses them from call to call, and threads that
 // draw at once each have words of their own.
+//
+// Two threads never draw at once today. The plug-in draws only under its run
+// loop's lock: its message thread holds it while it handles events and runs
+// timers, and the host's calls to the editor take it; a second instance in
+// the same process stays inert, without an editor. The standalone program
+// draws its own windows on its main thread alone; the editor it shows is the
+// plug-in's, drawn by the bundle's own copy of this code. Different threads
+// do take turns (the host's and the message thread), which the loop's lock
+// orders. The spare's own lock keeps the words safe without leaning on that:
+// taken without contention, it costs next to nothing beside the paint.
 class CScratchWords {
 public:
   explicit CScratchWords(SSpareWords& spare) : mSpare(spare) {

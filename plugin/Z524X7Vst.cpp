@@ -175,6 +175,7 @@ void Z524X7Vst::Uninitialize() {
     }
     // A connection or transfer in progress ends at its next step, so the
     // message thread is free for the tear-down within moments.
+    mConnectWanted.store(false);
     if (mSynth != nullptr) mSynth->CancelConnection();
     mMessageThread.Call([this] {
       // Returns once no notice is in flight, so none names the dispatcher.
@@ -435,6 +436,7 @@ void Z524X7Vst::OnAsyncEvent(int32_t type, int32_t) {
   }
   mConnecting.store(false);
   mConnectPosted.store(false);
+  SayHowTheConnectionEnded(connected);
   if (connected && !mBankToSend.load()) {
     // What the host set while the recall ran reached the instrument itself.
     mPendingProgram = -1;
@@ -444,6 +446,25 @@ void Z524X7Vst::OnAsyncEvent(int32_t type, int32_t) {
     // notice found this attempt still posted.
     PostConnect();
   }
+}
+
+void Z524X7Vst::SayHowTheConnectionEnded(bool connected) {
+  // A closing effect cut its own attempt short: nothing to tell.
+  if (!mConnectWanted.load()) return;
+  if (!connected) {
+    // An instrument switched on later may answer on a port that was there all
+    // along, which no notice of the MIDI system announces.
+    std::fprintf(stderr,
+                 "%s: no instrument connected; the plug-in looks for it again when a MIDI port appears, "
+                 "when the host resumes it and each time its editor opens\n",
+                 kEffectName);
+    return;
+  }
+  MIDIDevKey output(kDevTypeOther, nullptr, nullptr, 0);
+  MIDIDevKey input(kDevTypeOther, nullptr, nullptr, 0);
+  mSynth->GetMIDIConnectionState(&output, &input, nullptr, nullptr, nullptr);
+  std::fprintf(stderr, "%s: connected to the instrument (MIDI in \"%s\", out \"%s\")\n", kEffectName,
+               input.name.c_str(), output.name.c_str());
 }
 
 void Z524X7Vst::ReportRecallFailure() {

@@ -301,6 +301,9 @@ private:
   int32_t TakeUnchanged();
   // setChunk's refusal: keeps why for kUnitAskChunkRefusal, answers 0.
   int32_t Refuse(std::string why);
+  // Message thread, after an attempt to connect: says on standard error how
+  // it ended, and when the plug-in looks again after a failure.
+  void SayHowTheConnectionEnded(bool connected);
   // Message thread, after a recall was sent (by the connection or after it):
   // says on standard error when it did not reach the instrument whole.
   void ReportRecallFailure();

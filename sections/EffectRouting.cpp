@@ -110,12 +110,25 @@ std::vector<int32_t> EffectRoutingFollowUps(const SEffectRoutingIds& ids, int32_
     }
   }
   if (rel >= 0 && rel <= 4) {
-    std::vector<int32_t> out{id + 1, id + kOnOff + 1};
-    if (rel <= 1) out.push_back(id + 0x2D);
-    if (rel <= 2) out.push_back(id + 0x29);
-    for (int32_t offset : {0xB, 0x10, 0x15, 0x1A, 0x1F}) out.push_back(id + offset);
-    if (rel < 4) out.push_back(id + kOutput + 1);
-    if (ids.channels) out.push_back(id + 0x30);
+    std::vector<int32_t> out;
+    if (rel < 4) {
+      // The next slot hides behind a double-size type, with its routing.
+      const int32_t next = b + rel + 1;
+      out.insert(out.end(), {next, next + kOnOff});
+      if (rel + 1 <= 2) out.push_back(next + kChainTarget);
+      if (rel + 1 <= 3) out.push_back(next + kChain);
+      for (int32_t row : {kPan, kBus, kSend1, kSend2, kControlBus, kOutput}) out.push_back(next + row);
+      if (ids.channels) out.push_back(next + kChannel);
+    }
+    // The slot in front may take a double-size type only while this one is
+    // single-size.
+    if (rel >= 1) out.push_back(id - 1);
+    // A chained slot's outputs follow the type in front of its target, and
+    // each slot up to this one may chain to the slot behind it (none is
+    // behind IFX5).
+    for (int32_t slot = 0; slot <= rel && rel < 4; ++slot) {
+      for (int32_t row : {kPan, kBus, kSend1, kSend2}) out.push_back(b + slot + row);
+    }
     return out;
   }
   if (id == ids.mfxType) {

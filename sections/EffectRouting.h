@@ -28,7 +28,8 @@ void PrepareEffectRoutingDesc(const SEffectRoutingIds& ids, int32_t id, const Ra
                               SParamDesc* desc);
 
 // The ids whose properties change with the row, in the order they are told;
-// for an effect type the rows of the slots next to it.
+// for an insert effect type the next slot's rows, the type range of the slot
+// in front, and the outputs of every slot that may chain past it.
 std::vector<int32_t> EffectRoutingFollowUps(const SEffectRoutingIds& ids, int32_t id);
 
 // The slot (0-4 IFX, 5 MFX1, 6 MFX2, 7 TFX) whose type the id is; -1 otherwise.

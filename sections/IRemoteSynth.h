@@ -115,6 +115,9 @@ public:
   // Any thread: true while a connection is being made, from the search for the
   // instrument to the end of its first receive (or its failure).
   virtual bool GetConnecting() = 0;
+  // Any thread: true while a connection looks for the instrument on the MIDI
+  // ports, before one answers.
+  virtual bool GetSearching() = 0;
   virtual bool GetRecallPending() = 0;
   virtual void SetRecallPending(bool pending) = 0;
   // Kinds 0-1 the combination pages, 2-3 the program pages, 4 the multi page.

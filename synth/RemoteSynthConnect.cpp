@@ -24,11 +24,13 @@ constexpr int32_t kLocalControlController = 122;
 constexpr int32_t kConnectionTimerMs = 2000;
 constexpr int32_t kOK = 1;
 
-// Raised for as long as an attempt runs, whichever way it ends.
+// Raised for as long as an attempt, or its search, runs, whichever way it
+// ends; lowered earlier by End.
 class CConnectingScope {
 public:
   explicit CConnectingScope(std::atomic<bool>& connecting) : mConnecting(connecting) { mConnecting = true; }
-  ~CConnectingScope() { mConnecting = false; }
+  ~CConnectingScope() { End(); }
+  void End() { mConnecting = false; }
   CConnectingScope(const CConnectingScope&) = delete;
   CConnectingScope& operator=(const CConnectingScope&) = delete;
 
@@ -45,11 +47,13 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool sync) {
     return true;
   }
   const CConnectingScope connecting(mConnecting);
+  CConnectingScope searching(mSearching);
   mConnected = false;
   SetParentWindow(mParentWindow);
   const bool activated = mLink->UIActivate();
   mSettled = true;
   mStandalone = standalone;
+  mStandaloneHost = mStandaloneHost || standalone;
   // What a synchronisation that does not complete gives back. Kept whether a
   // recall is pending or not: a recall that a newer bank of the host's
   // replaces while the start-up runs gives way to a synchronisation.
@@ -58,7 +62,9 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool sync) {
   // The image is not re-initialised: it holds what a host or the user put
   // there (a song saved while nothing was found must keep it), and a
   // synchronisation replaces what it receives.
-  if (!FindInstrument(standalone)) {
+  const bool found = FindInstrument(standalone);
+  searching.End();
+  if (!found) {
     mConnected = false;
     mLink->Fake_FullOption();
     Post(eNoticeConnection, 256);

@@ -243,6 +243,11 @@ int32_t CRemoteSynthImpl::Ask(const char* text, int32_t icon) {
   return Cancelled() ? kClosed : answer;
 }
 
+std::string CRemoteSynthImpl::GetHostDataMissing() {
+  if (!mStandaloneHost || mHostDataMissing.empty()) return mHostDataMissing;
+  return mHostDataMissing == kHostProgramMissing ? kImportedPresetMissing : kOpenedBankMissing;
+}
+
 // --- Program storage ---
 
 namespace {

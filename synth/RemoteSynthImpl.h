@@ -105,6 +105,7 @@ public:
   SExtCtlState GetExtCtlState() override;
   bool GetConnected() override { return mConnected; }
   bool GetConnecting() override { return mConnecting; }
+  bool GetSearching() override { return mSearching; }
   void CancelConnection() override;
   bool GetRecallPending() override { return mRecallPending; }
   void SetRecallPending(bool pending) override { mRecallPending = pending; }
@@ -136,7 +137,7 @@ public:
   void ForgetKeptHostBank() override { mKeptHostBank.reset(); }
   bool TransmitRecall() override;
   bool TakeRecallFailure() override { return std::exchange(mRecallFailed, false); }
-  std::string GetHostDataMissing() override { return mHostDataMissing; }
+  std::string GetHostDataMissing() override;
   bool SaveStream(std::ostream& out, FTYPE type, uint32_t index) override;
   bool LoadFile(const char* path, uint32_t index) override;
   bool SaveFile(const char* path, FTYPE type, uint32_t index) override;
@@ -432,6 +433,7 @@ private:
 
   std::atomic<bool> mConnected{false};
   std::atomic<bool> mConnecting{false};
+  std::atomic<bool> mSearching{false};
   CLoopWaits mWaits;  // cut by a cancel, for good
   bool mSettled = false;
   bool mStandalone = false;
@@ -441,6 +443,12 @@ private:
   std::string mHostDataMissing;
   static constexpr const char* kHostBankMissing = "The song's data could not be transmitted\nto the instrument.";
   static constexpr const char* kHostProgramMissing = "The song's program could not be transmitted\nto the instrument.";
+  // The standalone program has no song: it sends the bank the user opened
+  // or the preset he imported. Kept once connected so, the connection
+  // ended or not.
+  bool mStandaloneHost = false;
+  static constexpr const char* kOpenedBankMissing = "The bank's data could not be transmitted\nto the instrument.";
+  static constexpr const char* kImportedPresetMissing = "The preset could not be transmitted\nto the instrument.";
   std::unique_ptr<SKeptLoad, SKeptLoadDelete> mKeptHostBank;
   // The packed blocks of the host's banks, as saved or as they came.
   CPackedBlocks mPackedBlocks;

@@ -136,8 +136,11 @@ void BackgroundLayer::OnIdle(unsigned long ms) {
   // No notice marks a connection's start: its search and start-up run for
   // seconds before the first one, and the LCD must not pass the image's
   // placeholder values off as the instrument's meanwhile.
-  if (const bool connecting = mSynth && mSynth->GetConnecting(); connecting != mShownConnecting) {
+  const bool connecting = mSynth && mSynth->GetConnecting();
+  const bool searching = connecting && mSynth->GetSearching();
+  if (connecting != mShownConnecting || searching != mShownSearching) {
     mShownConnecting = connecting;
+    mShownSearching = searching;
     UpdateMainLCD();
   }
   if (mBlueBrowserData) mBlueBrowserData->OnIdle(static_cast<int>(ms));

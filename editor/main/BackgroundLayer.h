@@ -188,6 +188,7 @@ protected:
   ProgressLayer* mProgressLayer = nullptr;       // the progress shown; null while none runs
   bool mModeChangePending = false;
   bool mShownConnecting = false;                 // the LCD shows a connection being made
+  bool mShownSearching = false;                  // of which the search for the instrument
   bool mProgressRuns = false;                    // a progress window is shown
   bool mBlueBrowsersDirty = false;
   BlueBrowserData* mBlueBrowserData = nullptr;   // made by the main window, owned here

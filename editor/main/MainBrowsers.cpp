@@ -15,6 +15,7 @@
 #include "gui/HfcBmp.h"
 #include "gui/HfcWindow.h"
 #include "gui/controls/HfcCtrlSwitch.h"
+#include "model/SpecialConverters.h"
 #include "sections/IRemoteSynth.h"
 
 #include <memory>
@@ -118,8 +119,11 @@ CTabPageLayer* MakeRedBrowser(Z52407::IRemoteSynth* synth, int kind, eMode mode,
   }
 }
 
-// The parameter picker of a parameter-browser kind; null for a kind without one.
-CTabPageLayer* MakeParamBrowser(Z52407::IRemoteSynth* synth, int kind, eMode mode, int paramId) {
+// The parameter picker of a parameter-browser kind; null for a kind without
+// one. Its title names what is picked where the parameter says it: an
+// arpeggio pattern.
+CTabPageLayer* MakeParamBrowser(Z52407::IRemoteSynth* synth, int kind, eMode mode, int paramId,
+                                const SParamDesc& desc) {
   if (kind == kAMSSourceBrowserKind) return new ParamBrowserForAMSSource(synth, mode, paramId, "Select AMS Source");
   if (kind != kParamBrowserKind) return nullptr;
   switch (mode) {
@@ -130,6 +134,9 @@ CTabPageLayer* MakeParamBrowser(Z52407::IRemoteSynth* synth, int kind, eMode mod
     case eModeGlobal:
       return new GlobalParamBrowser(synth, paramId, "Global Parameter");
     default:
+      if (dynamic_cast<const CStringConverterEnumArppat*>(desc.converter)) {
+        return new ParamBrowser(synth, mode, paramId, "Select Arpeggio Pattern");
+      }
       return new ParamBrowser(synth, mode, paramId, "Select Parameter");
   }
 }
@@ -217,7 +224,9 @@ void Z52407BackgroundLayer::OpenRedBrowser(int kind, eMode mode, int paramId) {
 
 void Z52407BackgroundLayer::OpenParamBrowser(int kind, eMode mode, int paramId) {
   if (IsModalBrowserOpen()) return;
-  OpenModalBrowser(MakeParamBrowser(mSynth, kind, mode, paramId), EModalStyle::kParamBrowser);
+  SParamDesc desc{};
+  if (!GetParamDesc(&desc, mode, paramId)) desc = {};
+  OpenModalBrowser(MakeParamBrowser(mSynth, kind, mode, paramId, desc), EModalStyle::kParamBrowser);
 }
 
 void Z52407BackgroundLayer::OpenWriteBrowser() {

@@ -74,14 +74,10 @@ void MakeFileTypeInfoArray(std::vector<FiletypeInfo>& types, IRemoteSynth* synth
   }
 }
 
-// The import's one entry is named "All Files": it lists every file, whatever
-// its name, as the import takes whatever data the chosen file holds.
-bool ListsEveryFile(const FiletypeInfo& type) { return type.type == FTYPE_ANYPCG; }
-
+// Each entry lists the files its name says: "All Files (*.PCG)" of the
+// import the files named *.PCG, whatever data they hold.
 void AddFileTypesToDialog(CHfcFileDialog* dialog, const std::vector<FiletypeInfo>& types) {
-  for (const FiletypeInfo& type : types) {
-    dialog->AddFileType(type.description, ListsEveryFile(type) ? "*" : type.pattern);
-  }
+  for (const FiletypeInfo& type : types) dialog->AddFileType(type.description, type.pattern);
 }
 
 }  // namespace
@@ -242,7 +238,6 @@ bool BackgroundLayer::OnHfcFileDialogBrowseFilter_Common(CHfcFileDialog* dialog,
   const std::string extension = NameExtension(path);
   const FiletypeInfo* chosen = SelectedFileType(dialog);
   uint8_t format = 0;
-  const bool named = chosen && (ListsEveryFile(*chosen) ||
-                                (!extension.empty() && strcasecmp(extension.c_str(), chosen->Extension()) == 0));
+  const bool named = chosen && !extension.empty() && strcasecmp(extension.c_str(), chosen->Extension()) == 0;
   return named && PersistFindStreamType(path, nullptr, &format);
 }

@@ -154,7 +154,7 @@ bool Z52407BackgroundLayer::CreateMainLCD() {
 
 void Z52407BackgroundLayer::UpdateMainLCD() {
   if (mSynth && mSynth->GetConnecting()) {
-    UpdateSoundDisplayNotConnected(kConnectingText);
+    UpdateSoundDisplayNotConnected(mSynth->GetSearching() ? kSearchingText : kConnectingText);
     return;
   }
   if (mSynth && !mSynth->GetConnected()) {

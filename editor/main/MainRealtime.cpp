@@ -9,6 +9,7 @@
 #include "editor/controls/ResourceManager.h"
 #include "editor/controls/XEControlCreater.h"
 #include "foundation/Parameter.h"
+#include "gui/HfcBmp.h"
 #include "gui/controls/HfcCtrlKnob.h"
 #include "gui/controls/HfcCtrlSwitch.h"
 #include "model/IGlobalArraySection.h"
@@ -18,9 +19,11 @@
 #include "sections/IRemoteSynth.h"
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -52,6 +55,11 @@ constexpr const char* kLabelImageName = "TextSwitch_RTC";
 constexpr int kLabelLeftOfKnob = 18;
 constexpr int kLabelTopY = 13, kLabelBottomY = 49;
 constexpr uint32_t kLabelColour = 0xffc4c4c4;
+// The blank columns a label keeps between its words and each end of its plate.
+constexpr int kLabelMargin = 2;
+// The words of the knob-B assignments that the display shortens where a name
+// does not fit a label whole.
+constexpr std::pair<const char*, const char*> kShortWords[] = {{"Portamento", "Porta"}};
 
 const char* const kRTKnobSelectSwitchImageName[3] = {"Switch_Module_A", "Switch_Module_B", "Switch_Select_ARP"};
 constexpr const char* kExtCtrlSwitchImageName = "Switch_ModeSelect";
@@ -125,6 +133,17 @@ std::string Z52407BackgroundLayer::KnobLabelText(const std::string& assignment) 
   }
   const size_t end = label.find_last_not_of(' ');
   return end == std::string::npos ? std::string() : label.substr(0, end + 1);
+}
+
+std::string Z52407BackgroundLayer::FittedKnobLabel(std::string label, int plateWidth) {
+  tagHfcBmpFontInfo* face =
+      FontManager::mInstance ? FontManager::mInstance->GetBmpFontInfo(FontManager::FontName_HelvB6_Shadow) : nullptr;
+  const int room = plateWidth - 2 * kLabelMargin;
+  if (!face || HfcGetBmpTextWidth(face, label.c_str()) <= room) return label;
+  for (const auto& [word, shortWord] : kShortWords) {
+    if (const size_t at = label.find(word); at != std::string::npos) label.replace(at, std::strlen(word), shortWord);
+  }
+  return FontManager::mInstance->FitText(face, label, room).text;
 }
 
 Z52407::ISection* Z52407BackgroundLayer::RealtimeSection() const {
@@ -307,7 +326,8 @@ void Z52407BackgroundLayer::UpdateRealtimeControllers() {
   }
   for (int k = 0; k < kKnobCount; ++k) {
     if (CHfcControl* label = GetControlById(kKnobLabelFirstId + k, 0)) {
-      label->SetPtrValue(const_cast<char*>(labels[k].c_str()), true);
+      const std::string fitted = FittedKnobLabel(labels[k], label->GetWidth());
+      label->SetPtrValue(const_cast<char*>(fitted.c_str()), true);
     }
   }
 

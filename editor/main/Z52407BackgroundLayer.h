@@ -123,6 +123,11 @@ public:
   // A knob-B assignment's text as its knob's label: the part before the first
   // line break, without '#' and '.', trailing spaces trimmed.
   static std::string KnobLabelText(const std::string& assignment);
+  // A knob label's text as its plate of that width shows it in the labels'
+  // face: whole where it fits with two blank columns at each end, else with
+  // the long words the display shortens ("Portamento" to "Porta")
+  // shortened, else cut with an ellipsis.
+  static std::string FittedKnobLabel(std::string label, int plateWidth);
 
   // --- LCD (MainLCD.cpp) ---
   bool CreateMainLCD() override;
@@ -135,6 +140,7 @@ public:
   void UpdateSoundDisplayNotConnected(const char* why);
   static constexpr const char* kNotConnectedText = "No instrument connected";
   static constexpr const char* kConnectingText = "Connecting...";
+  static constexpr const char* kSearchingText = "Searching...";
   int ChangeCurrentSound(Z52407::SSoundIndex& index);
   int ProgramNumberInc();
   int ProgramNumberDec();

@@ -18,6 +18,7 @@
 #include "gui/controls/HfcCtrlCharEditText.h"
 #include "sections/IRemoteSynth.h"
 
+#include <algorithm>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -38,6 +39,29 @@ bool IsContainerKind(int kind) { return kind == kKindContainerBase || kind == kK
 CHfcBmp* NamedImage(const std::string& name) {
   ResourceManager* images = ResourceManager::GetInstance();
   return images ? images->LoadImage(name) : nullptr;
+}
+
+// The rows between a header and the table it heads.
+constexpr int kHeaderToTable = 2;
+
+// The width a header picture of the form takes: the forms size headers by
+// their pictures, and a picture of four columns over a narrower table would
+// stand out over the page's dark ground. It ends where its table ends: the
+// bases that begin right under it, or that it lies on, across its span.
+// Cut to a width of its own in the form, or over no table, it stays so.
+int HeaderWidth(const UI_FORMINFO& form, const UI_FORMINFO& header) {
+  CHfcBmp* picture = header.id == kKindContainerHeader && header.w == 0 ? NamedImage(header.resource) : nullptr;
+  if (!picture) return header.w;
+  const int w = picture->GetWidth(), h = picture->GetHeight();
+  int right = 0;
+  for (int i = 0; i < form.itemCount; ++i) {
+    const UI_FORMINFO& base = form.items[i];
+    const bool across = base.x < header.x + w && header.x < base.x + base.w;
+    const bool under = base.y >= header.y && base.y <= header.y + h + kHeaderToTable;
+    const bool on = base.y < header.y && base.y + base.h > header.y;
+    if (base.id == kKindContainerBase && across && (under || on)) right = std::max(right, base.x + base.w);
+  }
+  return right > header.x && right < header.x + w ? right - header.x : header.w;
 }
 
 // The key-track graphs' items and the first of the seven parameters each
@@ -141,6 +165,7 @@ bool CTabPageLayer::Create(const UI_FORMINFO& form, CHfcWindow* window, const st
     creater.mOriginX = under->place.left, creater.mOriginY = under->place.top;
     UI_FORMINFO onPicture = item;
     onPicture.x -= under->place.left, onPicture.y -= under->place.top;
+    onPicture.w = HeaderWidth(form, item);
     CHfcControl* control = UI_FORM_Utils::CreateControl(&creater, onPicture, mBackBmp);
     if (!control) continue;
     AddControl(control, false);

@@ -5,6 +5,8 @@
 #include <sys/resource.h>
 
 #include <cstring>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -93,6 +95,41 @@ TEST(HfcMemory, ALargeBlockGivenBackServesAgainClearedAndFaultsMeanwhile) {
         block[100] = 1;
       },
       "");
+}
+
+// The blocks given back are kept four at most: a fifth drops the one given
+// back first, and the four given back after it serve again without faulting
+// their pages in, whichever was given back last.
+TEST(HfcMemory, TheFourLargeBlocksGivenBackLastAreKept) {
+  constexpr size_t kPage = 4096;
+  // Sizes of this test's own, given back in this order.
+  constexpr size_t kSizes[] = {(size_t{5} << 20) + 3 * kPage, (size_t{5} << 20) + 5 * kPage,
+                               (size_t{5} << 20) + 7 * kPage, (size_t{5} << 20) + 9 * kPage,
+                               (size_t{5} << 20) + 11 * kPage};
+  constexpr size_t kCount = std::size(kSizes);
+  uint8_t* given[kCount] = {};
+  for (size_t i = 0; i < kCount; ++i) {
+    given[i] = static_cast<uint8_t*>(HfcLargeAllocClear(kSizes[i]));
+    ASSERT_NE(given[i], nullptr) << i;
+    memset(given[i], 0x5A, kSizes[i]);
+  }
+  for (size_t i = 0; i < kCount; ++i) HfcLargeFree(given[i], kSizes[i]);
+  // The newest first, so that a block taken never makes room for another.
+  for (size_t i = kCount; i-- > 0;) {
+    SCOPED_TRACE("the block given back " + std::to_string(i + 1) + " of " + std::to_string(kCount));
+    const long before = MinorFaults();
+    auto* again = static_cast<uint8_t*>(HfcLargeAllocClear(kSizes[i]));
+    ASSERT_NE(again, nullptr);
+    memset(again, 0xA5, kSizes[i]);
+    const long faults = MinorFaults() - before;
+    if (i == 0) {
+      EXPECT_GT(faults, 0) << "the block given back first was dropped: its size takes a block mapped anew";
+    } else {
+      EXPECT_EQ(faults, 0) << "kept, its pages in place";
+      EXPECT_EQ(again, given[i]);
+    }
+    HfcLargeFree(again, kSizes[i]);
+  }
 }
 
 TEST(HfcMemory, Swap32) {

@@ -200,7 +200,7 @@ TEST_F(AudioDeviceListTest, TwoStereoStreamsGiveFourChannelEntries) {
   const SAudioFormat f24 = NullPcmFormat(48000, 24, 2);
   mAudio.AddDevice(Device("Twin", {Output({f16, f24}), Output({f16, f24})}));
   const OutputDevice& d = OnlyDevice();
-  EXPECT_EQ(FormatNames(d), (std::vector<std::string>{"16Bits/44100Hz/4CH", "24Bits/48000Hz/4CH"}));
+  EXPECT_EQ(FormatNames(d), (std::vector<std::string>{"16Bits/44,100Hz/4CH", "24Bits/48,000Hz/4CH"}));
   for (const Stream& s : d.formats) {
     EXPECT_EQ(s.channels, 4);
     EXPECT_EQ(s.format.channelsPerFrame, 2u);  // the first stream's own format
@@ -212,7 +212,7 @@ TEST_F(AudioDeviceListTest, AStreamWithFewerFormatsAddsNothingToTheLaterOnes) {
   const SAudioFormat b = NullPcmFormat(48000, 16, 2);
   mAudio.AddDevice(Device("Uneven", {Output({a, b}), Output({NullPcmFormat(44100, 16, 6)})}));
   const OutputDevice& d = OnlyDevice();
-  EXPECT_EQ(FormatNames(d), (std::vector<std::string>{"16Bits/44100Hz/8CH", "16Bits/48000Hz/2CH"}));
+  EXPECT_EQ(FormatNames(d), (std::vector<std::string>{"16Bits/44,100Hz/8CH", "16Bits/48,000Hz/2CH"}));
   EXPECT_EQ(getChannelsByAudioAudioDeviceID(d.deviceID, 0), 8);
   EXPECT_EQ(getChannelsByAudioAudioDeviceID(d.deviceID, 1), 2);
 }
@@ -301,9 +301,9 @@ TEST_F(AudioDeviceListTest, EntriesSortByNameByteWise) {
                                              NullPcmFormat(192000, 16, 2), NullPcmFormat(48000, 16, 2),
                                              NullPcmFormat(44100, 8, 2)})}));
   const OutputDevice& d = OnlyDevice();
-  EXPECT_EQ(FormatNames(d), (std::vector<std::string>{"16Bits/192000Hz/2CH", "16Bits/44100Hz/2CH",
-                                                      "16Bits/48000Hz/2CH", "24Bits/96000Hz/2CH",
-                                                      "8Bits/44100Hz/2CH"}));
+  EXPECT_EQ(FormatNames(d), (std::vector<std::string>{"16Bits/192,000Hz/2CH", "16Bits/44,100Hz/2CH",
+                                                      "16Bits/48,000Hz/2CH", "24Bits/96,000Hz/2CH",
+                                                      "8Bits/44,100Hz/2CH"}));
   for (const Stream& s : d.formats) {
     EXPECT_EQ(s.bufferRange.range.minimum, 32.0);
     EXPECT_EQ(s.bufferRange.range.maximum, 8192.0);
@@ -361,7 +361,7 @@ TEST_F(AudioDeviceListTest, LookUpsByIndexIdAndName) {
   EXPECT_EQ(name, "Beta");
   EXPECT_EQ(GetDeviceFormatCount(1), 1);
   GetDeviceFormatName(1, 0, name);
-  EXPECT_EQ(name, "16Bits/48000Hz/2CH");
+  EXPECT_EQ(name, "16Bits/48,000Hz/2CH");
   SAudioFormat format;
   GetDeviceFormat(1, 0, format);
   const SAudioFormat beta = NullPcmFormat(48000, 16, 2);

@@ -25,10 +25,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -179,6 +180,45 @@ TEST_F(HostProgramTest, WithThePlugInLiveInAnotherProgramAnAlertNamesItAndThePro
       << error;
   EXPECT_EQ(error.find("Mac"), std::string::npos) << error;
   EXPECT_EQ(error.find(".component"), std::string::npos) << error;
+}
+
+// Whether the process has ended: gone, or ended and not yet waited for.
+bool ProcessEnded(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(in)), {});
+  const size_t name = stat.rfind(')');
+  return name == std::string::npos || stat.compare(name, 3, ") Z") == 0 || stat.compare(name, 3, ") X") == 0;
+}
+
+// A test killed at its time bound takes the program it started with it: left
+// running, the program would hold the user's plug-in lock, and every program
+// test after it would find the plug-in taken.
+TEST_F(HostProgramTest, AProgramATestStartedEndsWhenTheTestIsKilled) {
+  xtest::CXvfbServer server(1024, 768);
+  if (!server.Ok()) GTEST_SKIP() << server.Why();
+  Display* d = server.Dpy();
+  // Without its unit, the program waits for the user to answer the alert
+  // that says so.
+  std::map<std::string, std::string> environment =
+      ProgramEnvironment(folder, server.Name(), folder / "nothing");
+  environment["PV_STARTED_PROGRAM"] = PV_PROGRAM_PATH;
+  CProgramProcess test(PV_PROGRAM_STARTER, environment);
+  ASSERT_TRUE(Await(test, [&] { return !xtest::DialogWindows(d).empty(); }))
+      << "the program's alert did not show\n" << test.StandardError();
+  const std::string said = test.StandardError();
+  const size_t at = said.find("program ");
+  ASSERT_NE(at, std::string::npos) << said;
+  const pid_t program = static_cast<pid_t>(std::stol(said.substr(at + 8)));
+  ASSERT_GT(program, 0) << said;
+  ASSERT_FALSE(ProcessEnded(program));
+
+  kill(test.Pid(), SIGKILL);
+  ASSERT_TRUE(test.Wait());
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!ProcessEnded(program) && std::chrono::steady_clock::now() < bound)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(ProcessEnded(program)) << "the program (" << program << ") outlived the test that started it by 30 s";
+  if (!ProcessEnded(program)) kill(program, SIGKILL);
 }
 
 // The user's own plug-ins lie beside ours in ~/.vst, one of which aborts as

@@ -2,12 +2,15 @@
 // program as a process of its own on a display of the test's with a window
 // manager (openbox), its settings window made and kept out of sight. Each
 // dialog and alert, whoever asks for it (the settings file at start-up, the
-// File menu's dialogs and their error alerts, Audio > Play), belongs to the
-// editor's window: a click on the editor leaves it above the editor, and
-// once it is answered the menus answer again. So it is with the desktop's
+// File menu's dialogs and their error alerts, Audio > Play, the editor's
+// UTILITY Load and Save), belongs to the editor's window: a click on the
+// editor leaves it above the editor, and once it is answered the menus
+// answer again. So it is with the desktop's
 // dialog program (a stand-in of the tests' that shows its window transient
-// for the window it is attached to, as the real one does), without one
-// (the alerts drawn by the program itself) and with one that fails.
+// for the window it is attached to, as the real one does for its message
+// boxes), with the real zenity (whose file chooser names no window it
+// belongs to, attached or not), without one (the alerts drawn by the
+// program itself) and with one that fails.
 
 #include "tests/platform/X11WindowManager.h"
 
@@ -23,6 +26,7 @@
 
 #include <X11/Xatom.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -37,7 +41,10 @@ namespace {
 using testsupport::Await;
 using testsupport::CProgramProcess;
 
-enum class EDialogProgram { kStandIn, kNone, kFailing };
+enum class EDialogProgram { kStandIn, kZenity, kNone, kFailing };
+
+// Where the zenity package puts the program.
+constexpr const char* kZenity = "/usr/bin/zenity";
 
 struct SDialogCase {
   const char* name;
@@ -48,6 +55,14 @@ void PrintTo(const SDialogCase& c, std::ostream* out) { *out << c.name; }
 // The menus' places in the program's strip.
 enum : size_t { kProgramMenu = 0, kFileMenu = 1, kAudioMenu = 2 };
 enum : int { kOpenBankItem = 0, kSaveBankAsItem = 1, kImportPresetItem = 2, kExportPresetItem = 3, kPlayItem = 0 };
+// The editor's UTILITY switch, a few pixels inside it, on the front panel.
+constexpr int kUtilityX = 404 + 10, kUtilityY = 67 + 8;
+// The middles of the file items in the utility menu of the page the editor
+// opens with, the program page: Write Program, Copy Oscillator, Swap
+// Oscillator, a separator, Load..., Save....
+constexpr int kUtilityLoadY = platform::CMenuTracker::kBorder + 3 * platform::CMenuTracker::kItemHeight +
+                              platform::CMenuTracker::kSeparatorHeight + platform::CMenuTracker::kItemHeight / 2;
+constexpr int kUtilitySaveY = kUtilityLoadY + platform::CMenuTracker::kItemHeight;
 
 class ProgramDialogs : public ::testing::TestWithParam<SDialogCase> {
 protected:
@@ -61,6 +76,10 @@ protected:
     switch (GetParam().program) {
       case EDialogProgram::kStandIn:
         Script("zenity", "exec '" + std::string(PV_STANDIN_DIALOG_PROGRAM) + "' \"$@\"");
+        break;
+      case EDialogProgram::kZenity:
+        if (access(kZenity, X_OK) != 0) GTEST_SKIP() << "the zenity package is not installed";
+        std::filesystem::create_symlink(kZenity, folder / "bin/zenity");
         break;
       case EDialogProgram::kFailing:
         Script("zenity", "exit 255");
@@ -94,6 +113,28 @@ protected:
     return program->Started();
   }
 
+  // The program started with the settings it would make itself (which bind
+  // no output), its editor shown.
+  void StartWithDefaultSettings() {
+    const std::vector<uint8_t> settings = EncodeSaveData(SaveData{});
+    folder.Put("config/TAVO pocketVERSAL Editor Preferences", std::string(settings.begin(), settings.end()));
+    ASSERT_TRUE(Start());
+    AwaitEditor();
+  }
+
+  // The user closes the editor's window: the program ends well.
+  void CloseTheProgram() {
+    xtest::AskToClose(d, editor);
+    ASSERT_TRUE(program->Wait());
+    EXPECT_EQ(program->ExitStatus(), 0) << program->StandardError();
+  }
+
+  // Whether the case's dialog program shows the file dialogs, rather than
+  // the alert that says why none is shown.
+  static bool ShowsFileDialogs() {
+    return GetParam().program == EDialogProgram::kStandIn || GetParam().program == EDialogProgram::kZenity;
+  }
+
   // The editor's window once the window manager shows it; the case is
   // skipped while a plug-in of the user's is open elsewhere.
   void AwaitEditor() {
@@ -111,12 +152,18 @@ protected:
   }
 
   // The dialog belongs to the editor's window, and a click on the editor
-  // leaves it above the editor.
+  // leaves it above the editor. The program may say so only once the window
+  // is shown: the window manager has then heard it before the click. A
+  // dialog that covers the place of the click is first moved aside.
   void ExpectAboveTheEditor(Window dialog, const std::string& what) {
     SCOPED_TRACE(what);
-    EXPECT_EQ(xtest::TransientFor(d, dialog), editor) << "the editor's window is " << editor;
+    EXPECT_TRUE(Await(*program, [&] { return xtest::TransientFor(d, dialog) == editor; }))
+        << "the dialog belongs to " << xtest::TransientFor(d, dialog) << ", the editor's window is " << editor;
     // On the strip beside the menus' titles, where a click opens nothing.
-    ClickInEditor(790, platform::CX11TopLevelWindow::kMenuStripHeight / 2);
+    const int x = 790, y = platform::CX11TopLevelWindow::kMenuStripHeight / 2;
+    if (ShownAt(x, y) != FrameOf(editor)) MoveBelowTheStrip(dialog);
+    ASSERT_EQ(ShownAt(x, y), FrameOf(editor)) << "the click lands on the editor, the dialog moved aside";
+    ClickInEditor(x, y);
     ASSERT_TRUE(xtest::WindowManagerCaughtUp(d)) << "the window manager took the click";
     const std::vector<Window> stacking = xtest::ClientStacking(d);
     const auto above = std::find(stacking.begin(), stacking.end(), dialog);
@@ -157,6 +204,56 @@ protected:
     }
   }
 
+  // The root's child that holds the window: the window manager's frame.
+  Window FrameOf(Window w) {
+    for (;;) {
+      Window root = 0, parent = 0, *children = nullptr;
+      unsigned n = 0;
+      if (!XQueryTree(d, w, &root, &parent, &children, &n)) return 0;
+      if (children) XFree(children);
+      if (parent == root) return w;
+      w = parent;
+    }
+  }
+
+  // The root's child the screen shows at (x, y) of the editor's window.
+  Window ShownAt(int x, int y) {
+    const Window root = DefaultRootWindow(d);
+    int rx = 0, ry = 0, ignored = 0;
+    Window child = 0;
+    XTranslateCoordinates(d, editor, root, x, y, &rx, &ry, &child);
+    XTranslateCoordinates(d, root, root, rx, ry, &ignored, &ignored, &child);
+    return child;
+  }
+
+  // The user drags the dialog by its title bar until its frame's top lies
+  // below the editor's menu strip, as one moves a dialog aside that covers
+  // what one wants to click.
+  void MoveBelowTheStrip(Window dialog) {
+    const Window root = DefaultRootWindow(d);
+    const Window frame = FrameOf(dialog);
+    XWindowAttributes a{};
+    ASSERT_TRUE(XGetWindowAttributes(d, frame, &a));
+    int clientX = 0, clientY = 0, editorX = 0, editorY = 0;
+    Window child = 0;
+    XTranslateCoordinates(d, dialog, frame, 0, 0, &clientX, &clientY, &child);
+    XTranslateCoordinates(d, editor, root, 0, 0, &editorX, &editorY, &child);
+    ASSERT_GT(clientY, 2) << "the dialog's frame has a title bar";
+    const int fromX = a.x + a.width / 2, fromY = a.y + clientY / 2;
+    const int dx = editorX + 40 - a.x, dy = editorY + 2 * platform::CX11TopLevelWindow::kMenuStripHeight - a.y;
+    XTestFakeMotionEvent(d, DefaultScreen(d), fromX, fromY, CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XSync(d, False);
+    for (int step = 1; step <= 8; ++step) {
+      XTestFakeMotionEvent(d, DefaultScreen(d), fromX + dx * step / 8, fromY + dy * step / 8, CurrentTime);
+      XSync(d, False);
+      ASSERT_TRUE(xtest::WindowManagerCaughtUp(d)) << "the window manager took the drag";
+    }
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XSync(d, False);
+    ASSERT_TRUE(xtest::WindowManagerCaughtUp(d)) << "the window manager took the drag's end";
+  }
+
   void ClickInEditor(int x, int y) {
     int rx = 0, ry = 0;
     Window child = 0;
@@ -177,6 +274,20 @@ protected:
     const int y = open.front().y + platform::CMenuTracker::kBorder + item * platform::CMenuTracker::kItemHeight +
                   platform::CMenuTracker::kItemHeight / 2;
     XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XSync(d, False);
+    return Await(*program, [&] { return xtest::MenuWindows(d).empty(); });
+  }
+
+  // The user clicks the editor's UTILITY switch and, in its menu, the item
+  // whose middle lies that far below the menu's top; false when the menu
+  // does not open.
+  bool ChooseInUtilityMenu(int itemY) {
+    ClickInEditor(kUtilityX, platform::CX11TopLevelWindow::kMenuStripHeight + kUtilityY);
+    std::vector<XWindowAttributes> open;
+    if (!Await(*program, [&] { return (open = xtest::MenuWindows(d)).size() == 1; })) return false;
+    XTestFakeMotionEvent(d, DefaultScreen(d), open.front().x + 30, open.front().y + itemY, CurrentTime);
     XTestFakeButtonEvent(d, 1, True, CurrentTime);
     XTestFakeButtonEvent(d, 1, False, CurrentTime);
     XSync(d, False);
@@ -231,6 +342,7 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Desktop, ProgramDialogs,
                          ::testing::Values(SDialogCase{"StandInDialogProgram", EDialogProgram::kStandIn},
+                                           SDialogCase{"Zenity", EDialogProgram::kZenity},
                                            SDialogCase{"NoDialogProgram", EDialogProgram::kNone},
                                            SDialogCase{"FailingDialogProgram", EDialogProgram::kFailing}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -248,6 +360,7 @@ TEST_P(ProgramDialogs, EveryDialogBelongsToTheEditorAndStaysAboveIt) {
   Answer(dialog, XK_Return);
 
   const bool standIn = GetParam().program == EDialogProgram::kStandIn;
+  const bool chooser = ShowsFileDialogs();
   const std::pair<int, const char*> fileCommands[] = {{kOpenBankItem, "Open Bank"},
                                                       {kSaveBankAsItem, "Save Bank As"},
                                                       {kImportPresetItem, "Import Preset"},
@@ -257,12 +370,12 @@ TEST_P(ProgramDialogs, EveryDialogBelongsToTheEditorAndStaysAboveIt) {
     dialog = AwaitDialog();
     ASSERT_NE(0u, dialog) << title << "\n" << Describe();
     ExpectAboveTheEditor(dialog, title);
-    if (standIn) {
+    if (chooser) {
       EXPECT_EQ(xtest::WindowTitle(d, dialog), title);
     }
     // The file dialog is cancelled; without a working dialog program the
     // alert that says why none showed is answered.
-    Answer(dialog, standIn ? XK_Escape : XK_Return);
+    Answer(dialog, chooser ? XK_Escape : XK_Return);
   }
 
   if (standIn) {
@@ -286,20 +399,39 @@ TEST_P(ProgramDialogs, EveryDialogBelongsToTheEditorAndStaysAboveIt) {
   ASSERT_TRUE(Choose(kFileMenu, kOpenBankItem)) << "the File menu answers";
   dialog = AwaitDialog();
   ASSERT_NE(0u, dialog) << "Open Bank answers";
-  Answer(dialog, standIn ? XK_Escape : XK_Return);
+  Answer(dialog, chooser ? XK_Escape : XK_Return);
+  CloseTheProgram();
+}
 
-  xtest::AskToClose(d, editor);
-  ASSERT_TRUE(program->Wait());
-  EXPECT_EQ(program->ExitStatus(), 0) << program->StandardError();
+// The editor's own file dialogs, UTILITY's Load and Save, in the program's
+// window: they belong to that window as the program's own do.
+TEST_P(ProgramDialogs, TheEditorsUtilityFileDialogsBelongToTheEditorAndStayAboveIt) {
+  const testsupport::CProgramTurn turn;
+  StartWithDefaultSettings();
+  if (HasFatalFailure() || IsSkipped()) return;
+  const bool chooser = ShowsFileDialogs();
+  const std::pair<int, const char*> items[] = {{kUtilityLoadY, "Load"}, {kUtilitySaveY, "Save"}};
+  for (const auto& [itemY, title] : items) {
+    ASSERT_TRUE(ChooseInUtilityMenu(itemY)) << "the utility menu answers before " << title;
+    const Window dialog = AwaitDialog();
+    ASSERT_NE(0u, dialog) << title << "\n" << Describe();
+    ExpectAboveTheEditor(dialog, title);
+    if (chooser) {
+      EXPECT_EQ(xtest::WindowTitle(d, dialog), title);
+    }
+    Answer(dialog, chooser ? XK_Escape : XK_Return);
+  }
+  ASSERT_TRUE(ChooseInUtilityMenu(kUtilityLoadY)) << "the utility menu answers once the dialogs are answered";
+  const Window dialog = AwaitDialog();
+  ASSERT_NE(0u, dialog) << "Load answers";
+  Answer(dialog, chooser ? XK_Escape : XK_Return);
+  CloseTheProgram();
 }
 
 // Settings that bind no output: Play says it cannot play.
 TEST_P(ProgramDialogs, PlayWithoutAnOutputSaysSoAboveTheEditor) {
   const testsupport::CProgramTurn turn;
-  const std::vector<uint8_t> settings = EncodeSaveData(SaveData{});
-  folder.Put("config/TAVO pocketVERSAL Editor Preferences", std::string(settings.begin(), settings.end()));
-  ASSERT_TRUE(Start());
-  AwaitEditor();
+  StartWithDefaultSettings();
   if (HasFatalFailure() || IsSkipped()) return;
   for (int time = 0; time < 2; ++time) {
     ASSERT_TRUE(Choose(kAudioMenu, kPlayItem)) << "the Audio menu answers, time " << time;
@@ -308,9 +440,8 @@ TEST_P(ProgramDialogs, PlayWithoutAnOutputSaysSoAboveTheEditor) {
     ExpectAboveTheEditor(dialog, "Can not play Audio");
     Answer(dialog, XK_Return);
   }
-  xtest::AskToClose(d, editor);
-  ASSERT_TRUE(program->Wait());
-  EXPECT_EQ(program->ExitStatus(), 0) << program->StandardError();
+  CloseTheProgram();
 }
 
 }  // namespace
+

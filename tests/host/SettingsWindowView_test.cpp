@@ -56,6 +56,13 @@ bool HasText(const SettingsControl& c) {
 
 class SettingsWindowViewTest : public CSettingsWindowFixture {
 protected:
+  // The window opened on the Audio pane with the sound card chosen.
+  void OpenWithTheCard() {
+    AddCard();
+    OpenWindow();
+    getSettingWindow().SetValue(grabCRef(kSettingsOutput), 2);
+    outChanged(1, 0);
+  }
   void AddCard() {
     platform::SNullDeviceScript script;
     script.name = "Null Card";
@@ -127,12 +134,18 @@ TEST_F(SettingsWindowViewTest, TheAudioPaneWithoutAnyDeviceSaysSo) {
 }
 
 TEST_F(SettingsWindowViewTest, TheAudioPaneWithADevice) {
-  AddCard();
-  OpenWindow();
-  getSettingWindow().SetValue(grabCRef(kSettingsOutput), 2);
-  outChanged(1, 0);
+  OpenWithTheCard();
   getSettingWindow().SetValue(grabCRef(kSettingsChannels), 2);
   ExpectSnapshot("settings_audio.png");
+}
+
+// The largest buffer, its frames grouped, reads whole beside the slider.
+TEST_F(SettingsWindowViewTest, TheLargestBufferSizeReadsWhole) {
+  OpenWithTheCard();
+  getSettingWindow().SetValue(grabCRef(kSettingsBufferSize), 128);
+  SettingsControlHit(kSettingsBufferSize, 0);
+  ASSERT_EQ(grabCRef(kSettingsStaticText, 0).text, "(8,192)");
+  ExpectReadable(Render());
 }
 
 TEST_F(SettingsWindowViewTest, TheMidiPane) {

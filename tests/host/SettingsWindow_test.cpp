@@ -21,6 +21,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -122,7 +123,7 @@ TEST_F(SettingsWindowTest, ChoosingADeviceFillsFormatsPairsClocksAndTheSlider) {
   EXPECT_EQ(grabCRef(kSettingsStaticText, 0).text, "(0)");
   Choose(kSettingsOutput, 0, 2);
   EXPECT_EQ(ItemTexts(grabCRef(kSettingsStream)),
-            (std::vector<std::string>{"16Bits/44100Hz/2CH", "16Bits/48000Hz/2CH", "24Bits/48000Hz/6CH"}));
+            (std::vector<std::string>{"16Bits/44,100Hz/2CH", "16Bits/48,000Hz/2CH", "24Bits/48,000Hz/6CH"}));
   EXPECT_EQ(grabCRef(kSettingsStream).value, 1);
   EXPECT_EQ(ItemTexts(grabCRef(kSettingsChannels)), (std::vector<std::string>{"Output 1 / Output 2"}));
   EXPECT_EQ(ItemTexts(grabCRef(kSettingsClock)), (std::vector<std::string>{"Internal", "Word clock"}));
@@ -136,7 +137,7 @@ TEST_F(SettingsWindowTest, ChoosingADeviceFillsFormatsPairsClocksAndTheSlider) {
   EXPECT_EQ(grabCRef(kSettingsStaticText, 0).text, "(256)");
   EXPECT_EQ(grabCRef(kSettingsStaticText, 1).text, "5.80");
 
-  Choose(kSettingsStream, 0, ItemOfFormat("24Bits/48000Hz/6CH"));
+  Choose(kSettingsStream, 0, ItemOfFormat("24Bits/48,000Hz/6CH"));
   EXPECT_EQ(ItemTexts(grabCRef(kSettingsChannels)),
             (std::vector<std::string>{"Output 1 / Output 2", "Output 3 / Output 4", "Output 5 / Output 6"}));
   // A format of one channel offers no pair, one of two channels one.
@@ -148,6 +149,13 @@ TEST_F(SettingsWindowTest, ChoosingADeviceFillsFormatsPairsClocksAndTheSlider) {
   Choose(kSettingsBufferSize, 0, 8);
   EXPECT_EQ(grabCRef(kSettingsStaticText, 0).text, "(512)");
   EXPECT_EQ(grabCRef(kSettingsStaticText, 1).text, "10.67");
+  // The frames grouped as every number the user reads: the positions next
+  // to the first four-digit size, and the largest.
+  for (const auto& [position, text] : {std::pair{15, "(960)"}, std::pair{16, "(1,024)"}, std::pair{17, "(1,088)"},
+                                       std::pair{128, "(8,192)"}}) {
+    Choose(kSettingsBufferSize, 0, position);
+    EXPECT_EQ(grabCRef(kSettingsStaticText, 0).text, text) << position;
+  }
 
   Choose(kSettingsOutput, 0, 1);
   EXPECT_TRUE(grabCRef(kSettingsStream).items.empty());
@@ -238,13 +246,13 @@ TEST_F(SettingsWindowTest, TheCloseBoxKeepsEditsAndCancelDiscardsThem) {
 
   // With one, to what it holds.
   Choose(kSettingsOutput, 0, 2);
-  Choose(kSettingsStream, 0, ItemOfFormat("24Bits/48000Hz/6CH"));
+  Choose(kSettingsStream, 0, ItemOfFormat("24Bits/48,000Hz/6CH"));
   Choose(kSettingsChannels, 0, 3);
   Press(kSettingsSet);
   Choose(kSettingsChannels, 0, 1);
-  Choose(kSettingsStream, 0, ItemOfFormat("16Bits/44100Hz/2CH"));
+  Choose(kSettingsStream, 0, ItemOfFormat("16Bits/44,100Hz/2CH"));
   Press(kSettingsCancel);
-  EXPECT_EQ(grabCRef(kSettingsStream).value, ItemOfFormat("24Bits/48000Hz/6CH"));
+  EXPECT_EQ(grabCRef(kSettingsStream).value, ItemOfFormat("24Bits/48,000Hz/6CH"));
   EXPECT_EQ(grabCRef(kSettingsChannels).value, 3);
 }
 
@@ -254,7 +262,7 @@ TEST_F(SettingsWindowTest, SetBindsTheDeviceAndSavesEverySetting) {
   auto b = PlugMidi("Box", "Clock");
   OpenWindow();
   Choose(kSettingsOutput, 0, 2);
-  Choose(kSettingsStream, 0, ItemOfFormat("24Bits/48000Hz/6CH"));
+  Choose(kSettingsStream, 0, ItemOfFormat("24Bits/48,000Hz/6CH"));
   Choose(kSettingsChannels, 0, 2);
   getSettingWindow().SetValue(grabCRef(kSettingsClock), 2);
   Choose(kSettingsMidi, 1, 3);
@@ -364,7 +372,7 @@ TEST_F(SettingsWindowTest, ASavedWindowLoadsBackAndFindsItsSourcesAgain) {
   auto b = PlugMidi("Pads", "Drums");
   OpenWindow();
   Choose(kSettingsOutput, 0, 2);
-  Choose(kSettingsStream, 0, ItemOfFormat("24Bits/48000Hz/6CH"));
+  Choose(kSettingsStream, 0, ItemOfFormat("24Bits/48,000Hz/6CH"));
   Choose(kSettingsChannels, 0, 3);
   Choose(kSettingsMidi, 0, 3);
   Choose(kSettingsMidi, 3, 2);
@@ -375,7 +383,7 @@ TEST_F(SettingsWindowTest, ASavedWindowLoadsBackAndFindsItsSourcesAgain) {
   OpenWindow();
   EXPECT_FALSE(loadSettings(true));
   EXPECT_EQ(grabCRef(kSettingsOutput).value, 2);
-  EXPECT_EQ(grabCRef(kSettingsStream).value, ItemOfFormat("24Bits/48000Hz/6CH"));
+  EXPECT_EQ(grabCRef(kSettingsStream).value, ItemOfFormat("24Bits/48,000Hz/6CH"));
   EXPECT_EQ(grabCRef(kSettingsChannels).value, 3);
   EXPECT_EQ(grabCRef(kSettingsBufferSize).value, 4);
   EXPECT_EQ(grabCRef(kSettingsMidi, 0).value, 3);
@@ -425,7 +433,7 @@ TEST_F(SettingsWindowTest, AStoredPairBeyondTheFormatsChannelsIsNotTaken) {
   AddCard();
   OpenWindow();
   Choose(kSettingsOutput, 0, 2);
-  Choose(kSettingsStream, 0, ItemOfFormat("24Bits/48000Hz/6CH"));
+  Choose(kSettingsStream, 0, ItemOfFormat("24Bits/48,000Hz/6CH"));
   Press(kSettingsSet);
   SaveData data = ReadSettingsFile();
   struct Case {
@@ -647,7 +655,7 @@ TEST_F(SettingsWindowTest, AFormatChangedElsewhereIsShownOrMarkedUnsupported) {
 
   ASSERT_EQ(mAudio.SetPhysicalFormat(stream, NullPcmFormat(48000, 24, 6)), platform::kAudioOk);
   DeviceFormatChanged();
-  EXPECT_EQ(grabCRef(kSettingsStream).value, ItemOfFormat("24Bits/48000Hz/6CH"));
+  EXPECT_EQ(grabCRef(kSettingsStream).value, ItemOfFormat("24Bits/48,000Hz/6CH"));
 
   // The device list no longer offers the format the device runs at.
   gAudioDeviceList[0].formats.pop_back();
@@ -706,7 +714,7 @@ TEST_F(SettingsWindowTest, TheRenderPathsHooksReachTheWindow) {
   RenderPathDouble().hooks.SetFrameSizeControlByFrameSizeValue(1024, RenderPathDouble().currentFormat);
   EXPECT_EQ(grabCRef(kSettingsBufferSize).value, 16);
   EXPECT_EQ(currentBufferFrameSize, 1024);
-  EXPECT_EQ(grabCRef(kSettingsStaticText, 0).text, "(1024)");
+  EXPECT_EQ(grabCRef(kSettingsStaticText, 0).text, "(1,024)");
   ASSERT_NE(RenderPathDouble().hooks.recoverAfterCancel, nullptr);
   Choose(kSettingsOutput, 0, 1);
   RenderPathDouble().hooks.recoverAfterCancel();

@@ -2,7 +2,8 @@
 // PATH as "zenity" by a script that names the files below): it shows its
 // dialog as a window of the dialog type, titled as asked and transient for
 // the window named by --attach=<id>, naming its process (_NET_WM_PID), as the
-// real program does, and waits for the user. Return answers (a file dialog
+// real program does for its message boxes (not for its file chooser), and
+// waits for the user. Return answers (a file dialog
 // says the path the answer file holds), Escape or the window's close cancels.
 //   PV_STANDIN_LOG     a file each run appends its arguments to, a line each
 //                      (their own lines joined); and the file of that name

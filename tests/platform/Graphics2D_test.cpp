@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <functional>
 #include <vector>
 
 namespace {
@@ -163,6 +166,54 @@ TEST(Graphics2D, FlushRunsTheHook) {
   g->Flush();
   g->Flush();
   EXPECT_EQ(flushed, 2);
+}
+
+// Page faults of this thread so far.
+long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt;
+}
+
+// Each paint of a window draws through scratch words of the window's size (an
+// image's premultiplied copy; on a straight bitmap, the area drawn on). They
+// are kept from one paint to the next: taken fresh at each paint, their pages
+// would be faulted in again every time, far more than the paint's own work
+// under a sanitizer.
+TEST(Graphics2D, PaintsOfAWindowReuseTheirScratchWithoutFaultingItIn) {
+  constexpr int kW = 812, kH = 600;  // the editor's window
+  constexpr long kWindowPages = long{kW} * kH * 4 / 4096;
+  SBuffer image(kW, kH, 0x80406080, false);
+  const platform::SImage picture{image.pixels.data(), kW, kH, kW * 4};
+  struct Case {
+    const char* name;
+    bool premultiplied;
+    std::function<void(CGraphics2D&)> paint;
+  };
+  const Case cases[] = {
+      {"an image over the screen", true, [&](CGraphics2D& g) { g.DrawImage(0, 0, kW, kH, picture, 1.0f); }},
+      {"a fill on a bitmap", false,
+       [](CGraphics2D& g) {
+         g.SetFillColor(0.2f, 0.4f, 0.6f, 0.5f);
+         g.FillRect(0, 0, kW, kH);
+       }},
+      {"an image on a bitmap", false, [&](CGraphics2D& g) { g.DrawImage(0, 0, kW, kH, picture, 0.5f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SBuffer target(kW, kH, 0xFF203040, c.premultiplied);
+    const auto paint = [&] {
+      auto g = CGraphics2D::Create(target.buffer);
+      ASSERT_TRUE(g);
+      c.paint(*g);
+    };
+    paint();  // the scratch grows to the window's size once
+    const long before = MinorFaults();
+    constexpr int kPaints = 20;
+    for (int i = 0; i < kPaints; ++i) paint();
+    EXPECT_LT(MinorFaults() - before, kWindowPages)
+        << kPaints << " paints faulted in more pages than one window's scratch holds";
+  }
 }
 
 TEST(Graphics2D, PixelConversions) {

@@ -31,6 +31,16 @@ public:
   // Stops capturing; everything written meanwhile.
   std::string Text() {
     Restore();
+    return Written();
+  }
+  // Everything written so far, capturing on.
+  std::string SoFar() {
+    std::fflush(stderr);
+    return Written();
+  }
+
+private:
+  std::string Written() const {
     std::string text;
     if (mFile == -1) return text;
     char buffer[4096];
@@ -38,8 +48,6 @@ public:
     for (off_t at = 0; (got = pread(mFile, buffer, sizeof buffer, at)) > 0; at += got) text.append(buffer, static_cast<size_t>(got));
     return text;
   }
-
-private:
   void Restore() {
     if (mSaved == -1) return;
     std::fflush(stderr);

@@ -15,6 +15,7 @@
 
 #include "platform/PreferencesStore.h"
 #include "sections/SetupSectionImpl.h"
+#include "tests/plugin/CapturedStandardError.h"
 #include "tests/plugin/HostDisplay.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/SimulatedInstrument.h"
@@ -131,6 +132,24 @@ TEST_F(PluginConnect, AnInstrumentWhosePortAppearsDuringAnAttemptIsFoundAfterIt)
     Play(effect, {{0x9F, 1, 1}, {0x8F, 1, 0}});
     return ReceivedInOrder(instrument, {{0x9F, 1, 1}, {0x8F, 1, 0}});
   }));
+}
+
+// The host closes the plug-in while it asks a unit that never answers who it
+// is: the attempt the close cuts short is no failure to tell of.
+TEST_F(PluginConnect, ClosingDuringTheSearchSaysNothingOfAFailedAttempt) {
+  passing.reset();  // the unit's silence never times out: the search lasts until the close
+  CSimulatedInstrument::Config mute;
+  mute.answersIdentity = false;
+  CSimulatedInstrument unit(mute);
+  testsupport::CCapturedStandardError error;
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  Resume(effect);
+  const bool asked = Eventually([&] { return Heard(unit) >= 1; });
+  effect.Close();
+  const std::string said = error.Text();
+  ASSERT_TRUE(asked) << "the search's question to the instrument";
+  EXPECT_EQ(said.find("no instrument connected"), std::string::npos) << said;
 }
 
 struct CloseCase {

@@ -4,9 +4,12 @@
 // closes the whole effect with the editor still open; and the user plays the
 // front panel's keyboard with the pointer while the instrument plays back;
 // clicks show at once while the plug-in connects and receives everything; the
-// progress of the host's song sent in the background shows in the editor.
+// progress of the host's song sent in the background shows in the editor;
+// an instrument that answered nothing at first is found when the editor
+// opens.
 
 #include "model/RemoteSynthLayout.h"
+#include "tests/plugin/CapturedStandardError.h"
 #include "tests/plugin/EditorOnX11Fixture.h"
 #include "tests/support/SetupSwitches.h"
 #include "tests/support/ThreadSanitizer.h"
@@ -234,3 +237,44 @@ TEST_F(PluginEditorOnX11, UnderAWindowManagerATypedProgramNumberReachesTheInstru
 }
 
 }  // namespace
+
+// An instrument that answers nothing when the host starts (switched on late,
+// behind a MIDI interface whose port is there all along): no notice of the
+// MIDI system says when it answers. The first attempt's failure is said on
+// standard error, and the editor's opening looks again, with no suspend.
+TEST_F(PluginEditorOnX11, AnInstrumentSilentAtFirstIsFoundWhenTheEditorOpens) {
+  CSimulatedInstrument instrument;
+  instrument.SetSilent(true);
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  {
+    testsupport::CCapturedStandardError error;
+    Resume(effect);
+    const bool said =
+        Eventually([&] { return error.SoFar().find("no instrument connected") != std::string::npos; }, 60);
+    const std::string text = error.Text();
+    ASSERT_TRUE(said) << "the first attempt's failure on standard error; it said: " << text;
+    EXPECT_NE(text.find("looks for it again when a MIDI port appears, when the host resumes it and each time its "
+                        "editor opens"),
+              std::string::npos)
+        << text;
+  }
+  instrument.SetSilent(false);
+  const uint64_t host = display.MakeWindow(0, 0, kPanelW, kPanelH);
+  testsupport::CCapturedStandardError error;
+  OpenEditor(effect, host);
+  // The host's idle calls go on meanwhile, as its window's do.
+  const bool found = Eventually(
+      [&] {
+        effect.Send(kEffEditIdle);
+        Play(effect, {{0x9F, 1, 1}, {0x8F, 1, 0}});
+        return ReceivedInOrder(instrument, {{0x9F, 1, 1}, {0x8F, 1, 0}});
+      },
+      60);
+  const std::string said = error.Text();
+  EXPECT_TRUE(found) << "the instrument found once the editor opened";
+  EXPECT_NE(said.find("connected to the instrument (MIDI in \"pocketVERSAL:MIDI OUT\", out \"pocketVERSAL:MIDI IN\")"),
+            std::string::npos)
+      << said;
+  effect.Send(kEffEditClose);
+}

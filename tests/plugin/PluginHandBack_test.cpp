@@ -185,4 +185,21 @@ TEST_F(PluginHandBack, TheHostsProgramFollowsTheConnectionWhateverItHandsBackMea
   EXPECT_EQ(said.find("could not be transmitted"), std::string::npos) << said;
 }
 
+// The host selects a program, then reads its bank and hands it back before
+// it starts processing: the bank changes nothing, and the host's program
+// follows the connection's synchronisation.
+TEST_F(PluginHandBack, TheHostsProgramStaysWhenItsBankIsHandedBackBeforeTheConnection) {
+  constexpr int32_t kProgram = 45;
+  CSimulatedInstrument instrument;
+  instrument.FillImage(78);
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  effect.Send(kEffSetProgram, 0, kProgram);
+  HandBack(effect, false);
+  ASSERT_TRUE(ResumeAndWaitForConnection(effect, instrument));
+  EXPECT_TRUE(testsupport::Eventually([&] { return ProgramChangeAfterTheSynchronisation(instrument) == kProgram; }, 30))
+      << "the host's program change";
+  EXPECT_EQ(effect.Send(kEffGetProgram), kProgram);
+}
+
 }  // namespace

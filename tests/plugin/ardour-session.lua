@@ -4,7 +4,8 @@
 --     to the planted instrument, sends a note, a controller, a bank select
 --     with a program change and the note-off through the track and finds them
 --     at the instrument in that order, automates parameter 0 and sees the
---     plug-in follow it, asks for the preset list and saves.
+--     plug-in follow it and the instrument receive the cutoff it drives,
+--     asks for the preset list and saves.
 --   phase "reopen": opens the saved session, processes blocks, asks for the
 --     preset list again and saves a snapshot named "reopened".
 -- Arguments: phase, session folder, the planted instrument's record file.
@@ -143,6 +144,9 @@ if phase == "play" then
   Session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
   check(eventually(30, function() return math.abs(plugin_value() - value) < 0.01 end),
         "the plug-in follows the automation (" .. plugin_value() .. ")")
+  -- Parameter 0 drives the filter's cutoff, controller 74: 0.75 of its range is 95.
+  check(eventually(30, function() return find(received(), "B0 4A 5F", before + 1) ~= nil end),
+        "the automated cutoff reached the instrument as controller 74 at 95 (B0 4A 5F)")
   Session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
 
   ask_for_presets(info)

@@ -6,8 +6,7 @@
 #   1. a session with no saved data of the plug-in's: once the plug-in has
 #      connected, JACK's transport (jack_transport) plays the session's loop,
 #      and the MIDI track's note, controller 74, program change 9 and the
-#      note's end reach the instrument in that order; where the host's
-#      session holds automation (MusE), it sets parameter 0; the instrument's
+#      note's end reach the instrument in that order; the instrument's
 #      memory is what it was before the host started (nothing of the
 #      plug-in's defaults is sent to it). The host saves the session (its own
 #      way: see host_save) with the plug-in's chunk.
@@ -15,6 +14,9 @@
 #      differs: the instrument receives the session's data, each dump once,
 #      until the bank the plug-in's setup selects (see host-desktop.sh) is
 #      the first instrument's; saved again, the session keeps the same chunk.
+#   3. A session whose automation moves a parameter (see host_prepare),
+#      played: the value reaches the instrument as the controller the
+#      parameter drives (host_automated_controller).
 #   host-session-test.sh qtractor|muse <pocketVERSAL.so> <plugin_instrument_plant> <plugin_host_call_watch>
 #                        <plugin_host_window_input> <plugin_sequencer_stand_in> [calls.txt]
 # The host's calls of both runs are printed (and kept in calls.txt).
@@ -68,11 +70,6 @@ if [ -z "$on" ] || [ -z "$controller" ] || [ -z "$program" ] || [ -z "$off" ]; t
             "in that order"
 fi
 echo "ok: note, controller, program change and note-off reached the instrument in the track's order"
-if [ "$host_automates" = yes ]; then
-  grep -q 'set parameter 0 0.750' "$work/first.calls" ||
-    host_fail first "the automation did not set parameter 0 to 0.75"
-  echo "ok: the automation set parameter 0"
-fi
 save first
 echo "ok: the session saved with the plug-in's chunk"
 if [ -n "$(dumps "$record")" ]; then
@@ -108,3 +105,23 @@ echo "--- opened again and saved"
 cat "$work/again.calls"
 [ -n "$calls_copy" ] && cat "$work/first.calls" <(echo "--- opened again") "$work/again.calls" > "$calls_copy"
 echo "ok: $host_name played, saved and reopened the plug-in's session"
+kill -9 "$host_pid"
+wait "$host_pid" 2>/dev/null
+
+# 3. A session whose automation moves a parameter of the plug-in's. Apart
+# from the sessions above, whose chunks must match: the automation changes
+# the instrument's current program, which the track's program change puts
+# back, so that what a save holds would depend on where the transport
+# stopped.
+automated=$(host_prepare "$work/automated" hidden automated)
+host_start automated "$automated" PV_PLANT_RECORD="$work/automated.record" PV_PLANT_SEED=7
+wait_until 180 "$host_name to make the plug-in" grep -qs ': open$' "$work/automated.calls" ||
+  host_fail automated "$host_name made no plug-in"
+desktop_play_until_connected "$work/automated.record" ||
+  host_fail automated "the track's MIDI never reached the instrument"
+# The automated parameter drives a controller of the instrument's, which
+# must arrive at the value the host's automation holds.
+wait_until 60 "the automated parameter's controller ($host_automated_controller) to reach the instrument" \
+  grep -qx "$host_automated_controller" "$work/automated.record" ||
+  host_fail automated "the host's automation never reached the instrument as $host_automated_controller"
+echo "ok: the automation reached the instrument as the controller its parameter drives ($host_automated_controller)"

@@ -6,20 +6,29 @@
 # the instruments) and follows JACK's transport. MusE's dummy audio driver
 # (-a) needs a timer device (/dev/rtc or ALSA's) that machines without sound
 # hardware lack; on JACK's (-j) it needs none, and JACK's dummy backend needs
-# no sound card. Its song: the plug-in as a synthesizer track, its parameter
-# 0 automated at 0.75, and a MIDI track that plays to it, in a loop of one
-# bar, a note, controller 74 and program change 9 before the note's end.
+# no sound card. Its song: the plug-in as a synthesizer track (where asked,
+# its parameter 0 automated at 0.75), and a MIDI track that plays to it, in
+# a loop of one bar, a note, controller 74 and program change 9 before the
+# note's end.
 # Saved with Ctrl+S in MusE's window; its editor shown by the song. MusE
 # looks for its Linux VST plug-ins alone (-p -S -I -2: no LADSPA, MESS, DSSI
 # or LV2 plug-ins), so that it starts in seconds.
 host_name=MusE
-host_automates=yes
+# Parameter 0 drives the cutoff, controller 74: 0.75 of its range is 95.
+host_automated_controller="B0 4A 5F"
 desktop_require "muse, jackd2, xvfb and openbox" muse jackd jack_transport jack_lsp Xvfb openbox
 
-# <folder> hidden|shown: the configuration and the song, whose name it prints.
+# <folder> hidden|shown [automated]: the configuration and the song, whose
+# name it prints; automated, parameter 0 is automated at 0.75.
 host_prepare() {
-  local config="$work/home/.config/MusE/MusE" shown=0
+  local config="$work/home/.config/MusE/MusE" shown=0 automation=""
   [ "$2" = shown ] && shown=1
+  if [ "${3:-}" = automated ]; then
+    automation='<automation>1</automation>
+      <controller id="36864" cur="0.75" color="#00ff00" visible="1">
+        0 0.75, 480000 0.75,
+        </controller>'
+  fi
   mkdir -p "$config" "$1"
   cat > "$config/MusE-seq.cfg" <<'XML'
 <?xml version="1.0"?>
@@ -51,10 +60,7 @@ XML
     <SynthI>
       <name>pv</name>
       <channels>2</channels>
-      <automation>1</automation>
-      <controller id="36864" cur="0.75" color="#00ff00" visible="1">
-        0 0.75, 480000 0.75,
-        </controller>
+      $automation
       <synthType>VST (synths)</synthType>
       <class>pocketVERSAL</class>
       <label>pocketVERSAL Plug-In Editor</label>

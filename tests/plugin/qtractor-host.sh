@@ -7,10 +7,15 @@
 # (SequencerStandIn.cpp). Its session: a loop of two seconds over a MIDI
 # track with the plug-in on it and a clip (see qtractor_clip). Saved on
 # SIGUSR1, Qtractor's signal to save; its editor opened from the track's
-# list of plug-ins. Qtractor keeps automation in a curve file only it
-# makes: the session has none.
+# list of plug-ins. Qtractor keeps automation in a curve file of its own
+# making: qtractor-reso-curve.mid is one Qtractor wrote, with the curve
+# that holds the plug-in's parameter 1 (Reso) at 0.755 from the loop's start
+# on (two nodes drawn on the track, played), which an automated session
+# (see host_prepare) names as Qtractor did. Not the cutoff, which the clip's
+# own controller 74 moves as well.
 host_name=Qtractor
-host_automates=no
+# Parameter 1 drives the resonance, controller 71: 0.755 of its range is 96.
+host_automated_controller="B0 47 60"
 desktop_require "qtractor, jackd2, xvfb and openbox" qtractor jackd jack_transport jack_lsp Xvfb openbox
 
 # The clip's file: a standard MIDI file (one track, 960 ticks a beat) with a
@@ -26,10 +31,31 @@ qtractor_clip() {
     printf "$track"; } > "$1"
 }
 
-# <folder> hidden|shown: the session and its clip; prints the session's name.
+# <folder> hidden|shown [automated]: the session and its clip, and
+# automated, the curve; prints the session's name.
 host_prepare() {
+  local curve=""
   mkdir -p "$1"
   qtractor_clip "$1/pv.mid"
+  if [ "${3:-}" = automated ]; then
+    cp "$(dirname "${BASH_SOURCE[0]}")/qtractor-reso-curve.mid" "$1/reso-curve.mid"
+    curve='<curve-file>
+      <curve-items>
+       <curve-item index="1" mode="Hold" name="Reso">
+        <type>NONREGPARAM</type>
+        <channel>0</channel>
+        <param>0</param>
+        <mode>Hold</mode>
+        <process>1</process>
+        <capture>0</capture>
+        <locked>0</locked>
+        <logarithmic>0</logarithmic>
+        <color>#800000</color>
+       </curve-item>
+      </curve-items>
+      <filename>reso-curve.mid</filename>
+     </curve-file>'
+  fi
   cat > "$1/pv.qtr" <<XML
 <!DOCTYPE qtractorSession>
 <session version="Qtractor 0.9.31" name="pv">
@@ -89,6 +115,7 @@ host_prepare() {
      <index>0</index>
      <label>pocketVERSAL_Plug_In_Editor</label>
      <activated>1</activated>
+     $curve
     </plugin>
    </plugins>
   </track>

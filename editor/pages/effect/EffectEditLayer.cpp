@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -89,13 +90,23 @@ const char* FrameImage(const SFrameStyle& style, int columns) {
   return columns == 2 ? "Container_Horizontal_Sub2" : "Container_Horizontal_Sub4";
 }
 
-CHfcControl* Frame(XEControlCreater& factory, const SParamDesc& entry, int x, int n) {
+// A frame over columns of its column at x onwards, of which the table fills
+// `filled`: a header over more (some tables give their title bar a column
+// they leave empty) ends with the last, rather than stand out over the
+// ground beyond the table.
+CHfcControl* Frame(XEControlCreater& factory, const SParamDesc& entry, int x, int n, int filled) {
   if (entry.flags >= std::size(kFrameStyles)) return nullptr;
   const SFrameStyle& style = kFrameStyles[entry.flags];
+  const int columns = style.image == kFrameStyles[0].image ? std::max(1, std::min(entry.min, filled)) : entry.min;
   const int d = style.movesWithRow && n != 1 ? 2 : 0;
   const int y = kRowHeight * n;
-  return factory.CreateStaticBmp(x - 5, y + style.top + d, kColumnStride * entry.min + style.width,
-                                 kRowHeight * entry.max + style.height - d, FrameImage(style, entry.min), -1);
+  return factory.CreateStaticBmp(x - 5, y + style.top + d, kColumnStride * columns + style.width,
+                                 kRowHeight * entry.max + style.height - d, FrameImage(style, columns), -1);
+}
+
+// Whether the entry ends its column: the next entries start the next one.
+bool EndsColumn(const SParamDesc& entry) {
+  return entry.ptype == kLabel && entry.name && std::string(entry.name) == "\n";
 }
 
 std::string ParamLabelText(const SParamDesc& entry) {
@@ -322,13 +333,26 @@ void EffectEditLayer::LayOut(Z52407::ISection* section) {
   int x = kFirstColumnX;
   int n = 0;
   const uint32_t count = section->GetParamCount();
+  // The columns the table fills; a title bar alone (No Effect's) keeps its
+  // width, having no table to end with.
+  int columns = 1;
+  bool table = false;
+  for (uint32_t i = 0; i < count; ++i) {
+    SParamDesc entry{};
+    if (!section->GetParamDescByIndex(i, &entry)) continue;
+    if (EndsColumn(entry)) ++columns;
+    table = table || (entry.ptype == kFrame && entry.flags < std::size(kFrameStyles) &&
+                      kFrameStyles[entry.flags].image != kFrameStyles[0].image);
+  }
+  if (!table) columns = std::numeric_limits<int>::max();
   for (uint32_t i = 0; i < count; ++i) {
     SParamDesc entry{};
     if (!section->GetParamDescByIndex(i, &entry)) continue;
     const int y = kRowHeight * n + 8;
     if (entry.ptype == kFrame) {
       onPictureAt(-1, -1);
-      auto* frame = dynamic_cast<XEStaticBmp*>(Frame(factory, entry, x, n));
+      const int filled = columns - (x - kFirstColumnX) / kColumnStride;
+      auto* frame = dynamic_cast<XEStaticBmp*>(Frame(factory, entry, x, n, filled));
       place(frame);
       if (frame) frames.push_back(frame);
       continue;
@@ -354,7 +378,7 @@ void EffectEditLayer::LayOut(Z52407::ISection* section) {
       SynchronizeControlWithParam(control, true);
     }
     ++n;
-    if (entry.ptype == kLabel && entry.name && std::string(entry.name) == "\n") {
+    if (EndsColumn(entry)) {
       x += kColumnStride;
       n = 0;
     }

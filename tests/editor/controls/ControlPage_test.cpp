@@ -14,12 +14,10 @@
 #include "gui/controls/HfcCtrlCharEditText.h"
 #include "gui/controls/HfcCtrlSwitch.h"
 #include "tests/editor/controls/EditorControlFixtures.h"
-#include "tests/gui/PngWriter.h"
 #include "tests/gui/SnapshotCheck.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -137,27 +135,11 @@ TEST_F(ControlPageTest, EveryFactoryCallMadeItsControl) {
   }
 }
 
-// The generated art varies a little with the 2D library's version: a pixel
-// counts as different beyond an eighth of a channel, and at most one in a
-// hundred may be.
+// Everything on the page is generated art or glyphs over it.
 TEST_F(ControlPageTest, PageMatchesTheReference) {
-  const std::vector<uint32_t> actual = Render();
-  const std::string reference = std::string(PV_EDITORCONTROLS_REFERENCE_DIR) + "/control_page.png";
-  if (std::getenv("PV_UPDATE_GUI_SNAPSHOTS")) {
-    ASSERT_TRUE(guitest::WriteRgbaPng(reference, kWidth, kHeight, actual));
-    GTEST_SKIP() << "wrote " << reference;
-  }
-  CHfcBmp expected;
-  ASSERT_TRUE(expected.LoadPNGFromFile(reference.c_str(), nullptr, 0)) << reference;
-  ASSERT_EQ(expected.GetWidth(), kWidth);
-  ASSERT_EQ(expected.GetHeight(), kHeight);
-  int different = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      different += guitest::ChannelDistance(actual[static_cast<size_t>(y) * kWidth + x], expected.GetPixel(x, y)) > 32;
-    }
-  }
-  EXPECT_LE(different, kWidth * kHeight / 100);
+  guitest::ExpectMatchesReference(Render(), kWidth, kHeight,
+                                  std::string(PV_EDITORCONTROLS_REFERENCE_DIR) + "/control_page.png",
+                                  [](int, int) { return true; });
 }
 
 // A drag step on the page redraws only the knob.

@@ -6,6 +6,7 @@
 // a list fits there too. One window and instrument serve all the views.
 
 #include "editor/controls/FontManager.h"
+#include "editor/controls/ResourceManager.h"
 #include "editor/controls/XBCtrlHorizontalValueBar.h"
 #include "editor/controls/XEDropdownList.h"
 #include "editor/controls/XEKnob.h"
@@ -22,8 +23,11 @@
 #include "gui/controls/HfcCtrlSwitch.h"
 #include "tests/editor/controls/ReadableText.h"
 #include "tests/editor/main/AllViewsFixture.h"
+#include "tools/artgen/ArtManifest.h"
 
 #include <algorithm>
+#include <climits>
+#include <set>
 #include <sstream>
 #include <string>
 #include <typeinfo>
@@ -34,6 +38,34 @@ namespace paneltest {
 namespace {
 
 using namespace viewcheck;
+
+// Two plates' shading differs by up to this much in a channel where they
+// meet; a rule or an edge stands out by more.
+constexpr int kShadingStep = 8;
+
+// The rows between a title strip and the table it heads.
+constexpr int kHeaderToTable = 2;
+
+// The pictures the window loaded that are a group's or a column's title
+// strip, as the art draws them.
+const std::set<const CHfcBmp*>& HeaderPictures() {
+  static const std::set<const CHfcBmp*> headers = [] {
+    std::set<const CHfcBmp*> made;
+    for (size_t i = 0; i < art::ImageCount(); ++i) {
+      const art::SImage& image = art::Images()[i];
+      if (image.painter != art::EPainter::kHeader) continue;
+      if (const CHfcBmp* bmp = ResourceManager::GetInstance()->LoadImage(image.name)) made.insert(bmp);
+    }
+    return made;
+  }();
+  return headers;
+}
+
+// The boxes whose picture is sized for the name they carry: the effect
+// pages' level boxes ("Return 1", "Return 2", "Master"), each as wide as its
+// name in the parameter font's regular face and two blank columns of the
+// box at each end. A narrower box would have the name narrowed to fit.
+constexpr const char* kBoxesSizedForTheirNames[] = {"Container_FxKnob"};
 
 // A tab's views to a case, so that the four run side by side.
 class AllViewsOfATab : public AllViewsTest, public ::testing::WithParamInterface<STab> {
@@ -331,6 +363,80 @@ protected:
     }
   }
 
+  // A title strip laid as a picture ends where the table it heads ends: the
+  // plates and boxes it lies on or that begin right under it, across its
+  // columns. Past them it would stick out onto the dark ground.
+  void InspectHeaders(const std::string& view, CTabPageLayer* page, std::vector<std::string>& findings) {
+    const std::vector<CHfcWindowLayer*> layers = Layers(page);
+    std::vector<tagHfcRect> headers, bodies;
+    for (size_t l = 1; l < layers.size(); ++l) {
+      for (CHfcControl* control : layers[l]->GetControls()) {
+        const auto* picture = dynamic_cast<const XEStaticBmp*>(control);
+        if (picture && Draws(control) && HeaderPictures().count(picture->GetBmp())) {
+          headers.push_back(OnWindow(layers[l], control));
+        }
+      }
+      for (const std::vector<tagHfcRect>& more : {Boxes(layers[l]), Plates(layers[l])}) {
+        for (const tagHfcRect& r : more) {
+          if (std::none_of(headers.begin(), headers.end(), [&](const tagHfcRect& h) {
+                return h.left == r.left && h.top == r.top && h.right == r.right && h.bottom == r.bottom;
+              })) {
+            bodies.push_back(r);
+          }
+        }
+      }
+    }
+    for (const tagHfcRect& header : headers) {
+      int left = INT_MAX, right = INT_MIN;
+      for (const tagHfcRect& body : bodies) {
+        const bool across = body.left < header.right && header.left < body.right;
+        const bool under = body.top >= header.top && body.top <= header.bottom + kHeaderToTable;
+        const bool on = body.top < header.top && body.bottom > header.top;
+        if (!across || !(under || on)) continue;
+        left = std::min(left, body.left);
+        right = std::max(right, body.right);
+      }
+      if (left == INT_MAX) continue;
+      if (header.left < left || header.right > right) {
+        findings.push_back(view + ": the title strip at " + Span(header) + " runs past its table, which spans " +
+                           std::to_string(left) + " to " + std::to_string(right));
+      }
+    }
+  }
+
+  // The name of a box sized for its name stands in its regular face: the
+  // narrower face would say the box has been made too narrow for it.
+  void InspectBoxNames(const std::string& view, CTabPageLayer* page, std::vector<std::string>& findings) {
+    const tagHfcBmpFontInfo* narrowFaces[] = {
+        FontManager::mInstance->GetBmpFontInfo(FontManager::FontName_Geneva9_Narrow),
+        FontManager::mInstance->GetBmpFontInfo(FontManager::FontName_HelvB11_Narrow)};
+    for (CHfcWindowLayer* layer : Layers(page)) {
+      const auto* bound = dynamic_cast<const XESynthLayer*>(layer);
+      for (int i = 0; bound && bound->GetContainerByIndex(i); ++i) {
+        const XEControlContainer* box = bound->GetContainerByIndex(i);
+        const bool sized = box->mBackBmp && std::any_of(std::begin(kBoxesSizedForTheirNames),
+                                                        std::end(kBoxesSizedForTheirNames), [box](const char* name) {
+                                                          return box->mBackBmp ==
+                                                                 ResourceManager::GetInstance()->LoadImage(name);
+                                                        });
+        if (!sized || !box->mVisible) continue;
+        const tagHfcRect frame{box->mX, box->mY, box->mX + box->mWidth, box->mY + box->mHeight};
+        for (CHfcControl* control : layer->GetControls()) {
+          const auto* label = dynamic_cast<const XEStaticText*>(control);
+          const tagHfcRect& r = control->mRect;
+          if (!label || !Draws(control) || r.left < frame.left || r.right > frame.right || r.top < frame.top ||
+              r.bottom > frame.bottom) {
+            continue;
+          }
+          if (std::find(std::begin(narrowFaces), std::end(narrowFaces), label->GetFont()) != std::end(narrowFaces)) {
+            findings.push_back(view + ": the name \"" + label->ShownText() + "\" of the box at " +
+                               Span(OnWindow(layer, control)) + " is narrowed: its box, sized for it, is too narrow");
+          }
+        }
+      }
+    }
+  }
+
   // Every choice of a list and every value a field, bar, knob or value box of the view
   // can show, shown whole: one line for each control that cuts one.
   void InspectValueTexts(const std::string& view, CTabPageLayer* page, std::vector<std::string>& findings) {
@@ -426,7 +532,7 @@ protected:
     // The pictures laid as controls: the boxes and headings of the pages
     // laid out from forms and effect tables. A control that draws a picture
     // of its own first (a bar's track) erases nothing with it.
-    std::vector<std::pair<const CHfcBmp*, tagHfcRect>> pictures;
+    std::vector<std::pair<CHfcBmp*, tagHfcRect>> pictures;
     for (size_t l = 1; l < layers.size(); ++l) {
       for (CHfcControl* control : layers[l]->GetControls()) {
         if (const auto* picture = dynamic_cast<const XEStaticBmp*>(control); picture && Draws(control)) {
@@ -447,27 +553,37 @@ protected:
         return picture.first == erase.bmp && HfcRectHolds(picture.second, left, top);
       });
       if (under == pictures.rend()) continue;
-      CHfcBmp* bmp = erase.bmp;
-      const auto opaqueAt = [bmp](int x, int y, uint32_t& pixel) {
+      const auto opaqueAt = [](CHfcBmp* bmp, int x, int y, uint32_t& pixel) {
         if (x < 0 || y < 0 || x >= bmp->GetWidth() || y >= bmp->GetHeight()) return false;
         pixel = bmp->GetPixel(x, y);
         return (pixel >> 24) == 0xFF;
       };
       // Where the picture shows in the view drawn without the controls, the
-      // erase shows the same.
+      // erase shows the same. Past the control (a label centred in its row
+      // erases rows below it) the erase lies in sight whatever the control
+      // draws, on whichever picture lies there: the next row's rule, say.
       const tagHfcRect& r = control->mRect;
       int differ = 0, firstX = 0, firstY = 0;
-      for (int y = std::max(r.top, erase.to.top); y < std::min(r.bottom, erase.to.bottom); ++y) {
-        for (int x = std::max(r.left, erase.to.left); x < std::min(r.right, erase.to.right); ++x) {
+      for (int y = erase.to.top; y < erase.to.bottom; ++y) {
+        for (int x = erase.to.left; x < erase.to.right; ++x) {
           if (x + dx < 0 || y + dy < 0 || x + dx >= w || y + dy >= h) continue;
           const uint32_t shown = bare[static_cast<size_t>(y + dy) * w + x + dx];
+          const auto there = HfcRectHolds(r, x, y) ? under
+                                                   : std::find_if(pictures.rbegin(), pictures.rend(), [&](const auto& p) {
+                                                       return HfcRectHolds(p.second, x + dx, y + dy);
+                                                     });
           uint32_t placed = 0, erased = 0;
-          if (!opaqueAt(x + dx - under->second.left, y + dy - under->second.top, placed) ||
+          if (there == pictures.rend() ||
+              !opaqueAt(there->first, x + dx - there->second.left, y + dy - there->second.top, placed) ||
               ((placed ^ shown) & 0xFFFFFF) != 0 ||
-              !opaqueAt(erase.sx + x - erase.to.left, erase.sy + y - erase.to.top, erased)) {
+              !opaqueAt(erase.bmp, erase.sx + x - erase.to.left, erase.sy + y - erase.to.top, erased)) {
             continue;
           }
-          if (((erased ^ shown) & 0xFFFFFF) != 0 && differ++ == 0) firstX = x + dx, firstY = y + dy;
+          // Past the control, where the pictures' shading steps from one
+          // plate to the next, a rule or an edge is what the eye misses.
+          const bool differs = HfcRectHolds(r, x, y) ? ((erased ^ shown) & 0xFFFFFF) != 0
+                                                    : guitest::ChannelDistance(erased, shown) > kShadingStep;
+          if (differs && differ++ == 0) firstX = x + dx, firstY = y + dy;
         }
       }
       if (differ > 0) {
@@ -504,6 +620,8 @@ TEST_P(AllViewsOfATab, EveryTextOnEveryViewIsWholeAndReadable) {
     Inspect(view, page, renders, findings);
     InspectControls(view, page, renders, findings);
     InspectHiddenColumns(view, page, findings);
+    InspectHeaders(view, page, findings);
+    InspectBoxNames(view, page, findings);
     Keep(view, Shown(renders));
     InspectValueTexts(view, page, findings);
     ExpectLegible(view, page);
@@ -522,6 +640,8 @@ TEST_P(AllViewsOfATab, EveryTextOnEveryViewWithItsWidestValuesIsWholeAndReadable
     Inspect(widest, page, renders, findings);
     InspectControls(widest, page, renders, findings);
     InspectHiddenColumns(widest, page, findings);
+    InspectHeaders(widest, page, findings);
+    InspectBoxNames(widest, page, findings);
     Keep(widest, Shown(renders));
     ExpectLegible(widest, page);
     PutBack(former);

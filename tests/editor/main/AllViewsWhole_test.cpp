@@ -7,7 +7,8 @@
 // the blank column the font keeps between them; the words a switch's picture
 // carries are as tall as those words in the smallest face the pages letter
 // with, clear of its frame; and a slot hidden with its name leaves its row
-// to the pictures under it.
+// to the pictures under it. The panel's knob labels, with every name they
+// can show, keep their letters apart and clear of their plates' ends.
 
 #include "editor/controls/FontManager.h"
 #include "editor/controls/ResourceManager.h"
@@ -23,6 +24,8 @@
 #include "gui/controls/HfcCtrlCharEditText.h"
 #include "gui/controls/HfcCtrlSlideSwitch.h"
 #include "gui/controls/HfcCtrlSwitch.h"
+#include "model/IGlobalArraySection.h"
+#include "model/ISoundSection.h"
 #include "tests/editor/controls/ReadableText.h"
 #include "tests/editor/main/AllViewsFixture.h"
 #include "tools/artgen/ArtManifest.h"
@@ -32,6 +35,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -148,13 +152,14 @@ SShownValue ShownValue(CHfcControl* c) {
 }
 
 // The columns of a glyph's ink within its cell: the first, and one past the
-// last; empty for a glyph without ink.
-std::pair<int, int> GlyphInk(const tagHfcBmpFontInfo* font, char ch) {
+// last; empty for a glyph without ink. Ink is what the glyph draws at least
+// that opaque: a shadowed face's letters alone are its opaque pixels.
+std::pair<int, int> GlyphInk(const tagHfcBmpFontInfo* font, char ch, unsigned opacity = 1) {
   const int c = HfcGlyphIndex(ch);
   int first = INT_MAX, end = 0;
   for (int x = 0; x < font->width[c]; ++x) {
     for (int y = 0; y < font->cellHeight; ++y) {
-      if ((font->bmp->GetPixel(x, c * font->cellHeight + y) >> 24) == 0) continue;
+      if ((font->bmp->GetPixel(x, c * font->cellHeight + y) >> 24) < opacity) continue;
       first = std::min(first, x);
       end = x + 1;
     }
@@ -163,8 +168,8 @@ std::pair<int, int> GlyphInk(const tagHfcBmpFontInfo* font, char ch) {
 }
 
 // The blank columns a face leaves between two glyphs side by side.
-int BlankBetween(const tagHfcBmpFontInfo* font, char a, char b) {
-  return font->advance[HfcGlyphIndex(a)] + GlyphInk(font, b).first - GlyphInk(font, a).second;
+int BlankBetween(const tagHfcBmpFontInfo* font, char a, char b, unsigned opacity = 1) {
+  return font->advance[HfcGlyphIndex(a)] + GlyphInk(font, b, opacity).first - GlyphInk(font, a, opacity).second;
 }
 
 // The fonts the pages letter with, by name.
@@ -612,6 +617,144 @@ TEST_P(WholeViewsOfATab, EveryBoxValueWordAndHiddenSlotOnEveryViewWithItsWidestV
 
 INSTANTIATE_TEST_SUITE_P(Tabs, WholeViewsOfATab, ::testing::ValuesIn(kTabs),
                          [](const ::testing::TestParamInfo<STab>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace paneltest
+
+
+namespace paneltest {
+namespace {
+
+using namespace viewcheck;
+
+// Whether a label's text is the name, or the name shortened so that the
+// reader sees it: each word the start of the name's word (the display's
+// "Porta" for "Portamento"), or cut with an ellipsis.
+bool ShortenedFrom(const std::string& shown, const std::string& name) {
+  if (shown == name || EndsWithEllipsis(shown)) return true;
+  std::istringstream shownWords(shown), nameWords(name);
+  std::string a, b;
+  while (shownWords >> a) {
+    if (!(nameWords >> b) || b.rfind(a, 0) != 0) return false;
+  }
+  return !(nameWords >> b);
+}
+
+// The panel's four knob labels as the user reads them, whatever they name:
+// each lies on its plate with two blank columns of the plate at each end,
+// says its name whole or shortened with a sign, and the letters of each of
+// its words stand one blank column apart in the labels' shadowed face, its
+// shadow left out: touching they run together, two apart a word reads as
+// two ("M IDI").
+class KnobLabelsTest : public AllViewsTest {
+protected:
+  static constexpr unsigned kOpaque = 0xFF;
+  static constexpr int kLetterGap = 1;
+
+  // What the user cannot read on the labels now, one line each: each name
+  // they were given by `names`.
+  void InspectLabels(const std::string& when, const std::vector<std::string>& names,
+                     std::vector<std::string>& findings) {
+    for (size_t k = 0; k < names.size(); ++k) {
+      CHfcControl* label = main.GetControlById(Main::kKnobLabelFirstId + static_cast<int>(k), 0);
+      ASSERT_NE(nullptr, label);
+      const SDrawnText text = TextOf(&main, label);
+      const std::string said = when + ": knob " + std::to_string(k + 1) + " \"" + names[k] + "\" shown as \"" +
+                               text.words + "\"";
+      if (text.words.empty()) {
+        if (!names[k].empty()) findings.push_back(said + " is blank");
+        continue;
+      }
+      if (!ShortenedFrom(text.words, names[k])) findings.push_back(said + " is shortened without a sign");
+      const tagHfcRect plate = OnWindow(&main, label);
+      if (text.ink.left < plate.left + kInsideFrame || text.ink.right > plate.right - kInsideFrame) {
+        findings.push_back(said + " at " + Span(text.ink) + " runs to the ends of its plate at " + Span(plate));
+      }
+      for (size_t i = 0; i + 1 < text.words.size(); ++i) {
+        const char a = text.words[i], b = text.words[i + 1];
+        if (a == ' ' || b == ' ' || GlyphInk(text.font, a, kOpaque).second == 0 ||
+            GlyphInk(text.font, b, kOpaque).second == 0) {
+          continue;
+        }
+        const int blank = BlankBetween(text.font, a, b, kOpaque);
+        if (blank != kLetterGap) {
+          findings.push_back(said + (blank < kLetterGap ? " runs \"" : " parts \"") + text.words.substr(i, 2) +
+                             "\" " + (blank < kLetterGap ? "together" : "like two words, ") +
+                             (blank < kLetterGap ? std::string() : std::to_string(blank) + " blank columns apart"));
+        }
+      }
+    }
+  }
+
+  // The labels once the panel has heard of the change, kept for a
+  // reviewer's eyes where asked for: what is measured is the labels' words,
+  // face and place.
+  void Refreshed(const std::string& when) {
+    main.UpdateRealtimeControllers();
+    if (std::getenv("PV_VIEWS_DIR")) Keep(when, RedrawnWindow());
+  }
+};
+
+TEST_F(KnobLabelsTest, EveryNameOfEveryAssignmentStandsOnItsPlateWithItsLettersApart) {
+  Z52407::ISection* rtc = f.synth->GetRealtimeControl();
+  ASSERT_NE(nullptr, rtc);
+  constexpr int32_t kPage = 0x8000, kExtCtrl = 0x8021;
+  std::vector<std::string> findings;
+  // Page B names the sound's assignments: each name of the list on each
+  // knob in turn, in each mode whose sound has them.
+  const struct {
+    eMode mode;
+    const char* name;
+    int32_t firstAssign;
+  } sounds[] = {{eModeCombiPlay, "combination", 0x106}, {eModeProgPlay, "program", 0x106}, {eModeMulti, "song", 3}};
+  for (const auto& s : sounds) {
+    InstrumentSelects(s.mode);
+    rtc->PutParamI(kPage, 1);
+    Z52407::ISoundSection* sound = f.synth->GetEditBuffer(s.mode);
+    ASSERT_NE(nullptr, sound);
+    SParamDesc desc{};
+    ASSERT_TRUE(sound->GetParamDesc(s.firstAssign, &desc));
+    for (int v = desc.min; v <= desc.max; v += 4) {
+      std::vector<std::string> names;
+      for (int k = 0; k < 4; ++k) {
+        sound->PutParamI(s.firstAssign + k, std::min(v + k, desc.max));
+        names.push_back(Main::KnobLabelText(sound->GetParamS(s.firstAssign + k)));
+      }
+      const std::string when = std::string("knob labels of a ") + s.name + " assigned " + std::to_string(v);
+      Refreshed(when);
+      InspectLabels(when, names, findings);
+    }
+  }
+  // Pages A and ARP name their knobs' own parameters.
+  const std::vector<std::string> fixed[] = {{"CUTOFF", "RESONANCE", "EG INTENSITY", "EG RELEASE"},
+                                            {"ARP GATE", "ARP VELOCITY", "ARP SWING", "TEMPO"}};
+  for (const int page : {0, 2}) {
+    rtc->PutParamI(kPage, page);
+    const std::string when = "knob labels of page " + std::to_string(page + 1);
+    Refreshed(when);
+    InspectLabels(when, fixed[page / 2], findings);
+  }
+  // EXT CTRL names the controller each knob sends in the external set.
+  Z52407::IGlobalArraySection* sets = f.synth->GetExtControls();
+  ASSERT_NE(nullptr, sets);
+  rtc->PutParamI(kExtCtrl, 1);
+  constexpr int32_t kFirstController = 6;
+  SParamDesc desc{};
+  ASSERT_TRUE(sets->GetParamDesc(kFirstController, &desc));
+  for (int v = desc.min; v <= desc.max; v += 4) {
+    std::vector<std::string> names;
+    for (int k = 0; k < 4; ++k) {
+      sets->PutParamI(kFirstController + k, std::min(v + k, desc.max));
+      names.push_back(WithoutTrailingBlanks(sets->GetParamS(kFirstController + k)));
+    }
+    const std::string when = "knob labels of external controllers " + std::to_string(v);
+    Refreshed(when);
+    InspectLabels(when, names, findings);
+  }
+  std::string all;
+  for (const std::string& line : findings) all += line + "\n";
+  EXPECT_TRUE(findings.empty()) << findings.size() << " findings:\n" << all;
+}
 
 }  // namespace
 }  // namespace paneltest

@@ -1,6 +1,6 @@
 // The notice of what of the host's the instrument lacks (the song's data not
-// transmitted) stays on the panel between exchanges until the instrument
-// has it. It stands where no view has a control, so that every control stays
+// transmitted; in the standalone program the bank or the preset) stays on
+// the panel between exchanges until the instrument has it. It stands where no view has a control, so that every control stays
 // in sight and in reach whatever page the user opens, and holds its words
 // whole and readable.
 
@@ -25,6 +25,16 @@ using Main = Z52407BackgroundLayer;
 
 class HostDataNoticeTest : public MainModeTest {
 protected:
+  // The host's bank, sent once connected, fails on the way; the window has
+  // heard of it.
+  void FailBankSend() {
+    std::stringstream bank;
+    ASSERT_TRUE(f.synth->SaveStream(bank, Z52407::FTYPE_FILTERED, 0));
+    ASSERT_TRUE(f.synth->RecallStreamFromHost(bank, false, false, nullptr));
+    f.instrument->FailRequestAfter(1, 0x01);
+    EXPECT_FALSE(f.synth->TransmitRecall());
+    Tick();
+  }
   // The notice's box, or null while none shows.
   ProgressLayer* Notice() {
     for (int i = 0; i < host.window.GetLayerCount(); ++i) {
@@ -57,13 +67,7 @@ protected:
 };
 
 TEST_F(HostDataNoticeTest, TheFailedSendsNoticeCoversNoControlOfAnyView) {
-  // The host's song, sent once connected, fails on the way.
-  std::stringstream song;
-  ASSERT_TRUE(f.synth->SaveStream(song, Z52407::FTYPE_FILTERED, 0));
-  ASSERT_TRUE(f.synth->RecallStreamFromHost(song, false, false, nullptr));
-  f.instrument->FailRequestAfter(1, 0x01);
-  EXPECT_FALSE(f.synth->TransmitRecall());
-  Tick();
+  FailBankSend();
   const ProgressLayer* box = Notice();
   ASSERT_NE(nullptr, box) << "the notice on the panel";
   EXPECT_EQ("The song's data could not be transmitted\nto the instrument.", box->Shown().text);
@@ -71,7 +75,9 @@ TEST_F(HostDataNoticeTest, TheFailedSendsNoticeCoversNoControlOfAnyView) {
   const tagHfcBmpFontInfo* font = FontManager::mInstance->GetBmpFontInfo(FontManager::FontName_HelvB11);
   ASSERT_NE(nullptr, font);
   for (const char* notice : {"The song's data could not be transmitted\nto the instrument.",
-                             "The song's program could not be transmitted\nto the instrument."}) {
+                             "The song's program could not be transmitted\nto the instrument.",
+                             "The bank's data could not be transmitted\nto the instrument.",
+                             "The preset could not be transmitted\nto the instrument."}) {
     const std::vector<std::string> lines = ProgressLayer::NoticeLines(notice);
     std::string words;
     for (const std::string& line : lines) {
@@ -117,6 +123,36 @@ TEST_F(HostDataNoticeTest, TheFailedSendsNoticeCoversNoControlOfAnyView) {
   // Readable where it stands.
   texttest::ExpectLegibleText([this] { return RedrawnWindow(); }, testsupport::CBrowserPageHost::kWidth,
                               [&](int x, int y) { return x >= at.left && x < at.right && y >= at.top && y < at.bottom; });
+}
+
+// The standalone program has no song: the notice names what it sent, the
+// bank the user opened (File > Open Bank hands it over as a host hands its
+// song's bank) or the preset he imported, and keeps naming it once the
+// connection has ended.
+TEST_F(HostDataNoticeTest, InTheStandaloneProgramTheNoticeNamesTheBankOrThePresetSent) {
+  constexpr const char* kBank = "The bank's data could not be transmitted\nto the instrument.";
+  constexpr const char* kPreset = "The preset could not be transmitted\nto the instrument.";
+  // Connected as the plug-in connects inside the standalone program.
+  f.synth->Disconnect();
+  ASSERT_TRUE(f.synth->Connect(true, false));
+  FailBankSend();
+  ASSERT_NE(nullptr, Notice());
+  EXPECT_EQ(kBank, Notice()->Shown().text);
+  f.synth->Disconnect();
+  Tick();
+  ASSERT_NE(nullptr, Notice()) << "the bank is still missing";
+  EXPECT_EQ(kBank, Notice()->Shown().text);
+
+  // A preset: the program, sent on its own, fails on the way.
+  ASSERT_TRUE(f.synth->Connect(true, false));
+  ASSERT_TRUE(f.synth->PutMode(eModeProgPlay) == eModeProgPlay);
+  std::stringstream preset;
+  ASSERT_TRUE(f.synth->SaveStream(preset, Z52407::FTYPE_CURPROG, 0));
+  f.instrument->FailNextRequest(0x01);
+  EXPECT_FALSE(f.synth->LoadStreamFromHost(preset, true, false, nullptr));
+  Tick();
+  ASSERT_NE(nullptr, Notice());
+  EXPECT_EQ(kPreset, Notice()->Shown().text);
 }
 
 }  // namespace

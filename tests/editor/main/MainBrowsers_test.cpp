@@ -53,6 +53,7 @@ constexpr int kInsertFxType = 0xA01;  // program play
 constexpr int kKitSample = 0x000F;    // drum kits
 constexpr int kArpPattern = 0x0300;   // program play
 constexpr int kRiff = 0x0112;         // program play
+constexpr int kBusSelect = 0x0103;    // program play: the oscillators' bus
 constexpr int kAmsSource = 0x0108;    // program edit
 constexpr int kGlobalArpPattern = 0x5400;
 constexpr int kExtChannel = 2;
@@ -214,7 +215,8 @@ TEST_F(MainBrowsersTest, EachPickerKindOpensItsPageTitledOverAVeilThatLeavesTheK
       {1, 6, eModeProgPlay, kRiff, &typeid(AuditionRiffBrowser), "Select Audition Riff", eModeProgPlay},
       // The external-control sets have their own mode, whatever the page's.
       {1, 7, eModeProgPlay, 0, &typeid(ExtCtrlBrowser), "Select External Controllers", eModeExtControl},
-      {3, 8, eModeProgPlay, kArpPattern, &typeid(ParamBrowser), "Select Parameter", eModeProgPlay},
+      {3, 8, eModeProgPlay, kArpPattern, &typeid(ParamBrowser), "Select Arpeggio Pattern", eModeProgPlay},
+      {3, 8, eModeProgPlay, kBusSelect, &typeid(ParamBrowser), "Select Parameter", eModeProgPlay},
       {3, 8, eModeArpPattern, kGlobalArpPattern, &typeid(GlobalArpParamBrowser), "User Arpeggio Parameter",
        eModeGlobal},
       {3, 8, eModeExtControl, kExtChannel, &typeid(ExtCtrlParamBrowser), "ExtCtrl Parameter", eModeExtControl},

@@ -377,25 +377,26 @@ TEST_F(FileCommandTest, TheOpenDialogListsFoldersAndValidFilesOfTheSelectedType)
   EXPECT_TRUE(Messages().empty());
 }
 
-// The import's one entry, "All Files (*.PCG)", lists every file the editor
-// can import, whatever its name (a PCG file, one of the editor's own data
-// files), and nothing else; the file chosen is imported.
-TEST_F(FileCommandTest, TheImportsAllFilesEntryListsEveryFileItCanImport) {
+// The import's one entry, "All Files (*.PCG)", lists what its name says: the
+// files named *.PCG, in either case, that hold data the editor can import,
+// whatever data that is (one of the editor's own data files so named too);
+// the file chosen is imported.
+TEST_F(FileCommandTest, TheImportsEntryListsTheFilesItsNameSays) {
   const std::string pcg = Saved("song.PCG", FTYPE_PCG);
   const std::string lower = Saved("lower.pcg", FTYPE_PCG);
+  const std::string allData = Saved("all.PCG", FTYPE_ALLDATA);
   const std::string named = Saved("song.backup", FTYPE_PCG);
   const std::string bare = Saved("song", FTYPE_PCG);
   const std::string data = Saved("data.PVLall", FTYPE_ALLDATA);
   const std::string foreign = folder.Put("foreign.PCG", "text");
   main.RunFileCommand(kImport, -1);
   EXPECT_EQ(Offered(), (Names{"All Files (*.PCG)"}));
-  EXPECT_EQ(files.Requests().back().types.front().pattern, "*") << "the entry lists every file";
+  EXPECT_EQ(files.Requests().back().types.front().pattern, "*.PCG") << "the pattern the entry's name shows";
   ExpectListings({
-      {pcg, false, true},  {lower, false, true},   {named, false, true},
-      {bare, false, true}, {data, false, true},    {foreign, false, false},
-      {folder.Path(), true, true},
+      {pcg, false, true},   {lower, false, true}, {allData, false, true}, {named, false, false},
+      {bare, false, false}, {data, false, false}, {foreign, false, false}, {folder.Path(), true, true},
   });
-  Confirm(named);
+  Confirm(allData);
   EXPECT_TRUE(Messages().empty());
 }
 

@@ -380,9 +380,10 @@ TEST_F(ConnectionLCDTest, WithoutAnInstrumentTheLCDSaysSoUntilOneConnects) {
 
 // From the search for the instrument to the end of the receive of all its
 // data, the window (ticked whenever the link reports progress, as the
-// editor's idle runs during the link's waits) says it is connecting, never
-// the image's placeholder sound nor a half-received one, and the receive's
-// progress shows on the panel as it goes; then the instrument's sound.
+// editor's idle runs during the link's waits) says it searches until the
+// instrument answers, then that it is connecting, never the image's
+// placeholder sound nor a half-received one, and the receive's progress shows
+// on the panel as it goes; then the instrument's sound.
 TEST_F(ConnectionLCDTest, WhileConnectingAndReceivingTheWindowSaysSo) {
   f.instrument->FillImage(7);
   Tick();
@@ -401,7 +402,13 @@ TEST_F(ConnectionLCDTest, WhileConnectingAndReceivingTheWindowSaysSo) {
   f.progress.OnChange = nullptr;
   ASSERT_TRUE(connected);
   ASSERT_FALSE(names.empty());
-  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ("Connecting...", names[i]) << "report " << i;
+  const auto searched = std::find_if(names.begin(), names.end(), [](const std::string& name) {
+    return name != "Searching...";
+  });
+  EXPECT_NE(searched, names.begin()) << "no report while the search ran";
+  for (auto it = searched; it != names.end(); ++it) {
+    EXPECT_EQ("Connecting...", *it) << "report " << (it - names.begin());
+  }
   // The receive's steps, as the panel showed them.
   const auto receiving = std::count_if(panelProgress.begin(), panelProgress.end(), [](const std::string& text) {
     return text.rfind("Synchronizing...\n", 0) == 0;
@@ -517,7 +524,7 @@ TEST_F(ConnectionLCDTest, ASearchThatFindsNothingEndsOnTheMessage) {
   f.progress.OnChange = nullptr;
   EXPECT_FALSE(connected);
   ASSERT_FALSE(names.empty());
-  EXPECT_EQ("Connecting...", names.front());
+  EXPECT_EQ("Searching...", names.front());
   Tick();
   ExpectNoSound("No instrument connected");
 }

@@ -181,11 +181,30 @@ TEST_F(RealtimePanelTest, PageBShowsTheSoundsKnobAssignmentsShortened) {
   host.ClickControl(PageSwitch(1));
   Refresh();
   EXPECT_EQ(PageSwitchValues(), (std::vector<int>{0, 1, 0}));
-  EXPECT_EQ(KnobLabels(), (Labels{"Knob Mod1", "Master Volume", "Portamento Time", "Off"}));
+  // "Portamento Time" fills its plate to the ends: the display's short form.
+  EXPECT_EQ(KnobLabels(), (Labels{"Knob Mod1", "Master Volume", "Porta Time", "Off"}));
   host.ClickControl(PageSwitch(2));
   Refresh();
   EXPECT_EQ(PageSwitchValues(), (std::vector<int>{0, 0, 1}));
   EXPECT_EQ(KnobLabels(), (Labels{"ARP GATE", "ARP VELOCITY", "ARP SWING", "TEMPO"}));
+}
+
+// A label keeps two blank columns at each end of its plate: "Portamento
+// Time" is 59 wide in the labels' face, "Pitch LFO1 Dly" 49.
+TEST_F(RealtimePanelTest, ALabelTooWideForItsPlateShortensItsLongWordsThenEndsWithAnEllipsis) {
+  const struct {
+    const char* name;
+    int plate;
+    const char* shown;
+  } cases[] = {
+      {"Portamento Time", 64, "Portamento Time"}, {"Portamento Time", 63, "Portamento Time"},
+      {"Portamento Time", 62, "Porta Time"},      {"Portamento Time", 60, "Porta Time"},
+      {"Pitch LFO1 Dly", 54, "Pitch LFO1 Dly"},   {"Pitch LFO1 Dly", 53, "Pitch LFO1 Dly"},
+      {"Pitch LFO1 Dly", 52, "Pitch LFO1 D..."},   {"", 60, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Z52407BackgroundLayer::FittedKnobLabel(c.name, c.plate), c.shown) << c.name << " on " << c.plate;
+  }
 }
 
 TEST_F(RealtimePanelTest, OnPageArpTheFourthKnobMovesAHundredUnitsAPixel) {

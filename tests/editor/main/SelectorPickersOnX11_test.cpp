@@ -18,6 +18,8 @@
 #include "gui/controls/HfcCtrlSwitch.h"
 #include "tests/editor/main/AllViewsFixture.h"
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -31,9 +33,20 @@ namespace {
 
 using namespace viewcheck;
 
+// The boxes of the arpeggio patterns (A and B where a sound has two), by the
+// mode of their page.
+bool IsArpeggioPattern(eMode mode, int paramId) {
+  switch (mode) {
+    case eModeProgPlay: return paramId == 0x300;
+    case eModeCombiPlay: return paramId == 0x300 || paramId == 0x400;
+    case eModeMulti: return paramId == 0x200 || paramId == 0x300;
+    default: return false;
+  }
+}
+
 // The picker a box of each kind opens, by its title; a parameter box's title
-// follows the mode of its page.
-std::string PickerTitle(unsigned kind, eMode mode) {
+// follows the mode of its page and names an arpeggio pattern.
+std::string PickerTitle(unsigned kind, eMode mode, int paramId) {
   static const std::map<unsigned, std::string> titles = {
       {0, "Select Drum Kit"},     {1, "Select DrumSample"},           {2, "Select Effect"},
       {3, "Select Multisample"},  {4, "Select Program"},              {5, "Select Program"},
@@ -44,7 +57,7 @@ std::string PickerTitle(unsigned kind, eMode mode) {
     case eModeGlobal: return "Global Parameter";
     case eModeArpPattern: return "User Arpeggio Parameter";
     case eModeExtControl: return "ExtCtrl Parameter";
-    default: return "Select Parameter";
+    default: return IsArpeggioPattern(mode, paramId) ? "Select Arpeggio Pattern" : "Select Parameter";
   }
 }
 
@@ -62,13 +75,17 @@ struct SBoxPlace {
 
 class SelectorPickers : public AllViewsTest {
 protected:
-  // The shown box of the view bound to that parameter.
-  XESoundSelector* BoxOf(CTabPageLayer* page, int paramId) {
+  // The shown box of the view bound to that parameter, of that kind where
+  // boxes of two kinds show it (the Program play page's arpeggio pattern).
+  XESoundSelector* BoxOf(CTabPageLayer* page, int paramId, int kind = -1) {
     for (CHfcWindowLayer* layer : Layers(page)) {
       auto* bound = dynamic_cast<XESynthLayer*>(layer);
       for (CHfcControl* c : layer->GetControls()) {
         auto* box = dynamic_cast<XESoundSelector*>(c);
-        if (box && bound && Draws(c) && bound->GetParameterIdByControl(c).paramId == paramId) return box;
+        if (box && bound && Draws(c) && bound->GetParameterIdByControl(c).paramId == paramId &&
+            (kind < 0 || box->GetKind() == static_cast<unsigned>(kind))) {
+          return box;
+        }
       }
     }
     return nullptr;
@@ -103,6 +120,51 @@ protected:
     XClick(cancel);
     ASSERT_TRUE(Within([&] { return !main.IsModalBrowserOpen(); })) << "the picker did not close on Cancel";
   }
+  // Every box of every view that hears presses (an overview's boxes only
+  // show), shown whole and bound inside the window, with its place.
+  void ForEachBox(const std::function<void(XESoundSelector*, const SBoxPlace&)>& take) {
+    for (const STab& tab : kTabs) {
+      InstrumentSelects(tab.mode);
+      CTabControl* modeTab = main.GetModeTab(tab.gui);
+      for (int p = 0; modeTab && p < modeTab->GetNumberOfPages(); ++p) {
+        EditTabPageLayerBase* page = ShowViewByClick(tab.gui, p, 0);
+        ASSERT_NE(nullptr, page) << tab.name << " page " << p + 1;
+        const int lowers = page->mSublevelTab ? page->mSublevelTab->GetNumberOfPages() : 1;
+        for (int s = 0; s < lowers; ++s) {
+          if (s > 0) ShowViewByClick(tab.gui, p, s);
+          for (CHfcWindowLayer* layer : Layers(page)) {
+            auto* bound = dynamic_cast<XESynthLayer*>(layer);
+            for (CHfcControl* c : layer->GetControls()) {
+              auto* box = dynamic_cast<XESoundSelector*>(c);
+              const tagHfcRect r = OnWindow(layer, c);
+              if (!box || !bound || !Draws(c) || !c->mEnabled || !c->mListener || r.left < 0 || r.top < 0 ||
+                  r.right > kW || r.bottom > kH) {
+                continue;
+              }
+              const SParamIdInfo info = bound->GetParameterIdByControl(c);
+              if (!info.section) continue;
+              take(box, {tab, p, s,
+                         std::string(tab.name) + " page " + std::to_string(p + 1) + " lower tab " +
+                             std::to_string(s + 1),
+                         info.paramId, bound->GetTargetMode()});
+            }
+          }
+        }
+      }
+    }
+  }
+  // A click on the box of the place, shown as the user shows its view, opens
+  // the picker of its kind, titled; the box names its value.
+  void ExpectPickerOfBoxAt(unsigned kind, const SBoxPlace& place) {
+    SCOPED_TRACE("kind " + std::to_string(kind) + " on " + place.view);
+    InstrumentSelects(place.tab.mode);
+    EditTabPageLayerBase* page = ShowViewByClick(place.tab.gui, place.page, place.lower);
+    ASSERT_NE(nullptr, page);
+    XESoundSelector* box = BoxOf(page, place.paramId, static_cast<int>(kind));
+    ASSERT_NE(nullptr, box);
+    EXPECT_NE("", box->DrawnText().text) << "the box names its value";
+    ExpectPickerOnClick(box, PickerTitle(kind, place.mode, place.paramId));
+  }
   // The view as the user shows it: a click on its page's tab, then its lower
   // tab; null when the page does not show.
   EditTabPageLayerBase* ShowViewByClick(int gui, int pageIndex, int lower) {
@@ -130,47 +192,30 @@ TEST_F(SelectorPickersOnX11, EveryKindOfBoxOnTheViewsNamesItsValueAndAClickOpens
   main.PutParamValue(eModeProgEdit, kOsc1FirstSampleOn, 1);
   main.PutParamValue(eModeDrumKit, kKitFirstSampleOn, 1);
   std::map<unsigned, SBoxPlace> places;
-  for (const STab& tab : kTabs) {
-    InstrumentSelects(tab.mode);
-    CTabControl* modeTab = main.GetModeTab(tab.gui);
-    for (int p = 0; modeTab && p < modeTab->GetNumberOfPages(); ++p) {
-      EditTabPageLayerBase* page = ShowViewByClick(tab.gui, p, 0);
-      ASSERT_NE(nullptr, page) << tab.name << " page " << p + 1;
-      const int lowers = page->mSublevelTab ? page->mSublevelTab->GetNumberOfPages() : 1;
-      for (int s = 0; s < lowers; ++s) {
-        if (s > 0) ShowViewByClick(tab.gui, p, s);
-        for (CHfcWindowLayer* layer : Layers(page)) {
-          auto* bound = dynamic_cast<XESynthLayer*>(layer);
-          for (CHfcControl* c : layer->GetControls()) {
-            // A box that hears presses: an overview's boxes only show.
-            auto* box = dynamic_cast<XESoundSelector*>(c);
-            const tagHfcRect r = OnWindow(layer, c);
-            if (!box || !bound || !Draws(c) || !c->mEnabled || !c->mListener || places.count(box->GetKind()) ||
-                r.left < 0 || r.top < 0 || r.right > kW || r.bottom > kH) {
-              continue;
-            }
-            const SParamIdInfo info = bound->GetParameterIdByControl(c);
-            if (!info.section) continue;
-            places[box->GetKind()] = {tab, p, s, std::string(tab.name) + " page " + std::to_string(p + 1) +
-                                                     " lower tab " + std::to_string(s + 1),
-                                      info.paramId, bound->GetTargetMode()};
-          }
-        }
-      }
-    }
-  }
+  ForEachBox([&](XESoundSelector* box, const SBoxPlace& place) { places.emplace(box->GetKind(), place); });
   std::set<unsigned> kinds;
   for (const auto& [kind, place] : places) kinds.insert(kind);
   EXPECT_EQ((std::set<unsigned>{0, 1, 2, 3, 4, 6, 7, 8, 9, 10}), kinds);
-  for (const auto& [kind, place] : places) {
-    SCOPED_TRACE("kind " + std::to_string(kind) + " on " + place.view);
-    InstrumentSelects(place.tab.mode);
-    EditTabPageLayerBase* page = ShowViewByClick(place.tab.gui, place.page, place.lower);
-    ASSERT_NE(nullptr, page);
-    XESoundSelector* box = BoxOf(page, place.paramId);
-    ASSERT_NE(nullptr, box);
-    EXPECT_NE("", box->DrawnText().text) << "the box names its value";
-    ExpectPickerOnClick(box, PickerTitle(kind, place.mode));
+  for (const auto& [kind, place] : places) ExpectPickerOfBoxAt(kind, place);
+}
+
+// Each arpeggio pattern box, a parameter box, opens the parameter picker
+// titled for what it picks.
+TEST_F(SelectorPickersOnX11, EveryArpeggioPatternBoxOpensThePickerTitledForIt) {
+  constexpr unsigned kParamKind = 9;
+  std::vector<SBoxPlace> patterns;
+  ForEachBox([&](XESoundSelector* box, const SBoxPlace& place) {
+    const bool seen = std::any_of(patterns.begin(), patterns.end(), [&](const SBoxPlace& p) {
+      return p.mode == place.mode && p.paramId == place.paramId;
+    });
+    if (box->GetKind() == kParamKind && IsArpeggioPattern(place.mode, place.paramId) && !seen) {
+      patterns.push_back(place);
+    }
+  });
+  ASSERT_EQ(5u, patterns.size()) << "the Program's, A and B of the Combination's and of the SEQ's";
+  for (const SBoxPlace& place : patterns) {
+    ASSERT_EQ("Select Arpeggio Pattern", PickerTitle(kParamKind, place.mode, place.paramId));
+    ExpectPickerOfBoxAt(kParamKind, place);
   }
 }
 
@@ -193,7 +238,7 @@ TEST_F(SelectorPickersOnX11, ABoxOfAProgramWithItsNumberOpensTheProgramPicker) {
   ASSERT_TRUE(page->LinkControlWithParam(numbered, eModeCombiPlay, kTimbre1Program));
   page->SynchronizeControlWithParam(numbered, true);
   EXPECT_NE("", numbered->DrawnText().text) << "the box names its value";
-  ExpectPickerOnClick(numbered, PickerTitle(kNumberedKind, eModeCombiPlay));
+  ExpectPickerOnClick(numbered, PickerTitle(kNumberedKind, eModeCombiPlay, kTimbre1Program));
   page->UnlinkControlWithParam(numbered);
   page->RemoveControl(numbered, false);
   numbered->Destroy();

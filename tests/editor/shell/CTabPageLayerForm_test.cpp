@@ -100,6 +100,42 @@ TEST_F(CTabPageLayerFormTest, EachControlErasesFromThePictureUnderIt) {
   }
 }
 
+// A header sized by its picture (four columns, 781 wide, 18 high, at
+// y 4) ends where the table under it ends: the bases that begin right under
+// it (rows 22 to 24) or that it lies on, across its span.
+TEST_F(CTabPageLayerFormTest, AHeaderSizedByItsPictureEndsWithTheTableItHeads) {
+  const auto header = [](int y, int w = 0) { return Item("bmp", 1033, -1, 10, y, w, 0, "Container_Horizontal_Sub4"); };
+  const auto base = [](int x, int y, int w, int h) {
+    return Item("bmp", 1032, -1, x, y, w, h, "Container_SubTab_Base");
+  };
+  const struct {
+    const char* what;
+    std::vector<UI_FORMINFO> items;
+    int width;
+  } cases[] = {
+      {"over one table of 770", {header(4), base(10, 24, 770, 200)}, 770},
+      {"over three columns", {header(4), base(10, 24, 193, 200), base(206, 24, 193, 200), base(402, 24, 193, 200)},
+       585},
+      {"over four columns", {header(4), base(10, 24, 389, 200), base(402, 24, 389, 200)}, 781},
+      {"lying on its table", {base(10, 24, 770, 278), header(246)}, 770},
+      {"a table two rows below", {header(4), base(10, 24, 300, 200)}, 300},
+      {"a table three rows below heads nothing", {header(4), base(10, 25, 300, 200)}, 781},
+      {"a table above it heads nothing", {base(10, 0, 300, 4), header(4)}, 781},
+      {"over no table", {header(4)}, 781},
+      {"cut in the form", {header(4, 500), base(10, 24, 300, 200)}, 500},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Build(c.items)) << c.what;
+    const CHfcControl* strip = nullptr;
+    for (CHfcControl* control : Controls()) {
+      const auto* picture = dynamic_cast<XEStaticBmp*>(control);
+      if (picture && picture->GetBmp() == Image("Container_Horizontal_Sub4")) strip = control;
+    }
+    ASSERT_NE(nullptr, strip) << c.what;
+    EXPECT_EQ(c.width, strip->GetWidth()) << c.what;
+  }
+}
+
 TEST_F(CTabPageLayerFormTest, EveryControlIsShownAndListenedToAndOnlyParameterItemsAreBound) {
   ASSERT_TRUE(Build({
       Label("Unbound", 20, 28),

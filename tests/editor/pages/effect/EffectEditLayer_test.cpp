@@ -27,6 +27,7 @@ constexpr int kIFX1Type = 0x400;
 constexpr int kMFX1Type = 0xA00;
 constexpr int kNoEffect = 0;
 constexpr int kStereoLimiter = 3;
+constexpr int kReverb2Hall = 110;
 constexpr int kFirstDoubleSize = 121;
 constexpr int kLastDoubleSize = 134;
 
@@ -84,6 +85,22 @@ TEST_F(EffectPageTest, NoEffectShowsItsTitleBarAndNameAndBindsNothing) {
     EXPECT_EQ(nullptr, page->GetParameterIdByControl(c).section);
   }
   EXPECT_TRUE(page->IsAdvisedOn(page->GetFXSection())) << "advised without a bound control";
+}
+
+// Its table gives its title bar three columns and fills two: the bar ends
+// with the second column's box, and its name's plate with the bar.
+TEST_F(EffectPageTest, ATitleBarEndsWithTheColumnsItsTableFills) {
+  EffectEditLayer* page = OpenIFX1With(kReverb2Hall);
+  ASSERT_NE(nullptr, page);
+  auto* bar = OfKind<XEStaticBmp>(At(page, 10, 4));
+  ASSERT_NE(nullptr, bar);
+  auto* second = OfKind<XEStaticBmp>(At(page, 206, 25));
+  ASSERT_NE(nullptr, second);
+  EXPECT_EQ(second->mRect.right, bar->mRect.right);
+  EXPECT_EQ(2 * 196 - 3, PlaceOf(bar).width);
+  CHfcControl* name = LabelNamed(page, "Reverb2 Hall");
+  ASSERT_NE(nullptr, name);
+  EXPECT_LE(name->mRect.right, bar->mRect.right);
 }
 
 TEST_F(EffectPageTest, StereoLimiterLaysOutAtItsColumnsAndRows) {

@@ -7,6 +7,7 @@
 #include "editor/pages/modes/CCombiTrackRoutingPageLayer.h"
 #include "editor/pages/modes/CombiMultiInsertFXLayer.h"
 #include "editor/shell/CTabControl.h"
+#include "tests/editor/pages/InsertRoutingFixture.h"
 #include "tests/editor/pages/modes/ModesPageFixture.h"
 
 #include <typeinfo>
@@ -115,10 +116,37 @@ TEST_P(InsertFXPageTest, OnlyTheOwnSoundsTypeChangesRebuildEffectPages) {
   EXPECT_EQ(std::vector<bool>(5, true), Requested());
 }
 
+// The routing as the user meets it after a change of effect type: the
+// chained outputs on the IFX Setup tab and the type pickers.
+class InsertRoutingTest : public insertrouting::TInsertRoutingTest<InsertFXPageTest> {
+protected:
+  eMode RoutingMode() const override { return GetParam().mode; }
+  int IFXType() const override { return GetParam().fxBase; }
+  CTabPageLayer* InsertPage() override { return Page(); }
+};
+
+TEST_P(InsertRoutingTest, ADoubleSizeTypeInFrontOfTheTargetFreesTheChainedOutputs) {
+  ADoubleSizeTypeInFrontOfTheTargetFreesTheChainedOutputs();
+}
+
+TEST_P(InsertRoutingTest, ASingleSizeTypeInFrontOfTheTargetGreysTheChainedOutputs) {
+  ASingleSizeTypeInFrontOfTheTargetGreysTheChainedOutputs();
+}
+
+TEST_P(InsertRoutingTest, TheTypePickerFollowsTheSizeOfTheEffectBehind) {
+  TheTypePickerFollowsTheSizeOfTheEffectBehind();
+}
+
+const SInsertCase kInsertCases[] = {
+    {"Combination", eModeCombiPlay, Main::kGUICombi, 0x1500, 0x12005, 0x1400},
+    {"Multi", eModeMulti, Main::kGUISeq, 0x1400, 0x11F05, 0x1300},
+};
+
 INSTANTIATE_TEST_SUITE_P(
     Modes, InsertFXPageTest,
-    ::testing::Values(SInsertCase{"Combination", eModeCombiPlay, Main::kGUICombi, 0x1500, 0x12005, 0x1400},
-                      SInsertCase{"Multi", eModeMulti, Main::kGUISeq, 0x1400, 0x11F05, 0x1300}),
+    ::testing::ValuesIn(kInsertCases), [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, InsertRoutingTest, ::testing::ValuesIn(kInsertCases),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

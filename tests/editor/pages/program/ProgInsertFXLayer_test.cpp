@@ -2,6 +2,7 @@
 // binding, the oscillators' sends it enables, its lower tabs with an effect
 // page per insert effect, and which effect pages a change rebuilds.
 
+#include "tests/editor/pages/InsertRoutingFixture.h"
 #include "tests/editor/pages/program/ProgFXPageFixture.h"
 #include "tests/editor/pages/program/ProgPageFixture.h"
 
@@ -255,6 +256,27 @@ TEST_F(ProgInsertFXTest, NoNoticeReachesTheEffectPagesOfAClosedWindow) {
     ClickLowerTab(page, 3);
     EXPECT_EQ(round % 2 == 1, IFX(1)->GetControls().empty());
   }
+}
+
+// The routing as the user meets it after a change of effect type: the
+// chained outputs on the IFX Setup tab and the type pickers.
+class ProgInsertRoutingTest : public insertrouting::TInsertRoutingTest<ProgInsertFXTest> {
+protected:
+  eMode RoutingMode() const override { return kPlay; }
+  int IFXType() const override { return ProgInsertFXLayer::kIFXTypeId; }
+  CTabPageLayer* InsertPage() override { return page; }
+};
+
+TEST_F(ProgInsertRoutingTest, ADoubleSizeTypeInFrontOfTheTargetFreesTheChainedOutputs) {
+  ADoubleSizeTypeInFrontOfTheTargetFreesTheChainedOutputs();
+}
+
+TEST_F(ProgInsertRoutingTest, ASingleSizeTypeInFrontOfTheTargetGreysTheChainedOutputs) {
+  ASingleSizeTypeInFrontOfTheTargetGreysTheChainedOutputs();
+}
+
+TEST_F(ProgInsertRoutingTest, TheTypePickerFollowsTheSizeOfTheEffectBehind) {
+  TheTypePickerFollowsTheSizeOfTheEffectBehind();
 }
 
 TEST_F(ProgInsertFXTest, TheUtilityMenuListsTheInsertEffectCommands) {
