@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <limits>
+#include <vector>
 
 namespace platform {
 
@@ -15,27 +16,50 @@ struct CMessageThread::Task {
   bool done = false;
 };
 
+namespace {
+
+// The message threads running in the process, oldest first. Each instance of
+// a plug-in has one, and they share the process's loop: the oldest is the
+// main thread, and hands that part to the next as it ends.
+struct SRunning {
+  std::mutex mutex;
+  std::vector<std::thread::id> threads;
+};
+
+SRunning& Running() {
+  static SRunning running;
+  return running;
+}
+
+}  // namespace
+
 CMessageThread::~CMessageThread() { Stop(); }
 
 bool CMessageThread::Start() {
   if (mThread.joinable()) return false;
-  mWakeKind = NewCustomEventKind();
   std::mutex mutex;
   std::condition_variable started;
   bool ready = false;
   try {
     mThread = std::thread([&] {
       NameThisThread("pv-messages");
-      SetMainThread();
-      // The event only wakes the loop; the tasks run between passes.
-      const uint64_t handler = InstallCustomEventHandler(mWakeKind, [](uint64_t) { return true; });
+      const std::thread::id self = std::this_thread::get_id();
+      {
+        SRunning& running = Running();
+        std::lock_guard<std::mutex> lock(running.mutex);
+        if (running.threads.empty()) SetMainThread();
+        running.threads.push_back(self);
+      }
       {
         std::lock_guard<std::mutex> lock(mutex);
         ready = true;
         started.notify_all();
       }
       Run();
-      RemoveCustomEventHandler(handler);
+      SRunning& running = Running();
+      std::lock_guard<std::mutex> lock(running.mutex);
+      std::erase(running.threads, self);
+      if (!running.threads.empty()) HandMainThreadTo(self, running.threads.front());
     });
   } catch (const std::system_error&) {
     return false;
@@ -86,7 +110,9 @@ void CMessageThread::PostAndWait(std::function<void()> work) {
     std::lock_guard<std::mutex> lock(mTasksLock);
     mTasks.push_back(&task);
   }
-  PostCustomEvent(mWakeKind, 0);
+  // Whichever thread runs the loop handles its events; the tasks are this
+  // thread's alone.
+  WakeThread(mThread.get_id());
   std::unique_lock<std::mutex> lock(task.mutex);
   task.doneSignal.wait(lock, [&] { return task.done; });
 }

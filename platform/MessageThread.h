@@ -7,6 +7,10 @@
 // handler still at work. While the thread handles an event or runs such work
 // it holds the loop's lock, so host threads that take the lock meet the main
 // thread's state at rest.
+//
+// Each instance of a plug-in has one, and they share the process's loop:
+// whichever runs the loop handles its events, while the work handed to a
+// thread runs on that thread. The oldest running one is the main thread.
 
 #include <deque>
 #include <functional>
@@ -49,7 +53,6 @@ private:
 
   std::thread mThread;
   std::function<void()> mAfterPass;
-  CustomEventKind mWakeKind = 0;
   std::mutex mTasksLock;
   std::deque<Task*> mTasks;
 };

@@ -68,9 +68,13 @@ struct Loop {
   std::map<uint64_t, ReadWatch> readWatches;
   // Work waiting until no handler runs, in the order it was deferred.
   std::map<uint64_t, std::function<void()>> deferred;
-  // Written to wake a thread that waits on the watched descriptors; made
-  // with the first watch.
-  std::atomic<int> wakeFd{-1};
+  // Written to wake the threads that wait on the watched descriptors: each
+  // waits on one of its own while it waits, so that the thread that drains
+  // its own never takes another's wake-up.
+  std::vector<int> wakeFds;
+  // The threads woken by name that have not looked yet: several threads may
+  // run the loop, and the work one was woken for may be its own.
+  std::vector<std::thread::id> woken;
 };
 
 // A recursive lock that its owner can put down whole while it waits and take
@@ -170,13 +174,14 @@ Loop& TheLoop() {
   return loop;
 }
 
-// Wakes the thread that waits for work, on the condition or on the descriptors.
+// Wakes the threads that wait for work, on the condition or on the
+// descriptors. Written under the mutex: a waiter closes its descriptor only
+// after it has taken it off the list under the mutex.
 void Wake(Loop& loop) {
   loop.wake.notify_all();
-  if (loop.wakeFd >= 0) {
-    const uint64_t one = 1;
-    [[maybe_unused]] const ssize_t n = write(loop.wakeFd, &one, sizeof one);
-  }
+  std::lock_guard<std::mutex> lock(loop.mutex);
+  const uint64_t one = 1;
+  for (const int fd : loop.wakeFds) [[maybe_unused]] const ssize_t n = write(fd, &one, sizeof one);
 }
 
 // The watched descriptors that have data now, waiting at most timeoutMicros
@@ -317,6 +322,11 @@ bool WaitUnlocked(uint64_t maxMicros, bool poll) {
   std::unique_lock<std::mutex> lock(loop.mutex);
   ClaimMainThread(loop);
   for (bool waited = false;; waited = true) {
+    if (const auto me = std::find(loop.woken.begin(), loop.woken.end(), std::this_thread::get_id());
+        me != loop.woken.end()) {
+      loop.woken.erase(me);
+      return true;
+    }
     if (!loop.events.empty() || ModalEndRequested(loop)) return true;
     if (!loop.deferred.empty() && gHandlersRunning.load() == 0) return true;
     const auto [nextDue, pause] = NextTimer(loop);
@@ -327,12 +337,18 @@ bool WaitUnlocked(uint64_t maxMicros, bool poll) {
     if (!loop.readWatches.empty()) {
       // Wait on the descriptors and the wake descriptor instead of the condition.
       const auto watches = WatchList(loop);
-      const int wakeFd = loop.wakeFd;
+      const int wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+      if (wakeFd >= 0) loop.wakeFds.push_back(wakeFd);
       lock.unlock();
       uint64_t timeout = until == kNoLimit ? kNoLimit : until - now;
-      if (poll) timeout = std::min(timeout, kPollMicros);
+      // Without a descriptor of its own it cannot be woken: it looks again soon.
+      if (poll || wakeFd < 0) timeout = std::min(timeout, kPollMicros);
       const bool ready = !ReadyWatches(watches, wakeFd, timeout).empty();
       lock.lock();
+      if (wakeFd >= 0) {
+        std::erase(loop.wakeFds, wakeFd);
+        close(wakeFd);
+      }
       if (ready) return true;
     } else if (poll) {
       PollOnceForRealMicros(loop.wake, lock, std::min(until - now, kPollMicros));
@@ -365,6 +381,21 @@ void SetMainThread() {
   Loop& loop = TheLoop();
   std::lock_guard<std::mutex> lock(loop.mutex);
   loop.mainThread = std::this_thread::get_id();
+}
+
+void WakeThread(std::thread::id thread) {
+  Loop& loop = TheLoop();
+  {
+    std::lock_guard<std::mutex> lock(loop.mutex);
+    if (std::find(loop.woken.begin(), loop.woken.end(), thread) == loop.woken.end()) loop.woken.push_back(thread);
+  }
+  Wake(loop);
+}
+
+void HandMainThreadTo(std::thread::id from, std::thread::id to) {
+  Loop& loop = TheLoop();
+  std::lock_guard<std::mutex> lock(loop.mutex);
+  if (loop.mainThread == from) loop.mainThread = to;
 }
 
 bool IsMainThread() {
@@ -424,7 +455,6 @@ uint64_t AddReadWatch(int fd, std::function<void()> callback) {
   {
     std::lock_guard<std::mutex> lock(loop.mutex);
     ClaimMainThread(loop);
-    if (loop.wakeFd < 0) loop.wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     ref = loop.nextRef++;
     loop.readWatches.emplace(ref, ReadWatch{fd, std::make_shared<std::function<void()>>(std::move(callback))});
   }

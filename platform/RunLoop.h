@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <thread>
 
 namespace platform {
 
@@ -37,6 +38,12 @@ using TimerCallback = std::function<void(uint64_t timerRef)>;
 void SetMainThread();
 // True on the main thread; false on every thread while none has been claimed.
 bool IsMainThread();
+// Makes `to` the main thread when `from` is (a thread that ends hands its
+// part on).
+void HandMainThreadTo(std::thread::id from, std::thread::id to);
+// Wakes this thread of the threads that run the loop, for work of its own
+// that no event carries: its WaitForWork returns.
+void WakeThread(std::thread::id thread);
 
 // A kind that no other caller is given; any thread may ask.
 CustomEventKind NewCustomEventKind();

@@ -8,11 +8,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include <pthread.h>
+#include <unistd.h>
 
 namespace {
 
@@ -151,5 +153,74 @@ TEST(MessageThread, WorkWaitsForAHandlerInAModalRunToReturn) {
   thread.Call([&] { platform::RemoveCustomEventHandler(handler); });
   thread.Stop();
 }
+
+// Two message threads share the loop (two instances of a plug-in): the work
+// handed to each runs on it, however the other takes the loop's events and
+// wake-ups, whether they wait on the loop alone or on a watched descriptor
+// as well (an editor's window).
+class MessageThreadPair : public ::testing::TestWithParam<bool> {};
+
+TEST_P(MessageThreadPair, EachRunsTheWorkHandedToIt) {
+  int pipeFds[2] = {-1, -1};
+  ASSERT_EQ(pipe(pipeFds), 0);
+  // A thread that missed its wake-up is woken by any event: once one was
+  // missed, events keep coming until the end, so that the failing test ends.
+  std::atomic<bool> missed{false}, ended{false};
+  std::thread reviver([&] {
+    while (!ended.load()) {
+      if (missed.load()) platform::PostCustomEvent(platform::NewCustomEventKind(), 0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  // Hands the work over from a host thread of its own and waits for it.
+  const auto handOver = [&](const std::function<void()>& handing, const std::string& what) {
+    std::atomic<bool> done{false};
+    std::thread host([&] {
+      handing();
+      done = true;
+    });
+    if (!testsupport::SpinUntil([&] { return done.load(); }, what)) missed = true;
+    host.join();
+  };
+  {
+    platform::CMessageThread first, second;
+    ASSERT_TRUE(first.Start());
+    ASSERT_TRUE(second.Start());
+    uint64_t watch = 0;
+    if (GetParam()) {
+      handOver([&] { first.Call([&] { watch = platform::AddReadWatch(pipeFds[0], [] {}); }); }, "the watch added");
+    }
+    for (int round = 0; round < 300 && !missed.load(); ++round) {
+      for (platform::CMessageThread* thread : {&first, &second}) {
+        bool onIt = false;
+        handOver([&] { thread->Call([&] { onIt = thread->IsCurrent(); }); },
+                 "work handed to a message thread, round " + std::to_string(round));
+        EXPECT_TRUE(onIt);
+      }
+    }
+    // The first one is the main thread; ending, it hands that to the second.
+    bool main = false;
+    handOver([&] {
+      first.Call([&] {
+        main = platform::IsMainThread();
+        if (watch != 0) platform::RemoveReadWatch(watch);
+      });
+    }, "the first thread's last work");
+    EXPECT_TRUE(main);
+    handOver([&] { first.Stop(); }, "the first thread to stop");
+    handOver([&] { second.Call([&] { main = platform::IsMainThread(); }); }, "the second thread's last work");
+    EXPECT_TRUE(main);
+    handOver([&] { second.Stop(); }, "the second thread to stop");
+  }
+  ended = true;
+  reviver.join();
+  close(pipeFds[0]);
+  close(pipeFds[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, MessageThreadPair, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? std::string("OnADescriptor") : std::string("OnTheLoop");
+                         });
 
 }  // namespace
