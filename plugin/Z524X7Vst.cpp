@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <iostream>
+#include <mutex>
 #include <vector>
 
 #include "editor/controls/FontManager.h"
@@ -207,19 +208,41 @@ void Z524X7Vst::Uninitialize() {
 
 // --- Seams for the editor ---
 
+namespace {
+
+// How many instances of the process use the editor's services: the first to
+// start starts them and the last to stop stops them, whatever a service
+// counts of its own.
+struct SEditorServiceUsers {
+  std::mutex mutex;
+  int count = 0;
+};
+
+SEditorServiceUsers& EditorServiceUsers() {
+  static SEditorServiceUsers users;
+  return users;
+}
+
+}  // namespace
+
 bool Z524X7Vst::StartEditorServices() {
-  // The font registry takes its glyph strips from the bitmap cache, so the
-  // cache comes first; a service that does not start undoes the ones before.
-  if (!ResourceManager::Initialize()) return false;
-  if (!UIFormManager::Initialize()) {
-    ResourceManager::Uninitialize();
-    return false;
+  SEditorServiceUsers& users = EditorServiceUsers();
+  std::lock_guard<std::mutex> hold(users.mutex);
+  if (users.count == 0) {
+    // The font registry takes its glyph strips from the bitmap cache, so the
+    // cache comes first; a service that does not start undoes the ones before.
+    if (!ResourceManager::Initialize()) return false;
+    if (!UIFormManager::Initialize()) {
+      ResourceManager::Uninitialize();
+      return false;
+    }
+    if (!FontManager::Initialize()) {
+      UIFormManager::Uninitialize();
+      ResourceManager::Uninitialize();
+      return false;
+    }
   }
-  if (!FontManager::Initialize()) {
-    UIFormManager::Uninitialize();
-    ResourceManager::Uninitialize();
-    return false;
-  }
+  ++users.count;
   mEditorServicesStarted = true;
   return true;
 }
@@ -227,6 +250,9 @@ bool Z524X7Vst::StartEditorServices() {
 void Z524X7Vst::StopEditorServices() {
   if (!mEditorServicesStarted) return;
   mEditorServicesStarted = false;
+  SEditorServiceUsers& users = EditorServiceUsers();
+  std::lock_guard<std::mutex> hold(users.mutex);
+  if (--users.count > 0) return;
   FontManager::Uninitialize();
   UIFormManager::Uninitialize();
   ResourceManager::Uninitialize();
@@ -270,7 +296,7 @@ bool Z524X7Vst::HoldsInstrument() {
 }
 
 bool Z524X7Vst::ClaimInstrument() {
-  std::string said;
+  bool changed = false;
   {
     std::lock_guard<std::mutex> hold(mLockMutex);
     if (mLock != nullptr) return true;
@@ -283,26 +309,48 @@ bool Z524X7Vst::ClaimInstrument() {
       mInert.store(false);
       if (!wasInert) return true;
     } else {
-      // Said once each time it becomes inert, or finds another reason.
-      if (!wasInert || lock->Reason() != mInertReason) said = lock->Reason();
+      changed = !wasInert || lock->Reason() != mInertReason;
       mInertHolder = lock->Holder();
       mInertReason = lock->Reason();
       mHeldElsewhere = lock->HeldElsewhere();
       mInert.store(true);
-      if (said.empty()) return false;
     }
   }
-  if (!said.empty()) {
+  // Said once each time it becomes inert, or finds another reason; not while
+  // an instance of this process that the host suspended hands the instrument
+  // over (asked with no lock of ours held: it takes its own).
+  if (mInert.load() && !AskIdleHolderToLetGo() && changed) {
     std::fprintf(stderr, "%s: this instance stays inert, without MIDI ports or instrument: %s\n", kEffectName,
-                 said.c_str());
+                 InertReason().c_str());
   }
   // The panel says what changed.
   WakeEditor();
   return !mInert.load();
 }
 
+bool Z524X7Vst::AskIdleHolderToLetGo() {
+  SLiveEffects& live = LiveEffects();
+  std::lock_guard<std::mutex> hold(live.mutex);
+  for (Z524X7Vst* other : live.effects) {
+    // Listed as started, its dispatcher stays until it leaves the list.
+    if (other != this && !other->mLiveWanted.load() && other->HoldsInstrument() && other->mDisp) {
+      other->mDisp->NotifyEvent(other, kEventInstrumentLock, 0, true);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Z524X7Vst::AnotherInstanceWaits() {
+  SLiveEffects& live = LiveEffects();
+  std::lock_guard<std::mutex> hold(live.mutex);
+  return std::any_of(live.effects.begin(), live.effects.end(), [this](Z524X7Vst* other) {
+    return other != this && other->mInert.load() && other->mLiveWanted.load();
+  });
+}
+
 void Z524X7Vst::LetGoWhenUnwanted() {
-  if (mLiveWanted.load() || !HoldsInstrument()) return;
+  if (mLiveWanted.load() || !HoldsInstrument() || !AnotherInstanceWaits()) return;
   {
     platform::CLoopLock lock;
     // A connection or a transmission of the host's data ends first, whole:
@@ -569,10 +617,12 @@ void Z524X7Vst::setSampleRate(float rate) {
 
 void Z524X7Vst::suspend() {
   mMidi.SetProcessing(false);
-  // The instrument and the lock go on the message thread, which may be
-  // talking to the instrument now: the host never waits for it.
+  // Kept while nobody else wants it: what the host sets meanwhile still
+  // reaches the instrument. An instance of this process that waits for it
+  // gets it, on the message thread, which may be talking to the instrument
+  // now: the host never waits for it.
   mLiveWanted.store(false);
-  if (mDisp && HoldsInstrument()) mDisp->NotifyEvent(this, kEventInstrumentLock, 0, true);
+  if (mDisp && HoldsInstrument() && AnotherInstanceWaits()) mDisp->NotifyEvent(this, kEventInstrumentLock, 0, true);
 }
 
 void Z524X7Vst::resume() {

@@ -91,9 +91,11 @@ public:
   //
   // One instance of the user's talks to the instrument at a time: the one
   // that holds the instance lock (CAtomicInstance). An instance takes it when
-  // the host resumes it or opens its editor, and lets go of the instrument
-  // and the lock when the host suspends it: hosts keep a removed instance,
-  // suspended, for an undo, and the user's next instance must work. An
+  // the host resumes it or opens its editor. Hosts keep a removed instance,
+  // suspended, for an undo, and the user's next instance must work: a
+  // suspended holder lets go of the instrument and the lock as soon as
+  // another instance of its process wants them, and keeps them otherwise,
+  // so that what the host sets while it is suspended still arrives. An
   // instance that finds the lock held stays inert (no MIDI port, no
   // connection; the host's data waits in its model) and says why, on
   // standard error and on its editor's panel; it tries again at its next
@@ -234,9 +236,15 @@ private:
   // when another holds it.
   bool ClaimInstrument();
   // Message thread: lets go of the instrument and the lock when the host no
-  // longer wants the instance live (suspended), and tells the instances of
-  // this process that wait for it.
+  // longer wants the instance live (suspended) and another instance of this
+  // process waits for them, and tells it.
   void LetGoWhenUnwanted();
+  // Asks an instance of this process that holds the lock while suspended to
+  // let go; false when none does.
+  bool AskIdleHolderToLetGo();
+  // Whether another instance of this process that the host wants live waits
+  // for the lock.
+  bool AnotherInstanceWaits();
   // Releases the lock and tells the other instances of this process.
   void ReleaseInstrument();
   // Another instance of this process let go: an inert one that the host

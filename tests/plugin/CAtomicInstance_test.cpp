@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -71,7 +72,12 @@ TEST_F(AtomicInstanceTest, OneHolderAtATimeAndTheFileStays) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     CAtomicInstance second;
     EXPECT_FALSE(second.Validate());
-    EXPECT_EQ(second.Reason(), "another instance of this user is open (it holds " + lock.Path() + ")");
+    const std::string holder = std::string(program_invocation_short_name) + " (process " + std::to_string(getpid()) + ")";
+    EXPECT_TRUE(second.HeldElsewhere());
+    EXPECT_EQ(second.Holder(), holder);
+    EXPECT_EQ(second.Reason(), "another instance of this user is live in " + holder + " (it holds " + lock.Path() + ")");
+    EXPECT_FALSE(first.HeldElsewhere());
+    EXPECT_EQ(first.Holder(), "");
   }
   // Released with the holder; the file stays, so every instance locks the same one.
   EXPECT_TRUE(fs::exists(lock.Path()));
@@ -100,6 +106,47 @@ TEST_F(AtomicInstanceTest, AHolderThatIsKilledLeavesTheLockFree) {
   int status = 0;
   waitpid(child, &status, 0);
   EXPECT_TRUE(CAtomicInstance().Validate());
+}
+
+// What the holder wrote names it while its process lives; what does not
+// read as a process id and a name, or names a process that is gone, names
+// nobody, and the lock is held all the same.
+TEST_F(AtomicInstanceTest, TheHolderIsNamedWhenItsLineNamesALiveProcess) {
+  const pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string self = std::to_string(getpid());
+  struct Case {
+    std::string line;
+    std::string named;
+  };
+  const Case cases[] = {
+      {self + " qtractor\n", "qtractor (process " + self + ")"},
+      {self + " my host  with blanks\n", "my host  with blanks (process " + self + ")"},
+      {self + " x", "x (process " + self + ")"},
+      {std::to_string(gone) + " qtractor\n", ""},
+      {"", ""},
+      {"qtractor\n", ""},
+      {self + "\n", ""},
+      {"0 qtractor\n", ""},
+      {"-1 qtractor\n", ""},
+  };
+  CAtomicInstance first;
+  ASSERT_TRUE(first.Validate()) << first.Reason();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    {
+      std::ofstream file(lock.Path(), std::ios::trunc);
+      file << c.line;
+    }
+    CAtomicInstance second;
+    EXPECT_FALSE(second.Validate());
+    EXPECT_TRUE(second.HeldElsewhere());
+    EXPECT_EQ(second.Holder(), c.named);
+    const std::string where = c.named.empty() ? "" : " in " + c.named;
+    EXPECT_EQ(second.Reason(), "another instance of this user is live" + where + " (it holds " + lock.Path() + ")");
+  }
 }
 
 TEST_F(AtomicInstanceTest, ALinkPlantedAtTheLockPathIsNotFollowed) {

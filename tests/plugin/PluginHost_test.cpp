@@ -295,6 +295,9 @@ TEST_F(PluginHostTest, ASecondInstanceWorksInertAndSaysWhy) {
   CPluginInstance first(Open());
   ASSERT_NE(first.effect, nullptr);
   first.Send(kEffMainsChanged, 0, 1);
+  // Its search for the instrument ends before the second says anything.
+  EXPECT_TRUE(Eventually([&] { return firstError.SoFar().find("no instrument connected") != std::string::npos; }, 20))
+      << "the first instance's search to end";
   EXPECT_EQ(firstError.Text().find("stays inert"), std::string::npos);
   EXPECT_EQ(first.Send(kEffGetProgramNameIndexed, 0, 0, std::vector<char>(256).data()), 1);
 
