@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -277,4 +279,56 @@ TEST_F(PluginEditorOnX11, AnInstrumentSilentAtFirstIsFoundWhenTheEditorOpens) {
             std::string::npos)
       << said;
   effect.Send(kEffEditClose);
+}
+
+// A second track's instance finds the instrument taken: its editor opens at
+// the panel's size and says over the panel why it does nothing, in the look
+// of the panel's other notices. Once the first is closed it becomes live by
+// itself, the notice goes and the panel shows whole.
+TEST_F(PluginEditorOnX11, AnInertInstancesEditorSaysWhyOverThePanelUntilItBecomesLive) {
+  CSimulatedInstrument instrument;
+  auto first = std::make_unique<CPluginInstance>(Open());
+  ASSERT_NE(first->effect, nullptr);
+  ASSERT_TRUE(ResumeAndWaitForConnection(*first, instrument));
+  CPluginInstance second(Open());
+  ASSERT_NE(second.effect, nullptr);
+  Resume(second);
+  const uint64_t host = display.MakeWindow(0, 0, kPanelW, kPanelH);
+  OpenEditor(second, host);
+  // What the display shows, the host's idle calls going on, until the
+  // condition holds of it or a minute of real time has passed.
+  testsupport::SRgbImage shown;
+  const auto showsWithinAMinute = [&](const std::function<bool()>& done) {
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    do {
+      second.Send(kEffEditIdle);
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+      shown = display.Shown(host, kPanelW, kPanelH);
+      if (done()) return true;
+    } while (std::chrono::steady_clock::now() < bound);
+    return false;
+  };
+  // The panel veiled, and over its middle the notice's box in the colour of
+  // the panel's other notices, with light text in it.
+  const auto noticeShown = [&] {
+    if (shown.width == 0 || display.ChildCount(host) != 1) return false;
+    int box = 0, text = 0;
+    for (int y = kPanelH / 2 - 40; y < kPanelH / 2 + 40; ++y) {
+      for (int x = kPanelW / 2 - 200; x < kPanelW / 2 + 200; ++x) {
+        const uint32_t p = shown.At(x, y);
+        box += p == 0x202430;
+        text += (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0;
+      }
+    }
+    return box > 10000 && text > 1000;
+  };
+  const bool said = showsWithinAMinute(noticeShown);
+  testsupport::WritePngRgb("inert_panel.png", shown);
+  ASSERT_TRUE(said) << "the inert notice over the panel (the display's picture: inert_panel.png)";
+  first.reset();
+  EXPECT_TRUE(showsWithinAMinute([&] {
+    return !noticeShown() && testsupport::FrameMatch(shown, 0, 0, reference) > 0.9;
+  })) << "the panel whole once the instance is live";
+  EXPECT_TRUE(PlayUntilHeard(second, instrument, 2)) << "the instance, live, to reach the instrument";
+  second.Send(kEffEditClose);
 }
