@@ -36,18 +36,13 @@ std::vector<std::string> ProgressLayer::NoticeLines(const std::string& text) {
 std::vector<std::string> ProgressLayer::WrappedLines(const std::string& text, int room) {
   const tagHfcBmpFontInfo* font = TextFont();
   std::vector<std::string> lines;
-  std::istringstream paragraphs(text);
-  for (std::string paragraph; std::getline(paragraphs, paragraph);) {
-    bool first = true;
-    std::istringstream words(paragraph);
-    for (std::string word; words >> word;) {
-      const std::string longer = first ? word : lines.back() + " " + word;
-      if (!first && font && HfcGetBmpTextWidth(font, longer.c_str()) <= room) {
-        lines.back() = longer;
-      } else {
-        lines.push_back(word);
-      }
-      first = false;
+  std::istringstream words(text);
+  for (std::string word; words >> word;) {
+    const std::string longer = lines.empty() ? word : lines.back() + " " + word;
+    if (!lines.empty() && font && HfcGetBmpTextWidth(font, longer.c_str()) <= room) {
+      lines.back() = longer;
+    } else {
+      lines.push_back(word);
     }
   }
   return lines;

@@ -13,10 +13,10 @@
 #include "foundation/HfcGeometry.h"
 #include "platform/ProgressWindow.h"
 
-struct tagHfcBmpFontInfo;
-
 #include <string>
 #include <vector>
+
+struct tagHfcBmpFontInfo;
 
 class ProgressLayer : public XELayerBase {
 public:
@@ -32,8 +32,7 @@ public:
   // A notice's lines as the box shows them: its words, each line as many as
   // the box holds.
   static std::vector<std::string> NoticeLines(const std::string& text);
-  // The same for a box whose lines hold room pixels; a line break in the
-  // text starts a new line.
+  // The same for a box whose lines hold room pixels.
   static std::vector<std::string> WrappedLines(const std::string& text, int room);
   // The boxes' look, which the panel's other notices share. Opaque: the
   // panel's texts behind must not show through what they say.
