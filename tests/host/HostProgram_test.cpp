@@ -24,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -166,8 +167,14 @@ TEST_F(HostProgramTest, WithThePlugInLiveInAnotherProgramAnAlertNamesItAndThePro
   EXPECT_TRUE(AsksToStandAbove(d, alert));
   XWindowAttributes shown;
   ASSERT_TRUE(XGetWindowAttributes(d, alert, &shown));
-  const testsupport::SRgbImage shot = testsupport::WindowPixels(d, alert, 0, 0, shown.width, shown.height);
+  // Kept once drawn: more than one colour in it.
+  testsupport::SRgbImage shot;
+  const bool drawn = Await(program, [&] {
+    shot = testsupport::WindowPixels(d, alert, 0, 0, shown.width, shown.height);
+    return std::any_of(shot.pixels.begin(), shot.pixels.end(), [&](uint32_t p) { return p != shot.pixels.front(); });
+  });
   testsupport::WritePngRgb(std::string(PV_SHOT_DIR) + "/program_instrument_held_alert.png", shot);
+  ASSERT_TRUE(drawn) << "the alert drawn";
   // It waits for the user.
   EXPECT_TRUE(program.Running());
   xtest::ClickAlertButton(d, alert, 1);
