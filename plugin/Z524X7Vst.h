@@ -282,13 +282,19 @@ private:
   // a bank waits; CacheParameters whatever waits.
   void RefreshParameterCache();
   void CacheParameters();
-  // Puts the bank that waits into the model, as it was read when it came,
-  // and, over it, what the host set after it (a program chunk, a program,
-  // parameter values), and keeps the program and the values the host reads
-  // until its next call, whatever else reaches the model; take leaves it to
-  // be sent, otherwise it is what the host reads while it waits. False when
-  // no bank waits or it does not load (loop's lock).
+  // The bank that waits, as it was read when it came. take: the bank waits
+  // no more; connected, the instrument receives what it lacks of it, and
+  // what the host set after it follows (RecallPendingProgram); not
+  // connected, the model takes the bank and what the host set after it, to
+  // be sent by the next connection. Otherwise what the host reads while it
+  // waits: the bank and, over it, what the host set after it (a program
+  // chunk, a program, parameter values) become the held chunks, the program
+  // and the values the host reads, and the model stays as it was. False
+  // when no bank waits or it does not load (loop's lock).
   bool LoadWaitingBank(bool take);
+  // Puts into the model what the host set after the bank, and keeps the
+  // program and values the host reads.
+  void ApplyHostCallsAfterTheBank();
   // The bank waits no more (loop's lock).
   void ForgetWaitingBank();
   // Every call to the host passes here. A display update or automation asked

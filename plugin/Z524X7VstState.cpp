@@ -426,8 +426,28 @@ int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
 // --- The song's bank, sent in the background ---
 
 bool Z524X7Vst::LoadWaitingBank(bool take) {
-  // As it was read when it came: nothing reads it again.
-  if (!mSynth->RecallKeptHostBank(take, mHostRTAS)) return false;
+  if (take) {
+    // As it was read when it came: nothing reads it again. Connected, the
+    // instrument receives now what it lacks of it, and what the host set
+    // after it follows (RecallPendingProgram).
+    if (!mSynth->RecallKeptHostBank(true, mHostRTAS)) return false;
+    if (!mSynth->GetConnected()) ApplyHostCallsAfterTheBank();
+    return true;
+  }
+  // What the host reads while the bank waits: the bank and what the host set
+  // after it, over the image, which stays what the instrument holds until
+  // the bank is sent.
+  mSynth->HoldImage();
+  const bool previewed = mSynth->RecallKeptHostBank(false, mHostRTAS);
+  if (previewed) {
+    ApplyHostCallsAfterTheBank();
+    HoldHostChunks();
+  }
+  mSynth->RestoreHeldImage();
+  return previewed;
+}
+
+void Z524X7Vst::ApplyHostCallsAfterTheBank() {
   // What the host set after the bank, in the order the recall puts it.
   if (!mPendingProgramChunk.empty()) {
     CByteInStream program(mPendingProgramChunk.data(), mPendingProgramChunk.size());
@@ -443,7 +463,6 @@ bool Z524X7Vst::LoadWaitingBank(bool take) {
   }
   mWaitingBankProgram = mSynth->GetCurSound(true).program;
   CacheParameters();
-  return true;
 }
 
 void Z524X7Vst::ForgetWaitingBank() {
@@ -471,11 +490,13 @@ bool Z524X7Vst::MessageThreadBusy() const {
 }
 
 bool Z524X7Vst::TakeBankChunk(std::istream& stream, bool* changed) {
-  if (MessageThreadBusy()) {
-    // Loaded now, it would mix with what is being received or sent: it is
-    // read once and waits, and replaces one waiting before it. A recall left
-    // by a bank before it gives way to it: the connection synchronises
-    // instead, and this bank is sent once, when it is taken.
+  if (MessageThreadBusy() || mSynth->GetConnected()) {
+    // Loaded now, it would mix with what is being received or sent, or
+    // replace what the image knows of the instrument before the message
+    // thread has sent what the instrument lacks of it: it is read once and
+    // waits, and replaces one waiting before it. A recall left by a bank
+    // before it gives way to it: the connection synchronises instead, and
+    // this bank is sent once, when it is taken.
     if (!mSynth->KeepHostBank(stream)) return false;
     mBankWaiting = true;
     mSynth->SetRecallPending(false);
@@ -495,25 +516,23 @@ void Z524X7Vst::SendHostBank() {
   if (!mBankToSend.load()) return;
   platform::CLoopLock lock;
   if (mSynth == nullptr || !mBankToSend.exchange(false)) return;
-  if (mBankWaiting) {
-    // Whatever the connection or a run of the message thread left in the
-    // model, it now holds the bank and what the host set after it, left to
-    // be sent.
-    const bool loaded = LoadWaitingBank(true);
-    ForgetWaitingBank();
-    if (!loaded) {
-      std::fprintf(stderr, "%s: the song's data did not load\n", kEffectName);
-      return;
-    }
-    RequestDisplayUpdate();
-  }
-  // Not connected, the next connection sends it.
-  if (mSynth->GetConnected()) {
+  const bool connected = mSynth->GetConnected();
+  if (connected) {
     // The host reads what it gave while the transmission runs.
-    if (mHeldChunks[false].empty() && !SaveChunk(false, mHeldChunks[false])) mHeldChunks[false].clear();
+    if (mHeldChunks[false].empty() && !(mBankWaiting && LoadWaitingBank(false))) HoldHostChunks();
     mSendingHostState = true;
     mSendingHostBank = true;
     WakeEditor();
+  }
+  if (mBankWaiting) {
+    // Whatever the connection or a run of the message thread left in the
+    // model, it now holds the bank and what the host set after it; a bank
+    // the host gives while this one is sent waits anew.
+    mBankWaiting = false;
+    if (!LoadWaitingBank(true) && !connected) std::fprintf(stderr, "%s: the song's data did not load\n", kEffectName);
+    RequestDisplayUpdate();
+  }
+  if (connected) {
     mSynth->TransmitRecall();
     ReportRecallFailure();
     // What the host gave meanwhile follows the bank, or the bank that waits.

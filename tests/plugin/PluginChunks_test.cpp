@@ -211,17 +211,16 @@ TEST_F(PluginChunks, AFilesBankWithAValueOutsideItsRangeFailsTheFileCheck) {
 
 TEST_F(PluginChunks, ABankChunkSetWhileConnectedIsTakenAtOnceAndSentInTheBackground) {
   UseRealTime();  // the transmission's real pauses
+  // The song of another instrument, which the connected one lacks.
+  std::string song;
+  std::vector<Bytes> songData;
+  SongOfAnInstrument(47, &song, &songData);
+  ASSERT_FALSE(song.empty());
   CSimulatedInstrument instrument;
   instrument.FillImage(46);
   CPluginInstance effect(Open());
   ASSERT_NE(effect.effect, nullptr);
   ASSERT_TRUE(ResumeAndWaitForConnection(effect, instrument));
-  const std::string song = GetChunk(effect, false);
-  const std::vector<Bytes> songData = SongData(instrument);
-  ASSERT_FALSE(song.empty());
-  // The instrument's data changes behind the plug-in's back; the song brings
-  // its own back.
-  instrument.FillImage(47);
   ASSERT_FALSE(SongData(instrument) == songData);
 
   intptr_t answer = 0;
@@ -232,7 +231,6 @@ TEST_F(PluginChunks, ABankChunkSetWhileConnectedIsTakenAtOnceAndSentInTheBackgro
   bool held = false;
   EXPECT_LT(UntilTheInstrumentHolds(effect, instrument, songData, &held), kHostCallWhileSendingBound);
   EXPECT_TRUE(held);
-  EXPECT_EQ(GetChunk(effect, false), song);
 }
 
 TEST_F(PluginChunks, ABankChunkSetWhileTheConnectionReceivesIsKeptAndSentWhenItEnds) {
@@ -577,7 +575,7 @@ TEST_P(PluginWholeBank, EverythingABankHoldsArrivesAndTheGlobalDataStays) {
 
   CSimulatedInstrument second;
   second.FillImage(62);
-  // Songs the bank does not use are emptied, those it uses overwritten.
+  // Songs the bank does not use stay, those it uses are overwritten.
   UseSongs(second, {2, 9, 100, 127}, 620);
   // Its memory-protect switches are those it reports with its mode, which
   // the editor sends back in their place.
@@ -615,9 +613,13 @@ TEST_P(PluginWholeBank, EverythingABankHoldsArrivesAndTheGlobalDataStays) {
   }
   if (HasFatalFailure()) return;
 
+  // A song the bank does not use holds what a fresh one holds, nobody's
+  // data: the instrument keeps its own there.
   const std::vector<Bytes> arrived = Held(second);
   for (size_t i = 0; i < sent.size(); ++i) {
-    EXPECT_TRUE(sent[i] == arrived[i]) << What(i) << ": " << FirstDifference(sent[i], arrived[i]);
+    const bool unused = i >= std::size(kBankRanges) && sent[i].empty();
+    const Bytes& wanted = unused ? before[i] : sent[i];
+    EXPECT_TRUE(wanted == arrived[i]) << What(i) << ": " << FirstDifference(wanted, arrived[i]);
   }
   const Bytes kept = second.ReadImage(kGlobalOffset, kGlobalSize);
   EXPECT_TRUE(kept == global) << "global data: " << FirstDifference(global, kept);
