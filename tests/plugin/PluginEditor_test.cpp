@@ -192,7 +192,10 @@ TEST_F(PluginEditorOnX11, TheProgressOfTheSongSentInTheBackgroundShowsOnThePanel
   instrument.WriteImage(kDrumKitOffset, instrument.ReadImage(kDrumKitOffset + kDrumKitSize, kDrumKitBytes - kDrumKitSize));
   CPluginInstance effect(Open());
   ASSERT_NE(effect.effect, nullptr);
-  ASSERT_TRUE(ResumeAndWaitForConnection(effect, instrument));
+  // Another key than the first instance's: its note tells this one's
+  // connection has ended.
+  Resume(effect);
+  ASSERT_TRUE(PlayUntilHeard(effect, instrument, 2));
   const uint64_t host = display.MakeWindow(0, 0, kPanelW, kPanelH);
   OpenEditor(effect, host);
   ASSERT_TRUE(PanelShown(effect, host));
