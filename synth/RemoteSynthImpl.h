@@ -397,6 +397,10 @@ private:
                   const SSendPlan& plan);
   int32_t SendSongs(CHUNK_REMOTESYNTH& image, const char* caption, bool filtered);
   bool SetupOn(int32_t id) const;
+  // Closes a send begun with the link's window activated (or not): the
+  // received changes applied, and the connection ended when the instrument
+  // went away on the way. Returns r.
+  int32_t EndSend(bool activated, int32_t r);
   // Sends the records of a host's song that its stream stored and that differ
   // from what result holds of the instrument (the image, while connected),
   // except those that still hold the fresh image's bytes; result takes what

@@ -83,14 +83,15 @@ int32_t CRemoteSynthImpl::SendSongDifferences(const CHUNK_REMOTESYNTH& song, con
   const SSongPlan plan{song, result, stored};
   IRemoteMIDI& link = *mLink;
   const SRecordGroup programBanks[4] = {{kProgramBankOffset, kProgramSize, kProgramsPerBank},
-                                  {kProgramBankOffset + kProgramBankSize, kProgramSize, kProgramsPerBank},
-                                  {kProgramBankOffset + 2 * kProgramBankSize, kProgramSize, kProgramsPerBank},
-                                  {kProgramBankOffset + 3 * kProgramBankSize, kProgramSize, kProgramsPerBank}};
+                                        {kProgramBankOffset + kProgramBankSize, kProgramSize, kProgramsPerBank},
+                                        {kProgramBankOffset + 2 * kProgramBankSize, kProgramSize, kProgramsPerBank},
+                                        {kProgramBankOffset + 3 * kProgramBankSize, kProgramSize, kProgramsPerBank}};
   const SRecordGroup combiBanks[3] = {{kCombiBankOffset, kCombiSize, kCombisPerBank},
-                                {kCombiBankOffset + kCombiBankSize, kCombiSize, kCombisPerBank},
-                                {kCombiBankOffset + 2 * kCombiBankSize, kCombiSize, kCombisPerBank}};
+                                      {kCombiBankOffset + kCombiBankSize, kCombiSize, kCombisPerBank},
+                                      {kCombiBankOffset + 2 * kCombiBankSize, kCombiSize, kCombisPerBank}};
   // The instrument's two kit banks: 32 internal kits, then 16 user kits.
-  const SRecordGroup kitBanks[2] = {{kDrumKitOffset, kDrumKitSize, 32}, {kDrumKitOffset + 32 * kDrumKitSize, kDrumKitSize, 16}};
+  const SRecordGroup kitBanks[2] = {{kDrumKitOffset, kDrumKitSize, 32},
+                                    {kDrumKitOffset + 32 * kDrumKitSize, kDrumKitSize, 16}};
   const SRecordGroup songs = {kSongBankOffset, kSongSize, kSongCount};
   const SRecordGroup patterns = {kArpPatternOffset, kArpPatternSize, kUserArpPatternCount};
 
@@ -112,16 +113,13 @@ int32_t CRemoteSynthImpl::SendSongDifferences(const CHUNK_REMOTESYNTH& song, con
   records += CountOf(songRecords, eSongRecord::kSend) + CountOf(patternRecords, eSongRecord::kSend);
 
   // The selections, and the current sounds over what a selection brings.
-  const auto selects = [&](uint32_t offset) {
-    return plan.Compare(offset, 2) == eSongRecord::kSend;
-  };
+  const auto selects = [&](uint32_t offset) { return plan.Compare(offset, 2) == eSongRecord::kSend; };
   const bool selectProgram = selects(kProgramSelectionOffset);
   const bool selectCombi = selects(kCombiSelectionOffset);
-  const bool selectSong = SongStored(stored, kSongSelectionOffset, 2) &&
-                          song.At(kSongSelectionOffset)[kSelectionProgram] !=
-                              result.At(kSongSelectionOffset)[kSelectionProgram] &&
-                          song.At(kSongSelectionOffset)[kSelectionProgram] !=
-                              FreshImage().At(kSongSelectionOffset)[kSelectionProgram];
+  const bool selectSong =
+      SongStored(stored, kSongSelectionOffset, 2) &&
+      song.At(kSongSelectionOffset)[kSelectionProgram] != result.At(kSongSelectionOffset)[kSelectionProgram] &&
+      song.At(kSongSelectionOffset)[kSelectionProgram] != FreshImage().At(kSongSelectionOffset)[kSelectionProgram];
   const bool changeMode = plan.Compare(kModeOffset, 1) == eSongRecord::kSend;
   if (!sendGlobal && records == 0 && !selectProgram && !selectCombi && !selectSong && !changeMode &&
       plan.Compare(kCurrentProgramOffset, kProgramSize) != eSongRecord::kSend &&
@@ -142,26 +140,50 @@ int32_t CRemoteSynthImpl::SendSongDifferences(const CHUNK_REMOTESYNTH& song, con
     Pause(200);
   };
   const auto take = [&](uint32_t offset, uint32_t size) { std::memcpy(result.At(offset), song.At(offset), size); };
-  // Sends a group whole or record by record; false when a transfer failed.
+  // Sends a group whole (dump's index -1) or record by record; false when a
+  // transfer failed.
   const auto sendGroup = [&](const SRecordGroup& group, const std::vector<eSongRecord>& marks, const char* label,
-                             auto&& dumpWhole, auto&& dumpOne) {
+                             auto&& dump) {
     if (CountOf(marks, eSongRecord::kSend) == 0) return true;
     link.UIConfigure((std::string(label) + kSendingSong).c_str(), 1000, 1000, 0);
     link.UIProgress(200, 200, label);
     if (SentWhole(marks)) {
-      r = dumpWhole(song.At(group.offset), group.size * group.count);
+      r = dump(-1, song.At(group.offset), group.size * group.count);
       if (LinkFailed(r)) return false;
       take(group.offset, group.size * group.count);
     } else {
       for (uint32_t i = 0; i < group.count; ++i) {
         if (marks[i] != eSongRecord::kSend) continue;
         const uint32_t offset = group.offset + i * group.size;
-        r = dumpOne(static_cast<int32_t>(i), song.At(offset), group.size);
+        r = dump(static_cast<int32_t>(i), song.At(offset), group.size);
         if (LinkFailed(r)) return false;
         take(offset, group.size);
       }
     }
     link.UIWait(100);
+    return true;
+  };
+  // A current sound's dump; false when it failed.
+  const auto sendCurrent = [&](const char* label, uint32_t offset, uint32_t size, auto&& dump) {
+    link.UIProgress(10, 10, label);
+    r = dump(song.At(offset), size);
+    if (LinkFailed(r)) return false;
+    take(offset, size);
+    Pause(100);
+    return true;
+  };
+  // The program or combination banks, in the mode that takes them.
+  const auto sendBanks = [&](const SRecordGroup* groups, const std::vector<eSongRecord>* marks,
+                             const char* const* labels, int count, uint8_t bankMode, auto&& dump) {
+    for (int b = 0; b < count; ++b) {
+      if (CountOf(marks[b], eSongRecord::kSend) == 0) continue;
+      enter(bankMode);
+      const eBankID bank = static_cast<eBankID>(b);
+      if (!sendGroup(groups[b], marks[b], labels[b],
+                     [&](int32_t i, const uint8_t* bytes, uint32_t size) { return dump(bank, i, bytes, size); })) {
+        return false;
+      }
+    }
     return true;
   };
 
@@ -175,37 +197,25 @@ int32_t CRemoteSynthImpl::SendSongDifferences(const CHUNK_REMOTESYNTH& song, con
       link.UIWait(1000);
     }
     static const char* const kProgramLabels[4] = {"PROGRAM A ", "PROGRAM B ", "PROGRAM C ", "PROGRAM D "};
-    for (int b = 0; b < 4; ++b) {
-      if (CountOf(programs[b], eSongRecord::kSend) == 0) continue;
-      enter(eModeProgPlay);
-      const eBankID bank = static_cast<eBankID>(b);
-      if (!sendGroup(
-              programBanks[b], programs[b], kProgramLabels[b],
-              [&](const uint8_t* bytes, uint32_t size) { return link.SendProgDump(bank, -1, bytes, size, false); },
-              [&](int32_t i, const uint8_t* bytes, uint32_t size) { return link.SendProgDump(bank, i, bytes, size, false); }))
-        return;
-    }
     static const char* const kCombiLabels[3] = {"COMBI A ", "COMBI B ", "COMBI C "};
-    for (int b = 0; b < 3; ++b) {
-      if (CountOf(combis[b], eSongRecord::kSend) == 0) continue;
-      enter(eModeCombiPlay);
-      const eBankID bank = static_cast<eBankID>(b);
-      if (!sendGroup(
-              combiBanks[b], combis[b], kCombiLabels[b],
-              [&](const uint8_t* bytes, uint32_t size) { return link.SendCombiDump(bank, -1, bytes, size, false); },
-              [&](int32_t i, const uint8_t* bytes, uint32_t size) { return link.SendCombiDump(bank, i, bytes, size, false); }))
-        return;
+    if (!sendBanks(programBanks, programs, kProgramLabels, 4, eModeProgPlay,
+                   [&](eBankID bank, int32_t i, const uint8_t* bytes, uint32_t size) {
+                     return link.SendProgDump(bank, i, bytes, size, false);
+                   }) ||
+        !sendBanks(combiBanks, combis, kCombiLabels, 3, eModeCombiPlay,
+                   [&](eBankID bank, int32_t i, const uint8_t* bytes, uint32_t size) {
+                     return link.SendCombiDump(bank, i, bytes, size, false);
+                   })) {
+      return;
     }
     if (CountOf(songRecords, eSongRecord::kSend) > 0) {
       enter(eModeMulti);
       const auto set = [&](int32_t number, const uint8_t* bytes, uint32_t size) {
-        return link.SendSongSetDump(number, bytes, size, mSongControl.data(), static_cast<uint32_t>(mSongControl.size()),
-                                    MINIMUM_SEQEVENT, sizeof MINIMUM_SEQEVENT, false);
+        return link.SendSongSetDump(number, bytes, size, mSongControl.data(),
+                                    static_cast<uint32_t>(mSongControl.size()), MINIMUM_SEQEVENT,
+                                    sizeof MINIMUM_SEQEVENT, false);
       };
-      if (!sendGroup(
-              songs, songRecords, "SEQ ", [&](const uint8_t* bytes, uint32_t size) { return set(-1, bytes, size); },
-              set))
-        return;
+      if (!sendGroup(songs, songRecords, "SEQ ", set)) return;
     }
     if (selectSong || plan.Compare(kCurrentSongTimbresOffset, kSongTimbreSetSize) == eSongRecord::kSend) {
       enter(eModeMulti);
@@ -217,11 +227,11 @@ int32_t CRemoteSynthImpl::SendSongDifferences(const CHUNK_REMOTESYNTH& song, con
         std::memcpy(result.At(kCurrentSongTimbresOffset), result.Song(number % kSongCount), kSongTimbreSetSize);
       }
       if (plan.Compare(kCurrentSongTimbresOffset, kSongTimbreSetSize) == eSongRecord::kSend) {
-        link.UIProgress(10, 10, "CURRENT SONG");
-        r = link.SendCurSongTimbreDump(song.At(kCurrentSongTimbresOffset), kSongTimbreSetSize);
-        if (LinkFailed(r)) return;
-        take(kCurrentSongTimbresOffset, kSongTimbreSetSize);
-        Pause(100);
+        if (!sendCurrent(
+                "CURRENT SONG", kCurrentSongTimbresOffset, kSongTimbreSetSize,
+                [&](const uint8_t* bytes, uint32_t size) { return link.SendCurSongTimbreDump(bytes, size); })) {
+          return;
+        }
       }
     }
     if (selectProgram) {
@@ -233,20 +243,21 @@ int32_t CRemoteSynthImpl::SendSongDifferences(const CHUNK_REMOTESYNTH& song, con
       // The instrument now plays the program the selection names: a stored
       // one as stored, a GM one as its placeholder, whose values it keeps.
       const eBankID bank = static_cast<eBankID>(selection[kSelectionBank]);
-      if (!GMPlaceholder(result, result.At(kCurrentProgramOffset)) && selection[kSelectionBank] < kUserProgramBankCount) {
+      if (!GMPlaceholder(result, result.At(kCurrentProgramOffset)) &&
+          selection[kSelectionBank] < kUserProgramBankCount) {
         std::memcpy(result.At(kCurrentProgramOffset),
-                    result.At(kProgramBankOffset + bank * kProgramBankSize + (selection[kSelectionProgram] & 0x7F) * kProgramSize),
+                    result.At(kProgramBankOffset + bank * kProgramBankSize +
+                              (selection[kSelectionProgram] & 0x7F) * kProgramSize),
                     kProgramSize);
       }
     }
     // A GM program's placeholder is not sent: the selection brought it.
     if (plan.Compare(kCurrentProgramOffset, kProgramSize) == eSongRecord::kSend && KnowsCurrentProgram(song)) {
       enter(eModeProgPlay);
-      link.UIProgress(10, 10, "CURRENT PROGRAM");
-      r = link.SendCurProgDump(song.At(kCurrentProgramOffset), kProgramSize);
-      if (LinkFailed(r)) return;
-      take(kCurrentProgramOffset, kProgramSize);
-      Pause(100);
+      if (!sendCurrent("CURRENT PROGRAM", kCurrentProgramOffset, kProgramSize,
+                       [&](const uint8_t* bytes, uint32_t size) { return link.SendCurProgDump(bytes, size); })) {
+        return;
+      }
     }
     if (selectCombi) {
       enter(eModeCombiPlay);
@@ -263,28 +274,26 @@ int32_t CRemoteSynthImpl::SendSongDifferences(const CHUNK_REMOTESYNTH& song, con
     }
     if (plan.Compare(kCurrentCombiOffset, kCombiSize) == eSongRecord::kSend) {
       enter(eModeCombiPlay);
-      link.UIProgress(10, 10, "CURRENT COMBINATION");
-      r = link.SendCurCombiDump(song.At(kCurrentCombiOffset), kCombiSize);
-      if (LinkFailed(r)) return;
-      take(kCurrentCombiOffset, kCombiSize);
-      Pause(100);
+      if (!sendCurrent("CURRENT COMBINATION", kCurrentCombiOffset, kCombiSize,
+                       [&](const uint8_t* bytes, uint32_t size) { return link.SendCurCombiDump(bytes, size); })) {
+        return;
+      }
     }
     static const char* const kKitLabels[2] = {"DRUMKIT INT ", "DRUMKIT USER "};
     for (int b = 0; b < 2; ++b) {
       const eBankID bank = static_cast<eBankID>(b);
       const int32_t first = b == 0 ? 0 : 32;
-      if (!sendGroup(
-              kitBanks[b], kits[b], kKitLabels[b],
-              [&](const uint8_t* bytes, uint32_t size) { return link.SendDrumkitDump(bank, -1, bytes, size, false); },
-              [&](int32_t i, const uint8_t* bytes, uint32_t size) {
-                return link.SendDrumkitDump(eBankNone, first + i, bytes, size, false);
-              }))
+      // A bank whole, a kit by its number among all.
+      if (!sendGroup(kitBanks[b], kits[b], kKitLabels[b], [&](int32_t i, const uint8_t* bytes, uint32_t size) {
+            return i < 0 ? link.SendDrumkitDump(bank, -1, bytes, size, false)
+                         : link.SendDrumkitDump(eBankNone, first + i, bytes, size, false);
+          })) {
         return;
+      }
     }
-    sendGroup(
-        patterns, patternRecords, "USER ARPEGGIO ",
-        [&](const uint8_t* bytes, uint32_t size) { return link.SendArpPatternDump(-1, bytes, size, false); },
-        [&](int32_t i, const uint8_t* bytes, uint32_t size) { return link.SendArpPatternDump(i, bytes, size, false); });
+    sendGroup(patterns, patternRecords, "USER ARPEGGIO ", [&](int32_t i, const uint8_t* bytes, uint32_t size) {
+      return link.SendArpPatternDump(i, bytes, size, false);
+    });
   }();
 
   // The song's mode when it holds one of its own, else the instrument's back.
@@ -296,12 +305,7 @@ int32_t CRemoteSynthImpl::SendSongDifferences(const CHUNK_REMOTESYNTH& song, con
     link.SendModeChange(modeBefore);
     Pause(300);
   }
-  SetDumpProgramChangeProtect(false);
-  if (activated) link.UIDeactivate();
-  ApplyReceived();
-  // An instrument unplugged on the way takes the connection with it.
-  if (LinkFailed(r) && mConnected && !link.InstrumentPresent()) Disconnect();
-  return r;
+  return EndSend(activated, r);
 }
 
 }  // namespace Z52407

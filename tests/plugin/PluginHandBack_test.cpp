@@ -59,14 +59,6 @@ std::vector<Bytes> Memory(const CSimulatedInstrument& instrument) {
   return memory;
 }
 
-// The memory an instrument filled with the seed holds. Its device is gone
-// when this returns: a plug-in finds the first instrument there is.
-std::vector<Bytes> MemoryOfSeed(uint32_t seed) {
-  CSimulatedInstrument instrument;
-  instrument.FillImage(seed);
-  return Memory(instrument);
-}
-
 size_t RegionIndex(const char* name) {
   for (size_t i = 0; i < std::size(kRegions); ++i) {
     if (std::string(kRegions[i].name) == name) return i;
@@ -156,15 +148,18 @@ protected:
     EXPECT_EQ(SetChunk(effect, read, preset), 1);
   }
   // What a connected instance reads of an instrument filled with the seed's
-  // pattern: its bank and program chunks.
-  void ChunksOfAnInstrument(uint32_t seed, std::string* bank, std::string* preset) {
+  // pattern: its bank and program chunks (each when asked for), and what the
+  // instrument holds.
+  void ChunksOfAnInstrument(uint32_t seed, std::string* bank, std::string* preset,
+                            std::vector<Bytes>* memory = nullptr) {
     CSimulatedInstrument instrument;
     instrument.FillImage(seed);
     CPluginInstance effect(Open());
     ASSERT_NE(effect.effect, nullptr);
     ASSERT_TRUE(ResumeAndWaitForConnection(effect, instrument));
     *bank = GetChunk(effect, false);
-    *preset = GetChunk(effect, true);
+    if (preset) *preset = GetChunk(effect, true);
+    if (memory) *memory = Memory(instrument);
   }
 };
 
@@ -360,10 +355,10 @@ TEST_F(PluginHandBack, AProgramHandedBackAtRestWritesNoStoredProgram) {
 // instrument stores the song's programs, not the song's current program in
 // their place.
 TEST_F(PluginHandBack, ASongsProgramHandedBackBeforeTheConnectionKeepsTheSongsStoredPrograms) {
-  std::string bank, preset;
-  ChunksOfAnInstrument(94, &bank, &preset);
+  std::string bank;
+  std::vector<Bytes> song;
+  ChunksOfAnInstrument(94, &bank, nullptr, &song);
   ASSERT_FALSE(bank.empty());
-  const std::vector<Bytes> song = MemoryOfSeed(94);
   CSimulatedInstrument instrument;
   instrument.FillImage(95);
   CPluginInstance effect(Open());
@@ -437,10 +432,10 @@ TEST_F(PluginHandBack, ValuesMovedAroundAFreshBankReachTheInstrumentAlone) {
 // A song given before the connection ends with the instrument holding it;
 // reopened after the instrument's memory changed meanwhile, it does again.
 TEST_F(PluginHandBack, ASongReopenedAfterTheInstrumentChangedIsHeldAgain) {
-  std::string bank, preset;
-  ChunksOfAnInstrument(96, &bank, &preset);
+  std::string bank;
+  std::vector<Bytes> song;
+  ChunksOfAnInstrument(96, &bank, nullptr, &song);
   ASSERT_FALSE(bank.empty());
-  const std::vector<Bytes> song = MemoryOfSeed(96);
   CSimulatedInstrument instrument;
   instrument.FillImage(97);
   // The instrument keeps its own global data, which a bank never holds, and
