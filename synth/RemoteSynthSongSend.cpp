@@ -73,7 +73,7 @@ size_t CountOf(const std::vector<eSongRecord>& records, eSongRecord kind) {
 // already go as they are.
 bool SentWhole(const std::vector<eSongRecord>& records) {
   const size_t send = CountOf(records, eSongRecord::kSend);
-  return send > 1 && 2 * send > records.size() && CountOf(records, eSongRecord::kKeep) == 0;
+  return 2 * send > records.size() && CountOf(records, eSongRecord::kKeep) == 0;
 }
 
 }  // namespace

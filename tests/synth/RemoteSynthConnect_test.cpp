@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "midilink/SysExMessages.h"
 #include "platform/VirtualMidi.h"
+#include "synth/RemoteSynthImage.h"
 #include "tests/synth/RemoteSynthFixture.h"
 
 using namespace Z52407;
@@ -178,6 +181,56 @@ TEST_F(RemoteSynthConnect, ARecallReceivesFirstThenSendsWhatTheInstrumentLacks) 
   EXPECT_EQ("RESTORED BY THE HOST    ", std::string(after.begin() + kProgramSize, after.begin() + kProgramSize + kNameLength));
   std::copy(before.begin() + kProgramSize, before.begin() + 2 * kProgramSize, after.begin() + kProgramSize);
   EXPECT_TRUE(after == before) << "a program other than the song's own was overwritten";
+}
+
+// A bank of which more than half the programs differ goes as one dump,
+// unless it would overwrite a program the instrument keeps (one the song
+// holds as the fresh one); else each program that differs goes alone.
+TEST_F(RemoteSynthConnect, ABankGoesAsOneDumpOnlyWhenMostOfItDiffersAndItOverwritesNothingKept) {
+  const struct {
+    const char* name;
+    uint32_t changed;
+    bool oneFresh;
+    bool whole;
+  } cases[] = {
+      {"half the bank", kProgramsPerBank / 2, false, false},
+      {"one more than half", kProgramsPerBank / 2 + 1, false, true},
+      {"one more than half, and one fresh program", kProgramsPerBank / 2 + 1, true, false},
+  };
+  ASSERT_TRUE(synth.Connect(false, true));
+  char round = 'A';
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++round;
+    // The song: the instrument's bank A with the first programs renamed and,
+    // last, perhaps the fresh program.
+    std::vector<uint8_t> bankA = f.instrument->ReadImage(kProgramBankOffset, kProgramBankSize);
+    for (uint32_t i = 0; i < c.changed; ++i) {
+      std::string name = "SONG " + std::string(1, round) + " " + std::to_string(i);
+      name.resize(kNameLength, ' ');
+      std::memcpy(bankA.data() + i * kProgramSize, name.data(), kNameLength);
+    }
+    if (c.oneFresh) {
+      std::memcpy(bankA.data() + (kProgramsPerBank - 1) * kProgramSize,
+                  FreshImage().At(kProgramBankOffset + (kProgramsPerBank - 1) * kProgramSize), kProgramSize);
+    }
+    std::memcpy(synth.Image().At(kProgramBankOffset), bankA.data(), kProgramBankSize);
+    std::stringstream song;
+    ASSERT_TRUE(synth.SaveStream(song, FTYPE_FILTERED, 0));
+    synth.Disconnect();
+    ASSERT_TRUE(synth.Connect(false, true));
+
+    const size_t first = f.instrument->Received().size();
+    ASSERT_TRUE(synth.RecallStreamFromHost(song, false, false, nullptr));
+    EXPECT_TRUE(synth.TransmitRecall());
+    Trace dumps;
+    for (const std::string& step : Since(first))
+      if (step.rfind("Dump", 0) == 0 || step.rfind("Cur", 0) == 0) dumps.push_back(step);
+    EXPECT_EQ(c.whole ? Trace{"Dump 15 0"} : Trace(c.changed, "Dump 0 0"), dumps);
+    // The fresh program stays the instrument's.
+    if (c.oneFresh) bankA.resize((kProgramsPerBank - 1) * kProgramSize);
+    EXPECT_TRUE(f.instrument->ReadImage(kProgramBankOffset, static_cast<uint32_t>(bankA.size())) == bankA);
+  }
 }
 
 TEST_F(RemoteSynthConnect, AFailedSynchronisationIsRetriedFromTheFailedBlock) {
