@@ -9,6 +9,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "persist/PersistTypes.h"
@@ -132,6 +133,24 @@ TEST_F(RemoteSynthPersistTransmit, SingleItemsAreSentBeforeTheImageTakesThem) {
   EXPECT_TRUE(SameAsInstrument(*f.instrument, synth, kArpPatternOffset, kArpPatternBytes));
   EXPECT_TRUE(SameAsInstrument(*f.instrument, synth, kCurrentProgramOffset, kProgramSize));
   EXPECT_TRUE(SameAsInstrument(*f.instrument, synth, kCurrentCombiOffset, kCombiSize));
+}
+
+// The host's current sound as a fresh instance holds it is nobody's: given
+// while connected, it sends nothing and the instrument plays its own.
+TEST_F(RemoteSynthPersistTransmit, AFreshSoundFromTheHostSendsNothing) {
+  CTestRemoteSynth fresh;
+  ASSERT_TRUE(synth.Connect(false, true));
+  for (const auto& [type, offset, size] : {std::tuple{FTYPE_CURPROG, kCurrentProgramOffset, kProgramSize},
+                                           std::tuple{FTYPE_CURCOMBI, kCurrentCombiOffset, kCombiSize},
+                                           std::tuple{FTYPE_CURSONG, kCurrentSongTimbresOffset, kSongTimbreSetSize}}) {
+    SCOPED_TRACE(testing::Message() << "kind " << type);
+    const Bytes before = f.instrument->ReadImage(offset, size);
+    const std::string stream = Save(fresh, type, 0);
+    const size_t first = f.Mark();
+    ASSERT_TRUE(Load(stream, 0, true));
+    EXPECT_EQ(Trace{}, Since(first));
+    EXPECT_TRUE(f.instrument->ReadImage(offset, size) == before);
+  }
 }
 
 // A song bank selects a song in use on the instrument and in the editor.
