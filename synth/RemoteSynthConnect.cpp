@@ -93,8 +93,7 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool sync) {
     SendLocalControl(0);
     mLocalControlMemory = 2;
   }
-  bool received = false;
-  if (sync && !SynchroniseOrRecall(&received) && received) {
+  if (sync && !SynchroniseOrRecall()) {
     // A half-received image is not the instrument's: the object gives up
     // the connection and keeps what it held before.
     {
@@ -177,11 +176,10 @@ void CRemoteSynthImpl::SendLocalControl(uint8_t value) {
   mLink->SendShortMsg(static_cast<int64_t>(platform::MonotonicMicros() / 1000 * 1000), message, 3);
 }
 
-bool CRemoteSynthImpl::SynchroniseOrRecall(bool* received) {
+bool CRemoteSynthImpl::SynchroniseOrRecall() {
   // The instrument's data is learnt first, a song's waiting or not: the song
   // then sends only what the instrument lacks of it.
   int32_t result = 0;
-  *received = true;
   int32_t resume = 0;
   for (;;) {
     result = HandleReceiveAll("Synchronizing...", &resume, true);
@@ -190,7 +188,7 @@ bool CRemoteSynthImpl::SynchroniseOrRecall(bool* received) {
   }
   // What the instrument holds is the image's now: a recall that fails
   // after it leaves a connection that knows the instrument.
-  if (result >= 0 && mRecallPending && SendRecall() < 0) *received = false;
+  if (result >= 0 && mRecallPending) SendRecall();
   if (result >= 0 && !mStandalone && (mImage->At(kGlobalOffset)[kLocalControlByte] & 1) != 0 &&
       mSetup.GetParamI(setup::kAutoLocalCtrl) != 0) {
     SendLocalControl(0);

@@ -384,8 +384,9 @@ private:
   void RunStartUpSequence();
   void SendLocalControl(uint8_t value);
   // Receives everything, then sends what a pending recall's song holds that
-  // the instrument lacks; false when it failed. received: whether it received.
-  bool SynchroniseOrRecall(bool* received);
+  // the instrument lacks; false when the reception failed (a failed recall
+  // is said, and leaves the connection).
+  bool SynchroniseOrRecall();
   // Sends the differences of the recall's song from the image, which then
   // takes them, restores the realtime controls the recall kept and clears it
   // whatever the result; the transfer's result.

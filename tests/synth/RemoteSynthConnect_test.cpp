@@ -233,6 +233,33 @@ TEST_F(RemoteSynthConnect, ABankGoesAsOneDumpOnlyWhenMostOfItDiffersAndItOverwri
   }
 }
 
+// The global block's state byte is the instrument's own: a song whose
+// global block differs from the instrument's only there sends nothing, and
+// one that differs elsewhere too sends its block with the instrument's
+// state.
+TEST_F(RemoteSynthConnect, TheGlobalBlocksStateIsTheInstrumentsNotTheSongs) {
+  ASSERT_TRUE(synth.Connect(false, true));
+  const std::vector<uint8_t> theirs = f.instrument->ReadImage(kGlobalOffset, kGlobalSize);
+  for (const bool elsewhere : {false, true}) {
+    SCOPED_TRACE(elsewhere ? "and elsewhere" : "only in the state");
+    uint8_t* global = synth.Image().At(kGlobalOffset);
+    global[kGlobalStateByte] ^= 0x01;
+    if (elsewhere) global[kGlobalStateByte - 1] ^= 0x01;
+    std::stringstream song;
+    ASSERT_TRUE(synth.SaveStream(song, FTYPE_ALLDATA, 0));
+    std::memcpy(synth.Image().At(kGlobalOffset), theirs.data(), kGlobalSize);
+
+    const size_t first = f.instrument->Received().size();
+    ASSERT_TRUE(synth.RecallStreamFromHost(song, false, false, nullptr));
+    EXPECT_TRUE(synth.TransmitRecall());
+    Trace dumps;
+    for (const std::string& step : Since(first))
+      if (step.rfind("Dump", 0) == 0 || step.rfind("Cur", 0) == 0) dumps.push_back(step);
+    EXPECT_EQ(elsewhere ? Trace{"Dump 3"} : Trace{}, dumps);
+    EXPECT_EQ(theirs[kGlobalStateByte], f.instrument->ReadImage(kGlobalOffset + kGlobalStateByte, 1)[0]);
+  }
+}
+
 TEST_F(RemoteSynthConnect, AFailedSynchronisationIsRetriedFromTheFailedBlock) {
   // The mode and state, the global request, four mode changes, then the
   // reception's global, four program banks, the current program and

@@ -153,6 +153,31 @@ TEST_F(RemoteSynthPersistTransmit, AFreshSoundFromTheHostSendsNothing) {
   }
 }
 
+// The host's program is the one stored where the selection points, while
+// the instrument plays an edit of it: the program goes to the instrument as
+// its current one, and nothing is stored, since the slot holds it already.
+TEST_F(RemoteSynthPersistTransmit, AHostsProgramStoredInItsSlotAlreadyIsNotStoredAgain) {
+  // The instrument plays A000 as stored.
+  const uint32_t slot = kProgramBankOffset;
+  const Bytes stored = f.instrument->ReadImage(slot, kProgramSize);
+  f.instrument->WriteImage(kCurrentProgramOffset, stored);
+  ASSERT_TRUE(synth.Connect(false, true));
+  ASSERT_TRUE(synth.PutMode(eModeProgPlay) == eModeProgPlay);
+  ASSERT_EQ((Bytes{eBankA, 0}), Bytes(synth.Image().At(kProgramSelectionOffset), synth.Image().At(kProgramSelectionOffset) + 2));
+  const std::string program = Save(synth, FTYPE_CURPROG, 0);
+  // An edit on the instrument, which the image heard of.
+  Bytes edited = stored;
+  edited[0] ^= 0x01;
+  f.instrument->WriteImage(kCurrentProgramOffset, edited);
+  std::memcpy(synth.Image().At(kCurrentProgramOffset), edited.data(), kProgramSize);
+
+  const size_t first = f.Mark();
+  ASSERT_TRUE(Load(program, 0, true));
+  EXPECT_EQ(Trace{"Cur 0"}, Since(first));
+  EXPECT_TRUE(f.instrument->ReadImage(kCurrentProgramOffset, kProgramSize) == stored);
+  EXPECT_TRUE(f.instrument->ReadImage(slot, kProgramSize) == stored);
+}
+
 // A song bank selects a song in use on the instrument and in the editor.
 TEST_F(RemoteSynthPersistTransmit, SongBankMovesToASongInUse) {
   CTestRemoteSynth source;
