@@ -12,31 +12,17 @@
 #include <cstdint>
 #include <string>
 
-#include "model/RemoteSynthLayout.h"
+#include "tests/plugin/HostKnob.h"
 
 namespace {
 
 using namespace platform::vst2;
 using testsupport::CPluginInstance;
+using testsupport::HostKnobControllers;
+using testsupport::HostKnobValue;
+using testsupport::kHostKnob;
 
-// Host parameter 3 is the fourth knob of the realtime controls, which the
-// instrument takes as controller 72.
-constexpr int32_t kParameter = 3;
-constexpr uint8_t kController = 72;
-
-class PluginAutomationWhileABankWaits : public testsupport::PluginHostTest {
-protected:
-  // How many times the instrument received the controller with this value.
-  static size_t ControllersWith(const CSimulatedInstrument& instrument, uint8_t value) {
-    size_t count = 0;
-    for (const CSimulatedInstrument::Bytes& m : instrument.Received()) {
-      count += m.size() == 3 && (m[0] & 0xF0) == 0xB0 && m[1] == kController && m[2] == value;
-    }
-    return count;
-  }
-  // The host's value in 0..1 that stands for the knob's value.
-  static float HostValue(uint8_t value) { return (static_cast<float>(value) + 0.5f) / 128.0f; }
-};
+class PluginAutomationWhileABankWaits : public testsupport::PluginHostTest {};
 
 TEST_F(PluginAutomationWhileABankWaits, EachValueReachesTheInstrumentOnce) {
   UseRealTime();  // the host moves its values while the start-up's pauses run
@@ -47,7 +33,7 @@ TEST_F(PluginAutomationWhileABankWaits, EachValueReachesTheInstrumentOnce) {
   {
     CPluginInstance other(Open());
     ASSERT_NE(other.effect, nullptr);
-    other.effect->setParameter(other.effect, kParameter, HostValue(kSongsValue));
+    other.effect->setParameter(other.effect, kHostKnob, HostKnobValue(kSongsValue));
     bank = GetChunk(other, false);
   }
   ASSERT_FALSE(bank.empty());
@@ -59,9 +45,9 @@ TEST_F(PluginAutomationWhileABankWaits, EachValueReachesTheInstrumentOnce) {
   ASSERT_EQ(SetChunk(effect, bank, false), 1);
   constexpr uint8_t kFirst = 20, kEnd = 40;
   for (uint8_t value = kFirst; value < kEnd; ++value) {
-    effect.effect->setParameter(effect.effect, kParameter, HostValue(value));
-    effect.Text(kEffGetParamDisplay, kParameter);  // the value reaches the model
-    ASSERT_TRUE(testsupport::Eventually([&] { return ControllersWith(instrument, value) > 0; }, 20))
+    effect.effect->setParameter(effect.effect, kHostKnob, HostKnobValue(value));
+    effect.Text(kEffGetParamDisplay, kHostKnob);  // the value reaches the model
+    ASSERT_TRUE(testsupport::Eventually([&] { return HostKnobControllers(instrument, value) > 0; }, 20))
         << "the host's value " << int(value) << " at the instrument";
   }
   // The connection had not received the instrument's programs yet, so the
@@ -70,7 +56,7 @@ TEST_F(PluginAutomationWhileABankWaits, EachValueReachesTheInstrumentOnce) {
   // Each value before the last was followed by another: whatever it brought
   // has reached the instrument.
   for (uint8_t value = kFirst; value + 1 < kEnd; ++value) {
-    EXPECT_EQ(ControllersWith(instrument, value), 1u) << "value " << int(value);
+    EXPECT_EQ(HostKnobControllers(instrument, value), 1u) << "value " << int(value);
   }
 }
 
