@@ -260,6 +260,12 @@ private:
   // back, it changes nothing, and a bank on its way is sent once all the
   // same (loop's lock).
   bool IsHandedBack(const std::vector<uint8_t>& bytes, bool isPreset) const;
+  // Whether a bank chunk is, byte for byte, the bank the model gives now, at
+  // rest, and so changes nothing: connected, no recall and no program chunk
+  // wait; not connected, the song that waits for the connection was read
+  // from these bytes (loop's lock).
+  bool IsUnchangedBank(const uint8_t* bytes, size_t size);
+  static bool SameBytes(const std::vector<uint8_t>& kept, const uint8_t* bytes, size_t size);
   // setChunk's answer to a chunk that changes nothing: taken, and nothing of
   // what the host set before it is dropped.
   int32_t TakeUnchanged();
@@ -331,6 +337,11 @@ private:
   // and a program it selected after it (-1 none), which the connection or
   // the chunk's transmission would overwrite (loop's lock).
   std::vector<uint8_t> mPendingProgramChunk;
+  // The bank the song that waits for a connection was read from (empty when
+  // it is not known), and the bank the model gives now, saved to compare a
+  // bank the host hands back (loop's lock).
+  std::vector<uint8_t> mSongBank;
+  std::vector<uint8_t> mBankNow;
   // Why setChunk refused the last chunk it refused, in words.
   std::string mChunkRefusal;
   // Whether a bank chunk the host set while the message thread was busy

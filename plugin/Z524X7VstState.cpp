@@ -365,13 +365,14 @@ int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   if (mSynth->GetMode() == eModeMulti && mSynth->GetSongRunning()) return Refuse("the instrument is playing a song");
   // The values set before the chunk give way to it.
   ApplyPendingParameters();
+  CheckHost();
+  if (!isPreset && IsUnchangedBank(bytes, static_cast<size_t>(byteSize))) return TakeUnchanged();
   buffer.assign(bytes, bytes + byteSize);
   CByteInStream stream(bytes, static_cast<size_t>(byteSize));
   // What follows the data's own end is dropped as the load drops it: the host
   // reads back one form of its chunk, whenever it asks.
   const uint64_t length = Z52407::PersistStreamLength(stream);
   if (length > 0 && length < buffer.size()) buffer.resize(static_cast<size_t>(length));
-  CheckHost();
   // A host that hands back what it read changes nothing: hosts read a
   // plug-in's state when they insert it and give it back on an undo, a
   // track's copy or a rebuild of their graph. Sent, the plug-in's own state
@@ -427,6 +428,8 @@ int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
 
 bool Z524X7Vst::LoadWaitingBank(bool take) {
   if (take) {
+    // Not connected, the song that waits for the connection becomes this one.
+    mSongBank.clear();
     // As it was read when it came: nothing reads it again. Connected, the
     // instrument receives now what it lacks of it, and what the host set
     // after it follows (RecallPendingProgram).
@@ -477,6 +480,29 @@ bool Z524X7Vst::IsHandedBack(const std::vector<uint8_t>& bytes, bool isPreset) c
   return held && !mHeldChunks[isPreset].empty() && bytes == mHeldChunks[isPreset];
 }
 
+bool Z524X7Vst::IsUnchangedBank(const uint8_t* bytes, size_t size) {
+  // Only the bank the model gives now changes nothing, whatever changed it
+  // since the host read it: the host's values and program, the instrument's
+  // own edits, the editor's. Saving it again costs a fraction of a
+  // millisecond, the blocks' packed forms being kept.
+  if (MessageThreadBusy() || mBankToSend.load() || mBankWaiting) return false;
+  const bool connected = mSynth->GetConnected();
+  // Connected, the image is what the instrument holds, and a recall that
+  // waits gives way to a bank. Not connected, the bank waits as the song the
+  // connection compares with the instrument: unchanged only when the song
+  // that waits was read from the same bytes.
+  if (connected ? !mPendingProgramChunk.empty() || mSynth->GetRecallPending()
+                : !mSynth->GetRecallPending() || !SameBytes(mSongBank, bytes, size)) {
+    return false;
+  }
+  if (!SaveChunk(false, mBankNow)) return false;
+  return SameBytes(mBankNow, bytes, size);
+}
+
+bool Z524X7Vst::SameBytes(const std::vector<uint8_t>& kept, const uint8_t* bytes, size_t size) {
+  return kept.size() == size && std::memcmp(kept.data(), bytes, size) == 0;
+}
+
 int32_t Z524X7Vst::TakeUnchanged() {
   mChunkRefusal.clear();
   mSetChunkCount = mSetChunkBase;
@@ -501,7 +527,9 @@ bool Z524X7Vst::TakeBankChunk(std::istream& stream, bool* changed) {
     mBankWaiting = true;
     mSynth->SetRecallPending(false);
   } else {
+    mSongBank.clear();
     if (!mSynth->RecallStreamFromHost(stream, false, mHostRTAS, changed)) return false;
+    mSongBank = mBankChunk;
     ForgetWaitingBank();
     // Nothing to send without the instrument: the next connection sends what
     // the recall left, or receives the instrument's data.
