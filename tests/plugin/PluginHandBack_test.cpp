@@ -22,6 +22,7 @@
 #include "midilink/SysExMessages.h"
 #include "model/RemoteSynthLayout.h"
 #include "tests/plugin/CapturedStandardError.h"
+#include "tests/support/MemoryRegions.h"
 
 namespace {
 
@@ -30,34 +31,9 @@ using namespace Z52407::layout;
 using testsupport::CPluginInstance;
 using Bytes = CSimulatedInstrument::Bytes;
 
-struct SRegion {
-  const char* name;
-  uint32_t offset;
-  uint32_t size;
-};
-
+using testsupport::Memory;
 // Every region of the instrument's memory.
-const SRegion kRegions[] = {
-    {"global data", kGlobalOffset, kGlobalSize},
-    {"drum kits", kDrumKitOffset, kDrumKitBytes},
-    {"arpeggio patterns", kArpPatternOffset, kArpPatternBytes},
-    {"program bank A", kProgramBankOffset, kProgramBankSize},
-    {"program bank B", kProgramBankOffset + kProgramBankSize, kProgramBankSize},
-    {"program bank C", kProgramBankOffset + 2 * kProgramBankSize, kProgramBankSize},
-    {"program bank D", kProgramBankOffset + 3 * kProgramBankSize, kProgramBankSize},
-    {"combination bank A", kCombiBankOffset, kCombiBankSize},
-    {"combination bank B", kCombiBankOffset + kCombiBankSize, kCombiBankSize},
-    {"combination bank C", kCombiBankOffset + 2 * kCombiBankSize, kCombiBankSize},
-    {"songs", kSongBankOffset, kSongBankBytes},
-    {"current program", kCurrentProgramOffset, kProgramSize},
-    {"current combination", kCurrentCombiOffset, kCombiSize},
-};
-
-std::vector<Bytes> Memory(const CSimulatedInstrument& instrument) {
-  std::vector<Bytes> memory;
-  for (const SRegion& region : kRegions) memory.push_back(instrument.ReadImage(region.offset, region.size));
-  return memory;
-}
+const auto& kRegions = testsupport::kMemoryRegions;
 
 size_t RegionIndex(const char* name) {
   for (size_t i = 0; i < std::size(kRegions); ++i) {
