@@ -149,8 +149,10 @@ void Z524X7Vst::ApplyParameters() {
   // While a bank waits the values wait beside it (mRecallParams) and the host
   // reads them from the cache: the bank is not put into the model again for
   // them, which a host that automates every block would have repeat without
-  // end. The chunks are taken with them when next asked for.
-  if (changed) ForgetHeldChunks();
+  // end. The chunks are taken with them when next asked for, but not while a
+  // connection or a send runs: the model then holds the instrument's data,
+  // not the host's, and the host reads what it gave until it is sent.
+  if (changed && !mConnecting.load() && !mSendingHostState) ForgetHeldChunks();
   RefreshParameterCache();
 }
 

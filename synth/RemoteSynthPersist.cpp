@@ -423,8 +423,10 @@ bool CRemoteSynthImpl::LoadPart(SLoad& load) {
       const uint8_t number = SongSelection()[kSelectionProgram] % kSongCount;
       const uint8_t track = load.At(kSongSelectionOffset)[kSelectionTrack] & 0x0F;
       const uint8_t* loaded = load.At(kCurrentSongTimbresOffset);
-      if (load.fromHost && !HostSoundChanges(loaded, kCurrentSongTimbresOffset, kSongTimbreSetSize) &&
-          (mImage->Song(number)[kSongTrack] & 0x0F) == track) {
+      // The fresh timbres are nobody's, whatever track they name.
+      const bool fresh = std::memcmp(loaded, FreshImage().At(kCurrentSongTimbresOffset), kSongTimbreSetSize) == 0;
+      if (load.fromHost && (fresh || (!HostSoundChanges(loaded, kCurrentSongTimbresOffset, kSongTimbreSetSize) &&
+                                      (mImage->Song(number)[kSongTrack] & 0x0F) == track))) {
         curSound();
         return true;
       }

@@ -276,15 +276,19 @@ TEST_F(PluginChunks, AProgramSetWhileBanksAreSentIsTakenAndFollowsTheLastBank) {
   SongOfAnInstrument(53, &firstSong, &firstSongData);
   ASSERT_FALSE(firstSong.empty());
 
+  std::string song;
+  std::vector<Bytes> songData;
+  SongOfAnInstrument(51, &song, &songData);
+  ASSERT_FALSE(song.empty());
+  const Bytes kits = songData[1];
+  ASSERT_FALSE(firstSongData[1] == kits);
+
   CSimulatedInstrument instrument;
-  instrument.FillImage(51);
+  instrument.FillImage(52);
   CPluginInstance effect(Open());
   ASSERT_NE(effect.effect, nullptr);
   ASSERT_TRUE(ResumeAndWaitForConnection(effect, instrument));
-  const std::string song = GetChunk(effect, false);
-  const Bytes kits = instrument.ReadImage(kDrumKitOffset, kDrumKitBytes);
-  ASSERT_FALSE(firstSongData[1] == kits);
-  instrument.FillImage(52);
+  ASSERT_FALSE(instrument.ReadImage(kDrumKitOffset, kDrumKitBytes) == kits);
   ASSERT_FALSE(instrument.ReadImage(kCurrentProgramOffset, kProgramSize) == program);
 
   // Slow answers: a transfer waits for the instrument long enough for a
