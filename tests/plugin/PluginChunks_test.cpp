@@ -262,6 +262,34 @@ TEST_F(PluginChunks, ABankChunkSetWhileTheConnectionReceivesIsKeptAndSentWhenItE
   EXPECT_EQ(GetChunk(effect, false), song);
 }
 
+// A value the host moves while the connection receives the instrument's data
+// leaves the song the host reads as it gave it: the model holds the
+// instrument's data until the song is sent, not the host's.
+TEST_F(PluginChunks, TheHostReadsItsSongWhileTheConnectionRunsThoughItMovesAValue) {
+  UseRealTime();  // the synchronisation's real pauses
+  std::string song;
+  std::vector<Bytes> songData;
+  SongOfAnInstrument(48, &song, &songData);
+  ASSERT_FALSE(song.empty());
+
+  CSimulatedInstrument second;
+  second.FillImage(49);
+  // Slow answers keep the synchronisation going for a while.
+  second.SetAnswerDelay(400);
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  EXPECT_EQ(SetChunk(effect, song, false), 1);
+  const std::string given = GetChunk(effect, false);
+  Resume(effect);
+  ASSERT_TRUE(testsupport::Eventually([&] { return AskedForAProgramBank(second); }));
+  effect.effect->setParameter(effect.effect, 3, 0.25f);
+  EXPECT_TRUE(GetChunk(effect, false) == given) << "the host read the instrument's data as its song";
+  second.SetAnswerDelay(0);
+  bool held = false;
+  UntilTheInstrumentHolds(effect, second, songData, &held);
+  EXPECT_TRUE(held);
+}
+
 // A user who opens a bank, another, then a program file, each while the one
 // before is on its way or waits for the link, gets all three in that order:
 // the program over the last bank's current program, nothing refused, no
