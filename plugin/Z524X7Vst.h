@@ -319,7 +319,8 @@ private:
   // The automation descriptor of host parameter index; false when missing.
   bool ParameterDesc(int32_t index, SParamDesc* desc);
   // Puts a host value (0..1) into the model, and so to the instrument, when
-  // it differs or evenIfHeld; false without the parameter.
+  // it differs or evenIfHeld; whether it was put (false without the
+  // parameter).
   bool PutParameter(int32_t index, float value, bool evenIfHeld);
   // The same for its names and range, which an inert instance, without a
   // model, takes from the automation table.

@@ -142,17 +142,24 @@ void Z524X7Vst::ApplyParameters() {
   bool changed = false;
   for (int32_t i = 0; i < kNumParams; ++i) {
     const float value = mPendingParams[i].exchange(NAN);
-    if (std::isnan(value) || !PutParameter(i, value, false)) continue;
-    if (recall) mRecallParams[i] = value;
-    changed = true;
+    if (std::isnan(value)) continue;
+    const bool moved = PutParameter(i, value, false);
+    changed = changed || moved;
+    // Hosts set their values again after the chunk that holds them: a value
+    // the host's state holds already moves nothing, and put again once the
+    // instrument is there it would mark its knob moved in the song the host
+    // saves next. A waiting bank's values are not the model's: all wait.
+    if (recall && (moved || mBankWaiting || !std::isnan(mRecallParams[i]))) mRecallParams[i] = value;
   }
   // While a bank waits the values wait beside it (mRecallParams) and the host
   // reads them from the cache: the bank is not put into the model again for
   // them, which a host that automates every block would have repeat without
-  // end. The chunks are taken with them when next asked for, but not while a
-  // connection or a send runs: the model then holds the instrument's data,
-  // not the host's, and the host reads what it gave until it is sent.
-  if (changed && !mConnecting.load() && !mSendingHostState) ForgetHeldChunks();
+  // end. The chunks are taken with them when next asked for (a waiting bank
+  // and the values after it are read as they will be sent), except while a
+  // connection or a send runs without one: the model then holds the
+  // instrument's data, not the host's, and the host reads what it gave until
+  // the connection has put it back with the values.
+  if (changed && (mBankWaiting || (!mConnecting.load() && !mSendingHostState))) ForgetHeldChunks();
   RefreshParameterCache();
 }
 
@@ -161,7 +168,8 @@ bool Z524X7Vst::PutParameter(int32_t index, float value, bool evenIfHeld) {
   if (!ParameterDesc(index, &desc)) return false;
   Z52407::ISection* automation = mSynth->GetAutomation();
   const int32_t quantized = CParameter::QuantizeToInt(value, desc.max - desc.min + 1, desc.min);
-  if (evenIfHeld || quantized != automation->GetParamI(desc.id)) automation->PutParamI(desc.id, quantized);
+  if (!evenIfHeld && quantized == automation->GetParamI(desc.id)) return false;
+  automation->PutParamI(desc.id, quantized);
   return true;
 }
 
