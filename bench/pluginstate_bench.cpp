@@ -10,7 +10,8 @@
 // And a bank chunk set into a fresh instance that the host has not resumed
 // yet, as a host does when it opens a song; a plain setChunk and getChunk of
 // the whole bank; and the host's calls from its user interface while the
-// plug-in connects.
+// plug-in connects; and a bank handed back unchanged, connected and before
+// the connection, with the getChunk that reads it unchanged.
 //
 // And the host's calls while a bank waits: the host opens a song (the factory
 // setup's whole bank) as it starts processing, while the plug-in connects,
@@ -265,6 +266,65 @@ void BM_WholeBankChunkCalls(benchmark::State& state) {
   Send(e, kEffClose);
 }
 BENCHMARK(BM_WholeBankChunkCalls)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// A host that hands back what it read: the bank (the factory setup's whole
+// image) read with getChunk and given again with setChunk, nothing changed
+// in between, as an undo or a rebuild of the host's graph does. Argument 0:
+// connected to the instrument and at rest; 1: before the host resumed, no
+// instrument there, with the song the host opened (an instrument's bank)
+// waiting for the connection. Each iteration times the setChunk of the bank
+// just read and a getChunk right after another one, when nothing changed
+// since.
+void BM_UnchangedBankHandedBack(benchmark::State& state) {
+  const bool connected = state.range(0) == 0;
+  CBenchInstance instance;
+  std::string song;
+  if (!connected) {
+    CSimulatedInstrument source;
+    source.Device().SetPacing(platform::VirtualMidiPacing::Unlimited());
+    source.FillImage(31);
+    AEffect* e = QF8EditorCreateEffectInstance(Host);
+    if (e != nullptr && ResumeAndConnect(e, source)) song = GetChunk(e, false);
+    if (e != nullptr) Send(e, kEffClose);
+  }
+  CSimulatedInstrument instrument;
+  instrument.Device().SetPacing(platform::VirtualMidiPacing::Unlimited());
+  instrument.FillImage(30);
+  AEffect* e = QF8EditorCreateEffectInstance(Host);
+  if (e == nullptr || (connected ? !ResumeAndConnect(e, instrument) : SetChunk(e, song, false) != 1)) {
+    state.SkipWithError(connected ? "the plug-in did not connect" : "the song was refused");
+    if (e != nullptr) Send(e, kEffClose);
+    return;
+  }
+  CCallTimes all;
+  size_t bankBytes = 0;
+  for (auto _ : state) {
+    const std::string bank = GetChunk(e, false);
+    bankBytes = bank.size();
+    CCallTimes calls;
+    auto timed = [&](const char* kind, auto call) { Timed(kind, call, calls, all); };
+    timed("setChunk_bank", [&] {
+      if (SetChunk(e, bank, false) != 1) state.SkipWithError("the bank was refused");
+    });
+    // Whatever the message thread does with it ends before the next call.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    GetChunk(e, false);
+    timed("getChunk_bank", [&] {
+      if (GetChunk(e, false) != bank) state.SkipWithError("the bank read back differs");
+    });
+    state.SetIterationTime(calls.Slowest() / 1000.0);
+  }
+  all.Report(state);
+  state.counters["bank_bytes"] = static_cast<double>(bankBytes);
+  Send(e, kEffMainsChanged, 0, 0);
+  Send(e, kEffClose);
+}
+BENCHMARK(BM_UnchangedBankHandedBack)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond);
 
 // Whether the instrument has received a mode change into multi mode: the
 // connection's start-up pauses there for seconds.

@@ -11,12 +11,26 @@
 // MIDI bytes) per 1 ms frame, so 48,000 MIDI bytes a second, the rate the
 // virtual MIDI system's USB-MIDI pacing uses. For scale, a 31,250-baud DIN
 // cable carries 3,125 bytes a second.
+//
+// And the connection with a host's song waiting, as the plug-in makes it when
+// the host opened its song before the instrument was there: the object finds
+// the instrument, runs its start-up (without the pauses), receives what the
+// instrument holds and sends what the song holds that differs. Argument 0: a
+// song of another instrument, which differs in nearly every record; 1: a song
+// of this instrument that differs from what it holds in one program. Against
+// it, BM_TransmitAll: the whole image sent, as a recall sent it before the
+// song was compared with what the instrument holds.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <functional>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "model/RemoteSynthLayout.h"
+#include "persist/PersistTypes.h"
 #include "platform/ProgressWindow.h"
 #include "platform/RunLoop.h"
 #include "platform/VirtualMidi.h"
@@ -46,14 +60,15 @@ uint64_t ByteCount(const std::vector<Bytes>& messages) {
 }
 
 // The instrument, the object with the link connected to it (no start-up
-// sequence: only the transfers are measured), and the wire figures.
+// sequence: only the transfers are measured) unless asked not to, and the
+// wire figures.
 class CBench {
 public:
-  CBench() {
+  explicit CBench(bool connectLink = true) {
     platform::SetProgressWindowPresenter(&mProgress);
     mInstrument.FillImage(7);
     mInstrument.SetSong(3, {0, 0x05, 0, 0, 0x10, 0x27}, {1, 2, 3});
-    mConnected = mSynth.GetRemoteMidi()->Connect(&mSynth, false);
+    if (connectLink) mConnected = mSynth.GetRemoteMidi()->Connect(&mSynth, false);
   }
   ~CBench() {
     mSynth.Disconnect();
@@ -62,6 +77,7 @@ public:
   }
   bool Connected() const { return mConnected; }
   CUnpausedRemoteSynth& Synth() { return mSynth; }
+  CSimulatedInstrument& Instrument() { return mInstrument; }
   // Bytes both ways since the last call.
   uint64_t WireBytes() {
     const uint64_t now = ByteCount(mInstrument.Received()) + ByteCount(mInstrument.Sent());
@@ -126,5 +142,62 @@ void BM_TransmitAll(benchmark::State& state) {
   ReportWire(state, bytes);
 }
 BENCHMARK(BM_TransmitAll)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(5);
+
+// The song a connection brings, and how the instrument's memory is made to
+// differ from it again before each connection.
+struct SWaitingSong {
+  std::string stream;
+  std::function<void(CSimulatedInstrument&)> differ;
+};
+
+// A song saved from the image of the instrument as it is now, then the
+// instrument's memory made to differ from it.
+SWaitingSong SongOf(CBench& bench, bool anotherInstrument) {
+  using namespace Z52407::layout;
+  std::stringstream song;
+  if (!bench.Synth().Connect(false, true) || !bench.Synth().SaveStream(song, Z52407::FTYPE_FILTERED, 0)) return {};
+  bench.Synth().Disconnect();
+  if (anotherInstrument) return {song.str(), [](CSimulatedInstrument& instrument) { instrument.FillImage(8); }};
+  // Program A005 holds what A006 holds.
+  return {song.str(), [](CSimulatedInstrument& instrument) {
+            instrument.WriteImage(kProgramBankOffset + 5 * kProgramSize,
+                                  instrument.ReadImage(kProgramBankOffset + 6 * kProgramSize, kProgramSize));
+          }};
+}
+
+void BM_ConnectWithASongWaiting(benchmark::State& state) {
+  CBench bench(false);
+  const SWaitingSong song = SongOf(bench, state.range(0) == 0);
+  if (song.stream.empty()) {
+    state.SkipWithError("no song");
+    return;
+  }
+  uint64_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    song.differ(bench.Instrument());
+    std::istringstream in(song.stream);
+    const bool waits = bench.Synth().RecallStreamFromHost(in, false, false, nullptr) && bench.Synth().GetRecallPending();
+    platform::RunPending();
+    bench.WireBytes();
+    state.ResumeTiming();
+    if (!waits || !bench.Synth().Connect(false, true) || bench.Synth().GetRecallPending()) {
+      state.SkipWithError("the song did not reach the instrument");
+      break;
+    }
+    state.PauseTiming();
+    bytes = bench.WireBytes();
+    bench.Synth().Disconnect();
+    state.ResumeTiming();
+  }
+  ReportWire(state, bytes);
+}
+BENCHMARK(BM_ConnectWithASongWaiting)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Iterations(5);
 
 }  // namespace

@@ -304,6 +304,12 @@ private:
   // back, it changes nothing, and a bank on its way is sent once all the
   // same (loop's lock).
   bool IsHandedBack(const std::vector<uint8_t>& bytes, bool isPreset) const;
+  // Whether a bank chunk is, byte for byte, the bank the model gives now, at
+  // rest, and so changes nothing: connected, no recall and no program chunk
+  // wait; not connected, the song that waits for the connection was read
+  // from these bytes (loop's lock).
+  bool IsUnchangedBank(const uint8_t* bytes, size_t size);
+  static bool SameBytes(const std::vector<uint8_t>& kept, const uint8_t* bytes, size_t size);
   // setChunk's answer to a chunk that changes nothing: taken, and nothing of
   // what the host set before it is dropped.
   int32_t TakeUnchanged();
@@ -326,13 +332,19 @@ private:
   // a bank waits; CacheParameters whatever waits.
   void RefreshParameterCache();
   void CacheParameters();
-  // Puts the bank that waits into the model, as it was read when it came,
-  // and, over it, what the host set after it (a program chunk, a program,
-  // parameter values), and keeps the program and the values the host reads
-  // until its next call, whatever else reaches the model; take leaves it to
-  // be sent, otherwise it is what the host reads while it waits. False when
-  // no bank waits or it does not load (loop's lock).
+  // The bank that waits, as it was read when it came. take: the bank waits
+  // no more; connected, the instrument receives what it lacks of it, and
+  // what the host set after it follows (RecallPendingProgram); not
+  // connected, the model takes the bank and what the host set after it, to
+  // be sent by the next connection. Otherwise what the host reads while it
+  // waits: the bank and, over it, what the host set after it (a program
+  // chunk, a program, parameter values) become the held chunks, the program
+  // and the values the host reads, and the model stays as it was. False
+  // when no bank waits or it does not load (loop's lock).
   bool LoadWaitingBank(bool take);
+  // Puts into the model what the host set after the bank, and keeps the
+  // program and values the host reads.
+  void ApplyHostCallsAfterTheBank();
   // The bank waits no more (loop's lock).
   void ForgetWaitingBank();
   // Every call to the host passes here. A display update or automation asked
@@ -351,7 +363,8 @@ private:
   // The automation descriptor of host parameter index; false when missing.
   bool ParameterDesc(int32_t index, SParamDesc* desc);
   // Puts a host value (0..1) into the model, and so to the instrument, when
-  // it differs or evenIfHeld; false without the parameter.
+  // it differs or evenIfHeld; whether it was put (false without the
+  // parameter).
   bool PutParameter(int32_t index, float value, bool evenIfHeld);
   // The same for its names and range, which an effect without a model takes
   // from the automation table.
@@ -369,6 +382,11 @@ private:
   // and a program it selected after it (-1 none), which the connection or
   // the chunk's transmission would overwrite (loop's lock).
   std::vector<uint8_t> mPendingProgramChunk;
+  // The bank the song that waits for a connection was read from (empty when
+  // it is not known), and the bank the model gives now, saved to compare a
+  // bank the host hands back (loop's lock).
+  std::vector<uint8_t> mSongBank;
+  std::vector<uint8_t> mBankNow;
   // Why setChunk refused the last chunk it refused, in words.
   std::string mChunkRefusal;
   // Whether a bank chunk the host set while the message thread was busy

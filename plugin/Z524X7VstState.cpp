@@ -142,15 +142,24 @@ void Z524X7Vst::ApplyParameters() {
   bool changed = false;
   for (int32_t i = 0; i < kNumParams; ++i) {
     const float value = mPendingParams[i].exchange(NAN);
-    if (std::isnan(value) || !PutParameter(i, value, false)) continue;
-    if (recall) mRecallParams[i] = value;
-    changed = true;
+    if (std::isnan(value)) continue;
+    const bool moved = PutParameter(i, value, false);
+    changed = changed || moved;
+    // Hosts set their values again after the chunk that holds them: a value
+    // the host's state holds already moves nothing, and put again once the
+    // instrument is there it would mark its knob moved in the song the host
+    // saves next. A waiting bank's values are not the model's: all wait.
+    if (recall && (moved || mBankWaiting || !std::isnan(mRecallParams[i]))) mRecallParams[i] = value;
   }
   // While a bank waits the values wait beside it (mRecallParams) and the host
   // reads them from the cache: the bank is not put into the model again for
   // them, which a host that automates every block would have repeat without
-  // end. The chunks are taken with them when next asked for.
-  if (changed) ForgetHeldChunks();
+  // end. The chunks are taken with them when next asked for (a waiting bank
+  // and the values after it are read as they will be sent), except while a
+  // connection or a send runs without one: the model then holds the
+  // instrument's data, not the host's, and the host reads what it gave until
+  // the connection has put it back with the values.
+  if (changed && (mBankWaiting || (!mConnecting.load() && !mSendingHostState))) ForgetHeldChunks();
   RefreshParameterCache();
 }
 
@@ -159,7 +168,8 @@ bool Z524X7Vst::PutParameter(int32_t index, float value, bool evenIfHeld) {
   if (!ParameterDesc(index, &desc)) return false;
   Z52407::ISection* automation = mSynth->GetAutomation();
   const int32_t quantized = CParameter::QuantizeToInt(value, desc.max - desc.min + 1, desc.min);
-  if (evenIfHeld || quantized != automation->GetParamI(desc.id)) automation->PutParamI(desc.id, quantized);
+  if (!evenIfHeld && quantized == automation->GetParamI(desc.id)) return false;
+  automation->PutParamI(desc.id, quantized);
   return true;
 }
 
@@ -353,13 +363,14 @@ int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   if (mSynth->GetMode() == eModeMulti && mSynth->GetSongRunning()) return Refuse("the instrument is playing a song");
   // The values set before the chunk give way to it.
   ApplyPendingParameters();
+  CheckHost();
+  if (!isPreset && IsUnchangedBank(bytes, static_cast<size_t>(byteSize))) return TakeUnchanged();
   buffer.assign(bytes, bytes + byteSize);
   CByteInStream stream(bytes, static_cast<size_t>(byteSize));
   // What follows the data's own end is dropped as the load drops it: the host
   // reads back one form of its chunk, whenever it asks.
   const uint64_t length = Z52407::PersistStreamLength(stream);
   if (length > 0 && length < buffer.size()) buffer.resize(static_cast<size_t>(length));
-  CheckHost();
   // A host that hands back what it read changes nothing: hosts read a
   // plug-in's state when they insert it and give it back on an undo, a
   // track's copy or a rebuild of their graph. Sent, the plug-in's own state
@@ -414,8 +425,30 @@ int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
 // --- The song's bank, sent in the background ---
 
 bool Z524X7Vst::LoadWaitingBank(bool take) {
-  // As it was read when it came: nothing reads it again.
-  if (!mSynth->RecallKeptHostBank(take, mHostRTAS)) return false;
+  if (take) {
+    // Not connected, the song that waits for the connection becomes this one.
+    mSongBank.clear();
+    // As it was read when it came: nothing reads it again. Connected, the
+    // instrument receives now what it lacks of it, and what the host set
+    // after it follows (RecallPendingProgram).
+    if (!mSynth->RecallKeptHostBank(true, mHostRTAS)) return false;
+    if (!mSynth->GetConnected()) ApplyHostCallsAfterTheBank();
+    return true;
+  }
+  // What the host reads while the bank waits: the bank and what the host set
+  // after it, over the image, which stays what the instrument holds until
+  // the bank is sent.
+  mSynth->HoldImage();
+  const bool previewed = mSynth->RecallKeptHostBank(false, mHostRTAS);
+  if (previewed) {
+    ApplyHostCallsAfterTheBank();
+    HoldHostChunks();
+  }
+  mSynth->RestoreHeldImage();
+  return previewed;
+}
+
+void Z524X7Vst::ApplyHostCallsAfterTheBank() {
   // What the host set after the bank, in the order the recall puts it.
   if (!mPendingProgramChunk.empty()) {
     CByteInStream program(mPendingProgramChunk.data(), mPendingProgramChunk.size());
@@ -431,7 +464,6 @@ bool Z524X7Vst::LoadWaitingBank(bool take) {
   }
   mWaitingBankProgram = mSynth->GetCurSound(true).program;
   CacheParameters();
-  return true;
 }
 
 void Z524X7Vst::ForgetWaitingBank() {
@@ -444,6 +476,29 @@ bool Z524X7Vst::IsHandedBack(const std::vector<uint8_t>& bytes, bool isPreset) c
   // send, a bank on its way), the host reads its chunks as they were held.
   const bool held = HoldsHostChunks() || mBankToSend.load();
   return held && !mHeldChunks[isPreset].empty() && bytes == mHeldChunks[isPreset];
+}
+
+bool Z524X7Vst::IsUnchangedBank(const uint8_t* bytes, size_t size) {
+  // Only the bank the model gives now changes nothing, whatever changed it
+  // since the host read it: the host's values and program, the instrument's
+  // own edits, the editor's. Saving it again costs a fraction of a
+  // millisecond, the blocks' packed forms being kept.
+  if (MessageThreadBusy() || mBankToSend.load() || mBankWaiting) return false;
+  const bool connected = mSynth->GetConnected();
+  // Connected, the image is what the instrument holds, and a recall that
+  // waits gives way to a bank. Not connected, the bank waits as the song the
+  // connection compares with the instrument: unchanged only when the song
+  // that waits was read from the same bytes.
+  if (connected ? !mPendingProgramChunk.empty() || mSynth->GetRecallPending()
+                : !mSynth->GetRecallPending() || !SameBytes(mSongBank, bytes, size)) {
+    return false;
+  }
+  if (!SaveChunk(false, mBankNow)) return false;
+  return SameBytes(mBankNow, bytes, size);
+}
+
+bool Z524X7Vst::SameBytes(const std::vector<uint8_t>& kept, const uint8_t* bytes, size_t size) {
+  return kept.size() == size && std::memcmp(kept.data(), bytes, size) == 0;
 }
 
 int32_t Z524X7Vst::TakeUnchanged() {
@@ -459,16 +514,20 @@ bool Z524X7Vst::MessageThreadBusy() const {
 }
 
 bool Z524X7Vst::TakeBankChunk(std::istream& stream, bool* changed) {
-  if (MessageThreadBusy()) {
-    // Loaded now, it would mix with what is being received or sent: it is
-    // read once and waits, and replaces one waiting before it. A recall left
-    // by a bank before it gives way to it: the connection synchronises
-    // instead, and this bank is sent once, when it is taken.
+  if (MessageThreadBusy() || mSynth->GetConnected()) {
+    // Loaded now, it would mix with what is being received or sent, or
+    // replace what the image knows of the instrument before the message
+    // thread has sent what the instrument lacks of it: it is read once and
+    // waits, and replaces one waiting before it. A recall left by a bank
+    // before it gives way to it: the connection synchronises instead, and
+    // this bank is sent once, when it is taken.
     if (!mSynth->KeepHostBank(stream)) return false;
     mBankWaiting = true;
     mSynth->SetRecallPending(false);
   } else {
+    mSongBank.clear();
     if (!mSynth->RecallStreamFromHost(stream, false, mHostRTAS, changed)) return false;
+    mSongBank = mBankChunk;
     ForgetWaitingBank();
     // Nothing to send without the instrument: the next connection sends what
     // the recall left, or receives the instrument's data.
@@ -483,25 +542,23 @@ void Z524X7Vst::SendHostBank() {
   if (!mBankToSend.load()) return;
   platform::CLoopLock lock;
   if (mSynth == nullptr || !mBankToSend.exchange(false)) return;
-  if (mBankWaiting) {
-    // Whatever the connection or a run of the message thread left in the
-    // model, it now holds the bank and what the host set after it, left to
-    // be sent.
-    const bool loaded = LoadWaitingBank(true);
-    ForgetWaitingBank();
-    if (!loaded) {
-      std::fprintf(stderr, "%s: the song's data did not load\n", kEffectName);
-      return;
-    }
-    RequestDisplayUpdate();
-  }
-  // Not connected, the next connection sends it.
-  if (mSynth->GetConnected()) {
+  const bool connected = mSynth->GetConnected();
+  if (connected) {
     // The host reads what it gave while the transmission runs.
-    if (mHeldChunks[false].empty() && !SaveChunk(false, mHeldChunks[false])) mHeldChunks[false].clear();
+    if (mHeldChunks[false].empty() && !(mBankWaiting && LoadWaitingBank(false))) HoldHostChunks();
     mSendingHostState = true;
     mSendingHostBank = true;
     WakeEditor();
+  }
+  if (mBankWaiting) {
+    // Whatever the connection or a run of the message thread left in the
+    // model, it now holds the bank and what the host set after it; a bank
+    // the host gives while this one is sent waits anew.
+    mBankWaiting = false;
+    if (!LoadWaitingBank(true) && !connected) std::fprintf(stderr, "%s: the song's data did not load\n", kEffectName);
+    RequestDisplayUpdate();
+  }
+  if (connected) {
     mSynth->TransmitRecall();
     ReportRecallFailure();
     // What the host gave meanwhile follows the bank, or the bank that waits.

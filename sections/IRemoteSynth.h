@@ -151,35 +151,42 @@ public:
                            uint32_t* err) = 0;
 
   // Loading and saving. The host's chunk (isPreset: a program chunk; rtasHost:
-  // the host is the RTAS wrapper): transmitted when connected, else a bank
-  // that changed something in the image is left as a recall for the next
-  // connection. False when the chunk was not taken (damaged, or its
+  // the host is the RTAS wrapper). Connected, the instrument receives only
+  // what the chunk holds that it lacks, and never a record that still holds
+  // the fresh image's bytes; a chunk equal to the image sends nothing. Not
+  // connected, a bank that changed something in the image waits as a song
+  // whose differences the next connection sends once it has learnt what the
+  // instrument holds. False when the chunk was not taken (damaged, or its
   // transmission failed): then nothing changed and nothing is left to
   // recall. changed (may be null) tells whether the load changed the image.
   virtual bool LoadStreamFromHost(std::istream& in, bool isPreset, bool rtasHost, bool* changed) = 0;
-  // A chunk of the host's taken at once, connected or not, while the link may
-  // be busy: loaded into the image, never transmitted here. A bank is left as
-  // a recall, which TransmitRecall sends, or the next connection does, when
-  // it changed something in the image or, given at rest to a connected
-  // instrument, whatever it changed (except under the RTAS wrapper); a
-  // program its caller sends later with LoadStreamFromHost. False, with
-  // nothing changed and nothing left to recall, when it does not load.
+  // A chunk of the host's taken at once while the link may be busy or the
+  // instrument is not there: loaded into the image, never transmitted here.
+  // A bank that changed something in the image waits as a song, which
+  // TransmitRecall sends, or the next connection does; a program its caller
+  // sends later with LoadStreamFromHost. False, with nothing changed and
+  // nothing left to recall, when it does not load.
   virtual bool RecallStreamFromHost(std::istream& in, bool isPreset, bool rtasHost, bool* changed) = 0;
   // Whether the stream loads; nothing changes. asFile checks it as a file
   // is checked (LoadFile): a record with a number outside its parameter's
   // range does not load; a host's chunk is taken as the host gave it.
   virtual bool StreamLoads(std::istream& in, bool asFile) = 0;
-  // A host's bank that must wait (the link is busy): KeepHostBank reads it
+  // A host's bank that must wait (the link is busy, or the image must stay
+  // what the instrument holds until the bank is sent): KeepHostBank reads it
   // once and keeps what it brings, replacing one kept before; false, with
   // the one kept before still kept, when it does not load. RecallKeptHostBank
-  // puts what it brings into the image over what the image holds then, as
-  // RecallStreamFromHost does, without reading it again, as often as asked;
-  // asRecall leaves it to be sent as a recall, otherwise it is only in the
-  // image (what the host reads while the bank waits). False when none is
-  // kept. ForgetKeptHostBank drops it.
+  // takes what it brings over what the image holds then, without reading it
+  // again, as often as asked. With asRecall, connected and at rest, the
+  // instrument receives what it lacks of it and the image takes that;
+  // otherwise it goes into the image, and with asRecall waits as a song. A
+  // preview (asRecall false) is what the host reads while the bank waits:
+  // HoldImage before it and RestoreHeldImage after it leave the image as it
+  // was. False when none is kept. ForgetKeptHostBank drops it.
   virtual bool KeepHostBank(std::istream& in) = 0;
   virtual bool RecallKeptHostBank(bool asRecall, bool rtasHost) = 0;
   virtual void ForgetKeptHostBank() = 0;
+  virtual void HoldImage() = 0;
+  virtual void RestoreHeldImage() = 0;
   // Main thread: transmits a recall left pending to the connected
   // instrument, the run loop running meanwhile, and clears it. True when
   // nothing was pending or it was sent.

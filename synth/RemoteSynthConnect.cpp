@@ -3,6 +3,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/HfcMessageBox.h"
 #include "midilink/RemoteMIDIImpl.h"
@@ -91,8 +93,7 @@ bool CRemoteSynthImpl::Connect(bool standalone, bool sync) {
     SendLocalControl(0);
     mLocalControlMemory = 2;
   }
-  bool received = false;
-  if (sync && !SynchroniseOrRecall(&received) && received) {
+  if (sync && !SynchroniseOrRecall()) {
     // A half-received image is not the instrument's: the object gives up
     // the connection and keeps what it held before.
     {
@@ -175,19 +176,19 @@ void CRemoteSynthImpl::SendLocalControl(uint8_t value) {
   mLink->SendShortMsg(static_cast<int64_t>(platform::MonotonicMicros() / 1000 * 1000), message, 3);
 }
 
-bool CRemoteSynthImpl::SynchroniseOrRecall(bool* received) {
+bool CRemoteSynthImpl::SynchroniseOrRecall() {
+  // The instrument's data is learnt first, a song's waiting or not: the song
+  // then sends only what the instrument lacks of it.
   int32_t result = 0;
-  *received = !mRecallPending;
-  if (mRecallPending) {
-    result = SendRecall();
-  } else {
-    int32_t resume = 0;
-    for (;;) {
-      result = HandleReceiveAll("Synchronizing...", &resume, true);
-      if (result >= 0 || mLink->UIIsAborted() || Cancelled()) break;
-      if (Ask(kSyncFailedText, kHfcMBIconCaution) != kOK) break;
-    }
+  int32_t resume = 0;
+  for (;;) {
+    result = HandleReceiveAll("Synchronizing...", &resume, true);
+    if (result >= 0 || mLink->UIIsAborted() || Cancelled()) break;
+    if (Ask(kSyncFailedText, kHfcMBIconCaution) != kOK) break;
   }
+  // What the instrument holds is the image's now: a recall that fails
+  // after it leaves a connection that knows the instrument.
+  if (result >= 0 && mRecallPending) SendRecall();
   if (result >= 0 && !mStandalone && (mImage->At(kGlobalOffset)[kLocalControlByte] & 1) != 0 &&
       mSetup.GetParamI(setup::kAutoLocalCtrl) != 0) {
     SendLocalControl(0);
@@ -197,18 +198,50 @@ bool CRemoteSynthImpl::SynchroniseOrRecall(bool* received) {
 }
 
 int32_t CRemoteSynthImpl::SendRecall() {
-  // Sent from a copy: what the transmission writes into the image it sends
-  // (the instrument's state byte, the current song into its record) is the
-  // instrument's, and the image stays what the host restored.
-  const auto sent = std::make_unique<CHUNK_REMOTESYNTH>(*mImage);
-  const int32_t result = HandleSendAll_withSoftwareSetup(*sent, "Transmitting...", false);
+  // Over a copy of what the instrument holds: the image takes what was sent
+  // only once it has been sent.
+  const std::unique_ptr<CHUNK_REMOTESYNTH> song = std::move(mSong);
+  std::unique_ptr<CHUNK_REMOTESYNTH> sent = std::move(mSongBase);
+  const std::vector<CDirtyFlagSet::SSpan> stored = std::exchange(mSongStored, {});
+  mRecallPending = false;
+  int32_t result = 0;
+  if (song) {
+    if (!sent) sent = std::make_unique<CHUNK_REMOTESYNTH>(*mImage);
+    result = SendSongDifferences(*song, stored, *sent);
+    if (result >= 0) {
+      const bool known = KnowsCurrentProgram(*sent);
+      AdoptWholeImage(*sent);
+      mCurrentProgramKnown = known;
+      OnApplyAll();
+    }
+  }
   if (result >= 0 && mImage->Mode() != eModeMulti) mRtc.RestoreStat(&mRecallStat, 255);
   // Not retried, whoever sent it: whoever asked for it says so, and the
   // user reads it until a bank of the host's reaches the instrument whole.
   if (result < 0) mRecallFailed = true;
   mHostDataMissing = result < 0 ? kHostBankMissing : "";
-  mRecallPending = false;
   return result;
+}
+
+void CRemoteSynthImpl::KeepSong(const CDirtyFlagSet& dirty, std::unique_ptr<CHUNK_REMOTESYNTH> instrument) {
+  mSong = std::make_unique<CHUNK_REMOTESYNTH>(*mImage);
+  mSongBase = std::move(instrument);
+  mSongStored = dirty.mStored;
+  mRecallPending = true;
+}
+
+void CRemoteSynthImpl::SetRecallPending(bool pending) {
+  // A recall asked for without a load sends the image as it stands.
+  if (pending) {
+    CDirtyFlagSet whole;
+    whole.mStored.push_back({0, kImageSize});
+    KeepSong(whole);
+  } else {
+    mSong.reset();
+    mSongBase.reset();
+    mSongStored.clear();
+    mRecallPending = false;
+  }
 }
 
 bool CRemoteSynthImpl::TransmitRecall() {

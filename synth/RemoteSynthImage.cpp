@@ -3,6 +3,8 @@
 #include "model/SectionTypes.h"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 
 #include "sections/ArpPatternTable.h"
 #include "sections/DrumKitTable.h"
@@ -55,6 +57,16 @@ void InitAllChunk(CHUNK_REMOTESYNTH* image) {
   std::memcpy(image->At(kCurrentSongTimbresOffset), image->Song(0), kSongTimbreSetSize);
   std::memset(image->At(kProgramSelectionOffset), 0, 3 * kSelectionSize);
   image->Mode() = eModeProgPlay;
+}
+
+const CHUNK_REMOTESYNTH& FreshImage() {
+  static std::once_flag made;
+  static std::unique_ptr<CHUNK_REMOTESYNTH> fresh;
+  std::call_once(made, [] {
+    fresh.reset(new CHUNK_REMOTESYNTH);
+    InitAllChunk(fresh.get());
+  });
+  return *fresh;
 }
 
 }  // namespace Z52407

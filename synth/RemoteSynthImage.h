@@ -72,6 +72,10 @@ inline constexpr uint8_t MINIMUM_SEQEVENT[24] = {0x01, 0x00, 0x00, 0x13, 0x02, 0
 // song 0 "NEW SONG" with songs 1-127 empty, zero selections and program mode.
 void InitAllChunk(CHUNK_REMOTESYNTH* image);
 
+// An image as InitAllChunk leaves it, made once for the process: a part of a
+// song that still holds it is nobody's data.
+const CHUNK_REMOTESYNTH& FreshImage();
+
 // A text as a blank-padded 24-character name field.
 void PutName(uint8_t* field, const char* text);
 

@@ -108,7 +108,7 @@ public:
   bool GetSearching() override { return mSearching; }
   void CancelConnection() override;
   bool GetRecallPending() override { return mRecallPending; }
-  void SetRecallPending(bool pending) override { mRecallPending = pending; }
+  void SetRecallPending(bool pending) override;
   bool LoadUIState(uint8_t kind, UISTATEDATA* state) override;
   bool SaveUIState(uint8_t kind, const UISTATEDATA& state) override;
   uint32_t GetMasterVolume() override { return mMasterVolume; }
@@ -135,6 +135,8 @@ public:
   bool KeepHostBank(std::istream& in) override;
   bool RecallKeptHostBank(bool asRecall, bool rtasHost) override;
   void ForgetKeptHostBank() override { mKeptHostBank.reset(); }
+  void HoldImage() override;
+  void RestoreHeldImage() override;
   bool TransmitRecall() override;
   bool TakeRecallFailure() override { return std::exchange(mRecallFailed, false); }
   std::string GetHostDataMissing() override;
@@ -354,18 +356,19 @@ private:
   // Takes a load that was read: transmits it when connected (unless
   // noTransmit), then adopts it; false when a transmission failed.
   bool TakeLoad(SLoad& load, bool noTransmit, bool fromHost, CDirtyFlagSet& dirty);
-  // Whether a host's bank that was taken leaves a recall for the instrument:
-  // one that changed nothing in the image leaves none, so that the plug-in's
-  // own state handed back never replaces the instrument's data.
-  bool LeavesRecall(const CDirtyFlagSet& dirty, bool rtasHost) const;
   // A host's bank read once (KeepHostBank): the load and what it stored.
   struct SKeptLoad;
   struct SKeptLoadDelete {
     void operator()(SKeptLoad* kept) const;
   };
   bool LoadWholeImage(SLoad& load);
+  // The image becomes this one, with its mode settled to a play mode.
+  void AdoptWholeImage(const CHUNK_REMOTESYNTH& image);
   bool LoadPart(SLoad& load);
   bool LoadGMProgramSelection(SLoad& load);
+  // Whether a host's current sound (size bytes at the image's offset) brings
+  // what the image lacks: not what it holds, nor the fresh image's sound.
+  bool HostSoundChanges(const uint8_t* loaded, uint32_t offset, uint32_t size) const;
   // The program bytes a save writes in place of the current program, in
   // placeholder; null to write the image's.
   const uint8_t* SavedCurrentProgram(uint8_t* placeholder);
@@ -380,11 +383,13 @@ private:
   void StorePortNames();
   void RunStartUpSequence();
   void SendLocalControl(uint8_t value);
-  // Receives everything, or transmits a pending recall; false when it failed.
-  // received: whether it received.
-  bool SynchroniseOrRecall(bool* received);
-  // Transmits the image as a recall, restores the realtime controls the
-  // recall kept and clears it whatever the result; the transfer's result.
+  // Receives everything, then sends what a pending recall's song holds that
+  // the instrument lacks; false when the reception failed (a failed recall
+  // is said, and leaves the connection).
+  bool SynchroniseOrRecall();
+  // Sends the differences of the recall's song from the image, which then
+  // takes them, restores the realtime controls the recall kept and clears it
+  // whatever the result; the transfer's result.
   int32_t SendRecall();
 
   // --- Transfers ---
@@ -393,6 +398,21 @@ private:
                   const SSendPlan& plan);
   int32_t SendSongs(CHUNK_REMOTESYNTH& image, const char* caption, bool filtered);
   bool SetupOn(int32_t id) const;
+  // Closes a send begun with the link's window activated (or not): the
+  // received changes applied, and the connection ended when the instrument
+  // went away on the way. Returns r.
+  int32_t EndSend(bool activated, int32_t r);
+  // Sends the records of a host's song that its stream stored and that differ
+  // from what result holds of the instrument (the image, while connected),
+  // except those that still hold the fresh image's bytes; result takes what
+  // was sent. The transfer's result: 0 when there was nothing to send.
+  int32_t SendSongDifferences(const CHUNK_REMOTESYNTH& song, const std::vector<CDirtyFlagSet::SSpan>& stored,
+                              CHUNK_REMOTESYNTH& result);
+  // A host's bank taken without being sent waits as a song: what the image
+  // held right after it, and the blocks its stream stored. instrument: what
+  // the instrument held before it, when the image knew (connected); else the
+  // image is what the instrument holds when the song is sent.
+  void KeepSong(const CDirtyFlagSet& dirty, std::unique_ptr<CHUNK_REMOTESYNTH> instrument = nullptr);
 
   const std::thread::id mMainThread;
   CHfcWindow* mParentWindow = nullptr;
@@ -438,6 +458,10 @@ private:
   bool mSettled = false;
   bool mStandalone = false;
   bool mRecallPending = false;
+  // The song a recall sends the differences of (see KeepSong).
+  std::unique_ptr<CHUNK_REMOTESYNTH> mSong;
+  std::unique_ptr<CHUNK_REMOTESYNTH> mSongBase;
+  std::vector<CDirtyFlagSet::SSpan> mSongStored;
   bool mRecallFailed = false;
   // See GetHostDataMissing, and what it says.
   std::string mHostDataMissing;
@@ -450,6 +474,16 @@ private:
   static constexpr const char* kOpenedBankMissing = "The bank's data could not be transmitted\nto the instrument.";
   static constexpr const char* kImportedPresetMissing = "The preset could not be transmitted\nto the instrument.";
   std::unique_ptr<SKeptLoad, SKeptLoadDelete> mKeptHostBank;
+  // The image and its modes as they were before a preview of a waiting bank.
+  struct SHeldImage {
+    std::unique_ptr<CHUNK_REMOTESYNTH> image;
+    eMode virtualMode;
+    eMode soundMode;
+    bool currentProgramKnown;
+    RTCSTAT recallStat;
+    RTCSTAT rtc{};
+  };
+  std::unique_ptr<SHeldImage> mHeldImage;
   // The packed blocks of the host's banks, as saved or as they came.
   CPackedBlocks mPackedBlocks;
   std::string mLastLoadError;

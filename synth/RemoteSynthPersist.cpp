@@ -104,9 +104,13 @@ bool CRemoteSynthImpl::KeepHostBank(std::istream& in) {
   return true;
 }
 
-bool CRemoteSynthImpl::RecallKeptHostBank(bool asRecall, bool rtasHost) {
+bool CRemoteSynthImpl::RecallKeptHostBank(bool asRecall, bool) {
   if (!mKeptHostBank) return false;
-  const SKeptLoad& kept = *mKeptHostBank;
+  // Taken as a recall, the bank is the caller's no more: one the host gives
+  // while it is sent waits anew.
+  std::unique_ptr<SKeptLoad, SKeptLoadDelete> taken;
+  if (asRecall) taken = std::move(mKeptHostBank);
+  const SKeptLoad& kept = asRecall ? *taken : *mKeptHostBank;
   // What the stream stored, over what the image holds now (a connection may
   // have received the instrument's data since): the same as reading it again.
   // A PCG file lists no blocks and is taken whole, as it was read.
@@ -119,16 +123,38 @@ bool CRemoteSynthImpl::RecallKeptHostBank(bool asRecall, bool rtasHost) {
   load.params = kept.load.params;
   load.params.image = load.candidate.get();
   CDirtyFlagSet dirty = kept.read;
-  if (!TakeLoad(load, true, true, dirty)) return false;
-  if (asRecall && LeavesRecall(dirty, rtasHost)) mRecallPending = true;
+  const bool send = asRecall && mConnected && !mNowInitializing;
+  const bool loaded = TakeLoad(load, !send, true, dirty);
+  if (send) {
+    // Said as a recall's failure is: the user reads it until a bank of the
+    // host's reaches the instrument whole.
+    mRecallFailed = mRecallFailed || !loaded;
+    mHostDataMissing = loaded ? "" : kHostBankMissing;
+  }
+  if (!loaded) return false;
+  if (asRecall && !send && !dirty.mStored.empty()) KeepSong(dirty);
   return true;
 }
 
-bool CRemoteSynthImpl::LeavesRecall(const CDirtyFlagSet& dirty, bool rtasHost) const {
-  // Given at rest to a connected instrument, the host's bank is sent again
-  // even when the image holds it already: the instrument's own panel may
-  // have changed what the image does not know of.
-  return dirty.isDirty() || (mConnected && !mNowInitializing && !rtasHost);
+void CRemoteSynthImpl::HoldImage() {
+  mHeldImage = std::make_unique<SHeldImage>(SHeldImage{std::make_unique<CHUNK_REMOTESYNTH>(*mImage), mVirtualMode,
+                                                       mSoundMode, mCurrentProgramKnown.load(), mRecallStat});
+  mRtc.SaveStat(&mHeldImage->rtc);
+}
+
+void CRemoteSynthImpl::RestoreHeldImage() {
+  if (!mHeldImage) return;
+  const std::unique_ptr<SHeldImage> held = std::move(mHeldImage);
+  {
+    std::lock_guard<std::recursive_mutex> lock(mModelLock);
+    *mImage = *held->image;
+    mVirtualMode = held->virtualMode;
+    mSoundMode = held->soundMode;
+    mCurrentProgramKnown = held->currentProgramKnown;
+    mRecallStat = held->recallStat;
+  }
+  OnApplyAll();
+  mRtc.RestoreStat(&held->rtc, 0);
 }
 
 bool CRemoteSynthImpl::LoadStream(std::istream& in, uint32_t index, bool noTransmit, bool fromHost,
@@ -198,9 +224,19 @@ bool CRemoteSynthImpl::LoadWholeImage(SLoad& load) {
 
   // A GM program's placeholder, saved or taken from the factory records, is
   // not sent: the transmission selects the program instead.
-  const bool currentProgramKnown = KnowsCurrentProgram(candidate);
+  bool currentProgramKnown = KnowsCurrentProgram(candidate);
   bool transmitted = false;
-  if (load.transmit && !filtered) {
+  if (load.transmit && load.fromHost) {
+    // A host's song sends only what the instrument lacks of it, and the
+    // image, which follows the instrument, takes only what was sent.
+    if (!mNowInitializing) {
+      const auto sent = std::make_unique<CHUNK_REMOTESYNTH>(*mImage);
+      if (LinkFailed(SendSongDifferences(candidate, load.dirty->mStored, *sent))) return false;
+      currentProgramKnown = KnowsCurrentProgram(*sent);
+      candidate = *sent;
+      transmitted = true;
+    }
+  } else if (load.transmit && !filtered) {
     if (LinkFailed(HandleSendAll_withDirtyFlag(candidate, kTransmitting, true, *load.dirty))) return false;
     transmitted = true;
   } else if (load.transmit && !mNowInitializing) {
@@ -208,20 +244,22 @@ bool CRemoteSynthImpl::LoadWholeImage(SLoad& load) {
     transmitted = true;
   }
 
-  {
-    std::lock_guard<std::recursive_mutex> lock(mModelLock);
-    *mImage = candidate;
-    uint8_t& mode = mImage->Mode();
-    if (mode == eModeProgEdit) mode = eModeProgPlay;
-    if (mode == eModeCombiEdit) mode = eModeCombiPlay;
-    mVirtualMode = static_cast<eMode>(mode);
-    mSoundMode = static_cast<eMode>(kSoundModeOf[mode]);
-    mCurrentProgramKnown = currentProgramKnown;
-  }
+  AdoptWholeImage(candidate);
+  mCurrentProgramKnown = currentProgramKnown;
   OnApplyAll();
   if (mVirtualMode != eModeMulti) mRtc.RestoreStat(&load.params.rtcState, 255);
   if (!transmitted) mRecallStat = load.params.rtcState;
   return true;
+}
+
+void CRemoteSynthImpl::AdoptWholeImage(const CHUNK_REMOTESYNTH& image) {
+  std::lock_guard<std::recursive_mutex> lock(mModelLock);
+  *mImage = image;
+  uint8_t& mode = mImage->Mode();
+  if (mode == eModeProgEdit) mode = eModeProgPlay;
+  if (mode == eModeCombiEdit) mode = eModeCombiPlay;
+  mVirtualMode = static_cast<eMode>(mode);
+  mSoundMode = static_cast<eMode>(kSoundModeOf[mode]);
 }
 
 bool CRemoteSynthImpl::LoadPart(SLoad& load) {
@@ -312,6 +350,10 @@ bool CRemoteSynthImpl::LoadPart(SLoad& load) {
           }
           std::lock_guard<std::recursive_mutex> lock(mModelLock);
           std::memcpy(ProgramSelection(), chosen, 2);
+          // The selection brought its stored program into the current one.
+          LoadProgramFromStorage(reinterpret_cast<CHUNK_PROG*>(mImage->At(kCurrentProgramOffset)),
+                                 GetProgramFromStorage(static_cast<eBankID>(chosen[kSelectionBank]),
+                                                       chosen[kSelectionProgram] & 0x7F));
         }
       }
       // Stored where the editor's program selection points; a preset
@@ -321,13 +363,22 @@ bool CRemoteSynthImpl::LoadPart(SLoad& load) {
       const uint8_t bank = ProgramSelection()[kSelectionBank];
       const uint8_t number = ProgramSelection()[kSelectionProgram] & 0x7F;
       uint8_t* loaded = load.At(kCurrentProgramOffset);
+      // A host's program the instrument plays already, or the fresh one,
+      // which is nobody's, changes nothing there: neither the current program
+      // nor the stored one the user did not write.
+      if (load.fromHost && !HostSoundChanges(loaded, kCurrentProgramOffset, kProgramSize)) {
+        curSound();
+        return true;
+      }
+      const CHUNK_PROG* slot = IsUserProgramBank(bank) ? GetProgramFromStorage(static_cast<eBankID>(bank), number) : nullptr;
+      const bool store = slot != nullptr && std::memcmp(slot, loaded, kProgramSize) != 0;
       if (load.transmit) r = link.SendCurProgDump(loaded, kProgramSize);
-      if (load.transmit && !LinkFailed(r) && IsUserProgramBank(bank))
+      if (load.transmit && !LinkFailed(r) && store)
         r = link.SendProgDump(static_cast<eBankID>(bank), number, loaded, kProgramSize, !load.fromHost);
       if (LinkFailed(r)) return false;
       {
         std::lock_guard<std::recursive_mutex> lock(mModelLock);
-        SetProgramToStorage(static_cast<eBankID>(bank), number, reinterpret_cast<CHUNK_PROG*>(loaded));
+        if (store) SetProgramToStorage(static_cast<eBankID>(bank), number, reinterpret_cast<CHUNK_PROG*>(loaded));
         std::memcpy(mImage->At(kCurrentProgramOffset), loaded, kProgramSize);
         mCurrentProgramKnown = true;  // the file's values
       }
@@ -342,16 +393,20 @@ bool CRemoteSynthImpl::LoadPart(SLoad& load) {
     case FTYPE_CURCOMBI: {
       const uint8_t bank = CombiSelection()[kSelectionBank];
       const uint8_t number = CombiSelection()[kSelectionProgram] & 0x7F;
-      const bool userBank = bank < kUserCombiBankCount;
       uint8_t* loaded = load.At(kCurrentCombiOffset);
+      if (load.fromHost && !HostSoundChanges(loaded, kCurrentCombiOffset, kCombiSize)) {
+        curSound();
+        return true;
+      }
+      const uint32_t slot = kCombiBankOffset + bank * kCombiBankSize + number * kCombiSize;
+      const bool store = bank < kUserCombiBankCount && std::memcmp(mImage->At(slot), loaded, kCombiSize) != 0;
       if (load.transmit) r = link.SendCurCombiDump(loaded, kCombiSize);
-      if (load.transmit && !LinkFailed(r) && userBank)
+      if (load.transmit && !LinkFailed(r) && store)
         r = link.SendCombiDump(static_cast<eBankID>(bank), number, loaded, kCombiSize, !load.fromHost);
       if (LinkFailed(r)) return false;
       {
         std::lock_guard<std::recursive_mutex> lock(mModelLock);
-        if (userBank)
-          std::memcpy(mImage->At(kCombiBankOffset + bank * kCombiBankSize + number * kCombiSize), loaded, kCombiSize);
+        if (store) std::memcpy(mImage->At(slot), loaded, kCombiSize);
         std::memcpy(mImage->At(kCurrentCombiOffset), loaded, kCombiSize);
       }
       mCombi.InitSolo();
@@ -368,6 +423,13 @@ bool CRemoteSynthImpl::LoadPart(SLoad& load) {
       const uint8_t number = SongSelection()[kSelectionProgram] % kSongCount;
       const uint8_t track = load.At(kSongSelectionOffset)[kSelectionTrack] & 0x0F;
       const uint8_t* loaded = load.At(kCurrentSongTimbresOffset);
+      // The fresh timbres are nobody's, whatever track they name.
+      const bool fresh = std::memcmp(loaded, FreshImage().At(kCurrentSongTimbresOffset), kSongTimbreSetSize) == 0;
+      if (load.fromHost && (fresh || (!HostSoundChanges(loaded, kCurrentSongTimbresOffset, kSongTimbreSetSize) &&
+                                      (mImage->Song(number)[kSongTrack] & 0x0F) == track))) {
+        curSound();
+        return true;
+      }
       uint8_t* song = load.candidate->Song(number);
       std::memcpy(song, loaded, kSongTimbreSetSize);
       song[kSongTrack] = track;
@@ -427,6 +489,10 @@ bool CRemoteSynthImpl::LoadPart(SLoad& load) {
 
     default: return false;
   }
+}
+
+bool CRemoteSynthImpl::HostSoundChanges(const uint8_t* loaded, uint32_t offset, uint32_t size) const {
+  return std::memcmp(loaded, mImage->At(offset), size) != 0 && std::memcmp(loaded, FreshImage().At(offset), size) != 0;
 }
 
 // A program saved while a GM program was current holds the program's
@@ -498,7 +564,7 @@ void CRemoteSynthImpl::ReloadCurrentCombi() {
               kCombiSize);
 }
 
-bool CRemoteSynthImpl::LoadStreamFromHost(std::istream& in, bool isPreset, bool rtasHost, bool* changed) {
+bool CRemoteSynthImpl::LoadStreamFromHost(std::istream& in, bool isPreset, bool, bool* changed) {
   CDirtyFlagSet dirty;
   // A chunk that does not load leaves nothing to recall: the instrument's
   // own data is then received on connecting, not overwritten.
@@ -507,18 +573,24 @@ bool CRemoteSynthImpl::LoadStreamFromHost(std::istream& in, bool isPreset, bool 
     return false;
   }
   if (changed) *changed = dirty.isDirty();
-  if (!isPreset && (!mConnected || mNowInitializing) && LeavesRecall(dirty, rtasHost)) mRecallPending = true;
-  // Sent whole: a bank brings everything of the host's, a program itself.
+  if (!isPreset && (!mConnected || mNowInitializing) && !dirty.mStored.empty()) KeepSong(dirty);
+  // Sent: a bank brings everything of the host's, a program itself.
   const bool sent = mConnected && (isPreset || !mNowInitializing);
   if (sent && (!isPreset || mHostDataMissing == kHostProgramMissing)) mHostDataMissing.clear();
   return true;
 }
 
-bool CRemoteSynthImpl::RecallStreamFromHost(std::istream& in, bool isPreset, bool rtasHost, bool* changed) {
+bool CRemoteSynthImpl::RecallStreamFromHost(std::istream& in, bool isPreset, bool, bool* changed) {
+  // Connected, the image is what the instrument holds until the song has
+  // been sent: the song's differences are taken from it.
+  std::unique_ptr<CHUNK_REMOTESYNTH> instrument;
+  if (!isPreset && mConnected && !mNowInitializing) instrument = std::make_unique<CHUNK_REMOTESYNTH>(*mImage);
   CDirtyFlagSet dirty;
   if (!LoadStream(in, 0, true, true, dirty)) return false;
   if (changed) *changed = dirty.isDirty();
-  if (!isPreset && LeavesRecall(dirty, rtasHost)) mRecallPending = true;
+  // Not connected, what the instrument holds is learnt at the connection:
+  // the song waits even where it equals the image.
+  if (!isPreset && (instrument ? dirty.isDirty() : !dirty.mStored.empty())) KeepSong(dirty, std::move(instrument));
   return true;
 }
 

@@ -178,6 +178,11 @@ int32_t CRemoteSynthImpl::SendAll(CHUNK_REMOTESYNTH& image, const char* caption,
   Pause(200);
   link.SendModeChange(image.Mode());
   Pause(300);
+  return EndSend(activated, r);
+}
+
+int32_t CRemoteSynthImpl::EndSend(bool activated, int32_t r) {
+  IRemoteMIDI& link = *mLink;
   SetDumpProgramChangeProtect(false);
   if (activated) link.UIDeactivate();
   ApplyReceived();

@@ -211,17 +211,16 @@ TEST_F(PluginChunks, AFilesBankWithAValueOutsideItsRangeFailsTheFileCheck) {
 
 TEST_F(PluginChunks, ABankChunkSetWhileConnectedIsTakenAtOnceAndSentInTheBackground) {
   UseRealTime();  // the transmission's real pauses
+  // The song of another instrument, which the connected one lacks.
+  std::string song;
+  std::vector<Bytes> songData;
+  SongOfAnInstrument(47, &song, &songData);
+  ASSERT_FALSE(song.empty());
   CSimulatedInstrument instrument;
   instrument.FillImage(46);
   CPluginInstance effect(Open());
   ASSERT_NE(effect.effect, nullptr);
   ASSERT_TRUE(ResumeAndWaitForConnection(effect, instrument));
-  const std::string song = GetChunk(effect, false);
-  const std::vector<Bytes> songData = SongData(instrument);
-  ASSERT_FALSE(song.empty());
-  // The instrument's data changes behind the plug-in's back; the song brings
-  // its own back.
-  instrument.FillImage(47);
   ASSERT_FALSE(SongData(instrument) == songData);
 
   intptr_t answer = 0;
@@ -232,7 +231,6 @@ TEST_F(PluginChunks, ABankChunkSetWhileConnectedIsTakenAtOnceAndSentInTheBackgro
   bool held = false;
   EXPECT_LT(UntilTheInstrumentHolds(effect, instrument, songData, &held), kHostCallWhileSendingBound);
   EXPECT_TRUE(held);
-  EXPECT_EQ(GetChunk(effect, false), song);
 }
 
 TEST_F(PluginChunks, ABankChunkSetWhileTheConnectionReceivesIsKeptAndSentWhenItEnds) {
@@ -264,6 +262,34 @@ TEST_F(PluginChunks, ABankChunkSetWhileTheConnectionReceivesIsKeptAndSentWhenItE
   EXPECT_EQ(GetChunk(effect, false), song);
 }
 
+// A value the host moves while the connection receives the instrument's data
+// leaves the song the host reads as it gave it: the model holds the
+// instrument's data until the song is sent, not the host's.
+TEST_F(PluginChunks, TheHostReadsItsSongWhileTheConnectionRunsThoughItMovesAValue) {
+  UseRealTime();  // the synchronisation's real pauses
+  std::string song;
+  std::vector<Bytes> songData;
+  SongOfAnInstrument(48, &song, &songData);
+  ASSERT_FALSE(song.empty());
+
+  CSimulatedInstrument second;
+  second.FillImage(49);
+  // Slow answers keep the synchronisation going for a while.
+  second.SetAnswerDelay(400);
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  EXPECT_EQ(SetChunk(effect, song, false), 1);
+  const std::string given = GetChunk(effect, false);
+  Resume(effect);
+  ASSERT_TRUE(testsupport::Eventually([&] { return AskedForAProgramBank(second); }));
+  effect.effect->setParameter(effect.effect, 3, 0.25f);
+  EXPECT_TRUE(GetChunk(effect, false) == given) << "the host read the instrument's data as its song";
+  second.SetAnswerDelay(0);
+  bool held = false;
+  UntilTheInstrumentHolds(effect, second, songData, &held);
+  EXPECT_TRUE(held);
+}
+
 // A user who opens a bank, another, then a program file, each while the one
 // before is on its way or waits for the link, gets all three in that order:
 // the program over the last bank's current program, nothing refused, no
@@ -278,15 +304,19 @@ TEST_F(PluginChunks, AProgramSetWhileBanksAreSentIsTakenAndFollowsTheLastBank) {
   SongOfAnInstrument(53, &firstSong, &firstSongData);
   ASSERT_FALSE(firstSong.empty());
 
+  std::string song;
+  std::vector<Bytes> songData;
+  SongOfAnInstrument(51, &song, &songData);
+  ASSERT_FALSE(song.empty());
+  const Bytes kits = songData[1];
+  ASSERT_FALSE(firstSongData[1] == kits);
+
   CSimulatedInstrument instrument;
-  instrument.FillImage(51);
+  instrument.FillImage(52);
   CPluginInstance effect(Open());
   ASSERT_NE(effect.effect, nullptr);
   ASSERT_TRUE(ResumeAndWaitForConnection(effect, instrument));
-  const std::string song = GetChunk(effect, false);
-  const Bytes kits = instrument.ReadImage(kDrumKitOffset, kDrumKitBytes);
-  ASSERT_FALSE(firstSongData[1] == kits);
-  instrument.FillImage(52);
+  ASSERT_FALSE(instrument.ReadImage(kDrumKitOffset, kDrumKitBytes) == kits);
   ASSERT_FALSE(instrument.ReadImage(kCurrentProgramOffset, kProgramSize) == program);
 
   // Slow answers: a transfer waits for the instrument long enough for a
@@ -577,7 +607,7 @@ TEST_P(PluginWholeBank, EverythingABankHoldsArrivesAndTheGlobalDataStays) {
 
   CSimulatedInstrument second;
   second.FillImage(62);
-  // Songs the bank does not use are emptied, those it uses overwritten.
+  // Songs the bank does not use stay, those it uses are overwritten.
   UseSongs(second, {2, 9, 100, 127}, 620);
   // Its memory-protect switches are those it reports with its mode, which
   // the editor sends back in their place.
@@ -615,9 +645,13 @@ TEST_P(PluginWholeBank, EverythingABankHoldsArrivesAndTheGlobalDataStays) {
   }
   if (HasFatalFailure()) return;
 
+  // A song the bank does not use holds what a fresh one holds, nobody's
+  // data: the instrument keeps its own there.
   const std::vector<Bytes> arrived = Held(second);
   for (size_t i = 0; i < sent.size(); ++i) {
-    EXPECT_TRUE(sent[i] == arrived[i]) << What(i) << ": " << FirstDifference(sent[i], arrived[i]);
+    const bool unused = i >= std::size(kBankRanges) && sent[i].empty();
+    const Bytes& wanted = unused ? before[i] : sent[i];
+    EXPECT_TRUE(wanted == arrived[i]) << What(i) << ": " << FirstDifference(wanted, arrived[i]);
   }
   const Bytes kept = second.ReadImage(kGlobalOffset, kGlobalSize);
   EXPECT_TRUE(kept == global) << "global data: " << FirstDifference(global, kept);

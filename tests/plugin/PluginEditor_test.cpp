@@ -174,29 +174,40 @@ TEST_F(PluginEditorOnX11, ClicksShowAtOnceWhileThePlugInConnectsAndReceivesEvery
 // once the song is sent.
 TEST_F(PluginEditorOnX11, TheProgressOfTheSongSentInTheBackgroundShowsOnThePanel) {
   ASSERT_TRUE(testsupport::StoreShortSong(true));
+  using Z52407::layout::kDrumKitBytes;
+  using Z52407::layout::kDrumKitOffset;
+  using Z52407::layout::kDrumKitSize;
+  // The instrument's song, read by an instance before; then its drum kits
+  // change while no instance is there, so that it lacks the song's kits and
+  // nothing else, and what the panel shows stays.
   CSimulatedInstrument instrument;
   instrument.FillImage(50);
+  std::string song;
+  {
+    CPluginInstance source(Open());
+    ASSERT_NE(source.effect, nullptr);
+    ASSERT_TRUE(ResumeAndWaitForConnection(source, instrument));
+    song = source.Chunk(false);
+  }
+  ASSERT_FALSE(song.empty());
+  const CSimulatedInstrument::Bytes kits = instrument.ReadImage(kDrumKitOffset, kDrumKitBytes);
+  instrument.WriteImage(kDrumKitOffset, instrument.ReadImage(kDrumKitOffset + kDrumKitSize, kDrumKitBytes - kDrumKitSize));
   CPluginInstance effect(Open());
   ASSERT_NE(effect.effect, nullptr);
-  ASSERT_TRUE(ResumeAndWaitForConnection(effect, instrument));
-  void* data = nullptr;
-  const intptr_t size = effect.Send(kEffGetChunk, 0, 0, &data);
-  ASSERT_GT(size, 0);
-  std::string song(static_cast<const char*>(data), static_cast<size_t>(size));
+  // Another key than the first instance's: its note tells this one's
+  // connection has ended.
+  Resume(effect);
+  ASSERT_TRUE(PlayUntilHeard(effect, instrument, 2));
   const uint64_t host = display.MakeWindow(0, 0, kPanelW, kPanelH);
   OpenEditor(effect, host);
   ASSERT_TRUE(PanelShown(effect, host));
   const auto progress = [&] { return display.Shown(host, kProgressLeft, kProgressTop, kProgressW, kProgressH).pixels; };
   const std::vector<uint32_t> quiet = progress();
 
-  using Z52407::layout::kProgramBankOffset;
-  using Z52407::layout::kProgramBankSize;
-  const CSimulatedInstrument::Bytes bankA = instrument.ReadImage(kProgramBankOffset, kProgramBankSize);
-  instrument.FillImage(51);
-  EXPECT_EQ(effect.Send(kEffSetChunk, 0, size, song.data()), 1);
+  EXPECT_EQ(effect.Send(kEffSetChunk, 0, static_cast<intptr_t>(song.size()), song.data()), 1);
   EXPECT_TRUE(Shows(effect, [&] { return progress() != quiet; }));
   EXPECT_TRUE(Shows(effect, [&] { return progress() == quiet; }));
-  EXPECT_EQ(instrument.ReadImage(kProgramBankOffset, kProgramBankSize), bankA);
+  EXPECT_EQ(instrument.ReadImage(kDrumKitOffset, kDrumKitBytes), kits);
   effect.Send(kEffEditClose);
 }
 

@@ -307,6 +307,39 @@ TEST_F(PluginHostState, AParameterSetBeforeTheConnectionReachesTheInstrumentOnce
   EXPECT_FLOAT_EQ(Parameter(effect, kEGRelease), value);
 }
 
+// Hosts set their values again after the song that holds them, before the
+// connection. Set so, they move nothing: the instrument receives no knob's
+// controller and the host saves the song it gave. A value that differs from
+// the song's still reaches the instrument.
+TEST_F(PluginHostState, ValuesTheSongHoldsSetAgainBeforeTheConnectionMoveNothing) {
+  constexpr int32_t kEGRelease = 3;
+  constexpr int kKnobs = 8;
+  std::string bank, preset;
+  ChunksOfAnInstrument(66, 0, &bank, &preset);
+  for (const bool moveOne : {false, true}) {
+    SCOPED_TRACE(moveOne ? "one value moved" : "the song's values");
+    CSimulatedInstrument instrument;
+    instrument.FillImage(67);
+    CPluginInstance effect(Open());
+    ASSERT_NE(effect.effect, nullptr);
+    ASSERT_EQ(SetChunk(effect, bank, false), 1);
+    const std::string given = GetChunk(effect, false);
+    const float release = Parameter(effect, kEGRelease);
+    for (int32_t i = 0; i < kKnobs; ++i) SetParameter(effect, i, Parameter(effect, i));
+    if (moveOne) SetParameter(effect, kEGRelease, release < 0.5f ? 1.0f : 0.0f);
+    EXPECT_TRUE(ThroughTheConnection(effect, &instrument, [] {}));
+    if (!moveOne) {
+      EXPECT_TRUE(GetChunk(effect, false) == given) << "the song the host saves is not the one it gave";
+      for (const int controller : Z52407::rtc::RTCKNOBTABLE_PAGEA_CC) {
+        EXPECT_EQ(LastControlValue(instrument, controller), -1) << "controller " << controller;
+      }
+    } else {
+      EXPECT_TRUE(Eventually([&] { return LastControlValue(instrument, 72) == (release < 0.5f ? 127 : 0); }, 10))
+          << LastControlValue(instrument, 72);
+    }
+  }
+}
+
 // A song opened in the connection's start-up waits for it. The host reads
 // the bank, automates a parameter and reads the bank again: what it reads
 // holds the new value at once.
@@ -329,6 +362,35 @@ TEST_F(PluginHostState, AValueSetWhileABankWaitsIsInTheBankReadAtOnce) {
   EXPECT_FALSE(ReceivedSysEx(instrument, Z52407::kSXDump, Z52407::kDumpProgramBank)) << "the bank waited all along";
   EXPECT_FLOAT_EQ(Parameter(effect, kEGRelease), value);
   EXPECT_FALSE(GetChunk(effect, false) == before);
+}
+
+// A song opened in the connection's start-up waits for it, with a knob its
+// owner moved. The host then sets that knob to where the instrument's is:
+// the value is the host's all the same, and holds over the song's.
+TEST_F(PluginHostState, AValueSetWhileABankWaitsHoldsThoughTheModelHoldsItAlready) {
+  UseRealTime();  // the host calls inside the start-up's pause
+  constexpr int32_t kEGRelease = 3;
+  constexpr int kCentre = 64;
+  const float centre = kCentre / 127.0f;
+  std::string bank;
+  {
+    CPluginInstance moved(Open());
+    ASSERT_NE(moved.effect, nullptr);
+    ASSERT_FLOAT_EQ(Parameter(moved, kEGRelease), centre);
+    SetParameter(moved, kEGRelease, 1.0f);
+    bank = GetChunk(moved, false);
+  }
+  CSimulatedInstrument instrument;
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  ASSERT_TRUE(ResumeUntilTheStartUpPausesInMulti(effect, instrument));
+  ASSERT_EQ(SetChunk(effect, bank, false), 1);
+  ASSERT_FLOAT_EQ(Parameter(effect, kEGRelease), 1.0f);
+  SetParameter(effect, kEGRelease, centre);
+  EXPECT_TRUE(UntilConnected(effect, &instrument, [] {}));
+  EXPECT_TRUE(Eventually([&] { return LastControlValue(instrument, 72) == kCentre; }, 10))
+      << LastControlValue(instrument, 72);
+  EXPECT_FLOAT_EQ(Parameter(effect, kEGRelease), centre);
 }
 
 // setParameter, then setProgram, before the connection: the program brings

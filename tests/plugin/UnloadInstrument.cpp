@@ -23,10 +23,11 @@ struct SPlanted {
 
 #define PV_UNLOAD_EXPORT extern "C" __attribute__((visibility("default")))
 
-// Test time and the instrument, until UprootInstrument.
-PV_UNLOAD_EXPORT void* PlantInstrument() {
+// Test time and the instrument, its memory filled from the seed, until
+// UprootInstrument.
+PV_UNLOAD_EXPORT void* PlantInstrument(uint32_t seed) {
   auto* planted = new SPlanted;
-  planted->instrument.FillImage(56);
+  planted->instrument.FillImage(seed);
   return planted;
 }
 

@@ -77,13 +77,13 @@ bool Within(const std::function<bool()>& done, std::chrono::seconds bound = std:
 // object goes or Uproot is called.
 class CInstrumentModule {
 public:
-  explicit CInstrumentModule(const char* path) : mHandle(dlopen(path, RTLD_NOW | RTLD_LOCAL)) {
+  CInstrumentModule(const char* path, uint32_t seed) : mHandle(dlopen(path, RTLD_NOW | RTLD_LOCAL)) {
     if (mHandle == nullptr) return;
-    auto plant = reinterpret_cast<void* (*)()>(dlsym(mHandle, "PlantInstrument"));
+    auto plant = reinterpret_cast<void* (*)(uint32_t)>(dlsym(mHandle, "PlantInstrument"));
     mHeard = reinterpret_cast<int (*)(void*, uint8_t, uint8_t, uint8_t)>(dlsym(mHandle, "InstrumentHeard"));
     mTakesABank = reinterpret_cast<int (*)(void*)>(dlsym(mHandle, "InstrumentTakesABank"));
     mUproot = reinterpret_cast<void (*)(void*)>(dlsym(mHandle, "UprootInstrument"));
-    if (plant != nullptr && mHeard != nullptr && mTakesABank != nullptr && mUproot != nullptr) mPlanted = plant();
+    if (plant != nullptr && mHeard != nullptr && mTakesABank != nullptr && mUproot != nullptr) mPlanted = plant(seed);
   }
   ~CInstrumentModule() {
     Uproot();
@@ -140,9 +140,11 @@ private:
 };
 
 // What one run found wrong; empty when nothing. `screen` is null for a run
-// without the editor.
+// without the editor. A run with the instrument gives the bank an earlier
+// one read of its instrument (`carried`, whose memory was another), so that
+// the instrument lacks it and it goes on its way; and carries its own on.
 std::string OneRun(const char* plugin, const char* instrumentModule, const char* lockName, bool withInstrument,
-                   const SHostScreen* screen) {
+                   const SHostScreen* screen, uint32_t seed, std::string& carried) {
   const std::map<int, std::string> before = testsupport::ProcessThreads();
   {
     testsupport::CPluginLibrary library(plugin);
@@ -153,7 +155,7 @@ std::string OneRun(const char* plugin, const char* instrumentModule, const char*
     {
       std::optional<CInstrumentModule> module;
       if (withInstrument) {
-        module.emplace(instrumentModule);
+        module.emplace(instrumentModule, seed);
         if (!module->Planted()) return std::string("the instrument does not load: ") + dlerror();
       }
       testsupport::CTestHost host;
@@ -162,6 +164,8 @@ std::string OneRun(const char* plugin, const char* instrumentModule, const char*
       effect.Send(kEffOpen);
       const std::string song = effect.Chunk(false);
       if (song.empty()) return "the effect gave no bank";
+      // A fresh instance's own bank changes nothing on the instrument.
+      std::string given;
       effect.Send(kEffSetSampleRate, 0, 0, nullptr, 48000.0f);
       effect.Send(kEffSetBlockSize, 0, 64);
       effect.Send(kEffMainsChanged, 0, 1);
@@ -173,6 +177,9 @@ std::string OneRun(const char* plugin, const char* instrumentModule, const char*
           return module->Heard(0x8F, 1, 0);
         });
         if (!connected) return "the instrument never heard the host's note: no connection";
+        given = carried;
+        carried = effect.Chunk(false);
+        if (carried.empty()) return "the connected effect gave no bank";
       } else {
         effect.Play({{0x90, 60, 100}, {0x80, 60, 0}});
       }
@@ -196,8 +203,8 @@ std::string OneRun(const char* plugin, const char* instrumentModule, const char*
         window.reset();
       };
       if (withInstrument) closeEditor();
-      if (effect.SetChunk(song, false) != 1) return "the effect refused its own bank";
-      if (withInstrument && !Within([&] { return module->TakesABank(); })) {
+      if (effect.SetChunk(given.empty() ? song : given, false) != 1) return "the effect refused a bank";
+      if (!given.empty() && !Within([&] { return module->TakesABank(); })) {
         return "the bank never went on its way to the instrument";
       }
       effect.Play({{0x90, 61, 100}, {0x80, 61, 0}});
@@ -245,11 +252,12 @@ int main(int argc, char** argv) {
   std::thread([] {}).join();
   const int runs = std::atoi(argv[4]);
   int status = 0;
+  std::string carried;
   for (int run = 1; run <= runs && status == 0; ++run) {
     const bool withInstrument = run % 2 == 1;
     const bool withEditor = (run - 1) % 4 >= 2;
-    const std::string failure =
-        OneRun(argv[1], argv[2], argv[3], withInstrument, withEditor ? &screen : nullptr);
+    const std::string failure = OneRun(argv[1], argv[2], argv[3], withInstrument, withEditor ? &screen : nullptr,
+                                       56 + static_cast<uint32_t>(run), carried);
     if (!failure.empty()) {
       std::printf("run %d of %d (%s%s): %s\n", run, runs, withInstrument ? "with the instrument" : "alone",
                   withEditor ? ", the editor opened" : "", failure.c_str());

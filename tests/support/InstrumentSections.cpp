@@ -58,6 +58,14 @@ eMode CInstrumentSections::GetRemoteSoundMode() const {
   }
 }
 
+int32_t CInstrumentSections::GetRemoteTempo() const {
+  switch (GetRemoteSoundMode()) {
+    case eModeCombiPlay: return mCombi.GetParamI(0x200);
+    case eModeMulti: return mMulti.GetParamI(CMultiSectionImpl::kIdTempo);
+    default: return mProgPlay.GetParamI(0x200);
+  }
+}
+
 CHUNK_PROG* CInstrumentSections::GetProgramFromStorage(eBankID bank, int32_t index) {
   if (bank < 0 || bank >= static_cast<int32_t>(layout::kUserProgramBankCount)) return nullptr;
   return reinterpret_cast<CHUNK_PROG*>(mMemory->At(layout::kProgramBankOffset + bank * layout::kProgramBankSize +

@@ -31,6 +31,10 @@ public:
   // The memory was written as a whole (a dump, a write): the sections read
   // what they depend on (the effect types of the slots) before the next change.
   void MemoryReplaced() { mStale = true; }
+  // The sections read the memory now, and put what they derive from it (the
+  // time-over indicators of the tempo-synchronised delays) where the
+  // instrument keeps it.
+  void Reload();
 
   // A parameter change of a section code (the message's kind byte).
   void TakeParamChange(uint8_t kind, int32_t id, int32_t value);
@@ -49,15 +53,14 @@ private:
     void NotifyEvent(IAsyncDispatchHandler*, int32_t, int32_t, bool) override {}
   };
 
-  void Reload();
-
   // --- IHostProxy: the instrument's own state ---
   IAsyncDispatch* GetDisp() override { return &mDisp; }
   uint8_t GetPMID() const override { return 0; }
   eMode GetRemoteMode() const override;
   eMode GetRemoteVirtualMode() const override { return GetRemoteMode(); }
   eMode GetRemoteSoundMode() const override;
-  int32_t GetRemoteTempo() const override { return 10000; }
+  // The tempo of the sound it plays.
+  int32_t GetRemoteTempo() const override;
   Z52407::IRemoteMIDI* GetRemoteMidi() override { return nullptr; }
   Z52407::CHUNK_REMOTESYNTH* GetRawChunk() const override { return mMemory; }
   const Z52407::CHUNK_ROM* GetRawChunkROM() const override { return nullptr; }

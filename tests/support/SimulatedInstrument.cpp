@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <iterator>
 
 #include "midilink/CoreMIDIEndpoints.h"
 #include "platform/Clock.h"
@@ -30,6 +31,12 @@ uint32_t CombiOffset(int32_t bank, int32_t index) {
 
 uint32_t KitNumber(int32_t bank, int32_t index) { return bank == 0 ? index : 32 + index; }
 
+// What an empty song's record holds. The instrument never reports it (it
+// answers that the song holds nothing), so no host can tell; this one keeps a
+// fresh memory's empty song there: the initial song timbres under a blank
+// name, without a track or a tempo.
+const uint8_t* EmptySongTimbres() { return FreshImage().Song(1); }
+
 // The parser names every combination bank a bank byte can; this memory holds three.
 bool InMemory(const SDumpAddress& a) {
   return (a.type != kDumpCombi && a.type != kDumpCombiBank) || a.bank < static_cast<int32_t>(kCombiBankCount);
@@ -45,6 +52,7 @@ CSimulatedInstrument::CSimulatedInstrument(const Config& config)
       mFilter(config.sysExFilter) {
   mImage[layout::kModeOffset] = config.mode;
   mImage[layout::kGlobalChannelOffset] = mChannel;
+  mImage[layout::kGlobalOffset + layout::kGlobalStateByte] = config.state.state2;
   platform::VirtualMidiDeviceSpec description;
   description.name = config.deviceName;
   description.manufacturer = config.manufacturer;
@@ -94,9 +102,35 @@ void CSimulatedInstrument::FillImage(uint32_t seed) {
   }
   // Its records hold only values an instrument can hold.
   testsupport::BringIntoRange(mImage.data());
+  // The selected song and every third song from song 1 on hold a song with
+  // its track, its tempo and an empty sequence, whatever the seed, so that a
+  // reception asks for as much from every filled memory; an empty song holds
+  // what the instrument keeps for one.
+  for (uint32_t s = 0; s < kSongCount; ++s) {
+    x = x * 1664525u + 1013904223u + s;
+    Song& song = mSongs[s];
+    if (s == mCurrentSong || s % 3 == 1) {
+      const uint32_t tempo = 4000 + (x >> 8) % 26001;  // 40.00 to 300.00
+      song.empty = false;
+      song.control = {0x00, static_cast<uint8_t>((x >> 4) & 0x0F), 0x00, 0x00, static_cast<uint8_t>(tempo & 0xFF),
+                      static_cast<uint8_t>(tempo >> 8)};
+      song.events.assign(std::begin(MINIMUM_SEQEVENT), std::end(MINIMUM_SEQEVENT));
+    } else {
+      song = Song();
+      std::copy_n(EmptySongTimbres(), layout::kSongTimbreSetSize, mImage.begin() + kSongOffset + s * kSongRecordSize);
+    }
+    MirrorSong(s);
+  }
   mImage[layout::kModeOffset] = mConfig.mode;
   mImage[layout::kGlobalChannelOffset] = mChannel;
-  mSections->MemoryReplaced();
+  mImage[layout::kGlobalOffset + layout::kGlobalStateByte] = mConfig.state.state2;
+  // The current song's timbres are the selected song's, as after selecting
+  // it; the current sounds hold what the instrument derives from them, and
+  // the selected song holds its current timbres as stored.
+  uint8_t* selected = mImage.data() + kSongOffset + mCurrentSong * kSongRecordSize;
+  std::copy_n(selected, layout::kSongTimbreSetSize, mImage.begin() + layout::kCurrentSongTimbresOffset);
+  mSections->Reload();
+  std::copy_n(mImage.begin() + layout::kCurrentSongTimbresOffset, layout::kSongTimbreSetSize, selected);
 }
 
 uint8_t CSimulatedInstrument::Mode() const {
@@ -113,6 +147,7 @@ void CSimulatedInstrument::SetSong(int32_t song, const Bytes& control, const Byt
   std::lock_guard<std::mutex> lock(mMutex);
   if (song < 0 || song >= static_cast<int32_t>(kSongCount)) return;
   mSongs[song] = Song{false, control, events};
+  MirrorSong(static_cast<uint32_t>(song));
 }
 
 bool CSimulatedInstrument::SongEmpty(int32_t song) const {
@@ -337,6 +372,7 @@ void CSimulatedInstrument::HandleInstrumentMessage(const Bytes& m) {
     case kSXModeAndStateRequest: {
       MODEANDSTATE s = mConfig.state;
       s.mode = mImage[layout::kModeOffset];
+      s.state2 = mImage[layout::kGlobalOffset + layout::kGlobalStateByte];
       Answer(BuildModeAndStateReply(mChannel, s));
       return;
     }
@@ -499,6 +535,17 @@ void CSimulatedInstrument::StoreCurrentSong() {
   Song& song = mSongs[mCurrentSong];
   song.empty = false;
   if (song.control.empty()) song.control = kNewSongControl;
+  MirrorSong(mCurrentSong);
+}
+
+void CSimulatedInstrument::MirrorSong(uint32_t number) {
+  const Song& song = mSongs[number];
+  const bool timed = !song.empty && song.control.size() >= 6;
+  uint8_t* record = mImage.data() + kSongOffset + number * kSongRecordSize;
+  record[layout::kSongEmptyFlag] = song.empty ? 1 : 0;
+  record[layout::kSongTrack] = timed ? song.control[1] & 0x0F : 0;
+  record[layout::kSongTempo] = timed ? song.control[4] : 0;
+  record[layout::kSongTempo + 1] = timed ? song.control[5] : 0;
 }
 
 void CSimulatedInstrument::AnswerDump(const SDumpAddress& a) {
@@ -532,8 +579,13 @@ void CSimulatedInstrument::AnswerDump(const SDumpAddress& a) {
 void CSimulatedInstrument::TakeDump(const SDumpAddress& a, const Bytes& data) {
   if (a.type == kDumpSongControl) {
     Song& song = mSongs[a.index];
-    song.empty = data.size() <= 1;
-    song.control = song.empty ? Bytes() : data;
+    if (data.size() <= 1) {
+      song = Song();
+    } else {
+      song.empty = false;
+      song.control = data;
+    }
+    MirrorSong(static_cast<uint32_t>(a.index));
     return Result(kStatusOk);
   }
   if (a.type == kDumpSongEvent) {
@@ -544,8 +596,8 @@ void CSimulatedInstrument::TakeDump(const SDumpAddress& a, const Bytes& data) {
   if (size == 0 || data.size() < size) return Result(kStatusRefused);  // a short dump changes nothing
   std::copy(data.begin(), data.begin() + size, mImage.begin() + offset);
   mSections->MemoryReplaced();
+  // A song's timbres do not make it one: its control record does.
   if (a.type == kDumpSongTimbre) {
-    mSongs[a.index].empty = false;
     // The selected song is the one that plays: its timbres are the current
     // song's too, so a later store of the current song keeps what came.
     if (a.index == mCurrentSong) {

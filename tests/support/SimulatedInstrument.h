@@ -48,7 +48,10 @@ public:
     DEVICEINQUIRYDATA identity{0x42, 0x0D, 0x01, 0x00, 0x00, {0x01, 0x02, 0x03, 0x00}};
     bool answersIdentity = true;
     uint8_t mode = 2;  // program play
-    MODEANDSTATE state{0, 0, 0, 0, 0, 0};  // options, further state and variant; the mode is the image's
+    // Options, further state and variant. The mode is the image's, and the
+    // second state byte the memory-protect switches of its global data,
+    // which start as given here.
+    MODEANDSTATE state{0, 0, 0, 0, 0, 0};
     uint8_t sysExFilter = 0;
     // Unlimited rate in the packets of a USB-MIDI driver.
     platform::VirtualMidiPacing pacing{0, 48};
@@ -77,12 +80,17 @@ public:
   Bytes ReadImage(uint32_t offset, uint32_t length) const;
   void WriteImage(uint32_t offset, const Bytes& bytes);
   // A pattern in every byte that depends on seed and the offset, with the
-  // records' numbers brought into their parameters' ranges; the mode and the
-  // global channel stay.
+  // records' numbers brought into their parameters' ranges and songs as an
+  // instrument keeps them: some in use with a track, a tempo and an empty
+  // sequence, the others empty, the current song's timbres the selected
+  // song's. The mode, the global channel and the memory-protect switches stay
+  // as configured.
   void FillImage(uint32_t seed);
   uint8_t Mode() const;
   uint8_t SysExFilter() const;
-  // A song with control and event data (no longer empty).
+  // A song with control and event data (no longer empty). Its record in the
+  // memory carries its empty flag, and its track and tempo from the control
+  // data, as the instrument's do.
   void SetSong(int32_t song, const Bytes& control, const Bytes& events);
   bool SongEmpty(int32_t song) const;
   // A song's control data as it was last set or dumped; empty for an empty song.
@@ -155,6 +163,8 @@ private:
   // chosen by Song Select, which is a song from then on, with a control
   // record (a new song's until one of its own comes).
   void StoreCurrentSong();
+  // Puts a song's empty flag, track and tempo into its record.
+  void MirrorSong(uint32_t number);
   void AnswerDump(const Z52407::SDumpAddress& a);
   void TakeDump(const Z52407::SDumpAddress& a, const Bytes& data);
   void TakeCurDump(uint8_t buffer, const Bytes& data);

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "midilink/SysExMessages.h"
 #include "platform/VirtualMidi.h"
+#include "synth/RemoteSynthImage.h"
 #include "tests/synth/RemoteSynthFixture.h"
 
 using namespace Z52407;
@@ -144,11 +147,18 @@ TEST_F(RemoteSynthConnect, LocalControlIsSetForTheHostAndPutBackOnDisconnect) {
   }
 }
 
-TEST_F(RemoteSynthConnect, ARecallIsTransmittedInsteadOfReceived) {
+// A recall waits for a synchronisation, which first receives what the
+// instrument holds and then sends what the recall's song holds that the
+// instrument lacks: here one program, of the bank the setup selects. The
+// song's other programs are the fresh ones, nobody's data, and stay the
+// instrument's.
+TEST_F(RemoteSynthConnect, ARecallReceivesFirstThenSendsWhatTheInstrumentLacks) {
   for (int32_t id : {setup::kAllSw, setup::kCombiSw, setup::kMultiSw, setup::kDrumkitSw, setup::kArpPatSw})
     Set(id, 0);
   Set(setup::kProgSw, 1);
   for (int32_t b = 0; b < 4; ++b) Set(setup::kProgASw + b * setup::kBankStep, b == 0);
+  f.instrument->FillImage(41);
+  const auto before = f.instrument->ReadImage(kProgramBankOffset, kProgramBankBytes);
   PutName(synth.GetProgramFromStorage(eBankA, 1)->bytes, "RESTORED BY THE HOST");
   synth.SetRecallPending(true);
 
@@ -160,12 +170,94 @@ TEST_F(RemoteSynthConnect, ARecallIsTransmittedInsteadOfReceived) {
   const size_t first = f.instrument->Received().size();
   EXPECT_TRUE(synth.Connect(false, true));
   EXPECT_FALSE(synth.GetRecallPending());
-  const Trace trace = From(Since(first), "Mode 2");
-  EXPECT_EQ((Trace{"Mode 2", "PC 0", "Mode 0", "PC 0", "Mode 2", "State?", "Dump 3", "Mode 2", "Dump 15 0",
-                   "Mode 2", "PC 0", "Cur 0", "Mode 2"}),
-            trace);
-  const auto program = f.instrument->ReadImage(kProgramBankOffset + kProgramSize, kNameLength);
-  EXPECT_EQ("RESTORED BY THE HOST    ", std::string(program.begin(), program.end()));
+  const Trace trace = Since(first);
+  Trace dumps;
+  for (const std::string& step : trace)
+    if (step.rfind("Dump", 0) == 0 || step.rfind("Cur", 0) == 0) dumps.push_back(step);
+  EXPECT_EQ(Trace{"Dump 0 0"}, dumps);
+  EXPECT_LT(std::find(trace.begin(), trace.end(), "Req 15 0"), std::find(trace.begin(), trace.end(), "Dump 0 0"))
+      << "received before it sends";
+  auto after = f.instrument->ReadImage(kProgramBankOffset, kProgramBankBytes);
+  EXPECT_EQ("RESTORED BY THE HOST    ", std::string(after.begin() + kProgramSize, after.begin() + kProgramSize + kNameLength));
+  std::copy(before.begin() + kProgramSize, before.begin() + 2 * kProgramSize, after.begin() + kProgramSize);
+  EXPECT_TRUE(after == before) << "a program other than the song's own was overwritten";
+}
+
+// A bank of which more than half the programs differ goes as one dump,
+// unless it would overwrite a program the instrument keeps (one the song
+// holds as the fresh one); else each program that differs goes alone.
+TEST_F(RemoteSynthConnect, ABankGoesAsOneDumpOnlyWhenMostOfItDiffersAndItOverwritesNothingKept) {
+  const struct {
+    const char* name;
+    uint32_t changed;
+    bool oneFresh;
+    bool whole;
+  } cases[] = {
+      {"half the bank", kProgramsPerBank / 2, false, false},
+      {"one more than half", kProgramsPerBank / 2 + 1, false, true},
+      {"one more than half, and one fresh program", kProgramsPerBank / 2 + 1, true, false},
+  };
+  ASSERT_TRUE(synth.Connect(false, true));
+  char round = 'A';
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++round;
+    // The song: the instrument's bank A with the first programs renamed and,
+    // last, perhaps the fresh program.
+    std::vector<uint8_t> bankA = f.instrument->ReadImage(kProgramBankOffset, kProgramBankSize);
+    for (uint32_t i = 0; i < c.changed; ++i) {
+      std::string name = "SONG " + std::string(1, round) + " " + std::to_string(i);
+      name.resize(kNameLength, ' ');
+      std::memcpy(bankA.data() + i * kProgramSize, name.data(), kNameLength);
+    }
+    if (c.oneFresh) {
+      std::memcpy(bankA.data() + (kProgramsPerBank - 1) * kProgramSize,
+                  FreshImage().At(kProgramBankOffset + (kProgramsPerBank - 1) * kProgramSize), kProgramSize);
+    }
+    std::memcpy(synth.Image().At(kProgramBankOffset), bankA.data(), kProgramBankSize);
+    std::stringstream song;
+    ASSERT_TRUE(synth.SaveStream(song, FTYPE_FILTERED, 0));
+    synth.Disconnect();
+    ASSERT_TRUE(synth.Connect(false, true));
+
+    const size_t first = f.instrument->Received().size();
+    ASSERT_TRUE(synth.RecallStreamFromHost(song, false, false, nullptr));
+    EXPECT_TRUE(synth.TransmitRecall());
+    Trace dumps;
+    for (const std::string& step : Since(first))
+      if (step.rfind("Dump", 0) == 0 || step.rfind("Cur", 0) == 0) dumps.push_back(step);
+    EXPECT_EQ(c.whole ? Trace{"Dump 15 0"} : Trace(c.changed, "Dump 0 0"), dumps);
+    // The fresh program stays the instrument's.
+    if (c.oneFresh) bankA.resize((kProgramsPerBank - 1) * kProgramSize);
+    EXPECT_TRUE(f.instrument->ReadImage(kProgramBankOffset, static_cast<uint32_t>(bankA.size())) == bankA);
+  }
+}
+
+// The global block's state byte is the instrument's own: a song whose
+// global block differs from the instrument's only there sends nothing, and
+// one that differs elsewhere too sends its block with the instrument's
+// state.
+TEST_F(RemoteSynthConnect, TheGlobalBlocksStateIsTheInstrumentsNotTheSongs) {
+  ASSERT_TRUE(synth.Connect(false, true));
+  const std::vector<uint8_t> theirs = f.instrument->ReadImage(kGlobalOffset, kGlobalSize);
+  for (const bool elsewhere : {false, true}) {
+    SCOPED_TRACE(elsewhere ? "and elsewhere" : "only in the state");
+    uint8_t* global = synth.Image().At(kGlobalOffset);
+    global[kGlobalStateByte] ^= 0x01;
+    if (elsewhere) global[kGlobalStateByte - 1] ^= 0x01;
+    std::stringstream song;
+    ASSERT_TRUE(synth.SaveStream(song, FTYPE_ALLDATA, 0));
+    std::memcpy(synth.Image().At(kGlobalOffset), theirs.data(), kGlobalSize);
+
+    const size_t first = f.instrument->Received().size();
+    ASSERT_TRUE(synth.RecallStreamFromHost(song, false, false, nullptr));
+    EXPECT_TRUE(synth.TransmitRecall());
+    Trace dumps;
+    for (const std::string& step : Since(first))
+      if (step.rfind("Dump", 0) == 0 || step.rfind("Cur", 0) == 0) dumps.push_back(step);
+    EXPECT_EQ(elsewhere ? Trace{"Dump 3"} : Trace{}, dumps);
+    EXPECT_EQ(theirs[kGlobalStateByte], f.instrument->ReadImage(kGlobalOffset + kGlobalStateByte, 1)[0]);
+  }
 }
 
 TEST_F(RemoteSynthConnect, AFailedSynchronisationIsRetriedFromTheFailedBlock) {
@@ -232,25 +324,22 @@ TEST(RemoteSynthConnectFailures, NoInstrumentLeavesNothingOpenAndOffersEveryOpti
 }
 
 TEST_F(RemoteSynthConnect, AFailedRecallIsNotRetriedAndLeavesNothingOpen) {
+  PutName(synth.GetProgramFromStorage(eBankA, 1)->bytes, "RESTORED BY THE HOST");
   synth.SetRecallPending(true);
-  // The link's mode and state, the start-up sequence's global request and
-  // four mode changes, then the recall's mode and state pass; its global
-  // block fails.
-  f.instrument->FailRequestAfter(7, 0x01);
+  // The recall's first transfer fails, after the synchronisation received
+  // everything: the recall is taken from the pending ones before it sends.
+  f.FailTheConnectionsFirstSend(0x01);
   EXPECT_TRUE(synth.Connect(false, true));
-  EXPECT_TRUE(synth.GetConnected());  // the image is the host's, not half received
+  EXPECT_TRUE(synth.GetConnected());  // the image is the instrument's, received whole
   EXPECT_FALSE(synth.GetRecallPending());
+  EXPECT_TRUE(synth.TakeRecallFailure());
   EXPECT_TRUE(f.alerts.Requests().empty());
   EXPECT_EQ(nullptr, f.progress.ShownWindow());
-  // The recall's own mode and state request, its failed global block, the
-  // mode put back.
+  // Nothing of the recall follows its failed program.
   const Trace all = Since(0);
-  const auto recall = std::find(all.rbegin(), all.rend(), "State?");
-  ASSERT_NE(all.rend(), recall);
-  const Trace trace(recall.base() - 1, all.end());
-  ASSERT_GE(trace.size(), 3u);
-  EXPECT_EQ("Dump 3", trace[1]);
-  EXPECT_EQ("Mode 2", trace.back());
+  const auto failed = std::find(all.begin(), all.end(), "Dump 0 0");
+  ASSERT_NE(all.end(), failed);
+  for (auto step = failed + 1; step != all.end(); ++step) EXPECT_EQ(0u, step->rfind("Mode", 0)) << *step;
 }
 
 TEST_F(RemoteSynthConnect, ACancelledTransmissionStopsAtOnceAndLeavesNothingOpen) {

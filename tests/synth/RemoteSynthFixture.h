@@ -10,10 +10,12 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "persist/PersistTypes.h"
 #include "platform/Alert.h"
 #include "platform/Clock.h"
 #include "platform/ProgressWindow.h"
@@ -177,6 +179,30 @@ public:
         return;
       }
     }
+  }
+
+  // A song saved while connected to the instrument holding memory filled from
+  // songSeed, then that memory filled from memorySeed and the plug-in no
+  // longer connected: a song of another instrument, which differs from what
+  // the instrument holds in every record.
+  std::string SongOfAnotherInstrument(uint32_t songSeed, uint32_t memorySeed) {
+    instrument->FillImage(songSeed);
+    std::stringstream song;
+    if (!synth->Connect(false, true) || !synth->SaveStream(song, Z52407::FTYPE_FILTERED, 0)) return {};
+    synth->Disconnect();
+    instrument->FillImage(memorySeed);
+    return song.str();
+  }
+
+  // The first request of what a connection sends once it has received the
+  // instrument's data fails with status: a waiting song fails on its way.
+  void FailTheConnectionsFirstSend(uint8_t status) {
+    synth->onPause = [this, status, armed = false]() mutable {
+      FlushShortMessages();
+      if (armed || synth->GetRecallPending() || !synth->GetConnecting()) return;
+      armed = true;
+      instrument->FailNextRequest(status);
+    };
   }
 
   // Where the next messages begin, once every one queued before has arrived.

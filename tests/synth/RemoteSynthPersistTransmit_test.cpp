@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "persist/PersistTypes.h"
@@ -78,7 +80,8 @@ protected:
 };
 
 // A single sound, bank, kit or pattern goes to the instrument first: a
-// sound from the host's song without the write request, from a file with it.
+// sound from the host's song without the write request, from a file with it;
+// a host's sound the instrument holds already is not sent again.
 TEST_F(RemoteSynthPersistTransmit, SingleItemsAreSentBeforeTheImageTakesThem) {
   CTestRemoteSynth source;
   Scribble(source, 21);
@@ -102,7 +105,8 @@ TEST_F(RemoteSynthPersistTransmit, SingleItemsAreSentBeforeTheImageTakesThem) {
        kProgramSize},
       {FTYPE_CURCOMBI, 0, false, {"Cur 1", "Dump 1 2", "Write 1"},
        kCombiBankOffset + 2 * layout::kCombiBankSize + 11 * kCombiSize, kCurrentCombiOffset, kCombiSize},
-      {FTYPE_CURCOMBI, 0, true, {"Cur 1", "Dump 1 2"}, kCurrentCombiOffset, kCurrentCombiOffset, kCombiSize},
+      // The file before brought the same combination: the instrument has it.
+      {FTYPE_CURCOMBI, 0, true, {}, kCurrentCombiOffset, kCurrentCombiOffset, kCombiSize},
       {FTYPE_CURSONG, 0, true, {"Songs", "Store 2"}, kSongBankOffset, kCurrentSongTimbresOffset, kSongTimbreSetSize},
       {FTYPE_BANKPROG, 2, false, {"Dump 15 2", "Store 0"}, kProgramBankOffset + 2 * kProgramBankSize,
        kProgramBankOffset + kProgramBankSize, kProgramBankSize},
@@ -129,6 +133,49 @@ TEST_F(RemoteSynthPersistTransmit, SingleItemsAreSentBeforeTheImageTakesThem) {
   EXPECT_TRUE(SameAsInstrument(*f.instrument, synth, kArpPatternOffset, kArpPatternBytes));
   EXPECT_TRUE(SameAsInstrument(*f.instrument, synth, kCurrentProgramOffset, kProgramSize));
   EXPECT_TRUE(SameAsInstrument(*f.instrument, synth, kCurrentCombiOffset, kCombiSize));
+}
+
+// The host's current sound as a fresh instance holds it is nobody's: given
+// while connected, it sends nothing and the instrument plays its own.
+TEST_F(RemoteSynthPersistTransmit, AFreshSoundFromTheHostSendsNothing) {
+  CTestRemoteSynth fresh;
+  ASSERT_TRUE(synth.Connect(false, true));
+  for (const auto& [type, offset, size] : {std::tuple{FTYPE_CURPROG, kCurrentProgramOffset, kProgramSize},
+                                           std::tuple{FTYPE_CURCOMBI, kCurrentCombiOffset, kCombiSize},
+                                           std::tuple{FTYPE_CURSONG, kCurrentSongTimbresOffset, kSongTimbreSetSize}}) {
+    SCOPED_TRACE(testing::Message() << "kind " << type);
+    const Bytes before = f.instrument->ReadImage(offset, size);
+    const std::string stream = Save(fresh, type, 0);
+    const size_t first = f.Mark();
+    ASSERT_TRUE(Load(stream, 0, true));
+    EXPECT_EQ(Trace{}, Since(first));
+    EXPECT_TRUE(f.instrument->ReadImage(offset, size) == before);
+  }
+}
+
+// The host's program is the one stored where the selection points, while
+// the instrument plays an edit of it: the program goes to the instrument as
+// its current one, and nothing is stored, since the slot holds it already.
+TEST_F(RemoteSynthPersistTransmit, AHostsProgramStoredInItsSlotAlreadyIsNotStoredAgain) {
+  // The instrument plays A000 as stored.
+  const uint32_t slot = kProgramBankOffset;
+  const Bytes stored = f.instrument->ReadImage(slot, kProgramSize);
+  f.instrument->WriteImage(kCurrentProgramOffset, stored);
+  ASSERT_TRUE(synth.Connect(false, true));
+  ASSERT_TRUE(synth.PutMode(eModeProgPlay) == eModeProgPlay);
+  ASSERT_EQ((Bytes{eBankA, 0}), Bytes(synth.Image().At(kProgramSelectionOffset), synth.Image().At(kProgramSelectionOffset) + 2));
+  const std::string program = Save(synth, FTYPE_CURPROG, 0);
+  // An edit on the instrument, which the image heard of.
+  Bytes edited = stored;
+  edited[0] ^= 0x01;
+  f.instrument->WriteImage(kCurrentProgramOffset, edited);
+  std::memcpy(synth.Image().At(kCurrentProgramOffset), edited.data(), kProgramSize);
+
+  const size_t first = f.Mark();
+  ASSERT_TRUE(Load(program, 0, true));
+  EXPECT_EQ(Trace{"Cur 0"}, Since(first));
+  EXPECT_TRUE(f.instrument->ReadImage(kCurrentProgramOffset, kProgramSize) == stored);
+  EXPECT_TRUE(f.instrument->ReadImage(slot, kProgramSize) == stored);
 }
 
 // A song bank selects a song in use on the instrument and in the editor.
@@ -185,10 +232,10 @@ TEST_F(RemoteSynthPersistTransmit, AFailedTransmissionLeavesTheImage) {
   }
 }
 
-// The host's song restored before the instrument is there: what the setup
-// selects is transmitted on connecting instead of being received, and the
-// image keeps what the host restored.
-TEST_F(RemoteSynthPersistTransmit, HostChunkRestoredBeforeConnectingIsTransmitted) {
+// The host's song restored before the instrument is there: on connecting,
+// what the instrument holds is received first, then what the song holds
+// that it lacks is sent; the image keeps what the host restored.
+TEST_F(RemoteSynthPersistTransmit, HostChunkRestoredBeforeConnectingSendsWhatTheInstrumentLacks) {
   CTestRemoteSynth source;
   Scribble(source, 24);
   SelectBankAAndKits(source);
@@ -206,7 +253,9 @@ TEST_F(RemoteSynthPersistTransmit, HostChunkRestoredBeforeConnectingIsTransmitte
   Trace transfers;
   for (const std::string& step : trace)
     if (step.rfind("Dump", 0) == 0 || step.rfind("Req", 0) == 0 || step.rfind("Cur", 0) == 0) transfers.push_back(step);
-  EXPECT_EQ((Trace{"Dump 3", "Dump 15 0", "Cur 0", "Dump 18 0", "Dump 18 64"}), transfers);
+  EXPECT_EQ((Trace{"Req 3", "Req 15 0", "ReqCur 0", "Req 18 0", "Req 18 64", "Dump 15 0", "Cur 0", "Dump 18 0",
+                   "Dump 18 64"}),
+            transfers);
   EXPECT_TRUE(SameAsInstrument(*f.instrument, source, kProgramBankOffset, kProgramBankSize));
   EXPECT_TRUE(SameAsInstrument(*f.instrument, source, kDrumKitOffset, kDrumKitBytes));
   EXPECT_TRUE(SameAsInstrument(*f.instrument, source, kCurrentProgramOffset, kProgramSize));
@@ -215,13 +264,15 @@ TEST_F(RemoteSynthPersistTransmit, HostChunkRestoredBeforeConnectingIsTransmitte
                            kProgramBankSize));
 }
 
-// Connected, a bank chunk is transmitted at once and leaves no recall; while
-// the start-up sequence runs it is kept for the recall instead; one whose
-// transmission fails is refused.
+// Connected, a bank chunk sends at once what the instrument lacks of it and
+// leaves no recall, and given again sends nothing; while the start-up
+// sequence runs it is kept for the recall instead; one whose transmission
+// fails is refused.
 TEST_F(RemoteSynthPersistTransmit, HostChunkWhileConnected) {
   CTestRemoteSynth source;
   const std::string chunk = BankAChunkAndConnect(source, 25);
   ASSERT_TRUE(synth.GetConnected());
+  const Bytes instrument(synth.Image().bytes, synth.Image().bytes + kImageSize);
 
   synth.Set_NowInitializing(true);
   size_t first = f.Mark();
@@ -232,14 +283,31 @@ TEST_F(RemoteSynthPersistTransmit, HostChunkWhileConnected) {
   EXPECT_TRUE(synth.GetRecallPending());
   synth.Set_NowInitializing(false);
   synth.SetRecallPending(false);
+  // As the synchronisation that follows a start-up leaves it.
+  std::memcpy(synth.Image().bytes, instrument.data(), kImageSize);
 
-  synth.Image().At(kProgramBankOffset)[0] ^= 0x22;
   first = f.Mark();
   std::istringstream after(chunk);
   EXPECT_TRUE(synth.LoadStreamFromHost(after, false, false, nullptr));
   EXPECT_FALSE(synth.GetRecallPending());
-  EXPECT_EQ((Trace{"Dump 3", "Dump 15 0", "Dump 18 0", "Dump 18 64"}), DumpsSince(first));
+  EXPECT_EQ((Trace{"Dump 15 0", "Dump 18 0", "Dump 18 64"}), DumpsSince(first));
   EXPECT_TRUE(SameAsInstrument(*f.instrument, source, kProgramBankOffset, kProgramBankSize));
+  EXPECT_TRUE(SameAsInstrument(*f.instrument, source, kDrumKitOffset, kDrumKitBytes));
+  EXPECT_TRUE(SameAsInstrument(*f.instrument, source, kCurrentProgramOffset, kProgramSize));
+
+  // One program changed in the song sends that program alone; the song
+  // again sends nothing.
+  std::memcpy(source.Image().At(kProgramBankOffset + 7 * kProgramSize),
+              source.Image().At(kProgramBankOffset + 8 * kProgramSize), kProgramSize);
+  first = f.Mark();
+  std::istringstream changed(Save(source, FTYPE_FILTERED));
+  EXPECT_TRUE(synth.LoadStreamFromHost(changed, false, false, nullptr));
+  EXPECT_EQ((Trace{"Dump 0 0"}), DumpsSince(first));
+  EXPECT_TRUE(SameAsInstrument(*f.instrument, source, kProgramBankOffset, kProgramBankSize));
+  first = f.Mark();
+  std::istringstream again(Save(source, FTYPE_FILTERED));
+  EXPECT_TRUE(synth.LoadStreamFromHost(again, false, false, nullptr));
+  EXPECT_EQ(Trace{}, Since(first));
 
   // A chunk whose transmission fails is not taken: the image stays as it
   // was and nothing is left to recall.
@@ -255,8 +323,8 @@ TEST_F(RemoteSynthPersistTransmit, HostChunkWhileConnected) {
 }
 
 // A bank chunk taken as a recall while connected transmits nothing and
-// changes the image at once; sending the recall transmits what the setup
-// selects and clears it; sending with nothing pending sends nothing. A
+// changes the image at once; sending the recall transmits what the
+// instrument lacks of it and clears it; sending with nothing pending sends nothing. A
 // stream that does not load is refused by both the check and the recall, with
 // nothing changed and nothing left to recall.
 TEST_F(RemoteSynthPersistTransmit, HostChunkTakenAsARecallWhileConnected) {
@@ -289,26 +357,53 @@ TEST_F(RemoteSynthPersistTransmit, HostChunkTakenAsARecallWhileConnected) {
   first = f.Mark();
   EXPECT_TRUE(synth.TransmitRecall());
   EXPECT_FALSE(synth.GetRecallPending());
-  EXPECT_EQ((Trace{"Dump 3", "Dump 15 0", "Dump 18 0", "Dump 18 64"}), DumpsSince(first));
+  EXPECT_EQ((Trace{"Dump 15 0", "Dump 18 0", "Dump 18 64"}), DumpsSince(first));
   EXPECT_TRUE(SameAsInstrument(*f.instrument, source, kProgramBankOffset, kProgramBankSize));
   EXPECT_TRUE(SameAsInstrument(*f.instrument, source, kDrumKitOffset, kDrumKitBytes));
+  EXPECT_TRUE(SameAsInstrument(*f.instrument, source, kCurrentProgramOffset, kProgramSize));
 
   first = f.Mark();
   EXPECT_TRUE(synth.TransmitRecall());
   EXPECT_EQ(Trace{}, Since(first));
 
-  // Given again at rest, the same bank is a recall all the same: the
-  // instrument's own panel may have changed it since. Under the RTAS wrapper
-  // only what changes the image is.
+  // Given again at rest, the same bank changes nothing and leaves nothing to
+  // send, whatever the host: the image follows the instrument.
   for (const bool rtas : {false, true}) {
     SCOPED_TRACE(rtas ? "under RTAS" : "other hosts");
     std::istringstream again(chunk);
     bool changed = true;
     EXPECT_TRUE(synth.RecallStreamFromHost(again, false, rtas, &changed));
     EXPECT_FALSE(changed);
-    EXPECT_EQ(!rtas, synth.GetRecallPending());
-    synth.SetRecallPending(false);
+    EXPECT_FALSE(synth.GetRecallPending());
   }
+}
+
+// A song saved by an object that never met the instrument, with one edit of
+// its current program as the editor makes it: opened with the instrument,
+// only that program reaches it, as its current program. The rest of the song
+// is the fresh image, nobody's data, and the instrument keeps its own.
+TEST_F(RemoteSynthPersistTransmit, ASongMadeWithoutTheInstrumentSendsOnlyItsEdit) {
+  constexpr int32_t kLevel = 0xA08;
+  CTestRemoteSynth offline;
+  ISoundSection* program = offline.GetEditBuffer(eModeProgPlay);
+  ASSERT_NE(nullptr, program);
+  program->PutParamI(kLevel, program->GetParamI(kLevel) == 30 ? 31 : 30);
+  const std::string song = Save(offline, FTYPE_FILTERED);
+  const Bytes before = f.instrument->ReadImage(0, kImageSize);
+
+  std::istringstream in(song);
+  EXPECT_TRUE(synth.LoadStreamFromHost(in, false, false, nullptr));
+  EXPECT_TRUE(synth.GetRecallPending());
+  ASSERT_TRUE(synth.Connect(false, true));
+  Trace sent;
+  for (const std::string& step : Since(0))
+    if (step.rfind("Dump", 0) == 0 || step.rfind("Cur", 0) == 0) sent.push_back(step);
+  EXPECT_EQ(Trace{"Cur 0"}, sent);
+  EXPECT_TRUE(SameAsInstrument(*f.instrument, offline, kCurrentProgramOffset, kProgramSize));
+  Bytes after = f.instrument->ReadImage(0, kImageSize);
+  std::copy(before.begin() + kCurrentProgramOffset, before.begin() + kCurrentProgramOffset + kProgramSize,
+            after.begin() + kCurrentProgramOffset);
+  EXPECT_TRUE(after == before) << "more than the edited program reached the instrument";
 }
 
 }  // namespace

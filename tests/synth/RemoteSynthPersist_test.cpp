@@ -739,10 +739,11 @@ TEST_F(RemoteSynthPersist, AutoLoadFileIsLoadedAtConstruction) {
   EXPECT_FALSE(Equal(synth, plain, {kProgramBankOffset, kProgramBankBytes}));
 }
 
-// A bank chunk loaded without an instrument leaves a recall when it changed
-// something, whatever the host: one that changes nothing (the plug-in's own
-// state handed back) must not overwrite the instrument's data when it
-// connects. A program chunk or a chunk that does not load never does.
+// A bank chunk loaded without an instrument leaves a recall, whatever the
+// host, even one that changes nothing in the image (the plug-in's own state
+// handed back, or a song given again): what the instrument holds is learnt
+// only when it connects, which then sends what the song has that it lacks.
+// A program chunk never does.
 TEST_F(RemoteSynthPersist, HostChunksLeaveARecallWhenTheyShould) {
   Scribble(synth, 11);
   const std::string bank = Save(synth, FTYPE_FILTERED);
@@ -753,9 +754,9 @@ TEST_F(RemoteSynthPersist, HostChunksLeaveARecallWhenTheyShould) {
     bool preset, rtas, loadTwice, pending;
   } cases[] = {
       {"bank chunk", &bank, false, false, false, true},
-      {"bank chunk, unchanged", &bank, false, false, true, false},
+      {"bank chunk, unchanged", &bank, false, false, true, true},
       {"bank chunk under RTAS", &bank, false, true, false, true},
-      {"unchanged bank chunk under RTAS", &bank, false, true, true, false},
+      {"unchanged bank chunk under RTAS", &bank, false, true, true, true},
       {"program chunk", &program, true, false, false, false},
   };
   for (const auto& c : cases) {

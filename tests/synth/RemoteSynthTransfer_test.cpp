@@ -38,7 +38,11 @@ protected:
     config.state.state2 = 0x5A;
     f.instrument = std::make_unique<CSimulatedInstrument>(config);
     ASSERT_TRUE(synth.GetRemoteMidi()->Connect(&synth, false));
-    f.instrument->FillImage(7);
+    FillInstrument(7);
+  }
+  // Its memory filled from seed, song 3 one with its own track and tempo.
+  void FillInstrument(uint32_t seed) {
+    f.instrument->FillImage(seed);
     f.instrument->SetSong(3, {0, 0x05, 0, 0, 0x10, 0x27}, {1, 2, 3});
   }
 
@@ -187,7 +191,7 @@ TEST_F(RemoteSynthTransfer, AFailedBlockIsResumedAfterTheGlobalRequest) {
     SCOPED_TRACE(c.step);
     const auto at = std::find(requests.begin(), requests.end(), c.step);
     ASSERT_NE(requests.end(), at);
-    f.instrument->FillImage(static_cast<uint32_t>(c.resume) + 100);
+    FillInstrument(static_cast<uint32_t>(c.resume) + 100);
     f.instrument->FailRequestAfter(static_cast<uint32_t>(at - requests.begin()), 0x01);
     resume = 0;
     EXPECT_GT(0, synth.HandleReceiveAll("Receiving...", &resume, false));

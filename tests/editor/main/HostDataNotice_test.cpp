@@ -25,12 +25,15 @@ using Main = Z52407BackgroundLayer;
 
 class HostDataNoticeTest : public MainModeTest {
 protected:
-  // The host's bank, sent once connected, fails on the way; the window has
-  // heard of it.
-  void FailBankSend() {
-    std::stringstream bank;
-    ASSERT_TRUE(f.synth->SaveStream(bank, Z52407::FTYPE_FILTERED, 0));
+  // The host's bank of another instrument, sent once connected (as the
+  // standalone program connects or as the plug-in does), fails on the way;
+  // the window has heard of it.
+  void FailBankSend(bool standalone) {
+    f.synth->Disconnect();
+    std::stringstream bank(f.SongOfAnotherInstrument(11, 12));
+    ASSERT_TRUE(f.synth->Connect(standalone, true));
     ASSERT_TRUE(f.synth->RecallStreamFromHost(bank, false, false, nullptr));
+    // Past the mode change, the first program bank fails.
     f.instrument->FailRequestAfter(1, 0x01);
     EXPECT_FALSE(f.synth->TransmitRecall());
     Tick();
@@ -67,7 +70,7 @@ protected:
 };
 
 TEST_F(HostDataNoticeTest, TheFailedSendsNoticeCoversNoControlOfAnyView) {
-  FailBankSend();
+  FailBankSend(false);
   const ProgressLayer* box = Notice();
   ASSERT_NE(nullptr, box) << "the notice on the panel";
   EXPECT_EQ("The song's data could not be transmitted\nto the instrument.", box->Shown().text);
@@ -132,10 +135,7 @@ TEST_F(HostDataNoticeTest, TheFailedSendsNoticeCoversNoControlOfAnyView) {
 TEST_F(HostDataNoticeTest, InTheStandaloneProgramTheNoticeNamesTheBankOrThePresetSent) {
   constexpr const char* kBank = "The bank's data could not be transmitted\nto the instrument.";
   constexpr const char* kPreset = "The preset could not be transmitted\nto the instrument.";
-  // Connected as the plug-in connects inside the standalone program.
-  f.synth->Disconnect();
-  ASSERT_TRUE(f.synth->Connect(true, false));
-  FailBankSend();
+  FailBankSend(true);
   ASSERT_NE(nullptr, Notice());
   EXPECT_EQ(kBank, Notice()->Shown().text);
   f.synth->Disconnect();
@@ -143,11 +143,12 @@ TEST_F(HostDataNoticeTest, InTheStandaloneProgramTheNoticeNamesTheBankOrThePrese
   ASSERT_NE(nullptr, Notice()) << "the bank is still missing";
   EXPECT_EQ(kBank, Notice()->Shown().text);
 
-  // A preset: the program, sent on its own, fails on the way.
-  ASSERT_TRUE(f.synth->Connect(true, false));
-  ASSERT_TRUE(f.synth->PutMode(eModeProgPlay) == eModeProgPlay);
+  // A preset of the bank's, while the instrument plays its own program: the
+  // program, sent on its own, fails on the way.
   std::stringstream preset;
   ASSERT_TRUE(f.synth->SaveStream(preset, Z52407::FTYPE_CURPROG, 0));
+  ASSERT_TRUE(f.synth->Connect(true, true));
+  ASSERT_TRUE(f.synth->PutMode(eModeProgPlay) == eModeProgPlay);
   f.instrument->FailNextRequest(0x01);
   EXPECT_FALSE(f.synth->LoadStreamFromHost(preset, true, false, nullptr));
   Tick();

@@ -429,17 +429,11 @@ TEST_F(ConnectionLCDTest, WhileConnectingAndReceivingTheWindowSaysSo) {
 // the host's reaches the instrument whole.
 TEST_F(ConnectionLCDTest, AHostsBankThatDidNotReachTheInstrumentIsSaidOnThePanelUntilItDoes) {
   constexpr const char* kMissing = "The song's data could not be transmitted\nto the instrument.";
-  std::stringstream song;
-  ASSERT_TRUE(f.synth->SaveStream(song, Z52407::FTYPE_FILTERED, 0));
-  // A song that changes nothing is not sent: this one selects its program
-  // again.
-  f.synth->PutCurSound({Z52407::eBankA, 9});
+  std::stringstream song(f.SongOfAnotherInstrument(11, 12));
   ASSERT_TRUE(f.synth->RecallStreamFromHost(song, false, false, nullptr));
   Tick();
   EXPECT_EQ(nullptr, ShownProgress()) << "nothing failed yet";
-  // The link's mode and state, the start-up's global request and four mode
-  // changes, then the recall's mode and state pass; its global block fails.
-  f.instrument->FailRequestAfter(7, 0x01);
+  f.FailTheConnectionsFirstSend(0x01);
   ASSERT_TRUE(f.synth->Connect(false, true));
   ASSERT_TRUE(f.synth->TakeRecallFailure());
   Tick();
@@ -463,7 +457,7 @@ TEST_F(ConnectionLCDTest, AHostsBankThatDidNotReachTheInstrumentIsSaidOnThePanel
     box = ShownProgress();
     ASSERT_NE(nullptr, box);
     EXPECT_EQ(kMissing, box->Shown().text);
-    // The host's bank again, sent whole.
+    // The host's bank again: what the instrument still lacks of it.
     song.clear();
     song.seekg(0);
     ASSERT_TRUE(f.synth->RecallStreamFromHost(song, false, false, nullptr));
@@ -480,23 +474,19 @@ TEST_F(ConnectionLCDTest, AHostsBankThatDidNotReachTheInstrumentIsSaidOnThePanel
 // the instrument's; the box says what the instrument lacks.
 TEST_F(ConnectionLCDTest, AnInstrumentUnpluggedWhileTheSongIsSentIsShownGone) {
   constexpr const char* kMissing = "The song's data could not be transmitted\nto the instrument.";
-  std::stringstream song;
-  ASSERT_TRUE(f.synth->SaveStream(song, Z52407::FTYPE_FILTERED, 0));
+  const std::string song = f.SongOfAnotherInstrument(11, 12);
   for (const bool connectedFirst : {false, true}) {
     SCOPED_TRACE(connectedFirst ? "sent once connected" : "sent by the connection");
-    // Plugged in (again).
+    // Plugged in (again), holding other data than the song's.
     f.instrument = std::make_unique<CSimulatedInstrument>();
+    f.instrument->FillImage(12);
     if (connectedFirst) {
       ASSERT_TRUE(f.synth->Connect(false, true));
       Tick();
       ASSERT_NE("No instrument connected", Shown(Main::kProgramNameId));
     }
-    song.clear();
-    song.seekg(0);
-    // A song that changes nothing is not sent: this one selects its program
-    // again.
-    f.synth->PutCurSound({Z52407::eBankA, 9});
-    ASSERT_TRUE(f.synth->RecallStreamFromHost(song, false, false, nullptr));
+    std::stringstream stream(song);
+    ASSERT_TRUE(f.synth->RecallStreamFromHost(stream, false, false, nullptr));
     // Gone in the middle of the program banks; the pauses no longer wait
     // for it to hear what was sent before them.
     f.instrument->VanishAfterReceiving(100'000);
