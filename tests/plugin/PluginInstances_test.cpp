@@ -128,24 +128,36 @@ TEST_F(PluginInstances, AnInstanceNeverStartedTakesNothing) {
 
 // The host's data an instance was given while inert waits in it, and reaches
 // the instrument when it becomes live: a bank given to a second track is sent
-// rather than replaced by what the instrument holds.
+// where it differs from what the instrument holds, rather than replaced by it.
 TEST_F(PluginInstances, TheSongDataAnInertInstanceWasGivenReachesTheInstrumentAtTheHandover) {
+  constexpr uint32_t kSongsSeed = 140;
+  std::string bank;
+  {
+    // A song made with another instrument's data.
+    CSimulatedInstrument other;
+    other.FillImage(kSongsSeed);
+    CPluginInstance made(Open());
+    ASSERT_TRUE(ResumeAndWaitForConnection(made, other));
+    bank = GetChunk(made, false);
+  }
+  ASSERT_FALSE(bank.empty());
   CSimulatedInstrument instrument;
+  instrument.FillImage(kSongsSeed + 1);
   CPluginInstance first(Open());
   ASSERT_TRUE(ResumeAndWaitForConnection(first, instrument));
-  const std::string bank = GetChunk(first, false);
-  ASSERT_FALSE(bank.empty());
   CPluginInstance second(Open());
   Resume(second);
   ASSERT_EQ(SetChunk(second, bank, false), 1);
   EXPECT_EQ(GetChunk(second, false), bank);
-  const size_t before = instrument.Received().size();
-  const size_t dumpsBefore = Dumps(instrument, Z52407::kDumpProgramBank);
+  const auto programs = instrument.ReadImage(Z52407::layout::kProgramBankOffset, Z52407::layout::kProgramBankSize);
   Suspend(first);
   ASSERT_TRUE(PlayUntilHeard(second, instrument, 2));
-  EXPECT_GT(instrument.Received().size(), before);
-  // Sent, not asked for.
-  EXPECT_GT(Dumps(instrument, Z52407::kDumpProgramBank), dumpsBefore);
+  // Sent, not asked for: the instrument holds the song's programs.
+  CSimulatedInstrument source;
+  source.FillImage(kSongsSeed);
+  const auto songs = source.ReadImage(Z52407::layout::kProgramBankOffset, Z52407::layout::kProgramBankSize);
+  ASSERT_NE(programs, songs);
+  EXPECT_TRUE(instrument.ReadImage(Z52407::layout::kProgramBankOffset, Z52407::layout::kProgramBankSize) == songs);
   EXPECT_EQ(GetChunk(second, false), bank);
 }
 
