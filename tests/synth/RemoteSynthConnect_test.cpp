@@ -47,6 +47,17 @@ protected:
     f.instrument->WriteImage(kLocalControlByte, global);
   }
   Trace Since(size_t first) const { return f.TraceSince(first); }
+  // Takes the host's song and sends it: the dumps and current-sound sends
+  // that reached the instrument.
+  Trace DumpsOfTheRecall(std::stringstream& song) {
+    const size_t first = f.instrument->Received().size();
+    EXPECT_TRUE(synth.RecallStreamFromHost(song, false, false, nullptr));
+    EXPECT_TRUE(synth.TransmitRecall());
+    Trace dumps;
+    for (const std::string& step : Since(first))
+      if (step.rfind("Dump", 0) == 0 || step.rfind("Cur", 0) == 0) dumps.push_back(step);
+    return dumps;
+  }
   std::vector<std::pair<bool, bool>> Connections() const {
     std::vector<std::pair<bool, bool>> out;
     for (const auto& n : f.recorder.Of("connection")) out.emplace_back(n.a != 0, n.b != 0);
@@ -220,13 +231,7 @@ TEST_F(RemoteSynthConnect, ABankGoesAsOneDumpOnlyWhenMostOfItDiffersAndItOverwri
     synth.Disconnect();
     ASSERT_TRUE(synth.Connect(false, true));
 
-    const size_t first = f.instrument->Received().size();
-    ASSERT_TRUE(synth.RecallStreamFromHost(song, false, false, nullptr));
-    EXPECT_TRUE(synth.TransmitRecall());
-    Trace dumps;
-    for (const std::string& step : Since(first))
-      if (step.rfind("Dump", 0) == 0 || step.rfind("Cur", 0) == 0) dumps.push_back(step);
-    EXPECT_EQ(c.whole ? Trace{"Dump 15 0"} : Trace(c.changed, "Dump 0 0"), dumps);
+    EXPECT_EQ(c.whole ? Trace{"Dump 15 0"} : Trace(c.changed, "Dump 0 0"), DumpsOfTheRecall(song));
     // The fresh program stays the instrument's.
     if (c.oneFresh) bankA.resize((kProgramsPerBank - 1) * kProgramSize);
     EXPECT_TRUE(f.instrument->ReadImage(kProgramBankOffset, static_cast<uint32_t>(bankA.size())) == bankA);
@@ -249,13 +254,7 @@ TEST_F(RemoteSynthConnect, TheGlobalBlocksStateIsTheInstrumentsNotTheSongs) {
     ASSERT_TRUE(synth.SaveStream(song, FTYPE_ALLDATA, 0));
     std::memcpy(synth.Image().At(kGlobalOffset), theirs.data(), kGlobalSize);
 
-    const size_t first = f.instrument->Received().size();
-    ASSERT_TRUE(synth.RecallStreamFromHost(song, false, false, nullptr));
-    EXPECT_TRUE(synth.TransmitRecall());
-    Trace dumps;
-    for (const std::string& step : Since(first))
-      if (step.rfind("Dump", 0) == 0 || step.rfind("Cur", 0) == 0) dumps.push_back(step);
-    EXPECT_EQ(elsewhere ? Trace{"Dump 3"} : Trace{}, dumps);
+    EXPECT_EQ(elsewhere ? Trace{"Dump 3"} : Trace{}, DumpsOfTheRecall(song));
     EXPECT_EQ(theirs[kGlobalStateByte], f.instrument->ReadImage(kGlobalOffset + kGlobalStateByte, 1)[0]);
   }
 }
