@@ -462,6 +462,13 @@ void Z524X7Vst::OnAsyncEvent(int32_t type, int32_t) {
     return;
   }
   if (type != kEventConnectLater || mSynth == nullptr) return;
+  if (mSynth->GetConnected()) {
+    // Nothing to look for: posted by a notice while the attempt before ran,
+    // it would now run inside the send of the host's bank that follows the
+    // connection, and overwrite what the host set after the bank.
+    mConnectPosted.store(false);
+    return;
+  }
   if (!HoldsInstrument()) {
     // Let go of since it was asked for: the next claim asks again.
     mConnectPosted.store(false);
