@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <ostream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,6 +63,16 @@ std::vector<Bytes> SongData(const CSimulatedInstrument& instrument) {
 
 class PluginChunks : public testsupport::PluginHostTest {
 protected:
+  // A song of another instrument's data, then the instrument the plug-in
+  // finds, whose slow answers keep the synchronisation going for a while.
+  void SongAndASlowInstrument(std::string* song, std::vector<Bytes>* songData,
+                              std::optional<CSimulatedInstrument>& second) {
+    SongOfAnInstrument(48, song, songData);
+    ASSERT_FALSE(song->empty());
+    second.emplace();
+    second->FillImage(49);
+    second->SetAnswerDelay(400);
+  }
   void SetUp() override {
     PluginHostTest::SetUp();
     ASSERT_TRUE(testsupport::StoreShortSong(true));
@@ -237,13 +248,9 @@ TEST_F(PluginChunks, ABankChunkSetWhileTheConnectionReceivesIsKeptAndSentWhenItE
   UseRealTime();  // the synchronisation's real pauses
   std::string song;
   std::vector<Bytes> songData;
-  SongOfAnInstrument(48, &song, &songData);
-  ASSERT_FALSE(song.empty());
-
-  CSimulatedInstrument second;
-  second.FillImage(49);
-  // Slow answers keep the synchronisation going for a while.
-  second.SetAnswerDelay(400);
+  std::optional<CSimulatedInstrument> instrument;
+  ASSERT_NO_FATAL_FAILURE(SongAndASlowInstrument(&song, &songData, instrument));
+  CSimulatedInstrument& second = *instrument;
   CPluginInstance effect(Open());
   ASSERT_NE(effect.effect, nullptr);
   effect.Send(kEffSetSampleRate, 0, 0, nullptr, 48000.0f);
@@ -269,13 +276,9 @@ TEST_F(PluginChunks, TheHostReadsItsSongWhileTheConnectionRunsThoughItMovesAValu
   UseRealTime();  // the synchronisation's real pauses
   std::string song;
   std::vector<Bytes> songData;
-  SongOfAnInstrument(48, &song, &songData);
-  ASSERT_FALSE(song.empty());
-
-  CSimulatedInstrument second;
-  second.FillImage(49);
-  // Slow answers keep the synchronisation going for a while.
-  second.SetAnswerDelay(400);
+  std::optional<CSimulatedInstrument> instrument;
+  ASSERT_NO_FATAL_FAILURE(SongAndASlowInstrument(&song, &songData, instrument));
+  CSimulatedInstrument& second = *instrument;
   CPluginInstance effect(Open());
   ASSERT_NE(effect.effect, nullptr);
   EXPECT_EQ(SetChunk(effect, song, false), 1);
