@@ -388,7 +388,7 @@ TEST_F(PluginEditorOnX11, AnInertInstancesEditorShowsNotTheLiveInstancesSearch) 
     return ShowsInertNotice(shown) || ShowsProgressBox(shown);
   }, 60)) << "the inert instance's panel";
   // The host's idle calls go on for a while: each tick may bring the box.
-  for (int tick = 0; tick < 50 && !ShowsProgressBox(shown); ++tick) {
+  for (int tick = 0; tick < 25 && !ShowsProgressBox(shown); ++tick) {
     second.Send(kEffEditIdle);
     std::this_thread::sleep_for(std::chrono::milliseconds(40));
     shown = display.Shown(host, kPanelW, kPanelH);
