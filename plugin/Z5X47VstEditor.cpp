@@ -170,6 +170,7 @@ bool Z5X47VstEditor::OnCreate() {
 
 void Z5X47VstEditor::UpdateInertNotice() {
   const std::string text = mInertNotice ? mInertNotice() : std::string();
+  if (mMainLayer) mMainLayer->ShowExchanges(text.empty());
   if (text.empty()) {
     if (!mInertLayer) return;
     CloseInertNotice();

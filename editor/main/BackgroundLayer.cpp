@@ -204,6 +204,11 @@ void BackgroundLayer::CloseAboutBox() {
 }
 
 void BackgroundLayer::UpdateProgress() {
+  if (!mShowsExchanges) {
+    mProgressRuns = false;
+    CloseProgress();
+    return;
+  }
   platform::SShownProgress progress;
   mProgressRuns = platform::ShownProgress(&progress);
   if (!mProgressRuns) {

@@ -67,6 +67,11 @@ public:
   bool PeekCommand(XECommand& command);
   // Ends a running sound-browser audition, the earlier sound coming back.
   void CancelBrowserAudition();
+  // Whether the panel shows the exchanges with the instrument (on by
+  // default). An instance that stands back for another runs none: what the
+  // program's progress window shows then is the other's, and over the notice
+  // that says why this one does nothing it would only mislead.
+  void ShowExchanges(bool shown) { mShowsExchanges = shown; }
 
   // While a sound is auditioned, a click on the upper part outside the
   // panel's own browser pages ends the audition.
@@ -190,6 +195,7 @@ protected:
   bool mShownConnecting = false;                 // the LCD shows a connection being made
   bool mShownSearching = false;                  // of which the search for the instrument
   bool mProgressRuns = false;                    // a progress window is shown
+  bool mShowsExchanges = true;                   // see ShowExchanges
   bool mBlueBrowsersDirty = false;
   BlueBrowserData* mBlueBrowserData = nullptr;   // made by the main window, owned here
   CTabControl* mPanelBrowserTabs = nullptr;      // sound-browser pages on the panel itself; none here
@@ -206,7 +212,8 @@ private:
   void RunCommand(const XECommand& command);
   void CloseAboutBox();
   // Shows the progress of an exchange with the instrument while one runs,
-  // and between exchanges what of the host's the instrument lacks.
+  // and between exchanges what of the host's the instrument lacks; nothing
+  // while the panel shows no exchanges.
   void UpdateProgress();
   void CloseProgress();
 };

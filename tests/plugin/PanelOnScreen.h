@@ -53,23 +53,29 @@ inline bool WritePngRgb(const std::string& path, const SRgbImage& picture) {
 }
 
 // The share of the frame's pixels, `depth` deep along the four edges of the
-// reference, that the screen shows unchanged at (left, top); 0 when the
-// place lies outside the screen.
-inline double FrameMatch(const SRgbImage& screen, int left, int top, const SRgbImage& reference, int depth = 2) {
+// reference, for which same(shown, reference's) holds of what the screen
+// shows at (left, top); 0 when the place lies outside the screen.
+template <typename Same>
+double FrameShare(const SRgbImage& screen, int left, int top, const SRgbImage& reference, int depth, Same same) {
   if (reference.width == 0 || left < 0 || top < 0 || left + reference.width > screen.width ||
       top + reference.height > screen.height) {
     return 0.0;
   }
-  int inFrame = 0, same = 0;
+  int inFrame = 0, alike = 0;
   for (int y = 0; y < reference.height; ++y) {
     for (int x = 0; x < reference.width; ++x) {
       const bool frame = x < depth || y < depth || x >= reference.width - depth || y >= reference.height - depth;
       if (!frame) continue;
       ++inFrame;
-      same += screen.At(left + x, top + y) == reference.At(x, y);
+      alike += same(screen.At(left + x, top + y), reference.At(x, y));
     }
   }
-  return static_cast<double>(same) / inFrame;
+  return static_cast<double>(alike) / inFrame;
+}
+
+// The share of the frame's pixels that the screen shows unchanged.
+inline double FrameMatch(const SRgbImage& screen, int left, int top, const SRgbImage& reference, int depth = 2) {
+  return FrameShare(screen, left, top, reference, depth, [](uint32_t shown, uint32_t drawn) { return shown == drawn; });
 }
 
 // Where the screen shows the reference's frame (at least `least` of it);
@@ -88,6 +94,66 @@ inline bool FindFrame(const SRgbImage& screen, const SRgbImage& reference, doubl
         *left = x;
         *top = y;
         *match = m;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The share of the frame's pixels that the screen shows under a notice's
+// veil, half-transparent black: each channel half as bright, give or take
+// the rounding of the blend.
+inline double VeiledFrameMatch(const SRgbImage& screen, int left, int top, const SRgbImage& reference,
+                               int depth = 2) {
+  return FrameShare(screen, left, top, reference, depth, [](uint32_t shown, uint32_t drawn) {
+    for (int shift = 0; shift <= 16; shift += 8) {
+      const int veiled = static_cast<int>(drawn >> shift & 0xFF) * 127 / 255;
+      const int seen = static_cast<int>(shown >> shift & 0xFF);
+      if (seen < veiled - 2 || seen > veiled + 2) return false;
+    }
+    return true;
+  });
+}
+
+// Where the screen shows the panel of an instance that stands back for
+// another (false when nowhere): a box of the colour `box`, framed in
+// `frame`, with text lighter than `light` in every channel, whose middle is
+// the middle of a place that shows the reference's frame veiled (at least
+// `least` of it). *left and *top are the place's, *match the frame's share;
+// *covered tells whether another box's frame lies over the notice's text.
+inline bool FindVeiledPanelWithNotice(const SRgbImage& screen, const SRgbImage& reference, uint32_t box,
+                                      uint32_t frame, uint32_t light, double least, int* left, int* top,
+                                      double* match, bool* covered) {
+  const auto lighter = [light](uint32_t p) {
+    return (p >> 16 & 0xFF) > (light >> 16 & 0xFF) && (p >> 8 & 0xFF) > (light >> 8 & 0xFF) &&
+           (p & 0xFF) > (light & 0xFF);
+  };
+  for (int y = 0; y + 1 < screen.height; ++y) {
+    for (int x = 0; x + 1 < screen.width; ++x) {
+      if (screen.At(x, y) != frame || screen.At(x + 1, y) != frame || screen.At(x, y + 1) != frame ||
+          screen.At(x + 1, y + 1) != box) {
+        continue;
+      }
+      int w = 0, h = 0;
+      while (x + w < screen.width && screen.At(x + w, y) == frame) ++w;
+      while (y + h < screen.height && screen.At(x, y + h) == frame) ++h;
+      int text = 0, framed = 0;
+      for (int j = y + 1; j < y + h - 1; ++j) {
+        for (int i = x + 1; i < x + w - 1; ++i) {
+          text += lighter(screen.At(i, j));
+          framed += screen.At(i, j) == frame;
+        }
+      }
+      // A few lines of text at the least.
+      if (text < 500) continue;
+      const int l = x - (reference.width - w) / 2, t = y - (reference.height - h) / 2;
+      const double m = VeiledFrameMatch(screen, l, t, reference);
+      if (m >= least) {
+        *left = l;
+        *top = t;
+        *match = m;
+        *covered = framed > 0;
         return true;
       }
     }

@@ -45,6 +45,32 @@ constexpr int kProgressLeft = 246, kProgressTop = 290, kProgressW = 320, kProgre
 // Inside the LCD's program number.
 constexpr int kProgramNumberX = 485, kProgramNumberY = 35;
 
+// The panel veiled, and over its middle an inert instance's notice: a box in
+// the colour of the panel's other notices, with light text in it.
+bool ShowsInertNotice(const testsupport::SRgbImage& shown) {
+  if (shown.width < kPanelW || shown.height < kPanelH) return false;
+  int box = 0, text = 0;
+  for (int y = kPanelH / 2 - 40; y < kPanelH / 2 + 40; ++y) {
+    for (int x = kPanelW / 2 - 200; x < kPanelW / 2 + 200; ++x) {
+      const uint32_t p = shown.At(x, y);
+      box += p == 0x202430;
+      text += (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0;
+    }
+  }
+  return box > 10000 && text > 1000;
+}
+
+// The box of an exchange's progress, framed in the notices' frame colour.
+bool ShowsProgressBox(const testsupport::SRgbImage& shown) {
+  if (shown.width < kProgressLeft + kProgressW || shown.height < kProgressTop + kProgressH) return false;
+  int framed = 0;
+  for (int x = kProgressLeft; x < kProgressLeft + kProgressW; ++x) {
+    framed += shown.At(x, kProgressTop) == 0x8890A0;
+    framed += shown.At(x, kProgressTop + kProgressH - 1) == 0x8890A0;
+  }
+  return framed > kProgressW;
+}
+
 TEST_F(PluginEditorOnX11, TheHostsWindowShowsTheFrontPanelAndEachCloseTakesItAway) {
   CPluginInstance effect(Open());
   ASSERT_NE(effect.effect, nullptr);
@@ -319,20 +345,7 @@ TEST_F(PluginEditorOnX11, AnInertInstancesEditorSaysWhyOverThePanelUntilItBecome
     } while (std::chrono::steady_clock::now() < bound);
     return false;
   };
-  // The panel veiled, and over its middle the notice's box in the colour of
-  // the panel's other notices, with light text in it.
-  const auto noticeShown = [&] {
-    if (shown.width == 0 || display.ChildCount(host) != 1) return false;
-    int box = 0, text = 0;
-    for (int y = kPanelH / 2 - 40; y < kPanelH / 2 + 40; ++y) {
-      for (int x = kPanelW / 2 - 200; x < kPanelW / 2 + 200; ++x) {
-        const uint32_t p = shown.At(x, y);
-        box += p == 0x202430;
-        text += (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0;
-      }
-    }
-    return box > 10000 && text > 1000;
-  };
+  const auto noticeShown = [&] { return display.ChildCount(host) == 1 && ShowsInertNotice(shown); };
   const bool said = showsWithinAMinute(noticeShown);
   testsupport::WritePngRgb("inert_panel.png", shown);
   ASSERT_TRUE(said) << "the inert notice over the panel (the display's picture: inert_panel.png)";
@@ -342,4 +355,50 @@ TEST_F(PluginEditorOnX11, AnInertInstancesEditorSaysWhyOverThePanelUntilItBecome
   })) << "the panel whole once the instance is live";
   EXPECT_TRUE(PlayUntilHeard(second, instrument, 2)) << "the instance, live, to reach the instrument";
   second.Send(kEffEditClose);
+}
+
+// The instance that talks to the instrument searches for it while a second
+// track's editor is open: the progress of that search is the other
+// instance's, and the inert one's panel shows its own notice alone.
+TEST_F(PluginEditorOnX11, AnInertInstancesEditorShowsNotTheLiveInstancesSearch) {
+  CSimulatedInstrument instrument;
+  // Unanswered, the first instance's search lasts while the panels are looked at.
+  instrument.SetSilent(true);
+  testsupport::CCapturedStandardError error;
+  CPluginInstance first(Open());
+  ASSERT_NE(first.effect, nullptr);
+  Resume(first);
+  CPluginInstance second(Open());
+  ASSERT_NE(second.effect, nullptr);
+  Resume(second);
+  const uint64_t host = display.MakeWindow(0, 0, kPanelW, kPanelH);
+  // The live instance's panel shows its search, before and after the inert
+  // one's is looked at.
+  const auto liveShowsSearch = [&] {
+    OpenEditor(first, host);
+    const bool shown = Shows(first, [&] { return ShowsProgressBox(display.Shown(host, kPanelW, kPanelH)); }, 30);
+    first.Send(kEffEditClose);
+    return shown;
+  };
+  ASSERT_TRUE(liveShowsSearch()) << "the search's progress on the live instance's panel";
+  OpenEditor(second, host);
+  testsupport::SRgbImage shown;
+  ASSERT_TRUE(Shows(second, [&] {
+    shown = display.Shown(host, kPanelW, kPanelH);
+    return ShowsInertNotice(shown) || ShowsProgressBox(shown);
+  }, 60)) << "the inert instance's panel";
+  // The host's idle calls go on for a while: each tick may bring the box.
+  for (int tick = 0; tick < 25 && !ShowsProgressBox(shown); ++tick) {
+    second.Send(kEffEditIdle);
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    shown = display.Shown(host, kPanelW, kPanelH);
+  }
+  testsupport::WritePngRgb("inert_panel_during_search.png", shown);
+  EXPECT_FALSE(ShowsProgressBox(shown)) << "the other instance's search over the inert notice "
+                                           "(the display's picture: inert_panel_during_search.png)";
+  EXPECT_TRUE(ShowsInertNotice(shown)) << "the inert notice (inert_panel_during_search.png)";
+  second.Send(kEffEditClose);
+  EXPECT_TRUE(liveShowsSearch()) << "the search still running after the inert panel was looked at";
+  // The search ends unanswered before the instances close.
+  EXPECT_TRUE(Eventually([&] { return error.SoFar().find("no instrument connected") != std::string::npos; }, 60));
 }

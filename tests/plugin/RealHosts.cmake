@@ -73,6 +73,13 @@ if(TARGET pv_plugin_bundle AND TARGET pv_testsupport)
                        plugin.ArdourSessionPlaysTheBundleWhileTheUsersLockIsHeld PROPERTIES
     RESOURCE_LOCK pv_user_instance_lock)
   set_tests_properties(plugin.ArdourShowsTheEditor PROPERTIES TIMEOUT 400)
+  # A second track's editor while the first track's instance talks to the
+  # instrument: the panel says why it does nothing, and the first plays on.
+  add_test(NAME plugin.ArdourShowsASecondTracksEditorInert
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/ardour-editor-test.sh --second-track $<TARGET_FILE:pv_plugin_bundle>
+                   $<TARGET_FILE:plugin_instrument_plant> $<TARGET_FILE:plugin_panel_screenshot>)
+  set_tests_properties(plugin.ArdourShowsASecondTracksEditorInert PROPERTIES
+    SKIP_RETURN_CODE 77 LABELS realhost TIMEOUT 600)
 
   # Qtractor and MusE: their scanners, their own sessions on a desktop and a
   # JACK server of the test's own, with the host's calls written down by a

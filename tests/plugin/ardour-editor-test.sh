@@ -5,11 +5,22 @@
 # Ardour (its GUI, Dummy backend, a configuration that skips its first-run
 # dialogs) opens it. The screenshot must show the front panel. Each run of
 # the host takes an instance lock of the test's own (see own-lock.sh).
-#   ardour-editor-test.sh <path>/pocketVERSAL.so <plugin_instrument_plant> <plugin_panel_screenshot> [shot.png]
+# With --second-track the session has a second MIDI track with the plug-in,
+# and the window opened is its editor: the first track's instance talks to
+# the planted instrument, so the second's editor must show the panel veiled
+# by the notice that says why it does nothing, while the MIDI the backend
+# plays into the first track goes on reaching the instrument.
+#   ardour-editor-test.sh [--second-track] <path>/pocketVERSAL.so <plugin_instrument_plant>
+#                         <plugin_panel_screenshot> [shot.png]
 # The last screenshot is kept as shot.png (default: the test's folder, removed).
 # Exits 77 when Ardour or Xvfb is not installed.
 set -uo pipefail
-usage="usage: $0 <pocketVERSAL.so> <plugin_instrument_plant> <plugin_panel_screenshot> [shot.png]"
+usage="usage: $0 [--second-track] <pocketVERSAL.so> <plugin_instrument_plant> <plugin_panel_screenshot> [shot.png]"
+tracks=1
+if [ "${1:-}" = --second-track ]; then
+  tracks=2
+  shift
+fi
 plugin=$(realpath "${1:?$usage}")
 plant=$(realpath "${2:?$usage}")
 screenshot=$(realpath "${3:?$usage}")
@@ -53,27 +64,35 @@ env -i "${environment[@]}" "${plant_env[@]}" LD_LIBRARY_PATH="$(dirname "$scanne
     timeout 60 "$scanner" "$bundle" > "$work/scan.log" 2>&1
 planted luasession "$bundle"
 if ! env -i "${environment[@]}" "${plant_env[@]}" timeout 120 "$lua" "$here/ardour-editor-session.lua" "$work/session" \
-     > "$work/session.log" 2>&1; then
+     "$tracks" > "$work/session.log" 2>&1; then
   cat "$work/session.log"
   echo "FAILED: Ardour's Lua session tool made no session with the plug-in"
   exit 1
 fi
 
-# The session remembers the plug-in's editor window as open: Ardour names it
-# after the track's and the plug-in's ids.
+# The session remembers the last track's plug-in editor window as open:
+# Ardour names it after the track's and the plug-in's ids.
 session="$work/session/pv.ardour"
-route=$(sed -n 's/.*<Route version="[0-9]*" id="\([0-9]*\)" name="MIDI[^"]*".*/\1/p' "$session" | head -n 1)
+route=$(sed -n 's/.*<Route version="[0-9]*" id="\([0-9]*\)" name="MIDI[^"]*".*/\1/p' "$session" | sed -n "${tracks}p")
 processor=$(sed -n 's/.*<Processor id="\([0-9]*\)" name="pocketVERSAL Plug-In Editor".*type="lxvst".*/\1/p' "$session" |
-            head -n 1)
+            sed -n "${tracks}p")
 if [ -z "$route" ] || [ -z "$processor" ]; then
-  echo "FAILED: the saved session names no MIDI track with the plug-in"
+  echo "FAILED: the saved session names no $tracks MIDI tracks with the plug-in"
   exit 1
 fi
+# The first track hears the backend's first MIDI input, which plays notes of
+# its own in the configuration below.
+input='<Port type="midi" name="\(MIDI[^/"]*\)/midi_in 1"/>'
+connected='<Port type="midi" name="\1/midi_in 1"><Connection other="system:midi_capture_dummy_1"/></Port>'
+[ "$tracks" = 2 ] && sed -i "0,\|$input|s||$connected|" "$session"
 window="<Window name=\"P-$route-$processor\" visible=\"1\" x-off=\"0\" y-off=\"0\" x-size=\"812\" y-size=\"640\" custom-ui=\"1\"/>"
 sed -i "s|</Session>|  <Extra><UI>$window</UI></Extra>\n</Session>|" "$session"
 
 # A configuration of a user who has been here before and chose the Dummy
-# backend, which starts by itself.
+# backend, which starts by itself; with a second track its MIDI inputs play
+# notes of their own.
+midi_option="1 in, 1 out, Silence"
+[ "$tracks" = 2 ] && midi_option="Midi Event Generators"
 config="$work/home/.config/ardour$major"
 mkdir -p "$config"
 touch "$config/.a$major"
@@ -87,7 +106,7 @@ cat > "$config/config" <<XML
   <Extra>
     <AudioMIDISetup>
       <EngineStates>
-        <State backend="None (Dummy)" driver="Normal Speed" device="Silence" input-device="" output-device="" sample-rate="48000" buffer-size="1024" n-periods="0" input-latency="0" output-latency="0" lm-input="" lm-output="" active="1" use-buffered-io="0" midi-option="1 in, 1 out, Silence" lru="1">
+        <State backend="None (Dummy)" driver="Normal Speed" device="Silence" input-device="" output-device="" sample-rate="48000" buffer-size="1024" n-periods="0" input-latency="0" output-latency="0" lm-input="" lm-output="" active="1" use-buffered-io="0" midi-option="$midi_option" lru="1">
           <MIDIDevices/>
         </State>
       </EngineStates>
@@ -109,15 +128,36 @@ fi
 display=":$(head -n 1 "$work/display")"
 
 planted "$gui" "$bundle"
-env -i "${environment[@]}" "${plant_env[@]}" DISPLAY="$display" "$ardour" --no-splash --no-announcements "$session" \
-    > "$work/ardour.log" 2>&1 &
+instrument=()
+[ "$tracks" = 2 ] && instrument=(PV_PLANT_RECORD="$work/record" PV_PLANT_SEED=7)
+env -i "${environment[@]}" "${plant_env[@]}" "${instrument[@]}" DISPLAY="$display" "$ardour" --no-splash \
+    --no-announcements "$session" > "$work/ardour.log" 2>&1 &
 pids+=($!)
-"$screenshot" "$display" "$resources/Background_Base.png" "$shot" 180
-status=$?
-if [ $status -ne 0 ]; then
+fail() {
   echo "--- Ardour's output"
   tail -n 40 "$work/ardour.log"
-  echo "FAILED: Ardour's window does not show the plug-in's front panel"
+  if [ "$tracks" = 2 ]; then
+    echo "--- what the instrument received"
+    tail -n 20 "$work/record" 2>/dev/null
+  fi
+  echo "FAILED: $1"
   exit 1
+}
+if [ "$tracks" = 1 ]; then
+  "$screenshot" "$display" "$resources/Background_Base.png" "$shot" 180 ||
+    fail "Ardour's window does not show the plug-in's front panel"
+  echo "Ardour shows the plug-in's editor."
+  exit 0
 fi
-echo "Ardour shows the plug-in's editor."
+"$screenshot" "$display" "$resources/Background_Base.png" "$shot" 180 inert ||
+  fail "the second track's editor does not show the panel veiled by the inert notice, with nothing over it"
+# The first track's instance passes no note on before it has connected and
+# synchronised with the instrument; the backend plays notes all along.
+seen=$(wc -l < "$work/record" 2>/dev/null || echo 0)
+played() { tail -n "+$((seen + 1))" "$work/record" 2>/dev/null | grep -qE '^9. [0-7][0-9A-F] [0-7][0-9A-F]$'; }
+for _ in $(seq 1800); do
+  played && break
+  sleep 0.1
+done
+played || fail "waited 180 s for the first track's notes to reach the instrument"
+echo "ok: the second track's editor says why it does nothing, and the first track's notes reach the instrument"

@@ -5,7 +5,9 @@
 --     with a program change and the note-off through the track and finds them
 --     at the instrument in that order, automates parameter 0 and sees the
 --     plug-in follow it and the instrument receive the cutoff it drives,
---     asks for the preset list and saves.
+--     removes the plug-in and adds it again and finds the track's MIDI at
+--     the instrument through the new instance, asks for the preset list and
+--     saves.
 --   phase "reopen": opens the saved session, processes blocks, asks for the
 --     preset list again and saves a snapshot named "reopened".
 -- Arguments: phase, session folder, the planted instrument's record file.
@@ -107,9 +109,11 @@ if phase == "play" then
 
   -- Connecting and synchronising with the instrument comes first: the
   -- plug-in passes no note of the host's on until it has ended.
-  check(eventually(120, function() return find(received(), "9F 01 01") ~= nil end,
-                   function() send(keyboard, {0x9F, 1, 1, 0x8F, 1, 0}) end),
-        "the plug-in connected and passes the track's MIDI on")
+  local function passes_on(from)
+    return eventually(120, function() return find(received(), "9F 01 01", from) ~= nil end,
+                      function() send(keyboard, {0x9F, 1, 1, 0x8F, 1, 0}) end)
+  end
+  check(passes_on(1), "the plug-in connected and passes the track's MIDI on")
   -- One message a cycle: within one time the host puts controllers and
   -- program changes before notes.
   ARDOUR.LuaAPI.wait_for_process_callback(4, 2000)
@@ -148,6 +152,17 @@ if phase == "play" then
   check(eventually(30, function() return find(received(), "B0 4A 5F", before + 1) ~= nil end),
         "the automated cutoff reached the instrument as controller 74 at 95 (B0 4A 5F)")
   Session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
+
+  -- Removed from the track, the instance is closed once nothing holds it;
+  -- the one added in its place talks to the instrument.
+  track:remove_processor(proc, nil, true)
+  proc, list_, control_list = nil, nil, nil
+  collectgarbage()
+  local removed = #received()
+  proc = ARDOUR.LuaAPI.new_plugin(Session, kPlugin, ARDOUR.PluginType.LXVST, "")
+  check(not proc:isnil(), "the plug-in instantiated again after its removal")
+  check(track:add_processor_by_index(proc, 0, nil, true) == 0, "the new instance on the track")
+  check(passes_on(removed + 1), "the new instance connected and passes the track's MIDI on")
 
   ask_for_presets(info)
   check(Session:save_state("", false, false, false) == 0, "the session saved")
