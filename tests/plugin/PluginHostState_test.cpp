@@ -564,8 +564,11 @@ TEST_F(PluginHostSession, ASongSavedWithoutTheInstrumentAndReopenedHoldsTheSameC
 // call on, the host reads back what an instance at rest answers to the same
 // calls, whatever the connection brings into the model meanwhile, through the
 // connection and after it; the instrument ends with the bank, the program and
-// the value.
-enum class eConnecting { kInTheStartUpsPause, kWhileItReceives };
+// the value. A port that appears while it receives (another unit plugged in)
+// is looked at once the connection has ended: the plug-in, connected by then,
+// stays with its instrument and sends nothing of the bank's over the host's
+// program and value.
+enum class eConnecting { kInTheStartUpsPause, kWhileItReceives, kWhileItReceivesAndAPortAppears };
 
 class PluginHostBankWhileConnecting : public PluginHostSession,
                                       public ::testing::WithParamInterface<eConnecting> {
@@ -626,6 +629,13 @@ TEST_P(PluginHostBankWhileConnecting, ReadsBackWhatTheHostGaveAndTheInstrumentEn
     instrument.SetAnswerDelay(400);
     Resume(effect);
     ASSERT_TRUE(Eventually([&] { return AskedForAProgramBank(instrument); }));
+  }
+  std::optional<CSimulatedInstrument> plugged;
+  if (GetParam() == eConnecting::kWhileItReceivesAndAPortAppears) {
+    CSimulatedInstrument::Config other;
+    other.deviceName = other.model = "Other Synth";
+    other.identity.familyLow = 0x0E;  // another model of the maker's
+    plugged.emplace(other);
   }
   for (size_t i = 0; i < std::size(calls); ++i) {
     SCOPED_TRACE(calls[i].first);
@@ -761,10 +771,14 @@ TEST_F(PluginHostBankWhileConnecting, HostCallsAnswerWhileTheHostAutomatesEveryB
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PluginHostBankWhileConnecting,
-                         ::testing::Values(eConnecting::kInTheStartUpsPause, eConnecting::kWhileItReceives),
+                         ::testing::Values(eConnecting::kInTheStartUpsPause, eConnecting::kWhileItReceives,
+                                           eConnecting::kWhileItReceivesAndAPortAppears),
                          [](const auto& info) {
-                           return std::string(info.param == eConnecting::kInTheStartUpsPause ? "InTheStartUpsPause"
-                                                                                             : "WhileItReceives");
+                           switch (info.param) {
+                             case eConnecting::kInTheStartUpsPause: return std::string("InTheStartUpsPause");
+                             case eConnecting::kWhileItReceives: return std::string("WhileItReceives");
+                             default: return std::string("WhileItReceivesAndAPortAppears");
+                           }
                          });
 
 // Random host calls on the host's user-interface thread while its audio
