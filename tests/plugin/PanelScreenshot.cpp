@@ -1,7 +1,9 @@
 // Takes screenshots of a display until one shows the plug-in's front panel,
 // and keeps the last one taken: a real host's window is looked at as a
 // person would look at it.
-//   plugin_panel_screenshot <display> <Background_Base.png> <shot.png> <seconds>
+//   plugin_panel_screenshot <display> <Background_Base.png> <shot.png> <seconds> [notice]
+// With "notice", the panel must show veiled, with a notice over its middle,
+// as the editor of an instance that stands back for another shows it.
 // Exits 0 once the panel is seen (where is printed), 1 when it was not seen
 // within the time, 2 on a wrong call or a display that does not answer.
 
@@ -10,12 +12,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: %s <display> <Background_Base.png> <shot.png> <seconds>\n", argv[0]);
+  const bool notice = argc == 6 && std::string(argv[5]) == "notice";
+  if (argc != 5 && !notice) {
+    std::fprintf(stderr, "usage: %s <display> <Background_Base.png> <shot.png> <seconds> [notice]\n", argv[0]);
     return 2;
   }
   const testsupport::SRgbImage reference = testsupport::ReadPngRgb(argv[2]);
@@ -32,15 +36,17 @@ int main(int argc, char** argv) {
   do {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     shot = testsupport::ScreenPixels(display);
-    seen = testsupport::FindFrame(shot, reference, 0.95, &left, &top, &match);
+    seen = testsupport::FindFrame(shot, reference, 0.95, &left, &top, &match, notice) &&
+           (!notice || testsupport::NoticeShownOverPanel(shot, left, top, reference.width, reference.height));
   } while (!seen && std::chrono::steady_clock::now() < end);
   XCloseDisplay(display);
   testsupport::WritePngRgb(argv[3], shot);
+  const char* what = notice ? "The front panel, veiled under a notice," : "The front panel";
   if (!seen) {
-    std::printf("The front panel is not on the screen (%dx%d): %s\n", shot.width, shot.height, argv[3]);
+    std::printf("%s is not on the screen (%dx%d): %s\n", what, shot.width, shot.height, argv[3]);
     return 1;
   }
-  std::printf("The front panel is on the screen at %d,%d, its frame %.1f%% the picture's: %s\n", left, top,
-              match * 100, argv[3]);
+  std::printf("%s is on the screen at %d,%d, its frame %.1f%% the picture's: %s\n", what, left, top, match * 100,
+              argv[3]);
   return 0;
 }

@@ -322,16 +322,9 @@ TEST_F(PluginEditorOnX11, AnInertInstancesEditorSaysWhyOverThePanelUntilItBecome
   // The panel veiled, and over its middle the notice's box in the colour of
   // the panel's other notices, with light text in it.
   const auto noticeShown = [&] {
-    if (shown.width == 0 || display.ChildCount(host) != 1) return false;
-    int box = 0, text = 0;
-    for (int y = kPanelH / 2 - 40; y < kPanelH / 2 + 40; ++y) {
-      for (int x = kPanelW / 2 - 200; x < kPanelW / 2 + 200; ++x) {
-        const uint32_t p = shown.At(x, y);
-        box += p == 0x202430;
-        text += (p >> 16 & 0xFF) > 0xC0 && (p >> 8 & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0;
-      }
-    }
-    return box > 10000 && text > 1000;
+    return shown.width != 0 && display.ChildCount(host) == 1 &&
+           testsupport::FrameMatch(shown, 0, 0, reference, 2, true) > 0.9 &&
+           testsupport::NoticeShownOverPanel(shown, 0, 0, kPanelW, kPanelH);
   };
   const bool said = showsWithinAMinute(noticeShown);
   testsupport::WritePngRgb("inert_panel.png", shown);
