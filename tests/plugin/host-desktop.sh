@@ -10,6 +10,10 @@
 #   desktop_start_display       # sets display
 #   desktop_start_jack          # sets JACK_DEFAULT_SERVER in environment
 #   desktop_filter_bank_a       # the plug-in's setup: program bank A alone
+#   desktop_start_host_shown <record>
+#     all three, and the host (run "host") on a session of its own whose
+#     plug-in's editor is shown where the host allows (see the host's
+#     host_prepare), the instrument's record in <record>; sets session
 #   desktop_play_until_connected <record> [from]
 #     JACK's transport plays the host's loop until its note (90 3C 64) and
 #     the note's end reach the instrument (the plug-in passes the track's
@@ -76,6 +80,14 @@ desktop_filter_bank_a() {
     case $key in ProgSw | ProgASw) value=1 ;; esac
     printf 'i\tFilter.%s\t%s\n' "$key" "$value" >> "$work/home/.config/pocketVERSAL Editor.prefs"
   done
+}
+
+desktop_start_host_shown() {
+  desktop_start_display || exit 1
+  desktop_start_jack || exit 1
+  desktop_filter_bank_a
+  session=$(host_prepare "$work/session" shown)
+  host_start host "$session" PV_PLANT_RECORD="$1" PV_PLANT_SEED=7
 }
 
 wait_until() {

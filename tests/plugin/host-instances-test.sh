@@ -29,11 +29,7 @@ screenshot=$(realpath "${8:?$usage}")
 shot=${9:-$work/shot.png}
 record="$work/host.record"
 
-desktop_start_display || exit 1
-desktop_start_jack || exit 1
-desktop_filter_bank_a
-session=$(host_prepare "$work/session" shown)
-host_start host "$session" PV_PLANT_RECORD="$record" PV_PLANT_SEED=7
+desktop_start_host_shown "$record"
 host_wait_loaded host
 desktop_play_until_connected "$record" || host_fail host "the track's MIDI never reached the instrument"
 echo "ok: the plug-in on the session's track passed the track's note on to the instrument"
