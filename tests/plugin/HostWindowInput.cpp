@@ -6,8 +6,9 @@
 //     prints the window's place on the screen, "x y width height"
 //   plugin_host_window_input <display> key <title part> <key> <seconds>
 //     <key>: an X key name with modifiers before it, as "ctrl+s" or "space"
-//   plugin_host_window_input <display> click <x> <y> [clicks]
-//     one click, or as many as asked in a row (2: a double click)
+//   plugin_host_window_input <display> click <x> <y> [clicks] [button]
+//     one click, or as many as asked in a row (2: a double click), of the
+//     pointer's first button or the one asked for (3: the right one)
 //   plugin_host_window_input <display> list
 //     what a person sees, for a failure's report: each shown window with a
 //     title, bottom to top, its place, and which has the keyboard's focus
@@ -158,21 +159,27 @@ void List(Display* display, Window parent, int depth, Window focus) {
   }
 }
 
+// A window may go between the look at the tree and the look at it (a
+// dialog closes, a menu pops down): the call fails and the window is passed
+// over, where Xlib's own handler would end the program.
+int PassOver(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string command = argc > 2 ? argv[2] : "";
   const bool known = (command == "wait" && argc == 5) || (command == "key" && argc == 6) ||
-                     (command == "click" && (argc == 5 || argc == 6)) || (command == "list" && argc == 3);
+                     (command == "click" && argc >= 5 && argc <= 7) || (command == "list" && argc == 3);
   if (!known) {
     std::fprintf(stderr,
                  "usage: %s <display> wait <title part> <seconds>\n"
                  "       %s <display> key <title part> <key> <seconds>\n"
-                 "       %s <display> click <x> <y> [clicks]\n"
+                 "       %s <display> click <x> <y> [clicks] [button]\n"
                  "       %s <display> list\n",
                  argv[0], argv[0], argv[0], argv[0]);
     return 2;
   }
+  XSetErrorHandler(PassOver);
   Display* display = XOpenDisplay(argv[1]);
   int event = 0, error = 0, major = 0, minor = 0;
   if (display == nullptr || !XTestQueryExtension(display, &event, &error, &major, &minor)) {
@@ -187,9 +194,10 @@ int main(int argc, char** argv) {
     List(display, DefaultRootWindow(display), 3, focus);
   } else if (command == "click") {
     XTestFakeMotionEvent(display, DefaultScreen(display), std::atoi(argv[3]), std::atoi(argv[4]), CurrentTime);
-    for (int i = argc == 6 ? std::atoi(argv[5]) : 1; i > 0; --i) {
-      XTestFakeButtonEvent(display, 1, True, CurrentTime);
-      XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    const unsigned button = argc == 7 ? static_cast<unsigned>(std::atoi(argv[6])) : 1;
+    for (int i = argc >= 6 ? std::atoi(argv[5]) : 1; i > 0; --i) {
+      XTestFakeButtonEvent(display, button, True, CurrentTime);
+      XTestFakeButtonEvent(display, button, False, CurrentTime);
     }
     XSync(display, False);
   } else {

@@ -118,6 +118,16 @@ if(TARGET pv_plugin_bundle AND TARGET pv_testsupport)
     # Each wait inside is bounded on its own (see the scripts).
     set_tests_properties(plugin.${host}SessionPlaysTheBundle plugin.${host}ShowsTheEditor PROPERTIES TIMEOUT 900)
   endforeach()
+  # A second instance made through Qtractor's own window: the plug-in
+  # removed and inserted again on its track, and the plug-in on a second
+  # track (see host-instances-test.sh).
+  set(instances_test ${CMAKE_CURRENT_LIST_DIR}/host-instances-test.sh qtractor)
+  set(instances_tools $<TARGET_FILE:pv_plugin_bundle> $<TARGET_FILE:plugin_instrument_plant> ${host_tools}
+                      $<TARGET_FILE:plugin_panel_screenshot>)
+  add_test(NAME plugin.QtractorRemovesAndInsertsThePluginAgain COMMAND ${instances_test} again ${instances_tools})
+  add_test(NAME plugin.QtractorSecondTrackShowsWhyItsPluginIsInert COMMAND ${instances_test} second ${instances_tools})
+  set_tests_properties(plugin.QtractorRemovesAndInsertsThePluginAgain plugin.QtractorSecondTrackShowsWhyItsPluginIsInert
+                       PROPERTIES SKIP_RETURN_CODE 77 LABELS realhost TIMEOUT 900)
   set_tests_properties(plugin.ArdourScannerLoadsTheBundle plugin.ArdourScannerLoadsTheBundleWhileTheUsersLockIsHeld
                        PROPERTIES TIMEOUT 120)
   # Two runs of the host, each bounded on its own (see the script).

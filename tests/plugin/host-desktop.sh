@@ -10,13 +10,20 @@
 #   desktop_start_display       # sets display
 #   desktop_start_jack          # sets JACK_DEFAULT_SERVER in environment
 #   desktop_filter_bank_a       # the plug-in's setup: program bank A alone
-#   desktop_play_until_connected <record>
+#   desktop_start_host_shown <record>
+#     all three, and the host (run "host") on a session of its own whose
+#     plug-in's editor is shown where the host allows (see the host's
+#     host_prepare), the instrument's record in <record>; sets session
+#   desktop_play_until_connected <record> [from]
 #     JACK's transport plays the host's loop until its note (90 3C 64) and
 #     the note's end reach the instrument (the plug-in passes the track's
-#     notes on once it has connected), then stops
+#     notes on once it has connected), from the record's line <from> on,
+#     then stops
 #   desktop_run <name> <command...>   # in the background, its output in $work/<name>.log
 #   wait_until <seconds> <what> <command...>  # fails saying what it waited for
 #   line_of <record> <line> [from]  # where the line stands in the record
+#   more_calls <calls> <pattern> <count>  # the host made more than <count> such calls
+#   count_calls <calls> <pattern>
 #   desktop_require <packages> <program...>  # skips the test (77) without them
 #   desktop_hand <plugin_host_window_input's command...>  # a person's hand
 #   host_fail <name> <why>      # ends the test, with what run <name> left
@@ -73,6 +80,14 @@ desktop_filter_bank_a() {
     case $key in ProgSw | ProgASw) value=1 ;; esac
     printf 'i\tFilter.%s\t%s\n' "$key" "$value" >> "$work/home/.config/pocketVERSAL Editor.prefs"
   done
+}
+
+desktop_start_host_shown() {
+  desktop_start_display || exit 1
+  desktop_start_jack || exit 1
+  desktop_filter_bank_a
+  session=$(host_prepare "$work/session" shown)
+  host_start host "$session" PV_PLANT_RECORD="$1" PV_PLANT_SEED=7
 }
 
 wait_until() {
@@ -179,16 +194,20 @@ line_of() {
   awk -v want="$2" -v from="${3:-1}" 'NR >= from && $0 == want { print NR; exit }' "$1"
 }
 
+count_calls() { grep -c -- "$2" "$1" 2>/dev/null; }
+more_calls() { [ "$(count_calls "$1" "$2")" -gt "$3" ]; }
+
 # A note that reaches the instrument was played once the plug-in had
 # connected (it passes no note on before), and so was what follows it.
 desktop_pass_played() {
   local on
-  on=$(line_of "$1" "90 3C 64")
+  on=$(line_of "$1" "90 3C 64" "${2:-1}")
   [ -n "$on" ] && [ -n "$(line_of "$1" "80 3C 00" "$on")" ]
 }
 
 desktop_play_until_connected() {
   desktop_transport play
-  wait_until 180 "the track's note and its end to reach the instrument" desktop_pass_played "$1" || return 1
+  wait_until 180 "the track's note and its end to reach the instrument" desktop_pass_played "$1" "${2:-1}" ||
+    return 1
   desktop_transport stop
 }

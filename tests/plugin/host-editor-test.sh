@@ -19,11 +19,7 @@ source "$here/$host-host.sh"
 screenshot=$(realpath "${7:?$usage}")
 shot=${8:-$work/shot.png}
 
-desktop_start_display || exit 1
-desktop_start_jack || exit 1
-desktop_filter_bank_a
-session=$(host_prepare "$work/session" shown)
-host_start host "$session" PV_PLANT_RECORD="$work/record" PV_PLANT_SEED=7
+desktop_start_host_shown "$work/record"
 host_open_editor host
 found=$("$screenshot" "$display" "$resources/Background_Base.png" "$shot" 180) ||
   host_fail host "$host_name's window does not show the plug-in's front panel: $found"

@@ -35,8 +35,6 @@ dumps() { grep -E '^F0 42 3. 00 01 0D 73 ' "$1" | sed 's/ \.\.\. .*//'; }
 # What the session's data brings to the instrument: the bank the plug-in's
 # setup selects.
 same_bank_a() { [ -s "$2" ] && [ "$(grep '^program bank A ' "$1")" = "$(grep '^program bank A ' "$2")" ]; }
-count_calls() { grep -c -- "$2" "$1" 2>/dev/null; }
-more_calls() { [ "$(count_calls "$1" "$2")" -gt "$3" ]; }
 # The session written anew since it was as $2 said (its time of change), whole.
 saved_since() { [ "$(stat -c %y "$1")" != "$2" ] && host_saved_with_chunk "$1"; }
 save() {

@@ -1,6 +1,7 @@
 # shellcheck shell=bash disable=SC2034
-# Sourced by host-session-test.sh and host-editor-test.sh, after
-# host-desktop.sh: Qtractor (Debian's qtractor package) on the test's desktop
+# Sourced by host-session-test.sh, host-editor-test.sh and
+# host-instances-test.sh, after host-desktop.sh: Qtractor (Debian's qtractor
+# package) on the test's desktop
 # and JACK server. Its engine will not start without the ALSA sequencer,
 # which a machine without sound drivers in its kernel lacks: a sequencer of
 # the test's own stands in for it in Qtractor's process
@@ -12,7 +13,8 @@
 # that holds the plug-in's parameter 1 (Reso) at 0.755 from the loop's start
 # on (two nodes drawn on the track, played), which an automated session
 # (see host_prepare) names as Qtractor did. Not the cutoff, which the clip's
-# own controller 74 moves as well.
+# own controller 74 moves as well. Its user has added a VST plug-in before:
+# its dialog of plug-ins lists the VST ones (see host_insert_plugin).
 host_name=Qtractor
 # Parameter 1 drives the resonance, controller 71: 0.755 of its range is 96.
 host_automated_controller="B0 47 60"
@@ -31,11 +33,13 @@ qtractor_clip() {
     printf "$track"; } > "$1"
 }
 
-# <folder> hidden|shown [automated]: the session and its clip, and
-# automated, the curve; prints the session's name.
+# <folder> hidden|shown [automated]: the configuration, the session and its
+# clip, and automated, the curve; prints the session's name.
 host_prepare() {
   local curve=""
-  mkdir -p "$1"
+  mkdir -p "$1" "$work/home/.config/rncbc.org"
+  # What Qtractor keeps of the last choice in its dialog of plug-ins: VST.
+  printf '[Default]\nPluginType=3\n' > "$work/home/.config/rncbc.org/Qtractor.conf"
   qtractor_clip "$1/pv.mid"
   if [ "${3:-}" = automated ]; then
     cp "$(dirname "${BASH_SOURCE[0]}")/qtractor-reso-curve.mid" "$1/reso-curve.mid"
@@ -141,14 +145,82 @@ host_save() { kill -USR1 "$host_pid"; }
 host_saved_with_chunk() { grep -q '<config key="chunk">' "$1" && grep -q '^</session>' "$1"; }
 host_chunk_of() { sed -n '/<config key="chunk">/,/<\/config>/p' "$1"; }
 
-# The user double-clicks the plug-in in the track's list of plug-ins (the
-# track list's Bus column), which opens its editor. The list shows the
-# plug-in once the session has loaded, which it has once Qtractor has
-# resumed the plug-in.
-host_open_editor() {
-  local x y
-  read -r x y _ < <(desktop_hand wait "pv.qtr" 180) || host_fail "$1" "Qtractor showed no window"
+# <run>: Qtractor's main window, once it has loaded the session, which it
+# has once it has resumed the plug-in on the session's track; its place on
+# the screen is host_x, host_y.
+host_wait_loaded() {
+  local place
+  place=$(desktop_hand wait "pv.qtr" 180) || host_fail "$1" "Qtractor showed no window: $place"
+  read -r host_x host_y _ <<< "$place"
   wait_until 180 "Qtractor to load the session (the plug-in on its track resumed)" \
     grep -q ': resume$' "$work/$1.calls" || host_fail "$1" "Qtractor never resumed the plug-in on the session's track"
-  desktop_hand click $((x + 180)) $((y + 179)) 2 || host_fail "$1" "no double click on the display"
+}
+
+# Where track <n>'s list of plug-ins lies on the screen: in the track list's
+# Bus column, under the bus; the list's rows are 96 pixels high.
+qtractor_plugin_list() { echo $((host_x + 180)) $((host_y + 179 + 96 * ($1 - 1))); }
+
+# The user double-clicks the plug-in in the track's list of plug-ins, which
+# opens its editor.
+host_open_editor() {
+  host_wait_loaded "$1"
+  desktop_hand click $(qtractor_plugin_list 1) 2 || host_fail "$1" "no double click on the display"
+}
+
+# The menu a right click on a track's list of plug-ins pops up, a window
+# titled "Qtractor" alone: its place, "x y".
+qtractor_menu_place() { desktop_hand list | sed -n 's/^\(-\{0,1\}[0-9]* -\{0,1\}[0-9]*\) [0-9]* [0-9]* "Qtractor"$/\1/p'; }
+qtractor_menu_shown() { [ -n "$(qtractor_menu_place)" ]; }
+qtractor_menu_gone() { [ -z "$(qtractor_menu_place)" ]; }
+window_shown() { desktop_hand list | grep -qF "\"$1\""; }
+window_gone() { ! window_shown "$1"; }
+
+# <run> <track> <offset> <item>: the user right-clicks the track's list of
+# plug-ins and picks the menu's item that lies <offset> pixels under its top
+# (its items are 22 pixels apart).
+qtractor_plugin_menu() {
+  local x y
+  read -r x y < <(qtractor_plugin_list "$2")
+  desktop_hand click "$x" "$y" 1 3 || host_fail "$1" "no right click on the display"
+  wait_until 60 "Qtractor's menu of track $2's plug-ins" qtractor_menu_shown ||
+    host_fail "$1" "a right click on track $2's plug-ins showed no menu"
+  read -r x y < <(qtractor_menu_place)
+  desktop_hand click $((x + 50)) $((y + $3)) || host_fail "$1" "no click on the display"
+  wait_until 60 "the menu to close once \"$4\" was picked" qtractor_menu_gone ||
+    host_fail "$1" "the menu of track $2's plug-ins stayed open after a click on \"$4\""
+}
+
+# <run> <track>: right-click > Remove on the track's plug-in. Qtractor keeps
+# the instance for its undo: it suspends it and no more.
+host_remove_plugin() {
+  local suspended
+  suspended=$(count_calls "$work/$1.calls" ': suspend$')
+  qtractor_plugin_menu "$1" "$2" 124 Remove
+  wait_until 60 "Qtractor to take the plug-in off track $2 (suspended)" \
+    more_calls "$work/$1.calls" ': suspend$' "$suspended" || host_fail "$1" "Qtractor did not remove the plug-in"
+}
+
+# <run> <track>: right-click > Add Plugin... on the track's list of plug-ins,
+# then a double click on the plug-in in Qtractor's dialog (it has listed the
+# folder's VST plug-ins, its scan done, once it shows). Qtractor opens the
+# new instance's editor at once; its window's place, "x y width height", is
+# put in host_editor.
+host_insert_plugin() {
+  local place x y
+  qtractor_plugin_menu "$1" "$2" 10 "Add Plugin..."
+  place=$(desktop_hand wait "Plugins — Qtractor" 120) || host_fail "$1" "Qtractor showed no dialog of plug-ins: $place"
+  read -r x y _ <<< "$place"
+  desktop_hand click $((x + 100)) $((y + 55)) 2 || host_fail "$1" "no double click on the display"
+  host_editor=$(desktop_hand wait "pocketVERSAL Plug-In Editor - Track $2 —" 120) ||
+    host_fail "$1" "Qtractor showed no editor of the plug-in inserted on track $2: $host_editor"
+}
+
+# <run>: Track > Add Track... (Shift+Insert in the main window), a MIDI track
+# (Alt+M in the dialog), added with Return; it comes under the others.
+host_add_track() {
+  desktop_hand key "pv.qtr" shift+Insert 60 || host_fail "$1" "Qtractor's main window took no key"
+  desktop_hand key "Track — Qtractor" alt+m 60 || host_fail "$1" "Qtractor showed no dialog of a new track"
+  desktop_hand key "Track — Qtractor" Return 60 || host_fail "$1" "the dialog of a new track took no key"
+  wait_until 60 "the dialog of a new track to close" window_gone "Track — Qtractor" ||
+    host_fail "$1" "the dialog of a new track stayed open"
 }
