@@ -105,7 +105,14 @@ TEST_F(PluginConnect, AnInstrumentSwitchedOnLaterIsFoundAtTheNextResume) {
 TEST_F(PluginConnect, AnInstrumentSwitchedOnLaterIsFoundWhenItsPortAppears) {
   CPluginInstance effect(Open());
   ASSERT_NE(effect.effect, nullptr);
-  Resume(effect);  // nothing to find yet
+  {
+    // The first attempt has ended, finding nothing: no attempt that runs
+    // sees the port come.
+    testsupport::CCapturedStandardError error;
+    Resume(effect);
+    ASSERT_TRUE(Eventually([&] { return error.SoFar().find("no instrument connected") != std::string::npos; }))
+        << "the first attempt's end; it said: " << error.Text();
+  }
   CSimulatedInstrument instrument;
   // No further resume: the new port's notice alone makes the plug-in connect.
   ASSERT_TRUE(Eventually([&] {
