@@ -10,16 +10,23 @@
 #   desktop_start_display       # sets display
 #   desktop_start_jack          # sets JACK_DEFAULT_SERVER in environment
 #   desktop_filter_bank_a       # the plug-in's setup: program bank A alone
-#   desktop_play_until_connected <record>
+#   desktop_play_until_connected <record> [from]
 #     JACK's transport plays the host's loop until its note (90 3C 64) and
 #     the note's end reach the instrument (the plug-in passes the track's
-#     notes on once it has connected), then stops
+#     notes on once it has connected), from the record's line from on, then
+#     stops
 #   desktop_run <name> <command...>   # in the background, its output in $work/<name>.log
 #   wait_until <seconds> <what> <command...>  # fails saying what it waited for
 #   line_of <record> <line> [from]  # where the line stands in the record
 #   desktop_require <packages> <program...>  # skips the test (77) without them
 #   desktop_hand <plugin_host_window_input's command...>  # a person's hand
 #   host_fail <name> <why>      # ends the test, with what run <name> left
+#   desktop_find_panel <name> <plugin_panel_screenshot> <shot.png>
+#     waits for the plug-in's front panel on the display, says where it is
+#     and sets panel_left and panel_top; the screenshot is kept as shot.png
+#   desktop_click_lowest_key <name> <left> <top> <record>
+#     a click on the lowest key of the panel at left,top reaches the
+#     instrument as that note, and its release follows
 # environment holds the variables every program of the test runs with;
 # bundle is the copy's pocketVERSAL.so, resources its Resources folder;
 # host_watch and host_sequencer are the modules a host module preloads.
@@ -183,12 +190,34 @@ line_of() {
 # connected (it passes no note on before), and so was what follows it.
 desktop_pass_played() {
   local on
-  on=$(line_of "$1" "90 3C 64")
+  on=$(line_of "$1" "90 3C 64" "${2:-1}")
   [ -n "$on" ] && [ -n "$(line_of "$1" "80 3C 00" "$on")" ]
 }
 
 desktop_play_until_connected() {
   desktop_transport play
-  wait_until 180 "the track's note and its end to reach the instrument" desktop_pass_played "$1" || return 1
+  wait_until 180 "the track's note and its end to reach the instrument" desktop_pass_played "$1" "${2:-1}" || return 1
   desktop_transport stop
+}
+
+# Whether the record has a line that matches the expression, from line $3 on.
+has_line_matching() { awk -v want="$2" -v from="$3" 'NR >= from && $0 ~ want { found = 1; exit } END { exit !found }' "$1"; }
+
+desktop_find_panel() {
+  local found
+  found=$("$2" "$display" "$resources/Background_Base.png" "$3" 180) ||
+    host_fail "$1" "$host_name's window does not show the plug-in's front panel: $found"
+  echo "$found"
+  read -r panel_left panel_top < <(sed -n 's/.* at \([0-9]*\),\([0-9]*\),.*/\1 \2/p' <<< "$found")
+}
+
+# The panel's keyboard lies at 131,528 of the panel; its lowest key is A0.
+desktop_click_lowest_key() {
+  local from
+  from=$(($(wc -l < "$4") + 1))
+  desktop_hand click $(($2 + 135)) $(($3 + 578)) || host_fail "$1" "no click on the display"
+  wait_until 60 "the key's note to reach the instrument" has_line_matching "$4" '^9. 15 40$' "$from" ||
+    host_fail "$1" "the click on the panel's lowest key did not reach the instrument"
+  wait_until 60 "the key's release to reach the instrument" has_line_matching "$4" '^8. 15 40$' "$from" ||
+    host_fail "$1" "the key's release did not reach the instrument"
 }
