@@ -1,19 +1,19 @@
 # shellcheck shell=bash disable=SC2034
-# Sourced by host-session-test.sh and host-editor-test.sh, after
-# host-desktop.sh: MusE (Debian's muse package) on the test's desktop and
-# JACK server, as a user who has been here before: a configuration that asks
-# nothing at start (no splash, no tips, no question before it initialises
-# the instruments), shows the synthesizer tracks in its track list and
-# follows JACK's transport. MusE's dummy audio driver
-# (-a) needs a timer device (/dev/rtc or ALSA's) that machines without sound
+# Sourced by host-session-test.sh, host-editor-test.sh and
+# muse-reinsert-test.sh, after host-desktop.sh: MusE (Debian's muse package)
+# on the test's desktop and JACK server, as a user who has been here before: a
+# configuration that asks nothing at start (no splash, no tips, no question
+# before it initialises the instruments), shows the synthesizer tracks in its
+# track list and follows JACK's transport. MusE's dummy audio driver (-a)
+# needs a timer device (/dev/rtc or ALSA's) that machines without sound
 # hardware lack; on JACK's (-j) it needs none, and JACK's dummy backend needs
 # no sound card. Its song: the plug-in as a synthesizer track (where asked,
-# its parameter 0 automated at 0.75), and a MIDI track that plays to it, in
-# a loop of one bar, a note, controller 74 and program change 9 before the
+# its parameter 0 automated at 0.75), and a MIDI track that plays to it, in a
+# loop of one bar, a note, controller 74 and program change 9 before the
 # note's end.
-# Saved with Ctrl+S in MusE's window; its editor shown by the song. MusE
-# looks for its Linux VST plug-ins alone (-p -S -I -2: no LADSPA, MESS, DSSI
-# or LV2 plug-ins), so that it starts in seconds.
+# Saved with Ctrl+S in MusE's window; its editor shown by the song. MusE looks
+# for its Linux VST plug-ins alone (-p -S -I -2: no LADSPA, MESS, DSSI or LV2
+# plug-ins), so that it starts in seconds.
 host_name=MusE
 # Parameter 0 drives the cutoff, controller 74: 0.75 of its range is 95.
 host_automated_controller="B0 4A 5F"
