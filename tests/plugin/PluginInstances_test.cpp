@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <memory>
@@ -140,8 +141,9 @@ TEST_F(PluginInstances, AnInertEditorTakesOverFromARemovedOneTheHostNoLongerProc
   }));
 }
 
-// Two instances the host processes side by side, as two tracks: the second
-// stays inert however long both play.
+// Two instances the host processes side by side, as two tracks: the first
+// keeps the instrument however long both play, and each of its notes reaches
+// it; the second's never do.
 TEST_F(PluginInstances, AnInstanceTheHostStillProcessesKeepsTheInstrument) {
   CSimulatedInstrument instrument;
   CPluginInstance first(Open());
@@ -149,13 +151,19 @@ TEST_F(PluginInstances, AnInstanceTheHostStillProcessesKeepsTheInstrument) {
   CPluginInstance second(Open());
   Resume(second);
   // Well past the second a host may leave an instance behind for.
+  size_t played = 0;
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
   while (std::chrono::steady_clock::now() < end) {
-    Play(first, {});
+    Play(first, {{0x9F, 3, 1}, {0x8F, 3, 0}});
+    ++played;
     Play(second, {{0x9F, 2, 1}, {0x8F, 2, 0}});
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  EXPECT_FALSE(AnyHeard(second, instrument, 2, first, 3));
+  ASSERT_TRUE(PlayUntilHeard(first, instrument, 4));
+  const auto received = instrument.Received();
+  EXPECT_EQ(static_cast<size_t>(std::count(received.begin(), received.end(), CSimulatedInstrument::Bytes{0x9F, 3, 1})),
+            played);
+  EXPECT_FALSE(Heard(instrument, 2));
   std::string holder;
   EXPECT_EQ(Claim(second, &holder), platform::kUnitInstrumentHeld);
 }
