@@ -204,6 +204,9 @@ public:
   uint16_t GetBankSelect(int32_t track) const;
   // The start of the current block in microseconds.
   int64_t GetBlockTime() const { return mBlockTime.load(std::memory_order_acquire); }
+  // When the host's last block ended, in real microseconds of the steady
+  // clock; 0 before the first.
+  int64_t GetLastBlockEnd() const { return mBlockEnd.load(std::memory_order_acquire); }
   // True when everything the audio thread handed on has been sent and every
   // selection applied.
   bool Idle() const;

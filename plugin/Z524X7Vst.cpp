@@ -333,7 +333,8 @@ bool Z524X7Vst::AskIdleHolderToLetGo() {
   std::lock_guard<std::mutex> hold(live.mutex);
   for (Z524X7Vst* other : live.effects) {
     // Listed as started, its dispatcher stays until it leaves the list.
-    if (other != this && !other->mLiveWanted.load() && other->HoldsInstrument() && other->mDisp) {
+    if (other != this && (!other->mLiveWanted.load() || LeftBehind(*other, *this)) && other->HoldsInstrument() &&
+        other->mDisp) {
       other->mDisp->NotifyEvent(other, kEventInstrumentLock, 0, true);
       return true;
     }
@@ -345,12 +346,33 @@ bool Z524X7Vst::AnotherInstanceWaits() {
   SLiveEffects& live = LiveEffects();
   std::lock_guard<std::mutex> hold(live.mutex);
   return std::any_of(live.effects.begin(), live.effects.end(), [this](Z524X7Vst* other) {
-    return other != this && other->mInert.load() && other->mLiveWanted.load();
+    return other != this && other->mInert.load() && other->mLiveWanted.load() &&
+           (!mLiveWanted.load() || LeftBehind(*this, *other));
   });
 }
 
+bool Z524X7Vst::LeftBehind(const Z524X7Vst& instance, const Z524X7Vst& waiting) {
+  // One the host never processed says nothing: it may not have started yet.
+  const int64_t last = instance.mMidi.GetLastBlockEnd();
+  const int64_t waited = waiting.mMidi.GetLastBlockEnd();
+  return last != 0 && waited - last > kLeftBehindMicros;
+}
+
+void Z524X7Vst::TakeOverFromALeftBehindHolder() {
+  if (!mLiveWanted.load() || mTakeOverPosted.load() || HoldsInstrument()) return;
+  bool leftBehind = false;
+  {
+    SLiveEffects& live = LiveEffects();
+    std::lock_guard<std::mutex> hold(live.mutex);
+    leftBehind = std::any_of(live.effects.begin(), live.effects.end(), [this](Z524X7Vst* other) {
+      return other != this && LeftBehind(*other, *this) && other->HoldsInstrument();
+    });
+  }
+  if (leftBehind && !mTakeOverPosted.exchange(true)) mDisp->NotifyEvent(this, kEventInstrumentLock, 0, true);
+}
+
 void Z524X7Vst::LetGoWhenUnwanted() {
-  if (mLiveWanted.load() || !HoldsInstrument() || !AnotherInstanceWaits()) return;
+  if (!HoldsInstrument() || !AnotherInstanceWaits()) return;
   {
     platform::CLoopLock lock;
     // A connection or a transmission of the host's data ends first, whole:
@@ -358,13 +380,8 @@ void Z524X7Vst::LetGoWhenUnwanted() {
     if (MessageThreadBusy()) return;
     if (mSynth != nullptr && mSynth->GetConnected()) mSynth->Disconnect();
   }
-  bool keep = false;
-  {
-    std::lock_guard<std::mutex> hold(mLockMutex);
-    // Resumed meanwhile: it connects again.
-    keep = mLiveWanted.load();
-  }
-  if (keep) {
+  // Resumed or processed again meanwhile: it connects again.
+  if (!AnotherInstanceWaits()) {
     PostConnect();
     return;
   }
@@ -445,6 +462,7 @@ void Z524X7Vst::OnWorkerPass() {
   // The worker runs only between the router's Start and Stop, while the
   // dispatcher exists.
   if (mParamsPosted.load() && !mParamsWoken.exchange(true)) mDisp->NotifyEvent(this, kEventApplyParameters, 0, true);
+  TakeOverFromALeftBehindHolder();
 }
 
 void Z524X7Vst::OnAsyncEvent(int32_t type, int32_t) {
@@ -454,7 +472,8 @@ void Z524X7Vst::OnAsyncEvent(int32_t type, int32_t) {
     return;
   }
   if (type == kEventInstrumentLock) {
-    if (mLiveWanted.load()) {
+    mTakeOverPosted.store(false);
+    if (mLiveWanted.load() && !AnotherInstanceWaits()) {
       ConnectLater();
     } else {
       LetGoWhenUnwanted();
@@ -668,6 +687,9 @@ bool Z524X7Vst::IsEditorOpcode(int32_t opcode) {
 intptr_t Z524X7Vst::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr,
                                float opt) {
   if (opcode == kEffEditOpen) ConnectLater();
+  // An inert editor's panel waits for the instrument: the host left its
+  // holder behind while nothing played to this one.
+  if (opcode == kEffEditIdle && mInert.load()) TakeOverFromALeftBehindHolder();
   intptr_t result = 0;
   if (!IsEditorOpcode(opcode)) {
     result = AudioEffectX::dispatcher(opcode, index, value, ptr, opt);

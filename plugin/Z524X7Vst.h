@@ -79,6 +79,11 @@ public:
   // Lets go of the instrument when suspended, or takes it when another
   // instance let go (posted by suspend, and by an instance that lets go).
   static constexpr int32_t kEventInstrumentLock = 4;
+  // How long the host may have stopped processing an instance it never
+  // suspended, while it processes another instance of this process that
+  // waits for the instrument, before that one counts as removed: a host
+  // processes the instances it keeps in the same cycles, whatever its load.
+  static constexpr int64_t kLeftBehindMicros = 1000000;
   // The largest chunk the host may hand over: the whole image in the
   // uncompressed stream is well below it.
   static constexpr int32_t kMaxChunkBytes = 16 * 1024 * 1024;
@@ -95,7 +100,10 @@ public:
   // suspended, for an undo, and the user's next instance must work: a
   // suspended holder lets go of the instrument and the lock as soon as
   // another instance of its process wants them, and keeps them otherwise,
-  // so that what the host sets while it is suspended still arrives. An
+  // so that what the host sets while it is suspended still arrives. Some
+  // hosts keep a removed instance without suspending it, and only stop
+  // processing it: a holder the host left behind so while it processes
+  // another instance that waits counts as suspended. An
   // instance that finds the lock held stays inert (no MIDI port, no
   // connection; the host's data waits in its model) and says why, on
   // standard error and on its editor's panel; it tries again at its next
@@ -242,9 +250,17 @@ private:
   // Asks an instance of this process that holds the lock while suspended to
   // let go; false when none does.
   bool AskIdleHolderToLetGo();
-  // Whether another instance of this process that the host wants live waits
-  // for the lock.
+  // Whether another instance of this process waits for the lock that the
+  // host wants live more than this one (this one suspended, or left behind).
   bool AnotherInstanceWaits();
+  // Whether the host stopped processing the instance, but not the waiting
+  // one, kLeftBehindMicros before that one's last block.
+  static bool LeftBehind(const Z524X7Vst& instance, const Z524X7Vst& waiting);
+  // Worker thread, or the host's idle call of an inert instance's editor: an
+  // instance the host processes and wants live, which another instance of
+  // this process that the host left behind keeps from the instrument, tries
+  // again (once until that try has run).
+  void TakeOverFromALeftBehindHolder();
   // Releases the lock and tells the other instances of this process.
   void ReleaseInstrument();
   // Another instance of this process let go: an inert one that the host
@@ -436,6 +452,8 @@ private:
   std::atomic<float> mPendingParams[kNumParams];
   std::atomic<bool> mParamsPosted{false};
   std::atomic<bool> mParamsWoken{false};
+  // A try posted by TakeOverFromALeftBehindHolder has not run yet.
+  std::atomic<bool> mTakeOverPosted{false};
   std::atomic<float> mParamCache[kNumParams];
 
   bool mHostChecked = false;

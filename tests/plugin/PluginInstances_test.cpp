@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "model/RemoteSynthLayout.h"
 #include "platform/VstMusicUnit.h"
@@ -98,6 +101,71 @@ TEST_F(PluginInstances, ANewInstanceWorksBesideARemovedOneTheHostKeepsSuspended)
   EXPECT_EQ(Claim(old, &holder), platform::kUnitHoldsInstrument);
   // Said once.
   EXPECT_EQ(Occurrences(error->Text(), InertLine()), 1u);
+}
+
+// Some hosts keep a removed instance for an undo without suspending it: they
+// only stop processing it. The new instance the host processes takes the
+// instrument over by itself; an undo that processes the old one again, and
+// no longer the new one, gives it back.
+TEST_F(PluginInstances, ANewInstanceTakesOverFromARemovedOneTheHostNoLongerProcesses) {
+  CSimulatedInstrument instrument;
+  CPluginInstance old(Open());
+  ASSERT_NE(old.effect, nullptr);
+  ASSERT_TRUE(ResumeAndWaitForConnection(old, instrument));  // its blocks processed; then removed
+
+  CPluginInstance inserted(Open());
+  ASSERT_NE(inserted.effect, nullptr);
+  Resume(inserted);
+  ASSERT_TRUE(PlayUntilHeard(inserted, instrument, 2));
+  std::string holder;
+  EXPECT_EQ(Claim(inserted, &holder), platform::kUnitHoldsInstrument);
+
+  // Undone: the old one is processed again, the new one no longer.
+  ASSERT_TRUE(PlayUntilHeard(old, instrument, 3));
+  EXPECT_EQ(Claim(old, &holder), platform::kUnitHoldsInstrument);
+}
+
+// Nothing plays to the new instance yet, but its editor is open: the host's
+// idle calls of the editor find the old instance left behind.
+TEST_F(PluginInstances, AnInertEditorTakesOverFromARemovedOneTheHostNoLongerProcesses) {
+  CSimulatedInstrument instrument;
+  CPluginInstance old(Open());
+  ASSERT_TRUE(ResumeAndWaitForConnection(old, instrument));
+  const size_t connections = ModeChangesTo(instrument, eModeMulti);
+  CPluginInstance inserted(Open());
+  Resume(inserted);
+  EXPECT_TRUE(Eventually([&] {
+    Play(inserted, {});
+    inserted.Send(kEffEditIdle, 0, 0);
+    return ModeChangesTo(instrument, eModeMulti) > connections;
+  }));
+}
+
+// Two instances the host processes side by side, as two tracks: the first
+// keeps the instrument however long both play, and each of its notes reaches
+// it; the second's never do.
+TEST_F(PluginInstances, AnInstanceTheHostStillProcessesKeepsTheInstrument) {
+  CSimulatedInstrument instrument;
+  CPluginInstance first(Open());
+  ASSERT_TRUE(ResumeAndWaitForConnection(first, instrument));
+  CPluginInstance second(Open());
+  Resume(second);
+  // Well past the second a host may leave an instance behind for.
+  size_t played = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (std::chrono::steady_clock::now() < end) {
+    Play(first, {{0x9F, 3, 1}, {0x8F, 3, 0}});
+    ++played;
+    Play(second, {{0x9F, 2, 1}, {0x8F, 2, 0}});
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(PlayUntilHeard(first, instrument, 4));
+  const auto received = instrument.Received();
+  EXPECT_EQ(static_cast<size_t>(std::count(received.begin(), received.end(), CSimulatedInstrument::Bytes{0x9F, 3, 1})),
+            played);
+  EXPECT_FALSE(Heard(instrument, 2));
+  std::string holder;
+  EXPECT_EQ(Claim(second, &holder), platform::kUnitInstrumentHeld);
 }
 
 // Closed rather than kept, the holder frees the instrument as well.

@@ -128,6 +128,12 @@ if(TARGET pv_plugin_bundle AND TARGET pv_testsupport)
   add_test(NAME plugin.QtractorSecondTrackShowsWhyItsPluginIsInert COMMAND ${instances_test} second ${instances_tools})
   set_tests_properties(plugin.QtractorRemovesAndInsertsThePluginAgain plugin.QtractorSecondTrackShowsWhyItsPluginIsInert
                        PROPERTIES SKIP_RETURN_CODE 77 LABELS realhost TIMEOUT 900)
+  # MusE's synthesizer track deleted and added again, and the deletion undone.
+  add_test(NAME plugin.MuseDeletesTheTrackAndAddsTheSynthAgain
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/muse-reinsert-test.sh $<TARGET_FILE:pv_plugin_bundle>
+                   $<TARGET_FILE:plugin_instrument_plant> ${host_tools} $<TARGET_FILE:plugin_panel_screenshot>)
+  set_tests_properties(plugin.MuseDeletesTheTrackAndAddsTheSynthAgain PROPERTIES
+    SKIP_RETURN_CODE 77 LABELS realhost TIMEOUT 900)
   set_tests_properties(plugin.ArdourScannerLoadsTheBundle plugin.ArdourScannerLoadsTheBundleWhileTheUsersLockIsHeld
                        PROPERTIES TIMEOUT 120)
   # Two runs of the host, each bounded on its own (see the script).

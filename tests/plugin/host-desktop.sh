@@ -27,6 +27,12 @@
 #   desktop_require <packages> <program...>  # skips the test (77) without them
 #   desktop_hand <plugin_host_window_input's command...>  # a person's hand
 #   host_fail <name> <why>      # ends the test, with what run <name> left
+#   desktop_find_panel <name> <plugin_panel_screenshot> <shot.png>
+#     waits for the plug-in's front panel on the display, says where it is
+#     and sets panel_left and panel_top; the screenshot is kept as shot.png
+#   desktop_click_lowest_key <name> <left> <top> <record>
+#     a click on the lowest key of the panel at left,top reaches the
+#     instrument as that note, and its release follows
 # environment holds the variables every program of the test runs with;
 # bundle is the copy's pocketVERSAL.so, resources its Resources folder;
 # host_watch and host_sequencer are the modules a host module preloads.
@@ -210,4 +216,26 @@ desktop_play_until_connected() {
   wait_until 180 "the track's note and its end to reach the instrument" desktop_pass_played "$1" "${2:-1}" ||
     return 1
   desktop_transport stop
+}
+
+# Whether the record has a line that matches the expression, from line $3 on.
+has_line_matching() { awk -v want="$2" -v from="$3" 'NR >= from && $0 ~ want { found = 1; exit } END { exit !found }' "$1"; }
+
+desktop_find_panel() {
+  local found
+  found=$("$2" "$display" "$resources/Background_Base.png" "$3" 180) ||
+    host_fail "$1" "$host_name's window does not show the plug-in's front panel: $found"
+  echo "$found"
+  read -r panel_left panel_top < <(sed -n 's/.* at \([0-9]*\),\([0-9]*\),.*/\1 \2/p' <<< "$found")
+}
+
+# The panel's keyboard lies at 131,528 of the panel; its lowest key is A0.
+desktop_click_lowest_key() {
+  local from
+  from=$(($(wc -l < "$4") + 1))
+  desktop_hand click $(($2 + 135)) $(($3 + 578)) || host_fail "$1" "no click on the display"
+  wait_until 60 "the key's note to reach the instrument" has_line_matching "$4" '^9. 15 40$' "$from" ||
+    host_fail "$1" "the click on the panel's lowest key did not reach the instrument"
+  wait_until 60 "the key's release to reach the instrument" has_line_matching "$4" '^8. 15 40$' "$from" ||
+    host_fail "$1" "the key's release did not reach the instrument"
 }

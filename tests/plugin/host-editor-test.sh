@@ -21,20 +21,12 @@ shot=${8:-$work/shot.png}
 
 desktop_start_host_shown "$work/record"
 host_open_editor host
-found=$("$screenshot" "$display" "$resources/Background_Base.png" "$shot" 180) ||
-  host_fail host "$host_name's window does not show the plug-in's front panel: $found"
-echo "$found"
+desktop_find_panel host "$screenshot" "$shot"
 grep -qs ': editor open$' "$work/host.calls" || host_fail host "$host_name showed the panel without opening the editor"
-read -r left top < <(sed -n 's/.* at \([0-9]*\),\([0-9]*\),.*/\1 \2/p' <<< "$found")
 
 # Played once the plug-in has connected, so that the keyboard reaches the instrument.
 desktop_play_until_connected "$work/record" || host_fail host "the plug-in never connected to the instrument"
-# The panel's keyboard lies at 131,528 of the panel; its lowest key is A0.
-desktop_hand click $((left + 135)) $((top + 578)) || host_fail host "no click on the display"
-wait_until 60 "the key's note to reach the instrument" grep -qE '^9. 15 40$' "$work/record" ||
-  host_fail host "the click on the panel's lowest key did not reach the instrument"
-wait_until 60 "the key's release to reach the instrument" grep -qE '^8. 15 40$' "$work/record" ||
-  host_fail host "the key's release did not reach the instrument"
+desktop_click_lowest_key host "$panel_left" "$panel_top" "$work/record"
 echo "--- $host_name's calls to the plug-in"
 cat "$work/host.calls"
 echo "ok: $host_name's window shows the plug-in's editor, and a click on its keyboard reaches the instrument"
