@@ -27,9 +27,11 @@
 #   desktop_require <packages> <program...>  # skips the test (77) without them
 #   desktop_hand <plugin_host_window_input's command...>  # a person's hand
 #   host_fail <name> <why>      # ends the test, with what run <name> left
-#   desktop_find_panel <name> <plugin_panel_screenshot> <shot.png>
-#     waits for the plug-in's front panel on the display, says where it is
-#     and sets panel_left and panel_top; the screenshot is kept as shot.png
+#   desktop_find_panel <name> <plugin_panel_screenshot> <shot.png> [inert]
+#     waits for the plug-in's front panel on the display (with inert, veiled
+#     under the notice of an instance that stands back for another), says
+#     where it is and sets panel_left and panel_top; the screenshot is kept
+#     as shot.png
 #   desktop_click_lowest_key <name> <left> <top> <record>
 #     a click on the lowest key of the panel at left,top reaches the
 #     instrument as that note, and its release follows
@@ -223,8 +225,9 @@ has_line_matching() { awk -v want="$2" -v from="$3" 'NR >= from && $0 ~ want { f
 
 desktop_find_panel() {
   local found
-  found=$("$2" "$display" "$resources/Background_Base.png" "$3" 180) ||
-    host_fail "$1" "$host_name's window does not show the plug-in's front panel: $found"
+  found=$("$2" "$display" "$resources/Background_Base.png" "$3" 180 ${4:+"$4"}) ||
+    host_fail "$1" "$host_name's window does not show the plug-in's front panel${4:+ veiled under the inert notice}:" \
+              "$found"
   echo "$found"
   read -r panel_left panel_top < <(sed -n 's/.* at \([0-9]*\),\([0-9]*\),.*/\1 \2/p' <<< "$found")
 }

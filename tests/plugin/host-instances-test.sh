@@ -44,8 +44,7 @@ case $how in
     desktop_play_until_connected "$record" "$mark" ||
       host_fail host "the track's note never reached the instrument through the plug-in inserted again"
     echo "ok: the track's note reached the instrument through the plug-in inserted again"
-    found=$("$screenshot" "$display" "$resources/Background_Base.png" "$shot" 120) ||
-      host_fail host "the editor of the plug-in inserted again does not show the front panel: $found"
+    desktop_find_panel host "$screenshot" "$shot"
     ;;
   second)
     host_add_track host
@@ -53,12 +52,10 @@ case $how in
     read -r editor_x editor_y editor_w editor_h <<< "$host_editor"
     [ "$editor_w x $editor_h" = "812 x 600" ] ||
       host_fail host "the second track's editor opened at ${editor_w}x$editor_h, not at the panel's 812x600"
-    found=$("$screenshot" "$display" "$resources/Background_Base.png" "$shot" 120 inert) ||
-      host_fail host "the second track's editor does not show the panel veiled under the notice: $found"
+    desktop_find_panel host "$screenshot" "$shot" inert
     ;;
 esac
-echo "$found"
-[ "$(sed -n 's/.* at \([0-9]*,[0-9]*\),.*/\1/p' <<< "$found")" = "$editor_x,$editor_y" ] ||
+[ "$panel_left,$panel_top" = "$editor_x,$editor_y" ] ||
   host_fail host "the panel seen is not in the new instance's editor, which lies at $editor_x,$editor_y"
 if [ "$how" = second ]; then
   desktop_play_until_connected "$record" "$mark" ||
