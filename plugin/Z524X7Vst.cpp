@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <iostream>
+#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -179,6 +180,11 @@ void Z524X7Vst::Uninitialize() {
     mConnectWanted.store(false);
     if (mSynth != nullptr) mSynth->CancelConnection();
     mMessageThread.Call([this] {
+      // A handler of ours that another instance's thread runs (a connection
+      // parked in a pause) ends at its next step, cancelled above; what it
+      // uses goes once it is off that stack. The wait lets the loop run, so
+      // that its pause can end.
+      platform::RunUntil([this] { return mHandlersRunning.load() == 0; }, std::numeric_limits<uint64_t>::max());
       // Returns once no notice is in flight, so none names the dispatcher.
       if (mPortWatch != 0) platform::MidiSystem().ClientDispose(mPortWatch);
       mPortWatch = 0;
@@ -466,6 +472,11 @@ void Z524X7Vst::OnWorkerPass() {
 }
 
 void Z524X7Vst::OnAsyncEvent(int32_t type, int32_t) {
+  struct SRunning {
+    std::atomic<int>& count;
+    explicit SRunning(std::atomic<int>& c) : count(c) { ++count; }
+    ~SRunning() { --count; }
+  } running(mHandlersRunning);
   if (type == kEventApplyParameters) {
     mParamsWoken.store(false);
     ApplyPendingParameters();
