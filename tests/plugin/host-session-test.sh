@@ -94,7 +94,14 @@ save again
 repeated=$(dumps "$work/again.record" | sort | uniq -d)
 [ -z "$repeated" ] || host_fail again "the instrument received these dumps more than once: $repeated"
 echo "ok: the instrument received the session's data once ($(dumps "$work/again.record" | wc -l) dumps)"
-[ "$(host_chunk_of "$session")" = "$first_chunk" ] || host_fail again "the session saved again keeps another chunk"
+if [ "$(host_chunk_of "$session")" != "$first_chunk" ]; then
+  # Where they part, in the session's lines of the chunk's text, tells which
+  # part of the plug-in's data came back otherwise.
+  host_fail again "the session saved again keeps another chunk; its lines that differ from the first save's:" \
+            "$(diff <(echo "$first_chunk") <(host_chunk_of "$session") | grep -c '^[<>]') of" \
+            "$(echo "$first_chunk" | wc -l), first at $(diff <(echo "$first_chunk") <(host_chunk_of "$session") |
+                                                     grep -m 3 -E '^[0-9]' | tr '\n' ' ')"
+fi
 echo "ok: the session saved again keeps the same chunk"
 
 echo "--- $host_name's calls to the plug-in: the session with no data, played and saved"
