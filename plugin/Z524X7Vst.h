@@ -407,7 +407,8 @@ private:
   std::string mChunkRefusal;
   // Whether a bank chunk the host set while the message thread was busy
   // waits (the remote-instrument object keeps it, read), and the program it
-  // selects with what the host set after it (loop's lock).
+  // selects with what the host set after it, which the host reads until the
+  // bank has been sent (loop's lock).
   bool mBankWaiting = false;
   int32_t mWaitingBankProgram = 0;
   // The host's chunks while the model may not hold them, by isPreset: the

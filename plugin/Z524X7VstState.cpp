@@ -35,8 +35,9 @@ int32_t Z524X7Vst::getProgram() {
   // A connection under way rewrites the model with the instrument's state
   // before the host's program is selected again.
   if (mPendingProgram >= 0) return mPendingProgram;
-  // While a bank waits the model may hold what the connection brings in.
-  if (mBankWaiting) return mWaitingBankProgram;
+  // While a bank waits the model may hold what the connection brings in, and
+  // while it is sent what the transmission selects on its way.
+  if (mBankWaiting || mSendingHostBank) return mWaitingBankProgram;
   return mSynth != nullptr ? mSynth->GetCurSound(true).program : 0;
 }
 

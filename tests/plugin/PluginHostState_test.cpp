@@ -659,7 +659,7 @@ TEST_P(PluginHostBankWhileConnecting, ReadsBackWhatTheHostGaveAndTheInstrumentEn
 
 // The host hands back what it read, over and over, from a bank given in the
 // connection's start-up until the connection and the bank's transmission
-// have ended: it reads the same again each time.
+// have ended: it reads the same again each time, and the bank's program.
 TEST_F(PluginHostBankWhileConnecting, TheChunksReadBackAsTheHostHandsThemBack) {
   UseRealTime();  // the connection runs while the host calls
   ASSERT_TRUE(testsupport::StoreShortSong(false));
@@ -676,7 +676,10 @@ TEST_F(PluginHostBankWhileConnecting, TheChunksReadBackAsTheHostHandsThemBack) {
   ASSERT_NE(effect.effect, nullptr);
   ASSERT_TRUE(ResumeUntilTheStartUpPausesInMulti(effect, instrument));
   EXPECT_EQ(SetChunk(effect, bank, false), 1);
-  EXPECT_TRUE(UntilConnected(effect, &instrument, [&] { HandBack(effect); }));
+  EXPECT_TRUE(UntilConnected(effect, &instrument, [&] {
+    HandBack(effect);
+    EXPECT_EQ(Program(effect), 7);
+  }));
   EXPECT_EQ(Program(effect), 7);
 }
 
