@@ -153,6 +153,10 @@ void CPluginMidiRouter::SetProcessing(bool on) {
   Wake();
 }
 
+void CPluginMidiRouter::HoldHostControllers(bool hold) {
+  if (mHoldControllers.exchange(hold, std::memory_order_acq_rel) && !hold) Wake();
+}
+
 void CPluginMidiRouter::NoteWork() {
   mWorkNoted.fetch_add(1, std::memory_order_release);
   WakeIfResting();
@@ -419,7 +423,8 @@ void CPluginMidiRouter::SendOrHold(uint8_t status, uint8_t data1, uint8_t data2,
   ReleaseNoteOffs();  // the note-offs the link refused go before anything later
   if (CHeldNoteOffs::IsNoteOff(status, data2)) {
     if (!SendHostMessage(status, data1, data2, time)) mLinkNoteOffs.Hold(status, data1, data2);
-  } else if (CHeldControllers::Holds(status) && mLinkHeld.IsHeld(status, data1)) {
+  } else if (CHeldControllers::Holds(status) &&
+             (mHoldControllers.load(std::memory_order_acquire) || mLinkHeld.IsHeld(status, data1))) {
     if (mLinkHeld.Hold(status, data1, data2)) mDropped.fetch_add(1, std::memory_order_relaxed);
   } else if (!SendHostMessage(status, data1, data2, time)) {
     if (CHeldControllers::Holds(status)) {
@@ -597,12 +602,13 @@ int CPluginMidiRouter::ThreadProc() {
     ShowDue();
     DrainEditorRing();
     DrainOutbound();
-    // What the link refused goes again as it takes messages once more.
-    // Note-offs first: the held values wait until every note-off went, so
-    // the two keep their order even when the link takes messages again in
-    // the middle of this pass.
+    // What the link refused goes again as it takes messages once more, and
+    // the values held for the host's program once it went. Note-offs
+    // first: the held values wait until every note-off went, so the two
+    // keep their order even when the link takes messages again in the
+    // middle of this pass.
     ReleaseNoteOffs();
-    if (!mLinkNoteOffs.Any()) {
+    if (!mLinkNoteOffs.Any() && !mHoldControllers.load(std::memory_order_acquire)) {
       mDropped.fetch_add(mLinkHeld.Release([this](uint8_t status, uint8_t data1, uint8_t data2) {
         return SendHostMessage(status, data1, data2, MicrosNow());
       }), std::memory_order_relaxed);
@@ -619,7 +625,7 @@ uint64_t CPluginMidiRouter::NextLookMicros() {
   // again as soon as it takes messages; without the instrument that is once
   // the instrument comes, which wakes us.
   const bool handed = mOutbound.Count() != 0 || SelectionsPending();
-  const bool refused = mLinkNoteOffs.Any() || mLinkHeld.Any();
+  const bool refused = mLinkNoteOffs.Any() || (mLinkHeld.Any() && !mHoldControllers.load(std::memory_order_acquire));
   if (handed || (connected && refused)) return kPollMicros;
   const uint64_t look = NextLookForBlocks(now, connected);
   // The editor hears of a message once the link's thread and the MIDI

@@ -166,6 +166,11 @@ public:
   // entries; the worker looks on its own only in between.
   void SetProcessing(bool on);
   bool Processing() const { return mProcessing.load(std::memory_order_acquire); }
+  // While the host's own program or bank waits to reach the instrument (a
+  // connection or a transmission first), the host's controller values are
+  // held, the last of each: sent before it, they would be put back by the
+  // sound the host chose before them. Released, they follow it. Any thread.
+  void HoldHostControllers(bool hold);
   // Something the port hands on at the worker's look waits (a parameter the
   // host set): the worker's next look finds it, and a resting worker is
   // woken for it. Any thread, the audio thread among them.
@@ -274,7 +279,8 @@ private:
   // Sends a host message on; false when the link refused it.
   bool SendHostMessage(uint8_t status, uint8_t data1, uint8_t data2, int64_t time);
   // Worker: a host message for the instrument; a note-off or a controller's
-  // value is held while the link refuses it.
+  // value is held while the link refuses it, a controller's value also while
+  // the host's program waits.
   void SendOrHold(uint8_t status, uint8_t data1, uint8_t data2, int64_t time);
   void ReleaseNoteOffs();
   // Worker: shows a message sent on at the first look once the clock has
@@ -351,6 +357,8 @@ private:
   std::atomic<bool> mResting{false};
   // The instrument's link takes messages (published by the message thread).
   std::atomic<bool> mConnected{false};
+  // The host's controllers wait for its program or bank (HoldHostControllers).
+  std::atomic<bool> mHoldControllers{false};
   // The host calls the audio thread's entries, and has started to since the
   // worker last looked.
   std::atomic<bool> mProcessing{true};

@@ -526,6 +526,7 @@ void Z524X7Vst::OnAsyncEvent(int32_t type, int32_t) {
     // What the host set while the recall ran reached the instrument itself.
     mPendingProgram = -1;
     std::fill(std::begin(mRecallParams), std::end(mRecallParams), NAN);
+    HoldControllersWhileHostStateWaits();
   } else if (Endpoints() != before) {
     // A port that appeared while the attempt ran was never looked at, and its
     // notice found this attempt still posted.

@@ -291,6 +291,10 @@ private:
   // chunk being sent or not sent yet), or no instrument is there: it is
   // selected again afterwards (loop's lock).
   bool LinkHeldForHost() const;
+  // The host's controller values wait in the MIDI router while its program,
+  // bank or program chunk waits to reach the instrument, and follow it
+  // (loop's lock).
+  void HoldControllersWhileHostStateWaits();
   // Message thread, after a pass: sends a program chunk the host set while
   // the link was held, once no bank waits, the loop running meanwhile.
   void SendHostProgram();
@@ -330,6 +334,8 @@ private:
   // what the host set before it is dropped.
   int32_t TakeUnchanged();
   // setChunk's refusal: keeps why for kUnitAskChunkRefusal, answers 0.
+  // setChunk's work, the loop's lock held.
+  int32_t TakeChunk(void* data, int32_t byteSize, bool isPreset);
   int32_t Refuse(std::string why);
   // Message thread, after an attempt to connect: says on standard error how
   // it ended, and when the plug-in looks again after a failure.

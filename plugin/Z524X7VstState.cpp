@@ -62,6 +62,7 @@ void Z524X7Vst::setProgram(int32_t program) {
   // A connection would select the instrument's own program: the host's is
   // selected again once it stands, or once a transmission has ended.
   mPendingProgram = LinkHeldForHost() ? program : -1;
+  HoldControllersWhileHostStateWaits();
   ForgetHeldChunks();
   if (mBankWaiting) {
     LoadWaitingBank(false);
@@ -268,6 +269,12 @@ void Z524X7Vst::RecallPendingProgram() {
     if (!std::isnan(value)) PutParameter(i, value, true);
   }
   RefreshParameterCache();
+  HoldControllersWhileHostStateWaits();
+}
+
+void Z524X7Vst::HoldControllersWhileHostStateWaits() {
+  mMidi.HoldHostControllers(mPendingProgram >= 0 || mBankWaiting || mBankToSend.load() ||
+                            !mPendingProgramChunk.empty());
 }
 
 bool Z524X7Vst::LinkHeldForHost() const {
@@ -353,6 +360,12 @@ int32_t Z524X7Vst::Refuse(std::string why) {
 
 int32_t Z524X7Vst::setChunk(void* data, int32_t byteSize, bool isPreset) {
   platform::CLoopLock lock;
+  const int32_t taken = TakeChunk(data, byteSize, isPreset);
+  HoldControllersWhileHostStateWaits();
+  return taken;
+}
+
+int32_t Z524X7Vst::TakeChunk(void* data, int32_t byteSize, bool isPreset) {
   if (data == nullptr || byteSize <= 0) return Refuse("it holds no data");
   if (byteSize > kMaxChunkBytes) {
     return Refuse("it holds " + platform::GroupedDigits(byteSize) + " bytes, more than the " +
@@ -567,6 +580,7 @@ void Z524X7Vst::SendHostBank() {
     mSendingHostBank = false;
     mSendingHostState = false;
   }
+  HoldControllersWhileHostStateWaits();
   // What the host is to be told of it goes after another pass.
   mDisp->NotifyEvent(this, kEventPass, 0, true);
 }

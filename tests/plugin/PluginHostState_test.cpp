@@ -683,6 +683,41 @@ TEST_F(PluginHostBankWhileConnecting, TheChunksReadBackAsTheHostHandsThemBack) {
   EXPECT_EQ(Program(effect), 7);
 }
 
+// A host restores a track as it opens a song: the bank (another
+// instrument's, whose send receives first), the program, then the controller
+// it remembers, while it plays on. The controller reaches the instrument
+// after the program, which would put it back.
+TEST_F(PluginHostState, AControllerTheHostSendsAfterItsProgramFollowsItWhileTheBankGoes) {
+  UseRealTime();  // the send runs while the host calls
+  ASSERT_TRUE(testsupport::StoreShortSong(false));
+  constexpr uint32_t kSeed = 65;
+  std::string bank, preset;
+  ChunksOfAnInstrument(kSeed, 9, &bank, &preset);
+  CSimulatedInstrument instrument;
+  instrument.FillImage(kSeed + 1);
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  ASSERT_TRUE(ResumeAndWaitForConnection(effect, instrument));
+  EXPECT_EQ(SetChunk(effect, bank, false), 1);
+  effect.Send(kEffSetProgram, 0, 9);
+  Play(effect, {{0xB0, 74, 64}});
+  // The index of the last such message the instrument received; -1 none.
+  const auto last = [&](const CSimulatedInstrument::Bytes& wanted) {
+    const auto received = instrument.Received();
+    const auto found = std::find(received.rbegin(), received.rend(), wanted);
+    return found == received.rend() ? -1 : static_cast<int>(received.rend() - found) - 1;
+  };
+  // The host plays on, its blocks empty, until the bank has gone.
+  const uint32_t stored = kProgramBankOffset + 9 * kProgramSize;
+  CSimulatedInstrument source;
+  source.FillImage(kSeed);
+  const auto program = source.ReadImage(stored, kProgramSize);
+  EXPECT_TRUE(Eventually([&] {
+    Play(effect, {});
+    return instrument.ReadImage(stored, kProgramSize) == program && last({0xB0, 74, 64}) > last({0xC0, 9});
+  }, 60)) << "program change at " << last({0xC0, 9}) << ", controller at " << last({0xB0, 74, 64});
+}
+
 // A host opens a song (the factory setup's whole bank) as it starts
 // processing, while the plug-in connects, and its automation sets a
 // parameter from the audio thread every block of 64 frames: the calls of its

@@ -611,6 +611,32 @@ TEST_F(PluginMidiRouter, ValuesTheLinkRefusesWaitAndTheLastOneGoesOnceItTakesAga
   EXPECT_EQ(model.TakeSent().back().bytes, (std::vector<uint8_t>{0xB0, 7, 13}));
 }
 
+// While the host's own program waits to reach the instrument, the host's
+// controller values wait for it, the last of each, and its notes go on; the
+// values go once it went, and from then on at once.
+TEST_F(PluginMidiRouter, ControllersWaitForTheHostsProgramAndFollowIt) {
+  const auto bytesSent = [&] {
+    std::vector<std::vector<uint8_t>> bytes;
+    for (const auto& s : model.TakeSent()) bytes.push_back(s.bytes);
+    return bytes;
+  };
+  router.HoldHostControllers(true);
+  Block({{0xB0, 74, 10, 0}, {0xB0, 74, 64, 1}, {0xE0, 0, 70, 2}, {0xD0, 5, 0, 3}, {0x90, 60, 100, 4}});
+  Block({{0x80, 60, 0, 0}});
+  EXPECT_EQ(bytesSent(), (std::vector<std::vector<uint8_t>>{{0x90, 60, 100}, {0x80, 60, 0}}));
+  EXPECT_EQ(router.Dropped(), 1u);  // the first value of controller 74
+  // The program may take long to go: the notes shown, the worker rests
+  // meanwhile.
+  clock.Advance(1'000'000);
+  WaitForRest();
+  router.HoldHostControllers(false);
+  ASSERT_TRUE(model.WaitForSent(3));
+  EXPECT_EQ(bytesSent(), (std::vector<std::vector<uint8_t>>{{0xB0, 74, 64}, {0xD0, 5}, {0xE0, 0, 70}}));
+  Block({{0xB0, 74, 65, 0}});
+  EXPECT_EQ(bytesSent(), (std::vector<std::vector<uint8_t>>{{0xB0, 74, 65}}));
+  EXPECT_EQ(router.Dropped(), 1u);
+}
+
 TEST_F(PluginMidiRouter, NoteOffsTheLinkRefusesGoFirstOnceItTakesAgain) {
   model.refuse = true;
   Block({{0x90, 60, 100, 0}, {0x93, 64, 100, 0}, {0x80, 60, 33, 1}, {0x93, 64, 0, 2}, {0x81, 5, 0, 3},

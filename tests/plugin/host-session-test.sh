@@ -5,7 +5,7 @@
 # down (HostCallWatch.cpp):
 #   1. a session with no saved data of the plug-in's: once the plug-in has
 #      connected, JACK's transport (jack_transport) plays the session's loop,
-#      and the MIDI track's note, controller 74, program change 9 and the
+#      and the MIDI track's note, program change 9, controller 74 and the
 #      note's end reach the instrument in that order; the instrument's
 #      memory is what it was before the host started (nothing of the
 #      plug-in's defaults is sent to it). The host saves the session (its own
@@ -13,7 +13,10 @@
 #   2. The host opens the saved session, with an instrument whose memory
 #      differs: the instrument receives the session's data, each dump once,
 #      until the bank the plug-in's setup selects (see host-desktop.sh) is
-#      the first instrument's; saved again, the session keeps the same chunk.
+#      the first instrument's; a host that gives the track's program and
+#      controller again as it opens the session (MusE) has the controller
+#      reach the instrument after the program, as the track played them
+#      last; saved again, the session keeps the same chunk.
 #   3. A session whose automation moves a parameter (see host_prepare),
 #      played: the value reaches the instrument as the controller the
 #      parameter drives (host_automated_controller).
@@ -35,6 +38,14 @@ dumps() { grep -E '^F0 42 3. 00 01 0D 73 ' "$1" | sed 's/ \.\.\. .*//'; }
 # What the session's data brings to the instrument: the bank the plug-in's
 # setup selects.
 same_bank_a() { [ -s "$2" ] && [ "$(grep '^program bank A ' "$1")" = "$(grep '^program bank A ' "$2")" ]; }
+# The last time the host's controller reached the instrument follows the
+# last time its program change did.
+controller_follows_program() {
+  local program controller
+  program=$(grep -n -x "C0 09" "$1" | tail -n 1 | cut -d: -f1)
+  controller=$(grep -n -x "B0 4A 40" "$1" | tail -n 1 | cut -d: -f1)
+  [ -n "$program" ] && [ -n "$controller" ] && [ "$controller" -gt "$program" ]
+}
 # The session written anew since it was as $2 said (its time of change), whole.
 saved_since() { [ "$(stat -c %y "$1")" != "$2" ] && host_saved_with_chunk "$1"; }
 save() {
@@ -60,14 +71,14 @@ wait_until 180 "$host_name to make the plug-in" grep -qs ': open$' "$work/first.
 desktop_play_until_connected "$work/first.record" || host_fail first "the track's MIDI never reached the instrument"
 record="$work/first.record"
 on=$(line_of "$record" "90 3C 64")
-controller=$(line_of "$record" "B0 4A 40" "${on:-1}")
-program=$(line_of "$record" "C0 09" "${controller:-1}")
-off=$(line_of "$record" "80 3C 00" "${program:-1}")
+program=$(line_of "$record" "C0 09" "${on:-1}")
+controller=$(line_of "$record" "B0 4A 40" "${program:-1}")
+off=$(line_of "$record" "80 3C 00" "${controller:-1}")
 if [ -z "$on" ] || [ -z "$controller" ] || [ -z "$program" ] || [ -z "$off" ]; then
-  host_fail first "the note, controller 74, program change 9 and the note's end did not reach the instrument" \
+  host_fail first "the note, program change 9, controller 74 and the note's end did not reach the instrument" \
             "in that order"
 fi
-echo "ok: note, controller, program change and note-off reached the instrument in the track's order"
+echo "ok: note, program change, controller and note-off reached the instrument in the track's order"
 save first
 echo "ok: the session saved with the plug-in's chunk"
 if [ -n "$(dumps "$record")" ]; then
@@ -90,6 +101,12 @@ wait_until 180 "$host_name to give the plug-in the session's chunk" grep -qs 'se
   host_fail again "$host_name gave the plug-in no chunk"
 wait_until 120 "the instrument to hold the session's bank" same_bank_a "$work/first.memory.start" "$work/again.memory" ||
   host_fail again "the instrument did not receive the session's data"
+if grep -q 'events: B0 4A 40' "$work/again.calls"; then
+  wait_until 60 "the controller $host_name gave after the program to reach the instrument after it" \
+    controller_follows_program "$work/again.record" ||
+    host_fail again "the controller $host_name gave after the program reached the instrument before it"
+  echo "ok: the controller $host_name gave again after the program reached the instrument after it"
+fi
 save again
 repeated=$(dumps "$work/again.record" | sort | uniq -d)
 [ -z "$repeated" ] || host_fail again "the instrument received these dumps more than once: $repeated"

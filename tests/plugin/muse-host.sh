@@ -9,7 +9,7 @@
 # hardware lack; on JACK's (-j) it needs none, and JACK's dummy backend needs
 # no sound card. Its song: the plug-in as a synthesizer track (where asked,
 # its parameter 0 automated at 0.75), and a MIDI track that plays to it, in a
-# loop of one bar, a note, controller 74 and program change 9 before the
+# loop of one bar, a note, program change 9 and controller 74 before the
 # note's end.
 # Saved with Ctrl+S in MusE's window; its editor shown by the song. MusE looks
 # for its Linux VST plug-ins alone (-p -S -I -2: no LADSPA, MESS, DSSI or LV2
@@ -77,8 +77,8 @@ XML
         <name>Track 1</name>
         <poslen tick="0" len="1536" />
         <event tick="0" len="384" a="60" b="100" c="0" />
-        <event tick="96" type="1" a="74" b="64" />
-        <event tick="192" type="1" a="262145" b="16776969" />
+        <event tick="96" type="1" a="262145" b="16776969" />
+        <event tick="192" type="1" a="74" b="64" />
         </part>
       </miditrack>
     <Route channel="0" channels="2">

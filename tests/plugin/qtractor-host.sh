@@ -21,10 +21,10 @@ host_automated_controller="B0 47 60"
 desktop_require "qtractor, jackd2, xvfb and openbox" qtractor jackd jack_transport jack_lsp Xvfb openbox
 
 # The clip's file: a standard MIDI file (one track, 960 ticks a beat) with a
-# note, controller 74 at 64, a bank select (0, 0) and program change 9 before
-# the note's end.
+# note, a bank select (0, 0) and program change 9, and controller 74 at 64
+# before the note's end.
 qtractor_clip() {
-  local track='\x00\x90\x3c\x64\x81\x70\xb0\x4a\x40\x81\x70\xb0\x00\x00\x00\xb0\x20\x00\x00\xc0\x09'
+  local track='\x00\x90\x3c\x64\x81\x70\xb0\x00\x00\x00\xb0\x20\x00\x00\xc0\x09\x81\x70\xb0\x4a\x40'
   track+='\x83\x60\x80\x3c\x00\x00\xff\x2f\x00'
   local length
   length=$(printf "$track" | wc -c)
