@@ -143,8 +143,37 @@ host_fail() {
 desktop_run() {
   local name=$1
   shift
-  env -i "${environment[@]}" "$@" > "$work/$name.log" 2>&1 &
+  "${desktop_shm[@]}" env -i "${environment[@]}" "$@" > "$work/$name.log" 2>&1 &
   desktop_pids+=($!)
+}
+
+# JACK keeps its server's sockets, its registry and its clients' metadata
+# database in /dev/shm, shared by every JACK user of the machine: clients
+# killed leave the database's locks taken, until it refuses new clients
+# ("unable to allocate memory for mutex"). Where the system lets the test
+# have a mount namespace of its own, the server and its clients run in one
+# with a /dev/shm of the test's own (each started through desktop_shm);
+# elsewhere they share the machine's.
+desktop_shm=()
+desktop_own_shm() {
+  local holder refused="JACK shares the machine's /dev/shm: no mount namespace of the test's own here."
+  if ! unshare --mount --propagation private sh -c 'mount -t tmpfs pv-shm /dev/shm' 2> /dev/null; then
+    echo "$refused"
+    return 0
+  fi
+  unshare --mount --propagation private sh -c 'mount -t tmpfs -o mode=1777 pv-shm /dev/shm && exec sleep infinity' \
+    > /dev/null 2>&1 &
+  holder=$!
+  desktop_pids+=("$holder")
+  local end=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$end" ]; do
+    if nsenter --target "$holder" --mount grep -q '^pv-shm /dev/shm ' /proc/self/mounts 2> /dev/null; then
+      desktop_shm=(nsenter --target "$holder" --mount)
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "$refused"
 }
 
 desktop_start_display() {
@@ -164,6 +193,7 @@ desktop_start_display() {
 # held by one test at a time (a lock file held open for the test's life),
 # so that a test killed on the way leaves no place lost for good.
 desktop_start_jack() {
+  desktop_own_shm
   local folder="/tmp/pocketVERSAL-jack-$(id -u)" end=$((SECONDS + 120)) slot
   mkdir -p "$folder"
   while :; do
@@ -191,10 +221,10 @@ desktop_start_jack() {
 }
 
 jack_answers() {
-  env -i "${environment[@]}" jack_lsp > /dev/null 2>&1
+  "${desktop_shm[@]}" env -i "${environment[@]}" jack_lsp > /dev/null 2>&1
 }
 
-desktop_transport() { env -i "${environment[@]}" jack_transport <<< "$1" > /dev/null 2>&1; }
+desktop_transport() { "${desktop_shm[@]}" env -i "${environment[@]}" jack_transport <<< "$1" > /dev/null 2>&1; }
 
 # The number of the record's first line that is $2, from line $3 on; empty
 # when there is none.
