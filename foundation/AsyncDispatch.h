@@ -40,3 +40,10 @@ public:
 // Creates a dispatcher owned by the calling thread, which must be the main
 // thread. The caller deletes it.
 IAsyncDispatch* AsyncDispatchCreate();
+
+// Threads that share the run loop each handle whatever event comes first, so
+// a handler of a dispatcher the calling thread owns may run on another one,
+// parked there in a nested run while the owner goes on. Runs the loop until
+// no such handler runs: what they use may go then. For an owner about to
+// tear down what its dispatchers' handlers use.
+void AsyncDispatchAwaitHandlersElsewhere();

@@ -3,7 +3,9 @@
 #include "platform/RunLoop.h"
 
 #include <atomic>
+#include <limits>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -13,12 +15,36 @@ namespace {
 struct Registry {
   std::mutex mutex;
   std::map<uint64_t, CAsyncDispatchImpl*> live;
+  // How many handlers run on a thread other than their dispatcher's owner,
+  // by owner.
+  std::map<std::thread::id, size_t> elsewhere;
 };
 
 Registry& TheRegistry() {
   static Registry registry;
   return registry;
 }
+
+// Counts a handler while it runs, when its dispatcher's owner is another
+// thread. Made under the registry's lock, with the look-up that chose the
+// handler, so that no look of the owner's falls between the two.
+class CHandlerElsewhere {
+public:
+  explicit CHandlerElsewhere(std::thread::id owner) : mOwner(owner) {
+    if (mOwner != std::this_thread::get_id()) ++TheRegistry().elsewhere[mOwner];
+  }
+  ~CHandlerElsewhere() {
+    if (mOwner == std::this_thread::get_id()) return;
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    if (--registry.elsewhere[mOwner] == 0) registry.elsewhere.erase(mOwner);
+  }
+  CHandlerElsewhere(const CHandlerElsewhere&) = delete;
+  CHandlerElsewhere& operator=(const CHandlerElsewhere&) = delete;
+
+private:
+  const std::thread::id mOwner;
+};
 
 uint64_t NextDispatcherId() {
   static std::atomic<uint64_t> next{1};
@@ -28,6 +54,17 @@ uint64_t NextDispatcherId() {
 }  // namespace
 
 IAsyncDispatch* AsyncDispatchCreate() { return new CAsyncDispatchImpl(); }
+
+void AsyncDispatchAwaitHandlersElsewhere() {
+  const std::thread::id owner = std::this_thread::get_id();
+  platform::RunUntil(
+      [owner] {
+        Registry& registry = TheRegistry();
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        return registry.elsewhere.count(owner) == 0;
+      },
+      std::numeric_limits<uint64_t>::max());
+}
 
 platform::CustomEventKind CAsyncDispatchImpl::AnnouncementKind() {
   static const platform::CustomEventKind kind = platform::NewCustomEventKind();
@@ -129,6 +166,7 @@ void CAsyncDispatchImpl::OnFlushQueue(uint64_t dispatcherId) {
   // The dispatcher is looked up again for every item: a handler may destroy it.
   for (;;) {
     QueuedEvent item;
+    std::optional<CHandlerElsewhere> counted;
     {
       std::lock_guard<std::mutex> lock(registry.mutex);
       auto live = registry.live.find(dispatcherId);
@@ -138,6 +176,7 @@ void CAsyncDispatchImpl::OnFlushQueue(uint64_t dispatcherId) {
       if (self->mQueue.empty()) return;
       item = self->mQueue.front();
       self->mQueue.pop_front();
+      counted.emplace(self->mOwnerThread);
     }
     // No lock is held while the handler runs, so it may post again.
     item.handler->OnAsyncEvent(item.type, item.param);
@@ -145,21 +184,27 @@ void CAsyncDispatchImpl::OnFlushQueue(uint64_t dispatcherId) {
 }
 
 void CAsyncDispatchImpl::EventLoopTimerProc(uint64_t dispatcherId, uint64_t timerRef) {
-  CAsyncDispatchImpl* self;
+  IAsyncDispatchHandler* handler = nullptr;
+  int32_t firing = 0;
+  std::optional<CHandlerElsewhere> counted;
   {
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
     auto live = registry.live.find(dispatcherId);
     if (live == registry.live.end()) return;
-    self = live->second;
+    CAsyncDispatchImpl* self = live->second;
+    // Timers are created, changed and fired on the owner thread only, so the
+    // timer tables need no lock.
+    for (const auto& [id, ref] : self->mRunningTimers) {
+      if (ref != timerRef) continue;
+      auto timer = self->mTimers.find(id);
+      if (timer == self->mTimers.end()) return;
+      handler = timer->second.handler;
+      firing = id;
+      break;
+    }
+    if (handler == nullptr) return;
+    counted.emplace(self->mOwnerThread);
   }
-  // Timers are created, changed and fired on the owner thread only, so the
-  // timer tables need no lock.
-  for (const auto& [id, ref] : self->mRunningTimers) {
-    if (ref != timerRef) continue;
-    auto timer = self->mTimers.find(id);
-    if (timer == self->mTimers.end()) return;
-    timer->second.handler->OnAsyncTimer(id);
-    return;
-  }
+  handler->OnAsyncTimer(firing);
 }

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <iostream>
-#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -182,9 +181,10 @@ void Z524X7Vst::Uninitialize() {
     mMessageThread.Call([this] {
       // A handler of ours that another instance's thread runs (a connection
       // parked in a pause) ends at its next step, cancelled above; what it
-      // uses goes once it is off that stack. The wait lets the loop run, so
-      // that its pause can end.
-      platform::RunUntil([this] { return mHandlersRunning.load() == 0; }, std::numeric_limits<uint64_t>::max());
+      // uses goes once it is off that stack. Ours are those of every
+      // dispatcher made on this thread: the effect's, which its router
+      // shares, the synthesizer's and its link's.
+      AsyncDispatchAwaitHandlersElsewhere();
       // Returns once no notice is in flight, so none names the dispatcher.
       if (mPortWatch != 0) platform::MidiSystem().ClientDispose(mPortWatch);
       mPortWatch = 0;
@@ -472,11 +472,6 @@ void Z524X7Vst::OnWorkerPass() {
 }
 
 void Z524X7Vst::OnAsyncEvent(int32_t type, int32_t) {
-  struct SRunning {
-    std::atomic<int>& count;
-    explicit SRunning(std::atomic<int>& c) : count(c) { ++count; }
-    ~SRunning() { --count; }
-  } running(mHandlersRunning);
   if (type == kEventApplyParameters) {
     mParamsWoken.store(false);
     ApplyPendingParameters();

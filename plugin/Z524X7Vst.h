@@ -449,9 +449,6 @@ private:
   std::unique_ptr<IAsyncDispatch> mDisp;    // likewise
   bool mEditorServicesStarted = false;  // host thread
   std::atomic<bool> mConnectPosted{false};
-  // Handlers of ours on a stack: the process's message threads share one
-  // loop, so another instance's thread may run one, parked in a nested run.
-  std::atomic<int> mHandlersRunning{0};
   std::atomic<bool> mConnectWanted{false};  // a resume or the editor asked to connect
   platform::MidiRef mPortWatch = 0;         // the MIDI client that hears of port changes; 0 none
   std::atomic<bool> mDisplayUpdateWanted{false};

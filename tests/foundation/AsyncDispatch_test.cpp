@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -268,5 +270,139 @@ TEST_F(AsyncDispatchTimerTest, DestroyedTimersAndDispatchersNoLongerFire) {
   AdvanceMs(10);
   EXPECT_EQ(mHandler.timers.size(), 1u);
 }
+
+// Threads that share the loop (each instance of a plug-in has one) take
+// whatever comes first, so a dispatcher's handler may run on a thread other
+// than its owner's, parked there in a nested run while the owner goes on to
+// tear down what the handler uses.
+
+// What such a handler shares with the test; it outlives the handler's
+// object, which the owner destroys.
+struct SParked {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool entered = false;
+  bool release = false;
+  bool returned = false;
+  bool running = false;
+  bool destroyedWhileRunning = false;
+};
+
+// Parks its first event or timer in a nested run until the test lets it go.
+class CParkingHandler : public IAsyncDispatchHandler {
+public:
+  explicit CParkingHandler(SParked& parked) : mParked(parked) {}
+  ~CParkingHandler() override {
+    std::lock_guard<std::mutex> lock(mParked.mutex);
+    mParked.destroyedWhileRunning = mParked.running;
+  }
+  void OnAsyncTimer(int32_t) override { Park(); }
+  void OnAsyncEvent(int32_t, int32_t) override { Park(); }
+
+private:
+  void Park() {
+    SParked& parked = mParked;  // this object may be gone when the run ends
+    {
+      std::lock_guard<std::mutex> lock(parked.mutex);
+      if (parked.entered) return;
+      parked.entered = parked.running = true;
+    }
+    parked.changed.notify_all();
+    // As a pause between messages to the instrument: the loop goes on and
+    // its lock is down while the run waits.
+    testsupport::RunLoopUntil(
+        [&] {
+          std::lock_guard<std::mutex> lock(parked.mutex);
+          return parked.release;
+        },
+        "the test to let the parked handler go");
+    {
+      std::lock_guard<std::mutex> lock(parked.mutex);
+      parked.running = false;
+      parked.returned = true;
+    }
+    parked.changed.notify_all();
+  }
+
+  SParked& mParked;
+};
+
+enum class EDelivery { kEvent, kTimer };
+
+class AsyncDispatchElsewhere : public ::testing::TestWithParam<EDelivery> {};
+
+TEST_P(AsyncDispatchElsewhere, TheOwnersTearDownWaitsForItsHandlerOnAnotherThread) {
+  SParked parked;
+  std::unique_ptr<IAsyncDispatch> dispatch;
+  std::unique_ptr<CParkingHandler> handler;
+  bool made = false, tearDown = false, tearing = false, tornDown = false;
+  auto await = [&](const bool& flag, const char* what) {
+    std::unique_lock<std::mutex> lock(parked.mutex);
+    return testsupport::AwaitCondition(parked.changed, lock, [&] { return flag; }, what);
+  };
+  auto raise = [&](bool& flag) {
+    {
+      std::lock_guard<std::mutex> lock(parked.mutex);
+      flag = true;
+    }
+    parked.changed.notify_all();
+  };
+  // The owner runs no loop until its tear-down, which holds the loop's lock
+  // as the work handed to a message thread does.
+  std::thread owner([&] {
+    dispatch.reset(AsyncDispatchCreate());
+    handler = std::make_unique<CParkingHandler>(parked);
+    if (GetParam() == EDelivery::kTimer) {
+      int32_t id = 0;
+      dispatch->CreateTimer(handler.get(), &id);
+      dispatch->SetTimerPeriod(id, 1);
+    }
+    raise(made);
+    if (!await(tearDown, "the test to ask for the tear-down")) return;
+    {
+      platform::CLoopLock lock;
+      raise(tearing);
+      AsyncDispatchAwaitHandlersElsewhere();
+      dispatch.reset();
+      handler.reset();
+    }
+    raise(tornDown);
+  });
+  if (!await(made, "the owner to make its dispatcher")) {
+    owner.join();
+    return;
+  }
+  if (GetParam() == EDelivery::kEvent) dispatch->NotifyEvent(handler.get(), 1, 0, true);
+  // Another instance's thread: the only one that runs the loop meanwhile.
+  std::thread other([&] {
+    testsupport::RunLoopUntil(
+        [&] {
+          std::lock_guard<std::mutex> lock(parked.mutex);
+          return parked.returned;
+        },
+        "the handler to run on another thread and return");
+  });
+  EXPECT_TRUE(await(parked.entered, "the handler to start on another thread"));
+  raise(tearDown);
+  EXPECT_TRUE(await(tearing, "the owner to start its tear-down"));
+  // The owner holds the loop's lock from then on until it waits, or until it
+  // has torn down.
+  const bool held = testsupport::SpinUntil([] { return platform::TryLockLoop(); },
+                                           "the owner's tear-down to put the loop's lock down");
+  raise(parked.release);
+  if (held) platform::UnlockLoop();
+  EXPECT_TRUE(await(tornDown, "the owner to tear down"));
+  other.join();
+  owner.join();
+  std::lock_guard<std::mutex> lock(parked.mutex);
+  EXPECT_TRUE(parked.returned);
+  EXPECT_FALSE(parked.destroyedWhileRunning) << "the owner destroyed the handler while it ran on another thread";
+}
+
+INSTANTIATE_TEST_SUITE_P(EventAndTimer, AsyncDispatchElsewhere,
+                         ::testing::Values(EDelivery::kEvent, EDelivery::kTimer),
+                         [](const ::testing::TestParamInfo<EDelivery>& info) {
+                           return info.param == EDelivery::kEvent ? "Event" : "Timer";
+                         });
 
 }  // namespace
