@@ -333,9 +333,9 @@ private:
   // setChunk's answer to a chunk that changes nothing: taken, and nothing of
   // what the host set before it is dropped.
   int32_t TakeUnchanged();
-  // setChunk's refusal: keeps why for kUnitAskChunkRefusal, answers 0.
   // setChunk's work, the loop's lock held.
   int32_t TakeChunk(void* data, int32_t byteSize, bool isPreset);
+  // setChunk's refusal: keeps why for kUnitAskChunkRefusal, answers 0.
   int32_t Refuse(std::string why);
   // Message thread, after an attempt to connect: says on standard error how
   // it ended, and when the plug-in looks again after a failure.
