@@ -112,6 +112,12 @@ protected:
     }
     platform::RunPending();
   }
+  // The bytes of the messages sent to the instrument since the last take.
+  std::vector<std::vector<uint8_t>> BytesSent() {
+    std::vector<std::vector<uint8_t>> bytes;
+    for (const auto& s : model.TakeSent()) bytes.push_back(s.bytes);
+    return bytes;
+  }
   // Messages sent to the instrument as {bytes..., time - block time}.
   std::vector<std::vector<int64_t>> SentSince(int64_t blockTime) {
     std::vector<std::vector<int64_t>> out;
@@ -601,9 +607,7 @@ TEST_F(PluginMidiRouter, ValuesTheLinkRefusesWaitAndTheLastOneGoesOnceItTakesAga
   EXPECT_TRUE(model.sent.empty());
   model.refuse = false;
   ASSERT_TRUE(model.WaitForSent(2));
-  std::vector<std::vector<uint8_t>> bytes;
-  for (const auto& s : model.TakeSent()) bytes.push_back(s.bytes);
-  EXPECT_EQ(bytes, (std::vector<std::vector<uint8_t>>{{0xB0, 7, 12}, {0xB0, 10, 64}}));
+  EXPECT_EQ(BytesSent(), (std::vector<std::vector<uint8_t>>{{0xB0, 7, 12}, {0xB0, 10, 64}}));
   EXPECT_EQ(router.Dropped(), 3u);
   // Sent once: nothing waits any more.
   Block({{0xB0, 7, 13, 0}});
@@ -615,15 +619,10 @@ TEST_F(PluginMidiRouter, ValuesTheLinkRefusesWaitAndTheLastOneGoesOnceItTakesAga
 // controller values wait for it, the last of each, and its notes go on; the
 // values go once it went, and from then on at once.
 TEST_F(PluginMidiRouter, ControllersWaitForTheHostsProgramAndFollowIt) {
-  const auto bytesSent = [&] {
-    std::vector<std::vector<uint8_t>> bytes;
-    for (const auto& s : model.TakeSent()) bytes.push_back(s.bytes);
-    return bytes;
-  };
   router.HoldHostControllers(true);
   Block({{0xB0, 74, 10, 0}, {0xB0, 74, 64, 1}, {0xE0, 0, 70, 2}, {0xD0, 5, 0, 3}, {0x90, 60, 100, 4}});
   Block({{0x80, 60, 0, 0}});
-  EXPECT_EQ(bytesSent(), (std::vector<std::vector<uint8_t>>{{0x90, 60, 100}, {0x80, 60, 0}}));
+  EXPECT_EQ(BytesSent(), (std::vector<std::vector<uint8_t>>{{0x90, 60, 100}, {0x80, 60, 0}}));
   EXPECT_EQ(router.Dropped(), 1u);  // the first value of controller 74
   // The program may take long to go: the notes shown, the worker rests
   // meanwhile.
@@ -631,9 +630,9 @@ TEST_F(PluginMidiRouter, ControllersWaitForTheHostsProgramAndFollowIt) {
   WaitForRest();
   router.HoldHostControllers(false);
   ASSERT_TRUE(model.WaitForSent(3));
-  EXPECT_EQ(bytesSent(), (std::vector<std::vector<uint8_t>>{{0xB0, 74, 64}, {0xD0, 5}, {0xE0, 0, 70}}));
+  EXPECT_EQ(BytesSent(), (std::vector<std::vector<uint8_t>>{{0xB0, 74, 64}, {0xD0, 5}, {0xE0, 0, 70}}));
   Block({{0xB0, 74, 65, 0}});
-  EXPECT_EQ(bytesSent(), (std::vector<std::vector<uint8_t>>{{0xB0, 74, 65}}));
+  EXPECT_EQ(BytesSent(), (std::vector<std::vector<uint8_t>>{{0xB0, 74, 65}}));
   EXPECT_EQ(router.Dropped(), 1u);
 }
 
@@ -645,11 +644,10 @@ TEST_F(PluginMidiRouter, NoteOffsTheLinkRefusesGoFirstOnceItTakesAgain) {
   EXPECT_TRUE(model.sent.empty());
   model.refuse = false;
   ASSERT_TRUE(model.WaitForSent(4));
-  std::vector<std::vector<uint8_t>> bytes;
-  for (const auto& s : model.TakeSent()) bytes.push_back(s.bytes);
   // Held note-offs by channel and note (a second one of a note replaced the
   // first), then the held controller.
-  EXPECT_EQ(bytes, (std::vector<std::vector<uint8_t>>{{0x80, 60, 33}, {0x81, 5, 9}, {0x93, 64, 0}, {0xB0, 7, 10}}));
+  EXPECT_EQ(BytesSent(),
+            (std::vector<std::vector<uint8_t>>{{0x80, 60, 33}, {0x81, 5, 9}, {0x93, 64, 0}, {0xB0, 7, 10}}));
   EXPECT_EQ(router.Dropped(), 2u);
   // Each went once: the next block sends only its own note.
   Block({{0x90, 62, 100, 0}});
