@@ -114,10 +114,10 @@ echo "ok: the instrument received the session's data once ($(dumps "$work/again.
 if [ "$(host_chunk_of "$session")" != "$first_chunk" ]; then
   # Where they part, in the session's lines of the chunk's text, tells which
   # part of the plug-in's data came back otherwise.
+  parted=$(diff <(echo "$first_chunk") <(host_chunk_of "$session"))
   host_fail again "the session saved again keeps another chunk; its lines that differ from the first save's:" \
-            "$(diff <(echo "$first_chunk") <(host_chunk_of "$session") | grep -c '^[<>]') of" \
-            "$(echo "$first_chunk" | wc -l), first at $(diff <(echo "$first_chunk") <(host_chunk_of "$session") |
-                                                     grep -m 3 -E '^[0-9]' | tr '\n' ' ')"
+            "$(grep -c '^[<>]' <<< "$parted") of $(echo "$first_chunk" | wc -l)," \
+            "first at $(grep -m 3 -E '^[0-9]' <<< "$parted" | tr '\n' ' ')"
 fi
 echo "ok: the session saved again keeps the same chunk"
 
