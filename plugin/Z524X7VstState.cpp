@@ -273,8 +273,8 @@ void Z524X7Vst::RecallPendingProgram() {
 }
 
 void Z524X7Vst::HoldControllersWhileHostStateWaits() {
-  mMidi.HoldHostControllers(mPendingProgram >= 0 || mBankWaiting || mBankToSend.load() ||
-                            !mPendingProgramChunk.empty());
+  // A bank that waits is one to send.
+  mMidi.HoldHostControllers(mPendingProgram >= 0 || mBankToSend.load() || !mPendingProgramChunk.empty());
 }
 
 bool Z524X7Vst::LinkHeldForHost() const {

@@ -181,7 +181,8 @@ public:
   // otherwise it goes into the image, and with asRecall waits as a song. A
   // preview (asRecall false) is what the host reads while the bank waits:
   // HoldImage before it and RestoreHeldImage after it leave the image as it
-  // was. False when none is kept. ForgetKeptHostBank drops it.
+  // was; a sound put meanwhile (PutCurSound) is not sent. False when none is
+  // kept. ForgetKeptHostBank drops it.
   virtual bool KeepHostBank(std::istream& in) = 0;
   virtual bool RecallKeptHostBank(bool asRecall, bool rtasHost) = 0;
   virtual void ForgetKeptHostBank() = 0;

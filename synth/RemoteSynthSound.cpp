@@ -44,10 +44,11 @@ SSoundIndex CRemoteSynthImpl::PutCurSound(const SSoundIndex& sound) {
   int32_t program = 0;
   XEUtils::SoundIndex2BankProg(sound, &bank, &program, mSoundMode);
   if (!IsEnableProgramChangeProgBank(mSoundMode, bank, program)) return GetCurSound(true);
-  if (mConnecting || mLink->UIIsActive()) {
+  if (mConnecting || mLink->UIIsActive() || mHeldImage) {
     // The link is a transfer's (a connection's, in whatever mode its
-    // start-up left it): the image takes the choice, and whoever asked
-    // selects it on the instrument once the transfer has ended.
+    // start-up left it), or the image is held for a look at what it would
+    // become: the image takes the choice, and whoever asked selects it on
+    // the instrument once the transfer has ended (a held image goes back).
     ApplyProgramChange(bank, static_cast<uint32_t>(program));
     return GetCurSound(true);
   }

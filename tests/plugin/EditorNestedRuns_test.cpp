@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -149,6 +150,9 @@ protected:
   void Play(uint8_t status, uint8_t data1, uint8_t data2) {
     CHostEvents events({{status, data1, data2, 0}});
     Send(kEffProcessEvents, 0, events.List());
+    ProcessBlock();
+  }
+  void ProcessBlock() {
     float left[64], right[64];
     float* outputs[2] = {left, right};
     effect->processReplacing(effect, nullptr, outputs, 64);
@@ -359,6 +363,96 @@ INSTANTIATE_TEST_SUITE_P(
                             EMeanwhile::kInstrumentChangesMode},
                       SCase{"CommandPauseModeChanges", EWait::kCommandPause, EMeanwhile::kInstrumentChangesMode}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The host restores the track while the user has the utility menu open: the
+// bank, alone or with the program and a value set again, or the program
+// chunk, then the controller it plays after them. What it set waits for the menu to end,
+// and the controller with it: sent at once, it would reach the instrument
+// before the program that puts it back.
+TEST_F(EditorOnADisplay, TheHostsControllerWaitsWithTheStateTheMenuHolds) {
+  const CSimulatedInstrument::Bytes program{0xC0, 9}, controller{0xB0, 74, 64};
+  // Resonance, as the host saved it: the value the instrument holds.
+  constexpr int32_t kResonance = 1;
+  const float resonance = effect->getParameter(effect, kResonance);
+  // The chunks as the host saved them.
+  std::vector<uint8_t> chunks[2];
+  for (const bool isPreset : {false, true}) {
+    void* data = nullptr;
+    const intptr_t size = effect->dispatcher(effect, kEffGetChunk, 0, isPreset, &data, 0.0f);
+    ASSERT_GT(size, 0);
+    chunks[isPreset].assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+  }
+  const auto give = [&](bool isPreset) {
+    std::vector<uint8_t>& chunk = chunks[isPreset];
+    return effect->dispatcher(effect, kEffSetChunk, isPreset, static_cast<intptr_t>(chunk.size()), chunk.data(),
+                              0.0f);
+  };
+  // The index of the last message the instrument received that the test
+  // takes; -1 none.
+  const auto last = [&](const std::function<bool(const CSimulatedInstrument::Bytes&)>& wanted) {
+    const auto all = instrument.Received();
+    const auto found = std::find_if(all.rbegin(), all.rend(), wanted);
+    return found == all.rend() ? -1 : static_cast<int>(all.rend() - found) - 1;
+  };
+  const auto is = [](const CSimulatedInstrument::Bytes& message) {
+    return [message](const CSimulatedInstrument::Bytes& m) { return m == message; };
+  };
+  // Resonance's controller, which puts the value.
+  const auto value = [](const CSimulatedInstrument::Bytes& m) { return m.size() == 3 && m[0] == 0xB0 && m[1] == 71; };
+  Open();
+  ASSERT_TRUE(Within([&] { return WithMain([](Z52407BackgroundLayer* main) { return main != nullptr; }); }));
+  enum class EGiven { kBank, kBankProgramValue, kProgramChunk };
+  const struct {
+    EGiven given;
+    const char* name;
+    uint8_t key;  // of the note played after
+  } cases[] = {{EGiven::kBank, "the bank", 2},
+               {EGiven::kBankProgramValue, "the bank, the program and a value", 3},
+               {EGiven::kProgramChunk, "the program chunk", 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const EGiven given = c.given;
+    const bool bank = given != EGiven::kProgramChunk;
+    StartTheWait(EWait::kUtilityMenu);
+    if (HasFatalFailure()) return;
+    const size_t menuAt = instrument.Received().size();
+    if (bank) {
+      ASSERT_EQ(give(false), 1);
+    }
+    if (given == EGiven::kBankProgramValue) {
+      effect->dispatcher(effect, kEffSetProgram, 0, 9, nullptr, 0.0f);
+      effect->setParameter(effect, kResonance, resonance);
+      // The host saves meanwhile: it reads what it gave.
+      void* data = nullptr;
+      ASSERT_GT(effect->dispatcher(effect, kEffGetChunk, 0, 0, &data, 0.0f), 0);
+    }
+    if (given == EGiven::kProgramChunk) {
+      ASSERT_EQ(give(true), 1);
+    }
+    Play(controller[0], controller[1], controller[2]);
+    // A note goes at once: what went before it has reached the instrument.
+    const CSimulatedInstrument::Bytes note{0x9F, c.key, 1};
+    Play(note[0], note[1], note[2]);
+    ASSERT_TRUE(Within([&] { return Received(note); })) << "waited for the note played during the menu";
+    const auto received = instrument.Received();
+    const std::vector<CSimulatedInstrument::Bytes> meanwhile(received.begin() + static_cast<ptrdiff_t>(menuAt),
+                                                             received.end());
+    ASSERT_EQ(meanwhile, std::vector<CSimulatedInstrument::Bytes>{note})
+        << "the instrument received more during the menu";
+
+    // The user clicks away from the menu, off the panel.
+    Click(kPanelW + 40, kPanelH + 40);
+    ASSERT_TRUE(Within([&] { return platform::ModalDepth() == 0 && display.MenusShown() == 0; }))
+        << "waited for the menu to end";
+    EXPECT_TRUE(Within([&] {
+      ProcessBlock();  // the host plays on, its blocks empty
+      if (given != EGiven::kBankProgramValue) return last(is(controller)) >= static_cast<int>(menuAt);
+      const int programAt = last(is(program));
+      return programAt >= 0 && last(value) > programAt && last(is(controller)) > programAt;
+    })) << "program change at " << last(is(program)) << ", value at " << last(value) << ", controller at "
+        << last(is(controller));
+  }
+}
 
 // Where a control of the open dialog or browser lies in the window, and what
 // the display shows there.

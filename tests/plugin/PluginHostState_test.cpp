@@ -416,18 +416,26 @@ TEST_F(PluginHostState, AParameterSetBeforeAProgramChangeGoesWithTheProgramItLef
 
 // setProgram while the connection's start-up pauses in multi mode: the
 // program reaches the instrument as a program change in program mode, never
-// as a song select.
-TEST_F(PluginHostState, AProgramSetDuringTheStartUpsMultiPauseIsAProgramChange) {
+// as a song select, and the controller the host plays after it follows it.
+TEST_F(PluginHostState, AProgramSetDuringTheStartUpsMultiPauseIsAProgramChangeItsControllerFollows) {
   UseRealTime();  // the pause lasts while the host calls
   CSimulatedInstrument instrument;
   CPluginInstance effect(Open());
   ASSERT_NE(effect.effect, nullptr);
   ASSERT_TRUE(ResumeUntilTheStartUpPausesInMulti(effect, instrument));
   effect.Send(kEffSetProgram, 0, 45);
+  const CSimulatedInstrument::Bytes program{0xC0, 45}, controller{0xB0, 74, 64};
+  Play(effect, {{controller[0], controller[1], controller[2]}});
   EXPECT_EQ(Program(effect), 45);
   EXPECT_TRUE(Eventually([&] { return Connected(effect, instrument); }));
   EXPECT_TRUE(Eventually([&] { return LastProgramChange(instrument) == 45; }, 10));
   EXPECT_EQ(Program(effect), 45);
+  EXPECT_TRUE(Eventually([&] {
+    Play(effect, {});
+    const auto received = instrument.Received();
+    const auto programAt = std::find(received.rbegin(), received.rend(), program);
+    return std::find(received.rbegin(), programAt, controller) != programAt;
+  })) << "the controller did not follow the program change";
   const auto received = instrument.Received();
   EXPECT_TRUE(std::find(received.begin(), received.end(), CSimulatedInstrument::Bytes{0xF3, 45}) == received.end());
 }
