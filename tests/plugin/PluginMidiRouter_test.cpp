@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -607,7 +608,11 @@ TEST_F(PluginMidiRouter, ValuesTheLinkRefusesWaitAndTheLastOneGoesOnceItTakesAga
   EXPECT_TRUE(model.sent.empty());
   model.refuse = false;
   ASSERT_TRUE(model.WaitForSent(2));
-  EXPECT_EQ(BytesSent(), (std::vector<std::vector<uint8_t>>{{0xB0, 7, 12}, {0xB0, 10, 64}}));
+  // The link may take again while the worker goes through what it holds:
+  // which controller goes first is the link's, the value each keeps is not.
+  auto sent = BytesSent();
+  std::sort(sent.begin(), sent.end());
+  EXPECT_EQ(sent, (std::vector<std::vector<uint8_t>>{{0xB0, 7, 12}, {0xB0, 10, 64}}));
   EXPECT_EQ(router.Dropped(), 3u);
   // Sent once: nothing waits any more.
   Block({{0xB0, 7, 13, 0}});
