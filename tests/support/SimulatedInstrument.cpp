@@ -277,6 +277,11 @@ std::vector<CSimulatedInstrument::Bytes> CSimulatedInstrument::Sent() const {
   return mSent;
 }
 
+void CSimulatedInstrument::WhenReceived(std::function<void(const Bytes&)> seen) {
+  std::lock_guard<std::mutex> lock(mMutex);
+  mWhenReceived = std::move(seen);
+}
+
 bool CSimulatedInstrument::WaitForReceived(size_t count, uint32_t timeoutMs) const {
   std::unique_lock<std::mutex> lock(mMutex);
   return mChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return mReceived.size() >= count; });
@@ -318,11 +323,16 @@ void CSimulatedInstrument::OnPackets(const uint8_t* bytes, size_t length) {
 void CSimulatedInstrument::OnMIDIShort(IMIDIIn*, int64_t, const void* bytes, uint32_t length) {
   const uint64_t at = platform::MonotonicMicros();  // not held up by a reader of the record
   const auto* b = static_cast<const uint8_t*>(bytes);
-  std::lock_guard<std::mutex> lock(mMutex);
-  mReceived.emplace_back(b, b + length);
-  mReceivedTimes.push_back(at);
-  if (length >= 2 && b[0] == 0xF3) mCurrentSong = b[1] & 0x7F;
-  mChanged.notify_all();
+  std::function<void(const Bytes&)> seen;
+  {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mReceived.emplace_back(b, b + length);
+    mReceivedTimes.push_back(at);
+    if (length >= 2 && b[0] == 0xF3) mCurrentSong = b[1] & 0x7F;
+    seen = mWhenReceived;
+    mChanged.notify_all();
+  }
+  if (seen) seen(Bytes(b, b + length));
 }
 
 void CSimulatedInstrument::OnMIDILong(IMIDIIn*, int64_t, const void* bytes, uint32_t length) {
@@ -333,11 +343,16 @@ void CSimulatedInstrument::OnMIDILong(IMIDIIn*, int64_t, const void* bytes, uint
   const uint64_t at = platform::MonotonicMicros();
   Bytes message;
   message.swap(mCollecting);
-  std::lock_guard<std::mutex> lock(mMutex);
-  mReceived.push_back(message);
-  mReceivedTimes.push_back(at);
-  Handle(message);
-  mChanged.notify_all();
+  std::function<void(const Bytes&)> seen;
+  {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mReceived.push_back(message);
+    mReceivedTimes.push_back(at);
+    Handle(message);
+    seen = mWhenReceived;
+    mChanged.notify_all();
+  }
+  if (seen) seen(message);
 }
 
 void CSimulatedInstrument::Handle(const Bytes& m) {

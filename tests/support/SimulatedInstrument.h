@@ -14,6 +14,7 @@
 // the link while the instrument answers.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -141,6 +142,9 @@ public:
   // Every message sent, as it left (after the faults).
   std::vector<Bytes> Sent() const;
   bool WaitForReceived(size_t count, uint32_t timeoutMs = 10000) const;
+  // Called with each complete message received, on the MIDI system's thread,
+  // once Received() holds it; empty: none.
+  void WhenReceived(std::function<void(const Bytes&)> seen);
   bool WaitForSent(size_t count, uint32_t timeoutMs = 10000) const;
   uint32_t StoreCount() const;
 
@@ -196,6 +200,7 @@ private:
   std::vector<Bytes> mReceived;
   std::vector<uint64_t> mReceivedTimes;
   std::vector<Bytes> mSent;
+  std::function<void(const Bytes&)> mWhenReceived;
 
   uint32_t mDelayMs = 0;
   uint32_t mDrop = 0;
