@@ -6,16 +6,19 @@
 // clicks show at once while the plug-in connects and receives everything; the
 // progress of the host's song sent in the background shows in the editor;
 // an instrument that answered nothing at first is found when the editor
-// opens.
+// opens; a knob turned on the panel before the instrument came reaches it in
+// place of the host's older value.
 
 #include "model/RemoteSynthLayout.h"
 #include "tests/plugin/CapturedStandardError.h"
 #include "tests/plugin/EditorOnX11Fixture.h"
+#include "tests/plugin/HostKnob.h"
 #include "tests/support/SetupSwitches.h"
 #include "tests/support/ThreadSanitizer.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -44,6 +47,8 @@ constexpr int kRealtimeSwitchesLeft = 30, kRealtimeSwitchesTop = 8, kRealtimeSwi
 constexpr int kProgressLeft = 246, kProgressTop = 290, kProgressW = 320, kProgressH = 64;
 // Inside the LCD's program number.
 constexpr int kProgramNumberX = 485, kProgramNumberY = 35;
+// Inside the fourth realtime knob.
+constexpr int kFourthKnobX = 297 + 16, kFourthKnobY = 23 + 16;
 
 // The panel veiled, and over its middle an inert instance's notice: a box in
 // the colour of the panel's other notices, with light text in it.
@@ -315,6 +320,51 @@ TEST_F(PluginEditorOnX11, AnInstrumentSilentAtFirstIsFoundWhenTheEditorOpens) {
   EXPECT_NE(said.find("connected to the instrument (MIDI in \"pocketVERSAL:MIDI OUT\", out \"pocketVERSAL:MIDI IN\")"),
             std::string::npos)
       << said;
+  effect.Send(kEffEditClose);
+}
+
+// Without the instrument the host sets the fourth realtime knob, then the
+// user turns that knob on the panel, which tells the host its new value.
+// Once the instrument comes it receives the user's value, never the host's
+// older one it replaced.
+TEST_F(PluginEditorOnX11, AKnobTurnedOnThePanelBeforeTheInstrumentComesReplacesTheHostsValue) {
+  using testsupport::kHostKnob;
+  constexpr uint8_t kHostsValue = 100;
+  CPluginInstance effect(Open());
+  ASSERT_NE(effect.effect, nullptr);
+  {
+    testsupport::CCapturedStandardError error;
+    Resume(effect);
+    ASSERT_TRUE(Eventually([&] { return error.SoFar().find("no instrument connected") != std::string::npos; }, 60))
+        << "the first attempt's failure on standard error";
+  }
+  effect.effect->setParameter(effect.effect, kHostKnob, testsupport::HostKnobValue(kHostsValue));
+  const uint64_t host = display.MakeWindow(0, 0, kPanelW, kPanelH);
+  OpenEditor(effect, host);
+  ASSERT_TRUE(PanelShown(effect, host));
+  // The user drags the knob up.
+  display.MovePointer(kFourthKnobX, kFourthKnobY);
+  display.Button(true);
+  for (int up = 1; up <= 10; ++up) display.MovePointer(kFourthKnobX, kFourthKnobY - up);
+  display.Button(false);
+  long turned = kHostsValue;
+  ASSERT_TRUE(Shows(effect, [&] {
+    turned = std::lround(effect.effect->getParameter(effect.effect, kHostKnob) * 127.0f);
+    return turned > kHostsValue;
+  })) << "the knob turned on the panel to reach the host's parameter";
+  const auto userValue = static_cast<uint8_t>(turned);
+  // The knob's controllers the instrument received, whatever their value.
+  const auto knobControllers = [](const CSimulatedInstrument& instrument) {
+    size_t count = 0;
+    for (uint8_t value = 0; value < 128; ++value) count += testsupport::HostKnobControllers(instrument, value);
+    return count;
+  };
+  CSimulatedInstrument instrument;
+  ASSERT_TRUE(Shows(effect, [&] { return knobControllers(instrument) > 0; }, 20))
+      << "the knob's value to reach the instrument once it came";
+  EXPECT_EQ(testsupport::HostKnobControllers(instrument, userValue), knobControllers(instrument))
+      << "the user's value is " << int{userValue};
+  EXPECT_EQ(testsupport::HostKnobControllers(instrument, kHostsValue), 0u) << "the host's older value was sent";
   effect.Send(kEffEditClose);
 }
 
