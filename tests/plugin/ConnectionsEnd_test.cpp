@@ -25,6 +25,7 @@
 #include "tests/plugin/CapturedStandardError.h"
 #include "tests/plugin/PluginHost.h"
 #include "tests/plugin/TestInstanceLock.h"
+#include "tests/support/BoundedWait.h"
 #include "tests/support/SimulatedInstrument.h"
 #include "tests/support/TempConfigFolder.h"
 #include "tests/support/TestTime.h"
@@ -48,7 +49,8 @@ public:
   void Arm() { mArmed.store(true); }
   bool AwaitClosing() {
     std::unique_lock<std::mutex> lock(mMutex);
-    return mChanged.wait_for(lock, kFaultBound, [&] { return mClosing; });
+    return testsupport::AwaitCondition(
+        mChanged, lock, [&] { return mClosing; }, "the connection to close its progress window", kFaultBound);
   }
   void LetClose() {
     {
@@ -75,7 +77,8 @@ private:
     std::unique_lock<std::mutex> lock(mMutex);
     mClosing = true;
     mChanged.notify_all();
-    mChanged.wait_for(lock, kFaultBound, [&] { return mLetGo; });
+    testsupport::AwaitCondition(
+        mChanged, lock, [&] { return mLetGo; }, "the test to let the window close", kFaultBound);
   }
 
   std::atomic<bool> mArmed{false};
@@ -152,7 +155,7 @@ TEST_F(ConnectionsEnd, AControllerPlayedAfterAProgramSetWithoutTheInstrumentFoll
   instrument->WhenReceived([this](const CSimulatedInstrument::Bytes& m) {
     if (m.size() > 7 && m[0] == 0xF0 && m[6] == Z52407::kSXModeChange && m[7] == eModeMulti) progress.Arm();
   });
-  ASSERT_TRUE(progress.AwaitClosing()) << "waited for the connection to close its progress window";
+  ASSERT_TRUE(progress.AwaitClosing());
   // The link takes the host's messages again: two notes one after the
   // other, so that whatever the router let go with the first has gone.
   ASSERT_TRUE(PlayUntilHeard(1)) << "a note while the window closes";
