@@ -355,9 +355,10 @@ TEST_F(PluginEditorOnX11, AKnobTurnedOnThePanelBeforeTheInstrumentComesReplacesT
   const auto userValue = static_cast<uint8_t>(turned);
   // The knob's controllers the instrument received, whatever their value.
   const auto knobControllers = [](const CSimulatedInstrument& instrument) {
-    size_t count = 0;
-    for (uint8_t value = 0; value < 128; ++value) count += testsupport::HostKnobControllers(instrument, value);
-    return count;
+    const auto received = instrument.Received();
+    return static_cast<size_t>(std::count_if(received.begin(), received.end(), [](const auto& m) {
+      return m.size() == 3 && (m[0] & 0xF0) == 0xB0 && m[1] == testsupport::kHostKnobController;
+    }));
   };
   CSimulatedInstrument instrument;
   ASSERT_TRUE(Shows(effect, [&] { return knobControllers(instrument) > 0; }, 20))
